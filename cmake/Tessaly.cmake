@@ -1,0 +1,42 @@
+# Shared build helpers.
+
+set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# tessaly_library(<name> [DEPS <targets>...])
+# A static library made of every source file under the folder <name>/.
+function(tessaly_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TESSALY_WARNINGS})
+  target_compile_definitions(${name} PUBLIC ZX_USE_UTF8)
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tessaly_test(<library> [DEPS <targets>...])
+# One test program per library, made of every source under tests/<library>/.
+function(tessaly_test lib)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT TARGET ${lib})
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${lib})
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,1 @@
+// Engine library; its modules live in this folder.
