@@ -1,0 +1,1 @@
+// Symbology encoders; one sub-folder per family.
