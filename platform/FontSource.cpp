@@ -1,0 +1,274 @@
+#include "platform/FontSource.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+// The value of a multi-valued text property whose language is English (the
+// name Qt uses too), else the first one.
+QString EnglishValue(FcPattern* pattern, const char* object, const char* langObject)
+{
+    QString first;
+    for (int i = 0;; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(pattern, object, i, &value) != FcResultMatch) {
+            break;
+        }
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        if (i == 0) {
+            first = text;
+        }
+        FcChar8* lang = nullptr;
+        if (FcPatternGetString(pattern, langObject, i, &lang) == FcResultMatch
+            && qstrncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0) {
+            return text;
+        }
+    }
+    return first;
+}
+
+QString StringValue(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch) {
+        return {};
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+// The human-readable full name: fonts often list their PostScript name as a
+// full name too, so a different one is preferred.
+QString DisplayName(FcPattern* pattern, const QString& postScriptName)
+{
+    QString first;
+    for (int i = 0;; ++i) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(pattern, FC_FULLNAME, i, &value) != FcResultMatch) {
+            break;
+        }
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        if (i == 0) {
+            first = text;
+        }
+        if (text != postScriptName) {
+            return text;
+        }
+    }
+    return first;
+}
+
+double DoubleValue(FcPattern* pattern, const char* object, double fallback)
+{
+    double value = 0;
+    if (FcPatternGetDouble(pattern, object, 0, &value) == FcResultMatch) {
+        return value;
+    }
+    int whole = 0;
+    if (FcPatternGetInteger(pattern, object, 0, &whole) == FcResultMatch) {
+        return whole;
+    }
+    return fallback;
+}
+
+// Outline formats drawn directly come before Type 1 copies of the same face.
+int FormatPreference(const QString& format)
+{
+    if (format == QLatin1String("TrueType") || format == QLatin1String("CFF")) {
+        return 0;
+    }
+    return 1;
+}
+
+struct FaceRecord {
+    QString Family;
+    FontMember Member;
+    FontFace Face;
+    int Preference = 0;
+};
+
+class FontconfigSource final : public FontSource {
+public:
+    FontconfigSource() { Read(); }
+
+    std::optional<QStringList> AvailableFontFamilies() override
+    {
+        if (!mRead) {
+            return std::nullopt;
+        }
+        return mFamilies;
+    }
+
+    std::optional<QList<FontMember>> AvailableMembersOfFontFamily(const QString& family) override
+    {
+        const auto it = mMembers.constFind(family);
+        if (it == mMembers.constEnd()) {
+            return std::nullopt;
+        }
+        QList<FontMember> members;
+        for (const auto& record : *it) {
+            members.append(record.Member);
+        }
+        return members;
+    }
+
+    std::shared_ptr<const FontFace> FontWithName(const QString& postScriptName) override
+    {
+        const auto it = mFaces.constFind(postScriptName);
+        if (it == mFaces.constEnd()) {
+            return nullptr;
+        }
+        return std::make_shared<const FontFace>(it->Face);
+    }
+
+private:
+    void Read()
+    {
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG,
+            FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_FONTFORMAT,
+            FC_SCALABLE, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (!set) {
+            return;
+        }
+        mRead = true;
+        for (int i = 0; i < set->nfont; ++i) {
+            Add(set->fonts[i]);
+        }
+        FcFontSetDestroy(set);
+        mFamilies = mMembers.keys();
+        std::sort(mFamilies.begin(), mFamilies.end(), [](const QString& a, const QString& b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+
+    void Add(FcPattern* font)
+    {
+        FcBool scalable = FcFalse;
+        if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) {
+            return;
+        }
+        FaceRecord record;
+        record.Family = EnglishValue(font, FC_FAMILY, FC_FAMILYLANG);
+        if (record.Family.isEmpty()) {
+            return;
+        }
+        record.Member.PostScriptName = StringValue(font, FC_POSTSCRIPT_NAME);
+        record.Member.StyleName = EnglishValue(font, FC_STYLE, FC_STYLELANG);
+        const double weight = DoubleValue(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        const double slant = DoubleValue(font, FC_SLANT, FC_SLANT_ROMAN);
+        const double width = DoubleValue(font, FC_WIDTH, FC_WIDTH_NORMAL);
+        record.Member.Weight = WeightFromFontconfig(weight);
+        std::int64_t traits = 0;
+        if (slant >= FC_SLANT_ITALIC) {
+            traits |= FontTraitItalic;
+        }
+        if (weight >= FC_WEIGHT_BOLD) {
+            traits |= FontTraitBold;
+        }
+        if (width < FC_WIDTH_NORMAL) {
+            traits |= FontTraitCondensed;
+        } else if (width > FC_WIDTH_NORMAL) {
+            traits |= FontTraitExpanded;
+        }
+        record.Member.Traits = traits;
+        record.Face.DisplayName = DisplayName(font, record.Member.PostScriptName);
+        const QString file = StringValue(font, FC_FILE);
+        if (!file.isEmpty()) {
+            record.Face.FilePath = file;
+        }
+        record.Face.DrawingFamily = record.Family;
+        record.Face.DrawingStyle = record.Member.StyleName;
+        record.Preference = FormatPreference(StringValue(font, FC_FONTFORMAT));
+
+        // One member per PostScript name within a family; the same face is
+        // often installed several times in different formats.
+        auto& members = mMembers[record.Family];
+        const auto same = std::find_if(members.begin(), members.end(), [&](const FaceRecord& r) {
+            return r.Member.PostScriptName == record.Member.PostScriptName;
+        });
+        if (same != members.end()) {
+            if (record.Preference < same->Preference) {
+                *same = record;
+            }
+        } else {
+            members.append(record);
+        }
+        const auto face = mFaces.constFind(record.Member.PostScriptName);
+        if (face == mFaces.constEnd() || record.Preference < face->Preference) {
+            mFaces.insert(record.Member.PostScriptName, record);
+        }
+    }
+
+    bool mRead = false;
+    QStringList mFamilies;
+    QMap<QString, QList<FaceRecord>> mMembers;
+    QHash<QString, FaceRecord> mFaces;
+};
+
+QHash<QString, QPair<QString, QString>>& FaceNames()
+{
+    static QHash<QString, QPair<QString, QString>> names;
+    return names;
+}
+
+} // namespace
+
+std::shared_ptr<FontSource> FontconfigFontSource()
+{
+    return std::make_shared<FontconfigSource>();
+}
+
+std::int64_t WeightFromFontconfig(double fontconfigWeight)
+{
+    const double openType = FcWeightToOpenTypeDouble(fontconfigWeight);
+    if (openType < 0) {
+        return 5;
+    }
+    struct Step {
+        double Below;
+        std::int64_t Weight;
+    };
+    static const Step steps[] = {
+        {150, 2}, {250, 3}, {350, 4}, {450, 5}, {550, 6}, {650, 8}, {750, 9}, {850, 10},
+    };
+    for (const Step& step : steps) {
+        if (openType < step.Below) {
+            return step.Weight;
+        }
+    }
+    return 11;
+}
+
+void RegisterFaceName(const QString& name, const QString& family, const QString& style)
+{
+    if (!name.isEmpty()) {
+        FaceNames().insert(name, {family, style});
+    }
+}
+
+QFont FontForFaceName(const QString& name)
+{
+    QFont font;
+    const auto it = FaceNames().constFind(name);
+    if (it != FaceNames().constEnd()) {
+        font.setFamily(it->first);
+        font.setStyleName(it->second);
+    } else {
+        font.setFamily(name);
+    }
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    return font;
+}
+
+} // namespace Platform

@@ -1,0 +1,64 @@
+#pragma once
+// The system's list of installed font faces, behind a small interface so the
+// font catalogue can be fed from fontconfig or, in tests, from a fixed list.
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+// Trait mask bits reported per face.
+enum FontTraits : std::int64_t {
+    FontTraitItalic = 1,
+    FontTraitBold = 2,
+    FontTraitExpanded = 32,
+    FontTraitCondensed = 64,
+};
+
+// One face of a family as the font list reports it.
+struct FontMember {
+    QString PostScriptName;
+    QString StyleName;         // may be empty
+    std::int64_t Weight = 5;   // 0 to 15: 5 regular, 9 bold
+    std::int64_t Traits = 0;   // FontTraits bits
+};
+
+// A face opened by its PostScript name.
+struct FontFace {
+    QString DisplayName;                // may be empty
+    std::optional<QString> FilePath;    // the font file, when the face has one
+    QString DrawingFamily;              // family and style that select the face for drawing
+    QString DrawingStyle;
+};
+
+class FontSource {
+public:
+    virtual ~FontSource() = default;
+    // Family names in a stable order; none when the list cannot be read.
+    virtual std::optional<QStringList> AvailableFontFamilies() = 0;
+    // The faces of a family; none for an unknown family.
+    virtual std::optional<QList<FontMember>> AvailableMembersOfFontFamily(const QString& family) = 0;
+    // The face with that PostScript name, or none.
+    virtual std::shared_ptr<const FontFace> FontWithName(const QString& postScriptName) = 0;
+};
+
+// The installed faces as fontconfig lists them now (application fonts included).
+std::shared_ptr<FontSource> FontconfigFontSource();
+
+// Fontconfig's weight scale to the 0 to 15 scale of FontMember::Weight.
+std::int64_t WeightFromFontconfig(double fontconfigWeight);
+
+// Drawing by face name: Qt selects faces by family and style, not by full
+// name, so the catalogue records which family and style each name stands for.
+void RegisterFaceName(const QString& name, const QString& family, const QString& style);
+// A font for the face of that name (family and style when registered, else the
+// name taken as a family), with glyph substitution off so that what is
+// measured is the face itself.
+QFont FontForFaceName(const QString& name);
+
+} // namespace Platform
