@@ -1,0 +1,45 @@
+#pragma once
+// Symbol characters shared by Code 128, GS1-128 and the coupons' GS1-128 part: the
+// bar/space pattern of each symbol value, the value of a character in a code set, the
+// modulo-103 check value and the widths string of a whole symbol.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace Code128Symbols {
+
+using SymbolValues = std::vector<std::int64_t>;
+
+// Code set numbers; 0 is the automatic choice and has no character values.
+enum CodeSets : std::int64_t { Automatic = 0, SetA = 1, SetB = 2, SetC = 3 };
+
+// Function and start characters.
+enum Specials : std::int64_t {
+    Shift = 98,
+    CodeC = 99,
+    CodeB = 100,
+    CodeA = 101,
+    FNC1 = 102,
+    StartA = 103,
+    StartB = 104,
+    StartC = 105
+};
+
+// Stop character with its termination bar.
+inline const QString StopPattern = QStringLiteral("2331112");
+
+// Six element widths of a symbol value 0..105; empty for any other value.
+QString ElementPattern(std::int64_t value);
+
+// The symbol value of a character code (set A/B) or digit pair (set C) in a code set,
+// or -1 when the set cannot carry it.
+std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code);
+
+// Weighted modulo-103 check value of a start value followed by data values.
+std::int64_t Checksum(const SymbolValues& values);
+
+// Patterns of every value, of the check value and the stop pattern.
+QString ElementWidths(const SymbolValues& values);
+
+} // namespace Code128Symbols

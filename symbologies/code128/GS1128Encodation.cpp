@@ -1,0 +1,153 @@
+#include "symbologies/code128/GS1128Encodation.h"
+
+#include "symbologies/code128/Code128Symbols.h"
+
+#include <algorithm>
+
+using namespace Code128Symbols;
+
+namespace GS1128Encodation {
+
+namespace {
+
+void AppendCodes(std::vector<std::int64_t>& codes, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() <= 127) codes.push_back(c.unicode());
+    }
+}
+
+bool IsAOnly(std::int64_t code) { return code >= 0 && code <= 31; }
+bool IsBOnly(std::int64_t code) { return code >= 96 && code <= 127; }
+
+// Whether an A-only code comes at or after from, with no B-only code before it.
+bool AOnlyComesFirst(const std::vector<std::int64_t>& codes, std::int64_t from)
+{
+    const std::int64_t a = ParseNextPos(codes, from, 0, 31);
+    if (a < 0) return false;
+    const std::int64_t b = ParseNextPos(codes, from, 96, 127);
+    return b < 0 || b > a;
+}
+
+} // namespace
+
+void AppendCodeSequence(std::vector<std::int64_t>& codes, const std::vector<Element>& elements,
+                        const SeparatorRule& needsSeparator)
+{
+    codes.push_back(FNC1Marker);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        AppendCodes(codes, elements[i].applicationIdentifier);
+        AppendCodes(codes, elements[i].dataField);
+        if (i + 1 < elements.size() && (!needsSeparator || needsSeparator(elements[i].applicationIdentifier))) {
+            codes.push_back(FNC1Marker);
+        }
+    }
+}
+
+std::int64_t ParseContinuousChars(const std::vector<std::int64_t>& codes, std::int64_t start, std::int64_t low,
+                                  std::int64_t high)
+{
+    if (start < 0) return 0;
+    std::int64_t n = 0;
+    const auto size = static_cast<std::int64_t>(codes.size());
+    while (start + n < size && codes[static_cast<std::size_t>(start + n)] >= low &&
+           codes[static_cast<std::size_t>(start + n)] <= high) {
+        ++n;
+    }
+    return n;
+}
+
+std::int64_t ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t start, std::int64_t low,
+                          std::int64_t high)
+{
+    for (std::int64_t i = std::max<std::int64_t>(start, 0); i < static_cast<std::int64_t>(codes.size()); ++i) {
+        const std::int64_t code = codes[static_cast<std::size_t>(i)];
+        if (code >= low && code <= high) return i;
+    }
+    return -1;
+}
+
+void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std::int64_t>& all)
+{
+    std::int64_t set;
+    if (all.size() == 1 && all[0] == FNC1Marker) {
+        set = SetC;
+        values.push_back(StartC);
+    } else if (ParseContinuousChars(all, 1, '0', '9') >= 2) {
+        set = SetC;
+        values.push_back(StartC);
+    } else if (AOnlyComesFirst(all, 0)) {
+        set = SetA;
+        values.push_back(StartA);
+    } else {
+        set = SetB;
+        values.push_back(StartB);
+    }
+
+    // The codes still to encode are all[p..]; positions below are absolute.
+    std::int64_t p = 0;
+    const auto size = static_cast<std::int64_t>(all.size());
+    while (p < size) {
+        const std::int64_t front = all[static_cast<std::size_t>(p)];
+        const std::int64_t digits = ParseContinuousChars(all, p, '0', '9');
+        if (front == FNC1Marker) {
+            values.push_back(FNC1);
+            ++p;
+        } else if (set != SetC && size - p >= 3 && digits == 2 && all[static_cast<std::size_t>(p + 2)] == FNC1Marker) {
+            values.push_back(CodeC);
+            set = SetC;
+        } else if (set != SetC && digits >= 4) {
+            if (digits % 2 != 0) {
+                values.push_back(front - 32);
+                ++p;
+            }
+            values.push_back(CodeC);
+            set = SetC;
+        } else if (set == SetB) {
+            if (IsAOnly(front)) {
+                const std::int64_t b = ParseNextPos(all, p + 1, 96, 127);
+                const std::int64_t a = ParseNextPos(all, p + 1, 0, 31);
+                if (b >= 0 && (a < 0 || a > b)) {
+                    values.push_back(Shift);
+                } else {
+                    values.push_back(CodeA);
+                    set = SetA;
+                }
+                values.push_back(front + 64);
+            } else {
+                values.push_back(front - 32);
+            }
+            ++p;
+        } else if (set == SetA) {
+            if (IsBOnly(front)) {
+                const std::int64_t a = ParseNextPos(all, p + 1, 0, 31);
+                const std::int64_t b = ParseNextPos(all, p + 1, 96, 127);
+                if (a >= 0 && (b < 0 || b > a)) {
+                    values.push_back(Shift);
+                } else {
+                    values.push_back(CodeB);
+                    set = SetB;
+                }
+                values.push_back(front - 32);
+            } else {
+                values.push_back(SymbolCharValue(SetA, front));
+            }
+            ++p;
+        } else if (digits >= 2) {
+            values.push_back((front - '0') * 10 + (all[static_cast<std::size_t>(p + 1)] - '0'));
+            p += 2;
+        } else {
+            if (AOnlyComesFirst(all, p)) {
+                values.push_back(CodeA);
+                set = SetA;
+            } else {
+                values.push_back(CodeB);
+                set = SetB;
+            }
+            values.push_back(SymbolCharValue(set, front));
+            ++p;
+        }
+    }
+}
+
+} // namespace GS1128Encodation

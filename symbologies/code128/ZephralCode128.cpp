@@ -1,0 +1,212 @@
+#include "symbologies/code128/ZephralCode128.h"
+
+using namespace Code128Symbols;
+
+namespace {
+
+// Character codes of the value. Only ASCII has symbol characters in Code 128 without
+// FNC4, so every other character gets a code no code set carries.
+std::vector<std::int64_t> CharacterCodes(const QString& text)
+{
+    std::vector<std::int64_t> codes;
+    codes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        codes.push_back(c.unicode() <= 127 ? c.unicode() : 0x10000);
+    }
+    return codes;
+}
+
+bool IsDigit(std::int64_t code) { return code >= '0' && code <= '9'; }
+bool IsControl(std::int64_t code) { return code >= 0 && code <= 31; }
+bool IsLowerRange(std::int64_t code) { return code >= 96 && code <= 127; }
+
+// Length of the digit run starting at from.
+std::size_t DigitRun(const std::vector<std::int64_t>& codes, std::size_t from)
+{
+    std::size_t n = 0;
+    while (from + n < codes.size() && IsDigit(codes[from + n])) {
+        ++n;
+    }
+    return n;
+}
+
+// Position of the first code at or after from that the test accepts, or -1 when there
+// is none; position 0 is a find like any other.
+template <typename Test>
+std::int64_t NextPos(const std::vector<std::int64_t>& codes, std::size_t from, Test test)
+{
+    for (std::size_t i = from; i < codes.size(); ++i) {
+        if (test(codes[i])) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
+
+// Whether code set A serves better than B from position from: a control character
+// comes with no lower-range character before the first one.
+bool PrefersSetA(const std::vector<std::int64_t>& codes, std::size_t from)
+{
+    const std::int64_t control = NextPos(codes, from, IsControl);
+    if (control < 0) return false;
+    const std::int64_t lower = NextPos(codes, from, IsLowerRange);
+    return lower < 0 || lower > control;
+}
+
+void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::int64_t code)
+{
+    const std::int64_t v = SymbolCharValue(codeSet, code);
+    if (v >= 0) values.push_back(v);
+}
+
+} // namespace
+
+ZephralCode128::ZephralCode128() = default;
+
+void ZephralCode128::SetCodeSet(std::int64_t codeSet)
+{
+    if (codeSet >= Automatic && codeSet <= SetC) {
+        pCodeSet = codeSet;
+    }
+}
+
+void ZephralCode128::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString kept;
+    kept.reserve(value.size());
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        bool keep = false;
+        switch (pCodeSet) {
+        case SetC: keep = u >= '0' && u <= '9'; break;
+        case SetB: keep = u >= 32 && u <= 127; break;
+        case SetA: keep = u <= 95; break;
+        default: keep = u <= 127; break;
+        }
+        if (keep) kept.append(c);
+    }
+    if (pCodeSet == SetC && kept.size() % 2 != 0) {
+        kept.chop(1);
+    }
+    pValue = kept;
+}
+
+std::int64_t ZephralCode128::Checksum() const
+{
+    std::vector<std::int64_t> values;
+    SymbolRepresentation(values);
+    return Code128Symbols::Checksum(values);
+}
+
+QString ZephralCode128::ElementWidths() const
+{
+    std::vector<std::int64_t> values;
+    SymbolRepresentation(values);
+    return Code128Symbols::ElementWidths(values);
+}
+
+void ZephralCode128::SymbolRepresentation(std::vector<std::int64_t>& values) const
+{
+    if (pCodeSet == SetA || pCodeSet == SetB || pCodeSet == SetC) {
+        SymbolRepresentationCodeSet(values);
+    } else {
+        SymbolRepresentationAuto(values);
+    }
+}
+
+void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values) const
+{
+    const std::vector<std::int64_t> t = CharacterCodes(pValue);
+    const std::size_t n = t.size();
+
+    std::int64_t set;
+    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || DigitRun(t, 0) >= 4) {
+        set = SetC;
+        values.push_back(StartC);
+    } else if (PrefersSetA(t, 0)) {
+        set = SetA;
+        values.push_back(StartA);
+    } else {
+        set = SetB;
+        values.push_back(StartB);
+    }
+
+    std::size_t p = 0;
+    while (p < n) {
+        const std::int64_t front = t[p];
+        if (set != SetC && DigitRun(t, p) >= 4) {
+            if (DigitRun(t, p) % 2 != 0) {
+                AppendValue(values, set, front);
+                ++p;
+            }
+            values.push_back(CodeC);
+            set = SetC;
+        } else if (set == SetA && IsLowerRange(front)) {
+            const std::int64_t c = NextPos(t, p + 1, IsControl);
+            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
+            if (c >= 0 && (l < 0 || c < l)) {
+                values.push_back(Shift);
+            } else {
+                values.push_back(CodeB);
+                set = SetB;
+            }
+            AppendValue(values, SetB, front);
+            ++p;
+        } else if (set == SetB && IsControl(front)) {
+            const std::int64_t c = NextPos(t, p + 1, IsControl);
+            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
+            if (l >= 0 && (c < 0 || l < c)) {
+                values.push_back(Shift);
+            } else {
+                values.push_back(CodeA);
+                set = SetA;
+            }
+            AppendValue(values, SetA, front);
+            ++p;
+        } else if (set == SetC) {
+            if (DigitRun(t, p) >= 2) {
+                values.push_back((front - '0') * 10 + (t[p + 1] - '0'));
+                p += 2;
+            } else {
+                if (PrefersSetA(t, p)) {
+                    values.push_back(CodeA);
+                    set = SetA;
+                } else {
+                    values.push_back(CodeB);
+                    set = SetB;
+                }
+                AppendValue(values, set, front);
+                ++p;
+            }
+        } else {
+            AppendValue(values, set, front);
+            ++p;
+        }
+    }
+}
+
+void ZephralCode128::SymbolRepresentationCodeSet(std::vector<std::int64_t>& values) const
+{
+    const std::vector<std::int64_t> t = CharacterCodes(pValue);
+    switch (pCodeSet) {
+    case SetA:
+        values.push_back(StartA);
+        for (const std::int64_t code : t) AppendValue(values, SetA, code);
+        break;
+    case SetB:
+        values.push_back(StartB);
+        for (const std::int64_t code : t) AppendValue(values, SetB, code);
+        break;
+    case SetC:
+        values.push_back(StartC);
+        // A pair is read from its leading digits; a pair that does not begin with a
+        // digit is skipped rather than read as 0.
+        for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
+            if (!IsDigit(t[i])) continue;
+            const std::int64_t number = IsDigit(t[i + 1]) ? (t[i] - '0') * 10 + (t[i + 1] - '0') : t[i] - '0';
+            AppendValue(values, SetC, number);
+        }
+        break;
+    default:
+        break;
+    }
+}

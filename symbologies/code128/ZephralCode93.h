@@ -1,0 +1,32 @@
+#pragma once
+// Code 93 encoder: Full ASCII value, check characters C and K, and the symbol it makes.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class ZephralCode93 {
+public:
+    ZephralCode93();
+
+    // The value keeps the characters that have a Full ASCII encoding.
+    QString Value() const { return pValue; }
+    void SetValue(const QString& value);
+
+    // Full ASCII text of one character ("A", "(+)A", ...); empty when it has none.
+    static QString EncodeChar(const QString& character);
+    // Symbol value 0..46 of a symbol name, or -1.
+    static std::int64_t CodeToIndex(const QString& name);
+    // Symbol name of a value 0..46, or empty.
+    static QString IndexToCode(std::int64_t index);
+    // Six element widths of a named symbol, or empty.
+    static QString CodeToBarWidths(const QString& name);
+    // Name of the check symbol of a name list for a weight cycle (20 for C, 15 for K).
+    static QString ChecksumCode(const QStringList& names, std::int64_t weightCycle);
+
+    // Start, data symbols, C, K, stop and termination bar; never empty.
+    QString BarWidths() const;
+
+private:
+    QString pValue;
+};
