@@ -1,1 +1,0 @@
-// Engine library; its modules live in this folder.

@@ -1,0 +1,28 @@
+#pragma once
+// The platform colour value: 32 bits, transparency in bits 24 to 31
+// (0 opaque, 255 fully transparent), then red, green and blue.
+
+#include <QColor>
+#include <cstdint>
+
+namespace Platform {
+
+using ColorValue = std::uint32_t;
+
+constexpr ColorValue MakeColorValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                    std::uint8_t transparency = 0)
+{
+    return (ColorValue(transparency) << 24) | (ColorValue(red) << 16) | (ColorValue(green) << 8)
+        | ColorValue(blue);
+}
+
+constexpr std::uint8_t ColorRed(ColorValue v) { return std::uint8_t(v >> 16); }
+constexpr std::uint8_t ColorGreen(ColorValue v) { return std::uint8_t(v >> 8); }
+constexpr std::uint8_t ColorBlue(ColorValue v) { return std::uint8_t(v); }
+constexpr std::uint8_t ColorTransparency(ColorValue v) { return std::uint8_t(v >> 24); }
+
+// Conversions to and from Qt's colour (whose alpha is the opacity).
+QColor ToQColor(ColorValue v);
+ColorValue FromQColor(const QColor& c);
+
+} // namespace Platform
