@@ -1,0 +1,219 @@
+#include "engine/ZephralFont.h"
+
+#include "platform/Errors.h"
+#include "platform/FontSource.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kOCRAName = QStringLiteral("Tessaly OCR-A");
+const QString kOCRBName = QStringLiteral("Tessaly OCR-B");
+const QString kOCRAPostScript = QStringLiteral("TessalyOCRA");
+const QString kOCRBPostScript = QStringLiteral("TessalyOCRB");
+
+struct Catalogue {
+    bool Loaded = false;
+    QList<ZephralFont::Ptr> Fonts;
+    ZephralFont::Ptr OCRA;
+    ZephralFont::Ptr OCRB;
+    ZephralFont::Ptr OCRFallback;
+};
+
+Catalogue& Shared()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+bool EqualText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool ExactlyEqual(const QString& a, const QString& b)
+{
+    return a.toUtf8() == b.toUtf8();
+}
+
+bool IsRegularStyle(const QString& style)
+{
+    static const QStringList regularStyles = {QString(), QStringLiteral("Regular")};
+    return std::any_of(regularStyles.begin(), regularStyles.end(),
+        [&](const QString& s) { return EqualText(s, style); });
+}
+
+} // namespace
+
+ZephralFont::ZephralFont(NimbiFont::Ptr font) : mFont(std::move(font))
+{
+    const QString fontName = mFont->FontName();
+    const QString postScriptName = mFont->PostScriptName();
+    const QString fullName = mFont->FullName();
+    const QString familyName = mFont->FamilyName();
+    mIsOCRA = EqualText(fontName, kOCRAName) || EqualText(postScriptName, kOCRAPostScript)
+        || EqualText(fullName, kOCRAName) || EqualText(familyName, kOCRAName);
+    mIsOCRB = EqualText(fontName, kOCRBName) || EqualText(postScriptName, kOCRBPostScript)
+        || EqualText(fullName, kOCRBName) || EqualText(familyName, kOCRBName);
+}
+
+QString ZephralFont::PostScriptName() const
+{
+    const QString name = mFont->PostScriptName();
+    if (!name.isEmpty()) {
+        return name;
+    }
+    if (mIsOCRA) {
+        return kOCRAPostScript;
+    }
+    if (mIsOCRB) {
+        return kOCRBPostScript;
+    }
+    return {};
+}
+
+QFont ZephralFont::DrawingFont() const
+{
+    return Platform::FontForFaceName(FontName());
+}
+
+std::int64_t ZephralFont::Operator_Compare(const ZephralFont* other) const
+{
+    if (!other) {
+        return 1;
+    }
+    return Compare(this, other);
+}
+
+std::int64_t ZephralFont::Compare(const ZephralFont* a, const ZephralFont* b)
+{
+    if (!a || !b) {
+        throw Platform::NilObjectException();
+    }
+    return NimbiFont::Compare(*a->mFont, *b->mFont);
+}
+
+bool ZephralFont::Loaded()
+{
+    return Shared().Loaded;
+}
+
+void ZephralFont::Reload()
+{
+    Catalogue& catalogue = Shared();
+    catalogue.Fonts.clear();
+    catalogue.Loaded = false;
+    for (const NimbiFont::Ptr& entry : NimbiFont::Fonts(false, false)) {
+        auto font = std::make_shared<ZephralFont>(entry);
+        if (!font->PostScriptName().isEmpty()) {
+            catalogue.Fonts.append(font);
+        }
+    }
+    std::sort(catalogue.Fonts.begin(), catalogue.Fonts.end(),
+        [](const Ptr& a, const Ptr& b) { return Compare(a.get(), b.get()) < 0; });
+    catalogue.Loaded = true;
+
+    catalogue.OCRA = nullptr;
+    catalogue.OCRB = nullptr;
+    for (const Ptr& font : catalogue.Fonts) {
+        if (!catalogue.OCRA && font->mIsOCRA) {
+            catalogue.OCRA = font;
+            if (catalogue.OCRB) {
+                break;
+            }
+        } else if (!catalogue.OCRB && font->mIsOCRB) {
+            catalogue.OCRB = font;
+            if (catalogue.OCRA) {
+                break;
+            }
+        }
+    }
+    if (catalogue.OCRA && catalogue.OCRB) {
+        return;
+    }
+    for (const char* name : {"ArialMT", "Helvetica", "Courier", "Times-Roman"}) {
+        try {
+            catalogue.OCRFallback = FontWithPostScriptName(QLatin1String(name));
+            break;
+        } catch (const Platform::InvalidArgumentException&) {
+        }
+    }
+}
+
+void ZephralFont::EnsureLoaded()
+{
+    if (!Shared().Loaded) {
+        Reload();
+    }
+}
+
+QList<ZephralFont::Ptr> ZephralFont::Fonts()
+{
+    EnsureLoaded();
+    return Shared().Fonts;
+}
+
+ZephralFont::Ptr ZephralFont::FontWithPostScriptName(const QString& name)
+{
+    EnsureLoaded();
+    for (const Ptr& font : Shared().Fonts) {
+        if (ExactlyEqual(font->PostScriptName(), name)) {
+            return font;
+        }
+    }
+    throw Platform::InvalidArgumentException();
+}
+
+ZephralFont::Ptr ZephralFont::FontWithFullName(const QString& name)
+{
+    EnsureLoaded();
+    for (const Ptr& font : Shared().Fonts) {
+        if (ExactlyEqual(font->FullName(), name)) {
+            return font;
+        }
+    }
+    throw Platform::InvalidArgumentException();
+}
+
+ZephralFont::Ptr ZephralFont::FontWithFamilyAndStyle(const QString& family, const QString& style)
+{
+    if (family.isEmpty()) {
+        throw Platform::InvalidArgumentException(QStringLiteral("Family name cannot be blank."));
+    }
+    const bool plainFace = IsRegularStyle(style);
+    for (const Ptr& font : Shared().Fonts) {
+        if (!EqualText(font->FamilyName(), family)) {
+            continue;
+        }
+        const QString fontStyle = font->StyleName();
+        if (EqualText(fontStyle, style) || (plainFace && IsRegularStyle(fontStyle))) {
+            return font;
+        }
+    }
+    throw Platform::InvalidArgumentException(QStringLiteral("Font not found."));
+}
+
+ZephralFont::Ptr ZephralFont::Match(const QString& postScriptName, const QString& fullName)
+{
+    try {
+        return FontWithPostScriptName(postScriptName);
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+    try {
+        return FontWithFullName(fullName);
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+    throw Platform::InvalidArgumentException();
+}
+
+ZephralFont::Ptr ZephralFont::OCRA()
+{
+    EnsureLoaded();
+    return Shared().OCRA ? Shared().OCRA : Shared().OCRFallback;
+}
+
+ZephralFont::Ptr ZephralFont::OCRB()
+{
+    EnsureLoaded();
+    return Shared().OCRB ? Shared().OCRB : Shared().OCRFallback;
+}

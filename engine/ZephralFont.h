@@ -1,0 +1,62 @@
+#pragma once
+// The engine's font: one object per installed face with a PostScript name,
+// recognising the application's own OCR-A and OCR-B faces, and the
+// process-wide catalogue of them with a fallback face for a missing OCR face.
+
+#include "engine/NimbiFont.h"
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class ZephralFont {
+public:
+    using Ptr = std::shared_ptr<ZephralFont>;
+
+    explicit ZephralFont(NimbiFont::Ptr font);
+
+    const NimbiFont::Ptr& Font() const { return mFont; }
+
+    bool Bold() const { return mFont->Bold(); }
+    bool Italic() const { return mFont->Italic(); }
+    QString FamilyName() const { return mFont->FamilyName(); }
+    QString FontName() const { return mFont->FontName(); }
+    QString FullName() const { return mFont->FullName(); }
+    QString StyleName() const { return mFont->StyleName(); }
+    // The face's PostScript name; the fixed name for an OCR face that has none.
+    QString PostScriptName() const;
+    bool IsOCRA() const { return mIsOCRA; }
+    bool IsOCRB() const { return mIsOCRB; }
+
+    // A Qt font that selects exactly this face (no glyph substitution), at no
+    // particular size.
+    QFont DrawingFont() const;
+
+    // 1 when other is none, else Compare(this, other).
+    std::int64_t Operator_Compare(const ZephralFont* other) const;
+
+    // Font-menu order of the wrapped entries; none raises NilObjectException.
+    static std::int64_t Compare(const ZephralFont* a, const ZephralFont* b);
+
+    static bool Loaded();
+    static void Reload();
+    static QList<Ptr> Fonts();
+    // Exact (byte-for-byte) name lookups; InvalidArgumentException when none.
+    static Ptr FontWithPostScriptName(const QString& name);
+    static Ptr FontWithFullName(const QString& name);
+    // Names compared ignoring case; does not load the catalogue.
+    static Ptr FontWithFamilyAndStyle(const QString& family, const QString& style);
+    static Ptr Match(const QString& postScriptName, const QString& fullName);
+    // The OCR faces, or the fallback face when one is missing; may be none.
+    static Ptr OCRA();
+    static Ptr OCRB();
+
+private:
+    static void EnsureLoaded();
+
+    NimbiFont::Ptr mFont;
+    bool mIsOCRA = false;
+    bool mIsOCRB = false;
+};

@@ -1,0 +1,165 @@
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+
+#include "FakeFontSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::FontTraitBold;
+using Platform::FontTraitItalic;
+
+class ZephralFontTest : public ::testing::Test {
+protected:
+    static void Use(QList<FakeFace> faces)
+    {
+        NimbiFont::SetFontSource(std::make_shared<FakeFontSource>(std::move(faces)));
+        ZephralFont::Reload();
+    }
+    void TearDown() override
+    {
+        NimbiFont::SetFontSource(nullptr);
+        ZephralFont::Reload();
+    }
+    static QString FullName(const ZephralFont::Ptr& font) { return font ? font->FullName() : QStringLiteral("(none)"); }
+};
+
+const FakeFace kOCRA{"Tessaly OCR-A", "TessalyOCRA", "Regular", 5, 0, "Tessaly OCR-A"};
+const FakeFace kOCRB{"Tessaly OCR-B", "TessalyOCRB", "Regular", 5, 0, "Tessaly OCR-B"};
+const FakeFace kHelvetica{"Helvetica", "Helvetica", "Regular", 5, 0, "Helvetica"};
+const FakeFace kCourier{"Courier", "Courier", "Regular", 5, 0, "Courier"};
+const FakeFace kArial{"Arial", "ArialMT", "Regular", 5, 0, "Arial"};
+
+// Runs first: the fallback face is kept for the process once found.
+TEST_F(ZephralFontTest, OCRFacesComeFromTheCatalogueOrAFallbackFace)
+{
+    struct Case {
+        const char* Name;
+        QList<FakeFace> Faces;
+        QString OCRA, OCRB;
+    };
+    const Case cases[] = {
+        {"nothing to stand in", {FakeFace{"Sans", "Sans", "Regular"}}, "(none)", "(none)"},
+        {"both faces", {kArial, kOCRB, kOCRA}, "Tessaly OCR-A", "Tessaly OCR-B"},
+        {"OCR-B missing", {kOCRA, kCourier, kHelvetica}, "Tessaly OCR-A", "Helvetica"},
+        {"both faces again", {kOCRA, kOCRB}, "Tessaly OCR-A", "Tessaly OCR-B"},
+        // A load that finds both faces does not look for a fallback, so the one
+        // found before stands in when a later load finds none.
+        {"no fallback installed", {FakeFace{"Sans", "Sans", "Regular"}}, "Helvetica", "Helvetica"},
+        {"Arial first", {kCourier, kArial, kOCRB}, "Arial", "Tessaly OCR-B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Use(c.Faces);
+        EXPECT_EQ(FullName(ZephralFont::OCRA()), c.OCRA);
+        EXPECT_EQ(FullName(ZephralFont::OCRB()), c.OCRB);
+    }
+    const auto ocrb = ZephralFont::OCRB();
+    EXPECT_TRUE(ocrb->IsOCRB());
+    EXPECT_FALSE(ocrb->IsOCRA());
+    EXPECT_FALSE(ZephralFont::OCRA()->IsOCRA());
+}
+
+TEST_F(ZephralFontTest, RecognisesOCRFacesByAnyOfTheirNames)
+{
+    Use({
+        {"tessaly ocr-a", "", "Regular", 5, 0, "OCR A Face"},
+        {"Other", "TESSALYOCRB", "Regular", 5, 0, "Something"},
+        {"Plain", "", "Regular", 5, 0, "Plain Unnamed"},
+        {"Plain", "Plain-Bold", "Bold", 9, FontTraitBold, "Tessaly OCR-B"},
+    });
+    const auto a = ZephralFont::FontWithPostScriptName("TessalyOCRA");
+    EXPECT_TRUE(a->IsOCRA());
+    EXPECT_EQ(a->FullName(), "OCR A Face");
+    EXPECT_EQ(a->PostScriptName(), "TessalyOCRA");
+    EXPECT_EQ(ZephralFont::OCRA(), a);
+
+    const auto b = ZephralFont::FontWithPostScriptName("TESSALYOCRB");
+    EXPECT_TRUE(b->IsOCRB());
+    EXPECT_TRUE(ZephralFont::FontWithFullName("Tessaly OCR-B")->IsOCRB());
+
+    // A face without a PostScript name that is no OCR face is not in the catalogue.
+    EXPECT_EQ(ZephralFont::Fonts().size(), 3);
+    EXPECT_THROW(ZephralFont::FontWithFullName("Plain Unnamed"), Platform::InvalidArgumentException);
+    EXPECT_THROW(ZephralFont::FontWithPostScriptName(""), Platform::InvalidArgumentException);
+}
+
+TEST_F(ZephralFontTest, LooksFacesUpByNameFamilyAndStyle)
+{
+    Use({
+        kArial,
+        {"Helvetica", "Helvetica-Bold", "Bold", 9, FontTraitBold, "Helvetica Bold"},
+        {"Helvetica", "Helvetica-Oblique", "Oblique", 5, FontTraitItalic, "Helvetica Oblique"},
+        kHelvetica,
+        {"Mono", "Mono-Plain", "", 5, 0, "Mono Plain"},
+    });
+    // Name lookups are exact.
+    EXPECT_EQ(ZephralFont::FontWithPostScriptName("ArialMT")->FullName(), "Arial");
+    EXPECT_THROW(ZephralFont::FontWithPostScriptName("arialmt"), Platform::InvalidArgumentException);
+    EXPECT_THROW(ZephralFont::FontWithFullName("helvetica bold"), Platform::InvalidArgumentException);
+
+    struct Case {
+        QString Family, Style, Expected;
+    };
+    const Case found[] = {
+        {"helvetica", "REGULAR", "Helvetica"},
+        {"Helvetica", "", "Helvetica"},
+        {"Helvetica", "bold", "Helvetica Bold"},
+        {"Mono", "", "Mono Plain"},
+        {"Mono", "Regular", "Mono Plain"},
+    };
+    for (const Case& c : found) {
+        EXPECT_EQ(ZephralFont::FontWithFamilyAndStyle(c.Family, c.Style)->FullName(), c.Expected)
+            << c.Family.toStdString() << "/" << c.Style.toStdString();
+    }
+    const Case missing[] = {
+        {"", "Regular", "Family name cannot be blank."},
+        {"Arial", "Bold", "Font not found."},
+        {" ", "Regular", "Font not found."},
+    };
+    for (const Case& c : missing) {
+        try {
+            ZephralFont::FontWithFamilyAndStyle(c.Family, c.Style);
+            ADD_FAILURE() << "found " << c.Family.toStdString();
+        } catch (const Platform::InvalidArgumentException& e) {
+            EXPECT_EQ(e.Message(), c.Expected);
+        }
+    }
+
+    // The PostScript name decides; the full name stands in when it is not installed.
+    struct MatchCase {
+        QString PostScriptName, FullName, Expected;
+    };
+    const MatchCase matches[] = {
+        {"Helvetica-Bold", "Arial", "Helvetica Bold"},
+        {"NoSuchFace", "Helvetica Oblique", "Helvetica Oblique"},
+    };
+    for (const MatchCase& m : matches) {
+        EXPECT_EQ(ZephralFont::Match(m.PostScriptName, m.FullName)->FullName(), m.Expected);
+    }
+    try {
+        ZephralFont::Match("NoSuchFace", "No Such Face");
+        ADD_FAILURE();
+    } catch (const Platform::InvalidArgumentException& e) {
+        EXPECT_TRUE(e.Message().isEmpty());
+    }
+}
+
+TEST_F(ZephralFontTest, SameFaceSameObjectAndComparison)
+{
+    Use({kArial, kHelvetica});
+    const auto arial = ZephralFont::FontWithPostScriptName("ArialMT");
+    EXPECT_EQ(ZephralFont::FontWithFullName("Arial"), arial);
+    const ZephralFont twin(arial->Font());
+    EXPECT_EQ(twin.Operator_Compare(arial.get()), 0);
+    EXPECT_EQ(arial->Operator_Compare(nullptr), 1);
+    EXPECT_LT(ZephralFont::Compare(arial.get(), ZephralFont::FontWithPostScriptName("Helvetica").get()), 0);
+    EXPECT_THROW(ZephralFont::Compare(arial.get(), nullptr), Platform::NilObjectException);
+
+    auto fonts = ZephralFont::Fonts();
+    fonts.clear();
+    EXPECT_EQ(ZephralFont::Fonts().size(), 2);
+}
+
+} // namespace
