@@ -35,3 +35,25 @@ QString TextOf(const std::vector<int>& codes)
 }
 
 } // namespace LinearPictures
+
+#include <ZXing/ReadBarcode.h>
+
+namespace LinearPictures {
+
+Reading ReadWithIdentifier(const QImage& picture)
+{
+    QImage flat(picture.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    p.end();
+    const ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
+                                static_cast<int>(flat.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setMaxNumberOfSymbols(1);
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return {r.isValid(), QString::fromStdString(r.text()), QString::fromStdString(r.symbologyIdentifier())};
+}
+
+} // namespace LinearPictures

@@ -19,3 +19,16 @@ QImage PictureOf(const QString& modules, int pixelsPerModule = 3, int height = 1
 QString TextOf(const std::vector<int>& codes);
 
 } // namespace LinearPictures
+
+namespace LinearPictures {
+
+struct Reading {
+    bool valid = false;
+    QString text;
+    QString symbologyIdentifier; // "]C1" for GS1-128
+};
+
+// Reads one linear symbol and keeps its symbology identifier.
+Reading ReadWithIdentifier(const QImage& picture);
+
+} // namespace LinearPictures
