@@ -1,0 +1,217 @@
+#include "engine/OCRFonts.h"
+
+#include "engine/OCRGlyphSources.h"
+#include "platform/ResourceLocator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QStringList>
+#include <QtDebug>
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+
+namespace OCRFonts {
+
+namespace {
+
+using Table = std::array<QString, LastCode + 1>;
+
+struct FaceState {
+    bool activated = false;
+    QString fontFile;
+};
+
+struct State {
+    Table a;
+    Table b;
+    bool glyphsLoaded = false;
+    bool loaded = false;
+    FaceState faceA;
+    FaceState faceB;
+    QHash<QString, int> qtFontIds; // font file -> Qt application font id
+    bool fontconfigUsed = false;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+FaceState& StateOf(Face face) { return face == Face::A ? S().faceA : S().faceB; }
+
+const QString& Empty()
+{
+    static const QString empty;
+    return empty;
+}
+
+void ParseSource(const char* source, QChar letter, Table& table)
+{
+    QString text = QString::fromLatin1(source);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString prefix = QStringLiteral("/") + letter;
+    const QStringList pieces = text.split(QStringLiteral("\n\n"));
+    for (const QString& piece : pieces) {
+        if (!piece.startsWith(prefix)) {
+            continue;
+        }
+        const qsizetype blank = piece.indexOf(QLatin1Char(' '), prefix.size());
+        bool ok = false;
+        const qint64 code = piece.mid(prefix.size(), blank < 0 ? -1 : blank - prefix.size()).toLongLong(&ok, 16);
+        if (ok && code >= 0 && code <= LastCode) {
+            table[static_cast<std::size_t>(code)] = piece;
+        }
+    }
+}
+
+const Table& TableOf(Face face)
+{
+    LoadGlyphs();
+    return face == Face::A ? S().a : S().b;
+}
+
+// Returns an empty text on success, else why the face stays unregistered.
+QString LoadFace(Face face, const QString& fontsFolder)
+{
+    FaceState& state = StateOf(face);
+    const QString& fileName = face == Face::A ? FontFileNameA : FontFileNameB;
+    state.activated = false;
+    if (fontsFolder.isEmpty()) {
+        state.fontFile.clear();
+        return QStringLiteral("no resources folder beside the executable");
+    }
+    state.fontFile = QDir(fontsFolder).filePath(fileName);
+    const QFileInfo info(state.fontFile);
+    if (!info.isFile()) {
+        return QStringLiteral("%1 is missing").arg(state.fontFile);
+    }
+    state.activated = FontActivate(state.fontFile);
+    return state.activated ? QString() : QStringLiteral("%1 could not be registered").arg(state.fontFile);
+}
+
+bool FontDeactivate(const QString& fontFile)
+{
+    State& s = S();
+    const auto it = s.qtFontIds.constFind(fontFile);
+    if (it != s.qtFontIds.constEnd()) {
+        if (!QFontDatabase::removeApplicationFont(it.value())) {
+            return false;
+        }
+        s.qtFontIds.erase(it);
+    }
+    return true;
+}
+
+} // namespace
+
+void Load()
+{
+    if (S().loaded) {
+        return;
+    }
+    LoadFonts();
+    LoadGlyphs();
+    S().loaded = true;
+}
+
+void LoadFonts()
+{
+    const QString resources = Platform::ResourceLocator::ResourcesFolder();
+    QString fontsFolder;
+    if (!resources.isEmpty()) {
+        fontsFolder = QDir(resources).filePath(FontsItem);
+    }
+    QStringList problems;
+    for (Face face : {Face::A, Face::B}) {
+        const QString problem = LoadFace(face, fontsFolder);
+        if (!problem.isEmpty()) {
+            problems << QStringLiteral("%1 (%2)").arg(FamilyName(face), problem);
+        }
+    }
+    if (!problems.isEmpty()) {
+        // PostScript output keeps working from the built-in glyph tables; only
+        // raster text and the font catalogue lose these faces.
+        qWarning().noquote() << "OCR fonts not registered:" << problems.join(QStringLiteral("; "));
+    }
+}
+
+void LoadGlyphs()
+{
+    State& s = S();
+    if (s.glyphsLoaded) {
+        return;
+    }
+    ParseSource(Sources::GlyphSourceA, QLatin1Char('A'), s.a);
+    ParseSource(Sources::GlyphSourceB, QLatin1Char('B'), s.b);
+    s.glyphsLoaded = true;
+}
+
+bool FontActivate(const QString& fontFile)
+{
+    const QByteArray path = QFile::encodeName(fontFile);
+    // fontconfig: the process's own application font set, seen by the font
+    // catalogue's listings.
+    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.constData()))) {
+        return false;
+    }
+    S().fontconfigUsed = true;
+    // Qt keeps a font database of its own; it needs a GUI application.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const int id = QFontDatabase::addApplicationFont(fontFile);
+        if (id < 0) {
+            return false;
+        }
+        S().qtFontIds.insert(fontFile, id);
+    }
+    return true;
+}
+
+void Unload()
+{
+    State& s = S();
+    for (Face face : {Face::A, Face::B}) {
+        FaceState& state = StateOf(face);
+        if (state.activated && !state.fontFile.isEmpty() && FontDeactivate(state.fontFile)) {
+            state.activated = false;
+            state.fontFile.clear();
+        }
+    }
+    // fontconfig cannot drop one file from the application set, only the whole
+    // set; clear it once nothing of ours is left in it.
+    if (s.fontconfigUsed && !s.faceA.activated && !s.faceB.activated) {
+        FcConfigAppFontClear(FcConfigGetCurrent());
+        s.fontconfigUsed = false;
+    }
+}
+
+const QString& A(std::int64_t code) { return Glyph(Face::A, code); }
+const QString& B(std::int64_t code) { return Glyph(Face::B, code); }
+
+const QString& Glyph(Face face, std::int64_t code)
+{
+    if (code < 0 || code > LastCode) {
+        return Empty();
+    }
+    return TableOf(face)[static_cast<std::size_t>(code)];
+}
+
+double Advance(Face face) { return face == Face::A ? Sources::AdvanceA : Sources::AdvanceB; }
+
+const QString& FamilyName(Face face) { return face == Face::A ? FamilyNameA : FamilyNameB; }
+
+const QString& PostScriptName(Face face) { return face == Face::A ? PostScriptNameA : PostScriptNameB; }
+
+bool Loaded() { return S().loaded; }
+
+bool Activated(Face face) { return StateOf(face).activated; }
+
+QString FontFile(Face face) { return StateOf(face).fontFile; }
+
+} // namespace OCRFonts

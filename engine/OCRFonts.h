@@ -1,0 +1,74 @@
+#pragma once
+// The two built-in OCR faces: registers their font files (resources folder, item
+// "Fonts") for this process, and holds the PostScript glyph procedure of each
+// character they draw, so documents carry their own outlines.
+//
+// A glyph procedure is one entry of text, lines separated by the platform's line
+// ending:
+//   /A41 { 61.00 0.00 m        first moveto
+//   100.00 700.00 l            lineto, or six numbers and v for a curve
+//   c                          closes a subpath; m starts the next
+//   c f } bd                   closes, fills, binds and defines A41
+// in glyph units (1/1000 em, origin on the baseline, y up). The procedure only
+// fills; the caller moves the origin by Advance() between characters. Procedure
+// names use the prolog abbreviations of RenderSurface.
+
+#include <QString>
+#include <cstdint>
+
+namespace OCRFonts {
+
+enum class Face { A, B };
+
+// Indices 0..256 of the glyph tables; other codes have no glyph.
+inline constexpr std::int64_t LastCode = 256;
+
+inline const QString FamilyNameA = QStringLiteral("Tessaly OCR-A");
+inline const QString FamilyNameB = QStringLiteral("Tessaly OCR-B");
+inline const QString PostScriptNameA = QStringLiteral("TessalyOCRA");
+inline const QString PostScriptNameB = QStringLiteral("TessalyOCRB");
+inline const QString FontFileNameA = QStringLiteral("TessalyOCRA.ttf");
+inline const QString FontFileNameB = QStringLiteral("TessalyOCRB.ttf");
+inline const QString FontsItem = QStringLiteral("Fonts");
+
+// Registers both font files and fills both glyph tables, once per process.
+// A missing Fonts folder or file leaves that face unregistered and is logged
+// once; the glyph tables are filled regardless.
+void Load();
+
+// Unregisters the font files that Load registered.
+void Unload();
+
+// The two halves of Load, in this order.
+void LoadFonts();
+void LoadGlyphs();
+
+// Registers one font file for this process; true when its faces can be used by
+// name (fontconfig and Qt's font database).
+bool FontActivate(const QString& fontFile);
+
+// Glyph procedure of a character code (Unicode code point), whole entry text;
+// empty where the face has none or the code is outside 0..256. The tables are
+// filled on first use if Load has not run.
+const QString& A(std::int64_t code);
+const QString& B(std::int64_t code);
+const QString& Glyph(Face face, std::int64_t code);
+
+// Distance from one character's origin to the next, in glyph units: the advance
+// width of the shipped font, so raster and PostScript text are equally wide.
+double Advance(Face face);
+
+const QString& FamilyName(Face face);
+const QString& PostScriptName(Face face);
+
+// Load has completed.
+bool Loaded();
+
+// The face's font file is registered by this module and not yet unregistered.
+bool Activated(Face face);
+
+// The font file Load looked for (kept also when it does not exist); empty before
+// Load, or when no resources folder was found.
+QString FontFile(Face face);
+
+} // namespace OCRFonts

@@ -1,0 +1,25 @@
+#pragma once
+// Finds the application's resources folder (fonts, pictures, data) from the
+// executable's location, never from the working directory.
+
+#include <QString>
+
+namespace Platform {
+
+class ResourceLocator {
+public:
+    // The resources folder: the one set with SetResourcesFolder, else the first
+    // of <exe dir>/resources, <exe dir>/../resources and
+    // <exe dir>/../share/tessaly/resources that exists; empty when none does.
+    static QString ResourcesFolder();
+
+    // Points the locator at a folder of one's own (tests, portable layouts);
+    // an empty text returns to the search beside the executable.
+    static void SetResourcesFolder(const QString& folder);
+
+    // Path of an item (file or folder) inside the resources folder, whether or not
+    // it exists; empty when there is no resources folder.
+    static QString Item(const QString& relativePath);
+};
+
+} // namespace Platform
