@@ -1,0 +1,217 @@
+#include "symbologies/databar/DataBarCompaction.h"
+
+namespace DataBar {
+
+namespace {
+
+constexpr char16_t kFnc1 = 0;
+
+enum class Mode { Numeric, Alphanumeric, Iso646 };
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool IsNumeric(QChar c)
+{
+    return c.unicode() == kFnc1 || IsDigit(c);
+}
+
+bool IsAlphanumeric(QChar c)
+{
+    return IsNumeric(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           QStringView(u"*,-./").contains(c);
+}
+
+bool IsIso646Only(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || QStringView(u"!\"%&'()+:;<=>?_ ").contains(c);
+}
+
+bool IsIso646(QChar c)
+{
+    return IsAlphanumeric(c) || IsIso646Only(c);
+}
+
+// value in base 2, left-padded with "0" to width; a longer form keeps its low bits.
+QString Bits(std::int64_t value, std::int64_t width)
+{
+    QString bits = QString::number(static_cast<qulonglong>(value), 2);
+    if (bits.size() > width) {
+        return bits.right(static_cast<qsizetype>(width));
+    }
+    return QString(static_cast<qsizetype>(width - bits.size()), QLatin1Char('0')) + bits;
+}
+
+std::int64_t NumericValue(QChar c)
+{
+    return c.unicode() == kFnc1 ? 10 : c.unicode() - '0';
+}
+
+QString AlphanumericBits(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (IsDigit(c)) return Bits(u - 43, 5);
+    if (u >= 'A' && u <= 'Z') return Bits(u - 33, 6);
+    switch (u) {
+    case '*': return QStringLiteral("111010");
+    case ',': return QStringLiteral("111011");
+    case '-': return QStringLiteral("111100");
+    case '.': return QStringLiteral("111101");
+    default: return QStringLiteral("111110"); // '/'
+    }
+}
+
+QString Iso646Bits(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (IsDigit(c)) return Bits(u - 43, 5);
+    if (u >= 'A' && u <= 'Z') return Bits(u - 1, 7);
+    if (u >= 'a' && u <= 'z') return Bits(u - 7, 7);
+    if (u >= 37 && u <= 47) return Bits(u + 197, 8);
+    if (u >= 58 && u <= 63) return Bits(u + 187, 8);
+    switch (u) {
+    case '!': return QStringLiteral("11101000");
+    case '"': return QStringLiteral("11101001");
+    case '_': return QStringLiteral("11111011");
+    default: return QStringLiteral("11111100"); // space
+    }
+}
+
+bool AllNumeric(QStringView text)
+{
+    for (QChar c : text) {
+        if (!IsNumeric(c)) return false;
+    }
+    return true;
+}
+
+bool AnyIso646Only(QStringView text)
+{
+    for (QChar c : text) {
+        if (IsIso646Only(c)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std::int64_t segmentsPerRow)
+{
+    QString text;
+    for (QChar c : data) {
+        if (IsIso646(c)) text.append(c);
+    }
+    QStringView rest(text);
+    QString bits;
+    Mode mode = Mode::Numeric;
+    const auto take = [&rest](qsizetype n) { rest = rest.mid(n); };
+
+    while (!rest.isEmpty()) {
+        switch (mode) {
+        case Mode::Numeric:
+            if (rest.size() >= 2 && !(IsNumeric(rest[0]) && IsNumeric(rest[1]))) {
+                bits += QLatin1String("0000");
+                mode = Mode::Alphanumeric;
+            } else if (rest.size() == 1 && !IsDigit(rest[0])) {
+                bits += QLatin1String("0000");
+                mode = Mode::Alphanumeric;
+            } else if (rest.size() == 1) {
+                const std::int64_t digit = NumericValue(rest[0]);
+                const std::int64_t p = Padding(bitsBefore + bits.size(), segmentsPerRow);
+                bits += (p >= 4 && p <= 6) ? Bits(digit + 1, 4) : Bits(11 * digit + 18, 7);
+                take(1);
+            } else {
+                bits += Bits(11 * NumericValue(rest[0]) + NumericValue(rest[1]) + 8, 7);
+                take(2);
+            }
+            break;
+        case Mode::Alphanumeric:
+            if (rest[0].unicode() == kFnc1) {
+                bits += QLatin1String("01111");
+                take(1);
+                mode = Mode::Numeric;
+            } else if (!IsAlphanumeric(rest[0])) {
+                bits += QLatin1String("00100");
+                mode = Mode::Iso646;
+            } else if ((rest.size() >= 6 && AllNumeric(rest.left(6))) || (rest.size() >= 4 && AllNumeric(rest))) {
+                bits += QLatin1String("000");
+                mode = Mode::Numeric;
+            } else {
+                bits += AlphanumericBits(rest[0]);
+                take(1);
+            }
+            break;
+        case Mode::Iso646:
+            if (rest[0].unicode() == kFnc1) {
+                bits += QLatin1String("01111");
+                take(1);
+                mode = Mode::Numeric;
+            } else if (!AnyIso646Only(rest.left(10))) {
+                if (AllNumeric(rest.left(4))) {
+                    bits += QLatin1String("000");
+                    mode = Mode::Numeric;
+                } else {
+                    bits += QLatin1String("00100");
+                    mode = Mode::Alphanumeric;
+                }
+            } else {
+                bits += Iso646Bits(rest[0]);
+                take(1);
+            }
+            break;
+        }
+    }
+
+    std::int64_t pad = Padding(bitsBefore + bits.size(), segmentsPerRow);
+    if (mode == Mode::Numeric) {
+        const std::int64_t zeros = std::min<std::int64_t>(4, pad);
+        bits += QString(static_cast<qsizetype>(zeros), QLatin1Char('0'));
+        pad -= zeros;
+    }
+    for (std::int64_t i = 1; i <= pad; ++i) {
+        bits += (i % 5 == 3) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return bits;
+}
+
+std::int64_t Padding(std::int64_t bitsUsed, std::int64_t segmentsPerRow)
+{
+    if (bitsUsed <= 24) {
+        return 36 - bitsUsed;
+    }
+    if (segmentsPerRow <= 0) {
+        return (12 - bitsUsed % 12) % 12;
+    }
+    const std::int64_t r = bitsUsed % (12 * segmentsPerRow);
+    if (r < 24) {
+        return 24 - r;
+    }
+    return (12 - r % 12) % 12;
+}
+
+QString DigitsToBin(const QString& digits, std::int64_t groupLength, std::int64_t bitWidth)
+{
+    QString bits;
+    if (groupLength < 1) {
+        return bits;
+    }
+    for (qsizetype start = 0; start <= digits.size() - 1; start += static_cast<qsizetype>(groupLength)) {
+        const QString group = digits.mid(start, static_cast<qsizetype>(groupLength));
+        bits += Bits(group.toLongLong(), bitWidth);
+    }
+    return bits;
+}
+
+bool CharsInSet(const QString& set, const QString& text)
+{
+    for (QChar c : text) {
+        if (!set.contains(c, Qt::CaseInsensitive)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace DataBar

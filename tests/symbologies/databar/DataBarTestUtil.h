@@ -1,0 +1,105 @@
+#pragma once
+// Helpers shared by the DataBar tests: seeded GTIN tables and width/module text.
+
+#include <QString>
+#include <QStringList>
+
+#include <zint.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace DataBarTest {
+
+using Widths = std::vector<std::int64_t>;
+
+// GS1 mod-10 check digit of a digit string.
+inline int CheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int d = digits[digits.size() - 1 - i].unicode() - '0';
+        sum += (i % 2 == 0) ? 3 * d : d;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+// count random 13-digit bodies from a fixed seed; the first digit limited to
+// 0..maxFirst.
+inline QStringList RandomBodies(int count, unsigned seed, int maxFirst = 9)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> digit(0, 9), first(0, maxFirst);
+    QStringList out;
+    for (int n = 0; n < count; ++n) {
+        QString body = QString::number(first(rng));
+        for (int i = 1; i < 13; ++i) body += QString::number(digit(rng));
+        out << body;
+    }
+    return out;
+}
+
+inline QString WithCheckDigit(const QString& body)
+{
+    return body + QString::number(CheckDigit(body));
+}
+
+// Module row text ('1' dark) of widths starting with a light element (or dark
+// when firstDark is set).
+inline QString Modules(const Widths& widths, std::size_t first, std::size_t last, bool firstDark = false)
+{
+    QString out;
+    for (std::size_t i = first; i <= last; ++i) {
+        const bool dark = ((i - first) % 2 == 1) != firstDark;
+        out += QString(static_cast<qsizetype>(widths[i]), dark ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    return out;
+}
+
+inline QString Modules(const Widths& widths)
+{
+    return widths.empty() ? QString() : Modules(widths, 0, widths.size() - 1);
+}
+
+inline Widths Parse(const char* text)
+{
+    Widths out;
+    for (const QString& part : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        out.push_back(part.toLongLong());
+    }
+    return out;
+}
+
+// Module rows of a libzint composite symbol (a small 2-D component over the
+// linear one, which then carries the linkage flag).
+inline QStringList ZintCompositeRows(int symbology, const QString& primary)
+{
+    QStringList rows;
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    std::strncpy(symbol->primary, primary.toLatin1().constData(), sizeof(symbol->primary) - 1);
+    const char component[] = "[21]A1";
+    if (ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(component), 6) < ZINT_ERROR) {
+        for (int r = 0; r < symbol->rows; ++r) {
+            QString row;
+            for (int c = 0; c < symbol->width; ++c) {
+                row += ((symbol->encoded_data[r][c / 8] >> (c % 8)) & 1) ? QLatin1Char('1') : QLatin1Char('0');
+            }
+            rows << row;
+        }
+    }
+    ZBarcode_Delete(symbol);
+    return rows;
+}
+
+// True when modules occur in row with only light modules around them.
+inline bool HoldsAlone(const QString& row, const QString& modules)
+{
+    const qsizetype at = row.indexOf(modules);
+    if (modules.isEmpty() || at < 0) return false;
+    return !row.left(at).contains(QLatin1Char('1')) && !row.mid(at + modules.size()).contains(QLatin1Char('1'));
+}
+
+} // namespace DataBarTest
