@@ -1,5 +1,7 @@
 #include "symbologies/code128/ZephralCode128.h"
 
+#include "symbologies/common/LinearLimits.h"
+
 using namespace Code128Symbols;
 
 namespace {
@@ -60,6 +62,16 @@ void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::i
 } // namespace
 
 ZephralCode128::ZephralCode128() = default;
+
+void ZephralCode128::SetXDimension(double x)
+{
+    pXDimension = LinearLimits::XDimension(x);
+}
+
+void ZephralCode128::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
 
 void ZephralCode128::SetCodeSet(std::int64_t codeSet)
 {

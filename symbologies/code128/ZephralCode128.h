@@ -19,6 +19,19 @@ public:
     QString Value() const { return pValue; }
     void SetValue(const QString& value);
 
+    // Module width in mm: 0.25 to 1.016, anything else gives 0.254.
+    double XDimension() const { return pXDimension; }
+    void SetXDimension(double x);
+    // 0 for the automatic height, else at least 5 mm; anything else gives 0.
+    double BarHeight() const { return pBarHeight; }
+    void SetBarHeight(double height);
+    // Light margins of 10 modules on each side.
+    bool QuietZones() const { return mQuietZones; }
+    void SetQuietZones(bool on) { mQuietZones = on; }
+    // "<" and ">" in the light margins, drawn only with the light margins.
+    bool LightMarginIndicators() const { return mLightMarginIndicators; }
+    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
+
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)
     {
@@ -34,6 +47,10 @@ public:
     void SymbolRepresentationCodeSet(std::vector<std::int64_t>& values) const;
 
 private:
+    bool mLightMarginIndicators = false;
+    double pBarHeight = 0;
     std::int64_t pCodeSet = Code128Symbols::Automatic;
     QString pValue;
+    double pXDimension = 0.254;
+    bool mQuietZones = true;
 };

@@ -1,5 +1,7 @@
 #include "symbologies/code128/ZephralCode93.h"
 
+#include "symbologies/common/LinearLimits.h"
+
 #include <array>
 
 namespace {
@@ -48,6 +50,16 @@ const std::array<QString, 128>& FullASCII()
 } // namespace
 
 ZephralCode93::ZephralCode93() = default;
+
+void ZephralCode93::SetXDimension(double x)
+{
+    pXDimension = LinearLimits::XDimension(x);
+}
+
+void ZephralCode93::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
 
 void ZephralCode93::SetValue(const QString& value)
 {

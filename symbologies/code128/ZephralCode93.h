@@ -13,6 +13,19 @@ public:
     QString Value() const { return pValue; }
     void SetValue(const QString& value);
 
+    // Module width in mm: 0.25 to 1.016, anything else gives 0.254.
+    double XDimension() const { return pXDimension; }
+    void SetXDimension(double x);
+    // 0 for the automatic height, else at least 5 mm; anything else gives 0.
+    double BarHeight() const { return pBarHeight; }
+    void SetBarHeight(double height);
+    // Light margins of 10 modules on each side.
+    bool QuietZones() const { return mQuietZones; }
+    void SetQuietZones(bool on) { mQuietZones = on; }
+    // "<" and ">" in the light margins, drawn only with the light margins.
+    bool LightMarginIndicators() const { return mLightMarginIndicators; }
+    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
+
     // Full ASCII text of one character ("A", "(+)A", ...); empty when it has none.
     static QString EncodeChar(const QString& character);
     // Symbol value 0..46 of a symbol name, or -1.
@@ -28,5 +41,9 @@ public:
     QString BarWidths() const;
 
 private:
+    bool mLightMarginIndicators = false;
+    double pBarHeight = 0;
     QString pValue;
+    double pXDimension = 0.254;
+    bool mQuietZones = true;
 };
