@@ -1,0 +1,40 @@
+#include "symbologies/common/SettingsText.h"
+
+#include "engine/ValueCalculations.h"
+
+#include <QRegularExpression>
+
+namespace SettingsText {
+
+bool SameKey(const QString& key, const QString& expected)
+{
+    return key.compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+bool IsYes(const QString& value)
+{
+    return SameKey(value, QStringLiteral("Yes"));
+}
+
+QString YesNo(bool on)
+{
+    return on ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+QString Millimetres(double value)
+{
+    return ValueCalculations::FormatPS(value, 8) + QStringLiteral(" mm");
+}
+
+double LeadingNumber(const QString& text)
+{
+    // QString::toDouble reads the C locale whatever the user's locale.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const double value = m.captured(0).trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace SettingsText

@@ -1,0 +1,19 @@
+#pragma once
+// Value forms of the encoders' own settings keys.
+
+#include <QString>
+
+namespace SettingsText {
+
+// Keys and the switch text are compared without regard to letter case.
+bool SameKey(const QString& key, const QString& expected);
+bool IsYes(const QString& value);
+QString YesNo(bool on);
+
+// A length in mm with 8 decimals and " mm".
+QString Millimetres(double value);
+
+// The number at the start of the text ("0.254 mm" gives 0.254); 0 when there is none.
+double LeadingNumber(const QString& text);
+
+} // namespace SettingsText
