@@ -1,5 +1,7 @@
 #include "symbologies/databar/DataBarCompaction.h"
 
+#include "engine/StringParsing.h"
+
 namespace DataBar {
 
 namespace {
@@ -37,11 +39,7 @@ bool IsIso646(QChar c)
 // value in base 2, left-padded with "0" to width; a longer form keeps its low bits.
 QString Bits(std::int64_t value, std::int64_t width)
 {
-    QString bits = QString::number(static_cast<qulonglong>(value), 2);
-    if (bits.size() > width) {
-        return bits.right(static_cast<qsizetype>(width));
-    }
-    return QString(static_cast<qsizetype>(width - bits.size()), QLatin1Char('0')) + bits;
+    return StringParsing::ZeroPadLeft(QString::number(static_cast<qulonglong>(value), 2), width);
 }
 
 std::int64_t NumericValue(QChar c)
@@ -167,7 +165,7 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
     std::int64_t pad = Padding(bitsBefore + bits.size(), segmentsPerRow);
     if (mode == Mode::Numeric) {
         const std::int64_t zeros = std::min<std::int64_t>(4, pad);
-        bits += QString(static_cast<qsizetype>(zeros), QLatin1Char('0'));
+        bits += StringParsing::Zeros(zeros);
         pad -= zeros;
     }
     for (std::int64_t i = 1; i <= pad; ++i) {

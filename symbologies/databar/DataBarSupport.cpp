@@ -1,0 +1,62 @@
+#include "symbologies/databar/DataBarSupport.h"
+
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace DataBar {
+
+QString NormalizedValue(const QString& text, bool indicatorZeroOrOne)
+{
+    QString digits = text;
+    if (digits.size() == 14) {
+        digits.truncate(13);
+    }
+    if (digits.size() != 13 || !StringParsing::IsDigits(digits)) {
+        return {};
+    }
+    if (indicatorZeroOrOne && digits[0] != QLatin1Char('0') && digits[0] != QLatin1Char('1')) {
+        return {};
+    }
+    const std::int64_t check = ValueCalculations::GS1CheckDigit(digits);
+    if (check < 0) {
+        return {};
+    }
+    return digits + QString::number(check);
+}
+
+double NormalizedXDimension(double x)
+{
+    return (x >= 0.25 && x <= 1.016) ? x : 0.254;
+}
+
+double LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch()) {
+        return 0;
+    }
+    bool ok = false;
+    const double value = match.captured(0).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
+{
+    if (dpi < 1) {
+        return {};
+    }
+    const double d = static_cast<double>(dpi);
+    return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-widthAdjustment / 2) / d * 25.4};
+}
+
+} // namespace DataBar
