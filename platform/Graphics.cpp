@@ -1,0 +1,251 @@
+#include "platform/Graphics.h"
+
+#include "platform/Picture.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+// Qt measures the miter from the join point in pen widths, PostScript from the
+// inner to the outer corner: half the ratio.
+constexpr double QtMiterLimit = 10.0 / 2.0;
+
+double Cross(const QPointF& o, const QPointF& a, const QPointF& b)
+{
+    return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+}
+
+// Convex hull (monotone chain), counter-clockwise.
+QPolygonF ConvexHull(std::vector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) {
+        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+    });
+    std::vector<QPointF> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const QPointF& p : points) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        const QPointF& p = points[i];
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
+}
+
+} // namespace
+
+// One painter for one call: its own on the device, or the caller's, saved and
+// restored.
+class Graphics::Scope {
+public:
+    explicit Scope(const Graphics& g)
+    {
+        if (g.mPainter) {
+            mPainter = g.mPainter;
+            mPainter->save();
+        } else {
+            mOwn.begin(g.mDevice);
+            mPainter = &mOwn;
+        }
+        mPainter->setRenderHint(QPainter::Antialiasing, true);
+        mPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        mPainter->setRenderHint(QPainter::TextAntialiasing, true);
+        mPainter->setPen(Qt::NoPen);
+        mPainter->setBrush(Qt::NoBrush);
+    }
+    ~Scope()
+    {
+        if (mPainter == &mOwn) {
+            mOwn.end();
+        } else {
+            mPainter->restore();
+        }
+    }
+    QPainter* operator->() { return mPainter; }
+    QPainter& operator*() { return *mPainter; }
+
+private:
+    QPainter mOwn;
+    QPainter* mPainter = nullptr;
+};
+
+Graphics::Graphics(QPaintDevice* device) : mDevice(device) {}
+
+Graphics::Graphics(QPainter* painter) : mPainter(painter) {}
+
+Graphics::~Graphics() = default;
+
+QPaintDevice* Graphics::Device() const { return mPainter ? mPainter->device() : mDevice; }
+
+int Graphics::Width() const
+{
+    const QPaintDevice* d = Device();
+    return d ? d->width() : 0;
+}
+
+int Graphics::Height() const
+{
+    const QPaintDevice* d = Device();
+    return d ? d->height() : 0;
+}
+
+void Graphics::SetPenSize(double pixels)
+{
+    if (pixels > 0 && std::isfinite(pixels)) {
+        mPenSize = pixels;
+    }
+}
+
+void Graphics::SetFontSize(double size)
+{
+    if (size > 0 && std::isfinite(size)) {
+        mFontSize = size;
+    }
+}
+
+QFont Graphics::Font() const
+{
+    QFont font(mFontName);
+    const QPaintDevice* d = Device();
+    const double dpi = d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
+    // Point sizes keep fractions; Qt turns them into pixels at the target's
+    // resolution.
+    font.setPointSizeF(mFontUnit == FontUnits::Point ? mFontSize : mFontSize * 72.0 / dpi);
+    font.setBold(mBold);
+    font.setItalic(mItalic);
+    font.setUnderline(mUnderline);
+    return font;
+}
+
+void Graphics::DrawLine(double x1, double y1, double x2, double y2)
+{
+    if (!Device()) return;
+    // The square pen swept from one end to the other: the hull of its two
+    // positions.
+    const double p = mPenSize;
+    const QPolygonF hull = ConvexHull({{x1, y1}, {x1 + p, y1}, {x1, y1 + p}, {x1 + p, y1 + p},
+                                       {x2, y2}, {x2 + p, y2}, {x2, y2 + p}, {x2 + p, y2 + p}});
+    Scope painter(*this);
+    painter->setBrush(ToQColor(mColor));
+    painter->drawPolygon(hull);
+}
+
+void Graphics::DrawRectangle(double x, double y, double width, double height)
+{
+    if (!Device() || width <= 0 || height <= 0) return;
+    const double p = mPenSize;
+    QPainterPath frame;
+    frame.setFillRule(Qt::OddEvenFill);
+    frame.addRect(QRectF(x, y, width, height));
+    if (width > 2 * p && height > 2 * p) {
+        frame.addRect(QRectF(x + p, y + p, width - 2 * p, height - 2 * p));
+    }
+    Scope painter(*this);
+    painter->fillPath(frame, ToQColor(mColor));
+}
+
+void Graphics::FillRectangle(double x, double y, double width, double height)
+{
+    if (!Device() || width <= 0 || height <= 0) return;
+    Scope painter(*this);
+    painter->fillRect(QRectF(x, y, width, height), ToQColor(mColor));
+}
+
+void Graphics::DrawOval(double x, double y, double width, double height)
+{
+    if (!Device() || width <= 0 || height <= 0) return;
+    const double p = mPenSize;
+    Scope painter(*this);
+    if (width <= p || height <= p) {
+        painter->setBrush(ToQColor(mColor));
+        painter->drawEllipse(QRectF(x, y, width, height));
+        return;
+    }
+    QPen pen(ToQColor(mColor), p, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->drawEllipse(QRectF(x + p / 2, y + p / 2, width - p, height - p));
+}
+
+void Graphics::FillOval(double x, double y, double width, double height)
+{
+    if (!Device() || width <= 0 || height <= 0) return;
+    Scope painter(*this);
+    painter->setBrush(ToQColor(mColor));
+    painter->drawEllipse(QRectF(x, y, width, height));
+}
+
+void Graphics::DrawPath(const QPainterPath& path)
+{
+    if (!Device() || path.isEmpty()) return;
+    const double p = mPenSize;
+    QPen pen(ToQColor(mColor), p, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(QtMiterLimit);
+    Scope painter(*this);
+    painter->setPen(pen);
+    painter->drawPath(path.translated(p / 2, p / 2));
+}
+
+void Graphics::FillPath(const QPainterPath& path)
+{
+    if (!Device() || path.isEmpty()) return;
+    QPainterPath winding = path;
+    winding.setFillRule(Qt::WindingFill);
+    Scope painter(*this);
+    painter->fillPath(winding, ToQColor(mColor));
+}
+
+void Graphics::DrawText(const QString& text, double x, double y)
+{
+    if (!Device() || text.isEmpty()) return;
+    Scope painter(*this);
+    painter->setFont(Font());
+    painter->setPen(ToQColor(mColor));
+    painter->drawText(QPointF(x, y), text);
+}
+
+void Graphics::DrawTextShape(const QString& text, double x, double y, double rotation)
+{
+    if (!Device() || text.isEmpty()) return;
+    const double width = TextWidth(text);
+    Scope painter(*this);
+    painter->setFont(Font());
+    painter->setPen(ToQColor(mColor));
+    painter->translate(x, y);
+    painter->rotate(rotation * 180.0 / M_PI);
+    painter->drawText(QPointF(-width / 2, 0), text);
+}
+
+void Graphics::DrawPicture(const Picture& picture, double x, double y, double width, double height,
+                           double sourceX, double sourceY, double sourceWidth, double sourceHeight)
+{
+    if (!Device() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+    Scope painter(*this);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->drawImage(QRectF(x, y, width, height), picture.Image(),
+                       QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+double Graphics::TextWidth(const QString& text) const
+{
+    return QFontMetricsF(Font(), Device()).horizontalAdvance(text);
+}
+
+double Graphics::TextHeight() const { return QFontMetricsF(Font(), Device()).lineSpacing(); }
+
+double Graphics::TextAscent() const { return QFontMetricsF(Font(), Device()).ascent(); }
+
+} // namespace Platform

@@ -1,0 +1,111 @@
+#pragma once
+// Graphics context over QPainter that keeps its drawing colour, pen size and
+// font between calls.
+//
+// Coordinates are pixels, origin top left, y down. The pen hangs right and down
+// from the path, as a square of PenSize pixels whose top-left corner runs along
+// it: a line from (x1, y) to (x2, y) covers columns x1..x2 + PenSize and rows
+// y..y + PenSize, and the outline of a rectangle or oval lies inside its bounds.
+// A path stroked with the pen is thus centred on the path moved by half a pen
+// right and down; corners are mitered with PostScript's miter limit of 10.
+// Fills and text take the drawing colour.
+
+#include "platform/ColorValue.h"
+
+#include <QFont>
+#include <QPainterPath>
+#include <QString>
+
+class QPaintDevice;
+class QPainter;
+
+namespace Platform {
+
+class Picture;
+
+class Graphics {
+public:
+    enum class FontUnits { Pixel, Point };
+
+    // Opens a painter on the device for every call.
+    explicit Graphics(QPaintDevice* device);
+    // Draws with a painter that the caller keeps active (a widget's paint event);
+    // its state is saved and restored around every call.
+    explicit Graphics(QPainter* painter);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Size of the drawing target in pixels.
+    int Width() const;
+    int Height() const;
+
+    ColorValue DrawingColor() const { return mColor; }
+    void SetDrawingColor(ColorValue color) { mColor = color; }
+
+    // Pen size in pixels, fractions allowed; 1 when made. Zero, negative and
+    // non-finite sizes are ignored.
+    double PenSize() const { return mPenSize; }
+    void SetPenSize(double pixels);
+
+    // Font: name, size in FontUnit (pixels when made), bold, italic, underline.
+    QString FontName() const { return mFontName; }
+    void SetFontName(const QString& name) { mFontName = name; }
+    double FontSize() const { return mFontSize; }
+    void SetFontSize(double size);
+    FontUnits FontUnit() const { return mFontUnit; }
+    void SetFontUnit(FontUnits unit) { mFontUnit = unit; }
+    bool Bold() const { return mBold; }
+    void SetBold(bool bold) { mBold = bold; }
+    bool Italic() const { return mItalic; }
+    void SetItalic(bool italic) { mItalic = italic; }
+    bool Underline() const { return mUnderline; }
+    void SetUnderline(bool underline) { mUnderline = underline; }
+    // The font as Qt resolves it for this target.
+    QFont Font() const;
+
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRectangle(double x, double y, double width, double height);
+    void FillRectangle(double x, double y, double width, double height);
+    // Ellipse inscribed in the rectangle.
+    void DrawOval(double x, double y, double width, double height);
+    void FillOval(double x, double y, double width, double height);
+    // Strokes (with mitered corners) or fills (non-zero winding) a path; closed
+    // subpaths stay closed.
+    void DrawPath(const QPainterPath& path);
+    void FillPath(const QPainterPath& path);
+
+    // Text whose baseline starts at (x, y), not wrapped.
+    void DrawText(const QString& text, double x, double y);
+    // Vector text shape: the text centred on (x, y) horizontally, its baseline
+    // through (x, y), turned about that point by rotation radians (clockwise on
+    // the screen).
+    void DrawTextShape(const QString& text, double x, double y, double rotation);
+
+    // Draws the source rectangle of a picture scaled into the destination
+    // rectangle, over what is there (transparent parts let it show through).
+    void DrawPicture(const Picture& picture, double x, double y, double width, double height,
+                     double sourceX, double sourceY, double sourceWidth, double sourceHeight);
+
+    // Measurements in pixels with the current font.
+    double TextWidth(const QString& text) const;
+    double TextHeight() const;
+    double TextAscent() const;
+
+private:
+    class Scope;
+    QPaintDevice* Device() const;
+
+    QPaintDevice* mDevice = nullptr;
+    QPainter* mPainter = nullptr;
+    ColorValue mColor = MakeColorValue(0, 0, 0);
+    double mPenSize = 1;
+    QString mFontName;
+    double mFontSize = 12;
+    FontUnits mFontUnit = FontUnits::Pixel;
+    bool mBold = false;
+    bool mItalic = false;
+    bool mUnderline = false;
+};
+
+} // namespace Platform

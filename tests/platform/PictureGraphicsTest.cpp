@@ -1,0 +1,245 @@
+// Pictures and their graphics context: sizes, transparency, resolution, the
+// state kept between calls, and where the hanging pen puts its pixels.
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using Platform::Graphics;
+using Platform::Picture;
+
+namespace {
+
+// Bounds of the pixels with any ink.
+QRect InkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 0) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+int AlphaAt(const Picture& p, int x, int y) { return qAlpha(p.Image().pixel(x, y)); }
+
+} // namespace
+
+TEST(Picture, SidesAndAreaAreChecked)
+{
+    struct Case {
+        std::int64_t width, height;
+        enum { Made, OutOfBounds, TooLarge } result;
+    } cases[] = {
+        {1, 1, Case::Made},
+        {32767, 1, Case::Made},
+        {1, 32767, Case::Made},
+        {0, 10, Case::OutOfBounds},
+        {10, -1, Case::OutOfBounds},
+        {32768, 1, Case::OutOfBounds},
+        {1, 40000000000, Case::OutOfBounds},
+        {32767, 32767, Case::TooLarge}, // 2^30 pixels
+        {20000, 13422, Case::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
+        switch (c.result) {
+        case Case::Made: {
+            EXPECT_TRUE(Picture::SizeAllowed(c.width, c.height));
+            const Picture p(c.width, c.height);
+            EXPECT_EQ(p.Width(), c.width);
+            EXPECT_EQ(p.Height(), c.height);
+            EXPECT_TRUE(p.Image().hasAlphaChannel());
+            EXPECT_TRUE(InkBounds(p.Image()).isNull()); // transparent when made
+            break;
+        }
+        case Case::OutOfBounds:
+            EXPECT_FALSE(Picture::SizeAllowed(c.width, c.height));
+            try {
+                Picture p(c.width, c.height);
+                ADD_FAILURE() << "made";
+            } catch (const Platform::OutOfBoundsException& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Width/Height needs to be in the range 1-32767"));
+            }
+            break;
+        case Case::TooLarge:
+            EXPECT_FALSE(Picture::SizeAllowed(c.width, c.height));
+            EXPECT_THROW(Picture(c.width, c.height), Platform::OutOfMemoryException);
+            break;
+        }
+    }
+    EXPECT_TRUE(Picture::SizeAllowed(16384, 16384)); // exactly 2^28
+}
+
+TEST(Picture, KeepsItsResolutionOnBothAxes)
+{
+    Picture p(10, 10);
+    EXPECT_EQ(p.HorizontalResolution(), 72);
+    p.SetHorizontalResolution(300);
+    p.SetVerticalResolution(600);
+    p.SetVerticalResolution(0); // ignored
+    EXPECT_EQ(p.HorizontalResolution(), 300);
+    EXPECT_EQ(p.VerticalResolution(), 600);
+    EXPECT_NEAR(p.Image().dotsPerMeterX() * 0.0254, 300, 0.01);
+    EXPECT_NEAR(p.Image().dotsPerMeterY() * 0.0254, 600, 0.01);
+}
+
+TEST(Graphics, KeepsColourPenAndFontBetweenCalls)
+{
+    Picture p(40, 20);
+    Graphics& g = p.Graphics();
+    EXPECT_EQ(&g, &p.Graphics());
+    EXPECT_EQ(g.PenSize(), 1);
+    g.SetDrawingColor(Platform::MakeColorValue(255, 0, 0));
+    g.SetPenSize(2.5);
+    g.SetPenSize(-1); // ignored
+    g.SetFontName(QStringLiteral("DejaVu Sans"));
+    g.SetFontSize(14.5);
+    g.SetBold(true);
+    g.FillRectangle(0, 0, 10, 10);
+    g.FillRectangle(20, 0, 10, 10);
+    EXPECT_EQ(g.PenSize(), 2.5);
+    EXPECT_EQ(g.FontSize(), 14.5);
+    EXPECT_TRUE(g.Bold());
+    EXPECT_EQ(p.Image().pixel(25, 5), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(g.FontName(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(g.Font().bold());
+
+    // Transparency of the platform colour: 0 opaque, 255 clear.
+    g.SetDrawingColor(Platform::MakeColorValue(0, 0, 255, 255 - 128));
+    g.FillRectangle(0, 10, 10, 10);
+    EXPECT_NEAR(qAlpha(p.Image().pixel(5, 15)), 128, 1);
+}
+
+TEST(Graphics, HangingPenCoversTheExpectedPixels)
+{
+    struct Case {
+        const char* name;
+        double pen;
+        std::function<void(Graphics&)> draw;
+        QRect bounds;
+        QPoint inked;  // a pixel with full ink
+        QPoint clear;  // a pixel inside the bounds left clear
+    } cases[] = {
+        {"horizontal line", 3, [](Graphics& g) { g.DrawLine(10, 20, 40, 20); }, QRect(10, 20, 33, 3), {40, 21}, {-1, -1}},
+        {"vertical line", 2, [](Graphics& g) { g.DrawLine(10, 5, 10, 30); }, QRect(10, 5, 2, 27), {11, 29}, {-1, -1}},
+        {"diagonal line", 1, [](Graphics& g) { g.DrawLine(0, 0, 20, 20); }, QRect(0, 0, 21, 21), {10, 10}, {18, 2}},
+        {"rectangle outline", 3, [](Graphics& g) { g.DrawRectangle(10, 10, 30, 20); }, QRect(10, 10, 30, 20), {12, 15}, {13, 15}},
+        {"thin rectangle", 3, [](Graphics& g) { g.DrawRectangle(10, 10, 5, 20); }, QRect(10, 10, 5, 20), {12, 20}, {-1, -1}},
+        {"filled rectangle", 7, [](Graphics& g) { g.FillRectangle(3, 4, 5, 6); }, QRect(3, 4, 5, 6), {7, 9}, {-1, -1}},
+        {"oval outline", 4, [](Graphics& g) { g.DrawOval(10, 10, 40, 40); }, QRect(10, 10, 40, 40), {11, 30}, {30, 30}},
+        {"filled oval", 4, [](Graphics& g) { g.FillOval(10, 10, 40, 20); }, QRect(10, 10, 40, 20), {30, 20}, {-1, -1}},
+        {"closed path", 2,
+         [](Graphics& g) {
+             QPainterPath path;
+             path.moveTo(10, 10);
+             path.lineTo(40, 10);
+             path.lineTo(40, 40);
+             path.lineTo(10, 40);
+             path.closeSubpath();
+             g.DrawPath(path);
+         },
+         QRect(10, 10, 32, 32), {10, 25}, {25, 25}},
+        {"filled path", 9,
+         [](Graphics& g) {
+             QPainterPath path;
+             path.moveTo(10, 10);
+             path.lineTo(40, 10);
+             path.lineTo(40, 40);
+             path.closeSubpath();
+             g.FillPath(path);
+         },
+         QRect(10, 10, 30, 30), {39, 11}, {11, 38}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p(60, 60);
+        Graphics& g = p.Graphics();
+        g.SetPenSize(c.pen);
+        c.draw(g);
+        EXPECT_EQ(InkBounds(p.Image()), c.bounds);
+        EXPECT_EQ(AlphaAt(p, c.inked.x(), c.inked.y()), 255);
+        if (c.clear.x() >= 0) {
+            EXPECT_EQ(AlphaAt(p, c.clear.x(), c.clear.y()), 0);
+        }
+    }
+}
+
+TEST(Graphics, DrawsPicturesScaledOverWhatIsThere)
+{
+    Picture child(10, 10);
+    child.Graphics().SetDrawingColor(Platform::MakeColorValue(0, 0, 0));
+    child.Graphics().FillRectangle(0, 0, 5, 10); // left half ink, right half clear
+
+    Picture parent(50, 50);
+    Graphics& g = parent.Graphics();
+    g.SetDrawingColor(Platform::MakeColorValue(255, 0, 0));
+    g.FillRectangle(0, 0, 50, 50);
+    g.DrawPicture(child, 10, 20, 20, 20, 0, 0, 10, 10);
+    EXPECT_EQ(parent.Image().pixel(12, 30), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(parent.Image().pixel(27, 30), qRgba(255, 0, 0, 255)); // shows through
+    EXPECT_EQ(parent.Image().pixel(12, 45), qRgba(255, 0, 0, 255));
+}
+
+TEST(Graphics, TextSitsOnItsBaseline)
+{
+    Picture p(400, 200);
+    Graphics& g = p.Graphics();
+    g.SetFontName(QStringLiteral("DejaVu Sans"));
+    g.SetFontSize(40);
+    const double width = g.TextWidth(QStringLiteral("HHHH"));
+    EXPECT_GT(width, 60);
+    EXPECT_GT(g.TextHeight(), g.TextAscent());
+    EXPECT_GT(g.TextAscent(), 25);
+
+    g.DrawText(QStringLiteral("HHHH"), 50, 100);
+    const QRect ink = InkBounds(p.Image());
+    EXPECT_NEAR(ink.bottom() + 1, 100, 1);
+    EXPECT_NEAR(ink.left(), 50, 5);
+    EXPECT_NEAR(ink.width(), width, 10);
+
+    // A shape is centred on its anchor; a quarter turn stands it upright.
+    for (double rotation : {0.0, -M_PI / 2}) {
+        Picture q(400, 400);
+        Graphics& s = q.Graphics();
+        s.SetFontName(QStringLiteral("DejaVu Sans"));
+        s.SetFontSize(40);
+        s.DrawTextShape(QStringLiteral("HHHH"), 200, 200, rotation);
+        const QRect box = InkBounds(q.Image());
+        SCOPED_TRACE(rotation);
+        if (rotation == 0) {
+            EXPECT_NEAR(box.center().x(), 200, 3);
+            EXPECT_NEAR(box.bottom() + 1, 200, 1);
+        } else {
+            EXPECT_NEAR(box.center().y(), 200, 3);
+            EXPECT_NEAR(box.right() + 1, 200, 1); // the baseline runs upward at x = 200
+            EXPECT_GT(box.height(), box.width());
+        }
+    }
+}
+
+TEST(Graphics, DrawsThroughACallersPainterAndLeavesItAsItWas)
+{
+    QImage image(30, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::green, 7));
+    Graphics g(&painter);
+    EXPECT_EQ(g.Width(), 30);
+    g.SetDrawingColor(Platform::MakeColorValue(0, 0, 255));
+    g.FillRectangle(5, 5, 10, 10);
+    EXPECT_EQ(painter.pen().width(), 7);
+    painter.end();
+    EXPECT_EQ(image.pixel(10, 10), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(InkBounds(image), QRect(5, 5, 10, 10));
+}
