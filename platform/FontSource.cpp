@@ -268,6 +268,7 @@ QFont FontForFaceName(const QString& name)
         font.setFamily(name);
     }
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

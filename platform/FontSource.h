@@ -57,8 +57,8 @@ std::int64_t WeightFromFontconfig(double fontconfigWeight);
 // name, so the catalogue records which family and style each name stands for.
 void RegisterFaceName(const QString& name, const QString& family, const QString& style);
 // A font for the face of that name (family and style when registered, else the
-// name taken as a family), with glyph substitution off so that what is
-// measured is the face itself.
+// name taken as a family), with glyph substitution and hinting off so that
+// what is measured is the face itself, scaling linearly with its size.
 QFont FontForFaceName(const QString& name);
 
 } // namespace Platform

@@ -1,0 +1,479 @@
+#include "engine/TextMeasurement.h"
+
+#include <QCryptographicHash>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace PictureFunctions {
+
+namespace {
+
+using Cache = QHash<QByteArray, double>;
+
+enum CacheIndex {
+    StringWidthAsMeasurementDict,
+    TextAscentAsMeasurementDict,
+    TextAscentMeasurementDict,
+    TextHeightAsMeasurementDict,
+    TextHeightMeasurementDict,
+    TextPaddingMeasurementDict,
+    TextSizeForMaxCharWidthDict,
+    TextSizeForMaxHeightDict,
+    TextSizeForMaxWidthDict,
+    CacheCount
+};
+
+// The measuring operations, each with a measuring picture of its own.
+enum Operation { StringWidth, FontAscent, FontHeight, InkAscent, InkHeight, InkPadding, OperationCount };
+
+// Largest ink picture drawn; a larger line box is not drawn and counts as blank-free.
+constexpr std::int64_t kMaximumSide = 32767;
+constexpr std::int64_t kMaximumPixels = std::int64_t(1) << 28;
+
+struct State {
+    bool Initialized = false;
+    std::unique_ptr<Cache> Caches[CacheCount];
+    std::unique_ptr<QImage> Contexts[OperationCount];
+    std::int64_t Limit = 100000;
+    std::int64_t Measurements = 0;
+};
+
+State& Module()
+{
+    static State state;
+    return state;
+}
+
+Cache& CacheOf(CacheIndex index)
+{
+    return *Module().Caches[index];
+}
+
+void Store(CacheIndex index, const QByteArray& key, double value)
+{
+    Cache& cache = CacheOf(index);
+    if (std::int64_t(cache.size()) >= Module().Limit) {
+        cache.clear();
+    }
+    cache.insert(key, value);
+}
+
+QString SizeText(double value)
+{
+    return QString::number(value, 'f', 16);
+}
+
+QString Whole(std::int64_t value)
+{
+    return QString::number(value);
+}
+
+const QImage& Context(Operation operation)
+{
+    auto& context = Module().Contexts[operation];
+    if (!context) {
+        context = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    }
+    return *context;
+}
+
+// Qt loads faces at whole pixel sizes only. Metrics are therefore read at one
+// reference size and scaled, so that they grow exactly in proportion to the
+// size, and ink is drawn at the nearest whole size scaled to the exact one.
+constexpr int kReferencePixels = 2048;
+
+// Pixel size of size points at dpi, in single precision.
+double PixelSize(double size, std::int64_t dpi)
+{
+    return double(static_cast<float>(size * double(dpi) / 72.0));
+}
+
+QFont FontAtPixels(const ZephralFont& font, int pixels)
+{
+    QFont qfont = font.DrawingFont();
+    qfont.setPixelSize(std::max(1, pixels));
+    qfont.setBold(font.Bold());
+    qfont.setItalic(font.Italic());
+    return qfont;
+}
+
+// Metrics of the font at a pixel size, read on a measuring picture.
+struct Metrics {
+    Metrics(Operation operation, const ZephralFont& font, double pixels)
+        : Scale(pixels / kReferencePixels),
+          Font(FontAtPixels(font, kReferencePixels)),
+          Reader(Font, &Context(operation))
+    {
+    }
+    double Width(const QString& text) const { return Reader.horizontalAdvance(text) * Scale; }
+    double Ascent() const { return Reader.ascent() * Scale; }
+    double LineHeight() const { return Reader.lineSpacing() * Scale; }
+
+    double Scale;
+    QFont Font;
+    QFontMetricsF Reader;
+};
+
+double ToMillimetres(double pixels, std::int64_t dpi)
+{
+    return pixels / double(dpi) * 25.4;
+}
+
+// Arguments no measurement can answer: no font, or a size or resolution that
+// is not positive.
+bool Unmeasurable(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    return !font || !(size > 0) || dpi <= 0;
+}
+
+struct InkPicture {
+    QImage Picture;
+    double Ascent = 0;
+    double LineHeight = 0;
+};
+
+// One line box of t, black on white, its baseline Ascent pixels down.
+InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi)
+{
+    const double pixels = PixelSize(size, dpi);
+    const Metrics metrics(operation, font, pixels);
+    const double width = std::trunc(metrics.Width(t));
+    const double height = std::trunc(metrics.LineHeight());
+
+    InkPicture ink;
+    ink.Ascent = metrics.Ascent();
+    ink.LineHeight = metrics.LineHeight();
+    if (width < 1 || height < 1 || width > kMaximumSide || height > kMaximumSide
+        || std::int64_t(width) * std::int64_t(height) > kMaximumPixels) {
+        return ink;
+    }
+    ink.Picture = QImage(int(width), int(height), QImage::Format_RGB32);
+    ink.Picture.fill(Qt::white);
+    const int whole = std::max(1, int(std::lround(pixels)));
+    const double scale = pixels / whole;
+    QPainter painter(&ink.Picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(FontAtPixels(font, whole));
+    painter.setPen(Qt::black);
+    painter.scale(scale, scale);
+    painter.drawText(QPointF(0, ink.Ascent / scale), t);
+    painter.end();
+    return ink;
+}
+
+const QImage* PictureOf(const InkPicture& ink)
+{
+    return ink.Picture.isNull() ? nullptr : &ink.Picture;
+}
+
+bool IsWhiteRow(const QImage& picture, int y)
+{
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    return std::all_of(line, line + picture.width(), [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; });
+}
+
+bool IsWhiteColumn(const QImage& picture, int x)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        if ((reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x] & 0xFFFFFF) != 0xFFFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Lookup(CacheIndex index, const QByteArray& key, double& value)
+{
+    const Cache& cache = CacheOf(index);
+    const auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        return false;
+    }
+    value = *it;
+    return true;
+}
+
+bool ExactlyEqual(const QString& a, const char* b)
+{
+    return a.toUtf8() == QByteArray(b);
+}
+
+} // namespace
+
+void Initialize()
+{
+    State& state = Module();
+    if (state.Initialized) {
+        return;
+    }
+    for (auto& cache : state.Caches) {
+        cache = std::make_unique<Cache>();
+    }
+    state.Initialized = true;
+}
+
+QByteArray DictCacheHash(const QStringList& parts)
+{
+    QByteArray joined;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            joined.append('\0');
+        }
+        joined.append(parts[i].toUtf8());
+    }
+    return QCryptographicHash::hash(joined, QCryptographicHash::Md5);
+}
+
+std::int64_t CacheLimit()
+{
+    return Module().Limit;
+}
+
+void SetCacheLimit(std::int64_t entries)
+{
+    Module().Limit = std::max<std::int64_t>(1, entries);
+}
+
+std::int64_t MeasurementsMade()
+{
+    return Module().Measurements;
+}
+
+double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi)) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    double value = 0;
+    if (Lookup(StringWidthAsMeasurementDict, key, value)) {
+        return value;
+    }
+    value = ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
+    ++Module().Measurements;
+    Store(StringWidthAsMeasurementDict, key, value);
+    return value;
+}
+
+double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi)) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
+    double value = 0;
+    if (Lookup(TextAscentAsMeasurementDict, key, value)) {
+        return value;
+    }
+    value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
+    ++Module().Measurements;
+    // Some OCR-A faces report an ascent that their capitals reach: ink at the
+    // very top of the line box gives them more room.
+    const QString postScriptName = font->PostScriptName();
+    if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
+        if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
+            value *= 1.1;
+        }
+    }
+    Store(TextAscentAsMeasurementDict, key, value);
+    return value;
+}
+
+double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi)) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
+    double value = 0;
+    if (Lookup(TextHeightAsMeasurementDict, key, value)) {
+        return value;
+    }
+    value = ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi);
+    ++Module().Measurements;
+    Store(TextHeightAsMeasurementDict, key, value);
+    return value;
+}
+
+double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    double value = 0;
+    if (Lookup(TextAscentMeasurementDict, key, value)) {
+        return value;
+    }
+    const InkPicture ink = DrawInk(InkAscent, text, *font, size, dpi);
+    const std::int64_t top = WhitePadding(PictureOf(ink), PaddingSides::Top);
+    value = ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
+    ++Module().Measurements;
+    Store(TextAscentMeasurementDict, key, value);
+    return value;
+}
+
+double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    double value = 0;
+    if (Lookup(TextHeightMeasurementDict, key, value)) {
+        return value;
+    }
+    const InkPicture ink = DrawInk(InkHeight, text, *font, size, dpi);
+    const std::int64_t top = WhitePadding(PictureOf(ink), PaddingSides::Top);
+    const std::int64_t bottom = WhitePadding(PictureOf(ink), PaddingSides::Bottom);
+    value = ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
+    ++Module().Measurements;
+    Store(TextHeightMeasurementDict, key, value);
+    return value;
+}
+
+double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
+    std::int64_t dpi)
+{
+    Initialize();
+    if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash(
+        {text, font->FontName(), SizeText(size), Whole(static_cast<std::int64_t>(side)), Whole(dpi)});
+    double value = 0;
+    if (Lookup(TextPaddingMeasurementDict, key, value)) {
+        return value;
+    }
+    QString drawn = text;
+    if (side == PaddingSides::Left) {
+        drawn = text.left(1);
+    } else if (side == PaddingSides::Right) {
+        drawn = text.right(1);
+    }
+    const InkPicture ink = DrawInk(InkPadding, drawn, *font, size, dpi);
+    const std::int64_t blank = WhitePadding(PictureOf(ink), side);
+    value = ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
+    ++Module().Measurements;
+    Store(TextPaddingMeasurementDict, key, value);
+    return value;
+}
+
+std::int64_t WhitePadding(const QImage* picture, PaddingSides side)
+{
+    if (!picture || picture->width() == 0 || picture->height() == 0) {
+        return 0;
+    }
+    const QImage image = picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32
+        ? *picture
+        : picture->convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    switch (side) {
+    case PaddingSides::Left:
+        for (int x = 0; x < width; ++x) {
+            if (!IsWhiteColumn(image, x)) {
+                return x;
+            }
+        }
+        return width;
+    case PaddingSides::Right:
+        for (int x = width - 1; x >= 0; --x) {
+            if (!IsWhiteColumn(image, x)) {
+                return width - 1 - x;
+            }
+        }
+        return width;
+    case PaddingSides::Top:
+        for (int y = 0; y < height; ++y) {
+            if (!IsWhiteRow(image, y)) {
+                return y;
+            }
+        }
+        return height;
+    case PaddingSides::Bottom:
+        for (int y = height - 1; y >= 0; --y) {
+            if (!IsWhiteRow(image, y)) {
+                return height - 1 - y;
+            }
+        }
+        return height;
+    }
+    return 0;
+}
+
+// Text size fitting: one reference measurement at 11 pt, scaled linearly.
+
+double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::Ptr& font, double maximumWidth)
+{
+    Initialize();
+    if (!font) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({characterSet, font->FontName()});
+    double widest = 0;
+    if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
+        for (const QChar c : characterSet) {
+            const QString character(c);
+            const double ink = StringWidthAsMeasurement(character, font, 11, 4800)
+                - TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800)
+                - TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);
+            if (ink > 0 && ink > widest) {
+                widest = ink;
+            }
+        }
+        Store(TextSizeForMaxCharWidthDict, key, widest);
+    }
+    if (widest == 0) {
+        return 11;
+    }
+    return maximumWidth * 11 / widest;
+}
+
+double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, double maximumHeight, std::int64_t dpi)
+{
+    Initialize();
+    if (!font) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({text, font->FontName(), Whole(dpi)});
+    double reference = 0;
+    if (!Lookup(TextSizeForMaxHeightDict, key, reference)) {
+        reference = TextHeightMeasurement(text, font, 11, dpi);
+        Store(TextSizeForMaxHeightDict, key, reference);
+    }
+    if (reference > 0) {
+        return maximumHeight / reference * 11;
+    }
+    return 0;
+}
+
+double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, double maximumWidth)
+{
+    Initialize();
+    if (!font) {
+        return 0;
+    }
+    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(maximumWidth)});
+    double reference = 0;
+    if (!Lookup(TextSizeForMaxWidthDict, key, reference)) {
+        reference = StringWidthAsMeasurement(text, font, 11, 4800);
+        Store(TextSizeForMaxWidthDict, key, reference);
+    }
+    if (reference > 0) {
+        return maximumWidth / reference * 11;
+    }
+    return 0;
+}
+
+} // namespace PictureFunctions

@@ -1,0 +1,51 @@
+#pragma once
+// Text measured in millimetres: metrics as the font reports them, and ink
+// bounds found by drawing the text black on white and counting blank rows or
+// columns. Every answer is cached for the run, as are the fitted text sizes.
+
+#include "engine/ZephralFont.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace PictureFunctions {
+
+enum class PaddingSides : std::int64_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+// Metrics. A font of none gives 0.
+double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
+double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi);
+double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi);
+
+// Ink bounds. A font of none or an empty text gives 0.
+double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
+double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
+double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
+    std::int64_t dpi);
+
+// All-white columns or rows at one side of a picture; 0 for none or an empty picture.
+std::int64_t WhitePadding(const QImage* picture, PaddingSides side);
+
+// Font sizes in points at which a text reaches a target in millimetres.
+double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::Ptr& font, double maximumWidth);
+double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, double maximumHeight, std::int64_t dpi);
+double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, double maximumWidth);
+
+// Creates the result caches once; every operation above calls it first.
+void Initialize();
+
+// Cache key of a list of parts: the MD5 digest of the parts joined by zero bytes.
+QByteArray DictCacheHash(const QStringList& parts);
+
+// Each cache is emptied when it reaches this many entries, so a long run
+// cannot grow it without bound.
+std::int64_t CacheLimit();
+void SetCacheLimit(std::int64_t entries);
+
+// How many measurements have been drawn or read from a font (not from a cache).
+std::int64_t MeasurementsMade();
+
+} // namespace PictureFunctions

@@ -1,0 +1,207 @@
+#include "engine/TextMeasurement.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <functional>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PictureFunctions;
+
+// One millimetre is 23.6 pixels at 600 DPI.
+constexpr double kPixel600 = 25.4 / 600;
+
+class TextMeasurementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NimbiFont::SetFontSource(nullptr);
+        ZephralFont::Reload();
+        mOCRB = ZephralFont::FontWithPostScriptName("OCRB-Regular");
+        mSans = ZephralFont::FontWithPostScriptName("DejaVuSans");
+    }
+
+    ZephralFont::Ptr mOCRB;
+    ZephralFont::Ptr mSans;
+};
+
+TEST_F(TextMeasurementTest, InkBoundsOfOCRBDigitsAt600DPI)
+{
+    const QString digits = "0123456789";
+    const double size = 9;
+    const double lineHeight = TextHeightAsMeasurement(mOCRB, size, 600);
+    const double ascent = TextAscentAsMeasurement(mOCRB, size, 600);
+    const double inkAscent = TextAscentMeasurement(digits, mOCRB, size, 600);
+    const double inkHeight = TextHeightMeasurement(digits, mOCRB, size, 600);
+    const double width = StringWidthAsMeasurement(digits, mOCRB, size, 600);
+
+    // 9 pt is 3.175 mm; OCR-B digits are about two thirds of that.
+    EXPECT_GT(lineHeight, 3.0);
+    EXPECT_LT(lineHeight, 5.0);
+    EXPECT_GT(inkHeight, 1.5);
+    EXPECT_LT(inkHeight, lineHeight);
+    EXPECT_GT(inkAscent, 1.5);
+    EXPECT_LE(inkAscent, ascent);
+    // Digits stand on the baseline: their ink above it is all their ink.
+    EXPECT_NEAR(inkHeight, inkAscent, 3 * kPixel600);
+    // Monospaced: ten advances of one digit.
+    EXPECT_NEAR(width, 10 * StringWidthAsMeasurement("8", mOCRB, size, 600), 1e-9);
+
+    for (const PaddingSides side : {PaddingSides::Left, PaddingSides::Right, PaddingSides::Top, PaddingSides::Bottom}) {
+        const double padding = TextPaddingMeasurement(digits, mOCRB, size, side, 600);
+        EXPECT_GE(padding, 0) << int(side);
+        EXPECT_LT(padding, lineHeight) << int(side);
+    }
+    // The ink of the digits lies inside the line box with the blank above it.
+    EXPECT_NEAR(TextPaddingMeasurement(digits, mOCRB, size, PaddingSides::Top, 600) + inkAscent, ascent, 2 * kPixel600);
+}
+
+TEST_F(TextMeasurementTest, FittedSizesScaleWithTheTargetAndReachIt)
+{
+    struct Case {
+        const char* Name;
+        std::function<double(double)> Fit;
+        std::function<double(double)> Measure;   // the measurement at a size
+        double Target, Tolerance;
+    };
+    const QString digits = "0123456789";
+    const Case cases[] = {
+        {"digit width", [&](double t) { return TextSizeForMaxCharWidth(digits, mOCRB, t); },
+            [&](double s) {
+                return StringWidthAsMeasurement("0", mOCRB, s, 4800)
+                    - TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Left, 4800)
+                    - TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Right, 4800);
+            },
+            4 * 0.33, 0.02},
+        {"ink height", [&](double t) { return TextSizeForMaxHeight("UPC", mSans, t, 1200); },
+            [&](double s) { return TextHeightMeasurement("UPC", mSans, s, 1200); }, 4.7625, 0.05},
+        {"advance width", [&](double t) { return TextSizeForMaxWidth("ISBN 978-3-16", mSans, t); },
+            [&](double s) { return StringWidthAsMeasurement("ISBN 978-3-16", mSans, s, 4800); }, 30.0, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const double size = c.Fit(c.Target);
+        EXPECT_GT(size, 1);
+        EXPECT_NEAR(c.Fit(2 * c.Target), 2 * size, 1e-9);
+        EXPECT_EQ(c.Fit(0), 0);
+        EXPECT_NEAR(c.Measure(size), c.Target, c.Tolerance);
+    }
+}
+
+TEST_F(TextMeasurementTest, EachQuestionIsMeasuredOnce)
+{
+    const double size = 10.25;
+    struct Case {
+        const char* Name;
+        std::function<double()> Ask;
+    };
+    const Case cases[] = {
+        {"width", [&] { return StringWidthAsMeasurement("978", mSans, size, 600); }},
+        {"ascent", [&] { return TextAscentAsMeasurement(mSans, size, 600); }},
+        {"line height", [&] { return TextHeightAsMeasurement(mSans, size, 600); }},
+        {"ink ascent", [&] { return TextAscentMeasurement("978", mSans, size, 600); }},
+        {"ink height", [&] { return TextHeightMeasurement("978", mSans, size, 600); }},
+        {"padding", [&] { return TextPaddingMeasurement("978", mSans, size, PaddingSides::Bottom, 600); }},
+        {"char width fit", [&] { return TextSizeForMaxCharWidth("5678", mSans, 1.5); }},
+        {"height fit", [&] { return TextSizeForMaxHeight("978", mSans, 3.0, 300); }},
+        {"width fit", [&] { return TextSizeForMaxWidth("978", mSans, 7.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::int64_t before = MeasurementsMade();
+        const double first = c.Ask();
+        EXPECT_GT(MeasurementsMade(), before);
+        const std::int64_t after = MeasurementsMade();
+        EXPECT_EQ(c.Ask(), first);
+        EXPECT_EQ(MeasurementsMade(), after);
+    }
+
+    // One character set at two widths is measured once.
+    const std::int64_t before = MeasurementsMade();
+    TextSizeForMaxCharWidth("5678", mSans, 3.0);
+    EXPECT_EQ(MeasurementsMade(), before);
+
+    // Fonts with one face name share answers.
+    const auto twin = std::make_shared<ZephralFont>(mSans->Font());
+    EXPECT_EQ(TextAscentMeasurement("978", twin, size, 600), TextAscentMeasurement("978", mSans, size, 600));
+    EXPECT_EQ(MeasurementsMade(), before);
+
+    // A side padding measures one character but is kept per whole text.
+    const double left = TextPaddingMeasurement("1ABC", mSans, size, PaddingSides::Left, 600);
+    EXPECT_EQ(TextPaddingMeasurement("1XYZ", mSans, size, PaddingSides::Left, 600), left);
+    EXPECT_EQ(MeasurementsMade(), before + 2);
+}
+
+TEST_F(TextMeasurementTest, AnswersWithoutMeasuringWhatCannotBeMeasured)
+{
+    const std::int64_t before = MeasurementsMade();
+    EXPECT_EQ(StringWidthAsMeasurement("1", nullptr, 9, 600), 0);
+    EXPECT_EQ(TextAscentAsMeasurement(nullptr, 9, 600), 0);
+    EXPECT_EQ(TextHeightAsMeasurement(nullptr, 9, 600), 0);
+    EXPECT_EQ(TextAscentMeasurement("", mSans, 9, 600), 0);
+    EXPECT_EQ(TextHeightMeasurement("", mSans, 9, 600), 0);
+    EXPECT_EQ(TextPaddingMeasurement("", mSans, 9, PaddingSides::Top, 600), 0);
+    EXPECT_EQ(TextAscentMeasurement("1", mSans, 9, 0), 0);
+    EXPECT_EQ(TextSizeForMaxCharWidth("12", nullptr, 2), 0);
+    EXPECT_EQ(TextSizeForMaxWidth("12", nullptr, 2), 0);
+    EXPECT_EQ(TextSizeForMaxHeight("12", nullptr, 2, 600), 0);
+    EXPECT_EQ(MeasurementsMade(), before);
+
+    EXPECT_EQ(TextSizeForMaxCharWidth("", mSans, 2), 11);
+    EXPECT_EQ(TextSizeForMaxCharWidth("", mSans, 5), 11);
+    EXPECT_EQ(TextSizeForMaxCharWidth("   ", mSans, 5), 11);
+    EXPECT_EQ(TextSizeForMaxHeight("", mSans, 4, 600), 0);
+    EXPECT_EQ(StringWidthAsMeasurement("", mSans, 9, 600), 0);
+
+    // A line box beyond the largest picture is not drawn: no blank rows count.
+    const double huge = TextHeightMeasurement("88888", mSans, 250, 4800);
+    EXPECT_NEAR(huge, TextHeightAsMeasurement(mSans, 250, 4800), 1e-9);
+}
+
+TEST_F(TextMeasurementTest, CachesAreEmptiedWhenFull)
+{
+    const std::int64_t limit = CacheLimit();
+    SetCacheLimit(3);
+    for (const char* text : {"a", "b", "c"}) {
+        StringWidthAsMeasurement(text, mSans, 7, 300);
+    }
+    std::int64_t before = MeasurementsMade();
+    StringWidthAsMeasurement("a", mSans, 7, 300);
+    EXPECT_EQ(MeasurementsMade(), before);
+
+    StringWidthAsMeasurement("d", mSans, 7, 300);
+    before = MeasurementsMade();
+    StringWidthAsMeasurement("a", mSans, 7, 300);
+    EXPECT_EQ(MeasurementsMade(), before + 1);
+    SetCacheLimit(limit);
+}
+
+TEST(WhitePaddingTest, CountsBlankColumnsAndRows)
+{
+    QImage picture(10, 6, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    EXPECT_EQ(WhitePadding(&picture, PaddingSides::Left), 10);
+    EXPECT_EQ(WhitePadding(&picture, PaddingSides::Bottom), 6);
+    picture.setPixel(3, 2, qRgb(254, 255, 255));
+    picture.setPixel(5, 4, qRgb(0, 0, 0));
+    const std::pair<PaddingSides, std::int64_t> cases[] = {
+        {PaddingSides::Left, 3}, {PaddingSides::Right, 4}, {PaddingSides::Top, 2}, {PaddingSides::Bottom, 1}};
+    for (const auto& [side, expected] : cases) {
+        EXPECT_EQ(WhitePadding(&picture, side), expected) << int(side);
+    }
+    EXPECT_EQ(WhitePadding(&picture, PaddingSides(7)), 0);
+    EXPECT_EQ(WhitePadding(nullptr, PaddingSides::Left), 0);
+    const QImage empty;
+    EXPECT_EQ(WhitePadding(&empty, PaddingSides::Top), 0);
+}
+
+TEST(DictCacheHashTest, JoinsPartsWithZeroBytes)
+{
+    EXPECT_EQ(DictCacheHash({"a", "b"}).toHex(), QCryptographicHash::hash(QByteArray("a\0b", 3), QCryptographicHash::Md5).toHex());
+    EXPECT_NE(DictCacheHash({"ab", ""}), DictCacheHash({"a", "b"}));
+    EXPECT_EQ(DictCacheHash({}).size(), 16);
+}
+
+} // namespace
