@@ -1,0 +1,56 @@
+#include "platform/forms/DesktopContainer.h"
+
+#include "platform/Errors.h"
+
+namespace Platform {
+
+DesktopContainer::DesktopContainer(QWidget* parent) : QWidget(parent), DesktopControl(this) {}
+
+void DesktopContainer::AddControl(DesktopControl* control)
+{
+    if (!control) {
+        throw NilObjectException(QStringLiteral("No control to add."));
+    }
+    QWidget* widget = control->Widget();
+    if (widget->parentWidget() != this) {
+        const QRect r = widget->geometry();
+        widget->setParent(this);
+        widget->setGeometry(r);
+    }
+    control->AnchorIn(size());
+    mControls.push_back(widget);
+    widget->setVisible(control->Visible());
+    if (IsOpen()) {
+        control->Open();
+    }
+}
+
+QObject* DesktopContainer::ControlObject(const QString& name, std::int64_t index) const
+{
+    for (const QPointer<QWidget>& widget : mControls) {
+        DesktopControl* control = widget ? AsControl(widget) : nullptr;
+        if (control && control->Name().compare(name, Qt::CaseInsensitive) == 0 &&
+            control->Index() == index) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void DesktopContainer::RaiseOpening()
+{
+    for (std::size_t i = 0; i < mControls.size(); ++i) {
+        if (DesktopControl* control = mControls[i] ? AsControl(mControls[i]) : nullptr) {
+            control->Open();
+        }
+    }
+    emit Opening();
+}
+
+void DesktopContainer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ApplyChildLocks(this);
+}
+
+} // namespace Platform

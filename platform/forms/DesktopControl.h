@@ -1,0 +1,120 @@
+#pragma once
+// What every control of a form shares: its name and index in a control set,
+// its place in content coordinates with edge locks, font and colour design
+// properties, and the Opening event, run once when its window opens.
+
+#include "platform/forms/Appearance.h"
+
+#include <QPalette>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+
+namespace Platform {
+
+class DesktopWindow;
+
+class DesktopControl {
+public:
+    explicit DesktopControl(QWidget* widget) : mWidget(widget) {}
+    virtual ~DesktopControl() = default;
+    DesktopControl(const DesktopControl&) = delete;
+    DesktopControl& operator=(const DesktopControl&) = delete;
+
+    QWidget* Widget() const { return mWidget; }
+
+    QString Name() const { return mWidget->objectName(); }
+    void SetName(const QString& name) { mWidget->setObjectName(name); }
+    // Index in a control set; -1 for a single control.
+    std::int64_t Index() const { return mIndex; }
+    void SetIndex(std::int64_t index) { mIndex = index; }
+
+    // Place in the parent's content coordinates.
+    std::int64_t Left() const { return mWidget->x(); }
+    std::int64_t Top() const { return mWidget->y(); }
+    std::int64_t Width() const { return mWidget->width(); }
+    std::int64_t Height() const { return mWidget->height(); }
+    void SetLeft(std::int64_t v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(std::int64_t v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(std::int64_t v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(std::int64_t v) { SetBounds(Left(), Top(), Width(), v); }
+    void SetBounds(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height);
+
+    bool LockLeft() const { return mLockLeft; }
+    bool LockTop() const { return mLockTop; }
+    bool LockRight() const { return mLockRight; }
+    bool LockBottom() const { return mLockBottom; }
+    void SetLockLeft(bool v) { mLockLeft = v; }
+    void SetLockTop(bool v) { mLockTop = v; }
+    void SetLockRight(bool v) { mLockRight = v; }
+    void SetLockBottom(bool v) { mLockBottom = v; }
+    void SetLocks(bool left, bool top, bool right, bool bottom);
+
+    bool Enabled() const { return mWidget->isEnabled(); }
+    void SetEnabled(bool v) { mWidget->setEnabled(v); }
+    // The control's own visibility, whether or not its window is shown.
+    bool Visible() const { return mVisible; }
+    void SetVisible(bool v);
+    QString Tooltip() const { return mWidget->toolTip(); }
+    void SetTooltip(const QString& v) { mWidget->setToolTip(v); }
+    std::int64_t TabIndex() const { return mTabIndex; }
+    void SetTabIndex(std::int64_t v) { mTabIndex = v; }
+    bool AllowFocus() const { return mWidget->focusPolicy() != Qt::NoFocus; }
+    void SetAllowFocus(bool v);
+    void SetFocus() { mWidget->setFocus(Qt::OtherFocusReason); }
+
+    // Fonts: "System" and "SmallSystem" are the standard control font and its
+    // small variant; size 0 is the font's standard size.
+    QString FontName() const { return mFontName; }
+    void SetFontName(const QString& name);
+    double FontSize() const { return mFontSize; }
+    void SetFontSize(double size);
+    bool Bold() const { return mWidget->font().bold(); }
+    void SetBold(bool v);
+    bool Italic() const { return mWidget->font().italic(); }
+    void SetItalic(bool v);
+    bool Underline() const { return mWidget->font().underline(); }
+    void SetUnderline(bool v);
+
+    DesktopWindow* Window() const;
+    bool IsOpen() const { return mOpen; }
+
+    // Called by the window or container that holds the control.
+    void Open();
+    void AnchorIn(const QSize& parentSize);
+    void ApplyLocks(const QSize& parentSize);
+    void RefreshAppearance();
+
+protected:
+    // Raises the control's Opening event; containers open their controls first.
+    virtual void RaiseOpening() = 0;
+    // Colour design properties, re-applied when the appearance changes.
+    void SetColorRole(QPalette::ColorRole role, const ColorGroup& color);
+    ColorGroup ColorRole(QPalette::ColorRole role) const;
+    virtual void AppearanceRefreshed() {}
+
+private:
+    void ApplyFont();
+    QWidget* mWidget;
+    std::int64_t mIndex = -1;
+    std::int64_t mTabIndex = 0;
+    bool mLockLeft = true, mLockTop = true, mLockRight = false, mLockBottom = false;
+    int mRightGap = 0, mBottomGap = 0;
+    bool mVisible = true;
+    bool mOpen = false;
+    QString mFontName = QStringLiteral("System");
+    double mFontSize = 0;
+    std::map<QPalette::ColorRole, ColorGroup> mColors;
+};
+
+// Applies the edge locks of every control directly inside parent.
+void ApplyChildLocks(QWidget* parent);
+
+// The control a widget is, or null.
+inline DesktopControl* AsControl(QObject* object)
+{
+    return dynamic_cast<DesktopControl*>(object);
+}
+
+} // namespace Platform

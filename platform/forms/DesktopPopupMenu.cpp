@@ -1,0 +1,167 @@
+#include "platform/forms/DesktopPopupMenu.h"
+
+#include "platform/Errors.h"
+
+#include <QSignalBlocker>
+
+namespace Platform {
+
+DesktopPopupMenu::DesktopPopupMenu(QWidget* parent) : QComboBox(parent), DesktopControl(this)
+{
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this](int index) { emit SelectionChanged(ItemAt(index)); }, Qt::DirectConnection);
+}
+
+void DesktopPopupMenu::InsertQuietly(int index, const QString& text, const QVariant& tag,
+                                     bool separator)
+{
+    const int selected = currentIndex();
+    {
+        const QSignalBlocker blocker(this);
+        if (separator) {
+            insertSeparator(index);
+        } else {
+            insertItem(index, text, tag);
+        }
+        // QComboBox selects the first row added; keep the selection as it was.
+        setCurrentIndex(selected < 0 ? -1 : (index <= selected ? selected + 1 : selected));
+    }
+}
+
+void DesktopPopupMenu::AddRow(const QString& text, const QVariant& tag)
+{
+    InsertQuietly(count(), text, tag, false);
+}
+
+void DesktopPopupMenu::AddRows(const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        AddRow(text);
+    }
+}
+
+void DesktopPopupMenu::AddSeparator()
+{
+    InsertQuietly(count(), {}, {}, true);
+}
+
+void DesktopPopupMenu::AddRowAt(std::int64_t index, const QString& text, const QVariant& tag)
+{
+    if (index < 0 || index > count()) {
+        throw OutOfBoundsException();
+    }
+    InsertQuietly(static_cast<int>(index), text, tag, false);
+}
+
+void DesktopPopupMenu::RemoveRowAt(std::int64_t index)
+{
+    CheckIndex(index);
+    const int selected = currentIndex();
+    if (selected == index) {
+        // The selection goes with the row: no neighbour takes its place.
+        {
+            const QSignalBlocker blocker(this);
+            removeItem(static_cast<int>(index));
+            setCurrentIndex(-1);
+        }
+        emit SelectionChanged(DesktopMenuItem());
+        return;
+    }
+    const QSignalBlocker blocker(this);
+    removeItem(static_cast<int>(index));
+    setCurrentIndex(selected > index ? selected - 1 : selected);
+}
+
+void DesktopPopupMenu::RemoveAllRows()
+{
+    const bool hadSelection = currentIndex() >= 0;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+    }
+    if (hadSelection) {
+        emit SelectionChanged(DesktopMenuItem());
+    }
+}
+
+void DesktopPopupMenu::CheckIndex(std::int64_t index) const
+{
+    if (index < 0 || index >= count()) {
+        throw OutOfBoundsException();
+    }
+}
+
+QString DesktopPopupMenu::RowTextAt(std::int64_t index) const
+{
+    CheckIndex(index);
+    return itemText(static_cast<int>(index));
+}
+
+QVariant DesktopPopupMenu::RowTagAt(std::int64_t index) const
+{
+    CheckIndex(index);
+    return itemData(static_cast<int>(index));
+}
+
+void DesktopPopupMenu::SetRowTagAt(std::int64_t index, const QVariant& tag)
+{
+    CheckIndex(index);
+    setItemData(static_cast<int>(index), tag);
+}
+
+bool DesktopPopupMenu::RowIsSeparator(std::int64_t index) const
+{
+    CheckIndex(index);
+    return itemData(static_cast<int>(index), Qt::AccessibleDescriptionRole).toString() ==
+           QLatin1String("separator");
+}
+
+void DesktopPopupMenu::SetSelectedRowIndex(std::int64_t index)
+{
+    if (index < -1 || index >= count()) {
+        throw OutOfBoundsException();
+    }
+    setCurrentIndex(static_cast<int>(index));
+}
+
+QString DesktopPopupMenu::SelectedRowText() const
+{
+    return currentIndex() < 0 ? QString() : currentText();
+}
+
+DesktopMenuItem DesktopPopupMenu::ItemAt(int index) const
+{
+    if (index < 0 || index >= count()) {
+        return {};
+    }
+    return DesktopMenuItem(itemText(index), itemData(index), index);
+}
+
+DesktopMenuItem DesktopPopupMenu::SelectedRow() const
+{
+    return ItemAt(currentIndex());
+}
+
+void DesktopPopupMenu::SelectRowWithTag(const QVariant& tag)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!RowIsSeparator(i) && itemData(i) == tag) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+    throw InvalidArgumentException(QStringLiteral("No row has the tag %1.").arg(tag.toString()));
+}
+
+void DesktopPopupMenu::SelectRowWithText(const QString& text)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!RowIsSeparator(i) && itemText(i).compare(text, Qt::CaseInsensitive) == 0) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+    throw InvalidArgumentException(QStringLiteral("No row reads %1.").arg(text));
+}
+
+} // namespace Platform

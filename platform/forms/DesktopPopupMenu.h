@@ -1,0 +1,58 @@
+#pragma once
+// Popup menu. It never selects a row by itself: adding rows leaves no
+// selection until code or the user selects one. Rows carry tags; separators
+// count as rows. SelectionChanged is raised once for every change, by code as
+// by the user, and not for selecting the row already selected.
+
+#include "platform/forms/DesktopControl.h"
+#include "platform/forms/DesktopMenuItem.h"
+
+#include <QComboBox>
+
+namespace Platform {
+
+class DesktopPopupMenu : public QComboBox, public DesktopControl {
+    Q_OBJECT
+public:
+    explicit DesktopPopupMenu(QWidget* parent = nullptr);
+
+    void AddRow(const QString& text, const QVariant& tag = {});
+    void AddRow(const DesktopMenuItem& item) { AddRow(item.Text(), item.Tag()); }
+    // Rows from text lines, as a form's initial value gives them.
+    void AddRows(const QStringList& texts);
+    void AddSeparator();
+    void AddRowAt(std::int64_t index, const QString& text, const QVariant& tag = {});
+    void RemoveRowAt(std::int64_t index);
+    void RemoveAllRows();
+
+    std::int64_t RowCount() const { return count(); }
+    std::int64_t LastRowIndex() const { return count() - 1; }
+    QString RowTextAt(std::int64_t index) const;
+    QVariant RowTagAt(std::int64_t index) const;
+    void SetRowTagAt(std::int64_t index, const QVariant& tag);
+    bool RowIsSeparator(std::int64_t index) const;
+
+    // -1 for no selection.
+    std::int64_t SelectedRowIndex() const { return currentIndex(); }
+    void SetSelectedRowIndex(std::int64_t index);
+    QString SelectedRowText() const;
+    DesktopMenuItem SelectedRow() const;
+    // Selects the first row whose tag equals tag; no such row is an invalid argument.
+    void SelectRowWithTag(const QVariant& tag);
+    // Selects the first row with that text (ignoring case); no such row is an invalid argument.
+    void SelectRowWithText(const QString& text);
+
+signals:
+    void Opening();
+    void SelectionChanged(const Platform::DesktopMenuItem& item);
+
+protected:
+    void RaiseOpening() override { emit Opening(); }
+
+private:
+    void CheckIndex(std::int64_t index) const;
+    void InsertQuietly(int index, const QString& text, const QVariant& tag, bool separator);
+    DesktopMenuItem ItemAt(int index) const;
+};
+
+} // namespace Platform

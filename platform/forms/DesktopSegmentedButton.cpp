@@ -1,0 +1,120 @@
+#include "platform/forms/DesktopSegmentedButton.h"
+
+#include "platform/Errors.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace Platform {
+
+DesktopSegmentedButton::DesktopSegmentedButton(QWidget* parent)
+    : QWidget(parent), DesktopControl(this), mLayout(new QHBoxLayout(this))
+{
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mLayout->setSpacing(0);
+}
+
+void DesktopSegmentedButton::AddSegment(const QString& caption, const QIcon& icon)
+{
+    auto* segment = new QToolButton(this);
+    segment->setText(caption);
+    segment->setIcon(icon);
+    segment->setCheckable(mStyle != SelectionStyles::None);
+    segment->setAutoRaise(false);
+    segment->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const std::int64_t index = SegmentCount();
+    connect(segment, &QToolButton::clicked, this, [this, index] { SegmentClicked(index); },
+            Qt::DirectConnection);
+    mLayout->addWidget(segment);
+    mSegments.push_back(segment);
+}
+
+QToolButton* DesktopSegmentedButton::Segment(std::int64_t index) const
+{
+    if (index < 0 || index >= SegmentCount()) {
+        throw OutOfBoundsException();
+    }
+    return mSegments[static_cast<std::size_t>(index)];
+}
+
+QString DesktopSegmentedButton::SegmentCaptionAt(std::int64_t index) const
+{
+    return Segment(index)->text();
+}
+
+void DesktopSegmentedButton::SetSegmentCaptionAt(std::int64_t index, const QString& caption)
+{
+    Segment(index)->setText(caption);
+}
+
+void DesktopSegmentedButton::SetSegmentIconAt(std::int64_t index, const QIcon& icon)
+{
+    QToolButton* segment = Segment(index);
+    segment->setIcon(icon);
+    segment->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+}
+
+void DesktopSegmentedButton::SetSegmentToolTipAt(std::int64_t index, const QString& tip)
+{
+    Segment(index)->setToolTip(tip);
+}
+
+bool DesktopSegmentedButton::SegmentSelectedAt(std::int64_t index) const
+{
+    return Segment(index)->isChecked();
+}
+
+void DesktopSegmentedButton::SetSegmentSelectedAt(std::int64_t index, bool selected)
+{
+    QToolButton* segment = Segment(index);
+    if (mStyle == SelectionStyles::Single && selected) {
+        for (QToolButton* other : mSegments) {
+            other->setChecked(other == segment);
+        }
+        return;
+    }
+    segment->setChecked(selected && mStyle != SelectionStyles::None);
+}
+
+std::int64_t DesktopSegmentedButton::SelectedSegmentIndex() const
+{
+    for (std::size_t i = 0; i < mSegments.size(); ++i) {
+        if (mSegments[i]->isChecked()) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return -1;
+}
+
+void DesktopSegmentedButton::SetSelectedSegmentIndex(std::int64_t index)
+{
+    if (index == -1) {
+        for (QToolButton* segment : mSegments) {
+            segment->setChecked(false);
+        }
+        return;
+    }
+    SetSegmentSelectedAt(index, true);
+}
+
+void DesktopSegmentedButton::SetSelectionStyle(SelectionStyles style)
+{
+    mStyle = style;
+    for (QToolButton* segment : mSegments) {
+        segment->setCheckable(style != SelectionStyles::None);
+        if (style == SelectionStyles::None) {
+            segment->setChecked(false);
+        }
+    }
+}
+
+void DesktopSegmentedButton::SegmentClicked(std::int64_t index)
+{
+    if (mStyle == SelectionStyles::Single) {
+        SetSegmentSelectedAt(index, true);
+    }
+    emit Pressed(index);
+}
+
+} // namespace Platform

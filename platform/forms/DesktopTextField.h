@@ -1,0 +1,65 @@
+#pragma once
+// One-line text field. A validation mask limits what the user types ("#", "9"
+// a digit, "0" a required digit, any other character itself); code may set any
+// text. TextChanged is raised for changes by code as for the user's.
+
+#include "platform/forms/DesktopControl.h"
+
+#include <QLineEdit>
+
+namespace Platform {
+
+class DesktopTextField : public QLineEdit, public DesktopControl {
+    Q_OBJECT
+public:
+    enum class TextAlignments : std::int64_t { Default = 0, Left = 1, Center = 2, Right = 3 };
+
+    explicit DesktopTextField(QWidget* parent = nullptr);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& value) { setText(value); }
+    QString ValidationMask() const { return mMask; }
+    void SetValidationMask(const QString& mask);
+    QString Hint() const { return placeholderText(); }
+    void SetHint(const QString& hint) { setPlaceholderText(hint); }
+    // 0 means no limit.
+    std::int64_t MaximumCharactersAllowed() const { return mMaximum; }
+    void SetMaximumCharactersAllowed(std::int64_t count);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool v) { setReadOnly(v); }
+    bool Password() const { return echoMode() == QLineEdit::Password; }
+    void SetPassword(bool v) { setEchoMode(v ? QLineEdit::Password : QLineEdit::Normal); }
+    bool HasBorder() const { return hasFrame(); }
+    void SetHasBorder(bool v) { setFrame(v); }
+    TextAlignments TextAlignment() const { return mAlignment; }
+    void SetTextAlignment(TextAlignments v);
+
+    ColorGroup TextColor() const { return ColorRole(QPalette::Text); }
+    void SetTextColor(const ColorGroup& color) { SetColorRole(QPalette::Text, color); }
+    ColorGroup BackgroundColor() const { return ColorRole(QPalette::Base); }
+    void SetBackgroundColor(const ColorGroup& color) { SetColorRole(QPalette::Base, color); }
+
+    std::int64_t SelectionStart() const;
+    void SetSelectionStart(std::int64_t start);
+    std::int64_t SelectionLength() const;
+    void SetSelectionLength(std::int64_t length);
+    QString SelectedText() const { return selectedText(); }
+    void SelectAll() { selectAll(); }
+
+signals:
+    void Opening();
+    void TextChanged();
+
+protected:
+    void RaiseOpening() override { emit Opening(); }
+
+private:
+    QString mMask;
+    std::int64_t mMaximum = 0;
+    TextAlignments mAlignment = TextAlignments::Default;
+};
+
+// The regular expression a validation mask stands for.
+QString ValidationMaskPattern(const QString& mask);
+
+} // namespace Platform

@@ -1,0 +1,472 @@
+#include "platform/forms/DesktopWindow.h"
+
+#include "platform/Errors.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopButton.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <QEventLoop>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QToolBar>
+
+namespace Platform {
+
+namespace {
+
+// The content area: applies the edge locks of its controls when it is resized.
+class ContentWidget : public QWidget {
+public:
+    explicit ContentWidget(DesktopWindow* window) : QWidget(window), mWindow(window) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        ApplyChildLocks(this);
+        emit mWindow->Resized();
+    }
+
+private:
+    DesktopWindow* mWindow;
+};
+
+// The application palette's change reaches the application object, not every
+// widget: pass it on to every window.
+class PaletteWatcher : public QObject {
+public:
+    static void Install()
+    {
+        static PaletteWatcher* watcher = nullptr;
+        if (!watcher && qApp) {
+            watcher = new PaletteWatcher;
+            watcher->setParent(qApp);
+            qApp->installEventFilter(watcher);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* window = qobject_cast<DesktopWindow*>(widget)) {
+                    window->PaletteChanged();
+                }
+            }
+        }
+        return false;
+    }
+};
+
+constexpr std::int64_t kMaxSize = QWIDGETSIZE_MAX;
+
+int ClampSize(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxSize));
+}
+
+} // namespace
+
+DesktopWindow::DesktopWindow(QWidget* parent) : QMainWindow(parent), mContent(new ContentWidget(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    mDark = Appearance::IsDarkMode();
+    PaletteWatcher::Install();
+    setCentralWidget(mContent);
+    mContent->resize(600, 400);
+    ApplyFlags();
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (mModalLoop) {
+        mModalLoop->quit();
+    }
+}
+
+void DesktopWindow::Build()
+{
+    if (mBuilt || mBuilding) {
+        return;
+    }
+    mBuilding = true;
+    CreateControls();
+    mBuilding = false;
+    mBuilt = true;
+}
+
+void DesktopWindow::Open()
+{
+    Build();
+    if (mOpen) {
+        return;
+    }
+    mOpen = true;
+    // Controls added by an Opening handler open at once (AddControl).
+    for (std::size_t i = 0; i < mControls.size(); ++i) {
+        if (DesktopControl* control = mControls[i].control; control && mControls[i].object) {
+            control->Open();
+        }
+    }
+    emit Opening();
+}
+
+void DesktopWindow::Place()
+{
+    if (mPlaced) {
+        return;
+    }
+    mPlaced = true;
+    QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (parent && (mLocation == Locations::ParentWindow || mType == Types::Sheet)) {
+        area = parent->frameGeometry();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (mLocation != Locations::Default || mType != Types::Document) {
+        if (area.isValid()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(area.center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void DesktopWindow::Show()
+{
+    Open();
+    if (mClosed) {
+        return;
+    }
+    Place();
+    show();
+    raise();
+    activateWindow();
+}
+
+void DesktopWindow::ShowModal(DesktopWindow* parent)
+{
+    Build();
+    if (parent) {
+        setParent(parent, windowFlags());
+        ApplyFlags();
+        setWindowModality(Qt::WindowModal);
+    } else {
+        setWindowModality(Qt::ApplicationModal);
+    }
+    QPointer<DesktopWindow> self(this);
+    QEventLoop loop;
+    mModalLoop = &loop;
+    Show();
+    if (self && !mClosed && isVisible()) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (self) {
+        mModalLoop = nullptr;
+    }
+}
+
+void DesktopWindow::SetType(Types type)
+{
+    mType = type;
+    ApplyFlags();
+}
+
+void DesktopWindow::SetResizeable(bool v)
+{
+    mResizeable = v;
+    ApplyFlags();
+}
+
+void DesktopWindow::SetHasCloseButton(bool v)
+{
+    mHasCloseButton = v;
+    ApplyFlags();
+}
+
+void DesktopWindow::SetHasMinimizeButton(bool v)
+{
+    mHasMinimizeButton = v;
+    ApplyFlags();
+}
+
+void DesktopWindow::SetHasMaximizeButton(bool v)
+{
+    mHasMaximizeButton = v;
+    ApplyFlags();
+}
+
+void DesktopWindow::ApplyFlags()
+{
+    Qt::WindowFlags flags;
+    switch (mType) {
+    case Types::Document:
+        flags = Qt::Window;
+        break;
+    case Types::Floating:
+        flags = Qt::Tool;
+        break;
+    case Types::MovableModal:
+    case Types::ModalDialog:
+    case Types::Sheet:
+        flags = Qt::Dialog;
+        break;
+    }
+    flags |= Qt::CustomizeWindowHint;
+    if (mType != Types::ModalDialog && mType != Types::Sheet) {
+        flags |= Qt::WindowTitleHint;
+    }
+    if (mHasCloseButton) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    if (mHasMinimizeButton && mType == Types::Document) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (mHasMaximizeButton && mResizeable && mType == Types::Document) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool wasVisible = isVisible();
+    setWindowFlags(flags);
+    ApplySizeLimits();
+    if (wasVisible) {
+        show();
+    }
+}
+
+QSize DesktopWindow::ChromeSize()
+{
+    int extraHeight = 0;
+    int extraWidth = 0;
+    if (QWidget* bar = menuWidget(); bar && !bar->isHidden()) {
+        extraHeight += bar->sizeHint().height();
+    }
+    for (QToolBar* toolbar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (toolbar->isHidden() && toolbar->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            continue;
+        }
+        const Qt::ToolBarArea area = toolBarArea(toolbar);
+        if (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea) {
+            extraHeight += toolbar->sizeHint().height();
+        } else if (area != Qt::NoToolBarArea) {
+            extraWidth += toolbar->sizeHint().width();
+        }
+    }
+    return {extraWidth, extraHeight};
+}
+
+std::int64_t DesktopWindow::Width() const
+{
+    return mContent->width();
+}
+
+std::int64_t DesktopWindow::Height() const
+{
+    return mContent->height();
+}
+
+void DesktopWindow::SetContentSize(std::int64_t width, std::int64_t height)
+{
+    const QSize content(ClampSize(width),
+                        ClampSize(height));
+    mContent->resize(content);
+    ApplySizeLimits();
+    resize(content + ChromeSize());
+    mContent->resize(content);
+    ApplyChildLocks(mContent);
+}
+
+void DesktopWindow::SetMinimumSize(std::int64_t width, std::int64_t height)
+{
+    mMinimum = QSize(ClampSize(width),
+                     ClampSize(height));
+    ApplySizeLimits();
+}
+
+void DesktopWindow::SetMaximumSize(std::int64_t width, std::int64_t height)
+{
+    mMaximum = QSize(ClampSize(width),
+                     ClampSize(height));
+    ApplySizeLimits();
+}
+
+void DesktopWindow::ApplySizeLimits()
+{
+    if (mResizeable) {
+        mContent->setMinimumSize(mMinimum);
+        mContent->setMaximumSize(mMaximum);
+    } else {
+        mContent->setFixedSize(mContent->size());
+    }
+}
+
+void DesktopWindow::SetBackgroundColor(const ColorGroup& color)
+{
+    mBackground = color;
+    mContent->setAutoFillBackground(color.IsValid());
+    QPalette palette = mContent->palette();
+    palette.setColor(QPalette::Window,
+                     color.IsValid() ? color.Value() : QGuiApplication::palette().color(QPalette::Window));
+    mContent->setPalette(palette);
+}
+
+void DesktopWindow::AddControl(DesktopControl* control)
+{
+    if (!control) {
+        throw NilObjectException(QStringLiteral("No control to add."));
+    }
+    QWidget* widget = control->Widget();
+    if (widget->parentWidget() != mContent) {
+        const QRect r = widget->geometry();
+        widget->setParent(mContent);
+        widget->setGeometry(r);
+    }
+    control->AnchorIn(mContent->size());
+    mControls.push_back({widget, control});
+    if (control->Visible()) {
+        widget->setVisible(true);
+    }
+    if (mOpen) {
+        control->Open();
+    }
+}
+
+void DesktopWindow::AddControl(Timer* timer)
+{
+    if (!timer) {
+        throw NilObjectException(QStringLiteral("No timer to add."));
+    }
+    timer->setParent(this);
+    mControls.push_back({timer, nullptr});
+}
+
+QObject* DesktopWindow::ControlAt(std::int64_t position) const
+{
+    if (position < 0 || position >= ControlCount()) {
+        throw OutOfBoundsException();
+    }
+    return mControls[static_cast<std::size_t>(position)].object;
+}
+
+QObject* DesktopWindow::ControlObject(const QString& name, std::int64_t index) const
+{
+    for (const Entry& entry : mControls) {
+        if (!entry.object || entry.object->objectName().compare(name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const std::int64_t entryIndex = entry.control ? entry.control->Index() : -1;
+        if (entryIndex == index) {
+            return entry.object;
+        }
+    }
+    return nullptr;
+}
+
+DesktopButton* DesktopWindow::FindButton(bool wantDefault) const
+{
+    for (DesktopButton* button : mContent->findChildren<DesktopButton*>()) {
+        if (wantDefault ? button->Default() : button->Cancel()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+DesktopButton* DesktopWindow::DefaultButton() const
+{
+    return FindButton(true);
+}
+
+DesktopButton* DesktopWindow::CancelButton() const
+{
+    return FindButton(false);
+}
+
+void DesktopWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        DesktopButton* button = nullptr;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            button = DefaultButton();
+        } else if (event->key() == Qt::Key_Escape) {
+            button = CancelButton();
+        }
+        if (button) {
+            if (button->isEnabled() && button->isVisibleTo(this)) {
+                button->Press();
+            }
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void DesktopWindow::closeEvent(QCloseEvent* event)
+{
+    if (mClosed) {
+        event->accept();
+        return;
+    }
+    if (CancelClosing(false)) {
+        event->ignore();
+        return;
+    }
+    mClosed = true;
+    emit Closing();
+    event->accept();
+    if (mModalLoop) {
+        mModalLoop->quit();
+    }
+}
+
+void DesktopWindow::PaletteChanged()
+{
+    // The appearance changes when the palette turns from light to dark or back.
+    if (Appearance::IsDarkMode() != mDark) {
+        mDark = !mDark;
+        RefreshAppearance();
+    }
+}
+
+void DesktopWindow::RefreshAppearance()
+{
+    if (mBackground.IsValid()) {
+        SetBackgroundColor(mBackground);
+    }
+    for (QWidget* widget : mContent->findChildren<QWidget*>()) {
+        if (DesktopControl* control = AsControl(widget)) {
+            control->RefreshAppearance();
+        }
+    }
+    if (auto* handler = dynamic_cast<AppearanceChangedHandler*>(this)) {
+        handler->AppearanceChanged();
+    }
+    emit AppearanceChanged();
+}
+
+void DesktopWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        PaletteChanged();
+    } else if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            emit Activated();
+        } else {
+            emit Deactivated();
+        }
+    }
+}
+
+void DesktopWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    emit Moved();
+}
+
+} // namespace Platform

@@ -1,0 +1,111 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Platform {
+
+namespace {
+std::shared_ptr<Dialogs>& CurrentDialogs()
+{
+    static std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>();
+    return dialogs;
+}
+} // namespace
+
+Dialogs& Dialogs::Current()
+{
+    return *CurrentDialogs();
+}
+
+std::shared_ptr<Dialogs> Dialogs::SetCurrent(std::shared_ptr<Dialogs> dialogs)
+{
+    std::shared_ptr<Dialogs> previous = CurrentDialogs();
+    CurrentDialogs() = dialogs ? std::move(dialogs) : std::make_shared<QtDialogs>();
+    return previous;
+}
+
+MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, QWidget* parent)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(request.Title);
+    box.setText(request.Message);
+    box.setInformativeText(request.Explanation);
+    switch (request.Icon) {
+    case MessageDialogRequest::IconTypes::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageDialogRequest::IconTypes::Note:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageDialogRequest::IconTypes::Caution:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageDialogRequest::IconTypes::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageDialogRequest::IconTypes::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    QPushButton* action = box.addButton(request.ActionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        request.CancelVisible ? box.addButton(request.CancelCaption, QMessageBox::RejectRole) : nullptr;
+    QPushButton* alternate =
+        request.AlternateVisible ? box.addButton(request.AlternateCaption, QMessageBox::DestructiveRole)
+                                 : nullptr;
+    box.setDefaultButton(action);
+    if (cancel) {
+        box.setEscapeButton(cancel);
+    }
+    box.exec();
+    if (box.clickedButton() == alternate && alternate) {
+        return MessageDialogButton::Alternate;
+    }
+    if (box.clickedButton() == action) {
+        return MessageDialogButton::Action;
+    }
+    return cancel ? MessageDialogButton::Cancel : MessageDialogButton::Action;
+}
+
+QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* parent)
+{
+    const QString folder = request.InitialFolder.isEmpty() ? QDir::homePath() : request.InitialFolder;
+    const QString filter = request.Filters.join(QStringLiteral(";;"));
+    switch (request.Kind) {
+    case FileDialogRequest::Kinds::Save:
+        return QFileDialog::getSaveFileName(parent, request.Title,
+                                            QDir(folder).filePath(request.SuggestedFileName), filter);
+    case FileDialogRequest::Kinds::Open:
+        return QFileDialog::getOpenFileName(parent, request.Title, folder, filter);
+    case FileDialogRequest::Kinds::SelectFolder:
+        return QFileDialog::getExistingDirectory(parent, request.Title, folder);
+    }
+    return {};
+}
+
+MessageDialogButton ScriptedDialogs::ShowMessage(const MessageDialogRequest& request, QWidget*)
+{
+    mMessages.push_back(request);
+    if (mMessageAnswers.empty()) {
+        return request.CancelVisible ? MessageDialogButton::Cancel : MessageDialogButton::Action;
+    }
+    const MessageDialogButton answer = mMessageAnswers.front();
+    mMessageAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget*)
+{
+    mFileDialogs.push_back(request);
+    if (mFileAnswers.empty()) {
+        return {};
+    }
+    QString answer = mFileAnswers.front();
+    mFileAnswers.pop_front();
+    return answer;
+}
+
+} // namespace Platform

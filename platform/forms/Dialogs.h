@@ -1,0 +1,95 @@
+#pragma once
+// Message boxes and file dialogs go through one interface: the Qt one shows
+// real modal boxes, the scripted one answers from a script and records what
+// was asked, so that no test blocks on a modal box.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace Platform {
+
+struct MessageDialogRequest {
+    enum class IconTypes { None, Note, Caution, Stop, Question };
+    QString Title;
+    QString Message;
+    QString Explanation;
+    IconTypes Icon = IconTypes::Note;
+    QString ActionCaption = QStringLiteral("OK");
+    bool CancelVisible = false;
+    QString CancelCaption = QStringLiteral("Cancel");
+    bool AlternateVisible = false;
+    QString AlternateCaption;
+};
+
+enum class MessageDialogButton { Action, Cancel, Alternate };
+
+struct FileDialogRequest {
+    enum class Kinds { Save, Open, SelectFolder };
+    Kinds Kind = Kinds::Save;
+    QString Title;
+    QString PromptText;
+    QString SuggestedFileName;
+    QString InitialFolder;
+    // Qt name filters, e.g. "PNG picture (*.png)".
+    QStringList Filters;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MessageDialogButton ShowMessage(const MessageDialogRequest& request, QWidget* parent) = 0;
+    // The chosen path, or empty text when cancelled.
+    virtual QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent) = 0;
+
+    // The dialogs in use: the Qt ones unless replaced.
+    static Dialogs& Current();
+    // Replaces the dialogs in use and returns the ones it replaced.
+    static std::shared_ptr<Dialogs> SetCurrent(std::shared_ptr<Dialogs> dialogs);
+};
+
+class QtDialogs : public Dialogs {
+public:
+    MessageDialogButton ShowMessage(const MessageDialogRequest& request, QWidget* parent) override;
+    QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent) override;
+};
+
+// Answers from a script, in order; when the script runs out, a message is
+// answered with its cancel button (or its action button when it has none) and
+// a file dialog is cancelled.
+class ScriptedDialogs : public Dialogs {
+public:
+    void AnswerMessage(MessageDialogButton button) { mMessageAnswers.push_back(button); }
+    void AnswerFile(const QString& path) { mFileAnswers.push_back(path); }
+
+    const std::vector<MessageDialogRequest>& Messages() const { return mMessages; }
+    const std::vector<FileDialogRequest>& FileDialogs() const { return mFileDialogs; }
+
+    MessageDialogButton ShowMessage(const MessageDialogRequest& request, QWidget* parent) override;
+    QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent) override;
+
+private:
+    std::deque<MessageDialogButton> mMessageAnswers;
+    std::deque<QString> mFileAnswers;
+    std::vector<MessageDialogRequest> mMessages;
+    std::vector<FileDialogRequest> mFileDialogs;
+};
+
+// Puts dialogs in use for its lifetime.
+class DialogsOverride {
+public:
+    explicit DialogsOverride(std::shared_ptr<Dialogs> dialogs)
+        : mPrevious(Dialogs::SetCurrent(std::move(dialogs))) {}
+    ~DialogsOverride() { Dialogs::SetCurrent(mPrevious); }
+    DialogsOverride(const DialogsOverride&) = delete;
+    DialogsOverride& operator=(const DialogsOverride&) = delete;
+
+private:
+    std::shared_ptr<Dialogs> mPrevious;
+};
+
+} // namespace Platform

@@ -1,0 +1,246 @@
+#include "platform/Errors.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopRadioGroup.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QTest>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+// Every SelectionChanged of a popup menu, as the selected row's text ("" for none).
+struct MenuEvents {
+    QStringList seen;
+    explicit MenuEvents(DesktopPopupMenu& menu)
+    {
+        QObject::connect(&menu, &DesktopPopupMenu::SelectionChanged,
+                         [this](const DesktopMenuItem& item) { seen << item.Text(); });
+    }
+};
+
+TEST(DesktopPopupMenu, AddingRowsSelectsNothing)
+{
+    DesktopPopupMenu menu;
+    MenuEvents events(menu);
+    menu.AddRow(QStringLiteral("300 dpi"), 300);
+    menu.AddRows({QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")});
+    menu.AddSeparator();
+    menu.AddRow(QStringLiteral("Custom"), QStringLiteral("custom"));
+    EXPECT_EQ(menu.SelectedRowIndex(), -1);
+    EXPECT_EQ(menu.SelectedRowText(), "");
+    EXPECT_TRUE(menu.SelectedRow().IsNull());
+    EXPECT_TRUE(events.seen.isEmpty());
+    EXPECT_EQ(menu.RowCount(), 5) << "the separator is a row";
+    EXPECT_TRUE(menu.RowIsSeparator(3));
+    EXPECT_EQ(menu.RowTagAt(4), QVariant(QStringLiteral("custom")));
+
+    menu.SetSelectedRowIndex(1);
+    menu.AddRow(QStringLiteral("2400 dpi"));
+    menu.AddRowAt(0, QStringLiteral("72 dpi"));
+    EXPECT_EQ(menu.SelectedRowText(), "600 dpi") << "adding rows keeps the selected row";
+    EXPECT_EQ(events.seen, QStringList{"600 dpi"});
+}
+
+TEST(DesktopPopupMenu, SelectionByCodeRaisesOneEventBeforeReturning)
+{
+    DesktopPopupMenu menu;
+    menu.AddRow(QStringLiteral("Auto"), 0);
+    menu.AddRow(QStringLiteral("Custom"), 1);
+    MenuEvents events(menu);
+
+    menu.SetSelectedRowIndex(1);
+    EXPECT_EQ(events.seen, QStringList{"Custom"}) << "raised once, before the call returns";
+    menu.SetSelectedRowIndex(1);
+    menu.SelectRowWithTag(1);
+    EXPECT_EQ(events.seen.size(), 1) << "the same row again raises nothing";
+
+    menu.SelectRowWithTag(0);
+    EXPECT_EQ(events.seen, (QStringList{"Custom", "Auto"}));
+    EXPECT_THROW(menu.SelectRowWithTag(7), InvalidArgumentException);
+    EXPECT_THROW(menu.SelectRowWithText(QStringLiteral("Manual")), InvalidArgumentException);
+    EXPECT_THROW(menu.SetSelectedRowIndex(2), OutOfBoundsException);
+    EXPECT_EQ(menu.SelectedRowIndex(), 0) << "failed selections change nothing";
+    EXPECT_EQ(events.seen.size(), 2);
+
+    menu.SelectRowWithText(QStringLiteral("custom"));
+    EXPECT_EQ(menu.SelectedRow().Tag(), QVariant(1));
+    EXPECT_EQ(menu.SelectedRow().Index(), 1);
+}
+
+TEST(DesktopPopupMenu, RemovingTheSelectedRowLeavesNoSelectionWithOneEvent)
+{
+    DesktopPopupMenu menu;
+    menu.AddRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    menu.SetSelectedRowIndex(1);
+    MenuEvents events(menu);
+    menu.RemoveRowAt(0);
+    EXPECT_EQ(menu.SelectedRowText(), "b");
+    EXPECT_TRUE(events.seen.isEmpty());
+    menu.RemoveRowAt(0);
+    EXPECT_EQ(menu.SelectedRowIndex(), -1);
+    EXPECT_EQ(events.seen, QStringList{""});
+    menu.SetSelectedRowIndex(0);
+    menu.RemoveAllRows();
+    EXPECT_EQ(events.seen, (QStringList{"", "c", ""}));
+    menu.RemoveAllRows();
+    EXPECT_EQ(events.seen.size(), 3) << "nothing was selected";
+}
+
+TEST(DesktopPopupMenu, UserChoiceRaisesTheSameEvent)
+{
+    DesktopPopupMenu menu;
+    menu.AddRows({QStringLiteral("Auto"), QStringLiteral("Custom")});
+    MenuEvents events(menu);
+    menu.show();
+    menu.setFocus();
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.SelectedRowIndex(), 0);
+    EXPECT_EQ(events.seen, QStringList{"Auto"});
+}
+
+struct MaskCase {
+    const char* mask;
+    const char* typed;
+    const char* shown;
+};
+
+const MaskCase kMaskCases[] = {
+    {"#####", "12a34", "1234"},
+    {"#####", "1234567", "12345"},
+    {"#####", "abc", ""},
+    {"9.9999", ".3300", ".3300"},
+    {"9.9999", "0.2540", "0.2540"},
+    {"9.9999", "12", "1"},
+    {"9.9999", "3.141592", "3.1415"},
+    {"99.999", "12.3456", "12.345"},
+    {"99.999", "1x2", "12"},
+    {"####", "600", "600"},
+    {"", "any text", "any text"},
+};
+
+TEST(DesktopTextField, MasksLimitWhatIsTyped)
+{
+    for (const MaskCase& c : kMaskCases) {
+        DesktopTextField field;
+        field.SetValidationMask(QString::fromUtf8(c.mask));
+        QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field.Text(), QString::fromUtf8(c.shown)) << c.mask << " typed " << c.typed;
+    }
+}
+
+TEST(DesktopTextField, CodeSetsAnyTextAndRaisesTextChanged)
+{
+    DesktopTextField field;
+    field.SetValidationMask(QStringLiteral("#####"));
+    int changes = 0;
+    QObject::connect(&field, &DesktopTextField::TextChanged, [&] { ++changes; });
+    field.SetText(QStringLiteral("abc"));
+    EXPECT_EQ(field.Text(), "abc");
+    EXPECT_EQ(changes, 1);
+    field.SetText(QStringLiteral("abc"));
+    EXPECT_EQ(changes, 1) << "an unchanged text raises nothing";
+    QTest::keyClicks(&field, QStringLiteral("1"));
+    EXPECT_EQ(changes, 2) << "typing raises it as well";
+}
+
+TEST(DesktopTextField, LimitHintAndSelection)
+{
+    DesktopTextField field;
+    field.SetMaximumCharactersAllowed(5);
+    field.SetHint(QStringLiteral("Value"));
+    QTest::keyClicks(&field, QStringLiteral("1234567"));
+    EXPECT_EQ(field.Text(), "12345");
+    EXPECT_EQ(field.Hint(), "Value");
+    field.SetSelectionStart(1);
+    field.SetSelectionLength(3);
+    EXPECT_EQ(field.SelectedText(), "234");
+    EXPECT_EQ(field.SelectionStart(), 1);
+    EXPECT_EQ(field.SelectionLength(), 3);
+    field.SetMaximumCharactersAllowed(0);
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, QStringLiteral("6789"));
+    EXPECT_EQ(field.Text(), "123456789") << "0 is no limit";
+}
+
+TEST(DesktopTextArea, FormattingAloneRaisesNoTextChanged)
+{
+    DesktopTextArea area;
+    int changes = 0;
+    QObject::connect(&area, &DesktopTextArea::TextChanged, [&] { ++changes; });
+    area.SetText(QStringLiteral("(01)123"));
+    EXPECT_EQ(changes, 1);
+    QTextCursor cursor(area.document());
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat marked;
+    marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    cursor.mergeCharFormat(marked);
+    EXPECT_EQ(changes, 1);
+    area.SetSelection(1, 2);
+    EXPECT_EQ(area.SelectedText(), "01");
+}
+
+TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
+{
+    DesktopCheckBox box;
+    int boxChanges = 0;
+    QObject::connect(&box, &DesktopCheckBox::ValueChanged, [&] { ++boxChanges; });
+    box.SetValue(true);
+    box.SetValue(true);
+    EXPECT_EQ(boxChanges, 1);
+    box.SetVisualState(DesktopCheckBox::VisualStates::Indeterminate);
+    EXPECT_FALSE(box.Value());
+    EXPECT_EQ(boxChanges, 2);
+
+    DesktopRadioGroup group;
+    group.AddItems({QStringLiteral("Text"), QStringLiteral("URL")});
+    std::vector<std::int64_t> picks;
+    QObject::connect(&group, &DesktopRadioGroup::SelectionChanged,
+                     [&](std::int64_t index) { picks.push_back(index); });
+    EXPECT_EQ(group.SelectedIndex(), -1);
+    group.SetSelectedIndex(1);
+    group.SetSelectedIndex(1);
+    group.SetSelectedIndex(0);
+    group.SetSelectedIndex(-1);
+    EXPECT_EQ(picks, (std::vector<std::int64_t>{1, 0, -1}));
+}
+
+TEST(DesktopLabel, DoubleAmpersandShowsOne)
+{
+    DesktopLabel label;
+    label.SetText(QStringLiteral("Print && Export"));
+    EXPECT_EQ(label.text(), "Print & Export");
+    EXPECT_EQ(label.Text(), "Print && Export");
+}
+
+TEST(Dialogs, ScriptedDialogsAnswerInOrderAndRecord)
+{
+    auto scripted = std::make_shared<ScriptedDialogs>();
+    {
+        DialogsOverride use(scripted);
+        scripted->AnswerMessage(MessageDialogButton::Alternate);
+        scripted->AnswerFile(QStringLiteral("/tmp/out.eps"));
+        MessageDialogRequest ask;
+        ask.Message = QStringLiteral("Cannot save file");
+        ask.CancelVisible = true;
+        EXPECT_EQ(Dialogs::Current().ShowMessage(ask, nullptr), MessageDialogButton::Alternate);
+        EXPECT_EQ(Dialogs::Current().ShowMessage(ask, nullptr), MessageDialogButton::Cancel);
+        FileDialogRequest save;
+        save.SuggestedFileName = QStringLiteral("barcode.eps");
+        EXPECT_EQ(Dialogs::Current().ShowFileDialog(save, nullptr), "/tmp/out.eps");
+        EXPECT_EQ(Dialogs::Current().ShowFileDialog(save, nullptr), "") << "cancelled";
+        ASSERT_EQ(scripted->Messages().size(), 2u);
+        EXPECT_EQ(scripted->Messages()[0].Message, "Cannot save file");
+        EXPECT_EQ(scripted->FileDialogs()[1].SuggestedFileName, "barcode.eps");
+    }
+    EXPECT_EQ(dynamic_cast<ScriptedDialogs*>(&Dialogs::Current()), nullptr) << "restored";
+}
+
+} // namespace
