@@ -1,0 +1,275 @@
+#include "engine/BarcodeBase.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/ValueCalculations.h"
+#include "engine/ZephralColor.h"
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+
+#include <QLocale>
+
+namespace {
+
+std::shared_ptr<ZephralColor> CmykColor(double black)
+{
+    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    color->SetCyan(0);
+    color->SetMagenta(0);
+    color->SetYellow(0);
+    color->SetBlack(black);
+    return color;
+}
+
+QString YesNo(bool value)
+{
+    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+bool IsYes(const QString& value)
+{
+    return value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+}
+
+// The number at the start of a text, 0 when there is none (leading white
+// space skipped; sign, fraction and exponent accepted; never the locale's).
+double LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    const auto digitsFrom = [&](qsizetype i) {
+        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+        return i;
+    };
+    if (end < t.size() && (t[end] == QLatin1Char('+') || t[end] == QLatin1Char('-'))) ++end;
+    const qsizetype intStart = end;
+    end = digitsFrom(end);
+    bool any = end > intStart;
+    if (end < t.size() && t[end] == QLatin1Char('.')) {
+        const qsizetype fracEnd = digitsFrom(end + 1);
+        any = any || fracEnd > end + 1;
+        end = fracEnd;
+    }
+    if (!any) return 0;
+    if (end < t.size() && (t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E'))) {
+        qsizetype e = end + 1;
+        if (e < t.size() && (t[e] == QLatin1Char('+') || t[e] == QLatin1Char('-'))) ++e;
+        const qsizetype expEnd = digitsFrom(e);
+        if (expEnd > e) end = expEnd;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t.left(end), &ok);
+    return ok ? value : 0;
+}
+
+std::int64_t Truncated(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(value);
+}
+
+} // namespace
+
+BarcodeBase::BarcodeBase()
+    : mColorBack(CmykColor(0)), mColorFront(CmykColor(1))
+{
+}
+
+BarcodeBase::~BarcodeBase() = default;
+
+std::shared_ptr<Platform::Picture> BarcodeBase::GeneratePicture()
+{
+    return nullptr;
+}
+
+QByteArray BarcodeBase::GeneratePostScript()
+{
+    return {};
+}
+
+std::shared_ptr<RenderSurface> BarcodeBase::Render(std::int64_t)
+{
+    return nullptr;
+}
+
+std::shared_ptr<BarcodeSettings> BarcodeBase::SymbSettings()
+{
+    return nullptr;
+}
+
+void BarcodeBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>&)
+{
+}
+
+QSizeF BarcodeBase::MillimeterSize()
+{
+    const double width = MillimeterWidth();
+    return QSizeF(width, MillimeterHeight());
+}
+
+std::int64_t BarcodeBase::PixelsOf(double millimetres)
+{
+    const double x = static_cast<double>(DPI()) * (millimetres / 25.4);
+    return Truncated(ValueCalculations::CeilingWithTolerance(x, -8));
+}
+
+std::int64_t BarcodeBase::PixelWidth()
+{
+    try {
+        return PixelsOf(MillimeterWidth());
+    } catch (const Platform::NilObjectException&) {
+        return 0;
+    } catch (const Platform::IllegalCastException&) {
+        return 0;
+    }
+}
+
+std::int64_t BarcodeBase::PixelHeight()
+{
+    try {
+        return PixelsOf(MillimeterHeight());
+    } catch (const Platform::NilObjectException&) {
+        return 0;
+    } catch (const Platform::IllegalCastException&) {
+        return 0;
+    }
+}
+
+QSizeF BarcodeBase::PixelSize()
+{
+    const double width = static_cast<double>(PixelWidth());
+    return QSizeF(width, static_cast<double>(PixelHeight()));
+}
+
+void BarcodeBase::SetDPI(std::int64_t value)
+{
+    if (value >= 0) pDPI = value;
+}
+
+std::shared_ptr<ZephralFont> BarcodeBase::TextFont() const
+{
+    switch (mTextFontAutomaticOption) {
+    case 1:
+    case 3:
+        return ZephralFont::OCRB();
+    case 2:
+        return ZephralFont::OCRA();
+    default:
+        return pTextFont ? pTextFont : ZephralFont::OCRB();
+    }
+}
+
+double BarcodeBase::TextSize() const
+{
+    if (!mTextSizeAutomatic && pTextSize > 0) return pTextSize;
+    return AutomaticTextSize();
+}
+
+bool BarcodeBase::HasBackground() const
+{
+    if (!mColorBack) throw Platform::NilObjectException(QStringLiteral("The background colour is not set."));
+    if (mColorBack->IsClear()) return false;
+    if (!mTransparent) return true;
+    return !mColorBack->IsWhite();
+}
+
+std::shared_ptr<BarcodeSettings> BarcodeBase::BaseSettings()
+{
+    if (!mColorBack || !mColorFront) {
+        throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));
+    }
+    auto settings = std::make_shared<BarcodeSettings>();
+    const QString model = OutputColorModelText(mColorModel);
+    if (!model.isEmpty()) settings->Add(QStringLiteral("Color"), model);
+    settings->Add(QStringLiteral("Background"), mColorBack->Settings());
+    settings->Add(QStringLiteral("Foreground"), mColorFront->Settings());
+    settings->Add(QStringLiteral("Human Readable"), YesNo(mHumanReadable));
+    settings->Add(QStringLiteral("Output DPI"), QString::number(DPI()));
+    if (const auto font = TextFont()) {
+        QString name;
+        if (font->IsOCRA()) {
+            name = QStringLiteral("OCR-A");
+        } else if (font->IsOCRB()) {
+            name = QStringLiteral("OCR-B");
+        } else {
+            name = font->FullName() + QStringLiteral(" (PostScript: ") + font->PostScriptName() + QLatin1Char(')');
+        }
+        settings->Add(QStringLiteral("Text Font"), name);
+    }
+    settings->Add(QStringLiteral("Text Font Automatic Option"), QString::number(mTextFontAutomaticOption));
+    settings->Add(QStringLiteral("Text Size"), ValueCalculations::FormatPS(TextSize(), 8));
+    settings->Add(QStringLiteral("Text Size Automatic"), YesNo(mTextSizeAutomatic));
+    settings->Add(QStringLiteral("Text Metric Kerning"), YesNo(mTextMetricKerning));
+    settings->Add(QStringLiteral("Transparent"), YesNo(mTransparent));
+    if (mWidthAdjustment != 0) {
+        settings->Add(QStringLiteral("Width Adjustment"), QString::number(mWidthAdjustment));
+    }
+    return settings;
+}
+
+void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return;
+    mTextMetricKerning = false;
+    const auto is = [](const QString& key, const char* name) {
+        return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    const auto color = [](const std::shared_ptr<ZephralColor>& target) -> ZephralColor& {
+        if (!target) throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));
+        return *target;
+    };
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (is(key, "Color")) {
+            ReadOutputColorModel(value, mColorModel);
+        } else if (is(key, "Background")) {
+            color(mColorBack).SetSettings(value);
+        } else if (is(key, "Foreground")) {
+            color(mColorFront).SetSettings(value);
+        } else if (is(key, "Human Readable")) {
+            mHumanReadable = IsYes(value);
+        } else if (is(key, "Output DPI")) {
+            SetDPI(Truncated(LeadingNumber(value)));
+        } else if (is(key, "Text Font")) {
+            ReadTextFont(value);
+        } else if (is(key, "Text Font Automatic Option")) {
+            mTextFontAutomaticOption = Truncated(LeadingNumber(value));
+        } else if (is(key, "Text Size")) {
+            pTextSize = LeadingNumber(value);
+        } else if (is(key, "Text Size Automatic")) {
+            mTextSizeAutomatic = IsYes(value);
+        } else if (is(key, "Text Metric Kerning")) {
+            mTextMetricKerning = IsYes(value);
+        } else if (is(key, "Transparent")) {
+            mTransparent = IsYes(value);
+        } else if (is(key, "Width Adjustment")) {
+            mWidthAdjustment = Truncated(LeadingNumber(value));
+        }
+    }
+}
+
+void BarcodeBase::ReadTextFont(const QString& value)
+{
+    if (value.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) {
+        pTextFont = ZephralFont::OCRA();
+        return;
+    }
+    if (value.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) {
+        pTextFont = ZephralFont::OCRB();
+        return;
+    }
+    QString postScriptName = value.mid(value.lastIndexOf(QLatin1Char(' ')) + 1);
+    const qsizetype marker = postScriptName.indexOf(QLatin1String("(PostScript:"));
+    if (marker >= 0) postScriptName.remove(marker, 12);
+    if (postScriptName.endsWith(QLatin1Char(')'))) postScriptName.chop(1);
+    postScriptName = postScriptName.trimmed();
+    const qsizetype split = value.indexOf(QLatin1String(" (PostScript: "));
+    const QString fullName = split >= 0 ? value.left(split) : value;
+    try {
+        pTextFont = ZephralFont::Match(postScriptName, fullName);
+    } catch (const Platform::InvalidArgumentException&) {
+        // No such font here: keep the previous one.
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Base class of every symbology encoder: colours, output colour model,
+// resolution, human-readable text font and size, kerning, transparency, bar
+// width adjustment, and the settings keys all symbologies share.
+
+#include "engine/OutputColorModels.h"
+#include "engine/ZephralBarcodeGenerator.h"
+
+#include <QString>
+#include <memory>
+
+class ZephralColor;
+class ZephralFont;
+
+class BarcodeBase : public ZephralBarcodeGenerator {
+public:
+    using ColorModels = OutputColorModels;
+
+    BarcodeBase();
+    ~BarcodeBase() override;
+
+    // ZephralBarcodeGenerator; the base bodies describe an empty symbol.
+    double BarHeight() const override { return 0; }
+    void SetBarHeight(double) override {}
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override { return 0; }
+    QSizeF MillimeterSize() override;
+    double MillimeterWidth() override { return 0; }
+    std::int64_t PixelHeight() override;
+    QSizeF PixelSize() override;
+    std::int64_t PixelWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return 0; }
+    void SetXDimension(double) override {}
+
+    // The common settings, in their fixed order; a new record owned by the
+    // caller. Raises NilObjectException when a colour is missing.
+    virtual std::shared_ptr<BarcodeSettings> BaseSettings();
+    // Reads the common settings; keys are matched ignoring case and the last
+    // occurrence of a key wins. Nothing happens for no settings.
+    virtual void SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settings);
+
+    // Output resolution in dots per inch; a negative value is ignored.
+    virtual std::int64_t DPI() const { return pDPI; }
+    virtual void SetDPI(std::int64_t value);
+
+    // Whether the symbol is two-dimensional.
+    virtual bool Is2D() const { return false; }
+
+    // The font for the human-readable text, chosen by TextFontAutomaticOption.
+    virtual std::shared_ptr<ZephralFont> TextFont() const;
+    virtual void SetTextFont(std::shared_ptr<ZephralFont> font) { pTextFont = std::move(font); }
+
+    // The chosen size in points, or the symbology's automatic size.
+    virtual double TextSize() const;
+    virtual void SetTextSize(double value) { pTextSize = value; }
+
+    // Whether the background is painted: never when clear, and not when white
+    // and Transparent is on. Raises NilObjectException without a background.
+    bool HasBackground() const;
+
+    const std::shared_ptr<ZephralColor>& ColorBack() const { return mColorBack; }
+    void SetColorBack(std::shared_ptr<ZephralColor> color) { mColorBack = std::move(color); }
+    const std::shared_ptr<ZephralColor>& ColorFront() const { return mColorFront; }
+    void SetColorFront(std::shared_ptr<ZephralColor> color) { mColorFront = std::move(color); }
+    ColorModels ColorModel() const { return mColorModel; }
+    void SetColorModel(ColorModels model) { mColorModel = model; }
+    bool HumanReadable() const { return mHumanReadable; }
+    void SetHumanReadable(bool value) { mHumanReadable = value; }
+    // 0 the chosen font, 1 automatic (OCR-B), 2 OCR-A, 3 OCR-B.
+    std::int64_t TextFontAutomaticOption() const { return mTextFontAutomaticOption; }
+    void SetTextFontAutomaticOption(std::int64_t value) { mTextFontAutomaticOption = value; }
+    bool TextMetricKerning() const { return mTextMetricKerning; }
+    void SetTextMetricKerning(bool value) { mTextMetricKerning = value; }
+    bool TextSizeAutomatic() const { return mTextSizeAutomatic; }
+    void SetTextSizeAutomatic(bool value) { mTextSizeAutomatic = value; }
+    // Whether a white background is left unpainted.
+    bool Transparent() const { return mTransparent; }
+    void SetTransparent(bool value) { mTransparent = value; }
+    // Correction of every bar's width in dots at the output resolution:
+    // positive widens, negative narrows.
+    std::int64_t WidthAdjustment() const { return mWidthAdjustment; }
+    void SetWidthAdjustment(std::int64_t value) { mWidthAdjustment = value; }
+
+protected:
+    // The automatic text size in points of this symbology. Encoders override
+    // it: every DataBar encoder 6, GS1-128 7 (6 when making SSCC-18), UPC-A
+    // plus GS1-128 7, Code 128 8, Interleaved 2 of 5 8, ITF-14 20.5; any other
+    // symbology keeps 9.
+    virtual double AutomaticTextSize() const { return 9; }
+
+private:
+    std::int64_t PixelsOf(double millimetres);
+    void ReadTextFont(const QString& value);
+
+    std::shared_ptr<ZephralColor> mColorBack;
+    std::shared_ptr<ZephralColor> mColorFront;
+    ColorModels mColorModel = ColorModels::CMYK;
+    bool mHumanReadable = true;
+    std::int64_t mTextFontAutomaticOption = 1;
+    bool mTextMetricKerning = true;
+    bool mTextSizeAutomatic = true;
+    bool mTransparent = false;
+    std::int64_t mWidthAdjustment = 0;
+    std::int64_t pDPI = 200;
+    std::shared_ptr<ZephralFont> pTextFont;
+    double pTextSize = 0;
+};

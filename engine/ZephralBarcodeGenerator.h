@@ -1,0 +1,42 @@
+#pragma once
+// The interface through which the rest of the program knows a symbol: its
+// sizes, settings and drawing.
+
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class BarcodeSettings;
+class RenderSurface;
+namespace Platform {
+class Picture;
+}
+
+class ZephralBarcodeGenerator {
+public:
+    virtual ~ZephralBarcodeGenerator() = default;
+
+    // Bar height in mm.
+    virtual double BarHeight() const = 0;
+    virtual void SetBarHeight(double value) = 0;
+    // The symbol as a raster picture at the output resolution; none when it
+    // cannot be drawn.
+    virtual std::shared_ptr<Platform::Picture> GeneratePicture() = 0;
+    // The symbol as PostScript text.
+    virtual QByteArray GeneratePostScript() = 0;
+    virtual double MillimeterHeight() = 0;
+    virtual QSizeF MillimeterSize() = 0;
+    virtual double MillimeterWidth() = 0;
+    virtual std::int64_t PixelHeight() = 0;
+    virtual QSizeF PixelSize() = 0;
+    virtual std::int64_t PixelWidth() = 0;
+    // Draws the symbol on a new surface: type 1 raster, 2 PostScript.
+    virtual std::shared_ptr<RenderSurface> Render(std::int64_t type) = 0;
+    // All settings of the symbol, new and owned by the caller.
+    virtual std::shared_ptr<BarcodeSettings> SymbSettings() = 0;
+    virtual void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) = 0;
+    // Width of the narrowest element in mm.
+    virtual double XDimension() const = 0;
+    virtual void SetXDimension(double value) = 0;
+};
