@@ -1,0 +1,500 @@
+#include "gs1/GS1ElementStringValidator.h"
+
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
+#include "platform/Errors.h"
+
+#include <optional>
+
+namespace Zephral {
+
+namespace {
+
+using Metadata = ApplicationIdentifierMetadata;
+
+// An expression built on the first call of its operation and kept. When the
+// first build fails, that call and every later one fail.
+class Retained {
+public:
+    template <typename Build>
+    const QRegularExpression& Get(Build build)
+    {
+        if (!mInitialised) {
+            mInitialised = true;
+            mExpression = build();
+        }
+        if (!mExpression) {
+            throw Platform::RegExException(QStringLiteral("The element-string expression could not be built."));
+        }
+        return *mExpression;
+    }
+
+private:
+    bool mInitialised = false;
+    std::optional<QRegularExpression> mExpression;
+};
+
+QString SharedPattern(QString (*getter)())
+{
+    const QString pattern = getter();
+    if (pattern.isEmpty()) {
+        throw Platform::RegExException(QStringLiteral("The application-identifier patterns are not loaded."));
+    }
+    return pattern;
+}
+
+// The whole match, or nothing; an empty match counts as none.
+std::optional<QString> Search(const QRegularExpression& expression, const QString& text)
+{
+    const QRegularExpressionMatch match = expression.match(text);
+    if (!match.hasMatch() || match.capturedLength(0) == 0) {
+        return std::nullopt;
+    }
+    return match.captured(0);
+}
+
+QString StartAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QLatin1Char(')'); }
+QString WholeAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"); }
+
+bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+constexpr char16_t kGroupSeparator = 29;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Validator record
+
+GS1ElementStringValidator::GS1ElementStringValidator(std::int64_t offset, std::int64_t length)
+    : mErrorLength(length), mLength(length), mOffset(offset)
+{
+}
+
+void GS1ElementStringValidator::SetError(ValidationErrors kind, const QString& text, std::int64_t start,
+                                         std::int64_t length)
+{
+    mValidationError = kind;
+    mErrorStart = start;
+    mErrorLength = length;
+    mErrorText = text.mid(start, length);
+}
+
+QRegularExpression GS1ElementStringValidator::CreateRegEx(const QString& pattern)
+{
+    // Case counts, "." stops at line ends, and the callers anchor with \A and
+    // \z so that only the very start and end of the text count.
+    QRegularExpression expression(pattern);
+    if (!expression.isValid()) {
+        throw Platform::RegExException(expression.errorString());
+    }
+    expression.optimize();
+    return expression;
+}
+
+// ---------------------------------------------------------------------------
+// Pattern layer
+
+QString GS1ElementStringValidator::MatchApplicationIdentifierFormatted(const QString& text)
+{
+    static Retained expression;
+    const auto& re = expression.Get(
+        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExApplicationIdentifierFormatted))); });
+    return Search(re, text).value_or(QString());
+}
+
+QString GS1ElementStringValidator::MatchApplicationIdentifierRaw(const QString& text)
+{
+    static Retained expression;
+    const auto& re = expression.Get(
+        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExApplicationIdentifierRaw))); });
+    return Search(re, text).value_or(QString());
+}
+
+QString GS1ElementStringValidator::MatchElementStringFormatted(const QString& text)
+{
+    static Retained expression;
+    const auto& re = expression.Get(
+        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
+    return Search(re, text).value_or(QString());
+}
+
+QString GS1ElementStringValidator::MatchElementStringRaw(const QString& text)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
+    return Search(re, text).value_or(QString());
+}
+
+bool GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(const QString& text)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExApplicationIdentifierFormatted)); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringContainsApplicationIdentifierRaw(const QString& text)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExApplicationIdentifierRaw)); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringContainsElementStringFormatted(const QString& text)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExElementStringFormatted)); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringContainsElementStringRaw(const QString& text)
+{
+    static Retained expression;
+    const auto& re = expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExElementStringRaw)); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringContainsElementString(const QString& text)
+{
+    return StringContainsElementStringFormatted(text) || StringContainsElementStringRaw(text);
+}
+
+bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text)
+{
+    static Retained expression;
+    const auto& re = expression.Get(
+        [] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text, QString& ai, QString& dataField)
+{
+    static Retained element;
+    static Retained parts;
+    const auto& elementRe = element.Get(
+        [] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
+    const auto& partsRe = parts.Get([] { return CreateRegEx(QStringLiteral("\\A\\((\\d+)\\)(.+)\\z")); });
+    if (!Search(elementRe, text)) {
+        return false;
+    }
+    const QRegularExpressionMatch match = partsRe.match(text);
+    if (!match.hasMatch() || match.lastCapturedIndex() != 2) {
+        return false;
+    }
+    ai = match.captured(1);
+    dataField = match.captured(2);
+    return true;
+}
+
+bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
+    return Search(re, text).has_value();
+}
+
+bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text, QString& ai, QString& dataField)
+{
+    static Retained expression;
+    const auto& re =
+        expression.Get([] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
+    if (!Search(re, text)) {
+        return false;
+    }
+    const QString found = MatchApplicationIdentifierRaw(text);
+    if (found.isEmpty() || !text.startsWith(found, Qt::CaseInsensitive) || text.size() - found.size() < 1) {
+        return false;
+    }
+    ai = found;
+    dataField = text.mid(found.size());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// One element
+
+void GS1ElementStringValidator::CheckDigitTest(const QString& text)
+{
+    qsizetype required = 0;
+    if (mApplicationIdentifier == QLatin1String("00")) {
+        required = 18;
+    } else if (mApplicationIdentifier == QLatin1String("01") || mApplicationIdentifier == QLatin1String("02")) {
+        required = 14;
+    }
+    if (required > 0 && mDataField.size() == required) {
+        const QString digits = mDataField.left(required - 1);
+        if (StringParsing::IsDigits(digits)) {
+            const QString expected = QString::number(ValueCalculations::GS1CheckDigit(digits));
+            const QString actual = mDataField.right(1);
+            if (actual != expected) {
+                mCheckDigitActual = actual;
+                mCheckDigitExpected = expected;
+                SetError(ValidationErrors::IncorrectCheckDigit, text, text.size() - 1, 1);
+                return;
+            }
+        }
+    }
+    SetError(ValidationErrors::None, text, 0, 0);
+}
+
+void GS1ElementStringValidator::AnalyseFormatted(const QString& text)
+{
+    const qsizetype length = text.size();
+    const qsizetype close = text.indexOf(QLatin1Char(')'));
+    if (!text.startsWith(QLatin1Char('('))) {
+        SetError(ValidationErrors::NoApplicationIdentifier, text, 0, close >= 0 ? close + 1 : length);
+        return;
+    }
+    if (close < 0) {
+        const QString ai = MatchApplicationIdentifierRaw(text.mid(1));
+        SetError(ValidationErrors::MissingRightParenthesis, text, 0, ai.isEmpty() ? length : ai.size() + 1);
+        return;
+    }
+    mApplicationIdentifier = text.mid(1, close - 1);
+    const qsizetype dataStart = close + 1;
+    mDataField = text.mid(dataStart);
+    if (mApplicationIdentifier.isEmpty() || !Metadata::HasMetadata(mApplicationIdentifier)) {
+        SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 1, mApplicationIdentifier.size());
+    } else if (mDataField.isEmpty()) {
+        SetError(ValidationErrors::DataFieldTooShort, text, 0, length);
+    } else if (mDataField.size() < Metadata::DataMinimumLength(mApplicationIdentifier)) {
+        SetError(ValidationErrors::DataFieldTooShort, text, dataStart, mDataField.size());
+    } else if (Metadata::DataMaximumLength(mApplicationIdentifier) < mDataField.size()) {
+        SetError(ValidationErrors::DataFieldTooLong, text, dataStart, mDataField.size());
+    } else if (!Metadata::DataMatchesFormat(mApplicationIdentifier, mDataField)) {
+        SetError(ValidationErrors::DataFieldFormat, text, dataStart, mDataField.size());
+    }
+}
+
+void GS1ElementStringValidator::AnalyseRaw(const QString& text)
+{
+    const qsizetype length = text.size();
+    const QString found = MatchApplicationIdentifierRaw(text);
+    if (!found.isEmpty() && text.startsWith(found, Qt::CaseInsensitive)) {
+        mApplicationIdentifier = found;
+        mDataField = text.mid(found.size());
+    }
+    const qsizetype dataStart = mApplicationIdentifier.size();
+    if (mApplicationIdentifier.isEmpty()) {
+        SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 0, length);
+    } else if (!Metadata::HasMetadata(mApplicationIdentifier)) {
+        SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 0, mApplicationIdentifier.size());
+    } else if (mDataField.isEmpty()) {
+        SetError(ValidationErrors::DataFieldTooShort, text, 0, length);
+    } else if (mDataField.size() < Metadata::DataMinimumLength(mApplicationIdentifier)) {
+        SetError(ValidationErrors::DataFieldTooShort, text, dataStart, mDataField.size());
+    } else if (Metadata::DataMaximumLength(mApplicationIdentifier) < mDataField.size()) {
+        SetError(ValidationErrors::DataFieldTooLong, text, dataStart, mDataField.size());
+    } else if (!Metadata::DataMatchesFormat(mApplicationIdentifier, mDataField)) {
+        SetError(ValidationErrors::DataFieldFormat, text, dataStart, mDataField.size());
+    }
+}
+
+std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementStringFormatted(
+    const QString& text, std::int64_t offset)
+{
+    std::shared_ptr<GS1ElementStringValidator> validator(new GS1ElementStringValidator(offset, text.size()));
+    try {
+        if (text.isEmpty()) {
+            validator->SetError(ValidationErrors::NoValue, text, 0, 0);
+            return validator;
+        }
+        QString ai;
+        QString data;
+        if (StringIsElementStringFormatted(text, ai, data)) {
+            validator->mApplicationIdentifier = ai;
+            validator->mDataField = data;
+            validator->CheckDigitTest(text);
+        } else {
+            validator->AnalyseFormatted(text);
+        }
+    } catch (const std::exception&) {
+        // the validator keeps the state it reached
+    }
+    return validator;
+}
+
+std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementStringRaw(const QString& text,
+                                                                                               std::int64_t offset)
+{
+    std::shared_ptr<GS1ElementStringValidator> validator(new GS1ElementStringValidator(offset, text.size()));
+    try {
+        if (text.isEmpty()) {
+            validator->SetError(ValidationErrors::NoValue, text, 0, 0);
+            return validator;
+        }
+        QString ai;
+        QString data;
+        if (StringIsElementStringRaw(text, ai, data)) {
+            validator->mApplicationIdentifier = ai;
+            validator->mDataField = data;
+            validator->CheckDigitTest(text);
+        } else {
+            validator->AnalyseRaw(text);
+        }
+    } catch (const std::exception&) {
+        // the validator keeps the state it reached
+    }
+    return validator;
+}
+
+// ---------------------------------------------------------------------------
+// Whole texts
+
+GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateFormattedString(const QString& text)
+{
+    Validators result;
+    try {
+        QString rest = text;
+        std::int64_t offset = 0;
+        while (!rest.isEmpty()) {
+            qsizetype consumed = 0;
+            if (IsLineEnd(rest.at(0))) {
+                consumed = 1;
+            } else if (const QString element = MatchElementStringFormatted(rest); !element.isEmpty()) {
+                result.push_back(ValidateElementStringFormatted(element, offset));
+                consumed = element.size();
+            } else {
+                const qsizetype open = rest.indexOf(QLatin1Char('('));
+                const qsizetype next = open >= 0 ? rest.indexOf(QLatin1Char('('), open + 1) : -1;
+                if (open > 0) {
+                    result.push_back(ValidateElementStringFormatted(rest.left(open), offset));
+                    consumed = open;
+                } else if (open == 0 && next > 0) {
+                    qsizetype end = next;
+                    while (end > 0 && IsLineEnd(rest.at(end - 1))) {
+                        --end;
+                    }
+                    result.push_back(ValidateElementStringFormatted(rest.left(end), offset));
+                    consumed = next;
+                } else {
+                    result.push_back(ValidateElementStringFormatted(rest, offset));
+                    consumed = rest.size();
+                }
+            }
+            rest.remove(0, consumed);
+            offset += consumed;
+        }
+    } catch (const std::exception&) {
+        // the validators made so far
+    }
+    return result;
+}
+
+GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateRawString(const QString& text)
+{
+    Validators result;
+    try {
+        QString rest = text;
+        std::int64_t offset = 0;
+        while (!rest.isEmpty()) {
+            qsizetype consumed = 0;
+            const QChar first = rest.at(0);
+            if (IsLineEnd(first) || first == QChar(kGroupSeparator)) {
+                consumed = 1;
+            } else if (const QString element = MatchElementStringRaw(rest); !element.isEmpty()) {
+                result.push_back(ValidateElementStringRaw(element, offset));
+                consumed = element.size();
+            } else {
+                result.push_back(ValidateElementStringRaw(rest, offset));
+                break;
+            }
+            rest.remove(0, consumed);
+            offset += consumed;
+        }
+    } catch (const std::exception&) {
+        // the validators made so far
+    }
+    return result;
+}
+
+namespace {
+
+bool AllValid(const GS1ElementStringValidator::Validators& validators)
+{
+    if (validators.empty()) {
+        return false;
+    }
+    for (const auto& validator : validators) {
+        if (validator->HasError()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool GS1ElementStringValidator::StringIsValidFormatted(const QString& text)
+{
+    try {
+        // Atomic groups: each element is taken as the splitter takes it, and
+        // a failing text is refused without backtracking through its elements.
+        static Retained expression;
+        const auto& re = expression.Get([] {
+            return CreateRegEx(QStringLiteral("\\A(?>[\\r\\n]*(?>") +
+                               SharedPattern(&Metadata::RegExElementStringFormatted) +
+                               QStringLiteral(")[\\r\\n]*)+\\z"));
+        });
+        if (text.isEmpty() || !Search(re, text)) {
+            return false;
+        }
+        return AllValid(ValidateFormattedString(text));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool GS1ElementStringValidator::StringIsValidRaw(const QString& text)
+{
+    try {
+        static Retained expression;
+        const auto& re = expression.Get([] {
+            return CreateRegEx(QStringLiteral("\\A(?>[\\r\\n\\x{1D}]*(?>") +
+                               SharedPattern(&Metadata::RegExElementStringRaw) +
+                               QStringLiteral(")[\\r\\n\\x{1D}]*)+\\z"));
+        });
+        if (text.isEmpty() || !Search(re, text)) {
+            return false;
+        }
+        return AllValid(ValidateRawString(text));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool GS1ElementStringValidator::StringIsValid(const QString& text)
+{
+    return StringIsValidFormatted(text) || StringIsValidRaw(text);
+}
+
+QString GS1ElementStringValidator::FormatRawString(const QString& text)
+{
+    try {
+        if (!StringIsValidRaw(text)) {
+            throw Platform::InvalidArgumentException();
+        }
+        const Validators validators = ValidateRawString(text);
+        if (validators.empty()) {
+            throw Platform::InvalidArgumentException();
+        }
+        QString result;
+        for (const auto& validator : validators) {
+            if (validator->HasError()) {
+                throw Platform::InvalidArgumentException();
+            }
+            result += QLatin1Char('(') + validator->ApplicationIdentifier() + QLatin1Char(')') + validator->DataField();
+        }
+        return result;
+    } catch (const Platform::InvalidArgumentException&) {
+        throw;
+    } catch (const std::exception&) {
+        throw Platform::InvalidArgumentException();
+    }
+}
+
+} // namespace Zephral

@@ -1,0 +1,171 @@
+#include "platform/DataTable.h"
+
+#include "platform/Errors.h"
+
+#include <QJsonParseError>
+#include <bzlib.h>
+#include <openssl/evp.h>
+
+#include <limits>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcDataTable, "tessaly.datatable")
+
+namespace Platform::DataTable {
+
+namespace {
+
+constexpr int kKeyLength = 16;
+constexpr int kBlockLength = 16;
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+template <typename Error>
+[[noreturn]] void Fail(const QString& name, const QString& message)
+{
+    qCWarning(lcDataTable).noquote() << "Data table" << name << "not loaded:" << message;
+    throw Error(message);
+}
+
+void CheckKey(const QByteArray& key)
+{
+    if (key.size() != kKeyLength) {
+        throw InvalidArgumentException(QStringLiteral("The data-table key must be 16 bytes."));
+    }
+}
+
+// Runs the cipher over input; false when OpenSSL refuses (a bad final block).
+bool RunCipher(bool encrypt, const QByteArray& key, const QByteArray& input, QByteArray& output)
+{
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context) {
+        return false;
+    }
+    const unsigned char iv[kBlockLength] = {};
+    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.constData());
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, keyBytes, iv, encrypt ? 1 : 0) != 1) {
+        return false;
+    }
+    output.resize(input.size() + kBlockLength);
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), out, &written,
+                         reinterpret_cast<const unsigned char*>(input.constData()),
+                         static_cast<int>(input.size())) != 1) {
+        return false;
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(context.get(), out + written, &last) != 1) {
+        return false;
+    }
+    output.resize(written + last);
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QByteArray KeyFromHex(const QByteArray& hex)
+{
+    if (hex.size() != 2 * kKeyLength) {
+        throw InvalidArgumentException(QStringLiteral("The data-table key must be 32 hexadecimal digits."));
+    }
+    QByteArray key;
+    key.reserve(kKeyLength);
+    for (int i = 0; i < hex.size(); i += 2) {
+        const int high = HexValue(hex[i]);
+        const int low = HexValue(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            throw InvalidArgumentException(QStringLiteral("The data-table key must be 32 hexadecimal digits."));
+        }
+        key.append(static_cast<char>(high * 16 + low));
+    }
+    return key;
+}
+
+QByteArray BuiltInKey()
+{
+    return KeyFromHex(QByteArrayLiteral(TESSALY_DATA_TABLE_KEY));
+}
+
+QByteArray Unpack(const QString& name, const QByteArray& stored, std::int64_t outputLimit, const QByteArray& key)
+{
+    CheckKey(key);
+
+    const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        Fail<UnsupportedFormatException>(name, QStringLiteral("the stored text is not Base64."));
+    }
+    if (decoded.decoded.size() % kBlockLength != 0) {
+        Fail<UnsupportedFormatException>(name, QStringLiteral("the enciphered data is not whole blocks."));
+    }
+
+    QByteArray compressed;
+    if (!RunCipher(false, key, decoded.decoded, compressed)) {
+        Fail<UnsupportedFormatException>(name, QStringLiteral("the data does not decipher with the key."));
+    }
+
+    if (outputLimit <= 0 || outputLimit > std::numeric_limits<unsigned int>::max()) {
+        Fail<OutOfBoundsException>(name, QStringLiteral("the output limit %1 is out of range.").arg(outputLimit));
+    }
+    QByteArray document(static_cast<qsizetype>(outputLimit), Qt::Uninitialized);
+    auto length = static_cast<unsigned int>(outputLimit);
+    const int result = BZ2_bzBuffToBuffDecompress(document.data(), &length, compressed.data(),
+                                                  static_cast<unsigned int>(compressed.size()), 0, 0);
+    if (result == BZ_OUTBUFF_FULL) {
+        Fail<OutOfBoundsException>(
+            name, QStringLiteral("the document is larger than its limit of %1 bytes.").arg(outputLimit));
+    }
+    if (result != BZ_OK) {
+        Fail<UnsupportedFormatException>(name,
+                                         QStringLiteral("the data is not a bzip2 stream (error %1).").arg(result));
+    }
+    document.resize(static_cast<qsizetype>(length));
+    return document;
+}
+
+QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, std::int64_t outputLimit,
+                         const QByteArray& key)
+{
+    const QByteArray text = Unpack(name, stored, outputLimit, key);
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        Fail<UnsupportedFormatException>(
+            name, QStringLiteral("the document is not JSON (%1 at %2).").arg(error.errorString()).arg(error.offset));
+    }
+    return document;
+}
+
+QByteArray Pack(const QByteArray& document, const QByteArray& key)
+{
+    CheckKey(key);
+    // bzip2 never grows its input by more than 1 % plus 600 bytes.
+    auto capacity = static_cast<unsigned int>(document.size() + document.size() / 100 + 601);
+    QByteArray compressed(static_cast<qsizetype>(capacity), Qt::Uninitialized);
+    QByteArray input = document;
+    const int result = BZ2_bzBuffToBuffCompress(compressed.data(), &capacity, input.data(),
+                                                static_cast<unsigned int>(input.size()), 9, 0, 0);
+    if (result != BZ_OK) {
+        throw IOException(QStringLiteral("bzip2 compression failed (error %1).").arg(result));
+    }
+    compressed.resize(static_cast<qsizetype>(capacity));
+
+    QByteArray enciphered;
+    if (!RunCipher(true, key, compressed, enciphered)) {
+        throw IOException(QStringLiteral("AES enciphering failed."));
+    }
+    return enciphered.toBase64();
+}
+
+} // namespace Platform::DataTable
