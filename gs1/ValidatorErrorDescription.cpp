@@ -1,0 +1,120 @@
+#include "gs1/ValidatorErrorDescription.h"
+
+#include "gs1/ApplicationIdentifierMetadata.h"
+
+namespace GS1ElementStringMessages {
+
+namespace {
+
+using Kind = Zephral::GS1ElementStringValidator::ValidationErrors;
+using Zephral::ApplicationIdentifierMetadata;
+
+const QString kUnknown = QStringLiteral("Unknown validation error.");
+const QString kNotCorrectLength = QStringLiteral("Data field is not the correct length.");
+
+QString FormatMessage(const QString& ai)
+{
+    QString detail;
+    if (!ai.isEmpty()) {
+        const auto record = ApplicationIdentifierMetadata::Lookup(ai);
+        if (!record) {
+            return {};
+        }
+        const QString description = record->Description();
+        const QString format = record->DisplayFormatDescription().toLower();
+        if (!description.isEmpty() && !format.isEmpty()) {
+            detail = description + QStringLiteral(", ") + format;
+        } else {
+            detail = description + format;
+        }
+    }
+    const QString words = QStringLiteral("Data field is not in the required format");
+    if (detail.isEmpty()) {
+        return words + QLatin1Char('.');
+    }
+    return words + QStringLiteral(":\n\n") + detail;
+}
+
+QString CheckDigitMessage(const QString& ai, const QString& expected, const QString& actual)
+{
+    QString digits;
+    if (!actual.isEmpty() && !expected.isEmpty()) {
+        digits = QStringLiteral("expected ") + expected + QStringLiteral(" instead of ") + actual;
+    }
+    QString message = QStringLiteral("Incorrect GS1 check digit");
+    if (!ai.isEmpty()) {
+        message += QStringLiteral(" for application identifier (") + ai + QLatin1Char(')');
+    }
+    if (!digits.isEmpty()) {
+        message += QStringLiteral(": ") + digits;
+    }
+    return message + QLatin1Char('.');
+}
+
+} // namespace
+
+QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum)
+{
+    const QString min = QString::number(minimum);
+    const QString max = QString::number(maximum);
+    if (minimum == maximum) {
+        return QStringLiteral("Data field must be ") + min + QStringLiteral(" characters.");
+    }
+    if (minimum > 0 && minimum < maximum) {
+        return QStringLiteral("Data field must be ") + min + QChar(0x2013) + max + QStringLiteral(" characters.");
+    }
+    if (minimum <= 0 && maximum > 0) {
+        return QStringLiteral("Data field must be no more than ") + max + QStringLiteral(" characters.");
+    }
+    if (minimum > 0 && maximum <= 0) {
+        return QStringLiteral("Data field must be at least ") + min + QStringLiteral(" characters.");
+    }
+    return kNotCorrectLength;
+}
+
+QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, const QString& applicationIdentifier,
+                                  const QString& checkDigitExpected, const QString& checkDigitActual)
+{
+    try {
+        switch (static_cast<Kind>(kind)) {
+        case Kind::None:
+            return {};
+        case Kind::Unvalidated:
+            return kUnknown;
+        case Kind::NoValue:
+            return QStringLiteral("No value entered.");
+        case Kind::NoApplicationIdentifier:
+            if (!errorText.isEmpty() && errorText.trimmed().isEmpty()) {
+                return QStringLiteral("Extra whitespace before application identifier in parentheses.");
+            }
+            return QStringLiteral("Element string must start with application identifier in parentheses.");
+        case Kind::MissingRightParenthesis:
+            return QStringLiteral("Application identifier missing right parenthesis.");
+        case Kind::UnrecognizedApplicationIdentifier:
+            return QStringLiteral("Application identifier is not recognized.");
+        case Kind::DataFieldTooShort:
+        case Kind::DataFieldTooLong:
+            if (applicationIdentifier.isEmpty()) {
+                return kNotCorrectLength;
+            }
+            return DataFieldLengthMessage(ApplicationIdentifierMetadata::DataMinimumLength(applicationIdentifier),
+                                          ApplicationIdentifierMetadata::DataMaximumLength(applicationIdentifier));
+        case Kind::DataFieldFormat:
+            return FormatMessage(applicationIdentifier);
+        case Kind::IncorrectCheckDigit:
+            return CheckDigitMessage(applicationIdentifier, checkDigitExpected, checkDigitActual);
+        }
+        return kUnknown;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& validator)
+{
+    return ValidatorErrorDescription(static_cast<std::int64_t>(validator.ValidationError()), validator.ErrorText(),
+                                     validator.ApplicationIdentifier(), validator.CheckDigitExpected(),
+                                     validator.CheckDigitActual());
+}
+
+} // namespace GS1ElementStringMessages

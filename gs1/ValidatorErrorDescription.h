@@ -1,0 +1,23 @@
+#pragma once
+// The message shown for the first faulty element of an element-string text.
+
+#include "gs1/GS1ElementStringValidator.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace GS1ElementStringMessages {
+
+// The message for a validator's outcome; empty for a valid element, and
+// empty when the message cannot be composed.
+QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& validator);
+
+// The same from the validator's fields: its kind (any number), faulty text,
+// AI and the two check digits.
+QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, const QString& applicationIdentifier,
+                                  const QString& checkDigitExpected, const QString& checkDigitActual);
+
+// "Data field must be ..." for an AI's shortest and longest data field.
+QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum);
+
+} // namespace GS1ElementStringMessages
