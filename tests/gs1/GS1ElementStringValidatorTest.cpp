@@ -1,0 +1,286 @@
+#include "gs1/GS1ElementStringValidator.h"
+#include "gs1/ValidatorErrorDescription.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+using Zephral::GS1ElementStringValidator;
+using Kind = GS1ElementStringValidator::ValidationErrors;
+
+namespace {
+
+struct ElementCase {
+    const char* text;
+    Kind kind;
+    std::int64_t errorStart;
+    std::int64_t errorLength;
+    const char* ai;
+    const char* data;
+    const char* message;
+};
+
+struct SplitElement {
+    std::int64_t offset;
+    Kind kind;
+    const char* ai;
+    const char* data;
+};
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+void ExpectElement(const GS1ElementStringValidator& v, const ElementCase& c, std::int64_t offset)
+{
+    const QString text = Q(c.text);
+    EXPECT_EQ(v.ValidationError(), c.kind);
+    EXPECT_EQ(v.HasError(), c.kind != Kind::None);
+    EXPECT_EQ(v.ErrorStart(), c.errorStart);
+    EXPECT_EQ(v.ErrorLength(), c.errorLength);
+    EXPECT_EQ(v.ErrorText(), c.kind == Kind::Unvalidated ? QString() : text.mid(c.errorStart, c.errorLength));
+    EXPECT_EQ(v.ApplicationIdentifier(), Q(c.ai));
+    EXPECT_EQ(v.DataField(), Q(c.data));
+    EXPECT_EQ(v.Length(), text.size());
+    EXPECT_EQ(v.Offset(), offset);
+    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(v), Q(c.message));
+}
+
+void ExpectSplit(const GS1ElementStringValidator::Validators& validators, std::initializer_list<SplitElement> expected)
+{
+    ASSERT_EQ(validators.size(), expected.size());
+    auto v = validators.begin();
+    for (const SplitElement& e : expected) {
+        EXPECT_EQ((*v)->Offset(), e.offset);
+        EXPECT_EQ((*v)->ValidationError(), e.kind);
+        EXPECT_EQ((*v)->ApplicationIdentifier(), Q(e.ai));
+        EXPECT_EQ((*v)->DataField(), Q(e.data));
+        ++v;
+    }
+}
+
+} // namespace
+
+TEST(GS1ElementStringValidator, ValidatesFormattedElements)
+{
+    const ElementCase cases[] = {
+        {"(01)12345678901231", Kind::None, 0, 0, "01", "12345678901231", ""},
+        {"(01)12345678901234", Kind::IncorrectCheckDigit, 17, 1, "01", "12345678901234",
+         "Incorrect GS1 check digit for application identifier (01): expected 1 instead of 4."},
+        {"(00)123456789012345675", Kind::None, 0, 0, "00", "123456789012345675", ""},
+        {"(00)123456789012345670", Kind::IncorrectCheckDigit, 21, 1, "00", "123456789012345670",
+         "Incorrect GS1 check digit for application identifier (00): expected 5 instead of 0."},
+        {"(3103)123459", Kind::None, 0, 0, "3103", "123459", ""},
+        {"(01)123", Kind::DataFieldTooShort, 4, 3, "01", "123", "Data field must be 14 characters."},
+        {"(01)", Kind::DataFieldTooShort, 0, 4, "01", "", "Data field must be 14 characters."},
+        {"(01)1234567890123A", Kind::DataFieldFormat, 4, 14, "01", "1234567890123A",
+         "Data field is not in the required format:\n\nGTIN, 14 digits"},
+        {"(10)ABCDEFGHIJKLMNOPQRSTU", Kind::DataFieldTooLong, 4, 21, "10", "ABCDEFGHIJKLMNOPQRSTU",
+         "Data field must be 1\u201320 characters."},
+        {"(10)ABC DEF", Kind::DataFieldFormat, 4, 7, "10", "ABC DEF",
+         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
+        {"(3106)123456", Kind::UnrecognizedApplicationIdentifier, 1, 4, "3106", "123456",
+         "Application identifier is not recognized."},
+        {"()123", Kind::UnrecognizedApplicationIdentifier, 1, 0, "", "123", "Application identifier is not recognized."},
+        {"(01", Kind::MissingRightParenthesis, 0, 3, "", "", "Application identifier missing right parenthesis."},
+        {"(ABC", Kind::MissingRightParenthesis, 0, 4, "", "", "Application identifier missing right parenthesis."},
+        {"01)12345678901231", Kind::NoApplicationIdentifier, 0, 3, "", "",
+         "Element string must start with application identifier in parentheses."},
+        {" (01)12345678901231", Kind::NoApplicationIdentifier, 0, 5, "", "",
+         "Element string must start with application identifier in parentheses."},
+        {"ABC", Kind::NoApplicationIdentifier, 0, 3, "", "",
+         "Element string must start with application identifier in parentheses."},
+        {" ", Kind::NoApplicationIdentifier, 0, 1, "", "",
+         "Extra whitespace before application identifier in parentheses."},
+        {"", Kind::NoValue, 0, 0, "", "", "No value entered."},
+        // "(" opens the next element, so it never ends a formatted data field.
+        {"(10)AB(C", Kind::Unvalidated, 0, 8, "10", "AB(C", "Unknown validation error."},
+    };
+    for (const ElementCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpectElement(*GS1ElementStringValidator::ValidateElementStringFormatted(Q(c.text), 7), c, 7);
+    }
+    const auto wrong = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(01)12345678901234"), 0);
+    EXPECT_EQ(wrong->CheckDigitExpected(), QStringLiteral("1"));
+    EXPECT_EQ(wrong->CheckDigitActual(), QStringLiteral("4"));
+}
+
+TEST(GS1ElementStringValidator, ValidatesRawElements)
+{
+    const ElementCase cases[] = {
+        {"0112345678901231", Kind::None, 0, 0, "01", "12345678901231", ""},
+        {"0112345678901234", Kind::IncorrectCheckDigit, 15, 1, "01", "12345678901234",
+         "Incorrect GS1 check digit for application identifier (01): expected 1 instead of 4."},
+        {"01123", Kind::DataFieldTooShort, 2, 3, "01", "123", "Data field must be 14 characters."},
+        {"01", Kind::DataFieldTooShort, 0, 2, "01", "", "Data field must be 14 characters."},
+        {"0212345678901234567", Kind::DataFieldTooLong, 2, 17, "02", "12345678901234567",
+         "Data field must be 14 characters."},
+        {"10ABC 12", Kind::DataFieldFormat, 2, 6, "10", "ABC 12",
+         "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
+        {"3106123456", Kind::UnrecognizedApplicationIdentifier, 0, 10, "", "", "Application identifier is not recognized."},
+        {"(01)12345678901231", Kind::UnrecognizedApplicationIdentifier, 0, 18, "", "",
+         "Application identifier is not recognized."},
+        {"", Kind::NoValue, 0, 0, "", "", "No value entered."},
+    };
+    for (const ElementCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpectElement(*GS1ElementStringValidator::ValidateElementStringRaw(Q(c.text), 3), c, 3);
+    }
+}
+
+TEST(GS1ElementStringValidator, RecognisesElementsAtTheStartAnywhereAndWhole)
+{
+    using V = GS1ElementStringValidator;
+    EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("(01)12345678901231(10)AB")), QStringLiteral("(01)12345678901231"));
+    EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("(10)ABC(21)X")), QStringLiteral("(10)ABC"));
+    EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("x(10)ABC")), QString());
+    EXPECT_EQ(V::MatchElementStringRaw(QStringLiteral("1725010110ABC")), QStringLiteral("17250101"));
+    EXPECT_EQ(V::MatchApplicationIdentifierRaw(QStringLiteral("3103123456")), QStringLiteral("3103"));
+    EXPECT_EQ(V::MatchApplicationIdentifierFormatted(QStringLiteral("(8030)x")), QStringLiteral("(8030)"));
+    for (const QString& empty : {QString(), QStringLiteral("\n")}) {
+        EXPECT_EQ(V::MatchElementStringFormatted(empty), QString());
+        EXPECT_EQ(V::MatchApplicationIdentifierRaw(empty), QString());
+        EXPECT_FALSE(V::StringContainsElementString(empty));
+        EXPECT_FALSE(V::StringIsElementStringFormatted(empty));
+    }
+
+    EXPECT_TRUE(V::StringContainsElementStringFormatted(QStringLiteral("see (10)ABC")));
+    EXPECT_FALSE(V::StringContainsElementStringFormatted(QStringLiteral("see 10ABC")));
+    EXPECT_TRUE(V::StringContainsElementString(QStringLiteral("see 10ABC"))); // through the raw pattern
+    EXPECT_TRUE(V::StringContainsApplicationIdentifierFormatted(QStringLiteral("a (21) b")));
+    EXPECT_FALSE(V::StringContainsApplicationIdentifierFormatted(QStringLiteral("a (23) b")));
+    EXPECT_TRUE(V::StringContainsApplicationIdentifierRaw(QStringLiteral("a 21 b")));
+
+    EXPECT_TRUE(V::StringIsElementStringFormatted(QStringLiteral("(10)ABC12")));
+    EXPECT_FALSE(V::StringIsElementStringFormatted(QStringLiteral("(10)ABC12 ")));
+    EXPECT_FALSE(V::StringIsElementStringFormatted(QStringLiteral("(10)ABC12\n")));
+    EXPECT_FALSE(V::StringIsElementStringRaw(QStringLiteral("8010ab"))); // letter case counts
+    EXPECT_TRUE(V::StringIsElementStringRaw(QStringLiteral("8010AB")));
+
+    QString ai = QStringLiteral("kept");
+    QString data = QStringLiteral("kept");
+    EXPECT_FALSE(V::StringIsElementStringFormatted(QString(), ai, data));
+    EXPECT_FALSE(V::StringIsElementStringRaw(QStringLiteral("10"), ai, data));
+    EXPECT_EQ(ai, QStringLiteral("kept"));
+    EXPECT_EQ(data, QStringLiteral("kept"));
+    EXPECT_TRUE(V::StringIsElementStringFormatted(QStringLiteral("(10)ABC12"), ai, data));
+    EXPECT_EQ(ai + QLatin1Char('|') + data, QStringLiteral("10|ABC12"));
+    EXPECT_TRUE(V::StringIsElementStringRaw(QStringLiteral("10ABC12"), ai, data));
+    EXPECT_EQ(ai + QLatin1Char('|') + data, QStringLiteral("10|ABC12"));
+}
+
+TEST(GS1ElementStringValidator, SplitsFormattedTexts)
+{
+    using V = GS1ElementStringValidator;
+    const QString three = QStringLiteral("(01)09501101530003(17)250101(10)ABC123");
+    ExpectSplit(V::ValidateFormattedString(three), {{0, Kind::None, "01", "09501101530003"},
+                                                    {18, Kind::None, "17", "250101"},
+                                                    {28, Kind::None, "10", "ABC123"}});
+    EXPECT_TRUE(V::StringIsValidFormatted(three));
+    EXPECT_TRUE(V::StringIsValid(three));
+
+    ExpectSplit(V::ValidateFormattedString(QStringLiteral("(01)09501101530003\r\n(10)ABC")),
+                {{0, Kind::None, "01", "09501101530003"}, {20, Kind::None, "10", "ABC"}});
+    ExpectSplit(V::ValidateFormattedString(QStringLiteral("xy(10)ABC")),
+                {{0, Kind::NoApplicationIdentifier, "", ""}, {2, Kind::None, "10", "ABC"}});
+    ExpectSplit(V::ValidateFormattedString(QStringLiteral("(01)123\r\n(10)ABC")),
+                {{0, Kind::DataFieldTooShort, "01", "123"}, {9, Kind::None, "10", "ABC"}});
+    ExpectSplit(V::ValidateFormattedString(QStringLiteral("(01)123\r\nxyz")),
+                {{0, Kind::DataFieldTooShort, "01", "123\r\nxyz"}});
+    ExpectSplit(V::ValidateFormattedString(QStringLiteral(" (01)09501101530003")),
+                {{0, Kind::NoApplicationIdentifier, "", ""}, {1, Kind::None, "01", "09501101530003"}});
+
+    // One character too many: alone it is too long, in a text the element
+    // takes its twenty characters and the last one stands on its own.
+    const QString tooLong = QStringLiteral("(10)ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(V::ValidateElementStringFormatted(tooLong, 0)->ValidationError(), Kind::DataFieldTooLong);
+    const auto split = V::ValidateFormattedString(tooLong);
+    ExpectSplit(split, {{0, Kind::None, "10", "ABCDEFGHIJKLMNOPQRST"}, {24, Kind::NoApplicationIdentifier, "", ""}});
+    EXPECT_EQ(split[1]->ErrorText(), QStringLiteral("U"));
+    EXPECT_FALSE(V::StringIsValidFormatted(tooLong));
+
+    for (const QString& nothing : {QString(), QStringLiteral("\r\n\n")}) {
+        EXPECT_TRUE(V::ValidateFormattedString(nothing).empty());
+        EXPECT_TRUE(V::ValidateRawString(nothing).empty());
+        EXPECT_FALSE(V::StringIsValidFormatted(nothing));
+        EXPECT_FALSE(V::StringIsValidRaw(nothing));
+    }
+    // Every element matches the patterns, but a check digit is wrong.
+    EXPECT_FALSE(V::StringIsValidFormatted(QStringLiteral("(01)09501101530004(10)ABC")));
+    EXPECT_TRUE(V::StringIsValidFormatted(QStringLiteral("\n(10)ABC\r\n")));
+    EXPECT_FALSE(V::StringIsValidFormatted(QStringLiteral("(10)ABC x")));
+}
+
+TEST(GS1ElementStringValidator, SplitsAndFormatsRawTexts)
+{
+    using V = GS1ElementStringValidator;
+    const QString gs(QChar(29));
+    const QString scanned = QStringLiteral("0109501101530003") + QStringLiteral("10ABC") + gs + QStringLiteral("21XYZ") + gs +
+                            QStringLiteral("17250101");
+    ExpectSplit(V::ValidateRawString(scanned), {{0, Kind::None, "01", "09501101530003"},
+                                                {16, Kind::None, "10", "ABC"},
+                                                {22, Kind::None, "21", "XYZ"},
+                                                {28, Kind::None, "17", "250101"}});
+    EXPECT_TRUE(V::StringIsValidRaw(scanned));
+    EXPECT_EQ(V::FormatRawString(scanned), QStringLiteral("(01)09501101530003(10)ABC(21)XYZ(17)250101"));
+    EXPECT_EQ(V::FormatRawString(QStringLiteral("0109501101530003\r\n10ABC")),
+              QStringLiteral("(01)09501101530003(10)ABC"));
+
+    // Once nothing matches, the rest is one element, further lines included.
+    ExpectSplit(V::ValidateRawString(QStringLiteral("17250101xx\n10ABC")),
+                {{0, Kind::None, "17", "250101"}, {8, Kind::UnrecognizedApplicationIdentifier, "", ""}});
+
+    for (const QString& bad : {QString(), QStringLiteral("0109501101530004"), QStringLiteral("(10)ABC"), QStringLiteral("10ABC x")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(V::StringIsValidRaw(bad));
+        EXPECT_THROW(V::FormatRawString(bad), Platform::InvalidArgumentException);
+    }
+}
+
+TEST(GS1ElementStringValidator, WordsEveryKind)
+{
+    using GS1ElementStringMessages::DataFieldLengthMessage;
+    using GS1ElementStringMessages::ValidatorErrorDescription;
+    const struct {
+        std::int64_t kind;
+        const char* errorText;
+        const char* ai;
+        const char* expected;
+        const char* actual;
+        const char* message;
+    } cases[] = {
+        {0, "", "", "", "", ""},
+        {1, "", "", "", "", "Unknown validation error."},
+        {10, "", "", "", "", "Unknown validation error."},
+        {-1, "", "", "", "", "Unknown validation error."},
+        {3, " ", "", "", "", "Extra whitespace before application identifier in parentheses."},
+        {3, "\t\n", "", "", "", "Extra whitespace before application identifier in parentheses."},
+        {3, "", "", "", "", "Element string must start with application identifier in parentheses."},
+        {3, "x(01)", "", "", "", "Element string must start with application identifier in parentheses."},
+        {6, "", "", "", "", "Data field is not the correct length."},
+        {7, "", "10", "", "", "Data field must be 1\u201320 characters."},
+        {8, "", "", "", "", "Data field is not in the required format."},
+        {8, "", "3106", "", "", ""}, // no record to describe the format
+        {9, "", "", "7", "4", "Incorrect GS1 check digit: expected 7 instead of 4."},
+        {9, "", "01", "7", "", "Incorrect GS1 check digit for application identifier (01)."},
+        {9, "", "", "", "", "Incorrect GS1 check digit."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(ValidatorErrorDescription(c.kind, Q(c.errorText), Q(c.ai), Q(c.expected), Q(c.actual)), Q(c.message));
+    }
+
+    const struct {
+        std::int64_t minimum;
+        std::int64_t maximum;
+        const char* message;
+    } lengths[] = {
+        {14, 14, "Data field must be 14 characters."},
+        {1, 20, "Data field must be 1\u201320 characters."},
+        {0, 30, "Data field must be no more than 30 characters."},
+        {3, 0, "Data field must be at least 3 characters."},
+        {5, 3, "Data field is not the correct length."},
+        {-1, 0, "Data field is not the correct length."},
+        {0, 0, "Data field must be 0 characters."},
+    };
+    for (const auto& c : lengths) {
+        EXPECT_EQ(DataFieldLengthMessage(c.minimum, c.maximum), Q(c.message));
+    }
+}
