@@ -3,8 +3,6 @@
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace DataBar {
@@ -31,23 +29,6 @@ QString NormalizedValue(const QString& text, bool indicatorZeroOrOne)
 double NormalizedXDimension(double x)
 {
     return (x >= 0.25 && x <= 1.016) ? x : 0.254;
-}
-
-double LeadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch()) {
-        return 0;
-    }
-    bool ok = false;
-    const double value = match.captured(0).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
-}
-
-bool SameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)

@@ -1,6 +1,6 @@
 #pragma once
 // Rules shared by the DataBar encoder classes: value and X-dimension
-// normalisation, numbers read from settings texts, and the bar drawing loop.
+// normalisation and the bar drawing loop.
 
 #include "symbologies/databar/DataBarCharacters.h"
 
@@ -15,13 +15,6 @@ QString NormalizedValue(const QString& text, bool indicatorZeroOrOne = false);
 
 // x when 0.25 <= x <= 1.016, else 0.254.
 double NormalizedXDimension(double x);
-
-// The decimal number at the start of text ("." as the point whatever the
-// locale); 0 when it does not begin with one.
-double LeadingNumber(const QString& text);
-
-// Texts compared ignoring letter case.
-bool SameText(const QString& a, const QString& b);
 
 // Growth and shift in mm of every dark rectangle for a width adjustment given
 // in dots at dpi; both 0 when dpi is below 1.

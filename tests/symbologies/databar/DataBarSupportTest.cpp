@@ -31,19 +31,13 @@ TEST(DataBarSupport, ValueRules)
     }
 }
 
-TEST(DataBarSupport, XDimensionAndNumbers)
+TEST(DataBarSupport, XDimensionRange)
 {
     struct XCase { double given, stored; };
     const XCase xs[] = {{0.25, 0.25}, {1.016, 1.016}, {0.33, 0.33}, {0.2499, 0.254}, {1.0161, 0.254},
                         {0, 0.254}, {-1, 0.254}, {std::numeric_limits<double>::quiet_NaN(), 0.254}};
     for (const XCase& c : xs) {
         EXPECT_EQ(NormalizedXDimension(c.given), c.stored) << c.given;
-    }
-    struct NCase { const char* text; double value; };
-    const NCase ns[] = {{"0.33000000 mm", 0.33}, {"20.00000000X", 20}, {"2 mm", 2}, {"mm", 0}, {"", 0},
-                        {".5", 0.5}, {"-3", -3}, {"12.5.6", 12.5}};
-    for (const NCase& c : ns) {
-        EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
     }
 }
 

@@ -11,14 +11,6 @@
 #include <random>
 #include <vector>
 
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace DataBarTest {
 
 using Widths = std::vector<std::int64_t>;

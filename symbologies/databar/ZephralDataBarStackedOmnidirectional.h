@@ -1,0 +1,23 @@
+#pragma once
+// GS1 DataBar Stacked Omnidirectional: two rows of 50 modules and three separator rows, at least 69 X tall.
+
+#include "symbologies/databar/DataBarEncoder.h"
+
+namespace DataBar {
+
+class ZephralDataBarStackedOmnidirectional : public DataBarEncoder {
+public:
+    ZephralDataBarStackedOmnidirectional();
+
+    // Symbol height in multiples of X; at least 69.
+    virtual double SymbolHeight() const { return SymbolHeightInX(); }
+    virtual void SetSymbolHeight(double height) { StoreSymbolHeight(height); }
+
+protected:
+    void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
+
+private:
+    Widths ElementWidths() const;
+};
+
+} // namespace DataBar
