@@ -104,6 +104,7 @@ TEST(BarcodeSettings, WhatIsWrittenReadsBack)
         {"Text", "duplicate"},
         {"Latin", U("\xc3\xa9\xc3\xa8 \xc2\xbd")},
         {"Wide", U("\xe2\x82\xac \xe2\x84\xa2 \xf0\x9f\x98\x80 \xce\xa9")},
+        {U("\xce\xa9 Key"), "v"},
     };
     const BarcodeSettings s = Make(entries);
     const auto fromText = BarcodeSettings::FromString(s.ToString());

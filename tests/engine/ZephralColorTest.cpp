@@ -165,10 +165,7 @@ TEST(ZephralColor, TextOfOtherShapeKeepsTheComponents)
 
 TEST(ZephralColor, BadHexFieldLeavesTheColourUntouched)
 {
-    for (const char* text : {"#GG0000", "#FF", "#FF00", "#FF0000Z1", "ZZ", "80 G", "123", "", " 80"}) {
-        if (!*text) {
-            continue; // the empty text is no field at all, not a bad one
-        }
+    for (const char* text : {"#GG0000", "#FF", "#FF00", "#FF0000Z1", "ZZ", "80 G", "80 ", "123", " 80"}) {
         ZephralColor color(Model::CMYK);
         color.SetMagenta(0.5);
         color.SetBlack(0);
