@@ -236,7 +236,11 @@ std::int64_t CacheLimit()
 
 void SetCacheLimit(std::int64_t entries)
 {
+    Initialize();
     Module().Limit = std::max<std::int64_t>(1, entries);
+    for (auto& cache : Module().Caches) {
+        cache->clear();
+    }
 }
 
 std::int64_t MeasurementsMade()

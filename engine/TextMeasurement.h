@@ -41,7 +41,7 @@ void Initialize();
 QByteArray DictCacheHash(const QStringList& parts);
 
 // Each cache is emptied when it reaches this many entries, so a long run
-// cannot grow it without bound.
+// cannot grow it without bound. Setting the limit empties every cache.
 std::int64_t CacheLimit();
 void SetCacheLimit(std::int64_t entries);
 

@@ -1,5 +1,7 @@
 #include "engine/TextMeasurement.h"
 
+#include "SystemFonts.h"
+
 #include <QCryptographicHash>
 #include <QImage>
 #include <functional>
@@ -10,16 +12,24 @@ namespace {
 
 using namespace PictureFunctions;
 
-// One millimetre is 23.6 pixels at 600 DPI.
+// One pixel at 600 DPI, in millimetres.
 constexpr double kPixel600 = 25.4 / 600;
+
+// A size no earlier test in this process has asked for, so that the caches
+// start empty for it.
+double FreshSize(double size)
+{
+    static int runs = 0;
+    return size + 0.0001 * ++runs;
+}
 
 class TextMeasurementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NimbiFont::SetFontSource(nullptr);
-        ZephralFont::Reload();
-        mOCRB = ZephralFont::FontWithPostScriptName("OCRB-Regular");
+        UseSystemFonts();
+        mOCRB = ZephralFont::OCRB();
+        ASSERT_TRUE(mOCRB && mOCRB->IsOCRB());
         mSans = ZephralFont::FontWithPostScriptName("DejaVuSans");
     }
 
@@ -46,8 +56,9 @@ TEST_F(TextMeasurementTest, InkBoundsOfOCRBDigitsAt600DPI)
     EXPECT_LE(inkAscent, ascent);
     // Digits stand on the baseline: their ink above it is all their ink.
     EXPECT_NEAR(inkHeight, inkAscent, 3 * kPixel600);
-    // Monospaced: ten advances of one digit.
+    // Monospaced: ten advances of one digit, as wide as the PostScript text.
     EXPECT_NEAR(width, 10 * StringWidthAsMeasurement("8", mOCRB, size, 600), 1e-9);
+    EXPECT_NEAR(width, 10 * OCRFonts::Advance(OCRFonts::Face::B) / 1000 * size * 25.4 / 72, 0.01);
 
     for (const PaddingSides side : {PaddingSides::Left, PaddingSides::Right, PaddingSides::Top, PaddingSides::Bottom}) {
         const double padding = TextPaddingMeasurement(digits, mOCRB, size, side, 600);
@@ -92,7 +103,8 @@ TEST_F(TextMeasurementTest, FittedSizesScaleWithTheTargetAndReachIt)
 
 TEST_F(TextMeasurementTest, EachQuestionIsMeasuredOnce)
 {
-    const double size = 10.25;
+    const double size = FreshSize(10.25);
+    const double width = FreshSize(1.5);
     struct Case {
         const char* Name;
         std::function<double()> Ask;
@@ -104,9 +116,9 @@ TEST_F(TextMeasurementTest, EachQuestionIsMeasuredOnce)
         {"ink ascent", [&] { return TextAscentMeasurement("978", mSans, size, 600); }},
         {"ink height", [&] { return TextHeightMeasurement("978", mSans, size, 600); }},
         {"padding", [&] { return TextPaddingMeasurement("978", mSans, size, PaddingSides::Bottom, 600); }},
-        {"char width fit", [&] { return TextSizeForMaxCharWidth("5678", mSans, 1.5); }},
-        {"height fit", [&] { return TextSizeForMaxHeight("978", mSans, 3.0, 300); }},
-        {"width fit", [&] { return TextSizeForMaxWidth("978", mSans, 7.0); }},
+        {"char width fit", [&] { return TextSizeForMaxCharWidth(QString::number(size), mSans, 1.5); }},
+        {"height fit", [&] { return TextSizeForMaxHeight(QString::number(size), mSans, 3.0, 300); }},
+        {"width fit", [&] { return TextSizeForMaxWidth(QString::number(size), mSans, width); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -120,7 +132,7 @@ TEST_F(TextMeasurementTest, EachQuestionIsMeasuredOnce)
 
     // One character set at two widths is measured once.
     const std::int64_t before = MeasurementsMade();
-    TextSizeForMaxCharWidth("5678", mSans, 3.0);
+    TextSizeForMaxCharWidth(QString::number(size), mSans, 3.0);
     EXPECT_EQ(MeasurementsMade(), before);
 
     // Fonts with one face name share answers.
@@ -164,16 +176,17 @@ TEST_F(TextMeasurementTest, CachesAreEmptiedWhenFull)
 {
     const std::int64_t limit = CacheLimit();
     SetCacheLimit(3);
+    const double size = FreshSize(7);
     for (const char* text : {"a", "b", "c"}) {
-        StringWidthAsMeasurement(text, mSans, 7, 300);
+        StringWidthAsMeasurement(text, mSans, size, 300);
     }
     std::int64_t before = MeasurementsMade();
-    StringWidthAsMeasurement("a", mSans, 7, 300);
+    StringWidthAsMeasurement("a", mSans, size, 300);
     EXPECT_EQ(MeasurementsMade(), before);
 
-    StringWidthAsMeasurement("d", mSans, 7, 300);
+    StringWidthAsMeasurement("d", mSans, size, 300);
     before = MeasurementsMade();
-    StringWidthAsMeasurement("a", mSans, 7, 300);
+    StringWidthAsMeasurement("a", mSans, size, 300);
     EXPECT_EQ(MeasurementsMade(), before + 1);
     SetCacheLimit(limit);
 }

@@ -2,6 +2,9 @@
 #include "platform/Errors.h"
 
 #include "FakeFontSource.h"
+#include "SystemFonts.h"
+
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,44 @@ TEST_F(ZephralFontTest, SameFaceSameObjectAndComparison)
     auto fonts = ZephralFont::Fonts();
     fonts.clear();
     EXPECT_EQ(ZephralFont::Fonts().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ZephralFontSystemTest, TheBuiltInOCRFacesAreTheRegisteredFaces)
+{
+    UseSystemFonts();
+    struct Case {
+        ZephralFont::Ptr Font;
+        bool IsA;
+        QString Name, PostScriptName, File;
+    };
+    const Case cases[] = {
+        {ZephralFont::OCRA(), true, "Tessaly OCR-A", "TessalyOCRA", "TessalyOCRA.ttf"},
+        {ZephralFont::OCRB(), false, "Tessaly OCR-B", "TessalyOCRB", "TessalyOCRB.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        ASSERT_TRUE(c.Font);
+        EXPECT_EQ(c.Font->IsOCRA(), c.IsA);
+        EXPECT_EQ(c.Font->IsOCRB(), !c.IsA);
+        EXPECT_EQ(c.Font->FullName(), c.Name);
+        EXPECT_EQ(c.Font->FamilyName(), c.Name);
+        EXPECT_EQ(c.Font->PostScriptName(), c.PostScriptName);
+        EXPECT_EQ(ZephralFont::FontWithPostScriptName(c.PostScriptName), c.Font);
+        EXPECT_EQ(ZephralFont::FontWithFamilyAndStyle(c.Name, ""), c.Font);
+        EXPECT_TRUE(c.Font->Font()->FilePath().endsWith(c.File));
+        // Drawing selects that very face.
+        const QRawFont raw = QRawFont::fromFont(c.Font->DrawingFont());
+        EXPECT_EQ(raw.familyName(), c.Name);
+    }
+    // Ordinary installed faces are there too, under their PostScript names.
+    const auto sans = ZephralFont::FontWithPostScriptName("DejaVuSans-Bold");
+    EXPECT_EQ(sans->FullName(), "DejaVu Sans Bold");
+    EXPECT_TRUE(sans->Bold());
+    EXPECT_FALSE(sans->IsOCRA() || sans->IsOCRB());
 }
 
 } // namespace
