@@ -1,0 +1,333 @@
+#include "engine/RenderSurface.h"
+
+#include "engine/OCRFonts.h"
+#include "engine/ValueCalculations.h"
+#include "engine/ZephralColor.h"
+#include "engine/ZephralFont.h"
+#include "platform/AlmostEqual.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <QPainterPath>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double DegreesToRadians = 0.017453292519943295;
+
+QByteArray FS(double value, std::int64_t decimals) { return ValueCalculations::FormatPS(value, decimals).toLatin1(); }
+
+double Nearest(double v) { return std::round(v); }
+
+// A pixel count from a real: the fraction dropped, kept in range for the size
+// checks (anything above the largest side stays above it).
+std::int64_t PixelCount(double v)
+{
+    if (!(v >= 1)) {
+        return 0; // also NaN
+    }
+    return v > double(Platform::Picture::MaxSide + 1) ? Platform::Picture::MaxSide + 1 : std::int64_t(v);
+}
+
+double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+QByteArray ScaleLine(double factor) { return FS(factor, 8) + ' ' + FS(factor, 8) + " sc"; }
+
+} // namespace
+
+RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
+                             std::int64_t dpi)
+{
+    mTextMetricKerning = true;
+    mType = type;
+    mColorModel = colorModel;
+    if (type == Raster) {
+        if (dpi < 1) {
+            return;
+        }
+        const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
+        mPictFloatingHeight = height / 25.4 * double(dpi);
+        const double floorHeight = std::floor(mPictFloatingHeight);
+        const double pixelHeight = Platform::AlmostEqual(mPictFloatingHeight, floorHeight, 1)
+            ? floorHeight
+            : std::ceil(mPictFloatingHeight);
+        const std::int64_t w = PixelCount(pixelWidth);
+        const std::int64_t h = PixelCount(pixelHeight);
+        if (w < 1 || h < 1) {
+            return;
+        }
+        std::shared_ptr<Platform::Picture> pict;
+        if (w <= Platform::Picture::MaxSide && h <= Platform::Picture::MaxSide && !Platform::Picture::SizeAllowed(w, h)) {
+            qWarning().noquote() << QStringLiteral("Picture of %1 x %2 pixels is too large; nothing is drawn").arg(w).arg(h);
+            return;
+        }
+        try {
+            pict = std::make_shared<Platform::Picture>(w, h); // a side above 32767 raises
+        } catch (const Platform::OutOfMemoryException& e) {
+            qWarning().noquote() << e.Message() << "; nothing is drawn";
+            return;
+        }
+        pict->SetHorizontalResolution(double(dpi));
+        pict->SetVerticalResolution(double(dpi));
+        mPict = std::move(pict);
+        mPictPixelsPerMillimeter = double(dpi) / 25.4;
+    } else if (type == PostScriptText) {
+        mPostScript = ScaleLine(PointsPerMillimeter) + '\n';
+    }
+}
+
+RenderSurface::~RenderSurface() = default;
+
+void RenderSurface::AppendLine(const QByteArray& line)
+{
+    mPostScript += line;
+    mPostScript += '\n';
+}
+
+void RenderSurface::RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t code)
+{
+    if (std::find(glyphs.begin(), glyphs.end(), code) == glyphs.end()) {
+        glyphs.push_back(code);
+    }
+}
+
+std::int64_t RenderSurface::GetType() const { return mType; }
+
+void RenderSurface::SetDrawingColor(const std::shared_ptr<const ZephralColor>& color)
+{
+    if (!color) {
+        return;
+    }
+    if (HasPicture()) {
+        mPict->Graphics().SetDrawingColor(color->ColorValue());
+    } else if (IsPostScript()) {
+        QByteArray line;
+        switch (mColorModel) {
+        case OutputColorModels::RGB:
+            line = FS(color->Red() / 255.0, 3) + ' ' + FS(color->Green() / 255.0, 3) + ' ' +
+                FS(color->Blue() / 255.0, 3) + " setrgbcolor";
+            break;
+        case OutputColorModels::CMYK:
+            line = FS(color->Cyan(), 3) + ' ' + FS(color->Magenta(), 3) + ' ' + FS(color->Yellow(), 3) + ' ' +
+                FS(color->Black(), 3) + " setcmykcolor";
+            break;
+        case OutputColorModels::Grayscale:
+            line = FS(color->Brightness() / 255.0, 3) + " setgray";
+            break;
+        }
+        if (!line.isEmpty() && line != mDrawingColorLastPostScript) {
+            AppendLine(line);
+            mDrawingColorLastPostScript = line;
+        }
+    }
+}
+
+void RenderSurface::SetLineWidth(double width)
+{
+    if (!(width > 0)) {
+        return;
+    }
+    mLineWidthCache = width;
+    if (HasPicture()) {
+        mPict->Graphics().SetPenSize(std::max(1.0, mPictPixelsPerMillimeter * width));
+    } else if (IsPostScript()) {
+        AppendLine(FS(width, 6) + " setlinewidth");
+    }
+}
+
+void RenderSurface::DrawLine(double x1, double y1, double x2, double y2)
+{
+    if (HasPicture()) {
+        Platform::Graphics& g = mPict->Graphics();
+        const double X1 = Nearest(PixelX(x1)), Y1 = Nearest(PixelY(y1));
+        const double X2 = Nearest(PixelX(x2)), Y2 = Nearest(PixelY(y2));
+        // The pen hangs right and down from the path it is given. Centre it across
+        // the segment and keep its square within the segment's ends, so the
+        // pixels are those of the PostScript stroke: the end point moves back by
+        // the pen along each axis the line runs on, and a horizontal line stays
+        // horizontal.
+        const double pen = g.PenSize(), half = pen / 2;
+        const double sx = Sign(X2 - X1), sy = Sign(Y2 - Y1);
+        g.DrawLine(X1 - half + half * sx, Y1 - half + half * sy, X2 - half - half * sx, Y2 - half - half * sy);
+    } else if (IsPostScript()) {
+        AppendLine("n " + FS(x1, 5) + ' ' + FS(y1, 5) + " m " + FS(x2, 5) + ' ' + FS(y2, 5) + " l c stroke");
+    }
+}
+
+void RenderSurface::DrawRectangle(double x, double y, double width, double height, bool roundUp)
+{
+    if (HasPicture()) {
+        const double w = mLineWidthCache, p = mPictPixelsPerMillimeter;
+        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
+        const double left = Nearest(p * (x - w / 2));
+        const double top = Nearest(mPictFloatingHeight - p * ((height + w) + (y - w / 2)));
+        mPict->Graphics().DrawRectangle(left, top, R(p * (width + w)), R(p * (height + w)));
+    } else if (IsPostScript()) {
+        DrawMiteredPolygon({{x, y}, {x, y + height}, {x + width, y + height}, {x + width, y}}, false);
+    }
+}
+
+void RenderSurface::FillRectangle(double x, double y, double width, double height, bool roundUp)
+{
+    if (HasPicture()) {
+        const double p = mPictPixelsPerMillimeter;
+        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
+        mPict->Graphics().FillRectangle(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+    } else if (IsPostScript()) {
+        const QByteArray left = FS(x, 4), bottom = FS(y, 4), right = FS(x + width, 4), top = FS(y + height, 4);
+        AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right +
+                   ' ' + bottom + " l c f");
+    }
+}
+
+void RenderSurface::DrawCircle(double x, double y, double radius, bool roundUp)
+{
+    if (HasPicture()) {
+        const double w = mLineWidthCache, p = mPictPixelsPerMillimeter;
+        const double d = 2 * radius + w;
+        const double size = roundUp ? std::ceil(p * d) : Nearest(p * d);
+        mPict->Graphics().DrawOval(Nearest(p * (x - w / 2)), Nearest(mPictFloatingHeight - p * (y - w / 2 + d)), size,
+                                   size);
+    } else if (IsPostScript()) {
+        AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c stroke");
+    }
+}
+
+void RenderSurface::FillCircle(double x, double y, double radius, bool roundUp)
+{
+    if (HasPicture()) {
+        const double p = mPictPixelsPerMillimeter;
+        const double size = roundUp ? std::ceil(p * 2 * radius) : Nearest(p * 2 * radius);
+        mPict->Graphics().FillOval(Nearest(PixelX(x)), Nearest(PixelY(y + 2 * radius)), size, size);
+    } else if (IsPostScript()) {
+        AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c f");
+    }
+}
+
+void RenderSurface::DrawHexagon(double x, double y, double radius, double rotation, bool fill)
+{
+    std::vector<QPointF> points;
+    points.reserve(7);
+    for (int i = 0; i <= 5; ++i) {
+        const double angle = (60.0 * i + 30.0 + rotation) * DegreesToRadians;
+        points.emplace_back(x + radius * std::cos(angle), y + radius * std::sin(angle));
+    }
+    points.push_back(points.front());
+    DrawMiteredPolygon(points, fill);
+}
+
+void RenderSurface::FillHexagon(double x, double y, double radius, double rotation)
+{
+    DrawHexagon(x, y, radius, rotation, true);
+}
+
+void RenderSurface::DrawMiteredPolygon(const std::vector<QPointF>& points, bool fill)
+{
+    if (points.size() < 2) {
+        return;
+    }
+    if (HasPicture()) {
+        Platform::Graphics& g = mPict->Graphics();
+        // An outline's points move half a pen up and left, since the pen hangs
+        // right and down from its path; a fill has no pen and stays where the
+        // PostScript fill is.
+        const double shift = fill ? 0.0 : g.PenSize() / 2;
+        QPainterPath path;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF pixel(Nearest(PixelX(points[i].x()) - shift), Nearest(PixelY(points[i].y()) - shift));
+            if (i == 0) {
+                path.moveTo(pixel);
+            } else {
+                path.lineTo(pixel);
+            }
+        }
+        path.closeSubpath();
+        if (fill) {
+            g.FillPath(path);
+        } else {
+            g.DrawPath(path);
+        }
+    } else if (IsPostScript()) {
+        if (!fill && !mSetMiteredPolygonProperties) {
+            AppendLine("0 setlinejoin 10.0 setmiterlimit");
+            mSetMiteredPolygonProperties = true;
+        }
+        QByteArray line = "n " + FS(points[0].x(), 5) + ' ' + FS(points[0].y(), 5) + " m";
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            line += ' ' + FS(points[i].x(), 5) + ' ' + FS(points[i].y(), 5) + " l";
+        }
+        line += fill ? " c f" : " c stroke";
+        AppendLine(line);
+    }
+}
+
+void RenderSurface::FillMiteredPolygon(const std::vector<QPointF>& points) { DrawMiteredPolygon(points, true); }
+
+void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<RenderSurface>& child, double scale)
+{
+    if (!child || child->GetType() != mType) {
+        return;
+    }
+    if (mType == Raster) {
+        if (!mPict || !child->mPict) {
+            return;
+        }
+        const Platform::Picture& picture = *child->mPict;
+        const double w = std::floor(picture.Width() * scale), h = std::floor(picture.Height() * scale);
+        const double left = Nearest(PixelX(x)), top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - h);
+        mPict->Graphics().DrawPicture(picture, left, top, w, h, 0, 0, picture.Width(), picture.Height());
+    } else if (mType == PostScriptText) {
+        AppendLine("gsave");
+        AppendLine(FS(x, 5) + ' ' + FS(y, 5) + " t");
+        AppendLine(ScaleLine(scale * MillimetersPerPoint));
+        mPostScript += child->PostScript(true);
+        AppendLine("grestore");
+        // At scale 1 the back-scaling and the child's own millimetre scaling
+        // cancel out: both lines go.
+        mPostScript.replace(ScaleLine(MillimetersPerPoint) + '\n' + ScaleLine(PointsPerMillimeter) + '\n', "");
+        for (std::int64_t code : child->mGlyphsA) {
+            RecordGlyph(mGlyphsA, code);
+        }
+        for (std::int64_t code : child->mGlyphsB) {
+            RecordGlyph(mGlyphsB, code);
+        }
+    }
+}
+
+QByteArray RenderSurface::PostScript(bool bodyOnly)
+{
+    if (bodyOnly) {
+        return mPostScript;
+    }
+    QByteArray doc;
+    doc.reserve(mPostScript.size() + 512);
+    for (const char* line : {"%%BeginProlog", "/bd {bind def} bind def", "/c {closepath} bd", "/f {fill} bd",
+                             "/l {lineto} bd", "/m {moveto} bd", "/n {newpath} bd", "/r {rotate} bd",
+                             "/sc {scale} bd", "/s {show} bd", "/t {translate} bd", "/v {curveto} bd", ""}) {
+        doc += line;
+        doc += '\n';
+    }
+    const auto addGlyphs = [&doc](std::vector<std::int64_t>& glyphs, OCRFonts::Face face) {
+        std::sort(glyphs.begin(), glyphs.end());
+        for (std::int64_t code : glyphs) {
+            if (code < 0 || code > OCRFonts::LastCode) {
+                continue;
+            }
+            const QString procedure = OCRFonts::Glyph(face, code).trimmed();
+            if (!procedure.isEmpty()) {
+                doc += procedure.toLatin1();
+                doc += '\n';
+            }
+        }
+    };
+    addGlyphs(mGlyphsA, OCRFonts::Face::A);
+    addGlyphs(mGlyphsB, OCRFonts::Face::B);
+    doc += "%%EndProlog\n\n";
+    doc += mPostScript;
+    doc += "showpage\n%%EOF\n";
+    return doc;
+}

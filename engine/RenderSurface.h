@@ -1,0 +1,120 @@
+#pragma once
+// The engine's one drawing interface, with two back ends chosen when made:
+//   type 1, raster: a transparent picture at a DPI; millimetres become pixels;
+//   type 2, PostScript: a body of PostScript lines in millimetres, returned
+//           alone or as a document whose prolog defines the procedure names
+//           and the OCR glyph procedures the body calls.
+// Any other type accepts every call and draws nothing.
+//
+// Coordinates are millimetres from the lower-left corner, x right, y up. On the
+// raster back end (x, y) lands on pixel (round(P x), round(H - P y)) with P
+// pixels per millimetre and H the unrounded picture height in pixels. Every
+// PostScript line ends with one line feed; its numbers are written with a fixed
+// number of decimals per kind (scale 8, line width 6, line and polygon
+// coordinates 5, filled rectangles and circles 4, colour components 3).
+
+#include "engine/OCRFonts.h"
+#include "engine/OutputColorModels.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ZephralColor;
+class ZephralFont;
+
+namespace Platform {
+class Picture;
+}
+
+class RenderSurface {
+public:
+    enum Types : std::int64_t { Raster = 1, PostScriptText = 2 };
+
+    // Points per millimetre, and its reciprocal, as every body writes them.
+    static constexpr double PointsPerMillimeter = 2.83464567;
+    static constexpr double MillimetersPerPoint = 0.35277777768958335;
+
+    // width and height of the drawing in millimetres; dpi matters for type 1
+    // only. A raster surface whose DPI or a side comes below one pixel, or whose
+    // picture would exceed Platform::Picture::MaxPixels, has no picture; a side
+    // above 32767 pixels raises OutOfBoundsException.
+    RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi);
+    virtual ~RenderSurface();
+    RenderSurface(const RenderSurface&) = delete;
+    RenderSurface& operator=(const RenderSurface&) = delete;
+
+    // Circle whose bounding square has its lower-left corner at (x, y); the flag
+    // rounds raster sizes up instead of to the nearest pixel.
+    virtual void DrawCircle(double x, double y, double radius, bool roundUp);
+    // Regular hexagon around (x, y), a vertex straight above the centre when
+    // rotation (degrees, counter-clockwise) is 0.
+    virtual void DrawHexagon(double x, double y, double radius, double rotation, bool fill);
+    // The colour of everything drawn afterwards; none is ignored.
+    virtual void SetDrawingColor(const std::shared_ptr<const ZephralColor>& color);
+    virtual void DrawLine(double x1, double y1, double x2, double y2);
+    // Closed polygon through the points, outlined with mitered corners or
+    // filled; fewer than two points draw nothing.
+    virtual void DrawMiteredPolygon(const std::vector<QPointF>& points, bool fill);
+    // Rectangle whose lower-left corner is (x, y).
+    virtual void DrawRectangle(double x, double y, double width, double height, bool roundUp);
+    // Draws a finished surface of the same type with its origin at (x, y).
+    virtual void DrawRenderSurface(double x, double y, const std::shared_ptr<RenderSurface>& child, double scale);
+    virtual void FillCircle(double x, double y, double radius, bool roundUp);
+    virtual void FillHexagon(double x, double y, double radius, double rotation);
+    virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
+    virtual void FillRectangle(double x, double y, double width, double height, bool roundUp);
+    virtual std::int64_t GetType() const;
+    // Stroke width of later outlines, in millimetres; zero or less is ignored.
+    virtual void SetLineWidth(double width);
+    // The body alone (bodyOnly), or the whole document: prolog, OCR glyph
+    // procedures, body, "showpage", "%%EOF". Sorts the glyph lists.
+    virtual QByteArray PostScript(bool bodyOnly);
+
+    OutputColorModels ColorModel() const { return mColorModel; }
+    // The raster picture; none on other types and when it could not be made.
+    const std::shared_ptr<Platform::Picture>& Pict() const { return mPict; }
+    // Character codes whose OCR-A / OCR-B glyph procedures the body calls, each once.
+    std::vector<std::int64_t>& GlyphsA() { return mGlyphsA; }
+    const std::vector<std::int64_t>& GlyphsA() const { return mGlyphsA; }
+    std::vector<std::int64_t>& GlyphsB() { return mGlyphsB; }
+    const std::vector<std::int64_t>& GlyphsB() const { return mGlyphsB; }
+
+    double PictPixelsPerMillimeter() const { return mPictPixelsPerMillimeter; }
+    double PictFloatingHeight() const { return mPictFloatingHeight; }
+    double LineWidthCache() const { return mLineWidthCache; }
+    const QByteArray& DrawingColorLastPostScript() const { return mDrawingColorLastPostScript; }
+
+protected:
+    bool HasPicture() const { return mType == Raster && mPict; }
+    bool IsPostScript() const { return mType == PostScriptText; }
+    // Raster coordinates of a millimetre x and y, unrounded.
+    double PixelX(double x) const { return mPictPixelsPerMillimeter * x; }
+    double PixelY(double y) const { return mPictFloatingHeight - mPictPixelsPerMillimeter * y; }
+    // Appends one body line and its line end.
+    void AppendLine(const QByteArray& line);
+    // Adds a code to a glyph list unless it holds it already.
+    static void RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t code);
+
+private:
+    std::int64_t mType = 0;
+    OutputColorModels mColorModel = OutputColorModels::CMYK;
+    std::shared_ptr<Platform::Picture> mPict;
+    double mPictPixelsPerMillimeter = 0;
+    double mPictFloatingHeight = 0;
+    double mLineWidthCache = 0;
+    QByteArray mDrawingColorLastPostScript;
+    QByteArray mPostScript;
+    std::vector<std::int64_t> mGlyphsA;
+    std::vector<std::int64_t> mGlyphsB;
+    // Text state, set by SetFont.
+    std::shared_ptr<ZephralFont> mTextFontCache;
+    double mTextSizeCache = 0;
+    bool mTextMetricKerning = true;
+    // The line-join and miter-limit line is in the body.
+    bool mSetMiteredPolygonProperties = false;
+};
