@@ -1,0 +1,169 @@
+#pragma once
+// The per-user key/value store of the application ("user defaults").
+//
+// Values keep their kind in memory (truth values, signed and unsigned 64-bit
+// integers, reals, text, bytes, dates, web addresses, file references, arrays
+// and dictionaries). A second layer of registered defaults answers for keys
+// without a value of their own; it lives in memory only and is never written.
+// Nothing reaches the disk except through Synchronize(), which writes the
+// whole store at once through a temporary file and a rename.
+
+#include "platform/Errors.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// A failure reported by the user-defaults store itself (a value it cannot hold).
+class UserDefaultsException : public RuntimeException {
+public:
+    using RuntimeException::RuntimeException;
+    const char* KindName() const override { return "UserDefaultsException"; }
+    // Error number of a value that has no stored form.
+    static constexpr std::int64_t UnsupportedValue = 4864;
+};
+
+// One stored value, with its kind.
+class UserDefaultsValue {
+public:
+    enum class Kind { Null, Boolean, Integer, Unsigned, Real, String, Data, Date, URL, File, Array, Dictionary };
+    using Entries = std::vector<std::pair<QString, UserDefaultsValue>>;
+
+    UserDefaultsValue() = default;
+    static UserDefaultsValue Boolean(bool value);
+    static UserDefaultsValue Integer(std::int64_t value);
+    static UserDefaultsValue Unsigned(std::uint64_t value);
+    static UserDefaultsValue Real(double value);
+    static UserDefaultsValue String(const QString& value);
+    static UserDefaultsValue Data(const QByteArray& value);
+    static UserDefaultsValue Date(const QDateTime& value);
+    static UserDefaultsValue URL(const QString& value);
+    static UserDefaultsValue File(const QString& absolutePath);
+    static UserDefaultsValue Array(std::vector<UserDefaultsValue> elements);
+    static UserDefaultsValue Dictionary(Entries entries);
+
+    Kind ValueKind() const { return mKind; }
+    bool IsNull() const { return mKind == Kind::Null; }
+    bool BooleanValue() const { return mBoolean; }
+    std::int64_t IntegerValue() const { return mInteger; }
+    std::uint64_t UnsignedValue() const { return static_cast<std::uint64_t>(mInteger); }
+    double RealValue() const { return mReal; }
+    // Text of a String, URL or File (its path).
+    const QString& Text() const { return mText; }
+    const QByteArray& Bytes() const { return mBytes; }
+    const QDateTime& DateValue() const { return mDate; }
+    const std::vector<UserDefaultsValue>& Elements() const { return mElements; }
+    const Entries& DictionaryEntries() const { return mEntries; }
+
+    bool operator==(const UserDefaultsValue& other) const;
+
+private:
+    Kind mKind = Kind::Null;
+    bool mBoolean = false;
+    std::int64_t mInteger = 0; // also the bits of an unsigned value
+    double mReal = 0;
+    QString mText;
+    QByteArray mBytes;
+    QDateTime mDate;
+    std::vector<UserDefaultsValue> mElements;
+    Entries mEntries;
+};
+
+// Where the store's content is kept between runs.
+class UserDefaultsBacking {
+public:
+    enum class ReadStatus { Missing, Read, Failed };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        QByteArray bytes;
+        QString error;
+    };
+
+    virtual ~UserDefaultsBacking() = default;
+    // Human-readable place, for log lines.
+    virtual QString Location() const = 0;
+    virtual ReadResult Read() = 0;
+    // Replaces the whole content; true only when it is durably in place.
+    virtual bool Write(const QByteArray& bytes) = 0;
+    // Moves unusable content out of the way, keeping it; gives its new place,
+    // or the empty text when it could not be moved.
+    virtual QString MoveAside() = 0;
+};
+
+// A backing file, written through a temporary file and a rename.
+class UserDefaultsFile : public UserDefaultsBacking {
+public:
+    explicit UserDefaultsFile(QString path);
+    // $XDG_CONFIG_HOME/Tessaly/UserDefaults.json
+    static QString DefaultPath();
+
+    QString Location() const override { return mPath; }
+    ReadResult Read() override;
+    bool Write(const QByteArray& bytes) override;
+    QString MoveAside() override;
+
+private:
+    QString mPath;
+};
+
+class UserDefaultsStore {
+public:
+    // Reads the backing at once. Content that cannot be read or understood is
+    // moved aside (never overwritten) and the store starts empty.
+    explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
+    // The current user's store, in its default file.
+    static std::shared_ptr<UserDefaultsStore> OpenDefault();
+
+    // Writes the store when it has unsaved changes. False when the content could
+    // not be written (the changes stay in memory and the next call tries again).
+    bool Synchronize();
+    bool HasUnsavedChanges() const { return mDirty; }
+
+    void RegisterDefaults(const UserDefaultsValue::Entries& defaults);
+    // The key's own value, else its registered default.
+    std::optional<UserDefaultsValue> Object(const QString& key) const;
+    void SetObject(const QString& key, const UserDefaultsValue& value);
+    void RemoveObject(const QString& key);
+    // No key is imposed from outside on this platform.
+    bool IsForced(const QString& key) const;
+    // Registered defaults overlaid by the store's own values.
+    UserDefaultsValue::Entries Representation() const;
+
+    // Typed reads. A value of another kind is converted where that makes sense;
+    // otherwise the kind's empty answer is given.
+    bool BoolForKey(const QString& key) const;
+    std::int64_t IntegerForKey(const QString& key) const;
+    double DoubleForKey(const QString& key) const;
+    float FloatForKey(const QString& key) const;
+    QString StringForKey(const QString& key) const;
+    std::optional<QByteArray> DataForKey(const QString& key) const;
+    std::optional<QString> URLForKey(const QString& key) const;
+    std::optional<QString> FileForKey(const QString& key) const;
+    std::optional<std::vector<UserDefaultsValue>> ArrayForKey(const QString& key) const;
+    std::optional<std::vector<QString>> StringArrayForKey(const QString& key) const;
+    std::optional<UserDefaultsValue::Entries> DictionaryForKey(const QString& key) const;
+
+    // The file form of a whole store, and back (nullopt for content that is not one).
+    static QByteArray Serialize(const QMap<QString, UserDefaultsValue>& values);
+    static std::optional<QMap<QString, UserDefaultsValue>> Deserialize(const QByteArray& bytes, QString* error = nullptr);
+
+private:
+    void LoadFromBacking();
+
+    std::shared_ptr<UserDefaultsBacking> mBacking;
+    QMap<QString, UserDefaultsValue> mValues;
+    QMap<QString, UserDefaultsValue> mRegistered;
+    bool mDirty = false;
+    bool mBlocked = false; // unusable content is still in the way of a save
+};
+
+} // namespace Platform
