@@ -1,0 +1,64 @@
+#pragma once
+// Fixtures shared by the settings store tests.
+
+#include "settings/DictDefaults.h"
+#include "settings/NSUserDefaults.h"
+
+#include "platform/UserDefaultsStore.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace SettingsTest {
+
+// Points the user's configuration folder at a fresh temporary folder for the
+// life of the object.
+class TemporaryConfig {
+public:
+    TemporaryConfig() : mOld(qgetenv("XDG_CONFIG_HOME")), mHadOld(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", mDir.path().toLocal8Bit());
+    }
+    ~TemporaryConfig()
+    {
+        if (mHadOld) {
+            qputenv("XDG_CONFIG_HOME", mOld);
+        } else {
+            qunsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    QString Path() const { return mDir.path(); }
+    QString StoreFile() const { return Platform::UserDefaultsFile::DefaultPath(); }
+
+private:
+    QTemporaryDir mDir;
+    QByteArray mOld;
+    bool mHadOld;
+};
+
+// A backing file that counts its writes and can be told to refuse them.
+class CountingBacking : public Platform::UserDefaultsFile {
+public:
+    using UserDefaultsFile::UserDefaultsFile;
+    bool Write(const QByteArray& bytes) override
+    {
+        ++writes;
+        return refuse ? false : UserDefaultsFile::Write(bytes);
+    }
+    int writes = 0;
+    bool refuse = false;
+};
+
+// The dictionary store is a base class; this one only opens its constructor
+// and its key lookup to the tests.
+class TestDictDefaults : public Defaults::DictDefaults {
+public:
+    explicit TestDictDefaults(Defaults::FolderItemRef file) : DictDefaults(std::move(file)) {}
+    TestDictDefaults() : DictDefaults(std::make_shared<Defaults::FolderItem>(QStringLiteral("/nonexistent/defaults.xml"))) {}
+    using DictDefaults::DefaultsValue;
+    using DictDefaults::SetDefaultsValue;
+};
+
+} // namespace SettingsTest
