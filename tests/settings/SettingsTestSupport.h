@@ -6,6 +6,7 @@
 
 #include "platform/UserDefaultsStore.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,32 @@ public:
     TestDictDefaults() : DictDefaults(std::make_shared<Defaults::FolderItem>(QStringLiteral("/nonexistent/defaults.xml"))) {}
     using DictDefaults::DefaultsValue;
     using DictDefaults::SetDefaultsValue;
+};
+
+// Collects the warnings logged while it lives.
+class LogCapture {
+public:
+    LogCapture() { mPrevious = qInstallMessageHandler(&LogCapture::Handler); Current() = this; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(mPrevious);
+        Current() = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static LogCapture*& Current()
+    {
+        static LogCapture* current = nullptr;
+        return current;
+    }
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (Current() && type == QtWarningMsg) {
+            Current()->warnings.append(message);
+        }
+    }
+    QtMessageHandler mPrevious = nullptr;
 };
 
 } // namespace SettingsTest

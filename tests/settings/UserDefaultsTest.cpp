@@ -1,0 +1,414 @@
+// The user-defaults store: conversions between kinds, forgiving getters,
+// registered defaults, and how it reaches its file.
+#include "SettingsTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <limits>
+
+using namespace Defaults;
+using SettingsTest::CountingBacking;
+using SettingsTest::TemporaryConfig;
+
+namespace {
+
+class UserDefaults : public ::testing::Test {
+protected:
+    TemporaryConfig config;
+    std::shared_ptr<CountingBacking> backing = std::make_shared<CountingBacking>(config.StoreFile());
+    std::shared_ptr<Platform::UserDefaultsStore> kit = std::make_shared<Platform::UserDefaultsStore>(backing);
+    std::unique_ptr<NSUserDefaults> store = std::make_unique<NSUserDefaults>(kit);
+
+    QByteArray FileContent() const
+    {
+        QFile f(config.StoreFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(UserDefaults, IntegerKindsShareOneStoredIntegerAndKeepItsBits)
+{
+    enum Kind { Int32, UInt32, Int64, Integer, UInt64, UInteger };
+    struct Case {
+        Kind writeAs;
+        std::uint64_t bits; // the written value's 64 bits
+        Kind readAs;
+        std::uint64_t expected; // the read value's 64 bits
+    };
+    const Case cases[] = {
+        {Int64, (1ull << 32) + 5, Int32, 5},
+        {Int64, (1ull << 32) + 5, UInt32, 5},
+        {Int64, 1ull << 31, Int32, static_cast<std::uint64_t>(std::int64_t{-2147483648})},
+        {Int32, static_cast<std::uint64_t>(-1), UInt32, 4294967295u},
+        {Int32, static_cast<std::uint64_t>(-1), Int64, static_cast<std::uint64_t>(-1)},
+        {UInt32, 4294967295u, Int64, 4294967295u},
+        {UInt64, ~0ull, UInteger, ~0ull},
+        {UInt64, ~0ull, Integer, static_cast<std::uint64_t>(-1)},
+        {Integer, 9007199254740993u, Int64, 9007199254740993u},
+        {Int64, static_cast<std::uint64_t>(-42), Integer, static_cast<std::uint64_t>(-42)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "write " << c.writeAs << " read " << c.readAs << " bits " << c.bits);
+        const QString key = QStringLiteral("n");
+        switch (c.writeAs) {
+        case Int32: store->SetInt32Value(key, static_cast<std::int32_t>(c.bits)); break;
+        case UInt32: store->SetUInt32Value(key, static_cast<std::uint32_t>(c.bits)); break;
+        case Int64: store->SetInt64Value(key, static_cast<std::int64_t>(c.bits)); break;
+        case Integer: store->SetIntegerValue(key, static_cast<std::int64_t>(c.bits)); break;
+        case UInt64: store->SetUInt64Value(key, c.bits); break;
+        case UInteger: store->SetUIntegerValue(key, c.bits); break;
+        }
+        std::uint64_t read = 0;
+        switch (c.readAs) {
+        case Int32: read = static_cast<std::uint64_t>(static_cast<std::int64_t>(store->Int32Value(key))); break;
+        case UInt32: read = store->UInt32Value(key); break;
+        case Int64: read = static_cast<std::uint64_t>(store->Int64Value(key)); break;
+        case Integer: read = static_cast<std::uint64_t>(store->IntegerValue(key)); break;
+        case UInt64: read = store->UInt64Value(key); break;
+        case UInteger: read = store->UIntegerValue(key); break;
+        }
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+TEST_F(UserDefaults, ColoursAndAmountsReadAsZeroWhenTheTextIsNoneOfThem)
+{
+    store->SetStringValue(QStringLiteral("text"), QStringLiteral("blue"));
+    store->SetStringValue(QStringLiteral("hex"), QStringLiteral("&h00FF8000"));
+    store->SetColorValue(QStringLiteral("colour"), Color::RGB(255, 128, 0));
+    store->SetCurrencyValue(QStringLiteral("amount"), Currency::FromString(QStringLiteral("19.99")));
+
+    for (const char* key : {"missing", "text"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store->ColorValue(QString::fromLatin1(key)).packed, 0u);
+        EXPECT_EQ(store->CurrencyValue(QString::fromLatin1(key)).tenThousandths, 0);
+    }
+    EXPECT_EQ(store->ColorValue(QStringLiteral("hex")), Color::RGB(255, 128, 0));
+    EXPECT_EQ(store->StringValue(QStringLiteral("colour")), QStringLiteral("&h00FF8000"));
+    EXPECT_EQ(store->StringValue(QStringLiteral("amount")), QStringLiteral("19.99"));
+    EXPECT_EQ(store->CurrencyValue(QStringLiteral("amount")).tenThousandths, 199900);
+}
+
+TEST_F(UserDefaults, CollectionsAreStoredAsArraysOfTheirValues)
+{
+    EXPECT_TRUE(store->CollectionValue(QStringLiteral("missing")));
+    EXPECT_EQ(store->CollectionValue(QStringLiteral("missing"))->Count(), 0);
+
+    auto c = std::make_shared<Collection>();
+    c->Add(Variant("a"), QStringLiteral("k1"));
+    c->Add(Variant(std::int64_t{2}), QStringLiteral("k2"));
+    store->SetCollectionValue(QStringLiteral("c"), c);
+    auto back = store->CollectionValue(QStringLiteral("c"));
+    ASSERT_EQ(back->Count(), 2);
+    EXPECT_EQ(back->Item(1).ToString(), QStringLiteral("a"));
+    EXPECT_EQ(back->Key(1), QString());
+    EXPECT_EQ(back->Key(2), QString());
+    auto asArray = store->VariantArrayValue(QStringLiteral("c"));
+    ASSERT_EQ(asArray->size(), 2u);
+    EXPECT_EQ((*asArray)[1].ToInt64(), 2);
+
+    EXPECT_THROW(store->SetCollectionValue(QStringLiteral("c"), nullptr), Platform::NilObjectException);
+    EXPECT_EQ(store->CollectionValue(QStringLiteral("c"))->Count(), 2);
+}
+
+TEST_F(UserDefaults, AValueTheStoreCannotHoldIsAnUnsupportedFormat)
+{
+    auto collection = std::make_shared<Collection>();
+    store->SetStringValue(QStringLiteral("v"), QStringLiteral("before"));
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        try {
+            if (variant == 0) {
+                store->SetVariantValue(QStringLiteral("v"), Variant(collection));
+            } else {
+                store->SetVariantArrayValue(QStringLiteral("v"), MakeArray<Variant>({Variant(1), Variant(collection)}));
+            }
+            ADD_FAILURE() << "no failure";
+        } catch (const Platform::UnsupportedFormatException& e) {
+            EXPECT_EQ(e.ErrorNumber(), Platform::UserDefaultsException::UnsupportedValue);
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
+        EXPECT_EQ(store->StringValue(QStringLiteral("v")), QStringLiteral("before"));
+    }
+}
+
+TEST_F(UserDefaults, ArrayGettersOfMissingKeysAndRejectedElements)
+{
+    const QString missing = QStringLiteral("missing");
+    EXPECT_TRUE(store->BooleanArrayValue(missing) && store->BooleanArrayValue(missing)->empty());
+    EXPECT_TRUE(store->UInt64ArrayValue(missing) && store->UInt64ArrayValue(missing)->empty());
+    EXPECT_TRUE(store->ColorArrayValue(missing) && store->ColorArrayValue(missing)->empty());
+    EXPECT_TRUE(store->FileArrayValue(missing) && store->FileArrayValue(missing)->empty());
+    EXPECT_FALSE(store->VariantArrayValue(missing));
+    EXPECT_FALSE(store->StringArrayValue(missing));
+    EXPECT_FALSE(store->URLArrayValue(missing));
+
+    // The third element does not convert: the first two come back.
+    store->SetVariantArrayValue(QStringLiteral("mixed"),
+                                MakeArray<Variant>({Variant(1), Variant("2"), Variant("three"), Variant(4)}));
+    EXPECT_EQ(*store->Int32ArrayValue(QStringLiteral("mixed")), (Array<std::int32_t>{1, 2}));
+    EXPECT_EQ(*store->DoubleArrayValue(QStringLiteral("mixed")), (Array<double>{1, 2}));
+
+    // Nil stores an empty array: the key remains.
+    store->SetDoubleArrayValue(QStringLiteral("nil"), nullptr);
+    EXPECT_TRUE(store->DictionaryRepresentation()->HasKey(QStringLiteral("nil")));
+    EXPECT_TRUE(store->DoubleArrayValue(QStringLiteral("nil"))->empty());
+
+    store->SetInt64ArrayValue(QStringLiteral("i"), MakeArray<std::int64_t>({-1, 5}));
+    EXPECT_EQ(*store->IntegerArrayValue(QStringLiteral("i")), (Array<std::int64_t>{-1, 5}));
+    store->SetUIntegerArrayValue(QStringLiteral("u"), MakeArray<std::uint64_t>({~0ull}));
+    EXPECT_EQ(*store->UInt64ArrayValue(QStringLiteral("u")), (Array<std::uint64_t>{~0ull}));
+    store->SetURLArrayValue(QStringLiteral("s"), MakeArray<QString>({QStringLiteral("x")}));
+    EXPECT_EQ(*store->StringArrayValue(QStringLiteral("s")), (Array<QString>{QStringLiteral("x")}));
+}
+
+TEST_F(UserDefaults, ColourDateAndFileArraysSkipOrStopAtBadElements)
+{
+    const QString red = Color::RGB(255, 0, 0).ToString();
+    store->SetVariantArrayValue(QStringLiteral("colours"), MakeArray<Variant>({Variant(red), Variant("red"), Variant(red)}));
+    EXPECT_EQ(*store->ColorArrayValue(QStringLiteral("colours")), (Array<Color>{Color::RGB(255, 0, 0)}));
+    store->SetVariantArrayValue(QStringLiteral("numbers"), MakeArray<Variant>({Variant(1), Variant(2)}));
+    EXPECT_TRUE(store->ColorArrayValue(QStringLiteral("numbers"))->empty());
+
+    auto date = std::make_shared<Date>(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    store->SetVariantArrayValue(QStringLiteral("dates"),
+                                MakeArray<Variant>({Variant(date), Variant(""), Variant("not a date"),
+                                                    Variant("2021-01-02 03:04:05")}));
+    auto dates = store->DateArrayValue(QStringLiteral("dates"));
+    ASSERT_EQ(dates->size(), 2u);
+    EXPECT_EQ((*dates)[0]->SQLDateTime(), QStringLiteral("2020-05-06 07:08:09"));
+    EXPECT_EQ((*dates)[1]->SQLDateTime(), QStringLiteral("2021-01-02 03:04:05"));
+    auto moments = store->DateTimeArrayValue(QStringLiteral("dates"));
+    ASSERT_EQ(moments->size(), 2u);
+
+    // A nil date goes to the store as a nil element.
+    store->SetDateArrayValue(QStringLiteral("withNil"), MakeArray<DateRef>({date, nullptr}));
+    auto raw = store->VariantArrayValue(QStringLiteral("withNil"));
+    ASSERT_EQ(raw->size(), 2u);
+    EXPECT_TRUE((*raw)[1].IsNil());
+
+    const QString existing = config.Path() + QStringLiteral("/existing.txt");
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString saved = QString::fromLatin1(FolderItem(existing).SaveInfo().toBase64());
+    const QString stale = QStringLiteral("bm90IHNhdmVkIGluZm8=");
+    store->SetVariantArrayValue(QStringLiteral("files"),
+                                MakeArray<Variant>({Variant(saved), Variant(3), Variant(true), Variant(stale),
+                                                    Variant(std::make_shared<FolderItem>(existing))}));
+    auto files = store->FileArrayValue(QStringLiteral("files"));
+    ASSERT_EQ(files->size(), 3u);
+    EXPECT_EQ((*files)[0]->NativePath(), existing);
+    EXPECT_EQ((*files)[1]->Name(), stale); // tried again as a path
+    EXPECT_EQ((*files)[2]->NativePath(), existing);
+
+    EXPECT_THROW(store->SetFileArrayValue(QStringLiteral("files"), MakeArray<FolderItemRef>({nullptr})),
+                 Platform::NilObjectException);
+    EXPECT_EQ(store->FileArrayValue(QStringLiteral("files"))->size(), 3u);
+}
+
+TEST_F(UserDefaults, RegisteredDefaultsAnswerButAreNeverSaved)
+{
+    auto defaults = std::make_shared<Dictionary>();
+    defaults->SetValue(QStringLiteral("ViewMode"), Variant(std::int64_t{2}));
+    defaults->SetValue(QStringLiteral("Name"), Variant("registered"));
+    store->RegisterDefaults(defaults);
+    store->RegisterDefaults(nullptr);
+
+    EXPECT_EQ(store->IntegerValue(QStringLiteral("ViewMode")), 2);
+    store->SetIntegerValue(QStringLiteral("ViewMode"), 1);
+    EXPECT_EQ(store->IntegerValue(QStringLiteral("ViewMode")), 1);
+    store->RemoveKey(QStringLiteral("ViewMode"));
+    store->RemoveKey(QStringLiteral("never set"));
+    EXPECT_EQ(store->IntegerValue(QStringLiteral("ViewMode")), 2);
+
+    auto all = store->DictionaryRepresentation();
+    EXPECT_EQ(all->Value(QStringLiteral("Name")).ToString(), QStringLiteral("registered"));
+    all->SetValue(QStringLiteral("Name"), Variant("changed"));
+    EXPECT_EQ(store->StringValue(QStringLiteral("Name")), QStringLiteral("registered"));
+    EXPECT_FALSE(store->IsReadOnlyKey(QStringLiteral("Name")));
+
+    store->SetStringValue(QStringLiteral("Own"), QStringLiteral("value"));
+    store->Save();
+    EXPECT_TRUE(FileContent().contains("\"Own\""));
+    EXPECT_FALSE(FileContent().contains("ViewMode"));
+    EXPECT_FALSE(FileContent().contains("registered"));
+    NSUserDefaults reloaded;
+    EXPECT_EQ(reloaded.StringValue(QStringLiteral("Own")), QStringLiteral("value"));
+    EXPECT_EQ(reloaded.IntegerValue(QStringLiteral("ViewMode")), 0);
+}
+
+TEST_F(UserDefaults, NothingIsWrittenWithoutASave)
+{
+    store->SetStringValue(QStringLiteral("a"), QStringLiteral("1"));
+    store->SetInt64Value(QStringLiteral("b"), 2);
+    store->SetDateTimeArrayValue(QStringLiteral("c"), MakeArray<DateTimeRef>({DateTime::Now()}));
+    store->RemoveKey(QStringLiteral("a"));
+    QTest::qWait(50); // no timer of its own writes behind our back
+    EXPECT_EQ(backing->writes, 0);
+    EXPECT_FALSE(QFile::exists(config.StoreFile()));
+
+    store->Load(); // a synchronisation: the unsaved changes go out once
+    EXPECT_EQ(backing->writes, 1);
+    store->Save(); // nothing changed since
+    store->SetInt64Value(QStringLiteral("b"), 2); // the same value again
+    store->Save();
+    EXPECT_EQ(backing->writes, 1);
+    store->SetInt64Value(QStringLiteral("b"), 3);
+    store->Save();
+    EXPECT_EQ(backing->writes, 2);
+}
+
+TEST_F(UserDefaults, AFailedSaveIsReportedAndTheLastSavedFileStays)
+{
+    store->SetStringValue(QStringLiteral("k"), QStringLiteral("saved"));
+    store->Save();
+    const QByteArray saved = FileContent();
+
+    backing->refuse = true;
+    store->SetStringValue(QStringLiteral("k"), QStringLiteral("unsaved"));
+    for (int call = 0; call < 2; ++call) {
+        try {
+            call == 0 ? store->Save() : store->Load();
+            ADD_FAILURE() << "a failed save reported success";
+        } catch (const Platform::IOException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("NSUserDefaults synchronization failure."));
+            EXPECT_EQ(e.ErrorNumber(), 0);
+        }
+    }
+    EXPECT_EQ(FileContent(), saved);
+    EXPECT_EQ(store->StringValue(QStringLiteral("k")), QStringLiteral("unsaved"));
+    EXPECT_NO_THROW(store.reset()); // the last save on release fails quietly
+    EXPECT_EQ(FileContent(), saved);
+
+    // The changes stay pending and go out with the next save that succeeds.
+    NSUserDefaults again(kit);
+    backing->refuse = false;
+    again.Save();
+    EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("k")), QStringLiteral("unsaved"));
+}
+
+TEST_F(UserDefaults, ReleasingTheStoreSavesItOnce)
+{
+    store->SetBooleanValue(QStringLiteral("flag"), true);
+    store.reset();
+    EXPECT_EQ(backing->writes, 1);
+    EXPECT_TRUE(NSUserDefaults().BooleanValue(QStringLiteral("flag")));
+}
+
+TEST(UserDefaultsFile, TheFileIsReadableJsonWithAKindPerValueAndExactIntegers)
+{
+    TemporaryConfig config;
+    {
+        NSUserDefaults store;
+        store.SetInt64Value(QStringLiteral("big"), std::numeric_limits<std::int64_t>::min());
+        store.SetBooleanValue(QStringLiteral("flag"), true);
+        store.SetStringArrayValue(QStringLiteral("one"), MakeArray<QString>({QStringLiteral("only")}));
+        store.Save();
+    }
+    QFile f(config.StoreFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"value\": \"-9223372036854775808\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"kind\": \"boolean\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"kind\": \"array\""))) << text.toStdString();
+
+    NSUserDefaults reloaded;
+    EXPECT_TRUE(reloaded.BooleanValue(QStringLiteral("flag")));
+    EXPECT_EQ(reloaded.StringArrayValue(QStringLiteral("one"))->size(), 1u);
+}
+
+TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> spoil;
+    };
+    const Case cases[] = {
+        {"truncated JSON", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("{\"format\": \"Tess"); }},
+        {"not a store", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("[1, 2, 3]"); }},
+        {"bad value", [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": "
+                     "{\"n\": {\"kind\": \"integer\", \"value\": \"12x\"}}}");
+         }},
+        {"unreadable (a folder)", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        c.spoil(path);
+        const QFileInfo before(path);
+        QByteArray spoiled;
+        if (before.isFile()) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            spoiled = f.readAll();
+        }
+
+        SettingsTest::LogCapture log;
+        NSUserDefaults store;
+        ASSERT_EQ(log.warnings.size(), 1);
+        EXPECT_TRUE(log.warnings.first().contains(QRegularExpression(QStringLiteral("cannot be used.*kept as .*damaged-"))))
+            << log.warnings.first().toStdString();
+        EXPECT_TRUE(store.DictionaryRepresentation()->Count() == 0);
+        store.SetStringValue(QStringLiteral("fresh"), QStringLiteral("start"));
+        store.Save();
+
+        const QStringList kept = QDir(QFileInfo(path).absolutePath())
+                                     .entryList({QStringLiteral("UserDefaults.json.damaged-*")},
+                                                QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
+        const QString keptPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + kept.first();
+        if (before.isFile()) {
+            QFile f(keptPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), spoiled);
+        } else {
+            EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/inside")).isDir());
+        }
+        EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("fresh")), QStringLiteral("start"));
+    }
+}
+
+namespace {
+
+// Content that is unusable and cannot be moved out of the way.
+class StuckBacking : public Platform::UserDefaultsBacking {
+public:
+    QString Location() const override { return QStringLiteral("stuck"); }
+    ReadResult Read() override { return {ReadStatus::Read, QByteArrayLiteral("garbage"), {}}; }
+    bool Write(const QByteArray&) override
+    {
+        ++writes;
+        return true;
+    }
+    QString MoveAside() override { return movable ? QStringLiteral("stuck.damaged") : QString(); }
+    int writes = 0;
+    bool movable = false;
+};
+
+} // namespace
+
+TEST(UserDefaultsFile, ContentThatCannotBeMovedAsideBlocksSaving)
+{
+    auto backing = std::make_shared<StuckBacking>();
+    SettingsTest::LogCapture log;
+    NSUserDefaults store(std::make_shared<Platform::UserDefaultsStore>(backing));
+    ASSERT_EQ(log.warnings.size(), 1);
+    EXPECT_TRUE(log.warnings.first().contains(QStringLiteral("could not be moved aside")));
+    store.SetStringValue(QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_THROW(store.Save(), Platform::IOException);
+    EXPECT_EQ(backing->writes, 0);
+
+    backing->movable = true;
+    store.Save();
+    EXPECT_TRUE(log.warnings.last().contains(QStringLiteral("kept as stuck.damaged")));
+    EXPECT_EQ(backing->writes, 1);
+}
