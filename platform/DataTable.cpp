@@ -6,6 +6,7 @@
 #include <bzlib.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -98,7 +99,7 @@ QByteArray BuiltInKey()
     return KeyFromHex(QByteArrayLiteral(TESSALY_DATA_TABLE_KEY));
 }
 
-QByteArray Unpack(const QString& name, const QByteArray& stored, std::int64_t outputLimit, const QByteArray& key)
+QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit outputLimit, const QByteArray& key)
 {
     CheckKey(key);
 
@@ -115,16 +116,20 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, std::int64_t ou
         Fail<UnsupportedFormatException>(name, QStringLiteral("the data does not decipher with the key."));
     }
 
-    if (outputLimit <= 0 || outputLimit > std::numeric_limits<unsigned int>::max()) {
-        Fail<OutOfBoundsException>(name, QStringLiteral("the output limit %1 is out of range.").arg(outputLimit));
+    std::int64_t limit = outputLimit.Bytes;
+    if (outputLimit.TenfoldInput) {
+        limit = std::max<std::int64_t>(limit, 10 * static_cast<std::int64_t>(compressed.size()));
     }
-    QByteArray document(static_cast<qsizetype>(outputLimit), Qt::Uninitialized);
-    auto length = static_cast<unsigned int>(outputLimit);
+    if (limit <= 0 || limit > std::numeric_limits<unsigned int>::max()) {
+        Fail<OutOfBoundsException>(name, QStringLiteral("the output limit %1 is out of range.").arg(limit));
+    }
+    QByteArray document(static_cast<qsizetype>(limit), Qt::Uninitialized);
+    auto length = static_cast<unsigned int>(limit);
     const int result = BZ2_bzBuffToBuffDecompress(document.data(), &length, compressed.data(),
                                                   static_cast<unsigned int>(compressed.size()), 0, 0);
     if (result == BZ_OUTBUFF_FULL) {
         Fail<OutOfBoundsException>(
-            name, QStringLiteral("the document is larger than its limit of %1 bytes.").arg(outputLimit));
+            name, QStringLiteral("the document is larger than its limit of %1 bytes.").arg(limit));
     }
     if (result != BZ_OK) {
         Fail<UnsupportedFormatException>(name,
@@ -134,7 +139,7 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, std::int64_t ou
     return document;
 }
 
-QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, std::int64_t outputLimit,
+QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, OutputLimit outputLimit,
                          const QByteArray& key)
 {
     const QByteArray text = Unpack(name, stored, outputLimit, key);

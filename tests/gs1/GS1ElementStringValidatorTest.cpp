@@ -184,8 +184,10 @@ TEST(GS1ElementStringValidator, SplitsFormattedTexts)
                 {{0, Kind::DataFieldTooShort, "01", "123"}, {9, Kind::None, "10", "ABC"}});
     ExpectSplit(V::ValidateFormattedString(QStringLiteral("(01)123\r\nxyz")),
                 {{0, Kind::DataFieldTooShort, "01", "123\r\nxyz"}});
-    ExpectSplit(V::ValidateFormattedString(QStringLiteral(" (01)09501101530003")),
-                {{0, Kind::NoApplicationIdentifier, "", ""}, {1, Kind::None, "01", "09501101530003"}});
+    const auto blank = V::ValidateFormattedString(QStringLiteral(" (01)09501101530003"));
+    ExpectSplit(blank, {{0, Kind::NoApplicationIdentifier, "", ""}, {1, Kind::None, "01", "09501101530003"}});
+    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*blank[0]),
+              QStringLiteral("Extra whitespace before application identifier in parentheses."));
 
     // One character too many: alone it is too long, in a text the element
     // takes its twenty characters and the last one stands on its own.

@@ -90,3 +90,27 @@ TEST(DataTable, KindsOfRefusal)
     EXPECT_THROW(DataTable::KeyFromHex("0011"), InvalidArgumentException);
     EXPECT_THROW(DataTable::KeyFromHex("zz112233445566778899aabbccddeeff"), InvalidArgumentException);
 }
+
+TEST(DataTable, ScaledLimitFollowsTheDecipheredSize)
+{
+    // 100000 spaces pack into a few hundred bytes: ten times that is far less.
+    const QByteArray document = "[" + QByteArray(100000, ' ') + "]";
+    const QByteArray stored = DataTable::Pack(document, kKey);
+    const std::int64_t deciphered = QByteArray::fromBase64(stored).size();
+    ASSERT_LT(10 * deciphered, document.size());
+
+    LogCapture log;
+    EXPECT_EQ(DataTable::Unpack(QStringLiteral("t"), stored, DataTable::OutputLimit::AtLeast(document.size()), kKey),
+              document);
+    EXPECT_THROW(DataTable::Unpack(QStringLiteral("t"), stored, DataTable::OutputLimit::AtLeast(1000), kKey),
+                 OutOfBoundsException);
+
+    // A document that does not compress gets room from its own size.
+    QByteArray noise;
+    for (int i = 0; i < 4000; ++i) {
+        noise += QByteArray::number((i * 7919) % 104729, 36);
+    }
+    const QByteArray text = "[\"" + noise + "\"]";
+    EXPECT_EQ(DataTable::Unpack(QStringLiteral("t"), DataTable::Pack(text, kKey), DataTable::OutputLimit::AtLeast(10), kKey),
+              text);
+}
