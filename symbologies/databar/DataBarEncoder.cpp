@@ -1,6 +1,8 @@
 #include "symbologies/databar/DataBarEncoder.h"
 
+#include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
@@ -28,6 +30,64 @@ void DataBarEncoder::StoreSymbolHeight(double height)
     // A height that is not a number counts as 0, that is the minimum.
     const double h = height == height ? height : 0;
     pSymbolHeight = std::min(std::max(mKind.minimumHeight, h), mKind.maximumHeight);
+}
+
+double DataBarEncoder::TextPoints() const
+{
+    return TextSize() * XDimension() / 0.254;
+}
+
+double DataBarEncoder::TextBand() const
+{
+    const auto font = TextFont();
+    const double points = TextPoints();
+    return XDimension() + PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+           PictureFunctions::TextPaddingMeasurement(QStringLiteral("0123456789()"), font, points,
+                                                    PictureFunctions::PaddingSides::Bottom, 600);
+}
+
+double DataBarEncoder::TextAscent() const
+{
+    return PictureFunctions::TextAscentMeasurement(QStringLiteral("()0123456789"), TextFont(), TextPoints(), 600);
+}
+
+double DataBarEncoder::TextWidth(std::int64_t dpi) const
+{
+    return PictureFunctions::StringWidthAsMeasurement(HumanReadableText(), TextFont(), TextPoints(), dpi);
+}
+
+double DataBarEncoder::MillimeterWidth()
+{
+    const double symbol = static_cast<double>(mKind.modules) * XDimension();
+    return HumanReadable() ? std::max(symbol, TextWidth(600)) : symbol;
+}
+
+double DataBarEncoder::MillimeterHeight()
+{
+    if (!XInRange() || !HeightInRange()) {
+        return 0;
+    }
+    const double symbol = pSymbolHeight * XDimension();
+    return HumanReadable() ? symbol + TextBand() : symbol;
+}
+
+std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) {
+        settings = std::make_shared<BarcodeSettings>();
+    }
+    AppendOwnSettings(*settings);
+    return settings;
+}
+
+void DataBarEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) {
+        throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    }
+    ApplyOwnSettings(*settings);
 }
 
 void DataBarEncoder::AppendOwnSettings(BarcodeSettings& settings) const

@@ -1,7 +1,8 @@
 #pragma once
-// State and settings shared by the DataBar encoders that carry one GTIN
+// State, settings and sizes shared by the DataBar encoders that carry one GTIN
 // (omnidirectional, truncated, stacked, stacked omnidirectional, limited).
 
+#include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "symbologies/databar/DataBarCharacters.h"
 
@@ -11,21 +12,30 @@
 
 namespace DataBar {
 
-class DataBarEncoder {
+class DataBarEncoder : public BarcodeBase {
 public:
-    virtual ~DataBarEncoder() = default;
-
     // These symbols take their height from the symbol height alone.
-    virtual double BarHeight() const { return 0; }
-    virtual void SetBarHeight(double) {}
+    double BarHeight() const override { return 0; }
+    void SetBarHeight(double) override {}
+
+    // Module width in mm, 0.25 to 1.016; anything else stores 0.254.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // The larger of the symbol's modules times X and the human-readable text.
+    double MillimeterWidth() override;
+    // Symbol height plus the text band; 0 when X or the height is out of range.
+    double MillimeterHeight() override;
+
+    // The common settings followed by the encoder's own entries.
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Applies the common entries, then the own ones; no settings raise
+    // NilObjectException after the common part.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
-
-    // Module width in mm, 0.25 to 1.016; anything else stores 0.254.
-    virtual double XDimension() const { return pXDimension; }
-    virtual void SetXDimension(double x);
 
     // The linkage flag (a composite component goes with the symbol).
     bool LinkageFlag() const { return mLinkageFlag; }
@@ -37,9 +47,13 @@ public:
     // order; other keys are ignored.
     void ApplyOwnSettings(const BarcodeSettings& settings);
 
+    // "(01)" followed by the value.
+    QString HumanReadableText() const { return QStringLiteral("(01)") + Value(); }
+
 protected:
     struct Kind {
         const char* symbology;
+        std::int64_t modules;
         bool hasSymbolHeight;
         double minimumHeight;
         double maximumHeight;
@@ -48,13 +62,29 @@ protected:
     };
     explicit DataBarEncoder(const Kind& kind);
 
+    double AutomaticTextSize() const override { return 6; }
+
     // Symbol height in X, kept within the kind's range.
     double SymbolHeightInX() const { return pSymbolHeight; }
+    void StoreSymbolHeight(double height);
     // "Symbol Height" read from settings; ignored unless a class has the height.
     virtual void ApplySymbolHeight(double height) { (void)height; }
-    void StoreSymbolHeight(double height);
-    bool HeightInRange(double height) const { return height >= mKind.minimumHeight && height <= mKind.maximumHeight; }
+
     bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }
+    bool HeightInRange() const
+    {
+        return pSymbolHeight >= mKind.minimumHeight && pSymbolHeight <= mKind.maximumHeight;
+    }
+    std::int64_t Modules() const { return mKind.modules; }
+
+    // Text size in points: TextSize at X = 0.254 mm, scaled with X.
+    double TextPoints() const;
+    // Gap of one X, the line height, less the blank below the digits' ink.
+    double TextBand() const;
+    // Ink ascent of digits and parentheses.
+    double TextAscent() const;
+    // Width of the human-readable text measured at dpi.
+    double TextWidth(std::int64_t dpi) const;
 
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 

@@ -4,7 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(Kind{"DataBar Limited", true, 10.0, kNoLimit, 10.0, true}) {}
+ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(Kind{"DataBar Limited", 74, true, 10.0, kNoLimit, 10.0, true}) {}
 
 Widths ZephralDataBarLimited::ElementWidths() const
 {

@@ -4,7 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional() : DataBarEncoder(Kind{"DataBar Omnidirectional", true, 33.0, kNoLimit, 33.0, false}) {}
+ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional() : DataBarEncoder(Kind{"DataBar Omnidirectional", 96, true, 33.0, kNoLimit, 33.0, false}) {}
 
 Widths ZephralDataBarOmnidirectional::ElementWidths() const
 {

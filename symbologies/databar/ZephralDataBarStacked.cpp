@@ -4,7 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarStacked::ZephralDataBarStacked() : DataBarEncoder(Kind{"DataBar Stacked", false, 13.0, 13.0, 13.0, false}) {}
+ZephralDataBarStacked::ZephralDataBarStacked() : DataBarEncoder(Kind{"DataBar Stacked", 50, false, 13.0, 13.0, 13.0, false}) {}
 
 Widths ZephralDataBarStacked::ElementWidths() const
 {

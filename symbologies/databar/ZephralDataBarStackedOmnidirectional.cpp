@@ -4,7 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional() : DataBarEncoder(Kind{"DataBar Stacked Omnidirectional", true, 69.0, kNoLimit, 69.0, false}) {}
+ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional() : DataBarEncoder(Kind{"DataBar Stacked Omnidirectional", 50, true, 69.0, kNoLimit, 69.0, false}) {}
 
 Widths ZephralDataBarStackedOmnidirectional::ElementWidths() const
 {

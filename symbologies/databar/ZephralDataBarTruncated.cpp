@@ -4,7 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarTruncated::ZephralDataBarTruncated() : DataBarEncoder(Kind{"DataBar Truncated", true, 13.0, 33.0, 13.0, false}) {}
+ZephralDataBarTruncated::ZephralDataBarTruncated() : DataBarEncoder(Kind{"DataBar Truncated", 96, true, 13.0, 33.0, 13.0, false}) {}
 
 Widths ZephralDataBarTruncated::ElementWidths() const
 {

@@ -4,6 +4,8 @@
 #include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
 #include "symbologies/databar/ZephralDataBarTruncated.h"
 #include "DataBarTestUtil.h"
+#include "engine/TextMeasurement.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,14 @@ BarcodeSettings Settings(std::initializer_list<std::pair<const char*, const char
     return s;
 }
 
+class DataBarEncoders : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { DataBarTest::LoadFonts(); }
+};
+
 } // namespace
 
-TEST(DataBarEncoders, ValueAndXDimensionRules)
+TEST_F(DataBarEncoders, ValueAndXDimensionRules)
 {
     std::vector<std::unique_ptr<DataBarEncoder>> encoders;
     encoders.push_back(std::make_unique<ZephralDataBarOmnidirectional>());
@@ -68,7 +75,7 @@ TEST(DataBarEncoders, ValueAndXDimensionRules)
     EXPECT_EQ(omni.Value(), QStringLiteral("20000000000004"));
 }
 
-TEST(DataBarEncoders, SymbolHeightLimits)
+TEST_F(DataBarEncoders, SymbolHeightLimits)
 {
     ZephralDataBarOmnidirectional omni;
     ZephralDataBarTruncated truncated;
@@ -94,7 +101,7 @@ TEST(DataBarEncoders, SymbolHeightLimits)
     }
 }
 
-TEST(DataBarEncoders, OwnSettingsOfNewEncoders)
+TEST_F(DataBarEncoders, OwnSettingsOfNewEncoders)
 {
     struct Case { std::unique_ptr<DataBarEncoder> encoder; const char* symbology; const char* height; };
     Case cases[] = {
@@ -121,7 +128,7 @@ TEST(DataBarEncoders, OwnSettingsOfNewEncoders)
     }
 }
 
-TEST(DataBarEncoders, SettingsReadBack)
+TEST_F(DataBarEncoders, SettingsReadBack)
 {
     ZephralDataBarLimited limited;
     limited.SetValue(QStringLiteral("0950110153001"));
@@ -169,4 +176,87 @@ TEST(DataBarEncoders, SettingsReadBack)
     BarcodeSettings stackedSettings;
     stacked.AppendOwnSettings(stackedSettings);
     EXPECT_EQ(ValueOf(stackedSettings, "Symbol Height"), QStringLiteral("<absent>"));
+}
+
+TEST_F(DataBarEncoders, FullSettingsFollowTheCommonOnes)
+{
+    ZephralDataBarOmnidirectional omni;
+    const std::shared_ptr<BarcodeSettings> s = omni.SymbSettings();
+    ASSERT_TRUE(s);
+    const QStringList keys = Keys(*s);
+    ASSERT_GE(keys.size(), 5);
+    EXPECT_EQ(keys.mid(keys.size() - 5),
+              (QStringList{"Symbology", "Value", "X-Dimension", "Symbol Height", "Linkage Flag"}));
+    EXPECT_EQ(keys.first(), QStringLiteral("Color"));
+    EXPECT_EQ(ValueOf(*s, "Text Size"), QStringLiteral("6.00000000")) << "automatic DataBar text size";
+
+    omni.SetValue(QStringLiteral("0001234567890"));
+    omni.SetXDimension(0.3);
+    omni.SetSymbolHeight(45.5);
+    omni.SetLinkageFlag(true);
+    omni.SetHumanReadable(false);
+    ZephralDataBarOmnidirectional copy;
+    copy.SetSymbSettings(omni.SymbSettings());
+    EXPECT_EQ(copy.Value(), QStringLiteral("00012345678905"));
+    EXPECT_DOUBLE_EQ(copy.XDimension(), 0.3);
+    EXPECT_DOUBLE_EQ(copy.SymbolHeight(), 45.5);
+    EXPECT_TRUE(copy.LinkageFlag());
+    EXPECT_FALSE(copy.HumanReadable());
+
+    EXPECT_THROW(copy.SetSymbSettings(nullptr), Platform::NilObjectException);
+    EXPECT_EQ(copy.Value(), QStringLiteral("00012345678905"));
+}
+
+TEST_F(DataBarEncoders, SizesInMillimetres)
+{
+    struct Case { std::unique_ptr<DataBarEncoder> encoder; double x, height, width, millimetreHeight; };
+    Case cases[] = {
+        {std::make_unique<ZephralDataBarOmnidirectional>(), 0.254, 33, 24.384, 8.382},
+        {std::make_unique<ZephralDataBarOmnidirectional>(), 1.016, 200, 97.536, 203.2},
+        {std::make_unique<ZephralDataBarTruncated>(), 0.254, 13, 24.384, 3.302},
+        {std::make_unique<ZephralDataBarStacked>(), 0.254, 0, 12.7, 3.302},
+        {std::make_unique<ZephralDataBarStacked>(), 1.016, 0, 50.8, 13.208},
+        {std::make_unique<ZephralDataBarStackedOmnidirectional>(), 0.25, 69, 12.5, 17.25},
+        {std::make_unique<ZephralDataBarLimited>(), 0.254, 10, 18.796, 2.54},
+    };
+    for (Case& c : cases) {
+        DataBarEncoder& e = *c.encoder;
+        e.SetHumanReadable(false);
+        e.SetXDimension(c.x);
+        if (auto* o = dynamic_cast<ZephralDataBarOmnidirectional*>(&e)) o->SetSymbolHeight(c.height);
+        if (auto* t = dynamic_cast<ZephralDataBarTruncated*>(&e)) t->SetSymbolHeight(c.height);
+        if (auto* so = dynamic_cast<ZephralDataBarStackedOmnidirectional*>(&e)) so->SetSymbolHeight(c.height);
+        if (auto* l = dynamic_cast<ZephralDataBarLimited*>(&e)) l->SetSymbolHeight(c.height);
+        // No value needed: the sizes do not depend on it.
+        EXPECT_NEAR(e.MillimeterWidth(), c.width, 1e-9);
+        EXPECT_NEAR(e.MillimeterHeight(), c.millimetreHeight, 1e-9);
+    }
+
+    // With the text on, the band below the bars is one X, the line height and
+    // less the blank below the digits; the text grows with X.
+    for (double x : {0.254, 0.508}) {
+        ZephralDataBarOmnidirectional omni;
+        omni.SetXDimension(x);
+        omni.SetValue(QStringLiteral("0001234567890"));
+        const double points = 6 * x / 0.254;
+        const auto font = omni.TextFont();
+        ASSERT_TRUE(font);
+        const double band = x + PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+                            PictureFunctions::TextPaddingMeasurement(QStringLiteral("0123456789()"), font, points,
+                                                                     PictureFunctions::PaddingSides::Bottom, 600);
+        EXPECT_GT(band, x);
+        EXPECT_NEAR(omni.MillimeterHeight(), 33 * x + band, 1e-9);
+        const double text = PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font,
+                                                                        points, 600);
+        EXPECT_NEAR(omni.MillimeterWidth(), std::max(96 * x, text), 1e-9);
+
+        // A wide manual text size makes the text set the width.
+        omni.SetTextSizeAutomatic(false);
+        omni.SetTextSize(30);
+        EXPECT_NEAR(omni.MillimeterWidth(),
+                    PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font,
+                                                               30 * x / 0.254, 600),
+                    1e-9);
+        EXPECT_GT(omni.MillimeterWidth(), 96 * x);
+    }
 }

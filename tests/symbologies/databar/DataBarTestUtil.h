@@ -4,7 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDir>
+
 #include <zint.h>
+
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/ResourceLocator.h"
+#include "support/TestSupport.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +19,19 @@
 #include <vector>
 
 namespace DataBarTest {
+
+// The shipped OCR faces, loaded once per process.
+inline void LoadFonts()
+{
+    static const bool loaded = [] {
+        Platform::ResourceLocator::SetResourcesFolder(
+            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
+        OCRFonts::Load();
+        ZephralFont::Reload();
+        return true;
+    }();
+    (void)loaded;
+}
 
 using Widths = std::vector<std::int64_t>;
 
