@@ -69,11 +69,30 @@ public:
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
     virtual void FillRectangle(double x, double y, double width, double height, bool roundUp);
     virtual std::int64_t GetType() const;
+    // Font, size in points and metric kerning of later text; no font or a size
+    // of zero or less is ignored. A face without a usable PostScript name is
+    // replaced by the engine's default face.
+    virtual void SetFont(const std::shared_ptr<ZephralFont>& font, double size, bool metricKerning);
+    // One line of text with the left end of its baseline at (x, y), turned
+    // counter-clockwise by angle degrees about that point. Text drawn before any
+    // font is set uses the engine's default face.
+    virtual void DrawText(double x, double y, const QString& text, double angle);
     // Stroke width of later outlines, in millimetres; zero or less is ignored.
     virtual void SetLineWidth(double width);
     // The body alone (bodyOnly), or the whole document: prolog, OCR glyph
     // procedures, body, "showpage", "%%EOF". Sorts the glyph lists.
     virtual QByteArray PostScript(bool bodyOnly);
+
+    // The text as the bytes of a PostScript string body: "\\", "(" and ")"
+    // escaped, and every byte outside printable ASCII written as \ddd, so no
+    // text can end a line of the document or leave the string.
+    static QByteArray EscapeString(const QString& text);
+    // "(" + EscapeString(text) + ")".
+    static QByteArray StringLiteral(const QString& text);
+
+    const std::shared_ptr<ZephralFont>& TextFontCache() const { return mTextFontCache; }
+    double TextSizeCache() const { return mTextSizeCache; }
+    bool TextMetricKerning() const { return mTextMetricKerning; }
 
     OutputColorModels ColorModel() const { return mColorModel; }
     // The raster picture; none on other types and when it could not be made.
@@ -101,6 +120,9 @@ protected:
     static void RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t code);
 
 private:
+    void DrawOCRText(double x, double y, const QString& text, double angle);
+    void DrawFontText(double x, double y, const QString& text, double angle);
+
     std::int64_t mType = 0;
     OutputColorModels mColorModel = OutputColorModels::CMYK;
     std::shared_ptr<Platform::Picture> mPict;

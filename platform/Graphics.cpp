@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include "platform/FontSource.h"
+
 #include "platform/Picture.h"
 
 #include <QFontMetricsF>
@@ -119,7 +121,8 @@ void Graphics::SetFontSize(double size)
 
 QFont Graphics::Font() const
 {
-    QFont font(mFontName);
+    // A face name selects exactly that face where the catalogue knows it.
+    QFont font = FontForFaceName(mFontName);
     const QPaintDevice* d = Device();
     const double dpi = d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
     // Point sizes keep fractions; Qt turns them into pixels at the target's
