@@ -1,0 +1,285 @@
+#include "editor/NewBarcodeWindow.h"
+
+#include "catalogue/OpenEditor.h"
+#include "catalogue/Symbology.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+QByteArray Record(const char* name, const char* displayName, QStringList alternates,
+                  const char* generator)
+{
+    return QStringLiteral(R"({"name": "%1", "displayName": "%2", "alternateNames": ["%3"],
+        "shortDescription": "", "description": "", "applications": [], "previewValue": "",
+        "previewSettings": "", "generatorName": "%4"})")
+        .arg(QLatin1String(name), QLatin1String(displayName), alternates.join(QStringLiteral("\", \"")),
+             QLatin1String(generator))
+        .replace(QStringLiteral("[\"\"]"), QStringLiteral("[]"))
+        .toUtf8();
+}
+
+// A catalogue with editors registered for some of its symbologies: EAN-13 and
+// Code 39 open, Data Matrix fails while opening, UPC-A has no editor yet and
+// Code 11 is no editor's name.
+class NewBarcodeWindowTest : public ::testing::Test {
+protected:
+    QStringList log;
+    std::vector<QPointer<DesktopWindow>> editors;
+
+    void SetUp() override
+    {
+        const QList<QByteArray> records = {
+            Record("UPC-A", "UPC-A", {"UPC"}, "UPC-A"),
+            Record("EAN-13", "EAN-13", {"JAN", "EAN"}, "EAN-13"),
+            Record("Code 39", "Code 39", {"Code 3 of 9"}, "Code 39"),
+            Record("Interleaved 2 of 5", "Interleaved 2 of 5", {"ITF"}, "Interleaved 2 of 5"),
+            Record("QR Code", "QR Code", {}, "QR Code"),
+            Record("Data Matrix", "Data Matrix", {}, "Data Matrix"),
+            Record("GS1-128", "GS1-128", {"UCC-128", "EAN-128"}, "GS1-128"),
+            Record("ISBN", "ISBN", {"Bookland"}, "ISBN"),
+            Record("Code 11", "Code 11", {}, "Barcode Generator"),
+        };
+        Zephral::Symbology::LoadSymbologiesFrom("[" + QByteArrayList(records).join(",") + "]");
+        for (const char* windowClass : {"BarcodeEAN13Win", "BarcodeCode39Win"}) {
+            Zephral::RegisterEditor(windowClass, [this, windowClass](std::int64_t) {
+                log << QStringLiteral("open %1").arg(QLatin1String(windowClass));
+                editors.emplace_back(DesktopWindow::Create<DesktopWindow>());
+                return editors.back().data();
+            });
+        }
+        Zephral::RegisterEditor("BarcodeDataMatrixWin", [this](std::int64_t) -> DesktopWindow* {
+            log << QStringLiteral("fail");
+            throw IOException(QStringLiteral("The editor could not be made."));
+        });
+        Zephral::SetLastAccessRecorder(
+            [this](const QString& name, const QDateTime&) { log << QStringLiteral("used %1").arg(name); });
+    }
+
+    void TearDown() override
+    {
+        Zephral::SetLastAccessRecorder({});
+        for (const char* windowClass : {"BarcodeEAN13Win", "BarcodeCode39Win", "BarcodeDataMatrixWin"}) {
+            Zephral::UnregisterEditor(windowClass);
+        }
+        for (auto& editor : editors) {
+            delete editor.data();
+        }
+    }
+
+    // A chooser shown (not modally), logging its closing.
+    NewBarcodeWindow* OpenChooser()
+    {
+        NewBarcodeWindow* chooser = NewBarcodeWindow::Instance();
+        QObject::connect(chooser, &DesktopWindow::Closing, [this] { log << "closing"; });
+        chooser->Show();
+        return chooser;
+    }
+
+    static std::int64_t RowOf(NewBarcodeWindow* chooser, const QString& text)
+    {
+        DesktopListBox* list = chooser->SymbologyList();
+        for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+            if (list->CellTextAt(row) == text) {
+                return row;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(NewBarcodeWindowTest, ListsEveryNameOfEverySymbologySorted)
+{
+    QPointer<NewBarcodeWindow> chooser = OpenChooser();
+    DesktopListBox* list = chooser->SymbologyList();
+    QStringList rows;
+    for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+        rows << list->CellTextAt(row);
+        const auto symbology = list->RowTagAt(row).value<std::shared_ptr<Zephral::Symbology>>();
+        ASSERT_TRUE(symbology);
+        EXPECT_TRUE(symbology->DisplayName() == rows.last() ||
+                    symbology->AlternateNames().contains(rows.last()))
+            << rows.last().toStdString();
+    }
+    EXPECT_EQ(rows, (QStringList{"Bookland", "Code 11", "Code 3 of 9", "Code 39", "Data Matrix",
+                                 "EAN", "EAN-128", "EAN-13", "GS1-128", "Interleaved 2 of 5", "ISBN",
+                                 "ITF", "JAN", "QR Code", "UCC-128", "UPC", "UPC-A"}));
+    EXPECT_EQ(list->RowTagAt(RowOf(chooser, "JAN")).value<std::shared_ptr<Zephral::Symbology>>(),
+              Zephral::Symbology::Lookup("EAN-13"))
+        << "the row tag is the catalogue's own record";
+
+    EXPECT_EQ(list->SelectedRowCount(), 0);
+    EXPECT_FALSE(chooser->OKButton()->isEnabled());
+    list->SetSelectedRowIndex(3);
+    EXPECT_TRUE(chooser->OKButton()->isEnabled());
+    list->SetSelectedRowIndex(-1);
+    EXPECT_FALSE(chooser->OKButton()->isEnabled());
+    chooser->Close();
+}
+
+TEST_F(NewBarcodeWindowTest, WindowAndControlsFollowTheirDesign)
+{
+    QPointer<NewBarcodeWindow> chooser = OpenChooser();
+    EXPECT_EQ(chooser->Title(), "New Barcode");
+    EXPECT_EQ(chooser->Width(), 360);
+    EXPECT_EQ(chooser->Height(), 386);
+    EXPECT_FALSE(chooser->Resizeable());
+    EXPECT_EQ(chooser->Type(), DesktopWindow::Types::MovableModal);
+    EXPECT_FALSE(chooser->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(chooser->DefaultButton(), chooser->OKButton());
+    EXPECT_EQ(chooser->CancelButton(), chooser->Control<DesktopButton>("CancelButton"));
+
+    struct Frame {
+        const char* name;
+        QRect frame;
+        bool left, top, right, bottom;
+    };
+    const Frame frames[] = {
+        {"OKButton", {270, 346, 70, 20}, false, false, true, true},
+        {"CancelButton", {188, 346, 70, 20}, false, false, true, true},
+        {"SymbologyList", {-1, 60, 362, 222}, true, true, true, true},
+        {"FooterLabel", {20, 294, 320, 40}, true, false, true, true},
+        {"PromptLabel", {20, 20, 320, 20}, true, true, true, false},
+    };
+    for (std::int64_t i = 0; i < 5; ++i) {
+        const Frame& f = frames[i];
+        auto* control = dynamic_cast<DesktopControl*>(chooser->ControlAt(i));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Name(), f.name) << "creation order is the tab order";
+        EXPECT_EQ(control->Widget()->geometry(), f.frame) << f.name;
+        EXPECT_EQ(std::make_tuple(control->LockLeft(), control->LockTop(), control->LockRight(),
+                                  control->LockBottom()),
+                  std::make_tuple(f.left, f.top, f.right, f.bottom))
+            << f.name;
+    }
+    EXPECT_EQ(chooser->PromptLabel()->Text(), "Choose the barcode type you wish to create:");
+    EXPECT_TRUE(chooser->PromptLabel()->Bold());
+    EXPECT_TRUE(chooser->FooterLabel()->Multiline());
+    EXPECT_EQ(chooser->OKButton()->nextInFocusChain(), chooser->CancelButton());
+    chooser->Close();
+}
+
+struct ChooseCase {
+    const char* name;
+    const char* row;
+    char how; // 'o' OK, 'r' Return, 'd' double-click
+    QStringList log;
+};
+
+const ChooseCase kChooseCases[] = {
+    {"OK on the display name", "EAN-13", 'o', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
+    {"Return on an alternate name", "JAN", 'r', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
+    {"double-click on the other alternate", "EAN", 'd', {"used EAN-13", "open BarcodeEAN13Win", "closing"}},
+    {"an alternate of another symbology", "Code 3 of 9", 'o', {"used Code 39", "open BarcodeCode39Win", "closing"}},
+    {"no editor registered yet", "UPC", 'o', {"used UPC-A", "closing"}},
+    {"a name without an editor", "Code 11", 'r', {"used Code 11", "closing"}},
+};
+
+TEST_F(NewBarcodeWindowTest, ChoosingARowOpensItsEditorThenCloses)
+{
+    for (const ChooseCase& c : kChooseCases) {
+        log.clear();
+        QPointer<NewBarcodeWindow> chooser = OpenChooser();
+        DesktopListBox* list = chooser->SymbologyList();
+        const std::int64_t row = RowOf(chooser, c.row);
+        ASSERT_GE(row, 0) << c.name;
+        list->SetSelectedRowIndex(row);
+        if (c.how == 'o') {
+            QTest::mouseClick(chooser->OKButton(), Qt::LeftButton);
+        } else if (c.how == 'r') {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            const QRect cell = list->visualItemRect(list->topLevelItem(static_cast<int>(row)));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        EXPECT_EQ(log, c.log) << c.name;
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(chooser->IsClosed()) << c.name;
+        EXPECT_NE(NewBarcodeWindow::Instance(), chooser.data()) << "a closed chooser is gone";
+        NewBarcodeWindow::Instance()->Close();
+    }
+}
+
+TEST_F(NewBarcodeWindowTest, NothingOpensWithoutExactlyOneSelectedRow)
+{
+    QPointer<NewBarcodeWindow> chooser = OpenChooser();
+    EXPECT_EQ(NewBarcodeWindow::Instance(), chooser.data()) << "one chooser at a time";
+    DesktopListBox* list = chooser->SymbologyList();
+    QTest::keyClick(list, Qt::Key_Return);
+    const QRect last = list->visualItemRect(list->topLevelItem(static_cast<int>(list->LastRowIndex())));
+    const QPoint below(20, std::min(last.bottom() + 10, list->viewport()->height() - 2));
+    if (below.y() > last.bottom()) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    }
+    chooser->OKButton_Pressed();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(chooser->IsClosed());
+
+    list->SetSelectedRowIndex(0);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList{"closing"}) << "Escape opens nothing and records no use";
+    EXPECT_TRUE(chooser->IsClosed());
+}
+
+TEST_F(NewBarcodeWindowTest, AFailureWhileTheEditorOpensKeepsTheChooserOpen)
+{
+    QPointer<NewBarcodeWindow> chooser = OpenChooser();
+    chooser->SymbologyList()->SetSelectedRowIndex(RowOf(chooser, "Data Matrix"));
+    EXPECT_THROW(chooser->OKButton_Pressed(), IOException);
+    EXPECT_EQ(log, (QStringList{"used Data Matrix", "fail"}));
+    EXPECT_FALSE(chooser->IsClosed());
+    chooser->Close();
+}
+
+TEST_F(NewBarcodeWindowTest, CellTextStartsAtLeastSixteenPointsIn)
+{
+    QPointer<NewBarcodeWindow> chooser = OpenChooser();
+    for (const auto& [suggested, low, high] : {std::tuple{4.0, 16, 19}, std::tuple{20.0, 20, 23}}) {
+        QImage image(200, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            Graphics g(&image);
+            g.SetFontSize(13);
+            EXPECT_TRUE(chooser->SymbologyList_PaintCellText(g, RowOf(chooser, "EAN-13"), 0, suggested, 15));
+        }
+        int left = image.width();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                }
+            }
+        }
+        EXPECT_GE(left, low) << "suggested " << suggested;
+        EXPECT_LE(left, high) << "suggested " << suggested;
+    }
+    chooser->Close();
+}
+
+TEST_F(NewBarcodeWindowTest, ShownModallyItReturnsWhenClosed)
+{
+    NewBarcodeWindow* chooser = NewBarcodeWindow::Instance();
+    QObject::connect(chooser, &DesktopWindow::Closing, [this] { log << "closing"; });
+    QTimer::singleShot(0, chooser, [&] {
+        chooser->SymbologyList()->SetSelectedRowIndex(RowOf(chooser, "Code 39"));
+        chooser->SymbologyList()->setFocus();
+        chooser->grab().save(QStringLiteral("/tmp/newbarcode.png"));
+        QTest::keyClick(chooser->SymbologyList(), Qt::Key_Return);
+    });
+    chooser->ShowModal();
+    EXPECT_EQ(log, (QStringList{"used Code 39", "open BarcodeCode39Win", "closing"}));
+}
+
+} // namespace
