@@ -1,0 +1,245 @@
+// The raster back end of the render surface: picture sizes, the y-axis flip,
+// and the pixel rectangles of bars, outlines, circles, polygons and nested
+// surfaces.
+#include "engine/RenderSurface.h"
+#include "engine/ZephralColor.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Surface = std::shared_ptr<RenderSurface>;
+
+Surface Raster(double width, double height, std::int64_t dpi, OutputColorModels model = OutputColorModels::CMYK)
+{
+    return std::make_shared<RenderSurface>(1, model, width, height, dpi);
+}
+
+// Bounds of the pixels with any ink.
+QRect Ink(const RenderSurface& s)
+{
+    QRect bounds;
+    const QImage& image = s.Pict()->Image();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 0) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+TEST(RenderSurfaceRaster, PictureSizes)
+{
+    struct Case {
+        double width, height;
+        std::int64_t dpi;
+        int pixelWidth, pixelHeight; // 0: no picture
+    } cases[] = {
+        {25.4, 25.4, 300, 300, 300},
+        {10, 10, 300, 119, 119},          // 118.11 rounded up
+        {120.65, 120.65, 96, 456, 457},   // 2 ulp over 456: the height takes one more row
+        {19.05, 19.05, 72, 54, 54},       // 1 ulp over 54: both keep it
+        {0.001, 0.001, 72, 1, 1},
+        {10, 10, 0, 0, 0},
+        {10, 10, -300, 0, 0},
+        {10, 0, 300, 0, 0},
+        {0, 10, 300, 0, 0},
+        {-5, 10, 300, 0, 0},
+        {500, 500, 1000, 0, 0},           // 19685 x 19685 pixels: over the area limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2 mm at %3").arg(c.width).arg(c.height).arg(c.dpi).toStdString());
+        Surface s = Raster(c.width, c.height, c.dpi);
+        EXPECT_EQ(s->GetType(), 1);
+        if (c.pixelWidth == 0) {
+            EXPECT_EQ(s->Pict(), nullptr);
+            EXPECT_EQ(s->PictPixelsPerMillimeter(), 0);
+            s->SetDrawingColor(ZephralColor::BlackColor()); // ignored without a picture
+            s->FillRectangle(0, 0, 1, 1, true);
+            s->DrawLine(0, 0, 1, 1);
+            continue;
+        }
+        ASSERT_NE(s->Pict(), nullptr);
+        EXPECT_EQ(s->Pict()->Width(), c.pixelWidth);
+        EXPECT_EQ(s->Pict()->Height(), c.pixelHeight);
+        EXPECT_EQ(s->Pict()->HorizontalResolution(), c.dpi);
+        EXPECT_EQ(s->Pict()->VerticalResolution(), c.dpi);
+        EXPECT_EQ(s->PictPixelsPerMillimeter(), c.dpi / 25.4);
+        EXPECT_EQ(s->PictFloatingHeight(), c.height / 25.4 * c.dpi);
+        EXPECT_TRUE(Ink(*s).isNull()); // transparent until drawn on
+    }
+}
+
+TEST(RenderSurfaceRaster, SideOverTheLimitRaisesOutOfBounds)
+{
+    try {
+        RenderSurface s(1, OutputColorModels::CMYK, 3000, 1, 300); // 35434 pixels wide
+        ADD_FAILURE() << "made";
+    } catch (const Platform::OutOfBoundsException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Width/Height needs to be in the range 1-32767"));
+    }
+}
+
+TEST(RenderSurfaceRaster, PixelRectangles)
+{
+    // 254 DPI: 10 pixels per millimetre; a 10 mm high drawing is 100 rows.
+    struct Case {
+        const char* name;
+        std::function<void(RenderSurface&)> draw;
+        QRect ink;
+    } cases[] = {
+        {"y axis flipped", [](RenderSurface& s) { s.FillRectangle(0, 0, 1, 1, false); }, QRect(0, 90, 10, 10)},
+        {"top of the drawing on row 0", [](RenderSurface& s) { s.FillRectangle(2, 9, 1, 1, false); }, QRect(20, 0, 10, 10)},
+        {"fill keeps its own width", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, false); },
+         QRect(10, 69, 10, 10)},
+        {"fill rounded up", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, true); }, QRect(10, 69, 11, 11)},
+        {"outline before any line width", [](RenderSurface& s) { s.DrawRectangle(1, 2, 3, 4, false); },
+         QRect(10, 40, 30, 40)},
+        {"outline grows by half the line width", [](RenderSurface& s) {
+             s.SetLineWidth(1);
+             s.DrawRectangle(1, 2, 3, 4, false);
+         },
+         QRect(5, 35, 40, 50)},
+        {"circle outline", [](RenderSurface& s) {
+             s.SetLineWidth(0.2);
+             s.DrawCircle(2, 3, 1.07, false);
+         },
+         QRect(19, 48, 23, 23)},
+        {"circle outline rounded up", [](RenderSurface& s) {
+             s.SetLineWidth(0.2);
+             s.DrawCircle(2, 3, 1.07, true);
+         },
+         QRect(19, 48, 24, 24)},
+        {"filled circle", [](RenderSurface& s) {
+             s.SetLineWidth(0.2);
+             s.FillCircle(2, 3, 1.07, false);
+         },
+         QRect(20, 49, 21, 21)},
+        {"filled circle rounded up", [](RenderSurface& s) { s.FillCircle(2, 3, 1.07, true); }, QRect(20, 49, 22, 22)},
+        {"horizontal line stays horizontal", [](RenderSurface& s) {
+             s.SetLineWidth(0.2);
+             s.DrawLine(1, 5, 4, 5);
+         },
+         QRect(10, 49, 30, 2)},
+        {"vertical line", [](RenderSurface& s) {
+             s.SetLineWidth(0.4);
+             s.DrawLine(3, 1, 3, 6);
+         },
+         QRect(28, 40, 4, 50)},
+        {"polygon outline centred on its points", [](RenderSurface& s) {
+             s.SetLineWidth(0.2); // a pen of 2 pixels: (1, 1) becomes (9, 89) for the hanging pen
+             s.DrawMiteredPolygon({{1, 1}, {1, 4}, {5, 4}, {5, 1}}, false);
+         },
+         QRect(9, 59, 42, 32)},
+        {"filled polygon where the PostScript fill is", [](RenderSurface& s) {
+             s.SetLineWidth(0.5);
+             s.FillMiteredPolygon({{1, 1}, {1, 4}, {5, 4}, {5, 1}});
+         },
+         QRect(10, 60, 40, 30)},
+        {"hexagon, pointed ends up and down", [](RenderSurface& s) { s.FillHexagon(5, 5, 2, 0); }, QRect(33, 30, 34, 40)},
+        {"polygon of one point", [](RenderSurface& s) { s.DrawMiteredPolygon({{1, 1}}, false); }, QRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s = Raster(10, 10, 254);
+        ASSERT_EQ(s->PictFloatingHeight(), 100);
+        s->SetDrawingColor(ZephralColor::BlackColor());
+        c.draw(*s);
+        EXPECT_EQ(Ink(*s), c.ink);
+    }
+}
+
+TEST(RenderSurfaceRaster, BarWidthsAt300Dpi)
+{
+    // A 0.2 mm bar is 2.36 pixels: 3 rounded up, 2 to the nearest.
+    for (bool roundUp : {true, false}) {
+        Surface s = Raster(5, 5, 300);
+        s->SetDrawingColor(ZephralColor::BlackColor());
+        s->FillRectangle(1, 0, 0.2, 5, roundUp);
+        EXPECT_EQ(Ink(*s).width(), roundUp ? 3 : 2);
+        EXPECT_EQ(Ink(*s).height(), roundUp ? 60 : 59); // 59.06 rows
+    }
+}
+
+TEST(RenderSurfaceRaster, LineWidthSetsAPenOfAtLeastOnePixel)
+{
+    struct Case {
+        std::int64_t dpi;
+        double width, pen;
+    } cases[] = {
+        {72, 0.1, 1},               // 0.28 pixels
+        {254, 0.25, 2.5},
+        {254, 0, 1},                // ignored: the picture's default stays
+    };
+    for (const Case& c : cases) {
+        Surface s = Raster(10, 10, c.dpi);
+        s->SetLineWidth(c.width);
+        EXPECT_DOUBLE_EQ(s->Pict()->Graphics().PenSize(), c.pen);
+    }
+}
+
+TEST(RenderSurfaceRaster, ColourModelPlaysNoPart)
+{
+    auto colour = std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB);
+    colour->SetRed(200);
+    colour->SetGreen(30);
+    colour->SetBlue(90);
+    QImage first;
+    for (OutputColorModels model : {OutputColorModels::RGB, OutputColorModels::CMYK, OutputColorModels::Grayscale}) {
+        Surface s = Raster(10, 10, 254, model);
+        s->SetDrawingColor(colour);
+        s->SetLineWidth(0.3);
+        s->FillRectangle(1, 1, 3, 3, true);
+        s->DrawCircle(5, 5, 2, false);
+        EXPECT_TRUE(s->DrawingColorLastPostScript().isEmpty());
+        EXPECT_EQ(s->Pict()->Image().pixel(20, 80), qRgba(200, 30, 90, 255));
+        if (first.isNull()) {
+            first = s->Pict()->Image();
+        } else {
+            EXPECT_EQ(s->Pict()->Image(), first);
+        }
+    }
+}
+
+TEST(RenderSurfaceRaster, NestedPictureLandsScaledAtItsPlace)
+{
+    // A 100 x 50 pixel child at (2, 3) mm, scale 1.5, into 10 pixels per
+    // millimetre with a floating height of 200: left 20, top 95, 150 x 75.
+    Surface child = Raster(10, 5, 254);
+    ASSERT_EQ(child->Pict()->Width(), 100);
+    ASSERT_EQ(child->Pict()->Height(), 50);
+    child->SetDrawingColor(ZephralColor::BlackColor());
+    child->FillRectangle(0, 0, 10, 5, true);
+    child->GlyphsA() = {65};
+
+    Surface parent = Raster(30, 20, 254);
+    ASSERT_EQ(parent->PictFloatingHeight(), 200);
+    parent->DrawRenderSurface(2, 3, child, 1.5);
+    EXPECT_EQ(Ink(*parent), QRect(20, 95, 150, 75));
+    EXPECT_TRUE(parent->GlyphsA().empty()); // glyph use is not handed on here
+
+    // At scale 1 transparent parts of the child let the parent show through.
+    Surface half = Raster(10, 5, 254);
+    half->SetDrawingColor(ZephralColor::BlackColor());
+    half->FillRectangle(0, 0, 5, 5, true);
+    Surface under = Raster(30, 20, 254);
+    under->SetDrawingColor(ZephralColor::RedColor());
+    under->FillRectangle(0, 0, 30, 20, true);
+    under->DrawRenderSurface(2, 3, half, 1);
+    EXPECT_EQ(under->Pict()->Image().pixel(25, 160), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(under->Pict()->Image().pixel(75, 160), qRgba(255, 0, 0, 255));
+
+    // A PostScript child draws nothing into a raster parent.
+    Surface before = Raster(30, 20, 254);
+    before->DrawRenderSurface(0, 0, std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, 10, 10, 254), 1);
+    EXPECT_TRUE(Ink(*before).isNull());
+}
