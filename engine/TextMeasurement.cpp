@@ -1,5 +1,7 @@
 #include "engine/TextMeasurement.h"
 
+#include "platform/Picture.h"
+
 #include <QCryptographicHash>
 #include <QFontMetricsF>
 #include <QHash>
@@ -414,6 +416,11 @@ std::int64_t WhitePadding(const QImage* picture, PaddingSides side)
         return height;
     }
     return 0;
+}
+
+std::int64_t WhitePadding(const Platform::Picture* picture, PaddingSides side)
+{
+    return WhitePadding(picture ? &picture->Image() : nullptr, side);
 }
 
 // Text size fitting: one reference measurement at 11 pt, scaled linearly.

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace Platform {
+class Picture;
+}
+
 namespace PictureFunctions {
 
 enum class PaddingSides : std::int64_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
@@ -28,6 +32,7 @@ double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font,
 
 // All-white columns or rows at one side of a picture; 0 for none or an empty picture.
 std::int64_t WhitePadding(const QImage* picture, PaddingSides side);
+std::int64_t WhitePadding(const Platform::Picture* picture, PaddingSides side);
 
 // Font sizes in points at which a text reaches a target in millimetres.
 double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::Ptr& font, double maximumWidth);

@@ -1,6 +1,7 @@
 #include "engine/TextMeasurement.h"
 
 #include "SystemFonts.h"
+#include "platform/Picture.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -205,9 +206,16 @@ TEST(WhitePaddingTest, CountsBlankColumnsAndRows)
         EXPECT_EQ(WhitePadding(&picture, side), expected) << int(side);
     }
     EXPECT_EQ(WhitePadding(&picture, PaddingSides(7)), 0);
-    EXPECT_EQ(WhitePadding(nullptr, PaddingSides::Left), 0);
+    EXPECT_EQ(WhitePadding(static_cast<const QImage*>(nullptr), PaddingSides::Left), 0);
     const QImage empty;
     EXPECT_EQ(WhitePadding(&empty, PaddingSides::Top), 0);
+
+    // A new picture is transparent, which is not white.
+    Platform::Picture transparent(4, 3);
+    EXPECT_EQ(WhitePadding(&transparent, PaddingSides::Left), 0);
+    transparent.Image().fill(Qt::white);
+    EXPECT_EQ(WhitePadding(&transparent, PaddingSides::Bottom), 3);
+    EXPECT_EQ(WhitePadding(static_cast<const Platform::Picture*>(nullptr), PaddingSides::Top), 0);
 }
 
 TEST(DictCacheHashTest, JoinsPartsWithZeroBytes)

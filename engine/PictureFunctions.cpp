@@ -1,0 +1,103 @@
+#include "engine/PictureFunctions.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+#include <cmath>
+
+namespace PictureFunctions {
+
+namespace {
+
+// Puts an encoder's resolution and width adjustment back when it leaves scope.
+class KeepOutputState {
+public:
+    explicit KeepOutputState(BarcodeBase& encoder)
+        : mEncoder(encoder), mDPI(encoder.DPI()), mWidthAdjustment(encoder.WidthAdjustment())
+    {
+    }
+    ~KeepOutputState()
+    {
+        mEncoder.SetDPI(mDPI);
+        mEncoder.SetWidthAdjustment(mWidthAdjustment);
+    }
+    KeepOutputState(const KeepOutputState&) = delete;
+    KeepOutputState& operator=(const KeepOutputState&) = delete;
+
+    std::int64_t DPI() const { return mDPI; }
+    std::int64_t WidthAdjustment() const { return mWidthAdjustment; }
+
+private:
+    BarcodeBase& mEncoder;
+    std::int64_t mDPI;
+    std::int64_t mWidthAdjustment;
+};
+
+// The adjustment in dots at the new resolution, keeping its physical width.
+// Without a resolution of its own it has no width to keep and stays as it is.
+std::int64_t ScaledAdjustment(std::int64_t adjustment, std::int64_t oldDPI, std::int64_t dpi)
+{
+    if (oldDPI <= 0) {
+        return adjustment;
+    }
+    return static_cast<std::int64_t>(std::round(double(adjustment) * (double(dpi) / double(oldDPI))));
+}
+
+} // namespace
+
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+    std::int64_t dpi)
+{
+    auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
+    if (!encoder || dpi < 1) {
+        return nullptr;
+    }
+    const KeepOutputState kept(*encoder);
+    encoder->SetDPI(dpi);
+    encoder->SetWidthAdjustment(ScaledAdjustment(kept.WidthAdjustment(), kept.DPI(), dpi));
+
+    // A resolution from a damaged file must not ask for a picture beyond the limit.
+    const std::int64_t width = encoder->PixelWidth();
+    const std::int64_t height = encoder->PixelHeight();
+    if (width > 0 && height > 0 && !Platform::Picture::SizeAllowed(width, height)) {
+        return nullptr;
+    }
+    const std::shared_ptr<RenderSurface> surface = generator->Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+    double factor)
+{
+    const std::shared_ptr<Platform::Picture> picture = BarcodePicture(generator, PreviewDPI);
+    if (!picture) {
+        return nullptr;
+    }
+    return BarcodePreview(picture, factor);
+}
+
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<Platform::Picture>& picture, double factor)
+{
+    if (!picture) {
+        return nullptr;
+    }
+    try {
+        const double width = std::round(picture->Width() * factor * 0.5);
+        const double height = std::round(picture->Height() * factor * 0.5);
+        if (width == picture->Width() && height == picture->Height()) {
+            return picture;
+        }
+        if (!(width >= 1 && height >= 1) || !Platform::Picture::SizeAllowed(std::int64_t(width), std::int64_t(height))) {
+            return nullptr;
+        }
+        auto scaled = std::make_shared<Platform::Picture>(std::int64_t(width), std::int64_t(height));
+        scaled->Graphics().DrawPicture(*picture, 0, 0, width, height, 0, 0, picture->Width(), picture->Height());
+        return scaled;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace PictureFunctions

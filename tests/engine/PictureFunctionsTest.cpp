@@ -1,0 +1,154 @@
+#include "engine/PictureFunctions.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/ZephralColor.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PictureFunctions;
+
+// A 10 x 5 mm black rectangle that notes the state it was drawn with.
+class RecordingEncoder : public BarcodeBase {
+public:
+    double MillimeterWidth() override { return 10; }
+    double MillimeterHeight() override { return 5; }
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override
+    {
+        ++Renders;
+        SeenDPI = DPI();
+        SeenAdjustment = WidthAdjustment();
+        if (Fail) {
+            throw Platform::NilObjectException(QStringLiteral("no value"));
+        }
+        auto surface = std::make_shared<RenderSurface>(type, ColorModel(), MillimeterWidth(), MillimeterHeight(), DPI());
+        surface->SetDrawingColor(ColorFront());
+        surface->FillRectangle(0, 0, 5, 5, false);
+        return surface;
+    }
+
+    int Renders = 0;
+    std::int64_t SeenDPI = -1;
+    std::int64_t SeenAdjustment = -1;
+    bool Fail = false;
+};
+
+// A generator that is no encoder of the engine's own.
+class ForeignGenerator : public ZephralBarcodeGenerator {
+public:
+    double BarHeight() const override { return 0; }
+    void SetBarHeight(double) override {}
+    std::shared_ptr<Platform::Picture> GeneratePicture() override { return nullptr; }
+    QByteArray GeneratePostScript() override { return {}; }
+    double MillimeterHeight() override { return 5; }
+    QSizeF MillimeterSize() override { return {10, 5}; }
+    double MillimeterWidth() override { return 10; }
+    std::int64_t PixelHeight() override { return 40; }
+    QSizeF PixelSize() override { return {80, 40}; }
+    std::int64_t PixelWidth() override { return 80; }
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override
+    {
+        return std::make_shared<RenderSurface>(type, OutputColorModels::RGB, 10, 5, 200);
+    }
+    std::shared_ptr<BarcodeSettings> SymbSettings() override { return nullptr; }
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>&) override {}
+    double XDimension() const override { return 0; }
+    void SetXDimension(double) override {}
+};
+
+TEST(PictureFunctionsTest, RendersAtTheRequestedResolutionAndPutsTheEncoderBack)
+{
+    struct Case {
+        std::int64_t EncoderDPI, Adjustment, DPI, SeenAdjustment, Width;
+    };
+    const Case cases[] = {
+        {200, 2, 600, 6, 237},
+        {200, 2, 262, 3, 104},
+        {200, -1, 400, -2, 158},
+        {200, -1, 262, -1, 104},
+        {300, 5, 300, 5, 119},
+        {0, 4, 200, 4, 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Adjustment) + " at " + std::to_string(c.EncoderDPI) + " for " + std::to_string(c.DPI));
+        auto encoder = std::make_shared<RecordingEncoder>();
+        encoder->SetDPI(c.EncoderDPI);
+        encoder->SetWidthAdjustment(c.Adjustment);
+        const auto picture = BarcodePicture(encoder, c.DPI);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(encoder->SeenDPI, c.DPI);
+        EXPECT_EQ(encoder->SeenAdjustment, c.SeenAdjustment);
+        EXPECT_EQ(picture->Width(), c.Width);
+        EXPECT_EQ(encoder->DPI(), c.EncoderDPI);
+        EXPECT_EQ(encoder->WidthAdjustment(), c.Adjustment);
+    }
+}
+
+TEST(PictureFunctionsTest, GivesNoPictureWhereNoneCanBeMade)
+{
+    auto encoder = std::make_shared<RecordingEncoder>();
+    encoder->SetWidthAdjustment(2);
+    // No resolution, and resolutions (from damaged files) beyond the largest picture.
+    for (const std::int64_t dpi : {std::int64_t(0), std::int64_t(-300), std::int64_t(100000), std::int64_t(1) << 40}) {
+        EXPECT_FALSE(BarcodePicture(encoder, dpi)) << dpi;
+        EXPECT_EQ(encoder->DPI(), 200);
+        EXPECT_EQ(encoder->WidthAdjustment(), 2);
+    }
+    EXPECT_EQ(encoder->Renders, 0);
+
+    EXPECT_FALSE(BarcodePicture(nullptr, 200));
+    EXPECT_FALSE(BarcodePicture(std::make_shared<ForeignGenerator>(), 200));
+    EXPECT_FALSE(BarcodePicture(std::make_shared<BarcodeBase>(), 200));
+    EXPECT_FALSE(BarcodePreview(std::shared_ptr<ZephralBarcodeGenerator>(), 2));
+}
+
+TEST(PictureFunctionsTest, AFailedRenderStillPutsTheEncoderBack)
+{
+    auto encoder = std::make_shared<RecordingEncoder>();
+    encoder->SetWidthAdjustment(2);
+    encoder->Fail = true;
+    EXPECT_THROW(BarcodePicture(encoder, 600), Platform::NilObjectException);
+    EXPECT_EQ(encoder->SeenDPI, 600);
+    EXPECT_EQ(encoder->DPI(), 200);
+    EXPECT_EQ(encoder->WidthAdjustment(), 2);
+}
+
+TEST(PictureFunctionsTest, PreviewsScaleByHalfTheFactor)
+{
+    auto encoder = std::make_shared<RecordingEncoder>();
+    const auto full = BarcodePicture(encoder, PreviewDPI);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->Width(), 104);
+    EXPECT_EQ(BarcodePreview(full, 2), full);
+
+    const auto preview = BarcodePreview(encoder, 1);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Width(), 52);
+    EXPECT_EQ(preview->Height(), 26);
+    // The left half is the drawn rectangle, the right half stays transparent.
+    EXPECT_EQ(qAlpha(preview->Image().pixel(10, 13)), 255);
+    EXPECT_EQ(qAlpha(preview->Image().pixel(45, 13)), 0);
+
+    auto odd = std::make_shared<Platform::Picture>(101, 51);
+    const struct {
+        double Factor;
+        int Width, Height;
+    } cases[] = {{1, 51, 26}, {3, 152, 77}, {0.02, 1, 1}};
+    for (const auto& c : cases) {
+        const auto scaled = BarcodePreview(odd, c.Factor);
+        ASSERT_TRUE(scaled) << c.Factor;
+        EXPECT_EQ(scaled->Width(), c.Width);
+        EXPECT_EQ(scaled->Height(), c.Height);
+    }
+    for (const double factor : {0.0, -1.0, 0.001, 1e9}) {
+        EXPECT_FALSE(BarcodePreview(odd, factor)) << factor;
+    }
+    EXPECT_FALSE(BarcodePreview(std::shared_ptr<Platform::Picture>(), 1));
+}
+
+} // namespace
