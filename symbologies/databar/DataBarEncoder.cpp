@@ -1,5 +1,6 @@
 #include "symbologies/databar/DataBarEncoder.h"
 
+#include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
@@ -9,6 +10,27 @@
 #include <algorithm>
 
 namespace DataBar {
+
+namespace {
+
+// The surface's text calls, used once the surface offers them.
+template <class Surface>
+void SetSurfaceFont(Surface& surface, const std::shared_ptr<ZephralFont>& font, double points, bool kerning)
+{
+    if constexpr (requires { surface.SetFont(font, points, kerning); }) {
+        surface.SetFont(font, points, kerning);
+    }
+}
+
+template <class Surface>
+void DrawSurfaceText(Surface& surface, double x, double y, const QString& text)
+{
+    if constexpr (requires { surface.DrawText(x, y, text, 0.0); }) {
+        surface.DrawText(x, y, text, 0.0);
+    }
+}
+
+} // namespace
 
 DataBarEncoder::DataBarEncoder(const Kind& kind) : mKind(kind), pSymbolHeight(kind.defaultHeight) {}
 
@@ -69,6 +91,56 @@ double DataBarEncoder::MillimeterHeight()
     }
     const double symbol = pSymbolHeight * XDimension();
     return HumanReadable() ? symbol + TextBand() : symbol;
+}
+
+std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
+{
+    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+        return nullptr;
+    }
+    if (!XInRange() || !HeightInRange() || Value().size() != 14) {
+        return nullptr;
+    }
+    const double x = XDimension();
+    const double ascent = HumanReadable() ? TextAscent() : 0;
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (!(width > 0) || !(height > 0)) {
+        return nullptr;
+    }
+    const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HumanReadable()) {
+        SetSurfaceFont(*surface, TextFont(), TextPoints(), TextMetricKerning());
+    }
+    const double bottom = height - pSymbolHeight * x;
+    const double x0 = (width - static_cast<double>(mKind.modules) * x) / 2;
+    if (!DrawSymbol(*surface, x0, bottom, adjustment)) {
+        return nullptr;
+    }
+    if (HumanReadable()) {
+        const double textWidth = TextWidth(TextCentringDpi());
+        DrawSurfaceText(*surface, (width - textWidth) / 2, bottom - x - ascent, HumanReadableText());
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> DataBarEncoder::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray DataBarEncoder::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
 }
 
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()

@@ -5,6 +5,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "symbologies/databar/DataBarCharacters.h"
+#include "symbologies/databar/DataBarSupport.h"
 
 #include <QString>
 
@@ -26,6 +27,14 @@ public:
     double MillimeterWidth() override;
     // Symbol height plus the text band; 0 when X or the height is out of range.
     double MillimeterHeight() override;
+
+    // Draws background, bars and the human-readable text on a new surface of
+    // type 1 (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    // The picture of Render(1), or none.
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    // The PostScript document of Render(2), or empty.
+    QByteArray GeneratePostScript() override;
 
     // The common settings followed by the encoder's own entries.
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
@@ -63,6 +72,12 @@ protected:
     explicit DataBarEncoder(const Kind& kind);
 
     double AutomaticTextSize() const override { return 6; }
+
+    // Draws the symbol with its left edge at x0 and its bottom at bottom (the
+    // symbol reaches the top of the surface); false when it cannot be encoded.
+    virtual bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) = 0;
+    // Resolution at which the text is measured to centre it.
+    virtual std::int64_t TextCentringDpi() const { return 600; }
 
     // Symbol height in X, kept within the kind's range.
     double SymbolHeightInX() const { return pSymbolHeight; }

@@ -1,5 +1,6 @@
 #include "symbologies/databar/ZephralDataBarLimited.h"
 
+#include "engine/RenderSurface.h"
 #include "symbologies/databar/LimitedEncoding.h"
 
 namespace DataBar {
@@ -9,6 +10,17 @@ ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(Kind{"DataBar Li
 Widths ZephralDataBarLimited::ElementWidths() const
 {
     return LimitedEncoding::ElementWidths(Value(), LinkageFlag());
+}
+
+bool ZephralDataBarLimited::DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment)
+{
+    const Widths elements = ElementWidths();
+    if (elements.empty()) {
+        return false;
+    }
+    FillRow(surface, elements, 0, elements.size() - 1, x0, bottom, SymbolHeightInX() * XDimension(), XDimension(),
+            adjustment);
+    return true;
 }
 
 } // namespace DataBar

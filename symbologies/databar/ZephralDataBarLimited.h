@@ -16,6 +16,9 @@ public:
 protected:
     void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
 
+protected:
+    bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) override;
+
 private:
     Widths ElementWidths() const;
 };

@@ -1,5 +1,6 @@
 #include "symbologies/databar/ZephralDataBarStacked.h"
 
+#include "engine/RenderSurface.h"
 #include "symbologies/databar/OmniEncoding.h"
 
 namespace DataBar {
@@ -9,6 +10,29 @@ ZephralDataBarStacked::ZephralDataBarStacked() : DataBarEncoder(Kind{"DataBar St
 Widths ZephralDataBarStacked::ElementWidths() const
 {
     return OmniEncoding::TwoRowElementWidths(Value(), LinkageFlag());
+}
+
+Widths ZephralDataBarStacked::SeparatorWidths(const Widths& elements) const
+{
+    return OmniEncoding::StackedSeparatorWidths(elements);
+}
+
+bool ZephralDataBarStacked::DrawSymbol(RenderSurface& surface, double x0, double bottom,
+                                       const BarAdjustment& adjustment)
+{
+    const Widths elements = ElementWidths();
+    if (elements.size() != 50) {
+        return false;
+    }
+    const Widths separator = SeparatorWidths(elements);
+    if (separator.empty()) {
+        return false;
+    }
+    const double x = XDimension();
+    FillRow(surface, elements, 0, 24, x0, bottom + 8 * x, 5 * x, x, adjustment);
+    FillRow(surface, separator, 0, separator.size() - 1, x0, bottom + 7 * x, x, x, adjustment);
+    FillRow(surface, elements, 25, 49, x0, bottom, 7 * x, x, adjustment);
+    return true;
 }
 
 } // namespace DataBar

@@ -9,8 +9,13 @@ class ZephralDataBarStacked : public DataBarEncoder {
 public:
     ZephralDataBarStacked();
 
+protected:
+    bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) override;
+    std::int64_t TextCentringDpi() const override { return 2400; }
+
 private:
     Widths ElementWidths() const;
+    Widths SeparatorWidths(const Widths& elements) const;
 };
 
 } // namespace DataBar

@@ -16,8 +16,13 @@ public:
 protected:
     void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
 
+protected:
+    bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) override;
+    std::int64_t TextCentringDpi() const override { return 2400; }
+
 private:
     Widths ElementWidths() const;
+    bool SeparatorWidths(const Widths& elements, Widths& upper, Widths& middle, Widths& lower) const;
 };
 
 } // namespace DataBar

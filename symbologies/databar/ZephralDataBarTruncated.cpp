@@ -1,5 +1,6 @@
 #include "symbologies/databar/ZephralDataBarTruncated.h"
 
+#include "engine/RenderSurface.h"
 #include "symbologies/databar/OmniEncoding.h"
 
 namespace DataBar {
@@ -9,6 +10,17 @@ ZephralDataBarTruncated::ZephralDataBarTruncated() : DataBarEncoder(Kind{"DataBa
 Widths ZephralDataBarTruncated::ElementWidths() const
 {
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
+}
+
+bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment)
+{
+    const Widths elements = ElementWidths();
+    if (elements.empty()) {
+        return false;
+    }
+    FillRow(surface, elements, 0, elements.size() - 1, x0, bottom, SymbolHeightInX() * XDimension(), XDimension(),
+            adjustment);
+    return true;
 }
 
 } // namespace DataBar

@@ -1,0 +1,373 @@
+// Drawn DataBar symbols: read back by zxing-cpp from pictures and from
+// Ghostscript renderings of the PostScript, compared module by module with
+// libzint, and measured from the PostScript rectangles.
+#include "symbologies/databar/OmniEncoding.h"
+#include "symbologies/databar/ZephralDataBarLimited.h"
+#include "symbologies/databar/ZephralDataBarOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarStacked.h"
+#include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarTruncated.h"
+#include "DataBarTestUtil.h"
+#include "engine/RenderSurface.h"
+#include "engine/ZephralColor.h"
+#include "platform/Picture.h"
+#include "support/Oracles.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zint.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+using namespace DataBar;
+using namespace DataBarTest;
+
+namespace {
+
+class DataBarRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadFonts(); }
+};
+
+enum class Kind { Omni, Truncated, Stacked, StackedOmni, Limited };
+
+std::unique_ptr<DataBarEncoder> Make(Kind kind)
+{
+    switch (kind) {
+    case Kind::Omni: return std::make_unique<ZephralDataBarOmnidirectional>();
+    case Kind::Truncated: return std::make_unique<ZephralDataBarTruncated>();
+    case Kind::Stacked: return std::make_unique<ZephralDataBarStacked>();
+    case Kind::StackedOmni: return std::make_unique<ZephralDataBarStackedOmnidirectional>();
+    case Kind::Limited: return std::make_unique<ZephralDataBarLimited>();
+    }
+    return nullptr;
+}
+
+const char* Name(Kind kind)
+{
+    const char* names[] = {"omnidirectional", "truncated", "stacked", "stacked omnidirectional", "limited"};
+    return names[static_cast<int>(kind)];
+}
+
+// The picture on white with a light margin around it.
+QImage OnWhite(const QImage& picture, int margin)
+{
+    QImage out(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(margin, margin, picture);
+    p.end();
+    return out;
+}
+
+// The PostScript document as an EPS file with a 10-point margin.
+QString WriteEps(const QTemporaryDir& dir, const QString& name, const QByteArray& document, double widthMm,
+                 double heightMm)
+{
+    const QString path = dir.filePath(name + QStringLiteral(".eps"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    const int w = static_cast<int>(std::ceil(widthMm * 72 / 25.4)) + 10;
+    const int h = static_cast<int>(std::ceil(heightMm * 72 / 25.4)) + 10;
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -10 -10 " + QByteArray::number(w) + ' ' +
+               QByteArray::number(h) + "\n");
+    file.write(document);
+    return path;
+}
+
+struct Rect {
+    double x, y, right, top;
+};
+
+// The filled rectangles of a PostScript body, in drawing order.
+std::vector<Rect> Rectangles(const QByteArray& postScript)
+{
+    static const QRegularExpression fill(QStringLiteral(
+        "^n (\\S+) (\\S+) m \\S+ (\\S+) l (\\S+) \\S+ l \\S+ \\S+ l c f$"));
+    std::vector<Rect> out;
+    for (const QByteArray& line : postScript.split('\n')) {
+        const QRegularExpressionMatch m = fill.match(QString::fromLatin1(line));
+        if (m.hasMatch()) {
+            out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble(),
+                           m.captured(3).toDouble()});
+        }
+    }
+    return out;
+}
+
+// Module row (1 dark) sampled across a picture row at the centre of each of
+// `modules` modules of `pixels` pixels, starting at pixel column left.
+QString SampleRow(const QImage& image, int row, int left, int modules, int pixels)
+{
+    QString out;
+    for (int m = 0; m < modules; ++m) {
+        const QRgb c = image.pixel(left + m * pixels + pixels / 2, row);
+        out += (qAlpha(c) > 128 && qGray(c) < 128) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return out;
+}
+
+} // namespace
+
+// Every symbol that zxing-cpp reads decodes to its 14 digits at 300 and 600 DPI,
+// from the picture and from Ghostscript's rendering of the PostScript.
+TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList bodies = RandomBodies(6, 31337);
+    int n = 0;
+    for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni}) {
+        for (std::int64_t dpi : {300, 600}) {
+            for (const QString& body : bodies) {
+                auto e = Make(kind);
+                e->SetValue(body);
+                e->SetDPI(dpi);
+                e->SetHumanReadable(n % 2 == 0);
+                if (n % 3 == 0) e->SetXDimension(0.33);
+                const auto picture = e->GeneratePicture();
+                ASSERT_TRUE(picture) << Name(kind);
+                const TestSupport::Decoded read = TestSupport::DecodeOne(OnWhite(picture->Image(), 20));
+                EXPECT_TRUE(read.valid) << Name(kind) << " " << dpi << " " << body.toStdString();
+                EXPECT_EQ(read.text, e->Value()) << Name(kind) << " " << dpi;
+                EXPECT_EQ(read.format, QStringLiteral("DataBar"));
+
+                if (body == bodies.first()) {
+                    const QString eps = WriteEps(dir, QStringLiteral("s%1").arg(n), e->GeneratePostScript(),
+                                                 e->MillimeterWidth(), e->MillimeterHeight());
+                    QString log;
+                    const QString png = TestSupport::RenderWithGhostscript(eps, static_cast<int>(dpi), &log);
+                    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
+                    const TestSupport::Decoded fromEps = TestSupport::DecodeFile(png);
+                    EXPECT_TRUE(fromEps.valid) << Name(kind) << " EPS " << dpi;
+                    EXPECT_EQ(fromEps.text, e->Value()) << Name(kind) << " EPS " << dpi;
+                }
+                ++n;
+            }
+        }
+    }
+}
+
+// At 3 pixels a module every row of the picture is libzint's (the stacked
+// separator row is the encoder's own rule).
+TEST_F(DataBarRender, PictureModulesMatchLibzint)
+{
+    struct Case { Kind kind; int symbology; int modules; };
+    const Case cases[] = {{Kind::Omni, BARCODE_DBAR_OMN, 96}, {Kind::Stacked, BARCODE_DBAR_STK, 50},
+                          {Kind::StackedOmni, BARCODE_DBAR_OMNSTK, 50}, {Kind::Limited, BARCODE_DBAR_LTD, 74}};
+    for (const Case& c : cases) {
+        for (const QString& body : RandomBodies(10, 2718, c.kind == Kind::Limited ? 1 : 9)) {
+            auto e = Make(c.kind);
+            e->SetHumanReadable(false);
+            e->SetDPI(300);
+            e->SetValue(body);
+            const auto picture = e->GeneratePicture();
+            ASSERT_TRUE(picture);
+            const QImage image = picture->Image();
+            ASSERT_EQ(image.width(), 3 * c.modules);
+            const QStringList zint = TestSupport::ZintModules(c.symbology, body.toLatin1());
+            // Module rows from the top: height in modules of each zint row.
+            std::vector<int> heights;
+            if (c.kind == Kind::Stacked) heights = {5, 1, 7};
+            else if (c.kind == Kind::StackedOmni) heights = {33, 1, 1, 1, 33};
+            else heights = {image.height() / 3};
+            ASSERT_EQ(static_cast<int>(heights.size()), zint.size());
+            int top = 0;
+            for (int r = 0; r < zint.size(); ++r) {
+                const int centre = top * 3 + heights[r] * 3 / 2;
+                const QString sampled = SampleRow(image, centre, 0, c.modules, 3);
+                if (c.kind == Kind::Stacked && r == 1) {
+                    const Widths two = OmniEncoding::TwoRowElementWidths(e->Value(), false);
+                    EXPECT_EQ(sampled, Modules(OmniEncoding::StackedSeparatorWidths(two)));
+                } else {
+                    EXPECT_EQ(sampled, zint[r].left(c.modules)) << Name(c.kind) << " row " << r;
+                }
+                top += heights[r];
+            }
+        }
+    }
+}
+
+TEST_F(DataBarRender, BarGeometryInMillimetres)
+{
+    // Omnidirectional, defaults, text off: background, then 23 bars from the top.
+    ZephralDataBarOmnidirectional omni;
+    omni.SetHumanReadable(false);
+    omni.SetValue(QStringLiteral("0001234567890"));
+    std::vector<Rect> r = Rectangles(omni.GeneratePostScript());
+    ASSERT_EQ(r.size(), 24u);
+    EXPECT_DOUBLE_EQ(r[0].right, 24.384);
+    EXPECT_DOUBLE_EQ(r[0].top, 8.382);
+    EXPECT_DOUBLE_EQ(r[1].x, 0.254);
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        EXPECT_DOUBLE_EQ(r[i].y, 0);
+        EXPECT_DOUBLE_EQ(r[i].top, 8.382);
+    }
+
+    // Without a background to paint only the bars are filled.
+    omni.SetTransparent(true);
+    EXPECT_EQ(Rectangles(omni.GeneratePostScript()).size(), 23u);
+
+    // Stacked: upper row 5 X, separator 1 X, lower row 7 X; the lower row starts
+    // with a bar at x = 0.
+    ZephralDataBarStacked stacked;
+    stacked.SetHumanReadable(false);
+    stacked.SetValue(QStringLiteral("0001234567890"));
+    r = Rectangles(stacked.GeneratePostScript());
+    ASSERT_GT(r.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0].right, 12.7);
+    EXPECT_DOUBLE_EQ(r[0].top, 3.302);
+    EXPECT_DOUBLE_EQ(r[1].x, 0.254);
+    bool lowerStartsAtZero = false;
+    int upper = 0, separator = 0, lower = 0;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        if (r[i].y == 2.032 && r[i].top == 3.302) ++upper;
+        else if (r[i].y == 1.778 && r[i].top == 2.032) ++separator;
+        else if (r[i].y == 0 && r[i].top == 1.778) { ++lower; lowerStartsAtZero |= r[i].x == 0; }
+        else ADD_FAILURE() << "rectangle outside the bands at y " << r[i].y;
+    }
+    EXPECT_EQ(upper, 12);
+    EXPECT_EQ(lower, 13);
+    EXPECT_GT(separator, 0);
+    EXPECT_TRUE(lowerStartsAtZero);
+
+    // Stacked omnidirectional at H = 70: rows of 33.5 X around three 1 X separators.
+    ZephralDataBarStackedOmnidirectional stackedOmni;
+    stackedOmni.SetHumanReadable(false);
+    stackedOmni.SetXDimension(0.5);
+    stackedOmni.SetSymbolHeight(70);
+    stackedOmni.SetValue(QStringLiteral("0001234567890"));
+    r = Rectangles(stackedOmni.GeneratePostScript());
+    ASSERT_GT(r.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0].top, 35);
+    const double bands[][2] = {{18.25, 35}, {17.75, 18.25}, {17.25, 17.75}, {16.75, 17.25}, {0, 16.75}};
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        bool inBand = false;
+        for (const auto& b : bands) inBand |= r[i].y == b[0] && r[i].top == b[1];
+        EXPECT_TRUE(inBand) << r[i].y << " " << r[i].top;
+    }
+
+    // A text wider than the symbol centres the bars under it.
+    ZephralDataBarLimited limited;
+    limited.SetValue(QStringLiteral("0950110153001"));
+    limited.SetTextSizeAutomatic(false);
+    limited.SetTextSize(24);
+    const double w = limited.MillimeterWidth();
+    ASSERT_GT(w, 74 * 0.254);
+    r = Rectangles(limited.GeneratePostScript());
+    ASSERT_GT(r.size(), 1u);
+    EXPECT_NEAR(r[1].x, (w - 74 * 0.254) / 2 + 0.254, 1e-4);
+    EXPECT_NEAR(r.back().right, (w + 74 * 0.254) / 2, 1e-4);
+}
+
+TEST_F(DataBarRender, WidthAdjustmentInDots)
+{
+    const double dot = 25.4 / 300;
+    struct Case { std::int64_t adjustment; double grow, shift; };
+    const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
+    for (const Case& c : cases) {
+        for (Kind kind : {Kind::Omni, Kind::StackedOmni}) {
+            auto e = Make(kind);
+            e->SetHumanReadable(false);
+            e->SetTransparent(true);
+            e->SetValue(QStringLiteral("0001234567890"));
+            const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
+            e->SetDPI(300);
+            e->SetWidthAdjustment(c.adjustment);
+            const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
+            ASSERT_EQ(plain.size(), adjusted.size());
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
+                EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
+            }
+            // PostScript at 0 DPI is drawn without the adjustment.
+            e->SetDPI(0);
+            const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
+            ASSERT_EQ(none.size(), plain.size());
+            EXPECT_DOUBLE_EQ(none[0].x, plain[0].x);
+            EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
+        }
+    }
+
+    // At 300 DPI a 0.254 mm module is three pixels: the first two one-module
+    // bars of a Limited symbol lie on pixels 3-5 and 9-11 and grow about them.
+    ZephralDataBarLimited limited;
+    limited.SetHumanReadable(false);
+    limited.SetValue(QStringLiteral("0000000000000"));
+    limited.SetDPI(300);
+    const std::pair<int, const char*> rows[] = {
+        {0, "000111000111"}, {3, "001111111111"}, {1, "000111100111"}, {-1, "000110000110"}, {-2, "000010000010"}};
+    for (const auto& [adjustment, expected] : rows) {
+        limited.SetWidthAdjustment(adjustment);
+        const auto picture = limited.GeneratePicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Width(), 222);
+        EXPECT_EQ(picture->Height(), 30);
+        EXPECT_EQ(SampleRow(picture->Image(), 15, 0, 12, 1).toStdString(), expected) << adjustment;
+    }
+}
+
+TEST_F(DataBarRender, NothingToDraw)
+{
+    for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni, Kind::Limited}) {
+        auto e = Make(kind);
+        // No value, and values too short or too long, are stored empty.
+        for (const char* text : {"", "000123456789", "000123456789050"}) {
+            e->SetValue(QString::fromLatin1(text));
+            EXPECT_FALSE(e->GeneratePicture()) << Name(kind) << " " << text;
+            EXPECT_TRUE(e->GeneratePostScript().isEmpty()) << Name(kind);
+            EXPECT_FALSE(e->Render(2));
+            EXPECT_GT(e->MillimeterWidth(), 0) << "the size is still reported";
+            EXPECT_GT(e->MillimeterHeight(), 0);
+        }
+        e->SetValue(QStringLiteral("0001234567890"));
+        EXPECT_TRUE(e->Render(1));
+        EXPECT_TRUE(e->Render(2));
+        EXPECT_FALSE(e->Render(3)) << Name(kind);
+        EXPECT_FALSE(e->Render(0));
+        e->SetDPI(0);
+        EXPECT_FALSE(e->Render(1)) << Name(kind);
+        EXPECT_FALSE(e->GeneratePicture());
+        EXPECT_TRUE(e->Render(2)) << Name(kind);
+        EXPECT_FALSE(e->GeneratePostScript().isEmpty());
+    }
+}
+
+// The same value and flag give the same bars in the omnidirectional and the
+// truncated symbol, and in both stacked symbols.
+TEST_F(DataBarRender, SiblingsShareTheirRows)
+{
+    for (bool linkage : {false, true}) {
+        ZephralDataBarOmnidirectional omni;
+        ZephralDataBarTruncated truncated;
+        for (DataBarEncoder* e : {static_cast<DataBarEncoder*>(&omni), static_cast<DataBarEncoder*>(&truncated)}) {
+            e->SetHumanReadable(false);
+            e->SetDPI(300);
+            e->SetLinkageFlag(linkage);
+            e->SetValue(QStringLiteral("9876543210987"));
+        }
+        const QImage a = omni.GeneratePicture()->Image();
+        const QImage b = truncated.GeneratePicture()->Image();
+        EXPECT_EQ(SampleRow(a, 1, 0, 96, 3), SampleRow(b, 1, 0, 96, 3));
+        EXPECT_EQ(b.height(), 39);
+
+        ZephralDataBarStacked stacked;
+        ZephralDataBarStackedOmnidirectional stackedOmni;
+        for (DataBarEncoder* e : {static_cast<DataBarEncoder*>(&stacked), static_cast<DataBarEncoder*>(&stackedOmni)}) {
+            e->SetHumanReadable(false);
+            e->SetDPI(300);
+            e->SetLinkageFlag(linkage);
+            e->SetValue(QStringLiteral("9876543210987"));
+        }
+        const QImage s = stacked.GeneratePicture()->Image();
+        const QImage so = stackedOmni.GeneratePicture()->Image();
+        EXPECT_EQ(SampleRow(s, 1, 0, 50, 3), SampleRow(so, 1, 0, 50, 3));
+        EXPECT_EQ(SampleRow(s, s.height() - 2, 0, 50, 3), SampleRow(so, so.height() - 2, 0, 50, 3));
+    }
+}
