@@ -1,0 +1,370 @@
+#include "settings/Preferences.h"
+
+#include "settings/CopyFrom.h"
+#include "settings/NSUserDefaults.h"
+#include "settings/XMLDefaults.h"
+
+#include "platform/Timer.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <array>
+
+Q_LOGGING_CATEGORY(lcPreferences, "tessaly.preferences")
+
+namespace Preferences {
+
+using Defaults::DateTimeRef;
+using Defaults::FolderItemRef;
+using Defaults::IDefaults;
+
+namespace {
+
+std::shared_ptr<IDefaults>& Store()
+{
+    static std::shared_ptr<IDefaults> store;
+    return store;
+}
+
+std::function<std::shared_ptr<IDefaults>()>& Factory()
+{
+    static std::function<std::shared_ptr<IDefaults>()> factory;
+    return factory;
+}
+
+// The pending delayed save.
+Platform::Timer& SaveTimer()
+{
+    static Platform::Timer* timer = [] {
+        auto* t = new Platform::Timer();
+        t->SetName(QStringLiteral("PreferencesSaveTimer"));
+        t->SetPeriod(1000);
+        QObject::connect(t, &Platform::Timer::Action, [] { Save(); });
+        return t;
+    }();
+    return *timer;
+}
+
+void CancelSave()
+{
+    SaveTimer().SetRunMode(Platform::Timer::RunModes::Off);
+}
+
+IDefaults& Required()
+{
+    if (!Store()) {
+        throw Platform::NilObjectException(QStringLiteral("The preferences are not loaded."));
+    }
+    return *Store();
+}
+
+// Version texts: one to four numbers separated by ".", then an optional "-" and a tag.
+struct Version {
+    std::array<std::int64_t, 4> numbers{};
+};
+
+Version ParseVersion(const QString& text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?(?:\\.(\\d+))?(?:-[A-Za-z0-9-]+)?$"));
+    const auto match = form.match(text.trimmed());
+    if (!match.hasMatch()) {
+        throw Platform::InvalidArgumentException(QStringLiteral("Invalid version string."));
+    }
+    Version v;
+    for (int i = 0; i < 4; ++i) {
+        v.numbers[static_cast<std::size_t>(i)] = match.captured(i + 1).toLongLong();
+    }
+    return v;
+}
+
+int Compare(const Version& a, const Version& b)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (a.numbers[i] != b.numbers[i]) {
+            return a.numbers[i] > b.numbers[i] ? 1 : -1;
+        }
+    }
+    return 0;
+}
+
+const char* const kKeyCase[] = {
+    "Barcode Vantrel Format", "Barcode Vantrel From", "Barcode Vantrel Naming Scheme", "Barcode Vantrel Prefix",
+    "Barcode Vantrel Price", "Barcode Vantrel Step", "Barcode Vantrel Suffix", "Barcode Vantrel To",
+    "EditorPreviewBackground", "Favorite_DefaultsSet", "InitialDirectory", "License Agreement 2019",
+    "License Agreement 2023", "PreviewUnits", "SelectedGroup", "SettingsPreviewBackground", "Subscribe",
+    "SymbologySortMethod", "Tutorial", "XMLMigration", "Favorite_UPC-A", "Favorite_UPC-A National Drug Code",
+    "Favorite_BIPAD", "Favorite_UPC-E", "Favorite_EAN-13", "Favorite_EAN-8", "Favorite_ITF-14", "Favorite_Code 39",
+    "Favorite_Code 93", "Favorite_Code 128", "Favorite_GS1-128", "Favorite_GS1-128 Coupon",
+    "Favorite_GS1-128 Coupon 99", "Favorite_SSCC-18", "Favorite_Codabar", "Favorite_ISBN", "Favorite_ISMN",
+    "Favorite_ISSN", "Favorite_Interleaved 2 of 5", "Favorite_POSTNET", "Favorite_Code 128 Asset Tag",
+    "Favorite_QR Code", "Favorite_DataBar Omnidirectional", "Favorite_DataBar Truncated", "Favorite_DataBar Stacked",
+    "Favorite_DataBar Stacked Omnidirectional", "Favorite_DataBar Limited", "Favorite_DataBar Expanded",
+    "Favorite_DataBar Expanded Stacked",
+};
+const char* const kDropped[] = {"EditorPreviewBackground", "SettingsPreviewBackground"};
+
+} // namespace
+
+std::shared_ptr<IDefaults> Prefs()
+{
+    return Store();
+}
+
+void SetStoreFactoryForTesting(std::function<std::shared_ptr<IDefaults>()> factory)
+{
+    CancelSave();
+    Store().reset();
+    Factory() = std::move(factory);
+}
+
+// ---------------------------------------------------------------- loading and saving
+
+void Load()
+{
+    try {
+        Store() = Factory() ? Factory()() : std::make_shared<Defaults::NSUserDefaults>();
+        Store()->Load();
+        CheckMigration();
+        CheckDefaults();
+    } catch (const Platform::RuntimeException& e) {
+        qCWarning(lcPreferences, "Loading the preferences stopped: %s", qUtf8Printable(e.Message()));
+    }
+}
+
+void Save()
+{
+    try {
+        CancelSave();
+        Required().Save();
+    } catch (const Platform::NilObjectException&) {
+        // Not loaded yet: nothing to write.
+    } catch (const Platform::RuntimeException& e) {
+        // Dropped, as the callers expect; the unsaved changes stay for the next save.
+        qCWarning(lcPreferences, "The preferences could not be saved: %s", qUtf8Printable(e.Message()));
+    }
+}
+
+void SaveLater()
+{
+    try {
+        CancelSave();
+        SaveTimer().SetRunMode(Platform::Timer::RunModes::Single);
+    } catch (const Platform::RuntimeException&) {
+    }
+}
+
+void CheckDefaults()
+{
+    auto defaults = std::make_shared<Defaults::Dictionary>();
+    defaults->SetValue(QStringLiteral("CheckerboardStyle"),
+                       Defaults::Variant(PreviewModes::IntegerValue(PreviewModes::CheckerboardStyles::Auto)));
+    defaults->SetValue(QStringLiteral("ViewMode"),
+                       Defaults::Variant(PreviewModes::IntegerValue(PreviewModes::ViewModes::Scene)));
+    Required().RegisterDefaults(defaults);
+
+    if (!FavoriteDefaultsSet()) {
+        SetFavorite(QStringLiteral("UPC-A"), true);
+        SetFavoriteDefaultsSet(true);
+    }
+    if (XMLMigration()) {
+        if (VersionHistoryLast().isEmpty()) {
+            SetVersionHistoryLast(QStringLiteral("6"));
+        }
+        if (VersionHistoryMin().isEmpty()) {
+            SetVersionHistoryMin(QStringLiteral("6"));
+        }
+        if (VersionHistoryMax().isEmpty()) {
+            SetVersionHistoryMax(QStringLiteral("6"));
+        }
+    }
+    try {
+        if (Compare(ParseVersion(VersionHistoryMin()), ParseVersion(VersionHistoryMax())) > 0) {
+            SetVersionHistoryMax(VersionHistoryMin());
+        }
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+    try {
+        if (XMLMigration() && ParseVersion(VersionHistoryMin()).numbers[0] > 6) {
+            SetVersionHistoryMin(QStringLiteral("6"));
+        }
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+}
+
+FolderItemRef LegacyPreferencesFile()
+{
+    const QString preferences = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (preferences.isEmpty()) {
+        return nullptr;
+    }
+    for (const char* folder : {"Wendrith, Inc.", "Wendrith, Inc"}) {
+        try {
+            auto file = std::make_shared<Defaults::FolderItem>(preferences)
+                            ->Child(QString::fromLatin1(folder))
+                            ->Child(QStringLiteral("Tessaly.xml"));
+            if (file->Exists() && !file->IsFolder()) {
+                return file;
+            }
+        } catch (const Platform::RuntimeException&) {
+        }
+    }
+    return nullptr;
+}
+
+void CheckMigration()
+{
+    try {
+        if (XMLMigration()) {
+            return;
+        }
+        const FolderItemRef file = LegacyPreferencesFile();
+        if (!file || !file->Exists()) {
+            return;
+        }
+        try {
+            auto legacy = Defaults::XMLDefaults::Open(file);
+            auto names = Defaults::MakeArray<QString>();
+            for (const char* name : kKeyCase) {
+                names->push_back(QString::fromLatin1(name));
+            }
+            legacy->ChangeKeyCase(names);
+            for (const char* name : kDropped) {
+                if (legacy->DefaultsHasKey(QString::fromLatin1(name))) {
+                    legacy->RemoveKey(QString::fromLatin1(name));
+                }
+            }
+            Defaults::CopyFrom(Store().get(), legacy.get());
+        } catch (const Platform::RuntimeException&) {
+            // The entries copied before the failure stay.
+        }
+        SetXMLMigration(true);
+    } catch (const Platform::RuntimeException&) {
+    }
+}
+
+// ---------------------------------------------------------------- scalar preferences
+
+#define TESSALY_PREFERENCES_DEFINE_TEXT(Name, Key)                                                                \
+    QString Name()                                                                                                 \
+    {                                                                                                              \
+        return Required().StringValue(QStringLiteral(Key));                                                        \
+    }                                                                                                              \
+    void Set##Name(const QString& value)                                                                           \
+    {                                                                                                              \
+        Required().SetStringValue(QStringLiteral(Key), value);                                                     \
+        SaveLater();                                                                                               \
+    }
+#define TESSALY_PREFERENCES_DEFINE_FLAG(Name, Key)                                                                \
+    bool Name()                                                                                                    \
+    {                                                                                                              \
+        return Required().BooleanValue(QStringLiteral(Key));                                                       \
+    }                                                                                                              \
+    void Set##Name(bool value)                                                                                     \
+    {                                                                                                              \
+        Required().SetBooleanValue(QStringLiteral(Key), value);                                                    \
+        SaveLater();                                                                                               \
+    }
+TESSALY_PREFERENCES_TEXT(TESSALY_PREFERENCES_DEFINE_TEXT)
+TESSALY_PREFERENCES_FLAG(TESSALY_PREFERENCES_DEFINE_FLAG)
+#undef TESSALY_PREFERENCES_DEFINE_TEXT
+#undef TESSALY_PREFERENCES_DEFINE_FLAG
+
+PreviewModes::CheckerboardStyles CheckerboardStyle()
+{
+    return PreviewModes::CheckerboardStyleFromInteger(Required().IntegerValue(QStringLiteral("CheckerboardStyle")));
+}
+
+void SetCheckerboardStyle(PreviewModes::CheckerboardStyles style)
+{
+    Required().SetIntegerValue(QStringLiteral("CheckerboardStyle"), PreviewModes::IntegerValue(style));
+    SaveLater();
+}
+
+PreviewModes::ViewModes ViewMode()
+{
+    return PreviewModes::ViewModeFromInteger(Required().IntegerValue(QStringLiteral("ViewMode")));
+}
+
+void SetViewMode(PreviewModes::ViewModes mode)
+{
+    Required().SetIntegerValue(QStringLiteral("ViewMode"), PreviewModes::IntegerValue(mode));
+    SaveLater();
+}
+
+PreviewModes::Units PreviewUnits()
+{
+    return PreviewModes::UnitFromString(Required().StringValue(QStringLiteral("PreviewUnits")));
+}
+
+void SetPreviewUnits(PreviewModes::Units unit)
+{
+    Required().SetStringValue(QStringLiteral("PreviewUnits"), PreviewModes::StringValue(unit));
+    SaveLater();
+}
+
+FolderItemRef InitialDirectory()
+{
+    try {
+        return Required().FileValue(QStringLiteral("InitialDirectory"));
+    } catch (const Platform::RuntimeException&) {
+        return nullptr;
+    }
+}
+
+void SetInitialDirectory(const FolderItemRef& folder)
+{
+    try {
+        Required().SetFileValue(QStringLiteral("InitialDirectory"), folder);
+    } catch (const Platform::RuntimeException&) {
+    }
+    SaveLater();
+}
+
+// ---------------------------------------------------------------- per-symbology preferences
+
+#define TESSALY_PREFERENCES_DEFINE_SETTINGS(Name, Key)                                                            \
+    std::shared_ptr<BarcodeSettings> Name()                                                                        \
+    {                                                                                                              \
+        return BarcodeSettings::FromBase64(Required().StringValue(QStringLiteral(Key)).toLatin1());                \
+    }                                                                                                              \
+    void Set##Name(const std::shared_ptr<BarcodeSettings>& settings)                                               \
+    {                                                                                                              \
+        IDefaults& store = Required();                                                                             \
+        if (!settings) {                                                                                           \
+            throw Platform::NilObjectException(QStringLiteral("No settings to store."));                           \
+        }                                                                                                          \
+        store.SetStringValue(QStringLiteral(Key), QString::fromLatin1(settings->ToBase64()));                      \
+        SaveLater();                                                                                               \
+    }
+TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PREFERENCES_DEFINE_SETTINGS)
+#undef TESSALY_PREFERENCES_DEFINE_SETTINGS
+
+bool Favorite(const QString& name)
+{
+    return Required().BooleanValue(QStringLiteral("Favorite_") + name);
+}
+
+void SetFavorite(const QString& name, bool value)
+{
+    Required().SetBooleanValue(QStringLiteral("Favorite_") + name, value);
+}
+
+DateTimeRef LastAccess(const QString& name)
+{
+    return Required().DateTimeValue(QStringLiteral("LastAccess_") + name);
+}
+
+void SetLastAccess(const QString& name, const DateTimeRef& moment)
+{
+    Required().SetDateTimeValue(QStringLiteral("LastAccess_") + name, moment);
+}
+
+void LastAccessUpdate(const QString& name)
+{
+    SetLastAccess(name, Defaults::DateTime::Now());
+}
+
+} // namespace Preferences
