@@ -1,0 +1,449 @@
+// The preferences: loading, registered defaults, the delayed save, the typed
+// keys, per-symbology settings, and the one-time legacy import.
+#include "SettingsTestSupport.h"
+
+#include "settings/Preferences.h"
+
+#include "platform/Timer.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Defaults;
+using Platform::ManualTimerClock;
+using SettingsTest::CountingBacking;
+using SettingsTest::TemporaryConfig;
+namespace P = Preferences;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartRun(); }
+    void TearDown() override { P::SetStoreFactoryForTesting(nullptr); }
+
+    // A new run of the application: a fresh store object on the same file.
+    void StartRun()
+    {
+        backing = std::make_shared<CountingBacking>(config.StoreFile());
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+    }
+    void Restart()
+    {
+        P::Save();
+        StartRun();
+        P::Load();
+    }
+    // Values already stored before the application starts.
+    void Prestore(const std::function<void(NSUserDefaults&)>& write)
+    {
+        NSUserDefaults store(std::make_shared<Platform::UserDefaultsStore>(
+            std::make_shared<Platform::UserDefaultsFile>(config.StoreFile())));
+        write(store);
+        store.Save();
+    }
+    QByteArray FileContent() const
+    {
+        QFile f(config.StoreFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TemporaryConfig config;
+    ManualTimerClock clock;
+    std::shared_ptr<CountingBacking> backing;
+};
+
+} // namespace
+
+TEST_F(PreferencesTest, AFreshInstallation)
+{
+    P::Load();
+    EXPECT_EQ(P::ViewMode(), PreviewModes::ViewModes::Scene);
+    EXPECT_EQ(P::CheckerboardStyle(), PreviewModes::CheckerboardStyles::Auto);
+    EXPECT_TRUE(P::FavoriteDefaultsSet());
+    EXPECT_TRUE(P::Favorite(QStringLiteral("UPC-A")));
+    EXPECT_FALSE(P::XMLMigration());
+    for (const QString& text : {P::BarcodeVantrelFormat(), P::BarcodeVantrelPrice(), P::SymbologySortMethod(),
+                                P::VersionHistoryLast(), P::VersionHistoryMax()}) {
+        EXPECT_EQ(text, QString());
+    }
+    EXPECT_FALSE(P::InitialDirectory());
+
+    clock.Advance(1000); // the first-run marker's delayed save
+    EXPECT_EQ(backing->writes, 1);
+    EXPECT_TRUE(FileContent().contains("Favorite_UPC-A"));
+    EXPECT_FALSE(FileContent().contains("ViewMode")); // registered defaults are never written
+
+    // The user clears the UPC-A favourite: it stays cleared.
+    P::SetFavorite(QStringLiteral("UPC-A"), false);
+    Restart();
+    EXPECT_FALSE(P::Favorite(QStringLiteral("UPC-A")));
+}
+
+TEST_F(PreferencesTest, StoredPreviewValuesAndTheirReadings)
+{
+    struct Case {
+        std::int64_t stored;
+        PreviewModes::CheckerboardStyles style;
+        PreviewModes::ViewModes mode;
+    };
+    const Case cases[] = {
+        {9, PreviewModes::CheckerboardStyles::Auto, PreviewModes::ViewModes::Blank},
+        {-1, PreviewModes::CheckerboardStyles::Auto, PreviewModes::ViewModes::Blank},
+        {5, PreviewModes::CheckerboardStyles::FunPlus, PreviewModes::ViewModes::Blank},
+        {3, PreviewModes::CheckerboardStyles::LightMedium, PreviewModes::ViewModes::Blank},
+        {1, PreviewModes::CheckerboardStyles::Light, PreviewModes::ViewModes::Checkerboard},
+    };
+    P::Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        P::Prefs()->SetIntegerValue(QStringLiteral("CheckerboardStyle"), c.stored);
+        P::Prefs()->SetIntegerValue(QStringLiteral("ViewMode"), c.stored);
+        EXPECT_EQ(P::CheckerboardStyle(), c.style);
+        EXPECT_EQ(P::ViewMode(), c.mode);
+    }
+
+    struct Unit {
+        const char* stored;
+        PreviewModes::Units unit;
+    };
+    const Unit units[] = {{"", PreviewModes::Units::Millimeters},  {"cm", PreviewModes::Units::Millimeters},
+                          {"inch", PreviewModes::Units::Inches},    {"IN", PreviewModes::Units::Inches},
+                          {"Inches", PreviewModes::Units::Inches},  {"pixel", PreviewModes::Units::Pixels},
+                          {"PIXELS", PreviewModes::Units::Pixels}, {"Millimeters", PreviewModes::Units::Millimeters}};
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.stored);
+        P::Prefs()->SetStringValue(QStringLiteral("PreviewUnits"), QString::fromLatin1(u.stored));
+        EXPECT_EQ(P::PreviewUnits(), u.unit);
+    }
+    P::SetPreviewUnits(PreviewModes::Units::Inches);
+    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("PreviewUnits")), QStringLiteral("Inches"));
+    P::SetCheckerboardStyle(PreviewModes::CheckerboardStyles::Dark);
+    EXPECT_EQ(P::Prefs()->IntegerValue(QStringLiteral("CheckerboardStyle")), 2);
+}
+
+TEST_F(PreferencesTest, ChangesAreSavedOnceASecondAfterTheLastOne)
+{
+    P::Load();
+    clock.Advance(1000);
+    const int before = backing->writes;
+
+    P::SetSubscribe(true);
+    clock.Advance(300);
+    P::SetSymbologySortMethod(QStringLiteral("Recent"));
+    clock.Advance(999);
+    EXPECT_EQ(backing->writes, before);
+    clock.Advance(1);
+    EXPECT_EQ(backing->writes, before + 1);
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, before + 1);
+
+    // A direct save while one is pending writes now, and the delayed one never runs.
+    P::SetBarcodeVantrelFrom(QStringLiteral("100"));
+    clock.Advance(500);
+    P::Save();
+    EXPECT_EQ(backing->writes, before + 2);
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, before + 2);
+
+    // Setting a value it already holds re-arms the delay all the same.
+    P::SetBarcodeVantrelTo(QStringLiteral("200"));
+    clock.Advance(900);
+    P::SetBarcodeVantrelTo(QStringLiteral("200"));
+    clock.Advance(900);
+    EXPECT_EQ(backing->writes, before + 2);
+    clock.Advance(100);
+    EXPECT_EQ(backing->writes, before + 3);
+
+    // Favourite and last-access writes schedule nothing; they go with the next save.
+    P::SetFavorite(QStringLiteral("EAN-13"), true);
+    P::LastAccessUpdate(QStringLiteral("EAN-13"));
+    clock.Advance(5000);
+    EXPECT_EQ(backing->writes, before + 3);
+    EXPECT_FALSE(FileContent().contains("Favorite_EAN-13"));
+    P::Save();
+    EXPECT_TRUE(FileContent().contains("Favorite_EAN-13"));
+}
+
+TEST_F(PreferencesTest, BeforeLoading)
+{
+    EXPECT_FALSE(P::Prefs());
+    EXPECT_THROW(P::ViewMode(), Platform::NilObjectException);
+    EXPECT_THROW(P::SetSubscribe(true), Platform::NilObjectException);
+    EXPECT_THROW(P::EAN13_Settings(), Platform::NilObjectException);
+    EXPECT_THROW(P::Favorite(QStringLiteral("UPC-A")), Platform::NilObjectException);
+    EXPECT_THROW(P::LastAccessUpdate(QStringLiteral("UPC-A")), Platform::NilObjectException);
+    EXPECT_FALSE(P::InitialDirectory());
+    EXPECT_NO_THROW(P::SetInitialDirectory(std::make_shared<FolderItem>(config.Path())));
+    EXPECT_NO_THROW(P::Save());
+    P::SaveLater();
+    clock.Advance(1000); // fires with no store: nothing happens
+    EXPECT_EQ(backing->writes, 0);
+}
+
+TEST_F(PreferencesTest, AFailedSynchronisationAtLoadSkipsTheImportAndTheDefaults)
+{
+    Prestore([](NSUserDefaults& s) { s.SetStringValue(QStringLiteral("Kept"), QStringLiteral("yes")); });
+    // The store has changes to synchronise at load (a damaged file moved aside
+    // would do the same), and the disk refuses them.
+    P::SetStoreFactoryForTesting([b = backing] {
+        auto store = std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        store->SetStringValue(QStringLiteral("Pending"), QStringLiteral("change"));
+        return store;
+    });
+    backing->refuse = true;
+    P::Load();
+    ASSERT_TRUE(P::Prefs());
+    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Kept")), QStringLiteral("yes"));
+    EXPECT_EQ(P::ViewMode(), PreviewModes::ViewModes::Blank); // no registered defaults this run
+    EXPECT_FALSE(P::FavoriteDefaultsSet());
+}
+
+TEST_F(PreferencesTest, VersionHistoryRepair)
+{
+    struct Case {
+        const char* name;
+        bool migrated;
+        const char* min;
+        const char* max;
+        const char* last;
+        const char* wantMin;
+        const char* wantMax;
+        const char* wantLast;
+    };
+    const Case cases[] = {
+        {"imported, empty", true, "", "", "", "6", "6", "6"},
+        {"imported, min above max", true, "7.1", "6.5", "7.1", "6", "7.1", "7.1"},
+        {"not imported, min above max", false, "7.1", "6.5", "", "7.1", "7.1", ""},
+        {"min not a version", true, "abc", "26.2", "26.2", "abc", "26.2", "26.2"},
+        {"imported, major 6 stays", true, "6.9.4", "26.2", "26.2", "6.9.4", "26.2", "26.2"},
+        {"tags are not compared", false, "26.2-beta", "26.2", "26.2", "26.2-beta", "26.2", "26.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        P::SetStoreFactoryForTesting(nullptr); // the last run ends (and saves) first
+        QFile::remove(config.StoreFile());
+        Prestore([&](NSUserDefaults& s) {
+            s.SetBooleanValue(QStringLiteral("XMLMigration"), c.migrated);
+            s.SetStringValue(QStringLiteral("VersionHistoryMin"), QString::fromLatin1(c.min));
+            s.SetStringValue(QStringLiteral("VersionHistoryMax"), QString::fromLatin1(c.max));
+            s.SetStringValue(QStringLiteral("VersionHistoryLast"), QString::fromLatin1(c.last));
+        });
+        StartRun();
+        P::Load();
+        EXPECT_EQ(P::VersionHistoryMin(), QString::fromLatin1(c.wantMin));
+        EXPECT_EQ(P::VersionHistoryMax(), QString::fromLatin1(c.wantMax));
+        EXPECT_EQ(P::VersionHistoryLast(), QString::fromLatin1(c.wantLast));
+    }
+}
+
+TEST_F(PreferencesTest, EachEditorWindowHasItsOwnSettingsKey)
+{
+    struct Property {
+        const char* key;
+        std::function<std::shared_ptr<BarcodeSettings>()> get;
+        std::function<void(const std::shared_ptr<BarcodeSettings>&)> set;
+    };
+    const std::vector<Property> properties = {
+#define TESSALY_PROPERTY(Name, Key) {Key, [] { return P::Name(); }, [](const std::shared_ptr<BarcodeSettings>& s) { P::Set##Name(s); }},
+        TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PROPERTY)
+#undef TESSALY_PROPERTY
+    };
+    ASSERT_EQ(properties.size(), 28u);
+    P::Load();
+    clock.Advance(1000);
+    for (const auto& p : properties) {
+        SCOPED_TRACE(p.key);
+        auto never = p.get();
+        ASSERT_TRUE(never);
+        EXPECT_EQ(never->Count(), 0);
+
+        auto settings = std::make_shared<BarcodeSettings>();
+        settings->Add(QStringLiteral("Symbology"), QString::fromLatin1(p.key));
+        settings->Add(QStringLiteral("  Human Readable "), QStringLiteral("Yes\nNo"));
+        for (int i = 0; i < 20; ++i) {
+            settings->Add(QStringLiteral("Entry %1").arg(i), QStringLiteral("a long value to need many lines"));
+        }
+        p.set(settings);
+        const QString stored = P::Prefs()->StringValue(QString::fromLatin1(p.key));
+        EXPECT_FALSE(stored.contains(QLatin1Char('\n')));
+        EXPECT_EQ(stored.toLatin1(), settings->ToBase64());
+        auto back = p.get();
+        ASSERT_EQ(back->Count(), settings->Count());
+        EXPECT_EQ(back->Value(QStringLiteral("Symbology")), QString::fromLatin1(p.key));
+        EXPECT_EQ(back->Key(1), QStringLiteral("Human Readable"));
+        EXPECT_EQ(back->Value(1), QStringLiteral("YesNo"));
+    }
+    // Every key is distinct, "QR Code" and its presets share one, the NDC key is its own.
+    EXPECT_EQ(P::QRCode_Settings()->Value(QStringLiteral("Symbology")), QStringLiteral("QR Code Settings"));
+    EXPECT_EQ(P::UPCA_NDC_Settings()->Value(QStringLiteral("Symbology")), QStringLiteral("UPC-A NDC Settings"));
+
+    // Nil is refused, the entry stays and no save is scheduled.
+    P::Save();
+    const int writes = backing->writes;
+    EXPECT_THROW(P::SetEAN13_Settings(nullptr), Platform::NilObjectException);
+    EXPECT_EQ(P::EAN13_Settings()->Value(QStringLiteral("Symbology")), QStringLiteral("EAN-13 Settings"));
+    clock.Advance(2000);
+    EXPECT_EQ(backing->writes, writes);
+}
+
+TEST_F(PreferencesTest, FavouritesAndLastAccessByCatalogueName)
+{
+    struct Symbology {
+        QString name;
+        QString Name() const { return name; }
+    };
+    P::Load();
+    const QString ndc = QStringLiteral("UPC-A National Drug Code");
+    EXPECT_FALSE(P::Favorite(ndc));
+    EXPECT_FALSE(P::LastAccess(ndc));
+    P::SetFavorite(ndc, true);
+    const auto before = QDateTime::currentDateTime().addSecs(-1);
+    P::LastAccessUpdate(std::make_shared<Symbology>(Symbology{ndc}));
+    EXPECT_TRUE(P::Prefs()->BooleanValue(QStringLiteral("Favorite_UPC-A National Drug Code")));
+    auto last = P::Prefs()->DateTimeValue(QStringLiteral("LastAccess_UPC-A National Drug Code"));
+    ASSERT_TRUE(last);
+    EXPECT_GE(last->Moment(), before);
+    EXPECT_LE(last->Moment(), QDateTime::currentDateTime());
+
+    P::SetFavorite(QString(), true);
+    EXPECT_TRUE(P::Prefs()->BooleanValue(QStringLiteral("Favorite_")));
+    P::LastAccessUpdate(QStringLiteral("QR Code: vCard"));
+    EXPECT_TRUE(P::Prefs()->DateTimeValue(QStringLiteral("LastAccess_QR Code: vCard")));
+    EXPECT_THROW(P::LastAccessUpdate(std::shared_ptr<Symbology>()), Platform::NilObjectException);
+
+    auto moment = std::make_shared<DateTime>(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+    P::SetLastAccess(QStringLiteral("EAN-8"), moment);
+    Restart();
+    EXPECT_TRUE(P::Favorite(ndc));
+    ASSERT_TRUE(P::LastAccess(QStringLiteral("EAN-8")));
+    EXPECT_EQ(P::LastAccess(QStringLiteral("EAN-8"))->SQLDateTime(), QStringLiteral("2020-01-02 03:04:05"));
+}
+
+TEST_F(PreferencesTest, InitialDirectoryIsAFolderReference)
+{
+    P::Load();
+    P::SetInitialDirectory(std::make_shared<FolderItem>(config.Path()));
+    Restart();
+    ASSERT_TRUE(P::InitialDirectory());
+    EXPECT_EQ(P::InitialDirectory()->NativePath(), QDir(config.Path()).absolutePath());
+}
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray Legacy(const char* entries)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.1\">\n") + entries
+        + "\n</xmldict>\n";
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, TheLegacyFileIsFoundInEitherFolder)
+{
+    struct Case {
+        const char* name;
+        bool withStop;    // "Wendrith, Inc." holds Tessaly.xml
+        bool stopIsDir;   // ... as a folder
+        bool withoutStop; // "Wendrith, Inc" holds Tessaly.xml
+        const char* imported;
+    };
+    const Case cases[] = {
+        {"both", true, false, true, "with stop"},
+        {"only without the stop", false, false, true, "without stop"},
+        {"the first is a folder", true, true, true, "without stop"},
+        {"none", false, false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryConfig local;
+        const QString withStop = local.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
+        const QString withoutStop = local.Path() + QStringLiteral("/Wendrith, Inc/Tessaly.xml");
+        if (c.withStop && c.stopIsDir) {
+            QDir().mkpath(withStop);
+        } else if (c.withStop) {
+            WriteFile(withStop, Legacy("<key>Origin</key><string>with stop</string>"));
+        }
+        if (c.withoutStop) {
+            WriteFile(withoutStop, Legacy("<key>Origin</key><string>without stop</string>"));
+        }
+        StartRun();
+        P::Load();
+        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Origin")), c.imported ? QString::fromLatin1(c.imported) : QString());
+        EXPECT_EQ(P::XMLMigration(), c.imported != nullptr);
+        P::SetStoreFactoryForTesting(nullptr);
+    }
+}
+
+TEST_F(PreferencesTest, TheLegacyImport)
+{
+    const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
+    const QByteArray content = Legacy(
+        "\t<key>subscribe</key>\n\t<true/>\n"
+        "\t<key>BARCODE VANTREL FORMAT</key>\n\t<string>PNG</string>\n"
+        "\t<key>EAN-13 Settings</key>\n\t<string>JVNFVFRJTkdTCiUgU3ltYm9sb2d5OiBFQU4tMTMK</string>\n"
+        "\t<key>editorpreviewbackground</key>\n\t<integer>1</integer>\n"
+        "\t<key>SETTINGSPREVIEWBACKGROUND</key>\n\t<integer>2</integer>\n"
+        "\t<key>Replaced</key>\n\t<string>legacy</string>\n"
+        "\t<key>XMLMigration</key>\n\t<false/>\n"
+        "\t<key>Refused</key>\n\t<array><array><integer>1</integer></array></array>\n"
+        "\t<key>Count</key>\n\t<integer>42</integer>\n"
+        "\t<key>Colour</key>\n\t<color>#00FF0000</color>\n"
+        "\t<key>Blob</key>\n\t<data>AAEC</data>\n");
+    WriteFile(file, content);
+    Prestore([](NSUserDefaults& s) {
+        s.SetStringValue(QStringLiteral("Replaced"), QStringLiteral("current"));
+        s.SetStringValue(QStringLiteral("OnlyCurrent"), QStringLiteral("kept"));
+    });
+    StartRun();
+    P::Load();
+
+    EXPECT_TRUE(P::XMLMigration());
+    EXPECT_TRUE(P::Subscribe());
+    EXPECT_EQ(P::BarcodeVantrelFormat(), QStringLiteral("PNG"));
+    EXPECT_EQ(P::EAN13_Settings()->Value(QStringLiteral("Symbology")), QStringLiteral("EAN-13"));
+    const auto all = P::Prefs()->DictionaryRepresentation();
+    for (const auto& [key, value] : all->Entries()) {
+        EXPECT_NE(key.toLower(), QStringLiteral("editorpreviewbackground"));
+        EXPECT_NE(key.toLower(), QStringLiteral("settingspreviewbackground"));
+    }
+    EXPECT_FALSE(all->HasKey(QStringLiteral("Refused")));
+    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Replaced")), QStringLiteral("legacy"));
+    EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("OnlyCurrent")), QStringLiteral("kept"));
+    EXPECT_EQ(P::Prefs()->IntegerValue(QStringLiteral("Count")), 42);
+    EXPECT_EQ(P::Prefs()->ColorValue(QStringLiteral("Colour")), Color::RGB(255, 0, 0));
+    EXPECT_EQ(P::Prefs()->VariantValue(QStringLiteral("Blob")).ObjectAs<MemoryBlock>()->Bytes(), QByteArray("\0\1\2", 3));
+    // The version history of an imported installation starts at 6.
+    EXPECT_EQ(P::VersionHistoryMin(), QStringLiteral("6"));
+
+    // The flag's save writes the import out; the legacy file is left as it was.
+    clock.Advance(1000);
+    EXPECT_TRUE(FileContent().contains("Barcode Vantrel Format"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+
+    // A later start does not import again, even when the file changes.
+    f.close();
+    WriteFile(file, Legacy("<key>Subscribe</key><false/>"));
+    Restart();
+    EXPECT_TRUE(P::Subscribe());
+}
+
+TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
+{
+    WriteFile(config.Path() + QStringLiteral("/Wendrith, Inc/Tessaly.xml"), "<xmldict><key>Subscribe</key><true/>");
+    P::Load();
+    EXPECT_TRUE(P::XMLMigration());
+    EXPECT_FALSE(P::Subscribe());
+}

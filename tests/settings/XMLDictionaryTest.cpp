@@ -1,0 +1,165 @@
+// Reading XML dictionary documents in both dialects.
+#include "SettingsTestSupport.h"
+
+#include "settings/XMLDefaults.h"
+#include "settings/XMLDictionary.h"
+
+#include <QFile>
+
+using namespace Defaults;
+
+namespace {
+
+QString Plist(const QString& body, const QString& version = QStringLiteral("1.0"))
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://example.org/plist.dtd\">\n"
+                          "<plist version=\"%1\">\n<dict>%2\n</dict>\n</plist>\n")
+        .arg(version, body);
+}
+
+DictionaryRef Read(const QString& text, bool* accepted = nullptr)
+{
+    auto target = std::make_shared<Dictionary>();
+    const bool ok = XMLDictionary::LoadXML(target, text);
+    if (accepted) {
+        *accepted = ok;
+    }
+    return target;
+}
+
+} // namespace
+
+TEST(XMLDictionary, RootsAndVersionsThatAreAccepted)
+{
+    struct Case {
+        const char* document;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"<plist version=\"1.0\"><dict><key>a</key><true/></dict></plist>", true},
+        {"<plist><!-- c --> <?pi x?><dict><key>a</key><true/></dict></plist>", true},
+        {"<PLIST version=\"0.9\"><DICT><key>a</key><true/></DICT></PLIST>", true},
+        {"<plist version=\"1.1\"><dict><key>a</key><true/></dict></plist>", false},
+        {"<plist version=\"1.0\"><array/><dict><key>a</key><true/></dict></plist>", false},
+        {"<plist version=\"1.0\">  <!-- only -->  </plist>", false},
+        {"<xmldict version=\"1.1\"><key>a</key><true/></xmldict>", true},
+        {"<xmldict version=\"1.10\"><key>a</key><true/></xmldict>", true},
+        {"<xmldict version=\"01.1\"><key>a</key><true/></xmldict>", true},
+        {"<xmldict><key>a</key><true/></xmldict>", true},
+        {"<settings><key>a</key><true/></settings>", true},
+        {"<xmldict version=\"1.2\"><key>a</key><true/></xmldict>", false},
+        {"<xmldict version=\"2.0\"><key>a</key><true/></xmldict>", false},
+        {"<xmldict><key>a</key><true/>", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        bool accepted = false;
+        auto d = Read(QString::fromLatin1(c.document), &accepted);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(d->HasKey(QStringLiteral("a")), c.accepted);
+    }
+}
+
+TEST(XMLDictionary, ValueElements)
+{
+    const QString body = QStringLiteral(
+        "\n\t<key>null</key>\n\t<null/>"
+        "\n\t<key>yes</key>\n\t<TRUE/>"
+        "\n\t<key>int</key>\n\t<integer>-12.9</integer>"
+        "\n\t<key>big</key>\n\t<integer>9007199254740993</integer>"
+        "\n\t<key>nan</key>\n\t<integer>many</integer>"
+        "\n\t<key>real</key>\n\t<real>.5</real>"
+        "\n\t<key>date</key>\n\t<date>2019-04-05 06:07:08</date>"
+        "\n\t<key>spaces</key>\n\t<string>  two  </string>"
+        "\n\t<key>markup</key>\n\t<string>a<b>bold</b>&amp;</string>"
+        "\n\t<key>cdata</key>\n\t<string><![CDATA[x<y]]></string>"
+        "\n\t<key>empty</key>\n\t<string/>"
+        "\n\t<key>bytes</key>\n\t<data>\n\tAAEC\n\t</data>"
+        "\n\t<key>colour</key>\n\t<color>#00FF8000</color>"
+        "\n\t<key>short</key>\n\t<color>FF0000</color>"
+        "\n\t<key>list</key>\n\t<array><integer>1</integer><key>ignored</key><string>s</string></array>"
+        "\n\t<key>sub</key>\n\t<dict><key>n</key><integer>5</integer></dict>"
+        "\n\t<key>k1</key><key>k2</key><string>lost</string>"
+        "\n\t<key>unknown</key><float>1</float><string>no key</string>"
+        "\n\t<key>5</key><integer>5</integer>");
+    bool accepted = false;
+    auto d = Read(Plist(body), &accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(d->HasKey(QStringLiteral("null")) && d->Value(QStringLiteral("null")).IsNil());
+    EXPECT_TRUE(d->Value(QStringLiteral("yes")).ToBoolean());
+    EXPECT_EQ(d->Value(QStringLiteral("int")).Type(), VariantType::Int64);
+    EXPECT_EQ(d->Value(QStringLiteral("int")).ToInt64(), -12);
+    EXPECT_EQ(d->Value(QStringLiteral("big")).ToInt64(), 9007199254740992); // read through a double
+    EXPECT_EQ(d->Value(QStringLiteral("nan")).ToInt64(), 0);
+    EXPECT_EQ(d->Value(QStringLiteral("real")).ToDouble(), 0.5);
+    EXPECT_EQ(d->Value(QStringLiteral("date")).ToDate()->SQLDateTime(), QStringLiteral("2019-04-05 06:07:08"));
+    EXPECT_EQ(d->Value(QStringLiteral("spaces")).ToString(), QStringLiteral("  two  "));
+    EXPECT_EQ(d->Value(QStringLiteral("markup")).ToString(), QStringLiteral("a<b>bold</b>&"));
+    EXPECT_EQ(d->Value(QStringLiteral("cdata")).ToString(), QStringLiteral("<![CDATA[x<y]]>"));
+    EXPECT_EQ(d->Value(QStringLiteral("empty")).ToString(), QString());
+    EXPECT_EQ(d->Value(QStringLiteral("bytes")).ObjectAs<MemoryBlock>()->Bytes(), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(d->Value(QStringLiteral("colour")).ToColor(), Color::RGB(255, 128, 0));
+    EXPECT_EQ(d->Value(QStringLiteral("short")).ToColor().packed, 0xF0000u); // the first character is dropped
+    auto list = d->Value(QStringLiteral("list")).ObjectAs<Collection>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 2); // an array appends every value, whatever key stands before it
+    EXPECT_EQ(list->Item(2).ToString(), QStringLiteral("s"));
+    EXPECT_EQ(d->Value(QStringLiteral("sub")).ObjectAs<Dictionary>()->Value(QStringLiteral("n")).ToInt64(), 5);
+    EXPECT_FALSE(d->HasKey(QStringLiteral("k1")));
+    EXPECT_FALSE(d->HasKey(QStringLiteral("k2")));
+    EXPECT_FALSE(d->HasKey(QStringLiteral("unknown")));
+    EXPECT_EQ(d->Value(QStringLiteral("5")).Type(), VariantType::Int64);
+}
+
+TEST(XMLDictionary, LoadingAddsToTheTargetAndFillsNestedDictionaries)
+{
+    auto target = std::make_shared<Dictionary>();
+    auto sub = std::make_shared<Dictionary>();
+    sub->SetValue(QStringLiteral("kept"), Variant(1));
+    target->SetValue(QStringLiteral("sub"), Variant(sub));
+    target->SetValue(QStringLiteral("other"), Variant("stays"));
+    target->SetValue(QStringLiteral("named"), Variant("replaced"));
+    ASSERT_TRUE(XMLDictionary::LoadXML(
+        target, QStringLiteral("<xmldict version=\"1.1\"><key>named</key><string>new</string>"
+                               "<key>sub</key><dict><key>added</key><true/></dict></xmldict>")));
+    EXPECT_EQ(target->Value(QStringLiteral("other")).ToString(), QStringLiteral("stays"));
+    EXPECT_EQ(target->Value(QStringLiteral("named")).ToString(), QStringLiteral("new"));
+    EXPECT_TRUE(sub->HasKey(QStringLiteral("kept")));
+    EXPECT_TRUE(sub->HasKey(QStringLiteral("added")));
+}
+
+TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/prefs.xml");
+    const QByteArray content = "<xmldict version=\"1.1\">\n\t<key>Subscribe</key>\n\t<true/>\n</xmldict>\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    auto store = XMLDefaults::Open(std::make_shared<FolderItem>(path));
+    EXPECT_TRUE(store->BooleanValue(QStringLiteral("Subscribe")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+
+    EXPECT_NO_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(dir.path() + QStringLiteral("/missing.xml"))));
+    struct Bad {
+        const char* name;
+        QByteArray content;
+    };
+    const Bad bad[] = {{"not XML", "<xmldict"}, {"refused root", "<plist version=\"2\"><dict/></plist>"},
+                       {"bad date", "<xmldict><key>d</key><date>soon</date></xmldict>"}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(b.content);
+        out.close();
+        EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(path)), Platform::IOException);
+    }
+    EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(dir.path())), Platform::IOException);
+}
