@@ -69,6 +69,11 @@ int ClampSize(std::int64_t v)
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxSize));
 }
 
+int ClampPosition(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxSize, kMaxSize));
+}
+
 } // namespace
 
 DesktopWindow::DesktopWindow(QWidget* parent) : QMainWindow(parent), mContent(new ContentWidget(this))
@@ -259,6 +264,28 @@ QSize DesktopWindow::ChromeSize()
     return {extraWidth, extraHeight};
 }
 
+std::int64_t DesktopWindow::Left() const
+{
+    return mContent->mapToGlobal(QPoint(0, 0)).x();
+}
+
+std::int64_t DesktopWindow::Top() const
+{
+    return mContent->mapToGlobal(QPoint(0, 0)).y();
+}
+
+void DesktopWindow::SetLeft(std::int64_t left)
+{
+    mPlaced = true;
+    move(pos().x() + ClampPosition(left - Left()), pos().y());
+}
+
+void DesktopWindow::SetTop(std::int64_t top)
+{
+    mPlaced = true;
+    move(pos().x(), pos().y() + ClampPosition(top - Top()));
+}
+
 std::int64_t DesktopWindow::Width() const
 {
     return mContent->width();
@@ -417,6 +444,12 @@ void DesktopWindow::closeEvent(QCloseEvent* event)
         return;
     }
     mClosed = true;
+    // Timers of a closed window fire no more.
+    for (const Entry& entry : mControls) {
+        if (auto* timer = qobject_cast<Timer*>(entry.object.data())) {
+            timer->SetRunMode(Timer::RunModes::Off);
+        }
+    }
     emit Closing();
     event->accept();
     if (mModalLoop) {

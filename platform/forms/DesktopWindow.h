@@ -79,7 +79,11 @@ public:
     Locations DefaultLocation() const { return mLocation; }
     void SetDefaultLocation(Locations v) { mLocation = v; }
 
-    // Content-area geometry.
+    // Content-area geometry; Left and Top on the screen.
+    std::int64_t Left() const;
+    std::int64_t Top() const;
+    void SetLeft(std::int64_t left);
+    void SetTop(std::int64_t top);
     std::int64_t Width() const;
     std::int64_t Height() const;
     void SetWidth(std::int64_t w) { SetContentSize(w, Height()); }

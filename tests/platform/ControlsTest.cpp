@@ -244,3 +244,22 @@ TEST(Dialogs, ScriptedDialogsAnswerInOrderAndRecord)
 }
 
 } // namespace
+
+#include "platform/forms/Keyboard.h"
+
+namespace {
+
+TEST(Keyboard, ModifiersCanBePutInForce)
+{
+    Platform::Keyboard::SetModifiersOverride(Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Platform::Keyboard::AsyncOptionKey());
+    EXPECT_TRUE(Platform::Keyboard::AsyncShiftKey());
+    EXPECT_FALSE(Platform::Keyboard::AsyncCommandKey());
+    Platform::Keyboard::SetModifiersOverride(Qt::ControlModifier);
+    EXPECT_TRUE(Platform::Keyboard::AsyncCommandKey());
+    EXPECT_FALSE(Platform::Keyboard::AsyncOptionKey());
+    Platform::Keyboard::SetModifiersOverride(std::nullopt);
+    EXPECT_FALSE(Platform::Keyboard::AsyncOptionKey()) << "offscreen reports no keys";
+}
+
+} // namespace

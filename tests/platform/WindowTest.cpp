@@ -95,6 +95,14 @@ TEST(DesktopWindow, ControlsAreFoundByNameAndIndexInCreationOrder)
     EXPECT_EQ(window->Control<Timer>("ValueUpdateTimer"), timer);
     EXPECT_EQ(window->ControlAt(3), timer);
     EXPECT_THROW(window->ControlAt(4), OutOfBoundsException);
+
+    ManualTimerClock clock;
+    int fired = 0;
+    QObject::connect(timer, &Timer::Action, [&] { ++fired; });
+    timer->SetRunMode(Timer::RunModes::Multiple);
+    window->Close();
+    clock.Advance(5000);
+    EXPECT_EQ(fired, 0) << "a closed window's timers fire no more";
 }
 
 struct LockCase {
