@@ -1,6 +1,14 @@
 #include "symbologies/code128/ZephralCode128.h"
 
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearSymbol.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/common/WidthsString.h"
+
+#include <algorithm>
 
 using namespace Code128Symbols;
 
@@ -61,7 +69,107 @@ void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::i
 
 } // namespace
 
+const QString ZephralCode128::SymbologyName = QStringLiteral("Code 128");
+
+namespace {
+const QString CodeSetNames[] = {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"),
+                                QStringLiteral("C")};
+}
+
 ZephralCode128::ZephralCode128() = default;
+
+double ZephralCode128::ScaledTextSize() const
+{
+    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
+}
+
+double ZephralCode128::MillimeterWidth()
+{
+    double text = 0;
+    if (HumanReadable()) {
+        const QString measured = IndicatorsDrawn() ? QStringLiteral("<") + pValue + QStringLiteral(">") : pValue;
+        text = LinearText::Width(measured, TextFont(), ScaledTextSize());
+    }
+    const auto modules = static_cast<double>(WidthsString::ModuleCount(ElementWidths()) + (mQuietZones ? 20 : 0));
+    return std::max(text, pXDimension * modules);
+}
+
+double ZephralCode128::MillimeterHeight()
+{
+    const LinearText::Band band =
+        LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), ScaledTextSize(), pValue);
+    return LinearSymbol::Height(pBarHeight, MillimeterWidth(), pXDimension, mQuietZones, 0.15, band);
+}
+
+std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
+{
+    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    LinearSymbol::Layout layout;
+    layout.widths = ElementWidths();
+    layout.module = pXDimension;
+    layout.band = LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), ScaledTextSize(), pValue);
+    layout.width = MillimeterWidth();
+    layout.height = MillimeterHeight();
+    const double modules = static_cast<double>(WidthsString::ModuleCount(layout.widths));
+    layout.barsLeft = std::max(mQuietZones ? 10 * pXDimension : 0.0, (layout.width - modules * pXDimension) / 2);
+    layout.text = pValue;
+    layout.indicators = IndicatorsDrawn();
+    return LinearSymbol::Draw(*this, type, layout);
+}
+
+std::shared_ptr<Platform::Picture> ZephralCode128::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralCode128::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), SymbologyName);
+    settings->Add(QStringLiteral("Code Set"), CodeSetNames[pCodeSet]);
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    return settings;
+}
+
+void ZephralCode128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Code Set"))) {
+            std::int64_t set = Automatic;
+            for (std::int64_t s = SetA; s <= SetC; ++s) {
+                if (SameKey(value, CodeSetNames[s])) set = s;
+            }
+            SetCodeSet(set);
+        } else if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
+            mQuietZones = SettingsText::IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
+            mLightMarginIndicators = SettingsText::IsYes(value);
+        }
+    }
+}
 
 void ZephralCode128::SetXDimension(double x)
 {

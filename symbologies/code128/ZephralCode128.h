@@ -1,30 +1,41 @@
 #pragma once
 // Code 128 encoder: value, code set (automatic or forced A/B/C) and the symbol it makes.
 
+#include "engine/BarcodeBase.h"
 #include "symbologies/code128/Code128Symbols.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-class ZephralCode128 {
+class ZephralCode128 : public BarcodeBase {
 public:
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
     ZephralCode128();
+
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
 
     // 0 automatic, 1 A, 2 B, 3 C; other numbers are ignored.
     std::int64_t CodeSet() const { return pCodeSet; }
     void SetCodeSet(std::int64_t codeSet);
 
     // The value keeps what the code set in force when it is set can carry.
-    QString Value() const { return pValue; }
-    void SetValue(const QString& value);
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
 
-    // Module width in mm: 0.25 to 1.016, anything else gives 0.254.
-    double XDimension() const { return pXDimension; }
-    void SetXDimension(double x);
-    // 0 for the automatic height, else at least 5 mm; anything else gives 0.
-    double BarHeight() const { return pBarHeight; }
-    void SetBarHeight(double height);
     // Light margins of 10 modules on each side.
     bool QuietZones() const { return mQuietZones; }
     void SetQuietZones(bool on) { mQuietZones = on; }
@@ -46,7 +57,13 @@ public:
     void SymbolRepresentationAuto(std::vector<std::int64_t>& values) const;
     void SymbolRepresentationCodeSet(std::vector<std::int64_t>& values) const;
 
+protected:
+    double AutomaticTextSize() const override { return 8; }
+
 private:
+    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
+    double ScaledTextSize() const;
+
     bool mLightMarginIndicators = false;
     double pBarHeight = 0;
     std::int64_t pCodeSet = Code128Symbols::Automatic;

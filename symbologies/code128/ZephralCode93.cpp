@@ -1,6 +1,12 @@
 #include "symbologies/code128/ZephralCode93.h"
 
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearSymbol.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/common/WidthsString.h"
 
 #include <array>
 
@@ -49,7 +55,91 @@ const std::array<QString, 128>& FullASCII()
 
 } // namespace
 
+const QString ZephralCode93::SymbologyName = QStringLiteral("Code 93");
+
 ZephralCode93::ZephralCode93() = default;
+
+LinearText::Band ZephralCode93::TextBand() const
+{
+    const double size = TextSize() * pXDimension / LinearLimits::DefaultXDimension;
+    return LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), size, pValue);
+}
+
+double ZephralCode93::MillimeterWidth()
+{
+    if (!(pXDimension >= 0.25 && pXDimension <= 1.016)) return 0;
+    const auto modules = static_cast<double>(WidthsString::ModuleCount(BarWidths()) + (mQuietZones ? 20 : 0));
+    return modules * pXDimension;
+}
+
+double ZephralCode93::MillimeterHeight()
+{
+    if (!InRange()) return 0;
+    return LinearSymbol::Height(pBarHeight, MillimeterWidth(), pXDimension, mQuietZones, 0.15, TextBand());
+}
+
+std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
+{
+    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!InRange()) return nullptr;
+    LinearSymbol::Layout layout;
+    layout.widths = BarWidths();
+    layout.module = pXDimension;
+    layout.band = TextBand();
+    layout.width = MillimeterWidth();
+    layout.height = MillimeterHeight();
+    layout.barsLeft = mQuietZones ? 10 * pXDimension : 0;
+    layout.text = pValue;
+    layout.indicators = IndicatorsDrawn();
+    return LinearSymbol::Draw(*this, type, layout);
+}
+
+std::shared_ptr<Platform::Picture> ZephralCode93::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralCode93::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), SymbologyName);
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    return settings;
+}
+
+void ZephralCode93::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
+            mQuietZones = SettingsText::IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
+            mLightMarginIndicators = SettingsText::IsYes(value);
+        }
+    }
+}
 
 void ZephralCode93::SetXDimension(double x)
 {

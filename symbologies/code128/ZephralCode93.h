@@ -1,24 +1,37 @@
 #pragma once
 // Code 93 encoder: Full ASCII value, check characters C and K, and the symbol it makes.
 
+#include "engine/BarcodeBase.h"
+#include "symbologies/common/LinearText.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-class ZephralCode93 {
+class ZephralCode93 : public BarcodeBase {
 public:
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
     ZephralCode93();
 
-    // The value keeps the characters that have a Full ASCII encoding.
-    QString Value() const { return pValue; }
-    void SetValue(const QString& value);
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
 
-    // Module width in mm: 0.25 to 1.016, anything else gives 0.254.
-    double XDimension() const { return pXDimension; }
-    void SetXDimension(double x);
-    // 0 for the automatic height, else at least 5 mm; anything else gives 0.
-    double BarHeight() const { return pBarHeight; }
-    void SetBarHeight(double height);
+    // The value keeps the characters that have a Full ASCII encoding.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
     // Light margins of 10 modules on each side.
     bool QuietZones() const { return mQuietZones; }
     void SetQuietZones(bool on) { mQuietZones = on; }
@@ -41,6 +54,10 @@ public:
     QString BarWidths() const;
 
 private:
+    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
+    bool InRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016 && pBarHeight >= 0; }
+    LinearText::Band TextBand() const;
+
     bool mLightMarginIndicators = false;
     double pBarHeight = 0;
     QString pValue;

@@ -1,0 +1,221 @@
+#include "symbologies/code128/ZephralGS1128.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
+#include "platform/Errors.h"
+#include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/code128/GS1128Encodation.h"
+#include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearSymbol.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/common/WidthsString.h"
+
+#include <algorithm>
+
+const QString ZephralGS1128::SymbologyName = QStringLiteral("GS1-128");
+
+ZephralGS1128::ZephralGS1128() = default;
+
+void ZephralGS1128::SetXDimension(double x)
+{
+    pXDimension = LinearLimits::XDimension(x);
+}
+
+void ZephralGS1128::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
+
+ZephralGS1128::Elements ZephralGS1128::Value() const
+{
+    Elements copies;
+    copies.reserve(ElementStrings.size());
+    for (const auto& element : ElementStrings) {
+        if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
+        copies.push_back(element->Clone(true));
+    }
+    return copies;
+}
+
+void ZephralGS1128::SetValue(const Elements& elements)
+{
+    ElementStrings.clear();
+    for (const auto& element : elements) {
+        if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
+        ElementStrings.push_back(element->Clone(true));
+    }
+}
+
+std::int64_t ZephralGS1128::Checksum() const
+{
+    std::vector<std::int64_t> values;
+    SymbolRepresentation(values);
+    return Code128Symbols::Checksum(values);
+}
+
+QString ZephralGS1128::ElementPattern(std::int64_t value)
+{
+    return Code128Symbols::ElementPattern(value);
+}
+
+QString ZephralGS1128::ElementWidths() const
+{
+    std::vector<std::int64_t> values;
+    SymbolRepresentation(values);
+    return Code128Symbols::ElementWidths(values);
+}
+
+std::int64_t ZephralGS1128::ParseContinuousChars(const std::vector<std::int64_t>& codes, std::int64_t start,
+                                                 std::int64_t low, std::int64_t high)
+{
+    return GS1128Encodation::ParseContinuousChars(codes, start, low, high);
+}
+
+QString ZephralGS1128::ParseElementStringsToDisplayText() const
+{
+    QString text;
+    for (const auto& element : ElementStrings) {
+        if (element) text += element->DisplayText();
+    }
+    return text;
+}
+
+void ZephralGS1128::ParseElementStringsToInts(std::vector<std::int64_t>& codes) const
+{
+    std::vector<GS1128Encodation::Element> elements;
+    elements.reserve(ElementStrings.size());
+    for (const auto& element : ElementStrings) {
+        if (element) elements.push_back({element->ApplicationIdentifier(), element->DataField()});
+    }
+    GS1128Encodation::AppendCodeSequence(codes, elements, [](const QString& ai) {
+        return Zephral::ApplicationIdentifierMetadata::DataRequiresFNC1Delimiter(ai);
+    });
+}
+
+std::int64_t ZephralGS1128::ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t start,
+                                         std::int64_t low, std::int64_t high)
+{
+    return GS1128Encodation::ParseNextPos(codes, start, low, high);
+}
+
+std::int64_t ZephralGS1128::SymbolCharValue(std::int64_t codeSet, std::int64_t code)
+{
+    return Code128Symbols::SymbolCharValue(codeSet, code);
+}
+
+void ZephralGS1128::SymbolRepresentation(std::vector<std::int64_t>& values) const
+{
+    std::vector<std::int64_t> codes;
+    ParseElementStringsToInts(codes);
+    GS1128Encodation::AppendSymbolValues(values, codes);
+}
+
+double ZephralGS1128::ScaledTextSize() const
+{
+    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
+}
+
+LinearText::Band ZephralGS1128::TextBand(const QString& text) const
+{
+    return LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), ScaledTextSize(), text);
+}
+
+double ZephralGS1128::MillimeterWidth()
+{
+    const double text =
+        HumanReadable() ? LinearText::Width(ParseElementStringsToDisplayText(), TextFont(), ScaledTextSize()) : 0;
+    const auto modules = static_cast<double>(WidthsString::ModuleCount(ElementWidths()) + (mQuietZones ? 20 : 0));
+    return std::max(text, pXDimension * modules);
+}
+
+double ZephralGS1128::MillimeterHeight()
+{
+    return LinearSymbol::Height(pBarHeight, MillimeterWidth(), pXDimension, mQuietZones, mSSCC18 ? 0.3 : 0.15,
+                                TextBand(ParseElementStringsToDisplayText()));
+}
+
+std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
+{
+    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    LinearSymbol::Layout layout;
+    layout.text = ParseElementStringsToDisplayText();
+    layout.widths = ElementWidths();
+    layout.module = pXDimension;
+    layout.band = TextBand(layout.text);
+    layout.width = MillimeterWidth();
+    layout.height = MillimeterHeight();
+    const double modules = static_cast<double>(WidthsString::ModuleCount(layout.widths));
+    layout.barsLeft = std::max(mQuietZones ? 10 * pXDimension : 0.0, (layout.width - modules * pXDimension) / 2);
+    layout.indicators = IndicatorsDrawn();
+    return LinearSymbol::Draw(*this, type, layout);
+}
+
+std::shared_ptr<Platform::Picture> ZephralGS1128::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralGS1128::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), SymbologyName);
+    if (mSSCC18) settings->Add(QStringLiteral("SSCC-18"), QStringLiteral("Yes"));
+    for (const auto& element : ElementStrings) {
+        if (!element) continue;
+        settings->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
+        settings->Add(QStringLiteral("Element Data Field"), element->DataField());
+        settings->Add(QStringLiteral("Element Display Text"), element->DisplayText());
+    }
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    return settings;
+}
+
+void ZephralGS1128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
+    using SettingsText::SameKey;
+    std::shared_ptr<GS1ElementString> pending;
+    const auto complete = [](const std::shared_ptr<GS1ElementString>& e) {
+        return e && !e->ApplicationIdentifier().isEmpty() && !e->DataField().isEmpty();
+    };
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
+            if (complete(pending)) ElementStrings.push_back(pending);
+            pending = std::make_shared<GS1ElementString>(value, QString(), QString());
+        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
+            if (pending) pending->SetDataField(value);
+        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
+            if (complete(pending)) {
+                pending->SetDisplayText(value);
+                ElementStrings.push_back(pending);
+            }
+            pending.reset();
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
+            mQuietZones = SettingsText::IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
+            mLightMarginIndicators = SettingsText::IsYes(value);
+        } else if (SameKey(key, QStringLiteral("SSCC-18"))) {
+            mSSCC18 = SettingsText::IsYes(value);
+        }
+    }
+    if (complete(pending)) ElementStrings.push_back(pending);
+}

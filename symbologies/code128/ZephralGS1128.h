@@ -1,0 +1,78 @@
+#pragma once
+// GS1-128 encoder: GS1 element strings as a Code 128 symbol with FNC1 in first position
+// and FNC1 separators where the AI table asks for them; also draws SSCC-18 symbols.
+
+#include "engine/BarcodeBase.h"
+#include "gs1/GS1ElementString.h"
+#include "symbologies/common/LinearText.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ZephralGS1128 : public BarcodeBase {
+public:
+    using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
+
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
+    ZephralGS1128();
+
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Copies of the element strings, display texts included; a missing element raises
+    // NilObjectException.
+    virtual Elements Value() const;
+    virtual void SetValue(const Elements& elements);
+
+    // The element strings in symbol order; read directly by the editors.
+    Elements ElementStrings;
+
+    bool QuietZones() const { return mQuietZones; }
+    void SetQuietZones(bool on) { mQuietZones = on; }
+    bool LightMarginIndicators() const { return mLightMarginIndicators; }
+    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
+    // An SSCC-18 symbol: smaller automatic text, taller automatic bars.
+    bool SSCC18() const { return mSSCC18; }
+    void SetSSCC18(bool on) { mSSCC18 = on; }
+
+    // Encodation (the symbol values of the element strings and what follows from them).
+    std::int64_t Checksum() const;
+    static QString ElementPattern(std::int64_t value);
+    QString ElementWidths() const;
+    static std::int64_t ParseContinuousChars(const std::vector<std::int64_t>& codes, std::int64_t start,
+                                             std::int64_t low, std::int64_t high);
+    QString ParseElementStringsToDisplayText() const;
+    void ParseElementStringsToInts(std::vector<std::int64_t>& codes) const;
+    static std::int64_t ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t start, std::int64_t low,
+                                     std::int64_t high);
+    static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code);
+    void SymbolRepresentation(std::vector<std::int64_t>& values) const;
+
+protected:
+    double AutomaticTextSize() const override { return mSSCC18 ? 6 : 7; }
+
+private:
+    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
+    double ScaledTextSize() const;
+    LinearText::Band TextBand(const QString& text) const;
+
+    bool mLightMarginIndicators = false;
+    double pBarHeight = 0;
+    double pXDimension = 0.254;
+    bool mQuietZones = true;
+    bool mSSCC18 = false;
+};

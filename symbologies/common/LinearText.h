@@ -1,0 +1,41 @@
+#pragma once
+// The human-readable line and the light margin indicators "<" and ">" that the linear
+// encoders (Code 128 family, Code 93, two-width) draw under their bars. Every length is
+// measured at 600 or 4800 DPI whatever the output resolution, so raster and PostScript
+// output share one geometry.
+
+#include "engine/ZephralFont.h"
+
+#include <QString>
+
+class RenderSurface;
+
+namespace LinearText {
+
+// The strip under the bars that holds the text and the indicators.
+struct Band {
+    bool present = false;
+    double size = 0;   // text size in points
+    double ascent = 0; // font ascent
+    double height = 0; // line height less the blank rows under the ink of the measured text
+};
+
+// Measures the band for the text (and "<>" when the indicators are drawn). Absent when
+// neither the text nor the indicators are shown.
+Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, double size, const QString& text);
+
+// Advance width of the text at 600 DPI.
+double Width(const QString& text, const ZephralFont::Ptr& font, double size);
+
+// "<" with its ink starting at x = 0 on the baseline.
+void DrawLeftIndicator(RenderSurface& surface, const ZephralFont::Ptr& font, double size, double baseline);
+
+// ">" with its ink ending at x = right on the baseline.
+void DrawRightIndicator(RenderSurface& surface, const ZephralFont::Ptr& font, double size, double baseline,
+                        double right);
+
+// The text centred between left and left + width on the baseline.
+void DrawCentred(RenderSurface& surface, const QString& text, const ZephralFont::Ptr& font, double size,
+                 double left, double width, double baseline);
+
+} // namespace LinearText

@@ -1,0 +1,89 @@
+#include "EncoderChecks.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/Picture.h"
+#include "platform/ResourceLocator.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace EncoderChecks {
+
+namespace {
+
+// The encoders draw their text in the application's own OCR-B face.
+class ApplicationFonts : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
+        OCRFonts::Load();
+        ZephralFont::Reload();
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const Fonts =
+    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+
+} // namespace
+
+Pairs OwnSettings(BarcodeBase& encoder)
+{
+    const std::shared_ptr<BarcodeSettings> all = encoder.SymbSettings();
+    const std::int64_t common = encoder.BaseSettings()->Count();
+    Pairs own;
+    for (std::int64_t i = common; i < all->Count(); ++i) own.append({all->Key(i), all->Value(i)});
+    return own;
+}
+
+std::shared_ptr<BarcodeSettings> SettingsOf(const Pairs& pairs)
+{
+    auto settings = std::make_shared<BarcodeSettings>();
+    for (const auto& [key, value] : pairs) settings->Add(key, value);
+    return settings;
+}
+
+TestSupport::Decoded ReadPicture(BarcodeBase& encoder, std::int64_t dpi)
+{
+    encoder.SetDPI(dpi);
+    const std::shared_ptr<Platform::Picture> picture = encoder.GeneratePicture();
+    if (!picture) return {};
+    return TestSupport::DecodeOne(picture->Image());
+}
+
+TestSupport::Decoded ReadPostScript(BarcodeBase& encoder, std::int64_t dpi)
+{
+    const QByteArray program = encoder.GeneratePostScript();
+    if (program.isEmpty()) return {};
+    const double points = 72 / 25.4;
+    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
+                              QByteArray::number(std::ceil(encoder.MillimeterWidth() * points)) + " " +
+                              QByteArray::number(std::ceil(encoder.MillimeterHeight() * points)) + "\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbol.eps"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(header + program);
+    file.close();
+    const QString png = TestSupport::RenderWithGhostscript(path, static_cast<int>(dpi));
+    if (png.isEmpty()) return {};
+    return TestSupport::DecodeFile(png);
+}
+
+QStringList FillLines(BarcodeBase& encoder)
+{
+    QStringList fills;
+    for (const QString& line : QString::fromLatin1(encoder.GeneratePostScript()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QStringLiteral(" c f"))) fills << line;
+    }
+    return fills;
+}
+
+} // namespace EncoderChecks
