@@ -1,0 +1,763 @@
+#include "engine/ArtisticLayer.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "engine/ZephralColor.h"
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
+{
+    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    color->SetCyan(c);
+    color->SetMagenta(m);
+    color->SetYellow(y);
+    color->SetBlack(k);
+    return color;
+}
+
+// Eight decimals with no digit before the point when the whole part is 0
+// (.35277778, -.50000000), as the settings have always been written.
+QString Number(double value)
+{
+    QString text = ValueCalculations::FormatPS(value, 8);
+    if (text.startsWith(QLatin1String("0."))) {
+        text.remove(0, 1);
+    } else if (text.startsWith(QLatin1String("-0."))) {
+        text.remove(1, 1);
+    }
+    return text;
+}
+
+QString Length(double millimetres)
+{
+    return Number(millimetres) + QStringLiteral(" mm");
+}
+
+bool IsYes(const QString& value)
+{
+    return value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+}
+
+// The number at the very start of a value: an optional minus sign, digits, an
+// optional point and fraction digits; anything after it (a unit) is ignored.
+double LeadingNumber(const QString& text)
+{
+    qsizetype end = 0;
+    if (end < text.size() && text[end] == QLatin1Char('-')) ++end;
+    const auto digits = [&](qsizetype i) {
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) ++i;
+        return i;
+    };
+    const qsizetype intStart = end;
+    end = digits(end);
+    bool any = end > intStart;
+    if (end < text.size() && text[end] == QLatin1Char('.')) {
+        const qsizetype fracEnd = digits(end + 1);
+        any = any || fracEnd > end + 1;
+        end = fracEnd;
+    }
+    if (!any) return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.left(end), &ok);
+    return ok ? value : 0;
+}
+
+std::int64_t TruncatedNumber(double value)
+{
+    if (!std::isfinite(value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(value);
+}
+
+QString FontText(const ZephralFont& font)
+{
+    if (font.IsOCRA()) return QStringLiteral("OCR-A");
+    if (font.IsOCRB()) return QStringLiteral("OCR-B");
+    return font.FullName() + QStringLiteral(" (PostScript: ") + font.PostScriptName() + QLatin1Char(')');
+}
+
+std::shared_ptr<ZephralFont> FontFromText(const QString& value)
+{
+    if (value.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRA();
+    if (value.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRB();
+    const qsizetype space = value.lastIndexOf(QLatin1Char(' '));
+    QString name = space >= 0 ? value.mid(space + 1) : value;
+    const qsizetype tag = name.indexOf(QLatin1String("(PostScript:"));
+    if (tag >= 0) name.remove(tag, 12);
+    if (name.endsWith(QLatin1Char(')'))) name.chop(1);
+    name = name.trimmed();
+    const qsizetype open = value.indexOf(QLatin1String(" (PostScript:"));
+    const QString fullName = open >= 0 ? value.left(open) : value;
+    try {
+        return ZephralFont::Match(name, fullName);
+    } catch (const Platform::InvalidArgumentException&) {
+        return ZephralFont::OCRB();
+    }
+}
+
+// Puts a symbol's transparency and back colour back however the nested
+// rendering ends.
+class BackgroundSwap {
+public:
+    explicit BackgroundSwap(BarcodeBase& base)
+        : mBase(base), mTransparent(base.Transparent()), mColorBack(base.ColorBack())
+    {
+        auto clear = ZephralColor::WhiteColor();
+        clear->SetColorModel(ZephralColor::ColorModels::CMYK);
+        clear->SetAlpha(0);
+        mBase.SetTransparent(true);
+        mBase.SetColorBack(clear);
+    }
+    ~BackgroundSwap()
+    {
+        mBase.SetTransparent(mTransparent);
+        mBase.SetColorBack(mColorBack);
+    }
+    BackgroundSwap(const BackgroundSwap&) = delete;
+    BackgroundSwap& operator=(const BackgroundSwap&) = delete;
+
+private:
+    BarcodeBase& mBase;
+    bool mTransparent;
+    std::shared_ptr<ZephralColor> mColorBack;
+};
+
+enum SettingKeys {
+    KeyMargins,
+    KeyMarginLeft,
+    KeyMarginRight,
+    KeyMarginTop,
+    KeyMarginBottom,
+    KeyBorder,
+    KeyBorderColor,
+    KeyBorderWeight,
+    KeyTrimMarks,
+    KeyTrimMarksOffset,
+    KeyTrimMarksWeight,
+    KeyColorBars,
+    KeyTextFont,
+    KeyTextSize,
+    KeyTextSide,
+    KeyTextJustification,
+    KeyTextOffset,
+    KeyTextPositionAdjustment,
+    KeyTextColor,
+    KeyTextFlip,
+    KeyText,
+    KeyCount
+};
+
+const QStringList& KeyNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Margins"),
+        QStringLiteral("Margin Left"),
+        QStringLiteral("Margin Right"),
+        QStringLiteral("Margin Top"),
+        QStringLiteral("Margin Bottom"),
+        QStringLiteral("Border"),
+        QStringLiteral("Border Color"),
+        QStringLiteral("Border Weight"),
+        QStringLiteral("Trim Marks"),
+        QStringLiteral("Trim Marks Offset"),
+        QStringLiteral("Trim Marks Weight"),
+        QStringLiteral("CMYK Color Bars"),
+        QStringLiteral("Text Object Text Font"),
+        QStringLiteral("Text Object Text Size"),
+        QStringLiteral("Text Object Side"),
+        QStringLiteral("Text Object Justification"),
+        QStringLiteral("Text Object Offset"),
+        QStringLiteral("Text Object Position Adjustment"),
+        QStringLiteral("Text Object Color"),
+        QStringLiteral("Text Object Flip"),
+        QStringLiteral("Text Object Text"),
+    };
+    return names;
+}
+
+int KeyIndex(const QString& key)
+{
+    const QStringList& names = KeyNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+// Colour-bar geometry, mm.
+constexpr double kPatch = 5.27777777;
+constexpr double kColumnPatches = 42.22222216;
+constexpr double kInset = 2.111111115;
+constexpr double kRule = 0.27777777;
+constexpr double kColumnTopGap = 0.138888885;
+constexpr double kTint = 5.0;
+constexpr double kRampBottom = 2.25;
+constexpr double kLabelSize = 4.0;
+
+} // namespace
+
+ArtisticLayer::ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode)
+    : mBarcode(std::move(barcode)), mBorderColor(Cmyk(0, 0, 0, 1))
+{
+}
+
+ArtisticLayer::~ArtisticLayer() = default;
+
+std::shared_ptr<BarcodeBase> ArtisticLayer::GetBase() const
+{
+    return std::dynamic_pointer_cast<BarcodeBase>(mBarcode);
+}
+
+bool ArtisticLayer::UsingArtisticLayer() const
+{
+    if (mBorder && mBorderWeight > 0) return true;
+    if (mColorBars) return true;
+    if (mMargins) return true;
+    if (mTrimMarks) return true;
+    return !mTextObjects.empty();
+}
+
+std::shared_ptr<Platform::Picture> ArtisticLayer::GeneratePicture()
+{
+    if (UsingArtisticLayer()) {
+        const auto surface = Render(RenderSurface::Raster);
+        return surface ? surface->Pict() : nullptr;
+    }
+    return mBarcode ? mBarcode->GeneratePicture() : nullptr;
+}
+
+QByteArray ArtisticLayer::GeneratePostScript()
+{
+    if (UsingArtisticLayer()) {
+        const auto surface = Render(RenderSurface::PostScriptText);
+        return surface ? surface->PostScript(false) : QByteArray();
+    }
+    return mBarcode ? mBarcode->GeneratePostScript() : QByteArray();
+}
+
+double ArtisticLayer::MillimeterWidth()
+{
+    double width = 0;
+    if (mTrimMarks || mColorBars) width += 2 * (std::max(0.0, mTrimMarksOffset) + TrimMarkLength);
+    if (mBorder) width += 2 * std::max(0.0, mBorderWeight);
+    if (mMargins) width += std::max(0.0, mMarginLeft) + std::max(0.0, mMarginRight);
+    double left, right, top, bottom;
+    TextMargins(left, right, top, bottom);
+    width += left + right;
+    if (mBarcode) width += mBarcode->MillimeterWidth();
+    if (mColorBars) width = std::max(width, ColorBarsMinimumWidth);
+    return width;
+}
+
+double ArtisticLayer::MillimeterHeight()
+{
+    double height = 0;
+    if (mTrimMarks) {
+        height += 2 * (std::max(0.0, mTrimMarksOffset) + TrimMarkLength);
+    } else if (mColorBars) {
+        height += std::max(0.0, mTrimMarksOffset) + TrimMarkLength;
+    }
+    if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
+    if (mMargins) height += std::max(0.0, mMarginTop) + std::max(0.0, mMarginBottom);
+    double left, right, top, bottom;
+    TextMargins(left, right, top, bottom);
+    height += top + bottom;
+    if (mBarcode) height += mBarcode->MillimeterHeight();
+    if (mColorBars) height = std::max(height, ColorBarsMinimumHeight);
+    return height;
+}
+
+QSizeF ArtisticLayer::MillimeterSize()
+{
+    const double width = MillimeterWidth();
+    return QSizeF(width, MillimeterHeight());
+}
+
+std::int64_t ArtisticLayer::PixelsOf(double millimetres)
+{
+    const auto base = GetBase();
+    if (!base) return 0;
+    const double pixels = static_cast<double>(base->DPI()) * (millimetres / 25.4);
+    return TruncatedNumber(ValueCalculations::CeilingWithTolerance(pixels, -8));
+}
+
+std::int64_t ArtisticLayer::PixelWidth()
+{
+    try {
+        return PixelsOf(MillimeterWidth());
+    } catch (const Platform::NilObjectException&) {
+        return 0;
+    } catch (const Platform::IllegalCastException&) {
+        return 0;
+    }
+}
+
+std::int64_t ArtisticLayer::PixelHeight()
+{
+    try {
+        return PixelsOf(MillimeterHeight());
+    } catch (const Platform::NilObjectException&) {
+        return 0;
+    } catch (const Platform::IllegalCastException&) {
+        return 0;
+    }
+}
+
+QSizeF ArtisticLayer::PixelSize()
+{
+    const double width = static_cast<double>(PixelWidth());
+    return QSizeF(width, static_cast<double>(PixelHeight()));
+}
+
+// ---- Text geometry ----
+
+ArtisticLayer::TextPlacement ArtisticLayer::PlaceText(const ArtisticTextObject& object, const TextMetrics& m)
+{
+    const double W = m.symbolWidth, H = m.symbolHeight;
+    const double w = m.width, a = m.ascent, h = m.height;
+    const double o = object.Offset(), p = object.PositionAdjustment();
+    const bool F = object.Flip();
+
+    double xA = 0, yL = 0, yR = 0;
+    switch (object.Justification()) {
+    case 1:
+        xA = p;
+        yL = H - p;
+        yR = p;
+        break;
+    case 2:
+        xA = (W - w) / 2 + p;
+        yL = (H + w) / 2 - p;
+        yR = (H - w) / 2 + p;
+        break;
+    case 3:
+        xA = W - w + p;
+        yL = w - p;
+        yR = H - w + p;
+        break;
+    default:
+        break;
+    }
+
+    TextPlacement r;
+    switch (object.Side()) {
+    case 1:
+        r.x = F ? xA + w : xA;
+        r.y = F ? H + o + a : H + o;
+        r.rotation = F ? 180 : 0;
+        break;
+    case 2:
+        r.x = F ? xA + w : xA;
+        r.y = F ? -o : -o - a;
+        r.rotation = F ? 180 : 0;
+        break;
+    case 3:
+        r.x = F ? -o : -o - a;
+        r.y = F ? yL - w : yL;
+        r.rotation = F ? 90 : 270;
+        break;
+    case 4:
+        r.x = F ? W + o : W + o + a;
+        r.y = F ? yR + w : yR;
+        r.rotation = F ? 270 : 90;
+        break;
+    default:
+        break;
+    }
+
+    switch (object.Side()) {
+    case 1:
+    case 2:
+        r.boundWidth = w;
+        r.boundHeight = h;
+        r.boundX = F ? r.x - w : r.x;
+        r.boundY = F ? r.y - a : r.y + a - h;
+        break;
+    case 3:
+        r.boundWidth = h;
+        r.boundHeight = w;
+        r.boundX = F ? r.x - a : r.x + a - h;
+        r.boundY = F ? r.y : r.y - w;
+        break;
+    case 4:
+        r.boundWidth = h;
+        r.boundHeight = w;
+        r.boundX = F ? r.x + a - h : r.x - a;
+        r.boundY = F ? r.y - w : r.y;
+        break;
+    default:
+        r.boundWidth = h;
+        r.boundHeight = h;
+        r.boundX = r.x;
+        r.boundY = r.y;
+        break;
+    }
+    return r;
+}
+
+bool ArtisticLayer::Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const
+{
+    if (!object || !mBarcode) return false;
+    TextMetrics m;
+    m.symbolWidth = mBarcode->MillimeterWidth();
+    m.symbolHeight = mBarcode->MillimeterHeight();
+    const auto& font = object->TextFont();
+    m.width = PictureFunctions::StringWidthAsMeasurement(object->Text(), font, object->TextSize(), 600);
+    m.ascent = PictureFunctions::TextAscentAsMeasurement(font, object->TextSize(), 4800);
+    m.height = PictureFunctions::TextHeightAsMeasurement(font, object->TextSize(), 4800);
+    placement = PlaceText(*object, m);
+    return true;
+}
+
+double ArtisticLayer::TextRelX(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.x : 0;
+}
+
+double ArtisticLayer::TextRelY(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.y : 0;
+}
+
+double ArtisticLayer::TextRotation(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    if (!object) return 0;
+    return PlaceText(*object, TextMetrics{}).rotation;
+}
+
+double ArtisticLayer::TextBoundRelX(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.boundX : 0;
+}
+
+double ArtisticLayer::TextBoundRelY(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.boundY : 0;
+}
+
+double ArtisticLayer::TextBoundWidth(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.boundWidth : 0;
+}
+
+double ArtisticLayer::TextBoundHeight(const std::shared_ptr<ArtisticTextObject>& object) const
+{
+    TextPlacement p;
+    return Placement(object, p) ? p.boundHeight : 0;
+}
+
+void ArtisticLayer::TextMargins(double& left, double& right, double& top, double& bottom) const
+{
+    left = right = top = bottom = 0;
+    if (!mBarcode) return;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (const auto& object : mTextObjects) {
+        TextPlacement p;
+        if (!Placement(object, p)) continue;
+        any = true;
+        minX = std::min(minX, p.boundX);
+        minY = std::min(minY, p.boundY);
+        maxX = std::max(maxX, p.boundX + p.boundWidth);
+        maxY = std::max(maxY, p.boundY + p.boundHeight);
+    }
+    if (!any) return;
+    const double W = mBarcode->MillimeterWidth();
+    const double H = mBarcode->MillimeterHeight();
+    left = std::max(0.0, std::abs(std::min(0.0, minX)));
+    right = std::max(0.0, std::max(W, maxX) - W);
+    top = std::max(0.0, std::max(H, maxY) - H);
+    bottom = std::max(0.0, std::abs(std::min(0.0, minY)));
+}
+
+// ---- Rendering ----
+
+std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
+{
+    const auto base = GetBase();
+    if (!base) return nullptr;
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && base->DPI() < 1) return nullptr;
+
+    mBorderWeight = std::max(0.0, mBorderWeight);
+    mMarginLeft = std::max(0.0, mMarginLeft);
+    mMarginRight = std::max(0.0, mMarginRight);
+    mMarginTop = std::max(0.0, mMarginTop);
+    mMarginBottom = std::max(0.0, mMarginBottom);
+    mTrimMarksOffset = std::max(0.0, mTrimMarksOffset);
+    mTrimMarksWeight = std::max(0.0, mTrimMarksWeight);
+
+    const double Lm = mMargins ? mMarginLeft : 0;
+    const double Rm = mMargins ? mMarginRight : 0;
+    const double Tm = mMargins ? mMarginTop : 0;
+    const double Bm = mMargins ? mMarginBottom : 0;
+    double Lt, Rt, Tt, Bt;
+    TextMargins(Lt, Rt, Tt, Bt);
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    const double sw = mBarcode->MillimeterWidth();
+    const double sh = mBarcode->MillimeterHeight();
+    if (W <= 0 || H <= 0 || sw <= 0 || sh <= 0) return nullptr;
+
+    const double Bw = mBorder ? mBorderWeight : 0;
+    const double band = (mTrimMarks || mColorBars) ? mTrimMarksOffset + TrimMarkLength : 0;
+    const double f = band + Bw;
+
+    double e = 0;
+    double tw = mTrimMarksWeight;
+    if (type == RenderSurface::Raster) {
+        const double px = 25.4 / static_cast<double>(base->DPI());
+        tw = std::max(px, mTrimMarksWeight);
+        const bool anyMargin = mMargins && (Lm > 0 || Rm > 0 || Tm > 0 || Bm > 0);
+        const bool grows = !base->Is2D() || anyMargin || mBorder || mTrimMarks || mColorBars;
+        if (grows) e = std::max(0.0, px - mTrimMarksWeight);
+    }
+    const double W2 = W + e;
+    const double H2 = H + e;
+
+    auto surface = std::make_shared<RenderSurface>(type, base->ColorModel(), W2, H2, base->DPI());
+
+    const double cx = std::max(0.0, (W2 - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
+    const double cy = std::max(0.0, (H2 - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
+    const double ox = cx + f + Lm + Lt;
+    const double oy = cy + f + Bm + Bt;
+
+    const auto back = base->ColorBack();
+    if (back && !back->IsClear() && !base->Transparent()) {
+        surface->SetDrawingColor(Cmyk(0, 0, 0, 0));
+        surface->FillRectangle(0, 0, W2, H2, false);
+    }
+    const bool coloured = back && !back->IsClear() && !back->IsWhite();
+    if (coloured) {
+        const double grow = mBorder ? Bw / 2 : 0;
+        surface->SetDrawingColor(back);
+        surface->FillRectangle(ox - Lt - Lm - grow, oy - Bt - Bm - grow, Lt + Lm + sw + Rm + Rt + 2 * grow,
+                               Bt + Bm + sh + Tm + Tt + 2 * grow, false);
+    }
+
+    if (coloured && type == RenderSurface::PostScriptText) {
+        std::shared_ptr<RenderSurface> symbol;
+        {
+            BackgroundSwap swap(*base);
+            symbol = mBarcode->Render(type);
+        }
+        surface->DrawRenderSurface(ox, oy, symbol, 1.0);
+    } else {
+        surface->DrawRenderSurface(ox, oy, mBarcode->Render(type), 1.0);
+    }
+
+    for (std::size_t i = 0; i < mTextObjects.size(); ++i) {
+        const auto object = mTextObjects[i];
+        if (!object) continue;
+        surface->SetDrawingColor(object->TextColor());
+        surface->SetFont(object->TextFont(), object->TextSize(), base->TextMetricKerning());
+        surface->DrawText(ox + TextRelX(object), oy + TextRelY(object), object->Text(), TextRotation(object));
+    }
+
+    const Box artwork{ox - Lt - Lm - Bw, ox + sw + Rt + Rm + Bw, oy - Bt - Bm - Bw, oy + sh + Tt + Tm + Bw};
+    if (mTrimMarks) DrawTrimMarks(*surface, artwork, tw);
+    if (mColorBars) DrawColorBars(*surface, W2, H2);
+
+    // A border of no weight reserves no room and is not drawn.
+    if (mBorder && Bw > 0) {
+        surface->SetDrawingColor(mBorderColor);
+        surface->SetLineWidth(Bw);
+        surface->DrawRectangle(ox - Lm - Lt - Bw / 2, oy - Bm - Bt - Bw / 2, Lt + Lm + sw + Rt + Rm + Bw,
+                               Bt + Bm + sh + Tt + Tm + Bw, true);
+    }
+    return surface;
+}
+
+void ArtisticLayer::DrawTrimMarks(RenderSurface& surface, const Box& box, double tw) const
+{
+    const double tmo = mTrimMarksOffset;
+    const double len = TrimMarkLength;
+    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    surface.FillRectangle(box.left - tw, box.top + tmo, tw, len, false);
+    surface.FillRectangle(box.right, box.top + tmo, tw, len, false);
+    surface.FillRectangle(box.right + tmo, box.top, len, tw, false);
+    surface.FillRectangle(box.right + tmo, box.bottom - tw, len, tw, false);
+    surface.FillRectangle(box.right, box.bottom - tmo - len, tw, len, false);
+    surface.FillRectangle(box.left - tw, box.bottom - tmo - len, tw, len, false);
+    surface.FillRectangle(box.left - tmo - len, box.bottom - tw, len, tw, false);
+    surface.FillRectangle(box.left - tmo - len, box.top, len, tw, false);
+}
+
+void ArtisticLayer::DrawColorBars(RenderSurface& surface, double width, double height) const
+{
+    struct Patch {
+        const char* label;
+        double c, m, y, k;
+    };
+    static const Patch patches[8] = {
+        {"C", 1, 0, 0, 0},  {"M", 0, 1, 0, 0},  {"Y", 0, 0, 1, 0},   {"CM", 1, 1, 0, 0},
+        {"MY", 0, 1, 1, 0}, {"CY", 1, 0, 1, 0}, {"CMY", 1, 1, 1, 0}, {"K", 0, 0, 0, 1},
+    };
+    const double top = (height + ColorBarsMinimumHeight) / 2;
+    const double leftX = kInset;
+    const double rightX = width - kInset - kPatch;
+    double y[8];
+    y[0] = top - kColumnTopGap - kPatch;
+    for (int k = 1; k < 8; ++k) y[k] = y[k - 1] - kPatch;
+
+    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    for (int k = 0; k < 8; ++k) {
+        color->SetCyan(patches[k].c);
+        color->SetMagenta(patches[k].m);
+        color->SetYellow(patches[k].y);
+        color->SetBlack(patches[k].k);
+        surface.SetDrawingColor(color);
+        surface.FillRectangle(leftX, y[k], kPatch, kPatch, false);
+        surface.FillRectangle(rightX, y[k], kPatch, kPatch, false);
+    }
+
+    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    const auto ocra = ZephralFont::OCRA();
+    surface.SetFont(ocra, kLabelSize, false);
+    const double ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("CMYK"), ocra, kLabelSize, 600);
+    for (int k = 0; k < 8; ++k) {
+        const QString label = QString::fromLatin1(patches[k].label);
+        const double w = PictureFunctions::StringWidthAsMeasurement(label, ocra, kLabelSize, 600);
+        surface.DrawText(kInset + (kPatch - w) / 2, y[k] + (kPatch - ascent) / 2, label, 0);
+    }
+
+    for (int i = 1; i <= 7; ++i) {
+        const double ry = top - kRule - i * kPatch;
+        surface.FillRectangle(leftX, ry, kPatch, kRule, false);
+        surface.FillRectangle(rightX, ry, kPatch, kRule, false);
+    }
+
+    surface.SetLineWidth(kRule);
+    surface.DrawRectangle(leftX, (height - kColumnPatches) / 2, kPatch, kColumnPatches, true);
+    surface.DrawRectangle(rightX, (height - kColumnPatches) / 2, kPatch, kColumnPatches, true);
+
+    static const double tints[10] = {1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1};
+    double x = (width - ColorBarsMinimumWidth) / 2;
+    for (double tint : tints) {
+        color->SetCyan(tint);
+        color->SetMagenta(tint);
+        color->SetYellow(tint);
+        color->SetBlack(tint);
+        surface.SetDrawingColor(color);
+        surface.FillRectangle(x, kRampBottom, kTint, kTint, false);
+        x += kTint + kRule;
+    }
+}
+
+// ---- Settings ----
+
+std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
+{
+    std::shared_ptr<BarcodeSettings> settings;
+    if (mBarcode) settings = mBarcode->SymbSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    const QStringList& key = KeyNames();
+    const QString yes = QStringLiteral("Yes");
+    if (mMargins) {
+        settings->Add(key[KeyMargins], yes);
+        settings->Add(key[KeyMarginLeft], Length(mMarginLeft));
+        settings->Add(key[KeyMarginRight], Length(mMarginRight));
+        settings->Add(key[KeyMarginTop], Length(mMarginTop));
+        settings->Add(key[KeyMarginBottom], Length(mMarginBottom));
+    }
+    if (mBorder) {
+        if (!mBorderColor) throw Platform::NilObjectException(QStringLiteral("The border colour is not set."));
+        settings->Add(key[KeyBorder], yes);
+        settings->Add(key[KeyBorderColor], mBorderColor->Settings());
+        settings->Add(key[KeyBorderWeight], Length(mBorderWeight));
+    }
+    if (mTrimMarks) {
+        settings->Add(key[KeyTrimMarks], yes);
+        settings->Add(key[KeyTrimMarksOffset], Length(mTrimMarksOffset));
+        settings->Add(key[KeyTrimMarksWeight], Length(mTrimMarksWeight));
+    }
+    if (mColorBars) settings->Add(key[KeyColorBars], yes);
+    for (const auto& object : mTextObjects) {
+        if (!object) continue;
+        const QString text = object->Text();
+        if (text.isEmpty()) continue;
+        if (object->TextFont()) {
+            settings->Add(key[KeyTextFont], FontText(*object->TextFont()));
+            settings->Add(key[KeyTextSize], Number(object->TextSize()));
+        }
+        settings->Add(key[KeyTextSide], QString::number(object->Side()));
+        settings->Add(key[KeyTextJustification], QString::number(object->Justification()));
+        settings->Add(key[KeyTextOffset], Number(object->Offset()));
+        settings->Add(key[KeyTextPositionAdjustment], Number(object->PositionAdjustment()));
+        if (!object->TextColor()) throw Platform::NilObjectException(QStringLiteral("The text colour is not set."));
+        settings->Add(key[KeyTextColor], object->TextColor()->Settings());
+        if (object->Flip()) settings->Add(key[KeyTextFlip], yes);
+        settings->Add(key[KeyText], text);
+    }
+    return settings;
+}
+
+void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (mBarcode) mBarcode->SetSymbSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings were given."));
+
+    std::shared_ptr<ArtisticTextObject> building;
+    const auto current = [&building]() -> ArtisticTextObject& {
+        if (!building) building = std::make_shared<ArtisticTextObject>();
+        return *building;
+    };
+    const std::int64_t count = settings->Count();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const QString value = settings->Value(i);
+        switch (KeyIndex(settings->Key(i))) {
+        case KeyMargins: mMargins = IsYes(value); break;
+        case KeyMarginLeft: mMarginLeft = LeadingNumber(value); break;
+        case KeyMarginRight: mMarginRight = LeadingNumber(value); break;
+        case KeyMarginTop: mMarginTop = LeadingNumber(value); break;
+        case KeyMarginBottom: mMarginBottom = LeadingNumber(value); break;
+        case KeyBorder: mBorder = IsYes(value); break;
+        case KeyBorderColor:
+            if (!mBorderColor) mBorderColor = Cmyk(0, 0, 0, 1);
+            mBorderColor->SetSettings(value);
+            break;
+        case KeyBorderWeight: mBorderWeight = LeadingNumber(value); break;
+        case KeyTrimMarks: mTrimMarks = IsYes(value); break;
+        case KeyTrimMarksOffset: mTrimMarksOffset = LeadingNumber(value); break;
+        case KeyTrimMarksWeight: mTrimMarksWeight = LeadingNumber(value); break;
+        case KeyColorBars: mColorBars = IsYes(value); break;
+        case KeyTextFont: current().SetTextFont(FontFromText(value)); break;
+        case KeyTextSize: current().SetTextSize(LeadingNumber(value)); break;
+        case KeyTextSide: current().SetSide(TruncatedNumber(LeadingNumber(value))); break;
+        case KeyTextJustification: current().SetJustification(TruncatedNumber(LeadingNumber(value))); break;
+        case KeyTextOffset: current().SetOffset(LeadingNumber(value)); break;
+        case KeyTextPositionAdjustment: current().SetPositionAdjustment(LeadingNumber(value)); break;
+        case KeyTextColor: {
+            ArtisticTextObject& object = current();
+            if (!object.TextColor()) object.SetTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+            object.TextColor()->SetSettings(value);
+            break;
+        }
+        case KeyTextFlip: current().SetFlip(IsYes(value)); break;
+        case KeyText:
+            current().SetText(value);
+            mTextObjects.push_back(building);
+            building.reset();
+            break;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,149 @@
+#pragma once
+// A barcode with the printable finishing around it: margins, a border, trim
+// marks, CMYK colour bars and free text lines. Every output path takes a layer.
+// The layer shares its encoder (never copies it), caches nothing, and measures
+// everything in millimetres from the lower-left corner, y upwards.
+
+#include "engine/ArtisticTextObject.h"
+
+#include <QByteArray>
+#include <QSizeF>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BarcodeBase;
+class BarcodeSettings;
+class RenderSurface;
+class ZephralBarcodeGenerator;
+class ZephralColor;
+namespace Platform {
+class Picture;
+}
+
+class ArtisticLayer {
+public:
+    using TextObjectList = std::vector<std::shared_ptr<ArtisticTextObject>>;
+
+    // Length of a trim mark, and the smallest artwork that carries colour bars.
+    static constexpr double TrimMarkLength = 9.5;
+    static constexpr double ColorBarsMinimumWidth = 52.49999993;
+    static constexpr double ColorBarsMinimumHeight = 42.49999993;
+
+    // Any encoder, none included; every option off, the default lengths set.
+    explicit ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode);
+    virtual ~ArtisticLayer();
+
+    // The artwork as a picture at the encoder's DPI, or the encoder's own
+    // picture when the layer adds nothing; none when nothing can be drawn.
+    virtual std::shared_ptr<Platform::Picture> GeneratePicture();
+    // The artwork as a complete PostScript page, or the encoder's own page when
+    // the layer adds nothing; empty when nothing can be drawn.
+    virtual QByteArray GeneratePostScript();
+    virtual std::shared_ptr<ZephralBarcodeGenerator> GetBarcode() const { return mBarcode; }
+    // The encoder when it is a BarcodeBase.
+    virtual std::shared_ptr<BarcodeBase> GetBase() const;
+    virtual double MillimeterHeight();
+    virtual QSizeF MillimeterSize();
+    virtual double MillimeterWidth();
+    // Whole pixels at the encoder's DPI; 0 without a BarcodeBase encoder.
+    virtual std::int64_t PixelHeight();
+    virtual QSizeF PixelSize();
+    virtual std::int64_t PixelWidth();
+    // Draws the whole artwork on a new surface: type 1 raster at the encoder's
+    // DPI, type 2 PostScript. None for another type, without a BarcodeBase
+    // encoder, below 1 DPI on raster, or for an empty symbol. Stores the lengths
+    // back clamped to at least 0.
+    virtual std::shared_ptr<RenderSurface> Render(std::int64_t type);
+    // The encoder's settings followed by the finishing that is on and one group
+    // of entries per text object with text.
+    virtual std::shared_ptr<BarcodeSettings> Settings();
+    // Hands the list to the encoder, then reads the layer's own keys; text
+    // objects read are appended. No list raises NilObjectException.
+    virtual void SetSettings(const std::shared_ptr<BarcodeSettings>& settings);
+
+    // Whether the layer adds anything to the symbol.
+    bool UsingArtisticLayer() const;
+
+    // Text geometry in the symbol's frame (origin at its lower-left corner):
+    // the start of the baseline, the angle (degrees counter-clockwise) and the
+    // rectangle the text covers. 0 for no object or no encoder.
+    double TextRelX(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextRelY(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextRotation(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextBoundRelX(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextBoundRelY(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextBoundWidth(const std::shared_ptr<ArtisticTextObject>& object) const;
+    double TextBoundHeight(const std::shared_ptr<ArtisticTextObject>& object) const;
+    // How far the text objects reach past each edge of the symbol, at least 0.
+    void TextMargins(double& left, double& right, double& top, double& bottom) const;
+
+    // The placement of one text from its measurements, all in mm: the symbol's
+    // width and height, the text's advance width, ascent and line height.
+    struct TextMetrics {
+        double symbolWidth = 0;
+        double symbolHeight = 0;
+        double width = 0;
+        double ascent = 0;
+        double height = 0;
+    };
+    struct TextPlacement {
+        double x = 0, y = 0, rotation = 0;
+        double boundX = 0, boundY = 0, boundWidth = 0, boundHeight = 0;
+    };
+    static TextPlacement PlaceText(const ArtisticTextObject& object, const TextMetrics& metrics);
+
+    const std::shared_ptr<ZephralBarcodeGenerator>& Barcode() const { return mBarcode; }
+    void SetBarcode(std::shared_ptr<ZephralBarcodeGenerator> barcode) { mBarcode = std::move(barcode); }
+    bool Border() const { return mBorder; }
+    void SetBorder(bool value) { mBorder = value; }
+    const std::shared_ptr<ZephralColor>& BorderColor() const { return mBorderColor; }
+    void SetBorderColor(std::shared_ptr<ZephralColor> color) { mBorderColor = std::move(color); }
+    double BorderWeight() const { return mBorderWeight; }
+    void SetBorderWeight(double value) { mBorderWeight = value; }
+    bool ColorBars() const { return mColorBars; }
+    void SetColorBars(bool value) { mColorBars = value; }
+    double MarginBottom() const { return mMarginBottom; }
+    void SetMarginBottom(double value) { mMarginBottom = value; }
+    double MarginLeft() const { return mMarginLeft; }
+    void SetMarginLeft(double value) { mMarginLeft = value; }
+    double MarginRight() const { return mMarginRight; }
+    void SetMarginRight(double value) { mMarginRight = value; }
+    bool Margins() const { return mMargins; }
+    void SetMargins(bool value) { mMargins = value; }
+    double MarginTop() const { return mMarginTop; }
+    void SetMarginTop(double value) { mMarginTop = value; }
+    // Drawn in order; entries may be none and are then skipped.
+    TextObjectList& TextObjects() { return mTextObjects; }
+    const TextObjectList& TextObjects() const { return mTextObjects; }
+    bool TrimMarks() const { return mTrimMarks; }
+    void SetTrimMarks(bool value) { mTrimMarks = value; }
+    double TrimMarksOffset() const { return mTrimMarksOffset; }
+    void SetTrimMarksOffset(double value) { mTrimMarksOffset = value; }
+    double TrimMarksWeight() const { return mTrimMarksWeight; }
+    void SetTrimMarksWeight(double value) { mTrimMarksWeight = value; }
+
+private:
+    struct Box {
+        double left, right, bottom, top;
+    };
+    bool Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const;
+    void DrawTrimMarks(RenderSurface& surface, const Box& artwork, double weight) const;
+    void DrawColorBars(RenderSurface& surface, double width, double height) const;
+    std::int64_t PixelsOf(double millimetres);
+
+    std::shared_ptr<ZephralBarcodeGenerator> mBarcode;
+    bool mBorder = false;
+    std::shared_ptr<ZephralColor> mBorderColor;
+    double mBorderWeight = 25.4 / 72;
+    bool mColorBars = false;
+    double mMarginBottom = 6.35;
+    double mMarginLeft = 6.35;
+    double mMarginRight = 6.35;
+    bool mMargins = false;
+    double mMarginTop = 6.35;
+    TextObjectList mTextObjects;
+    bool mTrimMarks = false;
+    double mTrimMarksOffset = 6 * 25.4 / 72;
+    double mTrimMarksWeight = 0.25 * 25.4 / 72;
+};

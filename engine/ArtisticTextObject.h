@@ -1,0 +1,75 @@
+#pragma once
+// One line of custom text set beside a barcode: the side it stands on, where it
+// sits along that side, its distance from the symbol, a half turn, font, size
+// and colour, and printable-ASCII text whose "[[name]]" tags are filled from
+// merge fields while a batch value is drawn.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class ZephralColor;
+class ZephralFont;
+
+class ArtisticTextObject {
+public:
+    // Field name and value, applied in this order.
+    using MergeFieldList = std::vector<std::pair<QString, QString>>;
+
+    enum Sides : std::int64_t { Top = 1, Bottom = 2, Left = 3, Right = 4 };
+    enum Justifications : std::int64_t { JustifyLeft = 1, JustifyCenter = 2, JustifyRight = 3 };
+
+    // Top side, left justified, 5 mm away, 9 pt opaque black RGB text in
+    // ArialMT, or OCR-B where that face is missing.
+    ArtisticTextObject();
+    virtual ~ArtisticTextObject();
+
+    // An independent copy with its own colour; font and merge fields shared.
+    virtual std::shared_ptr<ArtisticTextObject> Clone() const;
+
+    // The stored text with every "[[name]]" of the merge fields replaced by its
+    // value, names matched ignoring case.
+    QString Text() const;
+    // Keeps the characters from space to tilde.
+    void SetText(const QString& text);
+    // The text as stored, tags unfilled.
+    const QString& RawText() const { return mText; }
+
+    bool Flip() const { return mFlip; }
+    void SetFlip(bool value) { mFlip = value; }
+    // 1 left, 2 centre, 3 right.
+    std::int64_t Justification() const { return mJustification; }
+    void SetJustification(std::int64_t value) { mJustification = value; }
+    const std::shared_ptr<const MergeFieldList>& MergeFields() const { return mMergeFields; }
+    void SetMergeFields(std::shared_ptr<const MergeFieldList> fields) { mMergeFields = std::move(fields); }
+    // Distance from the symbol's edge, mm.
+    double Offset() const { return mOffset; }
+    void SetOffset(double value) { mOffset = value; }
+    // Shift along the side, mm.
+    double PositionAdjustment() const { return mPositionAdjustment; }
+    void SetPositionAdjustment(double value) { mPositionAdjustment = value; }
+    // 1 top, 2 bottom, 3 left, 4 right.
+    std::int64_t Side() const { return mSide; }
+    void SetSide(std::int64_t value) { mSide = value; }
+    const std::shared_ptr<ZephralColor>& TextColor() const { return mTextColor; }
+    void SetTextColor(std::shared_ptr<ZephralColor> color) { mTextColor = std::move(color); }
+    const std::shared_ptr<ZephralFont>& TextFont() const { return mTextFont; }
+    void SetTextFont(std::shared_ptr<ZephralFont> font) { mTextFont = std::move(font); }
+    // Points.
+    double TextSize() const { return mTextSize; }
+    void SetTextSize(double value) { mTextSize = value; }
+
+private:
+    bool mFlip = false;
+    std::int64_t mJustification = 1;
+    std::shared_ptr<const MergeFieldList> mMergeFields;
+    QString mText;
+    double mOffset = 5.0;
+    double mPositionAdjustment = 0;
+    std::int64_t mSide = 1;
+    std::shared_ptr<ZephralColor> mTextColor;
+    std::shared_ptr<ZephralFont> mTextFont;
+    double mTextSize = 9.0;
+};

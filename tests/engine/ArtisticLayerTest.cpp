@@ -1,0 +1,517 @@
+#include "engine/ArtisticLayer.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ZephralColor.h"
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "SystemFonts.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A symbol of a given size drawn as one block of its front colour on its
+// background, with a settings list of its own.
+class BlockSymbol : public BarcodeBase {
+public:
+    BlockSymbol(double width, double height, bool twoD = false) : mWidth(width), mHeight(height), m2D(twoD) {}
+    double MillimeterWidth() override { return mWidth; }
+    double MillimeterHeight() override { return mHeight; }
+    bool Is2D() const override { return m2D; }
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override
+    {
+        ++renders;
+        seenTransparent = Transparent();
+        seenBackClear = ColorBack() && ColorBack()->IsClear();
+        auto surface = std::make_shared<RenderSurface>(type, ColorModel(), mWidth, mHeight, DPI());
+        if (HasBackground()) {
+            surface->SetDrawingColor(ColorBack());
+            surface->FillRectangle(0, 0, mWidth, mHeight, false);
+        }
+        surface->SetDrawingColor(ColorFront());
+        surface->FillRectangle(mWidth / 4, mHeight / 4, mWidth / 2, mHeight / 2, false);
+        return surface;
+    }
+    std::shared_ptr<Platform::Picture> GeneratePicture() override
+    {
+        const auto s = Render(1);
+        return s ? s->Pict() : nullptr;
+    }
+    QByteArray GeneratePostScript() override
+    {
+        const auto s = Render(2);
+        return s ? s->PostScript(false) : QByteArray();
+    }
+    std::shared_ptr<BarcodeSettings> SymbSettings() override
+    {
+        auto s = BaseSettings();
+        s->Add(QStringLiteral("Symbology"), QStringLiteral("Block"));
+        return s;
+    }
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override { SetBaseSettings(settings); }
+
+    int renders = 0;
+    bool seenTransparent = false;
+    bool seenBackClear = false;
+
+private:
+    double mWidth, mHeight;
+    bool m2D;
+};
+
+class LayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { UseSystemFonts(); }
+};
+
+QStringList Entries(const BarcodeSettings& s, std::int64_t from = 0)
+{
+    QStringList lines;
+    for (std::int64_t i = from; i < s.Count(); ++i) lines << s.Key(i) + QStringLiteral(": ") + s.Value(i);
+    return lines;
+}
+
+std::int64_t EncoderEntries()
+{
+    BlockSymbol symbol(30, 20);
+    return symbol.SymbSettings()->Count();
+}
+
+} // namespace
+
+TEST_F(LayerTest, SizesFollowTheFinishing)
+{
+    struct Case {
+        const char* name;
+        double symbolWidth, symbolHeight;
+        std::function<void(ArtisticLayer&)> setUp;
+        bool adds;
+        double width, height;
+    };
+    const double band = 2 * (6 * 25.4 / 72 + 9.5);
+    const Case cases[] = {
+        {"nothing", 30, 20, [](ArtisticLayer&) {}, false, 30, 20},
+        {"default margins", 30, 20, [](ArtisticLayer& l) { l.SetMargins(true); }, true, 42.7, 32.7},
+        {"zero margins", 30, 20,
+         [](ArtisticLayer& l) {
+             l.SetMargins(true);
+             l.SetMarginLeft(0);
+             l.SetMarginRight(0);
+             l.SetMarginTop(0);
+             l.SetMarginBottom(0);
+         },
+         true, 30, 20},
+        {"border of no weight", 30, 20,
+         [](ArtisticLayer& l) {
+             l.SetBorder(true);
+             l.SetBorderWeight(0);
+         },
+         false, 30, 20},
+        {"border of negative weight", 30, 20,
+         [](ArtisticLayer& l) {
+             l.SetBorder(true);
+             l.SetBorderWeight(-1);
+         },
+         false, 30, 20},
+        {"border", 30, 20, [](ArtisticLayer& l) { l.SetBorder(true); }, true, 30 + 2 * 25.4 / 72, 20 + 2 * 25.4 / 72},
+        {"trim marks", 30, 20, [](ArtisticLayer& l) { l.SetTrimMarks(true); }, true, 30 + band, 20 + band},
+        {"trim marks, negative offset", 30, 20,
+         [](ArtisticLayer& l) {
+             l.SetTrimMarks(true);
+             l.SetTrimMarksOffset(-3);
+         },
+         true, 49, 39},
+        {"colour bars", 30, 20, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, 53.233333333333334,
+         42.49999993},
+        {"colour bars, small symbol", 10, 10, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, 52.49999993,
+         42.49999993},
+        {"empty text object", 30, 20,
+         [](ArtisticLayer& l) { l.TextObjects().push_back(std::make_shared<ArtisticTextObject>()); }, true, 30,
+         20 + 5 + PictureFunctions::TextAscentAsMeasurement(ArtisticTextObject().TextFont(), 9, 4800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto symbol = std::make_shared<BlockSymbol>(c.symbolWidth, c.symbolHeight);
+        ArtisticLayer layer(symbol);
+        c.setUp(layer);
+        EXPECT_EQ(layer.UsingArtisticLayer(), c.adds);
+        EXPECT_NEAR(layer.MillimeterWidth(), c.width, 1e-9);
+        EXPECT_NEAR(layer.MillimeterHeight(), c.height, 1e-9);
+    }
+}
+
+TEST_F(LayerTest, WithoutArtworkTheEncoderOutputPassesThrough)
+{
+    auto symbol = std::make_shared<BlockSymbol>(30, 20);
+    ArtisticLayer layer(symbol);
+    EXPECT_EQ(layer.MillimeterSize(), QSizeF(30, 20));
+    EXPECT_EQ(layer.PixelSize(), symbol->PixelSize());
+    EXPECT_EQ(layer.GeneratePostScript(), symbol->GeneratePostScript());
+    const auto own = symbol->GeneratePicture();
+    const auto picture = layer.GeneratePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Image(), own->Image());
+
+    ArtisticLayer empty(nullptr);
+    EXPECT_EQ(empty.MillimeterSize(), QSizeF(0, 0));
+    EXPECT_EQ(empty.PixelSize(), QSizeF(0, 0));
+    EXPECT_FALSE(empty.GeneratePicture());
+    EXPECT_TRUE(empty.GeneratePostScript().isEmpty());
+    EXPECT_FALSE(empty.GetBase());
+    EXPECT_FALSE(empty.Render(1));
+}
+
+TEST_F(LayerTest, PixelSizesKeepTheirAxis)
+{
+    struct Case {
+        double width, height;
+        std::int64_t dpi, pixelsWide, pixelsHigh;
+    };
+    const Case cases[] = {{40, 20, 254, 400, 200}, {30, 30, 200, 237, 237}, {25.4, 50.8, 300, 300, 600}};
+    for (const Case& c : cases) {
+        auto symbol = std::make_shared<BlockSymbol>(c.width, c.height);
+        symbol->SetDPI(c.dpi);
+        ArtisticLayer layer(symbol);
+        EXPECT_EQ(layer.PixelWidth(), c.pixelsWide);
+        EXPECT_EQ(layer.PixelHeight(), c.pixelsHigh);
+        EXPECT_EQ(layer.PixelSize(), QSizeF(c.pixelsWide, c.pixelsHigh));
+    }
+}
+
+TEST_F(LayerTest, TextPlacementBySideJustificationAndFlip)
+{
+    struct Case {
+        const char* name;
+        std::int64_t side, justification;
+        double adjustment;
+        bool flip;
+        double x, y, rotation, boundX, boundY, boundWidth, boundHeight;
+    };
+    // Symbol 30 x 20, offset 5, text 10 long, ascent 2, line height 3.
+    const Case cases[] = {
+        {"top centred", 1, 2, 0, false, 10, 25, 0, 10, 24, 10, 3},
+        {"top centred flipped", 1, 2, 0, true, 20, 27, 180, 10, 25, 10, 3},
+        {"bottom left shifted", 2, 1, 1, false, 1, -7, 0, 1, -8, 10, 3},
+        {"left top", 3, 1, 0, false, -7, 20, 270, -8, 10, 3, 10},
+        {"right end flipped", 4, 3, 0, true, 35, 20, 270, 34, 10, 3, 10},
+        {"right start", 4, 1, 0, false, 37, 0, 90, 35, 0, 3, 10},
+        {"side out of range", 7, 1, 0, false, 0, 0, 0, 0, 0, 3, 3},
+        {"justification out of range", 3, 9, 4, false, -7, 0, 270, -8, -10, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtisticTextObject object;
+        object.SetSide(c.side);
+        object.SetJustification(c.justification);
+        object.SetPositionAdjustment(c.adjustment);
+        object.SetFlip(c.flip);
+        const auto p = ArtisticLayer::PlaceText(object, {30, 20, 10, 2, 3});
+        EXPECT_DOUBLE_EQ(p.x, c.x);
+        EXPECT_DOUBLE_EQ(p.y, c.y);
+        EXPECT_DOUBLE_EQ(p.rotation, c.rotation);
+        EXPECT_DOUBLE_EQ(p.boundX, c.boundX);
+        EXPECT_DOUBLE_EQ(p.boundY, c.boundY);
+        EXPECT_DOUBLE_EQ(p.boundWidth, c.boundWidth);
+        EXPECT_DOUBLE_EQ(p.boundHeight, c.boundHeight);
+    }
+}
+
+TEST_F(LayerTest, TextMarginsCollectEveryObject)
+{
+    auto symbol = std::make_shared<BlockSymbol>(30, 20);
+    ArtisticLayer layer(symbol);
+    double l, r, t, b;
+    layer.TextMargins(l, r, t, b);
+    EXPECT_EQ(l + r + t + b, 0);
+
+    auto top = std::make_shared<ArtisticTextObject>();
+    top->SetText(QStringLiteral("Net wt. 500 g"));
+    auto left = std::make_shared<ArtisticTextObject>();
+    left->SetSide(3);
+    left->SetText(QStringLiteral("Lot 7"));
+    layer.TextObjects() = {top, nullptr, left};
+    const auto font = top->TextFont();
+    const double a = PictureFunctions::TextAscentAsMeasurement(font, 9, 4800);
+    const double h = PictureFunctions::TextHeightAsMeasurement(font, 9, 4800);
+    layer.TextMargins(l, r, t, b);
+    EXPECT_NEAR(t, 5 + a, 1e-9);
+    EXPECT_NEAR(l, 5 + h, 1e-9);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_NEAR(layer.MillimeterWidth(), 30 + 5 + h, 1e-9);
+    EXPECT_NEAR(layer.MillimeterHeight(), 20 + 5 + a, 1e-9);
+    EXPECT_DOUBLE_EQ(layer.TextRelX(top), 0);
+    EXPECT_DOUBLE_EQ(layer.TextRelY(top), 25);
+    EXPECT_EQ(layer.TextRelX(nullptr), 0);
+}
+
+TEST_F(LayerTest, TextFilterMergeFieldsAndClones)
+{
+    ArtisticTextObject object;
+    EXPECT_EQ(object.Side(), 1);
+    EXPECT_EQ(object.Justification(), 1);
+    EXPECT_EQ(object.Offset(), 5);
+    EXPECT_EQ(object.TextSize(), 9);
+    EXPECT_EQ(object.TextColor()->Settings(), QStringLiteral("#000000"));
+    ASSERT_TRUE(object.TextFont());
+
+    object.SetText(QStringLiteral("Net wt.\t500 g\n\u20ac"));
+    EXPECT_EQ(object.Text(), QStringLiteral("Net wt.500 g"));
+
+    object.SetText(QStringLiteral("Batch [[code]] [[Size]] [[]]"));
+    auto fields = std::make_shared<ArtisticTextObject::MergeFieldList>(ArtisticTextObject::MergeFieldList{
+        {QStringLiteral("Code"), QStringLiteral("A7\n\u00e9")}, {QString(), QStringLiteral("x")}});
+    object.SetMergeFields(fields);
+    EXPECT_EQ(object.Text(), QStringLiteral("Batch A7\n\u00e9 [[Size]] [[]]"));
+
+    const auto clone = object.Clone();
+    clone->TextColor()->SetSettings(QStringLiteral("#FF0000"));
+    EXPECT_EQ(object.TextColor()->Settings(), QStringLiteral("#000000"));
+    EXPECT_EQ(clone->TextFont(), object.TextFont());
+    EXPECT_EQ(clone->MergeFields(), object.MergeFields());
+    EXPECT_EQ(clone->Text(), object.Text());
+}
+
+TEST_F(LayerTest, SettingsWriteTheFinishingThatIsOn)
+{
+    auto symbol = std::make_shared<BlockSymbol>(30, 20);
+    ArtisticLayer layer(symbol);
+    EXPECT_EQ(Entries(*layer.Settings()), Entries(*symbol->SymbSettings()));
+
+    layer.SetMargins(true);
+    layer.SetBorder(true);
+    layer.SetTrimMarks(true);
+    layer.SetColorBars(true);
+    auto plain = std::make_shared<ArtisticTextObject>();
+    plain->SetTextFont(ZephralFont::OCRB());
+    plain->SetText(QStringLiteral("Lot 7"));
+    auto flipped = plain->Clone();
+    flipped->SetFlip(true);
+    flipped->SetSide(-2);
+    layer.TextObjects() = {std::make_shared<ArtisticTextObject>(), nullptr, plain, flipped};
+
+    const QStringList expected = {
+        QStringLiteral("Margins: Yes"),
+        QStringLiteral("Margin Left: 6.35000000 mm"),
+        QStringLiteral("Margin Right: 6.35000000 mm"),
+        QStringLiteral("Margin Top: 6.35000000 mm"),
+        QStringLiteral("Margin Bottom: 6.35000000 mm"),
+        QStringLiteral("Border: Yes"),
+        QStringLiteral("Border Color: ") + layer.BorderColor()->Settings(),
+        QStringLiteral("Border Weight: .35277778 mm"),
+        QStringLiteral("Trim Marks: Yes"),
+        QStringLiteral("Trim Marks Offset: 2.11666667 mm"),
+        QStringLiteral("Trim Marks Weight: .08819444 mm"),
+        QStringLiteral("CMYK Color Bars: Yes"),
+        QStringLiteral("Text Object Text Font: OCR-B"),
+        QStringLiteral("Text Object Text Size: 9.00000000"),
+        QStringLiteral("Text Object Side: 1"),
+        QStringLiteral("Text Object Justification: 1"),
+        QStringLiteral("Text Object Offset: 5.00000000"),
+        QStringLiteral("Text Object Position Adjustment: .00000000"),
+        QStringLiteral("Text Object Color: #000000"),
+        QStringLiteral("Text Object Text: Lot 7"),
+        QStringLiteral("Text Object Text Font: OCR-B"),
+        QStringLiteral("Text Object Text Size: 9.00000000"),
+        QStringLiteral("Text Object Side: -2"),
+        QStringLiteral("Text Object Justification: 1"),
+        QStringLiteral("Text Object Offset: 5.00000000"),
+        QStringLiteral("Text Object Position Adjustment: .00000000"),
+        QStringLiteral("Text Object Color: #000000"),
+        QStringLiteral("Text Object Flip: Yes"),
+        QStringLiteral("Text Object Text: Lot 7"),
+    };
+    EXPECT_EQ(Entries(*layer.Settings(), EncoderEntries()), expected);
+
+    // Read back into a fresh layer on a fresh symbol.
+    ArtisticLayer restored(std::make_shared<BlockSymbol>(30, 20));
+    restored.SetSettings(layer.Settings());
+    EXPECT_EQ(Entries(*restored.Settings()), Entries(*layer.Settings()));
+    ASSERT_EQ(restored.TextObjects().size(), 2u);
+    EXPECT_TRUE(restored.TextObjects()[1]->Flip());
+    EXPECT_EQ(restored.TextObjects()[1]->Side(), -2);
+}
+
+TEST_F(LayerTest, SettingsReadingIsLenient)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<bool(const ArtisticLayer&)> check;
+    };
+    const Case cases[] = {
+        {"margins", "yes", [](const ArtisticLayer& l) { return l.Margins(); }},
+        {"BORDER", "YES", [](const ArtisticLayer& l) { return l.Border(); }},
+        {"Trim Marks", "True", [](const ArtisticLayer& l) { return !l.TrimMarks(); }},
+        {"CMYK Color Bars", "", [](const ArtisticLayer& l) { return !l.ColorBars(); }},
+        {"Margin Left", "10", [](const ArtisticLayer& l) { return l.MarginLeft() == 10; }},
+        {"Margin Right", "12.5 in", [](const ArtisticLayer& l) { return l.MarginRight() == 12.5; }},
+        {"Margin Top", "wide", [](const ArtisticLayer& l) { return l.MarginTop() == 0; }},
+        {"border weight", ".35277778 mm", [](const ArtisticLayer& l) { return l.BorderWeight() == 0.35277778; }},
+        {"Trim Marks Offset", "-1.5 mm", [](const ArtisticLayer& l) { return l.TrimMarksOffset() == -1.5; }},
+        {"Unknown Key", "Yes", [](const ArtisticLayer& l) { return !l.Margins() && l.TextObjects().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ArtisticLayer layer(std::make_shared<BlockSymbol>(30, 20));
+        auto settings = std::make_shared<BarcodeSettings>();
+        settings->Add(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        layer.SetSettings(settings);
+        EXPECT_TRUE(c.check(layer));
+    }
+
+    ArtisticLayer layer(std::make_shared<BlockSymbol>(30, 20));
+    EXPECT_THROW(layer.SetSettings(nullptr), Platform::NilObjectException);
+}
+
+TEST_F(LayerTest, TextObjectGroupsAreAssembledInOrder)
+{
+    const QByteArray text = "%SETTINGS\n"
+                            "% text object side: 2.9\n"
+                            "% Text Object Justification: -1.5\n"
+                            "% Margins: Yes\n"
+                            "% Text Object Text Font: Missing Face (PostScript: NoSuchFace-Bold)\n"
+                            "% Text Object Flip: yes\n"
+                            "% Text Object Text: A\tb\xe9\n"
+                            "% Text Object Text: \n"
+                            "% Text Object Offset: 3\n";
+    ArtisticLayer layer(std::make_shared<BlockSymbol>(30, 20));
+    layer.SetSettings(BarcodeSettings::FromString(text));
+    ASSERT_EQ(layer.TextObjects().size(), 2u);
+    const auto& first = layer.TextObjects()[0];
+    EXPECT_EQ(first->Side(), 2);
+    EXPECT_EQ(first->Justification(), -1);
+    EXPECT_TRUE(first->Flip());
+    EXPECT_EQ(first->Text(), QStringLiteral("Ab"));
+    EXPECT_TRUE(first->TextFont()->IsOCRB());
+    EXPECT_TRUE(layer.Margins());
+    EXPECT_EQ(layer.TextObjects()[1]->Text(), QString());
+    EXPECT_EQ(layer.TextObjects()[1]->Offset(), 5);
+
+    layer.SetSettings(BarcodeSettings::FromString(text));
+    EXPECT_EQ(layer.TextObjects().size(), 4u);
+}
+
+TEST_F(LayerTest, RenderClampsAndRestoresTheSymbol)
+{
+    auto symbol = std::make_shared<BlockSymbol>(30, 20);
+    const auto back = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    back->SetBlack(0);
+    back->SetYellow(1);
+    symbol->SetColorBack(back);
+    ArtisticLayer layer(symbol);
+    layer.SetMargins(true);
+    layer.SetMarginLeft(-2);
+    layer.SetTrimMarksWeight(-1);
+    layer.SetBorderWeight(-1);
+
+    EXPECT_FALSE(layer.Render(0));
+    EXPECT_FALSE(layer.Render(3));
+    const auto surface = layer.Render(2);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(layer.MarginLeft(), 0);
+    EXPECT_EQ(layer.TrimMarksWeight(), 0);
+    EXPECT_EQ(layer.BorderWeight(), 0);
+    EXPECT_TRUE(symbol->seenTransparent);
+    EXPECT_TRUE(symbol->seenBackClear);
+    EXPECT_FALSE(symbol->Transparent());
+    EXPECT_EQ(symbol->ColorBack(), back);
+
+    symbol->SetDPI(0);
+    EXPECT_FALSE(layer.Render(1));
+}
+
+TEST_F(LayerTest, RasterGrowthAndTrimMarkWidth)
+{
+    struct Case {
+        std::int64_t dpi;
+        bool twoD, textOnly;
+        double growth;
+    };
+    const double weight = 0.25 * 25.4 / 72;
+    const Case cases[] = {
+        {300, false, false, 0},
+        {200, false, false, 0.127 - weight},
+        {72, false, false, 25.4 / 72 - weight},
+        {200, true, true, 0},
+        {200, false, true, 0.127 - weight},
+    };
+    for (const Case& c : cases) {
+        auto symbol = std::make_shared<BlockSymbol>(30, 20, c.twoD);
+        symbol->SetDPI(c.dpi);
+        ArtisticLayer layer(symbol);
+        if (c.textOnly) {
+            auto text = std::make_shared<ArtisticTextObject>();
+            text->SetText(QStringLiteral("Lot"));
+            layer.TextObjects().push_back(text);
+        } else {
+            layer.SetTrimMarks(true);
+        }
+        const auto surface = layer.Render(1);
+        ASSERT_TRUE(surface && surface->Pict());
+        const double expected = (layer.MillimeterWidth() + c.growth) / 25.4 * c.dpi;
+        EXPECT_EQ(surface->Pict()->Width(), std::int64_t(std::ceil(expected - 1e-8))) << c.dpi;
+    }
+}
+
+TEST_F(LayerTest, TrimMarksAndColourBarsStandAtTheirPlaces)
+{
+    // 254 DPI: ten pixels per millimetre, and no raster growth.
+    auto symbol = std::make_shared<BlockSymbol>(60, 50);
+    symbol->SetDPI(254);
+    ArtisticLayer layer(symbol);
+    layer.SetTrimMarks(true);
+    layer.SetColorBars(true);
+    layer.SetTrimMarksWeight(0.3);
+    const auto surface = layer.Render(1);
+    ASSERT_TRUE(surface && surface->Pict());
+    const QImage& image = surface->Pict()->Image();
+    const double W = layer.MillimeterWidth();
+    const double H = layer.MillimeterHeight();
+    ASSERT_EQ(image.width(), int(std::ceil(W * 10 - 1e-8)));
+    const auto pixel = [&](double x, double y) { return QColor(image.pixel(int(x * 10), int((H - y) * 10))); };
+    const auto rgbOf = [](double c, double m, double y, double k) {
+        ZephralColor color(ZephralColor::ColorModels::CMYK);
+        color.SetCyan(c);
+        color.SetMagenta(m);
+        color.SetYellow(y);
+        color.SetBlack(k);
+        return QColor(color.Red(), color.Green(), color.Blue());
+    };
+    const double band = 2.1166666666666663 + 9.5;
+    // Artwork box: the symbol alone, inside the band.
+    const double xL = band, xR = W - band, yB = band, yT = H - band;
+    struct Mark {
+        double x, y;
+    };
+    const double tmo = 2.1166666666666663;
+    const Mark marks[] = {
+        {xL - 0.15, yT + tmo + 5}, {xR + 0.15, yT + tmo + 5}, {xR + tmo + 5, yT + 0.15}, {xR + tmo + 5, yB - 0.15},
+        {xR + 0.15, yB - tmo - 5}, {xL - 0.15, yB - tmo - 5}, {xL - tmo - 5, yB - 0.15}, {xL - tmo - 5, yT + 0.15},
+    };
+    for (const Mark& m : marks) EXPECT_EQ(pixel(m.x, m.y), rgbOf(0, 0, 0, 1)) << m.x << "," << m.y;
+    EXPECT_EQ(pixel(xL - tmo / 2, yT + 0.15), QColor(Qt::white)) << "gap before a mark";
+
+    // Patches of the right-hand column (no labels there), top to bottom.
+    const double top = (H + 42.49999993) / 2;
+    const double patchX = W - 2.111111115 - 5.27777777 / 2;
+    const double tints[8][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0},
+                                {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}, {0, 0, 0, 1}};
+    for (int k = 0; k < 8; ++k) {
+        const double y = top - 0.138888885 - 5.27777777 * (k + 0.5);
+        EXPECT_EQ(pixel(patchX, y), rgbOf(tints[k][0], tints[k][1], tints[k][2], tints[k][3])) << k;
+    }
+    // The tint ramp along the bottom, darkest first.
+    for (int t = 0; t < 10; ++t) {
+        const double x = (W - 52.49999993) / 2 + t * (5.0 + 0.27777777) + 2.5;
+        const double tint = 1.0 - 0.1 * t;
+        EXPECT_EQ(pixel(x, 4.75), rgbOf(tint, tint, tint, tint)) << t;
+    }
+}
