@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 
 #include <QCryptographicHash>
+#include <QFontMetricsF>
 #include <QImage>
 #include <functional>
 #include <cmath>
@@ -171,6 +172,31 @@ TEST_F(TextMeasurementTest, AnswersWithoutMeasuringWhatCannotBeMeasured)
     // A line box beyond the largest picture is not drawn: no blank rows count.
     const double huge = TextHeightMeasurement("88888", mSans, 250, 4800);
     EXPECT_NEAR(huge, TextHeightAsMeasurement(mSans, 250, 4800), 1e-9);
+}
+
+TEST_F(TextMeasurementTest, OnlyFacesNamedOCRAHaveTheirAscentCorrected)
+{
+    // The ascent Qt reports at 12 pt and 600 DPI, a whole 100 pixels (within 1/64 pixel).
+    const auto rawAscent = [](const ZephralFont::Ptr& font) {
+        QFont qfont = font->DrawingFont();
+        qfont.setPixelSize(100);
+        return QFontMetricsF(qfont).ascent() / 600 * 25.4;
+    };
+    const auto vendorOCRA = ZephralFont::FontWithPostScriptName("OCRA");
+    const bool inkAtTop = TextPaddingMeasurement("ISBN", vendorOCRA, 12, PaddingSides::Top, 600) == 0;
+    struct Case {
+        ZephralFont::Ptr Font;
+        double Factor;
+    };
+    const Case cases[] = {
+        {vendorOCRA, inkAtTop ? 1.1 : 1.0},
+        {ZephralFont::OCRA(), 1.0},
+        {mOCRB, 1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(TextAscentAsMeasurement(c.Font, 12, 600), rawAscent(c.Font) * c.Factor, 1e-3)
+            << c.Font->PostScriptName().toStdString();
+    }
 }
 
 TEST_F(TextMeasurementTest, CachesAreEmptiedWhenFull)
