@@ -434,8 +434,8 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
     const QByteArray key = DictCacheHash({characterSet, font->FontName()});
     double widest = 0;
     if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
-        for (const QChar c : characterSet) {
-            const QString character(c);
+        for (const char32_t code : characterSet.toUcs4()) {
+            const QString character = QString::fromUcs4(&code, 1);
             const double ink = StringWidthAsMeasurement(character, font, 11, 4800)
                 - TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800)
                 - TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);
