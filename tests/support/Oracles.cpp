@@ -23,6 +23,39 @@ QImage Flatten(const QImage& picture)
 
 } // namespace
 
+namespace {
+
+Decoded Read(const QImage& picture, ZXing::DecodeHints hints)
+{
+    Decoded out;
+    if (picture.isNull()) {
+        return out;
+    }
+    const QImage flat = Flatten(picture);
+    ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
+                          static_cast<int>(flat.bytesPerLine()));
+    hints.setTryRotate(true);
+    hints.setMaxNumberOfSymbols(1);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    out.valid = result.isValid();
+    out.text = QString::fromStdString(result.text());
+    out.format = QString::fromStdString(ZXing::ToString(result.format()));
+    return out;
+}
+
+} // namespace
+
+Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options)
+{
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryCode39ExtendedMode(options.code39Extended);
+    hints.setValidateCode39CheckSum(options.code39CheckDigit);
+    hints.setValidateITFCheckSum(options.itfCheckDigit);
+    hints.setReturnCodabarStartEnd(options.codabarStartStop);
+    return Read(picture, hints);
+}
+
 Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
 {
     Decoded out;

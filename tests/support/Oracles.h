@@ -19,6 +19,17 @@ struct Decoded {
 // Linear symbols must be read one at a time with zxing-cpp 1.4.
 Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder = true);
 
+// Reader switches for the symbologies that need them.
+struct DecodeOptions {
+    bool code39Extended = false;
+    bool code39CheckDigit = false;
+    bool itfCheckDigit = false;
+    bool codabarStartStop = false;
+};
+
+// DecodeOne with those switches.
+Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options);
+
 // Reads the picture after flattening it onto white, with the symbol turned by a
 // quarter turn when rotate is set.
 Decoded DecodeFile(const QString& pngPath, bool readAddOn = true);

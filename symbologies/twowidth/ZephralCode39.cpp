@@ -1,0 +1,373 @@
+#include "symbologies/twowidth/ZephralCode39.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/SettingsText.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+const QString kDataCharacters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
+
+// Latin-1 code of a character; above 255 for one Latin-1 cannot hold.
+int Latin1Code(QChar c)
+{
+    return c.unicode();
+}
+
+const QStringList& Patterns()
+{
+    static const QStringList patterns = {
+        "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000",
+        "000100101", "100100100", "001100100", // 0-9
+        "100001001", "001001001", "101001000", "000011001", "100011000", "001011000", "000001101",
+        "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
+        "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001",
+        "011000001", "111000000", "010010001", "110010000", "011010000", // A-Z
+        "010000101", "110000100", "011000100", "010101000", "010100010", "010001010", "000101010", // - . sp $ / + %
+        "010010100", // *
+    };
+    return patterns;
+}
+
+const QStringList& FullASCIITable()
+{
+    static const QStringList table = [] {
+        QStringList t;
+        t.reserve(128);
+        const auto pair = [](char shift, char letter) { return QString(QChar(shift)) + QChar(letter); };
+        for (int code = 0; code < 128; ++code) {
+            QString entry;
+            if (code == 0) entry = QStringLiteral("%U");
+            else if (code <= 26) entry = pair('$', char('A' + code - 1));
+            else if (code <= 31) entry = pair('%', char('A' + code - 27));
+            else if (code == 32 || code == 45 || code == 46 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90))
+                entry = QString(QChar(code));
+            else if (code <= 44) entry = pair('/', char('A' + code - 33));
+            else if (code == 47) entry = QStringLiteral("/O");
+            else if (code == 58) entry = QStringLiteral("/Z");
+            else if (code <= 63) entry = pair('%', char('F' + code - 59));
+            else if (code == 64) entry = QStringLiteral("%V");
+            else if (code <= 95) entry = pair('%', char('K' + code - 91));
+            else if (code == 96) entry = QStringLiteral("%W");
+            else if (code <= 122) entry = pair('+', char('A' + code - 97));
+            else entry = pair('%', char('P' + code - 123));
+            t.append(entry);
+        }
+        return t;
+    }();
+    return table;
+}
+
+const QHash<QString, QString>& SequenceToASCII()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        const QStringList& forward = FullASCIITable();
+        for (int code = 0; code < 128; ++code) t.insert(forward[code], QString(QChar(code)));
+        for (const char* extra : {"%X", "%Y", "%Z"}) t.insert(QString::fromLatin1(extra), QString(QChar(127)));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+ZephralCode39::ZephralCode39() = default;
+
+void ZephralCode39::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
+
+void ZephralCode39::SetXDimension(double x)
+{
+    pXDimension = LinearLimits::XDimension(x);
+}
+
+void ZephralCode39::SetWNRatio(double ratio)
+{
+    if (ratio >= 2.0 && ratio <= 3.0) pWNRatio = ratio;
+}
+
+void ZephralCode39::SetValue(const QString& value)
+{
+    QString kept;
+    kept.reserve(value.size());
+    for (const QChar c : value) {
+        if (Latin1Code(c) <= 127) kept.append(c);
+    }
+    pValue = kept;
+}
+
+const QString& ZephralCode39::SymbolCharacters()
+{
+    static const QString characters = kDataCharacters + QLatin1Char('*');
+    return characters;
+}
+
+std::int64_t ZephralCode39::SymbolNumber(const QString& text)
+{
+    if (text.isEmpty()) return -1;
+    return SymbolCharacters().indexOf(text.at(0), 0, Qt::CaseSensitive);
+}
+
+QString ZephralCode39::SymbolString(std::int64_t number)
+{
+    if (number < 0 || number >= SymbolCharacters().size()) return {};
+    return SymbolCharacters().at(number);
+}
+
+QString ZephralCode39::SymbolCheckChar(const QString& symbolCharacters)
+{
+    std::int64_t sum = 0;
+    for (const QChar c : symbolCharacters) {
+        const std::int64_t n = SymbolNumber(QString(c));
+        if (n > 0) sum += n;
+    }
+    return SymbolString(sum % 43);
+}
+
+QString ZephralCode39::ElementWidths(const QString& character)
+{
+    const std::int64_t n = SymbolNumber(character);
+    if (n < 0 || n > 43) return {};
+    return Patterns().at(n);
+}
+
+QString ZephralCode39::EncodeFullASCII(const QString& text)
+{
+    const QStringList& table = FullASCIITable();
+    QString result;
+    for (const QChar c : text) {
+        const int code = Latin1Code(c);
+        if (code > 127) throw Platform::InvalidArgumentException();
+        result += table[code];
+    }
+    return result;
+}
+
+QString ZephralCode39::DecodeFullASCII(const QString& text)
+{
+    const QHash<QString, QString>& table = SequenceToASCII();
+    static const QString shifts = QStringLiteral("$%/+");
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        QString key = text.mid(i, 1);
+        if (shifts.contains(text.at(i)) && table.contains(text.mid(i, 2))) key = text.mid(i, 2);
+        const auto found = table.constFind(key);
+        if (found == table.constEnd()) throw Platform::InvalidArgumentException();
+        result += found.value();
+        i += key.size();
+    }
+    return result;
+}
+
+bool ZephralCode39::ValueRequiresFullASCII(const QString& value)
+{
+    for (const QChar c : value) {
+        if (!kDataCharacters.contains(c, Qt::CaseSensitive)) return true;
+    }
+    return false;
+}
+
+QString ZephralCode39::CharacterCode(const QString& text, bool fullASCII)
+{
+    if (text.isEmpty()) return {};
+    const QString first = text.left(1);
+    if (fullASCII) {
+        try {
+            return EncodeFullASCII(first);
+        } catch (const Platform::InvalidArgumentException&) {
+            return {};
+        }
+    }
+    return SymbolNumber(first) >= 0 ? first : QString();
+}
+
+QString ZephralCode39::EncodedCharacters() const
+{
+    const bool fullASCII = ValueRequiresFullASCII(pValue);
+    QString encoded;
+    for (const QChar c : pValue) encoded += CharacterCode(QString(c), fullASCII);
+    return encoded;
+}
+
+QString ZephralCode39::CheckCharacter() const
+{
+    return mSymbolCheckCharacter ? SymbolCheckChar(EncodedCharacters()) : QString();
+}
+
+QString ZephralCode39::BarWidths() const
+{
+    const QString star = QStringLiteral("*");
+    QString widths = ElementWidths(star) + QLatin1Char('0');
+    for (const QChar c : EncodedCharacters() + CheckCharacter()) {
+        widths += ElementWidths(QString(c)) + QLatin1Char('0');
+    }
+    return widths + ElementWidths(star);
+}
+
+double ZephralCode39::MillimeterWidth()
+{
+    const double x = pXDimension;
+    if (x < 0.25 || x > 1.016) return 0;
+    double modules = 0;
+    for (const QChar c : BarWidths()) modules += (c == QLatin1Char('1')) ? pWNRatio : 1.0;
+    if (mQuietZones) modules += 20;
+    return modules * x;
+}
+
+bool ZephralCode39::HasTextRow() const
+{
+    return HumanReadable() || (mLightMarginIndicators && mQuietZones);
+}
+
+double ZephralCode39::TextPoints() const
+{
+    return TextSize() * (pXDimension * (pWNRatio + 2)) / 1.27;
+}
+
+double ZephralCode39::MillimeterHeight()
+{
+    const double x = pXDimension;
+    if (x < 0.25 || x > 1.016 || pBarHeight < 0) return 0;
+    double barHeight = pBarHeight;
+    if (barHeight == 0) {
+        const double width = MillimeterWidth() - (mQuietZones ? 20 * x : 0);
+        barHeight = std::max(5.0, 0.15 * width);
+    }
+    if (!HasTextRow()) return barHeight;
+    QString sample = mShowStartStopCharacters ? QStringLiteral("*") + pValue + QStringLiteral("*") : pValue;
+    if (mLightMarginIndicators && mQuietZones) sample.prepend(QStringLiteral("<>"));
+    const auto font = TextFont();
+    const double points = TextPoints();
+    const double textBlock = PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+        PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
+    return barHeight + x + textBlock;
+}
+
+std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
+{
+    if (type != 1 && type != 2) return nullptr;
+    if (type == 1 && DPI() < 1) return nullptr;
+    const double x = pXDimension;
+    if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
+
+    const QString text = pValue + CheckCharacter();
+    const bool indicators = mLightMarginIndicators && mQuietZones;
+    const auto font = TextFont();
+    const double points = TextPoints();
+    double ascent = 0, textRow = 0;
+    if (HasTextRow()) {
+        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
+                                                         font, points, 600);
+        const QString sample = indicators ? QStringLiteral("<>") + text : text;
+        textRow = PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+            PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
+    }
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (width <= 0 || height <= 0) return nullptr;
+
+    double barHeight = height, barBottom = 0, baseline = 0;
+    if (HasTextRow()) {
+        barHeight = height - x - textRow;
+        barBottom = height - barHeight;
+        baseline = barBottom - x - ascent;
+    }
+    double widen = 0, shift = 0;
+    if (DPI() >= 1) {
+        widen = static_cast<double>(WidthAdjustment()) / static_cast<double>(DPI()) * 25.4;
+        shift = static_cast<double>(-WidthAdjustment() / 2) / static_cast<double>(DPI()) * 25.4;
+    }
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
+    if (indicators) {
+        const double left = -PictureFunctions::TextPaddingMeasurement(QStringLiteral("<"), font, points,
+                                                                      PictureFunctions::PaddingSides::Left, 600);
+        surface->DrawText(left, baseline, QStringLiteral("<"), 0);
+    }
+    const QString elements = BarWidths();
+    if (elements.isEmpty()) return nullptr;
+    double position = mQuietZones ? 10 * x : 0;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const double w = elements[i] == QLatin1Char('1') ? pWNRatio * x : x;
+        if (i % 2 == 0) surface->FillRectangle(position + shift, barBottom, w + widen, barHeight, true);
+        position += w;
+    }
+    if (HumanReadable()) {
+        const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);
+        surface->DrawText((width - textWidth) * 0.5, baseline, shown, 0);
+    }
+    if (indicators) {
+        const double right = width - PictureFunctions::StringWidthAsMeasurement(QStringLiteral(">"), font, points, 600) +
+            PictureFunctions::TextPaddingMeasurement(QStringLiteral(">"), font, points,
+                                                     PictureFunctions::PaddingSides::Right, 600);
+        surface->DrawText(right, baseline, QStringLiteral(">"), 0);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralCode39::GeneratePicture()
+{
+    const auto surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralCode39::GeneratePostScript()
+{
+    const auto surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    using namespace SettingsText;
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Code 39"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    if (mSymbolCheckCharacter) settings->Add(QStringLiteral("Symbol Check Character"), QStringLiteral("Yes"));
+    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
+    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
+    settings->Add(QStringLiteral("Show Start Stop Characters"), YesNo(mShowStartStopCharacters));
+    return settings;
+}
+
+void ZephralCode39::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
+    using namespace SettingsText;
+    const std::int64_t count = settings->Count();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
+        else if (SameKey(key, QStringLiteral("Symbol Check Character"))) mSymbolCheckCharacter = IsYes(value);
+        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
+        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
+        else if (SameKey(key, QStringLiteral("Show Start Stop Characters"))) mShowStartStopCharacters = IsYes(value);
+    }
+}
