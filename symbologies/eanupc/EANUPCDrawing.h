@@ -1,0 +1,72 @@
+#pragma once
+// Drawing pieces shared by the EAN/UPC encoders: bars with the output's width
+// adjustment, symbol characters walked element by element, and text that is
+// drawn only in a font that was actually chosen on the surface.
+
+#include "engine/ZephralFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class RenderSurface;
+
+namespace EANUPC {
+
+class BarPen {
+public:
+    // With a DPI of 1 or more every bar gains widthAdjustment dots and moves
+    // left by half of them (truncated toward zero); spaces keep their places.
+    BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment);
+
+    // The bar whose nominal left edge is x and width w, from y up, h high.
+    // On a raster surface both vertical edges are rounded to the pixel grid,
+    // so bars and spaces keep their ratio at any resolution.
+    void Bar(double x, double y, double w, double h);
+
+    // Bar width gain and shift in mm.
+    double Gain() const { return mGain; }
+    double Shift() const { return mShift; }
+
+private:
+    RenderSurface& mSurface;
+    double mGain = 0;
+    double mShift = 0;
+    double mPixelsPerMillimeter = 0; // raster only
+};
+
+// The four elements of a digit in a number set, in the element order of the
+// pattern ("SBSB" or "BSBS"), starting at p (mm) with modules x wide, bars from
+// y up, h high; returns the position after the character (7 modules on).
+double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, std::int64_t digit, double p, double x,
+    double y, double h);
+
+class TextPen {
+public:
+    explicit TextPen(RenderSurface& surface) : mSurface(surface) {}
+
+    // Chooses the font; with no font or a size of 0 or less no text is drawn
+    // until a usable font is chosen again.
+    void SetFont(const ZephralFont::Ptr& font, double size, bool kerning);
+    bool Ready() const { return mReady; }
+    // Left end of the baseline at (x, y), turned by angle degrees.
+    void Draw(double x, double y, const QString& text, double angle = 0);
+
+private:
+    RenderSurface& mSurface;
+    bool mReady = false;
+};
+
+// The digit character at a position read as a number; -1 when it is none.
+std::int64_t DigitAt(const QString& text, qsizetype index);
+
+// Whether a number lies in the X-dimension range of the family, 0.264..0.66 mm.
+inline bool XInRange(double x) { return x >= 0.264 && x <= 0.66; }
+// x when in range, else 0.33 (not-a-number included).
+inline double XDimensionOrDefault(double x) { return XInRange(x) ? x : 0.33; }
+// 0, or a height of at least 19.999999 modules of x; anything else is 0.
+inline double BarHeightOrAutomatic(double height, double x)
+{
+    return (height == 0 || height >= 19.999999 * x) ? height : 0;
+}
+
+} // namespace EANUPC

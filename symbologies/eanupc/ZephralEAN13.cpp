@@ -1,0 +1,288 @@
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCTables.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+using PictureFunctions::PaddingSides;
+
+namespace {
+
+const QString TextSample = QStringLiteral("0123456789>");
+constexpr std::int64_t MeasuringDPI = 600;
+
+} // namespace
+
+ZephralEAN13::ZephralEAN13() = default;
+
+QString ZephralEAN13::ElementWidths(const QString& set, std::int64_t digit)
+{
+    if (digit < 0 || digit > 9) return {};
+    static const std::array<QString, 10> setAC = {
+        QStringLiteral("3211"), QStringLiteral("2221"), QStringLiteral("2122"), QStringLiteral("1411"),
+        QStringLiteral("1132"), QStringLiteral("1231"), QStringLiteral("1114"), QStringLiteral("1312"),
+        QStringLiteral("1213"), QStringLiteral("3112")};
+    static const std::array<QString, 10> setB = [] {
+        std::array<QString, 10> reversed;
+        for (std::size_t i = 0; i < setAC.size(); ++i) {
+            reversed[i] = setAC[i];
+            std::reverse(reversed[i].begin(), reversed[i].end());
+        }
+        return reversed;
+    }();
+    const auto index = static_cast<std::size_t>(digit);
+    return (EANUPC::IsSet(set, 'A') || EANUPC::IsSet(set, 'C')) ? setAC[index] : setB[index];
+}
+
+double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit, bool bar)
+{
+    const bool a = EANUPC::IsSet(set, 'A');
+    if (!a && !EANUPC::IsSet(set, 'B') && !EANUPC::IsSet(set, 'C')) return 0;
+    double sign;
+    if (digit == 1 || digit == 2) {
+        sign = a ? -1 : 1;
+    } else if (digit == 7 || digit == 8) {
+        sign = a ? 1 : -1;
+    } else {
+        return 0;
+    }
+    if (!bar) sign = -sign;
+    return sign / 13.0;
+}
+
+QString ZephralEAN13::NumberSets(std::int64_t leadingDigit) const
+{
+    return EANUPC::NumberSets(leadingDigit);
+}
+
+QString ZephralEAN13::NumberSetsAddOn2(const QString& addOn) const
+{
+    return EANUPC::NumberSetsAddOn2(addOn);
+}
+
+QString ZephralEAN13::NumberSetsAddOn5(const QString& addOn) const
+{
+    return EANUPC::NumberSetsAddOn5(addOn);
+}
+
+QString ZephralEAN13::SetPattern(const QString& set) const
+{
+    return EANUPC::SetPattern(set);
+}
+
+void ZephralEAN13::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString v = value;
+    if (v.size() == 13) v.truncate(12);
+    if (v.size() == 12 && StringParsing::IsDigits(v)) {
+        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
+        if (check >= 0) pValue = v + QString::number(check);
+    }
+}
+
+void ZephralEAN13::SetAddOn(const QString& value)
+{
+    pAddOn.clear();
+    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+}
+
+void ZephralEAN13::SetAddOnSpacing(double modules)
+{
+    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+}
+
+void ZephralEAN13::SetXDimension(double x)
+{
+    pXDimension = EANUPC::XDimensionOrDefault(x);
+}
+
+void ZephralEAN13::SetBarHeight(double height)
+{
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
+}
+
+double ZephralEAN13::ScaledTextSize() const
+{
+    return TextSize() * pXDimension / 0.33;
+}
+
+double ZephralEAN13::MillimeterWidth()
+{
+    const double x = pXDimension;
+    if (!EANUPC::XInRange(x)) return 0;
+    const double s = pAddOnSpacing;
+    if (pAddOn.size() == 2) return (s + 106 + 20 + 7) * x;
+    if (pAddOn.size() == 5) return (s + 106 + 47 + 7) * x;
+    return 113 * x;
+}
+
+double ZephralEAN13::MillimeterHeight()
+{
+    const double x = pXDimension;
+    if (!EANUPC::XInRange(x) || pBarHeight < 0) return 0;
+    const double th = PictureFunctions::TextHeightMeasurement(TextSample, TextFont(), ScaledTextSize(), MeasuringDPI);
+    const double bh = pBarHeight == 0 ? 24.5 * x / 0.33 : pBarHeight;
+    return std::max(bh, th + (-5 * x + bh + x));
+}
+
+std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    const double X = pXDimension;
+    if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+
+    const ZephralFont::Ptr font = TextFont();
+    const double s = ScaledTextSize();
+    const double a = PictureFunctions::TextAscentMeasurement(TextSample, font, s, MeasuringDPI);
+    const double t = PictureFunctions::TextHeightMeasurement(TextSample, font, s, MeasuringDPI);
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    if (W <= 0 || H <= 0) return nullptr;
+    const double z = std::max(5 * X, t + X);
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, W, H, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
+    EANUPC::TextPen text(*surface);
+    if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
+    const auto width = [&](const QString& str) {
+        return PictureFunctions::StringWidthAsMeasurement(str, font, s, MeasuringDPI);
+    };
+    const auto padding = [&](const QString& str, PaddingSides side) {
+        return PictureFunctions::TextPaddingMeasurement(str, font, s, side, MeasuringDPI);
+    };
+
+    const QString sets = NumberSets(EANUPC::DigitAt(pValue, 0));
+    if (sets.size() != 12) return nullptr;
+
+    const double baseline = z - X - a;
+    if (HumanReadable()) {
+        const QString first = pValue.left(1);
+        text.Draw(2 * X - padding(first, PaddingSides::Left), baseline, first);
+    }
+
+    const double guardY = z - 5 * X;
+    const double guardH = H - z + 5 * X;
+    pen.Bar(11 * X, guardY, X, guardH);
+    pen.Bar(13 * X, guardY, X, guardH);
+    double p = 14 * X;
+    for (qsizetype i = 1; i <= 12; ++i) {
+        const QString set = sets.mid(i - 1, 1);
+        const std::int64_t digit = EANUPC::DigitAt(pValue, i);
+        if (HumanReadable()) {
+            const QString d = pValue.mid(i, 1);
+            text.Draw(p + (7 * X - width(d)) * 0.5, baseline, d);
+        }
+        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, z, H - z);
+        if (i == 6) {
+            pen.Bar(p + X, guardY, X, guardH);
+            pen.Bar(p + 3 * X, guardY, X, guardH);
+            p += 5 * X;
+        }
+    }
+    pen.Bar(p, guardY, X, guardH);
+    pen.Bar(p + 2 * X, guardY, X, guardH);
+
+    const QString indicator = QStringLiteral(">");
+    const qsizetype n = pAddOn.size();
+    if (n != 2 && n != 5) {
+        if (LightMarginIndicator) {
+            text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), baseline, indicator);
+        }
+        return surface;
+    }
+
+    const QString parities = n == 2 ? NumberSetsAddOn2(pAddOn) : NumberSetsAddOn5(pAddOn);
+    if (parities.size() != n) return nullptr;
+    const double q = (pAddOnSpacing + 106) * X;
+    const double addOnY = z - 5 * X;
+    const double addOnH = H - t - X - addOnY;
+    pen.Bar(q, addOnY, X, addOnH);
+    pen.Bar(q + 2 * X, addOnY, 2 * X, addOnH);
+    p = q + 4 * X;
+    const double c = n == 2 ? 2 * X : 3.5 * X;
+    for (qsizetype j = 1; j <= n; ++j) {
+        const QString set = parities.mid(j - 1, 1);
+        const std::int64_t digit = EANUPC::DigitAt(pAddOn, j - 1);
+        if (HumanReadable()) {
+            const QString d = pAddOn.mid(j - 1, 1);
+            text.Draw((8 * X - width(d)) * 0.5 + q + c + static_cast<double>(j - 1) * 8 * X, H - a, d);
+        }
+        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, addOnY, addOnH);
+        if (j < n) {
+            pen.Bar(p + X, addOnY, X, addOnH);
+            p += 2 * X;
+        }
+    }
+    if (LightMarginIndicator) {
+        text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), H - a, indicator);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralEAN13::GeneratePicture()
+{
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralEAN13::GeneratePostScript()
+{
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-13"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("Add-On"), pAddOn);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
+    settings->Add(QStringLiteral("Light Margin Indicator"), SettingsText::YesNo(LightMarginIndicator));
+    return settings;
+}
+
+void ZephralEAN13::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("Add-On"))) {
+            SetAddOn(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
+            SetAddOnSpacing(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
+            LightMarginIndicator = SettingsText::IsYes(value);
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// EAN-13 encoder: 12 data digits and their check digit, an optional 2- or
+// 5-digit add-on, human-readable digits and the ">" light-margin indicator.
+// The element width tables here serve every encoder of the EAN/UPC family.
+
+#include "engine/BarcodeBase.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralEAN13 : public BarcodeBase {
+public:
+    ZephralEAN13();
+
+    // Element widths ("3211" ...) of a digit in set A/C or, for any other set,
+    // B; empty for a digit outside 0..9.
+    static QString ElementWidths(const QString& set, std::int64_t digit);
+    // The width correction in modules of one element of the digits 1, 2, 7
+    // and 8 (a thirteenth of a module), 0 for every other digit and set.
+    static double ToleranceAdjustment(const QString& set, std::int64_t digit, bool bar);
+
+    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value);
+    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules);
+    // Empty, or 12 digits and their check digit; a given check digit is
+    // replaced by the computed one.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
+    // ">" at the right edge of the symbol or the add-on.
+    bool LightMarginIndicator = false;
+
+private:
+    QString NumberSets(std::int64_t leadingDigit) const;
+    QString NumberSetsAddOn2(const QString& addOn) const;
+    QString NumberSetsAddOn5(const QString& addOn) const;
+    QString SetPattern(const QString& set) const;
+
+    // Text size in points for the current X-dimension.
+    double ScaledTextSize() const;
+
+    QString pAddOn;
+    double pAddOnSpacing = 7.0;
+    double pBarHeight = 0;
+    QString pValue;
+    double pXDimension = 0.33;
+};

@@ -1,0 +1,178 @@
+#include "symbologies/eanupc/ZephralEAN8.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCTables.h"
+
+#include <algorithm>
+
+using PictureFunctions::PaddingSides;
+
+namespace {
+
+const QString TextSample = QStringLiteral("0123456789<>");
+const QString CharacterSets = QStringLiteral("AAAACCCC");
+constexpr std::int64_t MeasuringDPI = 600;
+
+} // namespace
+
+ZephralEAN8::ZephralEAN8() = default;
+
+QString ZephralEAN8::SetPattern(const QString& set) const
+{
+    return EANUPC::SetPattern(set);
+}
+
+void ZephralEAN8::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString v = value;
+    if (v.size() == 8) v.truncate(7);
+    if (v.size() == 7 && StringParsing::IsDigits(v)) {
+        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
+        if (check >= 0) pValue = v + QString::number(check);
+    }
+}
+
+void ZephralEAN8::SetXDimension(double x)
+{
+    pXDimension = EANUPC::XDimensionOrDefault(x);
+}
+
+void ZephralEAN8::SetBarHeight(double height)
+{
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
+}
+
+double ZephralEAN8::ScaledTextSize() const
+{
+    return TextSize() * pXDimension / 0.33;
+}
+
+double ZephralEAN8::MillimeterWidth()
+{
+    return 81 * pXDimension;
+}
+
+double ZephralEAN8::MillimeterHeight()
+{
+    const double x = pXDimension;
+    const double t = PictureFunctions::TextHeightMeasurement(TextSample, TextFont(), ScaledTextSize(), MeasuringDPI);
+    const double g = pBarHeight == 0 ? 19.9 * x / 0.33 : pBarHeight;
+    return std::max(g, g - 4 * x + t);
+}
+
+std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (pValue.size() != 8) return nullptr;
+
+    const double X = pXDimension;
+    const ZephralFont::Ptr font = TextFont();
+    const double s = ScaledTextSize();
+    const double T = PictureFunctions::TextHeightMeasurement(TextSample, font, s, MeasuringDPI);
+    const double A = PictureFunctions::TextAscentMeasurement(TextSample, font, s, MeasuringDPI);
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    if (W <= 0 || H <= 0) return nullptr;
+    const double Z = std::max(5 * X, T + X);
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, W, H, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    const double guardH = H - Z + 5 * X;
+    const double guardY = H - guardH;
+    const double baseline = Z - X - A;
+
+    EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
+    EANUPC::TextPen text(*surface);
+    if (HumanReadable() || LightMarginIndicators) text.SetFont(font, s, TextMetricKerning());
+    const auto width = [&](const QString& str) {
+        return PictureFunctions::StringWidthAsMeasurement(str, font, s, MeasuringDPI);
+    };
+    const auto padding = [&](const QString& str, PaddingSides side) {
+        return PictureFunctions::TextPaddingMeasurement(str, font, s, side, MeasuringDPI);
+    };
+
+    if (LightMarginIndicators) {
+        text.Draw(-padding(QStringLiteral("<"), PaddingSides::Left), baseline, QStringLiteral("<"));
+    }
+    pen.Bar(7 * X, guardY, X, guardH);
+    pen.Bar(9 * X, guardY, X, guardH);
+    double c = 10 * X;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const QString set = CharacterSets.mid(i, 1);
+        if (HumanReadable()) {
+            const QString d = pValue.mid(i, 1);
+            text.Draw(c + (7 * X - width(d)) * 0.5, baseline, d);
+        }
+        c = EANUPC::DrawCharacter(pen, SetPattern(set), set, EANUPC::DigitAt(pValue, i), c, X, Z, H - Z);
+        if (i == 3) {
+            pen.Bar(c + X, guardY, X, guardH);
+            pen.Bar(c + 3 * X, guardY, X, guardH);
+            c += 5 * X;
+        }
+    }
+    pen.Bar(c, guardY, X, guardH);
+    pen.Bar(c + 2 * X, guardY, X, guardH);
+    if (LightMarginIndicators) {
+        const QString right = QStringLiteral(">");
+        text.Draw(W - width(right) + padding(right, PaddingSides::Right), baseline, right);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralEAN8::GeneratePicture()
+{
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralEAN8::GeneratePostScript()
+{
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-8"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(LightMarginIndicators));
+    return settings;
+}
+
+void ZephralEAN8::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
+            LightMarginIndicators = SettingsText::IsYes(value);
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// UPC-A encoder: 11 data digits and their check digit, an optional 2- or
+// 5-digit add-on, small first and last digits, the display value of NDC and
+// BIPAD symbols printed under the guard bars, the "N" mark of NDC symbols, the
+// strippable indicator and the ">" light-margin indicator beside an add-on.
+
+#include "engine/BarcodeBase.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralUPCA : public BarcodeBase {
+public:
+    ZephralUPCA();
+
+    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value);
+    // Gap before the add-on in modules, 9 to 12; anything else stores 9.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules);
+    // Digits, spaces and hyphens printed in place of the plain digits (with
+    // TextUnderGuardBars); kept only when it begins and ends with a digit and
+    // has two characters or more, else empty.
+    virtual QString DisplayValue() const { return pDisplayValue; }
+    virtual void SetDisplayValue(const QString& value);
+    // Empty, or 11 digits and their check digit; a given check digit is
+    // replaced by the computed one. A value stored clears the display value.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
+    // The element order of a digit in a number set: "SBSB" for A and B,
+    // "BSBS" for C, else empty (letter case ignored).
+    QString SetPattern(const QString& set) const;
+
+    bool BIPAD = false;
+    bool LightMarginIndicator = false;
+    bool NDC = false;
+    bool Strippable = false;
+    bool StrippableIndicator = false;
+    bool StrippableIndicatorLiteral = true;
+    bool TextUnderGuardBars = false;
+
+private:
+    QString NumberSetsAddOn2(const QString& addOn) const;
+    QString NumberSetsAddOn5(const QString& addOn) const;
+    double ScaledTextSize() const;
+    qsizetype AddOnCount() const;
+
+    QString pAddOn;
+    double pAddOnSpacing = 9;
+    double pBarHeight = 0;
+    QString pDisplayValue;
+    QString pValue;
+    double pXDimension = 0.33;
+};

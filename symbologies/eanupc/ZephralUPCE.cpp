@@ -1,0 +1,179 @@
+#include "symbologies/eanupc/ZephralUPCE.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCTables.h"
+
+#include <algorithm>
+
+using PictureFunctions::PaddingSides;
+
+namespace {
+
+const QString Digits = QStringLiteral("0123456789");
+constexpr std::int64_t MeasuringDPI = 600;
+
+} // namespace
+
+ZephralUPCE::ZephralUPCE() = default;
+
+QString ZephralUPCE::NumberSets(std::int64_t checkDigit)
+{
+    return EANUPC::UPCENumberSets(checkDigit);
+}
+
+void ZephralUPCE::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString v = value;
+    if (v.startsWith(QLatin1Char('0')) && (v.size() == 7 || v.size() == 8)) v = v.mid(1, 6);
+    if (v.size() == 6 && StringParsing::IsDigits(v)) {
+        const std::int64_t check = ValueCalculations::UPCECheckDigit(v);
+        if (check >= 0) pValue = QStringLiteral("0") + v + QString::number(check);
+    }
+}
+
+void ZephralUPCE::SetXDimension(double x)
+{
+    pXDimension = EANUPC::XDimensionOrDefault(x);
+}
+
+void ZephralUPCE::SetBarHeight(double height)
+{
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
+}
+
+double ZephralUPCE::ScaledTextSize() const
+{
+    return TextSize() * pXDimension / 0.33;
+}
+
+double ZephralUPCE::MillimeterWidth()
+{
+    return EANUPC::XInRange(pXDimension) ? 67 * pXDimension : 0;
+}
+
+double ZephralUPCE::MillimeterHeight()
+{
+    const double x = pXDimension;
+    if (!EANUPC::XInRange(x) || pBarHeight < 0) return 0;
+    const double hL = PictureFunctions::TextHeightMeasurement(Digits, TextFont(), ScaledTextSize(), MeasuringDPI);
+    const double g = pBarHeight == 0 ? 24.5 * x / 0.33 : pBarHeight;
+    return std::max(g, hL + g - 4 * x);
+}
+
+std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    const double X = pXDimension;
+    if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+
+    const ZephralFont::Ptr font = TextFont();
+    const double s = ScaledTextSize();
+    const double aL = PictureFunctions::TextAscentMeasurement(Digits, font, s, MeasuringDPI);
+    const double hL = PictureFunctions::TextHeightMeasurement(Digits, font, s, MeasuringDPI);
+    const double sSmall = PictureFunctions::TextSizeForMaxCharWidth(Digits, font, 4 * X);
+    const double aS = PictureFunctions::TextAscentMeasurement(Digits, font, sSmall, MeasuringDPI);
+    const double hS = PictureFunctions::TextHeightMeasurement(Digits, font, sSmall, MeasuringDPI);
+
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    if (W <= 0 || H <= 0) return nullptr;
+    const double Z = std::max(5 * X, hL + X);
+    const double guardY = Z - 5 * X;
+    const double guardH = H - guardY;
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, W, H, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    const double yL = Z - X - aL;
+    const double yS = hS + (Z - X - hL) - aS;
+    EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
+    EANUPC::TextPen text(*surface);
+    if (HumanReadable()) {
+        const QString system = pValue.left(1);
+        text.SetFont(font, sSmall, TextMetricKerning());
+        text.Draw(-PictureFunctions::TextPaddingMeasurement(system, font, sSmall, PaddingSides::Left, MeasuringDPI),
+            yS, system);
+        text.SetFont(font, s, TextMetricKerning());
+    }
+
+    const QString sets = NumberSets(EANUPC::DigitAt(pValue, 7));
+    if (sets.size() != 6) return nullptr;
+
+    pen.Bar(9 * X, guardY, X, guardH);
+    pen.Bar(11 * X, guardY, X, guardH);
+    double p = 12 * X;
+    for (qsizetype i = 1; i <= 6; ++i) {
+        const QString set = sets.mid(i - 1, 1);
+        if (HumanReadable()) {
+            const QString d = pValue.mid(i, 1);
+            text.Draw(p + (7 * X - PictureFunctions::StringWidthAsMeasurement(d, font, s, MeasuringDPI)) / 2, yL, d);
+        }
+        p = EANUPC::DrawCharacter(pen, QStringLiteral("SBSB"), set, EANUPC::DigitAt(pValue, i), p, X, Z, H - Z);
+    }
+    pen.Bar(p + X, guardY, X, guardH);
+    pen.Bar(p + 3 * X, guardY, X, guardH);
+    pen.Bar(p + 5 * X, guardY, X, guardH);
+
+    if (HumanReadable()) {
+        const QString check = pValue.right(1);
+        text.SetFont(font, sSmall, TextMetricKerning());
+        const double c = PictureFunctions::StringWidthAsMeasurement(check, font, sSmall, MeasuringDPI);
+        const double r = PictureFunctions::TextPaddingMeasurement(check, font, sSmall, PaddingSides::Right, MeasuringDPI);
+        text.Draw(W - c + r, yS, check);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralUPCE::GeneratePicture()
+{
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralUPCE::GeneratePostScript()
+{
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralUPCE::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("UPC-E"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    return settings;
+}
+
+void ZephralUPCE::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// UPC-E encoder: the zero-suppressed symbol of number system 0, six data
+// digits whose parities carry the check digit, with small number-system and
+// check digits in the light margins. No add-on.
+
+#include "engine/BarcodeBase.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralUPCE : public BarcodeBase {
+public:
+    ZephralUPCE();
+
+    // The parities of the six data digits for a check digit; empty outside 0..9.
+    static QString NumberSets(std::int64_t checkDigit);
+
+    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Empty, or "0", six digits and the check digit. Six digits are always the
+    // data digits; 7 or 8 characters must begin with the number system 0 (a
+    // given check digit is replaced by the computed one).
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
+private:
+    double ScaledTextSize() const;
+
+    double pBarHeight = 0;
+    QString pValue;
+    double pXDimension = 0.33;
+};
