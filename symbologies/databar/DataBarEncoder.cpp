@@ -11,27 +11,6 @@
 
 namespace DataBar {
 
-namespace {
-
-// The surface's text calls, used once the surface offers them.
-template <class Surface>
-void SetSurfaceFont(Surface& surface, const std::shared_ptr<ZephralFont>& font, double points, bool kerning)
-{
-    if constexpr (requires { surface.SetFont(font, points, kerning); }) {
-        surface.SetFont(font, points, kerning);
-    }
-}
-
-template <class Surface>
-void DrawSurfaceText(Surface& surface, double x, double y, const QString& text)
-{
-    if constexpr (requires { surface.DrawText(x, y, text, 0.0); }) {
-        surface.DrawText(x, y, text, 0.0);
-    }
-}
-
-} // namespace
-
 DataBarEncoder::DataBarEncoder(const Kind& kind) : mKind(kind), pSymbolHeight(kind.defaultHeight) {}
 
 void DataBarEncoder::SetValue(const QString& value)
@@ -117,7 +96,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     }
     surface->SetDrawingColor(ColorFront());
     if (HumanReadable()) {
-        SetSurfaceFont(*surface, TextFont(), TextPoints(), TextMetricKerning());
+        surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }
     const double bottom = height - pSymbolHeight * x;
     const double x0 = (width - static_cast<double>(mKind.modules) * x) / 2;
@@ -126,7 +105,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     }
     if (HumanReadable()) {
         const double textWidth = TextWidth(TextCentringDpi());
-        DrawSurfaceText(*surface, (width - textWidth) / 2, bottom - x - ascent, HumanReadableText());
+        surface->DrawText((width - textWidth) / 2, bottom - x - ascent, HumanReadableText(), 0);
     }
     return surface;
 }

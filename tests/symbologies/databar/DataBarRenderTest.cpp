@@ -9,6 +9,7 @@
 #include "symbologies/databar/ZephralDataBarTruncated.h"
 #include "DataBarTestUtil.h"
 #include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
@@ -369,5 +370,51 @@ TEST_F(DataBarRender, SiblingsShareTheirRows)
         const QImage so = stackedOmni.GeneratePicture()->Image();
         EXPECT_EQ(SampleRow(s, 1, 0, 50, 3), SampleRow(so, 1, 0, 50, 3));
         EXPECT_EQ(SampleRow(s, s.height() - 2, 0, 50, 3), SampleRow(so, so.height() - 2, 0, 50, 3));
+    }
+}
+
+// The human-readable text is "(01)" and the value, its ink starting one X below
+// the bars and centred on the surface; PostScript spells it in OCR-B glyphs.
+TEST_F(DataBarRender, HumanReadableText)
+{
+    static const QRegularExpression glyph(QStringLiteral("\\bB([0-9A-F]{2})\\b"));
+    for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni, Kind::Limited}) {
+        auto e = Make(kind);
+        e->SetValue(QStringLiteral("0950110153001"));
+        e->SetDPI(600);
+        EXPECT_EQ(e->HumanReadableText(), QStringLiteral("(01)09501101530010"));
+
+        QString spelled;
+        double originX = -1;
+        for (const QByteArray& line : e->GeneratePostScript().split('\n')) {
+            if (line.startsWith("n ") || line.startsWith("/")) continue;
+            auto it = glyph.globalMatch(QString::fromLatin1(line));
+            while (it.hasNext()) spelled += QChar(it.next().captured(1).toInt(nullptr, 16));
+            if (line.contains(" sc B")) originX = line.split(' ').first().toDouble();
+        }
+        EXPECT_EQ(spelled, e->HumanReadableText()) << Name(kind);
+        // Centred by its advance width, measured at 2400 DPI for the stacked symbols.
+        const std::int64_t centringDpi = (kind == Kind::Stacked || kind == Kind::StackedOmni) ? 2400 : 600;
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(e->HumanReadableText(), e->TextFont(),
+                                                                            6, centringDpi);
+        EXPECT_NEAR(originX, (e->MillimeterWidth() - textWidth) / 2, 1e-6) << Name(kind);
+
+        const QImage image = e->GeneratePicture()->Image();
+        const double pxPerMm = 600 / 25.4;
+        const double symbolMm = (kind == Kind::Stacked ? 13 : kind == Kind::StackedOmni ? 69
+                                 : kind == Kind::Limited ? 10 : kind == Kind::Truncated ? 13 : 33) * 0.254;
+        const int barsEnd = static_cast<int>(std::lround(symbolMm * pxPerMm));
+        int firstInk = -1;
+        for (int y = barsEnd; y < image.height() && firstInk < 0; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qAlpha(c) > 128 && qGray(c) < 128) firstInk = y;
+            }
+        }
+        ASSERT_GE(firstInk, 0) << Name(kind);
+        EXPECT_NEAR(firstInk - barsEnd, 0.254 * pxPerMm, 1.5) << Name(kind);
+
+        e->SetHumanReadable(false);
+        EXPECT_FALSE(e->GeneratePostScript().contains(" sc B")) << Name(kind);
     }
 }
