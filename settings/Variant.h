@@ -4,6 +4,7 @@
 // classes, file reference, byte buffer, keyed collection, dictionary, and
 // typed arrays). Objects and arrays are shared references; nil is nullptr.
 
+#include "platform/ColorValue.h"
 #include "platform/Errors.h"
 
 #include <QByteArray>
@@ -24,6 +25,9 @@ struct Color {
     std::uint32_t packed = 0;
 
     static Color RGB(int red, int green, int blue, int transparency = 0);
+    // The platform colour value has the same packing.
+    static Color FromValue(Platform::ColorValue value) { return Color{value}; }
+    Platform::ColorValue Value() const { return packed; }
     int Red() const { return (packed >> 16) & 0xFF; }
     int Green() const { return (packed >> 8) & 0xFF; }
     int Blue() const { return packed & 0xFF; }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QStringList>
 
 #include <functional>
 #include <limits>
@@ -269,4 +270,75 @@ TEST(StoreKinds, UserDefaultsReadBackInAnotherProcess)
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+namespace {
+
+template <class T>
+QString Describe(const ArrayRef<T>& array)
+{
+    if (!array) {
+        return QStringLiteral("nil");
+    }
+    QStringList parts;
+    for (const auto& e : *array) {
+        parts << Variant(e).ToString();
+    }
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+TEST(StoreKinds, ReadingAKeyWrittenAsAnotherKind)
+{
+    struct Case {
+        const char* name;
+        std::function<void(IDefaults&)> write;
+        std::function<QString(IDefaults&)> read;
+        const char* userDefaults;
+        const char* dictionary;
+    };
+    const QString k = QStringLiteral("k");
+    const Case cases[] = {
+        {"text as integer", [&](IDefaults& s) { s.SetStringValue(k, "abc"); }, [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "0", "0"},
+        {"digits as integer", [&](IDefaults& s) { s.SetStringValue(k, "42"); }, [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "42", "42"},
+        {"text as date", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
+         [&](IDefaults& s) { auto d = s.DateValue(k); return d ? d->SQLDateTime() : QStringLiteral("nil"); },
+         "throws TypeMismatchException", "nil"},
+        {"text as colour", [&](IDefaults& s) { s.SetStringValue(k, "abc"); }, [&](IDefaults& s) { return s.ColorValue(k).ToString(); }, "&h00000000", "&h00000000"},
+        {"integer as text", [&](IDefaults& s) { s.SetIntegerValue(k, 7); }, [&](IDefaults& s) { return s.StringValue(k); }, "7", "7"},
+        {"truth as integer", [&](IDefaults& s) { s.SetBooleanValue(k, true); }, [&](IDefaults& s) { return QString::number(s.Int32Value(k)); }, "1", "1"},
+        {"unsafe Int64 as text", [&](IDefaults& s) { s.SetInt64Value(k, 9007199254740993); }, [&](IDefaults& s) { return s.StringValue(k); }, "9007199254740993", "9007199254740993"},
+        {"real as integer", [&](IDefaults& s) { s.SetDoubleValue(k, -2.5); }, [&](IDefaults& s) { return QString::number(s.Int64Value(k)); }, "-2", "-2"},
+        {"text as bytes", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
+         [&](IDefaults& s) { auto b = s.BinaryValue(k); return b ? QString::number(b->Size()) : QStringLiteral("nil"); }, "nil", "2"},
+        {"integer as array", [&](IDefaults& s) { s.SetIntegerValue(k, 1); }, [&](IDefaults& s) { return Describe(s.BooleanArrayValue(k)); }, "[]", "[]"},
+        {"texts as Int64s", [&](IDefaults& s) { s.SetStringArrayValue(k, MakeArray<QString>({"1", "x", "3"})); },
+         [&](IDefaults& s) { return Describe(s.Int64ArrayValue(k)); }, "[1]", "[1]"},
+        {"texts as Int32s", [&](IDefaults& s) { s.SetStringArrayValue(k, MakeArray<QString>({"1"})); },
+         [&](IDefaults& s) { return Describe(s.Int32ArrayValue(k)); }, "[1]", "[]"},
+        {"Int32s as texts", [&](IDefaults& s) { s.SetInt32ArrayValue(k, MakeArray<std::int32_t>({1})); },
+         [&](IDefaults& s) { return Describe(s.StringArrayValue(k)); }, "nil", "[]"},
+        {"date-time as text", [&](IDefaults& s) { s.SetDateTimeValue(k, DateTime::FromString("2001-02-03 04:05:06")); },
+         [&](IDefaults& s) { return s.StringValue(k); }, "", "2001-02-03 04:05:06"},
+        {"colours as texts", [&](IDefaults& s) { s.SetColorArrayValue(k, MakeArray<Color>({Color{0x10203}})); },
+         [&](IDefaults& s) { return Describe(s.StringArrayValue(k)); }, "[&h00010203]", "[&h00010203]"},
+    };
+    TemporaryConfig config;
+    NSUserDefaults userDefaults;
+    SettingsTest::TestDictDefaults dictionary;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (IDefaults* store : {static_cast<IDefaults*>(&userDefaults), static_cast<IDefaults*>(&dictionary)}) {
+            c.write(*store);
+            QString got;
+            try {
+                got = c.read(*store);
+            } catch (const Platform::RuntimeException& e) {
+                got = QStringLiteral("throws ") + QString::fromLatin1(e.KindName());
+            }
+            EXPECT_EQ(got, QString::fromLatin1(store == &userDefaults ? c.userDefaults : c.dictionary))
+                << (store == &userDefaults ? "user defaults" : "dictionary");
+        }
+    }
 }

@@ -40,6 +40,8 @@ TEST(ValueForms, ColourText)
             }
         }
     }
+    EXPECT_EQ(Color::FromValue(Platform::MakeColorValue(1, 2, 3, 4)), Color::RGB(1, 2, 3, 4));
+    EXPECT_EQ(Color::RGB(1, 2, 3, 4).Value(), Platform::MakeColorValue(1, 2, 3, 4));
     for (const Color colour : {Color{}, Color::RGB(1, 2, 3, 4), Color{0xFFFFFFFFu}}) {
         EXPECT_EQ(Color::FromString(colour.ToString()), colour);
         EXPECT_TRUE(colour.ToString().startsWith(QStringLiteral("&h")));
