@@ -69,6 +69,12 @@ int ClampSize(std::int64_t v)
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxSize));
 }
 
+std::vector<QPointer<DesktopWindow>>& WindowList()
+{
+    static std::vector<QPointer<DesktopWindow>> windows;
+    return windows;
+}
+
 int ClampPosition(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxSize, kMaxSize));
@@ -88,6 +94,7 @@ DesktopWindow::DesktopWindow(QWidget* parent) : QMainWindow(parent), mContent(ne
 
 DesktopWindow::~DesktopWindow()
 {
+    LeaveWindowList();
     if (mModalLoop) {
         mModalLoop->quit();
     }
@@ -152,6 +159,45 @@ void DesktopWindow::Show()
     show();
     raise();
     activateWindow();
+    MoveToFront();
+}
+
+void DesktopWindow::LeaveWindowList()
+{
+    auto& list = WindowList();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const QPointer<DesktopWindow>& w) { return !w || w == this; }),
+               list.end());
+}
+
+void DesktopWindow::MoveToFront()
+{
+    if (mClosed) {
+        return;
+    }
+    LeaveWindowList();
+    WindowList().insert(WindowList().begin(), this);
+}
+
+std::vector<DesktopWindow*> DesktopWindow::Windows()
+{
+    std::vector<DesktopWindow*> windows;
+    for (const QPointer<DesktopWindow>& window : WindowList()) {
+        if (window && !window->mClosed) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+DesktopWindow* DesktopWindow::FrontmostWindow()
+{
+    for (DesktopWindow* window : Windows()) {
+        if (window->isVisible() && window->mType != Types::Floating) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void DesktopWindow::ShowModal(DesktopWindow* parent)
@@ -444,6 +490,7 @@ void DesktopWindow::closeEvent(QCloseEvent* event)
         return;
     }
     mClosed = true;
+    LeaveWindowList();
     // Timers of a closed window fire no more.
     for (const Entry& entry : mControls) {
         if (auto* timer = qobject_cast<Timer*>(entry.object.data())) {
@@ -489,6 +536,7 @@ void DesktopWindow::changeEvent(QEvent* event)
         PaletteChanged();
     } else if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
+            MoveToFront();
             emit Activated();
         } else {
             emit Deactivated();

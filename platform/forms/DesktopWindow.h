@@ -115,6 +115,12 @@ public:
     // Raises AppearanceChanged when the palette turned from light to dark or back.
     void PaletteChanged();
 
+    // Open windows, front to back: a window comes to the front when it is shown
+    // or activated and leaves the list when it closes.
+    static std::vector<DesktopWindow*> Windows();
+    // The frontmost shown window that is not a floating one, or null.
+    static DesktopWindow* FrontmostWindow();
+
     DesktopButton* DefaultButton() const;
     DesktopButton* CancelButton() const;
 
@@ -146,6 +152,8 @@ private:
     };
     void Open();
     void ApplyFlags();
+    void MoveToFront();
+    void LeaveWindowList();
     void ApplySizeLimits();
     void Place();
     void RefreshAppearance();

@@ -255,6 +255,28 @@ TEST(DesktopWindow, ShowModalReturnsWhenClosedAndKeysPressTheButtons)
     }
 }
 
+TEST(DesktopWindow, WindowsAreListedFrontToBack)
+{
+    Owned first(DesktopWindow::Create<DesktopWindow>());
+    Owned second(DesktopWindow::Create<DesktopWindow>());
+    Owned palette(DesktopWindow::Create<DesktopWindow>());
+    palette->SetType(DesktopWindow::Types::Floating);
+    first->Show();
+    second->Show();
+    palette->Show();
+    auto order = DesktopWindow::Windows();
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<DesktopWindow*>(order.begin(), order.begin() + 3),
+              (std::vector<DesktopWindow*>{palette.get(), second.get(), first.get()}));
+    EXPECT_EQ(DesktopWindow::FrontmostWindow(), second.get()) << "floating windows are skipped";
+    first->Show();
+    EXPECT_EQ(DesktopWindow::FrontmostWindow(), first.get());
+    first->Close();
+    second->hide();
+    EXPECT_EQ(DesktopWindow::FrontmostWindow(), nullptr) << "closed and hidden windows are skipped";
+    EXPECT_EQ(DesktopWindow::Windows().size(), 2u);
+}
+
 TEST(DesktopWindow, ColoursFollowTheAppearance)
 {
     const QPalette original = QApplication::palette();
