@@ -205,10 +205,11 @@ void NimbiFont::Reload()
 void NimbiFont::LoadFontSource()
 {
     Catalogue& catalogue = Shared();
-    if (!catalogue.Source) {
-        catalogue.Source = Platform::FontconfigFontSource();
-    }
-    Platform::FontSource& source = *catalogue.Source;
+    // The system's list is read afresh on every load, so a reload sees faces
+    // registered since.
+    const std::shared_ptr<Platform::FontSource> sourceHolder =
+        catalogue.Source ? catalogue.Source : Platform::FontconfigFontSource();
+    Platform::FontSource& source = *sourceHolder;
     const std::optional<QStringList> families = source.AvailableFontFamilies();
     if (!families) {
         return;

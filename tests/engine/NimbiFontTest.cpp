@@ -2,6 +2,7 @@
 #include "platform/Errors.h"
 
 #include "FakeFontSource.h"
+#include "SystemFonts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -257,6 +258,28 @@ TEST_F(NimbiFontTest, FiltersByPostScriptNameAndExistingFile)
     }
     EXPECT_EQ(NimbiFont::Fonts(false, false).size(), 4);
     EXPECT_EQ(NimbiFont::Fonts(false, false).at(0)->FilePath(), kept);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NimbiFontSystemTest, AReloadSeesFacesRegisteredSinceTheLastLoad)
+{
+    UseSystemFonts();
+    OCRFonts::Unload();
+    NimbiFont::Reload();
+    EXPECT_THROW(NimbiFont::FontsWithFamilyName("Tessaly OCR-B"), Platform::InvalidArgumentException);
+
+    OCRFonts::LoadFonts();
+    NimbiFont::Reload();
+    const auto faces = NimbiFont::FontsWithFamilyName("Tessaly OCR-B");
+    ASSERT_EQ(faces.size(), 1);
+    EXPECT_EQ(faces.at(0)->PostScriptName(), "TessalyOCRB");
+    EXPECT_EQ(faces.at(0)->StyleName(), "Regular");
+    EXPECT_EQ(faces.at(0)->ComparisonStyle(), 1);
+    EXPECT_EQ(faces.at(0)->ComparisonWeight(), 400);
+    ZephralFont::Reload();
 }
 
 } // namespace
