@@ -1,0 +1,231 @@
+#include "symbologies/code128/GS1128CouponBase.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/code128/GS1128Encodation.h"
+#include "symbologies/common/LinearBars.h"
+#include "symbologies/common/LinearText.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/common/WidthsString.h"
+
+#include <algorithm>
+
+namespace {
+const QString DigitsAndBrackets = QStringLiteral("0123456789()");
+const QString DigitsAndIndicator = QStringLiteral("0123456789>");
+constexpr std::int64_t InkDPI = 600;
+} // namespace
+
+GS1128CouponBase::GS1128CouponBase() = default;
+
+void GS1128CouponBase::SetBarHeight(double height)
+{
+    pBarHeight = (height == 0 || height >= 19.999999 * pXDimension) ? height : 0;
+}
+
+void GS1128CouponBase::SetXDimension(double x)
+{
+    pXDimension = (x >= 0.264 && x <= 0.66) ? x : 0.33;
+}
+
+void GS1128CouponBase::SetAddOnSpacing(double modules)
+{
+    pAddOnSpacing = (modules >= 10 && modules <= 12) ? modules : 10;
+}
+
+void GS1128CouponBase::SetGS1128Value(const Elements& elements)
+{
+    ElementStrings.clear();
+    for (const auto& element : elements) {
+        if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
+        ElementStrings.push_back(element->Clone(true));
+    }
+}
+
+std::int64_t GS1128CouponBase::GS1Checksum() const
+{
+    std::vector<std::int64_t> values;
+    GS1SymbolRepresentation(values);
+    return Code128Symbols::Checksum(values);
+}
+
+QString GS1128CouponBase::GS1ElementWidths() const
+{
+    std::vector<std::int64_t> values;
+    GS1SymbolRepresentation(values);
+    return Code128Symbols::ElementWidths(values);
+}
+
+QString GS1128CouponBase::GS1ParseElementStringsToDisplayText() const
+{
+    QString text;
+    for (const auto& element : ElementStrings) {
+        if (element) text += element->DisplayText();
+    }
+    return text;
+}
+
+void GS1128CouponBase::GS1ParseElementStringsToInts(std::vector<std::int64_t>& codes) const
+{
+    // Missing entries are skipped before the separators are placed, so the last element
+    // present never gets one.
+    std::vector<GS1128Encodation::Element> elements;
+    for (const auto& element : ElementStrings) {
+        if (element) elements.push_back({element->ApplicationIdentifier(), element->DataField()});
+    }
+    GS1128Encodation::AppendCodeSequence(codes, elements, nullptr);
+}
+
+void GS1128CouponBase::GS1SymbolRepresentation(std::vector<std::int64_t>& values) const
+{
+    std::vector<std::int64_t> codes;
+    GS1ParseElementStringsToInts(codes);
+    GS1128Encodation::AppendSymbolValues(values, codes);
+}
+
+double GS1128CouponBase::MillimeterWidth()
+{
+    if (!(pXDimension >= 0.264 && pXDimension <= 0.66)) return 0;
+    const auto modules = static_cast<double>(WidthsString::ModuleCount(GS1ElementWidths()));
+    return (LeadingModules() + pAddOnSpacing + modules + 10) * pXDimension;
+}
+
+double GS1128CouponBase::MillimeterHeight()
+{
+    if (!InRange()) return 0;
+    const double bars = pBarHeight != 0 ? pBarHeight : 24.5 * pXDimension / 0.33;
+    const double size = TextSize() * pXDimension / 0.33;
+    const double ink = PictureFunctions::TextHeightMeasurement(DigitsAndIndicator, TextFont(), size, InkDPI);
+    return std::max(bars, bars - 4 * pXDimension + ink);
+}
+
+GS1128CouponBase::Frame GS1128CouponBase::MakeFrame()
+{
+    Frame f;
+    f.x = pXDimension;
+    f.size = TextSize() * f.x / 0.33;
+    f.ascent = PictureFunctions::TextAscentMeasurement(DigitsAndBrackets, TextFont(), f.size, InkDPI);
+    f.inkHeight = PictureFunctions::TextHeightMeasurement(DigitsAndBrackets, TextFont(), f.size, InkDPI);
+    f.width = MillimeterWidth();
+    f.height = MillimeterHeight();
+    f.band = std::max(5 * f.x, f.inkHeight + f.x);
+    f.normalBottom = f.band;
+    f.normalHeight = f.height - f.band;
+    f.longBottom = f.band - 5 * f.x;
+    f.longHeight = f.height - f.band + 5 * f.x;
+    f.baseline = f.band - f.x - f.ascent;
+    return f;
+}
+
+void GS1128CouponBase::FillBar(RenderSurface& surface, const Frame& frame, double x, double width, bool longBar) const
+{
+    const LinearBars::Adjustment adjust = LinearBars::WidthAdjustment(WidthAdjustment(), DPI());
+    LinearBars::FillBar(surface, DPI(), x + adjust.shift, longBar ? frame.longBottom : frame.normalBottom,
+                        width + adjust.widen, longBar ? frame.longHeight : frame.normalHeight);
+}
+
+std::shared_ptr<RenderSurface> GS1128CouponBase::NewSurface(std::int64_t type, const Frame& frame) const
+{
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), frame.width, frame.height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, frame.width, frame.height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    return surface;
+}
+
+bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const
+{
+    const QString widths = GS1ElementWidths();
+    if (widths.isEmpty()) return false;
+    const double start = x;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const double w = widths[i].digitValue() * frame.x;
+        if (i % 2 == 0) FillBar(surface, frame, x, w, false);
+        x += w;
+    }
+    const ZephralFont::Ptr font = TextFont();
+    if (HumanReadable()) {
+        surface.SetFont(font, frame.size, TextMetricKerning());
+        LinearText::DrawCentred(surface, GS1ParseElementStringsToDisplayText(), font, frame.size, start,
+                                static_cast<double>(WidthsString::ModuleCount(widths)) * frame.x, frame.baseline);
+    }
+    if (LightMarginIndicator) {
+        LinearText::DrawRightIndicator(surface, font, frame.size, frame.baseline, frame.width);
+    }
+    return true;
+}
+
+std::shared_ptr<Platform::Picture> GS1128CouponBase::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray GS1128CouponBase::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), SymbologyName());
+    settings->Add(QStringLiteral("Value"), StoredValue());
+    for (const auto& element : ElementStrings) {
+        if (!element) continue;
+        settings->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
+        settings->Add(QStringLiteral("Element Data Field"), element->DataField());
+        settings->Add(QStringLiteral("Element Display Text"), element->DisplayText());
+    }
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
+    settings->Add(QStringLiteral("Light Margin Indicator"), SettingsText::YesNo(LightMarginIndicator));
+    return settings;
+}
+
+void GS1128CouponBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
+    using SettingsText::SameKey;
+    std::shared_ptr<GS1ElementString> pending;
+    const auto complete = [](const std::shared_ptr<GS1ElementString>& e) {
+        return e && !e->ApplicationIdentifier().isEmpty() && !e->DataField().isEmpty();
+    };
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            ApplyValue(value);
+        } else if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
+            if (complete(pending)) ElementStrings.push_back(pending);
+            pending = std::make_shared<GS1ElementString>(value, QString(), QString());
+        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
+            if (pending) pending->SetDataField(value);
+        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
+            if (complete(pending)) {
+                pending->SetDisplayText(value);
+                ElementStrings.push_back(pending);
+            }
+            pending.reset();
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
+            SetAddOnSpacing(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
+            LightMarginIndicator = SettingsText::IsYes(value);
+        }
+    }
+    if (complete(pending)) ElementStrings.push_back(pending);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the two coupon symbols share: a UPC-A or EAN-13 symbol with a GS1-128 symbol to
+// its right on one baseline, one X-dimension, one bar height and one text band. The
+// GS1-128 part puts an FNC1 separator after every element string but the last.
+
+#include "engine/BarcodeBase.h"
+#include "gs1/GS1ElementString.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GS1128CouponBase : public BarcodeBase {
+public:
+    using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
+
+    double BarHeight() const override { return pBarHeight; }
+    // 0 (automatic) or at least 19.999999 modules of the X-dimension in force.
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return pXDimension; }
+    // 0.264 to 0.66 mm; anything else gives 0.33.
+    void SetXDimension(double x) override;
+
+    // Gap between the two symbols in modules, 10 to 12; anything else gives 10.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules);
+    // Copies of the element strings, display texts included; a missing element raises
+    // NilObjectException after the ones before it are stored.
+    virtual void SetGS1128Value(const Elements& elements);
+
+    // The coupon data, in symbol order.
+    Elements ElementStrings;
+    // ">" flush with the right edge.
+    bool LightMarginIndicator = false;
+
+    // The GS1-128 part's encodation.
+    std::int64_t GS1Checksum() const;
+    QString GS1ElementWidths() const;
+    QString GS1ParseElementStringsToDisplayText() const;
+    void GS1ParseElementStringsToInts(std::vector<std::int64_t>& codes) const;
+    void GS1SymbolRepresentation(std::vector<std::int64_t>& values) const;
+
+protected:
+    GS1128CouponBase();
+
+    // Modules before the GS1-128 part's gap: the left light margin and the 95 modules of
+    // the UPC-A or EAN-13 symbol.
+    virtual double LeadingModules() const = 0;
+    virtual QString SymbologyName() const = 0;
+    virtual QString StoredValue() const = 0;
+    virtual void ApplyValue(const QString& value) = 0;
+
+    bool InRange() const { return pXDimension >= 0.264 && pXDimension <= 0.66 && pBarHeight >= 0; }
+
+    // The measurements and vertical layout of a drawing.
+    struct Frame {
+        double x = 0;          // X-dimension
+        double size = 0;       // text size K
+        double ascent = 0;     // ink ascent of "0123456789()"
+        double inkHeight = 0;  // ink height of "0123456789()"
+        double band = 0;       // text band height
+        double width = 0;      // W
+        double height = 0;     // H
+        double normalBottom = 0, normalHeight = 0;
+        double longBottom = 0, longHeight = 0;
+        double baseline = 0;
+    };
+    Frame MakeFrame();
+
+    // A bar of the given width at x, normal or long, with the width adjustment.
+    void FillBar(RenderSurface& surface, const Frame& frame, double x, double width, bool longBar) const;
+
+    // A new surface of the type with the background painted and the bar colour chosen.
+    std::shared_ptr<RenderSurface> NewSurface(std::int64_t type, const Frame& frame) const;
+
+    // The GS1-128 part from x with its text centred under it and the indicator; false
+    // when it has no bars.
+    bool DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const;
+
+    double pAddOnSpacing = 10;
+    double pBarHeight = 0;
+    double pXDimension = 0.33;
+};

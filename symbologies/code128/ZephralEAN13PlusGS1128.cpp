@@ -1,0 +1,84 @@
+#include "symbologies/code128/ZephralEAN13PlusGS1128.h"
+
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "symbologies/code128/CouponDigits.h"
+#include "symbologies/common/LinearText.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+#include <array>
+
+using PictureFunctions::PaddingSides;
+
+const QString ZephralEAN13PlusGS1128::Name = QStringLiteral("EAN-13 Plus GS1-128");
+
+ZephralEAN13PlusGS1128::ZephralEAN13PlusGS1128() = default;
+
+void ZephralEAN13PlusGS1128::SetEANValue(const QString& value)
+{
+    pEANValue = CouponDigits::WithCheckDigit(value, 12);
+}
+
+QString ZephralEAN13PlusGS1128::EANNumberSets(std::int64_t leadingDigit)
+{
+    static const std::array<const char*, 10> leftHalves = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                                          "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+    if (leadingDigit < 0 || leadingDigit > 9) return {};
+    return QString::fromLatin1(leftHalves[static_cast<std::size_t>(leadingDigit)]) + QStringLiteral("CCCCCC");
+}
+
+QString ZephralEAN13PlusGS1128::EANSetPattern(const QString& set)
+{
+    return CouponDigits::SetPattern(set);
+}
+
+std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
+{
+    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (pEANValue.size() != 13 || !InRange()) return nullptr;
+    const Frame f = MakeFrame();
+    if (!(f.width > 0) || !(f.height > 0)) return nullptr;
+    const QString sets = EANNumberSets(CouponDigits::DigitAt(pEANValue, 0));
+    if (sets.size() != 12) return nullptr;
+    const ZephralFont::Ptr font = TextFont();
+    const double x = f.x;
+
+    auto surface = NewSurface(type, f);
+    if (HumanReadable() || LightMarginIndicator) {
+        surface->SetFont(font, f.size, TextMetricKerning());
+    }
+    if (HumanReadable()) {
+        const QString leading = pEANValue.left(1);
+        surface->DrawText(2 * x - PictureFunctions::TextPaddingMeasurement(leading, font, f.size, PaddingSides::Left, 600),
+                          f.baseline, leading, 0);
+    }
+
+    FillBar(*surface, f, 11 * x, x, true);
+    FillBar(*surface, f, 13 * x, x, true);
+    double p = 14 * x;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const QString set = sets.mid(i, 1);
+        const QString order = EANSetPattern(set);
+        const std::int64_t d = CouponDigits::DigitAt(pEANValue, i + 1);
+        const QString widths = ZephralEAN13::ElementWidths(set, d);
+        if (HumanReadable()) {
+            LinearText::DrawCentred(*surface, pEANValue.mid(i + 1, 1), font, f.size, p, 7 * x, f.baseline);
+        }
+        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
+            const bool bar = order[e] == QLatin1Char('B');
+            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
+            if (bar) FillBar(*surface, f, p, w, false);
+            p += w;
+        }
+        if (i == 5) {
+            FillBar(*surface, f, p + x, x, true);
+            FillBar(*surface, f, p + 3 * x, x, true);
+            p += 5 * x;
+        }
+    }
+    FillBar(*surface, f, p, x, true);
+    FillBar(*surface, f, p + 2 * x, x, true);
+
+    if (!DrawCouponPart(*surface, f, (106 + pAddOnSpacing) * x)) return nullptr;
+    return surface;
+}

@@ -1,0 +1,83 @@
+#include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "symbologies/code128/CouponDigits.h"
+#include "symbologies/common/LinearText.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+using PictureFunctions::PaddingSides;
+
+const QString ZephralUPCAPlusGS1128::Name = QStringLiteral("UPC-A Plus GS1-128");
+
+ZephralUPCAPlusGS1128::ZephralUPCAPlusGS1128() = default;
+
+void ZephralUPCAPlusGS1128::SetUPCValue(const QString& value)
+{
+    pUPCValue = CouponDigits::WithCheckDigit(value, 11);
+}
+
+QString ZephralUPCAPlusGS1128::UPCSetPattern(const QString& set)
+{
+    return CouponDigits::SetPattern(set);
+}
+
+std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
+{
+    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (pUPCValue.size() != 12 || !InRange()) return nullptr;
+    const Frame f = MakeFrame();
+    if (!(f.width > 0) || !(f.height > 0)) return nullptr;
+    const ZephralFont::Ptr font = TextFont();
+    const double x = f.x;
+
+    auto surface = NewSurface(type, f);
+    if (HumanReadable()) {
+        // The first and the check digit stand small in the light margin and the gap.
+        const double small = PictureFunctions::TextSizeForMaxCharWidth(QStringLiteral("0123456789"), font, 4 * x);
+        const QString numerals = QStringLiteral("0123456789");
+        const double smallBaseline = f.band - x - f.inkHeight +
+                                     PictureFunctions::TextHeightMeasurement(numerals, font, small, 600) -
+                                     PictureFunctions::TextAscentMeasurement(numerals, font, small, 600);
+        surface->SetFont(font, small, TextMetricKerning());
+        const QString first = pUPCValue.left(1), last = pUPCValue.right(1);
+        surface->DrawText(-PictureFunctions::TextPaddingMeasurement(first, font, small, PaddingSides::Left, 600),
+                          smallBaseline, first, 0);
+        surface->DrawText(106 * x - PictureFunctions::TextPaddingMeasurement(last, font, small, PaddingSides::Left, 600),
+                          smallBaseline, last, 0);
+    }
+    if (HumanReadable() || LightMarginIndicator) {
+        surface->SetFont(font, f.size, TextMetricKerning());
+    }
+
+    FillBar(*surface, f, 9 * x, x, true);
+    FillBar(*surface, f, 11 * x, x, true);
+    const QString sets = QStringLiteral("AAAAAACCCCCC");
+    double p = 12 * x;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const QString set = sets.mid(i, 1);
+        const QString order = UPCSetPattern(set);
+        const std::int64_t d = CouponDigits::DigitAt(pUPCValue, i);
+        const QString widths = ZephralEAN13::ElementWidths(set, d);
+        const bool longBars = i == 0 || i == 11;
+        if (HumanReadable() && !longBars) {
+            LinearText::DrawCentred(*surface, pUPCValue.mid(i, 1), font, f.size, p, 7 * x, f.baseline);
+        }
+        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
+            const bool bar = order[e] == QLatin1Char('B');
+            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
+            if (bar) FillBar(*surface, f, p, w, longBars);
+            p += w;
+        }
+        if (i == 5) {
+            FillBar(*surface, f, p + x, x, true);
+            FillBar(*surface, f, p + 3 * x, x, true);
+            p += 5 * x;
+        }
+    }
+    FillBar(*surface, f, p, x, true);
+    FillBar(*surface, f, p + 2 * x, x, true);
+
+    if (!DrawCouponPart(*surface, f, (104 + pAddOnSpacing) * x)) return nullptr;
+    return surface;
+}

@@ -1,0 +1,282 @@
+// The coupon symbols: a UPC-A or EAN-13 symbol with a GS1-128 symbol beside it.
+#include "EncoderChecks.h"
+#include "LinearPictures.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "symbologies/code128/ZephralEAN13PlusGS1128.h"
+#include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+
+#include <zint.h>
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace EncoderChecks;
+
+namespace {
+
+GS1128CouponBase::Elements ElementsOf(const QList<QStringList>& parts)
+{
+    GS1128CouponBase::Elements elements;
+    for (const QStringList& p : parts) {
+        elements.push_back(std::make_shared<GS1ElementString>(p.value(0), p.value(1), p.value(2)));
+    }
+    return elements;
+}
+
+QList<QStringList> PartsOf(const GS1128CouponBase::Elements& elements)
+{
+    QList<QStringList> parts;
+    for (const auto& e : elements) parts.append({e->ApplicationIdentifier(), e->DataField(), e->DisplayText()});
+    return parts;
+}
+
+// Modules of the picture's row at height y, read at the centre of every module from
+// module first on.
+QString ModulesAt(const QImage& image, int y, double pixelsPerModule, int first, int count)
+{
+    QString modules;
+    for (int m = first; m < first + count; ++m) {
+        const int x = static_cast<int>(std::floor((m + 0.5) * pixelsPerModule));
+        modules += qGray(image.pixel(x, y)) < 128 ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    return modules;
+}
+
+// The left part (the UPC-A or EAN-13 symbol) or the right part (the GS1-128 symbol).
+QImage Part(const QImage& image, double pixelsPerModule, double splitModule, bool left)
+{
+    const int split = static_cast<int>(splitModule * pixelsPerModule);
+    return left ? image.copy(0, 0, split, image.height())
+                : image.copy(split, 0, image.width() - split, image.height());
+}
+
+} // namespace
+
+TEST(CouponEncoder, ValuesGetTheirCheckDigit)
+{
+    const struct { QString given, upc; } upc[] = {
+        {"03600029145", "036000291452"}, {"036000291450", "036000291452"}, {"03600029145X", "036000291452"},
+        {"0360002914", ""}, {"0360002914A", ""}, {"", ""}, {"0360002914512", ""},
+    };
+    for (const auto& c : upc) {
+        ZephralUPCAPlusGS1128 coupon;
+        coupon.SetUPCValue(QStringLiteral("012345678905"));
+        coupon.SetUPCValue(c.given);
+        EXPECT_EQ(coupon.UPCValue(), c.upc) << c.given.toStdString();
+    }
+    const struct { QString given, ean; } ean[] = {
+        {"400638133393", "4006381333931"}, {"4006381333930", "4006381333931"}, {"40063813339", ""}, {"40063813339X3", ""},
+    };
+    for (const auto& c : ean) {
+        ZephralEAN13PlusGS1128 coupon;
+        coupon.SetEANValue(c.given);
+        EXPECT_EQ(coupon.EANValue(), c.ean) << c.given.toStdString();
+    }
+}
+
+TEST(CouponEncoder, SpacingXDimensionAndBarHeightRanges)
+{
+    const struct { double given, stored; } spacing[] = {{9.99, 10}, {12.01, 10}, {10, 10}, {11.5, 11.5}, {12, 12}};
+    for (const auto& c : spacing) {
+        ZephralUPCAPlusGS1128 coupon;
+        coupon.SetAddOnSpacing(11);
+        coupon.SetAddOnSpacing(c.given);
+        EXPECT_DOUBLE_EQ(coupon.AddOnSpacing(), c.stored) << c.given;
+    }
+    const struct { double given, stored; } xs[] = {{0.264, 0.264}, {0.66, 0.66}, {0.263, 0.33}, {0.661, 0.33}};
+    for (const auto& c : xs) {
+        ZephralEAN13PlusGS1128 coupon;
+        coupon.SetXDimension(c.given);
+        EXPECT_DOUBLE_EQ(coupon.XDimension(), c.stored) << c.given;
+    }
+    ZephralUPCAPlusGS1128 coupon;
+    coupon.SetBarHeight(6.6);
+    EXPECT_DOUBLE_EQ(coupon.BarHeight(), 6.6);
+    coupon.SetBarHeight(6.5);
+    EXPECT_DOUBLE_EQ(coupon.BarHeight(), 0);
+    coupon.SetBarHeight(6.6);
+    coupon.SetXDimension(0.66);
+    EXPECT_DOUBLE_EQ(coupon.BarHeight(), 6.6);
+    coupon.SetBarHeight(6.6);
+    EXPECT_DOUBLE_EQ(coupon.BarHeight(), 0);
+    coupon.SetBarHeight(-1);
+    EXPECT_DOUBLE_EQ(coupon.BarHeight(), 0);
+}
+
+TEST(CouponEncoder, EveryElementButTheLastIsSeparated)
+{
+    const struct { QList<QStringList> elements; std::vector<std::int64_t> values; std::int64_t check; double upcWidth; } cases[] = {
+        {{}, {105, 102}, 1, 56.1},
+        {{{"8100", "712345"}}, {105, 102, 81, 0, 71, 23, 45}, 8, 74.25},
+        {{{"8100", "712345"}, {"21", "1234"}}, {105, 102, 81, 0, 71, 23, 45, 102, 21, 12, 34}, 102,
+         (104 + 10 + 145 + 10) * 0.33},
+    };
+    for (const auto& c : cases) {
+        ZephralUPCAPlusGS1128 coupon;
+        coupon.SetGS1128Value(ElementsOf(c.elements));
+        std::vector<std::int64_t> values;
+        coupon.GS1SymbolRepresentation(values);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(coupon.GS1Checksum(), c.check);
+        EXPECT_NEAR(coupon.MillimeterWidth(), c.upcWidth, 1e-9);
+        ZephralEAN13PlusGS1128 ean;
+        ean.SetGS1128Value(ElementsOf(c.elements));
+        EXPECT_NEAR(ean.MillimeterWidth(), c.upcWidth + 2 * 0.33, 1e-9);
+    }
+    ZephralUPCAPlusGS1128 coupon;
+    coupon.SetGS1128Value(ElementsOf({{"8100", "712345"}}));
+    EXPECT_EQ(coupon.GS1ParseElementStringsToDisplayText(), QStringLiteral("(8100)712345"));
+    EXPECT_THROW(coupon.SetGS1128Value({std::make_shared<GS1ElementString>("21", "1"), nullptr}),
+                 Platform::NilObjectException);
+    EXPECT_EQ(coupon.ElementStrings.size(), 1u);
+}
+
+TEST(CouponEncoder, HeightAndMissingValue)
+{
+    ZephralUPCAPlusGS1128 coupon;
+    EXPECT_EQ(coupon.Render(2), nullptr); // no UPC-A value yet
+    EXPECT_GT(coupon.MillimeterWidth(), 0);
+    // Automatic bars are 24.5 mm at 0.33 mm; text taller than 4 modules adds its excess.
+    const double height = coupon.MillimeterHeight();
+    EXPECT_GE(height, 24.5);
+    EXPECT_LT(height, 24.5 + 1.5);
+    coupon.SetXDimension(0.66);
+    EXPECT_GT(coupon.MillimeterHeight(), 49);
+    EXPECT_LT(coupon.MillimeterHeight(), 49 + 3);
+    coupon.SetXDimension(0.33);
+    coupon.SetTextSizeAutomatic(false);
+    coupon.SetTextSize(2);
+    EXPECT_NEAR(coupon.MillimeterHeight(), 24.5, 1e-9);
+    coupon.SetUPCValue(QStringLiteral("03600029145"));
+    EXPECT_NE(coupon.Render(2), nullptr);
+    EXPECT_EQ(coupon.Render(3), nullptr);
+    coupon.SetDPI(0);
+    EXPECT_EQ(coupon.Render(1), nullptr);
+    EXPECT_EQ(coupon.GeneratePicture(), nullptr);
+}
+
+TEST(CouponEncoder, SettingsTextRestoresEveryProperty)
+{
+    ZephralUPCAPlusGS1128 written;
+    written.SetUPCValue(QStringLiteral("03600029145"));
+    written.SetGS1128Value(ElementsOf({{"8110", "106141416543213150110120", "8110 106141416543213150110120"}}));
+    written.SetXDimension(0.5);
+    written.SetBarHeight(30);
+    written.SetAddOnSpacing(11.5);
+    written.LightMarginIndicator = true;
+    const Pairs own = {{"Symbology", "UPC-A Plus GS1-128"},
+                       {"Value", "036000291452"},
+                       {"Element Application Identifier", "8110"},
+                       {"Element Data Field", "106141416543213150110120"},
+                       {"Element Display Text", "8110 106141416543213150110120"},
+                       {"X-Dimension", "0.50000000 mm"},
+                       {"Bar Height", "30.00000000 mm"},
+                       {"Add-On Spacing", "11.50000000 X"},
+                       {"Light Margin Indicator", "Yes"}};
+    EXPECT_EQ(OwnSettings(written), own);
+
+    const auto text = BarcodeSettings::FromString(written.SymbSettings()->ToString());
+    ZephralUPCAPlusGS1128 read;
+    read.SetSymbSettings(text);
+    EXPECT_EQ(read.UPCValue(), QStringLiteral("036000291452"));
+    EXPECT_EQ(PartsOf(read.ElementStrings), PartsOf(written.ElementStrings));
+    EXPECT_DOUBLE_EQ(read.XDimension(), 0.5);
+    EXPECT_DOUBLE_EQ(read.BarHeight(), 30);
+    EXPECT_DOUBLE_EQ(read.AddOnSpacing(), 11.5);
+    EXPECT_TRUE(read.LightMarginIndicator);
+    read.SetSymbSettings(text);
+    EXPECT_EQ(read.ElementStrings.size(), 2u);
+
+    ZephralEAN13PlusGS1128 ean;
+    ean.SetEANValue(QStringLiteral("400638133393"));
+    EXPECT_EQ(OwnSettings(ean).mid(0, 2), (Pairs{{"Symbology", "EAN-13 Plus GS1-128"}, {"Value", "4006381333931"}}));
+    ZephralEAN13PlusGS1128 eanRead;
+    eanRead.SetSymbSettings(SettingsOf({{"Element Data Field", "1"}, {"Element Application Identifier", "8100"},
+                                        {"Element Data Field", "712345"}, {"Value", "4006381333931"}}));
+    EXPECT_EQ(eanRead.EANValue(), QStringLiteral("4006381333931"));
+    EXPECT_EQ(PartsOf(eanRead.ElementStrings), (QList<QStringList>{{"8100", "712345", "(8100)712345"}}));
+    EXPECT_THROW(eanRead.SetSymbSettings(nullptr), Platform::NilObjectException);
+}
+
+TEST(CouponEncoder, ModulesEqualLibzintForBothParts)
+{
+    // At 600 DPI and 0.381 mm a module is 9 pixels, so module centres can be read.
+    const double pixels = 0.381 / 25.4 * 600;
+    const QStringList upc = TestSupport::ZintModules(BARCODE_UPCA, "03600029145");
+    const QStringList ean = TestSupport::ZintModules(BARCODE_EANX, "400638133393");
+    QString error;
+    const QStringList gs1 = TestSupport::ZintModules(BARCODE_GS1_128, "[8110]106141416543[21]1234", -1, -1, -1, GS1_MODE, &error);
+    ASSERT_EQ(upc.size(), 1);
+    ASSERT_EQ(gs1.size(), 1) << error.toStdString();
+
+    ZephralUPCAPlusGS1128 coupon;
+    coupon.SetUPCValue(QStringLiteral("03600029145"));
+    coupon.SetGS1128Value(ElementsOf({{"8110", "106141416543"}, {"21", "1234"}}));
+    coupon.SetXDimension(0.381);
+    coupon.SetDPI(600);
+    const QImage a = coupon.GeneratePicture()->Image();
+    EXPECT_EQ(ModulesAt(a, 10, pixels, 9, 95), upc[0]);
+    EXPECT_EQ(ModulesAt(a, 10, pixels, 114, static_cast<int>(gs1[0].size())), gs1[0]);
+
+    ZephralEAN13PlusGS1128 coupon13;
+    coupon13.SetEANValue(QStringLiteral("400638133393"));
+    coupon13.SetGS1128Value(ElementsOf({{"8110", "106141416543"}, {"21", "1234"}}));
+    coupon13.SetXDimension(0.381);
+    coupon13.SetAddOnSpacing(12);
+    coupon13.SetDPI(600);
+    const QImage b = coupon13.GeneratePicture()->Image();
+    EXPECT_EQ(ModulesAt(b, 10, pixels, 11, 95), ean[0]);
+    EXPECT_EQ(ModulesAt(b, 10, pixels, 118, static_cast<int>(gs1[0].size())), gs1[0]);
+}
+
+TEST(CouponEncoder, BothPartsReadBackAtEveryResolution)
+{
+    const QString gs(QChar(29));
+    for (const std::int64_t dpi : {200, 300, 600}) {
+        const double pixels = 0.33 / 25.4 * static_cast<double>(dpi);
+        ZephralUPCAPlusGS1128 coupon;
+        coupon.SetUPCValue(QStringLiteral("03600029145"));
+        coupon.SetGS1128Value(ElementsOf({{"8100", "712345"}, {"21", "1234"}}));
+        coupon.LightMarginIndicator = true;
+        coupon.SetDPI(dpi);
+        const QImage image = coupon.GeneratePicture()->Image();
+        const TestSupport::Decoded upc = TestSupport::DecodeOne(Part(image, pixels, 114, true), false);
+        EXPECT_TRUE(upc.valid) << dpi;
+        EXPECT_EQ(upc.text, QStringLiteral("036000291452")) << dpi;
+        const LinearPictures::Reading gs1 = LinearPictures::ReadWithIdentifier(Part(image, pixels, 104, false));
+        EXPECT_TRUE(gs1.valid) << dpi;
+        EXPECT_EQ(gs1.symbologyIdentifier, QStringLiteral("]C1"));
+        EXPECT_EQ(gs1.text, "8100712345" + gs + "211234") << dpi;
+
+        ZephralEAN13PlusGS1128 coupon13;
+        coupon13.SetEANValue(QStringLiteral("400638133393"));
+        coupon13.SetGS1128Value(ElementsOf({{"8100", "712345"}}));
+        coupon13.SetDPI(dpi);
+        const QImage image13 = coupon13.GeneratePicture()->Image();
+        const TestSupport::Decoded ean = TestSupport::DecodeOne(Part(image13, pixels, 116, true), false);
+        EXPECT_TRUE(ean.valid) << dpi;
+        EXPECT_EQ(ean.text, QStringLiteral("4006381333931")) << dpi;
+        const LinearPictures::Reading gs1b = LinearPictures::ReadWithIdentifier(Part(image13, pixels, 106, false));
+        EXPECT_EQ(gs1b.text, QStringLiteral("8100712345")) << dpi;
+    }
+}
+
+TEST(CouponEncoder, WidthAdjustmentMovesEveryBarAlike)
+{
+    // The left guard's first bar stands 9 modules in; one pixel at 300 DPI is 0.0847 mm.
+    const struct { std::int64_t adjustment; QString left, right; } cases[] = {
+        {0, "n 2.9700 ", " 3.3000 "}, {3, "n 2.8853 ", " 3.4693 "}, {-3, "n 3.0547 ", " 3.1307 "}};
+    for (const auto& c : cases) {
+        ZephralUPCAPlusGS1128 coupon;
+        coupon.SetUPCValue(QStringLiteral("03600029145"));
+        coupon.SetTransparent(true);
+        coupon.SetDPI(300);
+        coupon.SetWidthAdjustment(c.adjustment);
+        const QStringList fills = FillLines(coupon);
+        ASSERT_FALSE(fills.isEmpty());
+        EXPECT_TRUE(fills[0].startsWith(c.left)) << fills[0].toStdString();
+        EXPECT_TRUE(fills[0].contains(c.right)) << fills[0].toStdString();
+    }
+}
