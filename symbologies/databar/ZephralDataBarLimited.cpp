@@ -5,14 +5,24 @@
 
 namespace DataBar {
 
-ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(Kind{"DataBar Limited", 74, true, 10.0, kNoLimit, 10.0, true}) {}
+ZephralDataBarLimited::ZephralDataBarLimited()
+    : DataBarEncoder(Kind{.symbology = "DataBar Limited",
+                           .modules = 74,
+                           .hasSymbolHeight = true,
+                           .minimumHeight = 10.0,
+                           .maximumHeight = kNoLimit,
+                           .defaultHeight = 10.0,
+                           .indicatorZeroOrOne = true})
+{
+}
 
 Widths ZephralDataBarLimited::ElementWidths() const
 {
     return LimitedEncoding::ElementWidths(Value(), LinkageFlag());
 }
 
-bool ZephralDataBarLimited::DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment)
+bool ZephralDataBarLimited::DrawSymbol(RenderSurface& surface, double x0, double bottom,
+                                       const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.empty()) {

@@ -5,14 +5,24 @@
 
 namespace DataBar {
 
-ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional() : DataBarEncoder(Kind{"DataBar Omnidirectional", 96, true, 33.0, kNoLimit, 33.0, false}) {}
+ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional()
+    : DataBarEncoder(Kind{.symbology = "DataBar Omnidirectional",
+                           .modules = 96,
+                           .hasSymbolHeight = true,
+                           .minimumHeight = 33.0,
+                           .maximumHeight = kNoLimit,
+                           .defaultHeight = 33.0,
+                           .indicatorZeroOrOne = false})
+{
+}
 
 Widths ZephralDataBarOmnidirectional::ElementWidths() const
 {
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
 }
 
-bool ZephralDataBarOmnidirectional::DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment)
+bool ZephralDataBarOmnidirectional::DrawSymbol(RenderSurface& surface, double x0, double bottom,
+                                               const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.empty()) {

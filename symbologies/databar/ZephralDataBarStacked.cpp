@@ -5,7 +5,16 @@
 
 namespace DataBar {
 
-ZephralDataBarStacked::ZephralDataBarStacked() : DataBarEncoder(Kind{"DataBar Stacked", 50, false, 13.0, 13.0, 13.0, false}) {}
+ZephralDataBarStacked::ZephralDataBarStacked()
+    : DataBarEncoder(Kind{.symbology = "DataBar Stacked",
+                           .modules = 50,
+                           .hasSymbolHeight = false,
+                           .minimumHeight = 13.0,
+                           .maximumHeight = 13.0,
+                           .defaultHeight = 13.0,
+                           .indicatorZeroOrOne = false})
+{
+}
 
 Widths ZephralDataBarStacked::ElementWidths() const
 {

@@ -5,7 +5,16 @@
 
 namespace DataBar {
 
-ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional() : DataBarEncoder(Kind{"DataBar Stacked Omnidirectional", 50, true, 69.0, kNoLimit, 69.0, false}) {}
+ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional()
+    : DataBarEncoder(Kind{.symbology = "DataBar Stacked Omnidirectional",
+                           .modules = 50,
+                           .hasSymbolHeight = true,
+                           .minimumHeight = 69.0,
+                           .maximumHeight = kNoLimit,
+                           .defaultHeight = 69.0,
+                           .indicatorZeroOrOne = false})
+{
+}
 
 Widths ZephralDataBarStackedOmnidirectional::ElementWidths() const
 {

@@ -5,14 +5,24 @@
 
 namespace DataBar {
 
-ZephralDataBarTruncated::ZephralDataBarTruncated() : DataBarEncoder(Kind{"DataBar Truncated", 96, true, 13.0, 33.0, 13.0, false}) {}
+ZephralDataBarTruncated::ZephralDataBarTruncated()
+    : DataBarEncoder(Kind{.symbology = "DataBar Truncated",
+                           .modules = 96,
+                           .hasSymbolHeight = true,
+                           .minimumHeight = 13.0,
+                           .maximumHeight = 33.0,
+                           .defaultHeight = 13.0,
+                           .indicatorZeroOrOne = false})
+{
+}
 
 Widths ZephralDataBarTruncated::ElementWidths() const
 {
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
 }
 
-bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment)
+bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, double x0, double bottom,
+                                         const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.empty()) {

@@ -418,3 +418,18 @@ TEST_F(DataBarRender, HumanReadableText)
         EXPECT_FALSE(e->GeneratePostScript().contains(" sc B")) << Name(kind);
     }
 }
+
+// The automatic text size is 6 points at X = 0.254 mm and grows with X.
+TEST_F(DataBarRender, TextSizeFollowsTheXDimension)
+{
+    static const QRegularExpression scale(QStringLiteral("t (\\S+) \\S+ sc B"));
+    for (const auto& [x, points] : {std::pair{0.254, 6.0}, std::pair{0.508, 12.0}, std::pair{0.381, 9.0}}) {
+        ZephralDataBarLimited limited;
+        limited.SetValue(QStringLiteral("0950110153001"));
+        limited.SetXDimension(x);
+        const QRegularExpressionMatch m = scale.match(QString::fromLatin1(limited.GeneratePostScript()));
+        ASSERT_TRUE(m.hasMatch()) << x;
+        // A glyph unit is a thousandth of the size, in millimetres.
+        EXPECT_NEAR(m.captured(1).toDouble(), points * 25.4 / 72 / 1000, 1e-8) << x;
+    }
+}
