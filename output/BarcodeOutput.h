@@ -1,0 +1,104 @@
+#pragma once
+// The file writers: EPS with its settings block, PDF converted from that EPS,
+// PNG, BMP and TIFF pictures, temporary files, the save prompt and the file
+// names they share. Every writer takes an ArtisticLayer.
+//
+// A file the user chose is written to a temporary file in the same folder and
+// renamed into place, so an existing file is never left empty or half-written.
+// Temporary and intermediate files live in a private folder (mode 0700) and
+// are created exclusively. Paths are plain text; an empty path means none.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class ArtisticLayer;
+
+namespace BarcodeOutput {
+
+// ---- Save prompt, file names and folders ----
+
+// Asks for the file to write: a free name in folder when that is an existing
+// folder, on the Desktop when the Option (Alt) key is held, else through the
+// save dialog opened in the remembered folder. Remembers the file's folder.
+// Empty when cancelled. Creates nothing.
+QString PromptToSave(const QString& filter, const QString& extension, const QString& suggestedName,
+                     const QString& folder);
+
+// Drops ":", "/", "\", NUL, line ends and every other control character, and
+// cuts the name to 255 bytes of UTF-8; "barcode" when nothing is left.
+QString FixFileName(const QString& name);
+
+// A name that is free in folder (or in the private temporary folder when
+// folder is not an existing folder): name.ext, then "name 2.ext" up to
+// "name 100000.ext". Empty when name or extension is empty or all are taken.
+QString GetTempFile(const QString& name, const QString& extension, const QString& folder);
+
+// "Dragged Items" and "Temporary" in the application's data folder, made when
+// missing; empty when they cannot be had.
+QString GetApplicationSupportDraggedItemsFolder();
+QString GetApplicationSupportTemporaryFolder();
+
+// Our private folder for temporary and intermediate files, mode 0700, made
+// when missing. Raises Platform::IOException when it cannot be had safely.
+QString PrivateTemporaryFolder();
+
+// The folder the save dialog opens in: the remembered one when it still
+// exists, else the Desktop. Kept by the store set below (in memory unless the
+// application installs its preferences).
+QString InitialDirectory();
+void SetInitialDirectory(const QString& folder);
+void SetInitialDirectoryStore(std::function<QString()> read, std::function<void(const QString&)> write);
+
+// Whether the Option (Alt) key is held; replaceable for tests.
+void SetOptionKeyProbe(std::function<bool()> probe);
+// Opens the maker's help page of the given path; installed by the application.
+void SetHelpPageOpener(std::function<void(const QString&)> opener);
+
+// ---- EPS ----
+
+// The EPS document: eight header lines, the settings block when asked for,
+// and the layer's PostScript page; LF line ends only. Empty without a layer.
+QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings);
+QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer);
+// Prompts and writes the document with its settings block. False without a
+// layer or when cancelled; a write failure raises Platform::IOException.
+bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
+
+// ---- PDF ----
+
+// True when a converter is installed; otherwise shows "Missing helper tool".
+bool CheckPostScriptToolAvailability(const QString& actionText);
+// Converts; on failure shows "Unable to generate PDF" and gives false.
+bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile);
+// The layer's PDF, converted in the private folder; empty (after the failure
+// message) when the conversion fails. The intermediate files are removed.
+QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer);
+// Checks for a converter, prompts, converts and writes the PDF. An existing
+// PDF is replaced only by a complete one.
+bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
+
+// ---- Raster pictures ----
+
+// The encoder's DPI when positive; else shows the DPI message and gives 0.
+std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer);
+// Each records the DPI in the file. BMP and TIFF hold no alpha channel: a
+// transparent picture is flattened onto white.
+bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
+bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
+bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder);
+
+// ---- Temporary files ----
+
+// "barcode.eps" (or the next free number) in folder, else in the private
+// folder: the EPS without its settings block.
+QString SaveTempEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder);
+// "barcode.pdf" in folder, else in the private folder.
+QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder);
+// "barcode.png" in the private folder, drawn at dpi; the encoder's DPI and
+// width adjustment are put back afterwards.
+QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi);
+
+} // namespace BarcodeOutput

@@ -1,0 +1,94 @@
+#include "output/BarcodeOutput.h"
+
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/ValueCalculations.h"
+#include "output/OutputSupport.h"
+
+#include <QDate>
+#include <cmath>
+
+#ifndef TESSALY_VERSION_TEXT
+#define TESSALY_VERSION_TEXT "26.2"
+#endif
+
+namespace BarcodeOutput {
+
+namespace {
+
+// Without control characters: a form feed or any other byte below 0x20 could
+// end the comment line that carries the entry and let the rest run as
+// PostScript.
+QString WithoutControls(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) clean += c;
+    }
+    return clean;
+}
+
+QByteArray SettingsBlock(const BarcodeSettings& settings)
+{
+    BarcodeSettings clean;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        clean.Add(WithoutControls(settings.Key(i)), WithoutControls(settings.Value(i)));
+    }
+    return clean.ToString();
+}
+
+QByteArray WithLineFeeds(QByteArray text)
+{
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text;
+}
+
+} // namespace
+
+QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool includeSettings)
+{
+    if (!layer) return {};
+    const double width = layer->MillimeterWidth() * 72 / 25.4;
+    const double height = layer->MillimeterHeight() * 72 / 25.4;
+    QByteArray text;
+    text += "%!PS-Adobe-3.0 EPSF-3.0\n";
+    text += "%%BoundingBox: 0 0 " + QByteArray::number(qint64(std::ceil(width))) + ' ' +
+            QByteArray::number(qint64(std::ceil(height))) + '\n';
+    text += "%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' ' +
+            ValueCalculations::FormatPS(height, 5).toLatin1() + '\n';
+    text += "%%Creator: (Tessaly " TESSALY_VERSION_TEXT ")\n";
+    text += "%%Title: (Tessaly Barcode)\n";
+    text += "%%CreationDate: " + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '\n';
+    text += "%%LanguageLevel: 2\n";
+    text += "%%EndComments\n";
+    if (includeSettings) {
+        if (const auto settings = layer->Settings()) {
+            text += '\n';
+            text += SettingsBlock(*settings);
+            text += '\n';
+        }
+    }
+    text += layer->GeneratePostScript();
+    return WithLineFeeds(text);
+}
+
+QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    return GeneratePostScript(layer, true);
+}
+
+bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
+{
+    if (!layer) return false;
+    const QString file = PromptToSave(QStringLiteral("EPS document (*.eps *.epsf)"), QStringLiteral("eps"),
+                                      suggestedName, folder);
+    if (file.isEmpty()) return false;
+    // Built before the file is touched, so a failure leaves any old file as it was.
+    const QByteArray document = GeneratePostScript(layer, true);
+    Support::WriteReplacing(file, document);
+    return true;
+}
+
+} // namespace BarcodeOutput

@@ -1,0 +1,227 @@
+#include "output/BarcodeOutput.h"
+
+#include "platform/Errors.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BarcodeOutput {
+
+namespace {
+
+constexpr qsizetype kMaxNameBytes = 255;
+
+struct Hooks {
+    QString rememberedFolder;
+    std::function<QString()> readFolder;
+    std::function<void(const QString&)> writeFolder;
+    std::function<bool()> optionKey;
+    std::function<void(const QString&)> helpPage;
+};
+
+Hooks& State()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+// The longest start of text whose UTF-8 form fits in bytes, never splitting a
+// character.
+QString FitBytes(const QString& text, qsizetype bytes)
+{
+    if (text.toUtf8().size() <= bytes) return text;
+    QString fitted;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const qsizetype size = character.toUtf8().size();
+        if (used + size > bytes) break;
+        fitted += character;
+        used += size;
+        i += length;
+    }
+    return fitted;
+}
+
+QString DesktopFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+bool IsFolder(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isDir();
+}
+
+QString ApplicationDataSubfolder(const QString& name)
+{
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (support.isEmpty()) throw Platform::IOException(QStringLiteral("No application data folder."));
+    QString folder = QDir(support).filePath(QStringLiteral("Tessaly"));
+    if (!name.isEmpty()) folder = QDir(folder).filePath(name);
+    if (!QDir().mkpath(folder) || !IsFolder(folder)) {
+        throw Platform::IOException(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
+    }
+    return folder;
+}
+
+} // namespace
+
+QString FixFileName(const QString& name)
+{
+    QString fixed;
+    fixed.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char(':') || c == QLatin1Char('/') || c == QLatin1Char('\\')) continue;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
+        fixed += c;
+    }
+    fixed = FitBytes(fixed, kMaxNameBytes);
+    return fixed.isEmpty() ? QStringLiteral("barcode") : fixed;
+}
+
+QString GetTempFile(const QString& name, const QString& extension, const QString& folder)
+{
+    if (name.isEmpty() || extension.isEmpty()) return {};
+    const QString directory = IsFolder(folder) ? folder : PrivateTemporaryFolder();
+    const QString ext = FixFileName(extension);
+    // Room for " 100000." and the extension within one file name.
+    const qsizetype room = kMaxNameBytes - 8 - ext.toUtf8().size();
+    if (room < 1) return {};
+    const QString base = FitBytes(FixFileName(name), room);
+    const QDir dir(directory);
+    const QString first = dir.filePath(base + QLatin1Char('.') + ext);
+    if (!QFileInfo(first).exists() && !QFileInfo(first).isSymLink()) return first;
+    QString trimmed = base;
+    while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
+    for (int i = 2; i <= 100000; ++i) {
+        const QString candidate =
+            dir.filePath(trimmed + QLatin1Char(' ') + QString::number(i) + QLatin1Char('.') + ext);
+        const QFileInfo info(candidate);
+        if (!info.exists() && !info.isSymLink()) return candidate;
+    }
+    return {};
+}
+
+QString PrivateTemporaryFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!IsFolder(base)) base = QDir::tempPath();
+    const QString folder = QDir(base).filePath(QStringLiteral("tessaly-%1").arg(::getuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        throw Platform::IOException(QStringLiteral("Cannot make the temporary folder \"%1\".").arg(folder));
+    }
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
+        throw Platform::IOException(QStringLiteral("The temporary folder \"%1\" is not private.").arg(folder));
+    }
+    return folder;
+}
+
+QString GetApplicationSupportDraggedItemsFolder()
+{
+    try {
+        return ApplicationDataSubfolder(QStringLiteral("Dragged Items"));
+    } catch (const Platform::IOException&) {
+        return {};
+    }
+}
+
+QString GetApplicationSupportTemporaryFolder()
+{
+    try {
+        return ApplicationDataSubfolder(QStringLiteral("Temporary"));
+    } catch (const Platform::IOException&) {
+        return {};
+    }
+}
+
+QString InitialDirectory()
+{
+    QString folder;
+    try {
+        folder = State().readFolder ? State().readFolder() : State().rememberedFolder;
+    } catch (const Platform::RuntimeException&) {
+        folder.clear();
+    }
+    return IsFolder(folder) ? folder : DesktopFolder();
+}
+
+void SetInitialDirectory(const QString& folder)
+{
+    if (State().writeFolder) {
+        State().writeFolder(folder);
+    } else {
+        State().rememberedFolder = folder;
+    }
+}
+
+void SetInitialDirectoryStore(std::function<QString()> read, std::function<void(const QString&)> write)
+{
+    State().readFolder = std::move(read);
+    State().writeFolder = std::move(write);
+}
+
+void SetOptionKeyProbe(std::function<bool()> probe)
+{
+    State().optionKey = std::move(probe);
+}
+
+void SetHelpPageOpener(std::function<void(const QString&)> opener)
+{
+    State().helpPage = std::move(opener);
+}
+
+void OpenHelpPage(const QString& path)
+{
+    if (State().helpPage) State().helpPage(path);
+}
+
+QString PromptToSave(const QString& filter, const QString& extension, const QString& suggestedName,
+                     const QString& folder)
+{
+    QString ext = extension;
+    if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+    QString name = suggestedName;
+    const QString ending = QLatin1Char('.') + ext;
+    if (!ext.isEmpty() && name.endsWith(ending, Qt::CaseInsensitive)) name.chop(ending.size());
+    name = FixFileName(name);
+
+    QString file;
+    const bool optionKey = State().optionKey
+                               ? State().optionKey()
+                               : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    if (IsFolder(folder)) {
+        file = GetTempFile(name, ext, folder);
+    } else if (optionKey) {
+        file = GetTempFile(name, ext, DesktopFolder());
+    } else {
+        Platform::FileDialogRequest request;
+        request.Kind = Platform::FileDialogRequest::Kinds::Save;
+        request.SuggestedFileName = FitBytes(name, kMaxNameBytes - ending.toUtf8().size()) + ending;
+        request.InitialFolder = InitialDirectory();
+        request.Filters = {filter};
+        file = Platform::Dialogs::Current().ShowFileDialog(request, QApplication::activeWindow());
+    }
+    if (!file.isEmpty()) {
+        const QString parent = QFileInfo(file).absolutePath();
+        if (!parent.isEmpty()) SetInitialDirectory(parent);
+    }
+    return file;
+}
+
+} // namespace BarcodeOutput

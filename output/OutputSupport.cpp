@@ -1,0 +1,70 @@
+#include "output/OutputSupport.h"
+
+#include "platform/Errors.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+#include <QWidget>
+#include <cmath>
+
+namespace BarcodeOutput::Support {
+
+void WriteReplacing(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, error));
+    }
+    if (!file.commit()) {
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    }
+}
+
+void WriteNew(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    }
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        QFile::remove(path);
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\"").arg(path));
+    }
+}
+
+void ShowMessage(const QString& text)
+{
+    Platform::MessageDialogRequest request;
+    request.Message = text;
+    Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+}
+
+int DotsPerMeter(double dpi)
+{
+    return int(std::lround(dpi / 0.0254));
+}
+
+QImage Flattened(const QImage& picture)
+{
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+    }
+    flat.setDotsPerMeterX(picture.dotsPerMeterX());
+    flat.setDotsPerMeterY(picture.dotsPerMeterY());
+    return flat;
+}
+
+} // namespace BarcodeOutput::Support

@@ -1,0 +1,222 @@
+#include "OutputFixture.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
+#include "engine/ZephralColor.h"
+#include "platform/Errors.h"
+
+#include <QDate>
+#include <functional>
+
+namespace {
+
+// A symbol of a given size that draws nothing but a block.
+class SizedSymbol : public BarcodeBase {
+public:
+    SizedSymbol(double w, double h) : mW(w), mH(h) {}
+    double MillimeterWidth() override { return mW; }
+    double MillimeterHeight() override { return mH; }
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override
+    {
+        auto s = std::make_shared<RenderSurface>(type, ColorModel(), mW, mH, DPI());
+        s->SetDrawingColor(ColorFront());
+        s->FillRectangle(0, 0, mW / 2, mH, false);
+        return s;
+    }
+    QByteArray GeneratePostScript() override { return Render(2)->PostScript(false); }
+    std::shared_ptr<BarcodeSettings> SymbSettings() override
+    {
+        auto s = BaseSettings();
+        s->Add(QStringLiteral("Symbology"), QStringLiteral("Block"));
+        s->Add(QStringLiteral("Value"), value);
+        return s;
+    }
+    QString value = QStringLiteral("plain");
+
+private:
+    double mW, mH;
+};
+
+QList<QByteArray> Lines(const QByteArray& text)
+{
+    return text.split('\n');
+}
+
+// The lines after "%SETTINGS" up to the first that does not begin with "%",
+// as the application reads them when it opens its own file.
+QByteArray SettingsBlock(const QByteArray& eps)
+{
+    QByteArray block;
+    bool inside = false;
+    for (const QByteArray& line : Lines(eps)) {
+        if (!inside) {
+            inside = line.startsWith("%SETTINGS");
+            continue;
+        }
+        if (!line.startsWith('%')) break;
+        block += line + '\n';
+    }
+    return block;
+}
+
+} // namespace
+
+TEST_F(OutputTest, EPSHeaderLinesAndTheSettingsBlock)
+{
+    struct Case {
+        double width, height;
+        QByteArray box, hiResBox;
+    };
+    const Case cases[] = {
+        {50.8, 25.4, "%%BoundingBox: 0 0 144 72", "%%HiResBoundingBox: 0 0 144.00000 72.00000"},
+        {37.29, 25.93, "%%BoundingBox: 0 0 106 74", "%%HiResBoundingBox: 0 0 105.70394 73.50236"},
+    };
+    for (const Case& c : cases) {
+        auto layer = std::make_shared<ArtisticLayer>(std::make_shared<SizedSymbol>(c.width, c.height));
+        for (const bool withSettings : {false, true}) {
+            const QByteArray eps = BarcodeOutput::GeneratePostScript(layer, withSettings);
+            const auto lines = Lines(eps);
+            ASSERT_GT(lines.size(), 12);
+            EXPECT_EQ(lines[0], "%!PS-Adobe-3.0 EPSF-3.0");
+            EXPECT_EQ(lines[1], c.box);
+            EXPECT_EQ(lines[2], c.hiResBox);
+            EXPECT_EQ(lines[3], "%%Creator: (Tessaly 26.2)");
+            EXPECT_EQ(lines[4], "%%Title: (Tessaly Barcode)");
+            EXPECT_EQ(lines[5], "%%CreationDate: " + QDate::currentDate().toString(Qt::ISODate).toLatin1());
+            EXPECT_EQ(lines[6], "%%LanguageLevel: 2");
+            EXPECT_EQ(lines[7], "%%EndComments");
+            if (withSettings) {
+                EXPECT_EQ(lines[8], "");
+                EXPECT_EQ(lines[9], "%SETTINGS");
+                EXPECT_TRUE(eps.contains("\n\n%%BeginProlog\n"));
+            } else {
+                EXPECT_EQ(lines[8], "%%BeginProlog");
+                EXPECT_FALSE(eps.contains("%SETTINGS"));
+            }
+            EXPECT_TRUE(eps.endsWith("showpage\n%%EOF\n"));
+            EXPECT_FALSE(eps.contains('\r'));
+        }
+    }
+    EXPECT_TRUE(BarcodeOutput::GeneratePostScript(nullptr, true).isEmpty());
+    EXPECT_TRUE(BarcodeOutput::GetEPSData(nullptr).isEmpty());
+}
+
+TEST_F(OutputTest, SettingsValuesLoseEveryControlCharacter)
+{
+    auto symbol = std::make_shared<SizedSymbol>(50.8, 25.4);
+    // A form feed ends a PostScript comment: what follows it would run.
+    symbol->value = QStringLiteral("A\fshowpage erasepage\r\nB\x01\tC\x1f\u00e9");
+    auto layer = std::make_shared<ArtisticLayer>(symbol);
+    const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\n') {
+            EXPECT_FALSE(eps.contains(c)) << int(c);
+        }
+    }
+    const auto read = BarcodeSettings::FromString(SettingsBlock(eps));
+    const auto written = layer->Settings();
+    ASSERT_EQ(read->Count(), written->Count());
+    for (std::int64_t i = 0; i < read->Count(); ++i) {
+        EXPECT_EQ(read->Key(i), written->Key(i));
+        if (written->Key(i) != QLatin1String("Value")) {
+            EXPECT_EQ(read->Value(i), written->Value(i));
+        }
+    }
+    EXPECT_EQ(read->Value(QStringLiteral("Value")), QStringLiteral("Ashowpage erasepageBC\u00e9"));
+
+    const QString file = Path(QStringLiteral("control.eps"));
+    Write(file, eps);
+    QString log;
+    EXPECT_FALSE(TestSupport::RenderWithGhostscript(file, 72, &log).isEmpty()) << log.toStdString();
+}
+
+TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ArtisticLayer&)> finish;
+    };
+    const Case cases[] = {
+        {"symbol alone", [](ArtisticLayer&) {}},
+        {"margins and border",
+         [](ArtisticLayer& l) {
+             l.SetMargins(true);
+             l.SetBorder(true);
+         }},
+        {"trim marks and colour bars",
+         [](ArtisticLayer& l) {
+             l.SetTrimMarks(true);
+             l.SetColorBars(true);
+         }},
+        {"text object on a coloured background",
+         [](ArtisticLayer& l) {
+             auto text = std::make_shared<ArtisticTextObject>();
+             text->SetText(QStringLiteral("Lot (7) \\ [[lot]]"));
+             text->SetSide(2);
+             l.TextObjects().push_back(text);
+             auto back = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+             back->SetBlack(0);
+             back->SetYellow(0.3);
+             l.GetBase()->SetColorBack(back);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layer = Layer(QStringLiteral("TESSALY-26"));
+        c.finish(*layer);
+        for (const bool withSettings : {true, false}) {
+            const QString file = Path(QStringLiteral("case%1.eps").arg(n++));
+            Write(file, BarcodeOutput::GeneratePostScript(layer, withSettings));
+            const auto decoded = RenderAndDecode(file);
+            EXPECT_TRUE(decoded.valid);
+            EXPECT_EQ(decoded.text, QStringLiteral("TESSALY-26"));
+        }
+    }
+}
+
+TEST_F(OutputTest, SaveEPSReplacesAtomicallyAndReportsWriteErrors)
+{
+    ScriptedDialogsInUse scripted;
+    auto layer = Layer(QStringLiteral("REPLACE"));
+    const QString target = Path(QStringLiteral("label.eps"));
+    Write(target, QByteArray(100000, 'x'));
+
+    scripted.dialogs->AnswerFile(target);
+    ASSERT_TRUE(BarcodeOutput::SaveEPS(layer, QStringLiteral("Label.EPS"), QString()));
+    ASSERT_EQ(scripted.dialogs->FileDialogs().size(), 1u);
+    EXPECT_EQ(scripted.dialogs->FileDialogs()[0].SuggestedFileName, QStringLiteral("Label.eps"));
+    const QByteArray written = Read(target);
+    EXPECT_EQ(written, BarcodeOutput::GetEPSData(layer));
+    EXPECT_EQ(BarcodeOutput::InitialDirectory(), mDir.path());
+    EXPECT_EQ(RenderAndDecode(target).text, QStringLiteral("REPLACE"));
+    // The settings block restores the symbol.
+    ArtisticLayer restored(std::make_shared<ZephralCode128>());
+    restored.SetSettings(BarcodeSettings::FromString(SettingsBlock(written)));
+    EXPECT_EQ(std::dynamic_pointer_cast<ZephralCode128>(restored.GetBarcode())->Value(), QStringLiteral("REPLACE"));
+
+    // A folder that cannot be written: an error, never a half-made file.
+    const QString unwritable = Path(QStringLiteral("gone/label.eps"));
+    scripted.dialogs->AnswerFile(unwritable);
+    EXPECT_THROW(BarcodeOutput::SaveEPS(layer, QStringLiteral("x"), QString()), Platform::IOException);
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
+
+    // Cancelled, and no layer.
+    EXPECT_FALSE(BarcodeOutput::SaveEPS(layer, QStringLiteral("x"), QString()));
+    EXPECT_FALSE(BarcodeOutput::SaveEPS(nullptr, QStringLiteral("x"), QString()));
+    EXPECT_EQ(scripted.dialogs->FileDialogs().size(), 3u);
+    EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("*.eps"), QStringLiteral("*.eps.*")}, QDir::Files),
+              (QStringList{QStringLiteral("label.eps"), QStringLiteral("label.eps.png")}));
+}
+
+TEST_F(OutputTest, SavingIntoAFolderProbesFreeNames)
+{
+    ScriptedDialogsInUse scripted;
+    auto layer = Layer(QStringLiteral("FREE"));
+    for (const char* expected : {"barcode.eps", "barcode 2.eps", "barcode 3.eps"}) {
+        ASSERT_TRUE(BarcodeOutput::SaveEPS(layer, QStringLiteral(".eps"), mDir.path()));
+        EXPECT_TRUE(QFileInfo::exists(Path(QString::fromLatin1(expected)))) << expected;
+    }
+    EXPECT_TRUE(scripted.dialogs->FileDialogs().empty());
+}
