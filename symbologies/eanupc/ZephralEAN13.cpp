@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QStringList>
@@ -256,9 +257,9 @@ std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
     settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-13"));
     settings->Add(QStringLiteral("Value"), pValue);
     settings->Add(QStringLiteral("Add-On"), pAddOn);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
+    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
     settings->Add(QStringLiteral("Light Margin Indicator"), SettingsText::YesNo(LightMarginIndicator));
     return settings;
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
 #include <algorithm>
@@ -151,8 +152,8 @@ std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
     if (!settings) settings = std::make_shared<BarcodeSettings>();
     settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-8"));
     settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
     settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(LightMarginIndicators));
     return settings;
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QPointF>
@@ -361,9 +362,9 @@ std::shared_ptr<BarcodeSettings> ZephralUPCA::SymbSettings()
     settings->Add(QStringLiteral("Value"), pValue);
     if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
     settings->Add(QStringLiteral("Add-On"), pAddOn);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
+    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
     settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
     if (BIPAD) settings->Add(QStringLiteral("BIPAD"), yes);
     if (NDC) settings->Add(QStringLiteral("NDC"), yes);

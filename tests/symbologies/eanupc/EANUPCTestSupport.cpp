@@ -88,4 +88,9 @@ QStringList Lines(const BarcodeSettings& settings)
     return lines;
 }
 
+std::string Joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace EANUPCTest

@@ -38,4 +38,7 @@ QImage PictureAt(BarcodeBase& encoder, std::int64_t dpi);
 // Settings as "key: value" lines.
 QStringList Lines(const BarcodeSettings& settings);
 
+// Lines as one text for readable comparisons.
+std::string Joined(const QStringList& lines);
+
 } // namespace EANUPCTest
