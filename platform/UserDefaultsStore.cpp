@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -403,7 +404,16 @@ UserDefaultsStore::UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backin
 
 std::shared_ptr<UserDefaultsStore> UserDefaultsStore::OpenDefault()
 {
-    return std::make_shared<UserDefaultsStore>(std::make_shared<UserDefaultsFile>(UserDefaultsFile::DefaultPath()));
+    // One store per file while any user holds it, so that two users never keep
+    // separate copies and save over each other's keys.
+    static QHash<QString, std::weak_ptr<UserDefaultsStore>> open;
+    const QString path = UserDefaultsFile::DefaultPath();
+    if (auto store = open.value(path).lock()) {
+        return store;
+    }
+    auto store = std::make_shared<UserDefaultsStore>(std::make_shared<UserDefaultsFile>(path));
+    open.insert(path, store);
+    return store;
 }
 
 void UserDefaultsStore::LoadFromBacking()

@@ -120,7 +120,8 @@ public:
     // Reads the backing at once. Content that cannot be read or understood is
     // moved aside (never overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
-    // The current user's store, in its default file.
+    // The current user's store, in its default file: the same object for every
+    // caller while one holds it (main thread only).
     static std::shared_ptr<UserDefaultsStore> OpenDefault();
 
     // Writes the store when it has unsaved changes. False when the content could

@@ -352,14 +352,16 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
             spoiled = f.readAll();
         }
 
-        SettingsTest::LogCapture log;
-        NSUserDefaults store;
-        ASSERT_EQ(log.warnings.size(), 1);
-        EXPECT_TRUE(log.warnings.first().contains(QRegularExpression(QStringLiteral("cannot be used.*kept as .*damaged-"))))
-            << log.warnings.first().toStdString();
-        EXPECT_TRUE(store.DictionaryRepresentation()->Count() == 0);
-        store.SetStringValue(QStringLiteral("fresh"), QStringLiteral("start"));
-        store.Save();
+        {
+            SettingsTest::LogCapture log;
+            NSUserDefaults store;
+            ASSERT_EQ(log.warnings.size(), 1);
+            EXPECT_TRUE(log.warnings.first().contains(QRegularExpression(QStringLiteral("cannot be used.*kept as .*damaged-"))))
+                << log.warnings.first().toStdString();
+            EXPECT_TRUE(store.DictionaryRepresentation()->Count() == 0);
+            store.SetStringValue(QStringLiteral("fresh"), QStringLiteral("start"));
+            store.Save();
+        }
 
         const QStringList kept = QDir(QFileInfo(path).absolutePath())
                                      .entryList({QStringLiteral("UserDefaults.json.damaged-*")},
@@ -411,4 +413,21 @@ TEST(UserDefaultsFile, ContentThatCannotBeMovedAsideBlocksSaving)
     store.Save();
     EXPECT_TRUE(log.warnings.last().contains(QStringLiteral("kept as stuck.damaged")));
     EXPECT_EQ(backing->writes, 1);
+}
+
+TEST(UserDefaultsFile, EveryUserOfTheDefaultStoreSharesOneStore)
+{
+    TemporaryConfig config;
+    {
+        auto preferences = std::make_unique<NSUserDefaults>();
+        NSUserDefaults installer; // another part of the application, at the same time
+        preferences->SetStringValue(QStringLiteral("ViewMode"), QStringLiteral("2"));
+        installer.SetBooleanValue(QStringLiteral("moveToApplicationsFolderAlertSuppress"), true);
+        EXPECT_EQ(installer.StringValue(QStringLiteral("ViewMode")), QStringLiteral("2"));
+        installer.Save();
+        preferences.reset(); // saves again: the installer's key must survive
+    }
+    NSUserDefaults reloaded;
+    EXPECT_EQ(reloaded.StringValue(QStringLiteral("ViewMode")), QStringLiteral("2"));
+    EXPECT_TRUE(reloaded.BooleanValue(QStringLiteral("moveToApplicationsFolderAlertSuppress")));
 }
