@@ -1,5 +1,6 @@
 #include "engine/PictureFunctions.h"
 
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
 #include "platform/Graphics.h"
@@ -45,27 +46,62 @@ std::int64_t ScaledAdjustment(std::int64_t adjustment, std::int64_t oldDPI, std:
     return static_cast<std::int64_t>(std::round(double(adjustment) * (double(dpi) / double(oldDPI))));
 }
 
+// Renders at dpi with the adjustment scaled, after checking that the picture
+// (of width by height pixels at dpi) can be made; the encoder is put back.
+template <typename Pixels, typename Draw>
+std::shared_ptr<Platform::Picture> RenderAt(BarcodeBase& encoder, std::int64_t dpi, Pixels pixels, Draw draw)
+{
+    if (dpi < 1) {
+        return nullptr;
+    }
+    const KeepOutputState kept(encoder);
+    encoder.SetDPI(dpi);
+    encoder.SetWidthAdjustment(ScaledAdjustment(kept.WidthAdjustment(), kept.DPI(), dpi));
+
+    // A resolution from a damaged file must not ask for a picture beyond the limit.
+    const auto [width, height] = pixels();
+    if (width > 0 && height > 0 && !Platform::Picture::SizeAllowed(width, height)) {
+        return nullptr;
+    }
+    const std::shared_ptr<RenderSurface> surface = draw();
+    return surface ? surface->Pict() : nullptr;
+}
+
 } // namespace
+
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
+{
+    if (!layer) {
+        return nullptr;
+    }
+    const std::shared_ptr<BarcodeBase> encoder = layer->GetBase();
+    if (!encoder) {
+        return nullptr;
+    }
+    return RenderAt(
+        *encoder, dpi, [&] { return std::pair(layer->PixelWidth(), layer->PixelHeight()); },
+        [&] { return layer->Render(RenderSurface::Raster); });
+}
 
 std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
     std::int64_t dpi)
 {
     auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
-    if (!encoder || dpi < 1) {
+    if (!encoder) {
         return nullptr;
     }
-    const KeepOutputState kept(*encoder);
-    encoder->SetDPI(dpi);
-    encoder->SetWidthAdjustment(ScaledAdjustment(kept.WidthAdjustment(), kept.DPI(), dpi));
+    return RenderAt(
+        *encoder, dpi, [&] { return std::pair(encoder->PixelWidth(), encoder->PixelHeight()); },
+        [&] { return generator->Render(RenderSurface::Raster); });
+}
 
-    // A resolution from a damaged file must not ask for a picture beyond the limit.
-    const std::int64_t width = encoder->PixelWidth();
-    const std::int64_t height = encoder->PixelHeight();
-    if (width > 0 && height > 0 && !Platform::Picture::SizeAllowed(width, height)) {
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor)
+{
+    const std::shared_ptr<Platform::Picture> picture = BarcodePicture(layer, PreviewDPI);
+    if (!picture) {
         return nullptr;
     }
-    const std::shared_ptr<RenderSurface> surface = generator->Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
+    return BarcodePreview(picture, factor);
 }
 
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,

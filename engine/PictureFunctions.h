@@ -1,13 +1,14 @@
 #pragma once
-// Raster pictures and previews of a bare encoder: drawn by the encoder itself
-// at the requested resolution, its bar width adjustment scaled to keep its
-// physical width, and both put back afterwards.
+// Raster pictures and previews of an artwork layer or a bare encoder: drawn by
+// the encoder itself at the requested resolution, its bar width adjustment
+// scaled to keep its physical width, and both put back afterwards.
 
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <cstdint>
 #include <memory>
 
+class ArtisticLayer;
 namespace Platform {
 class Picture;
 }
@@ -17,6 +18,10 @@ namespace PictureFunctions {
 // Resolution of previews before their factor.
 inline constexpr std::int64_t PreviewDPI = 262;
 
+// The whole artwork at dpi; none for no layer, a layer without a BarcodeBase
+// encoder, and as below.
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi);
+
 // The symbol at dpi; none for no generator, one that is not a BarcodeBase, a
 // dpi below 1, a picture larger than Platform::Picture allows, or an encoder
 // that draws nothing. Failures of the drawing pass on; the encoder's DPI and
@@ -24,7 +29,8 @@ inline constexpr std::int64_t PreviewDPI = 262;
 std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
     std::int64_t dpi);
 
-// The symbol at PreviewDPI, scaled by factor / 2.
+// The artwork or the symbol at PreviewDPI, scaled by factor / 2.
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor);
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
     double factor);
 

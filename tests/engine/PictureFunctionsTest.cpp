@@ -1,5 +1,6 @@
 #include "engine/PictureFunctions.h"
 
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
@@ -101,7 +102,7 @@ TEST(PictureFunctionsTest, GivesNoPictureWhereNoneCanBeMade)
     }
     EXPECT_EQ(encoder->Renders, 0);
 
-    EXPECT_FALSE(BarcodePicture(nullptr, 200));
+    EXPECT_FALSE(BarcodePicture(std::shared_ptr<ZephralBarcodeGenerator>(), 200));
     EXPECT_FALSE(BarcodePicture(std::make_shared<ForeignGenerator>(), 200));
     EXPECT_FALSE(BarcodePicture(std::make_shared<BarcodeBase>(), 200));
     EXPECT_FALSE(BarcodePreview(std::shared_ptr<ZephralBarcodeGenerator>(), 2));
@@ -116,6 +117,45 @@ TEST(PictureFunctionsTest, AFailedRenderStillPutsTheEncoderBack)
     EXPECT_EQ(encoder->SeenDPI, 600);
     EXPECT_EQ(encoder->DPI(), 200);
     EXPECT_EQ(encoder->WidthAdjustment(), 2);
+}
+
+TEST(PictureFunctionsTest, PicturesOfALayerHoldTheWholeArtwork)
+{
+    auto encoder = std::make_shared<RecordingEncoder>();
+    encoder->SetWidthAdjustment(-1);
+    auto layer = std::make_shared<ArtisticLayer>(encoder);
+    layer->SetMargins(true);
+    for (const double margin : {5.0, 2.5}) {
+        layer->SetMarginLeft(margin);
+        layer->SetMarginRight(margin);
+        layer->SetMarginTop(margin);
+        layer->SetMarginBottom(margin);
+    }
+    // 15 x 10 mm of artwork.
+    const auto picture = BarcodePicture(layer, 400);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 237);
+    EXPECT_EQ(picture->Height(), 158);
+    EXPECT_EQ(encoder->SeenDPI, 400);
+    EXPECT_EQ(encoder->SeenAdjustment, -2);
+    EXPECT_EQ(encoder->DPI(), 200);
+    EXPECT_EQ(encoder->WidthAdjustment(), -1);
+
+    const auto preview = BarcodePreview(layer, 1);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Width(), 78); // 155 pixels at 262 DPI, halved and rounded up
+    EXPECT_EQ(encoder->DPI(), 200);
+
+    // Artwork from a damaged file asking for too large a picture gives none.
+    layer->SetMarginLeft(1e6);
+    EXPECT_FALSE(BarcodePicture(layer, 600));
+    EXPECT_EQ(encoder->DPI(), 200);
+
+    EXPECT_FALSE(BarcodePicture(std::shared_ptr<ArtisticLayer>(), 200));
+    EXPECT_FALSE(BarcodePicture(std::make_shared<ArtisticLayer>(std::make_shared<ForeignGenerator>()), 200));
+    EXPECT_FALSE(BarcodePicture(std::make_shared<ArtisticLayer>(nullptr), 200));
+    EXPECT_FALSE(BarcodePicture(layer, 0));
+    EXPECT_FALSE(BarcodePreview(std::shared_ptr<ArtisticLayer>(), 2));
 }
 
 TEST(PictureFunctionsTest, PreviewsScaleByHalfTheFactor)
