@@ -20,18 +20,21 @@ BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjus
     }
 }
 
-void BarPen::Bar(double x, double y, double w, double h)
+void BarPen::Bar(double x, double y, double w, double h, double correctLeft, double correctRight)
 {
     double left = x + mShift;
-    double width = w + mGain;
+    double right = left + w + mGain;
     if (mPixelsPerMillimeter > 0) {
+        // Nominal edges and their corrections each to whole pixels: a correction
+        // below half a pixel cannot move an edge off the module grid.
         const double p = mPixelsPerMillimeter;
-        const double l = std::round(left * p);
-        const double r = std::round((left + width) * p);
-        left = l / p;
-        width = (r - l) / p;
+        left = (std::round(left * p) + std::round(correctLeft * p)) / p;
+        right = (std::round(right * p) + std::round(correctRight * p)) / p;
+    } else {
+        left += correctLeft;
+        right += correctRight;
     }
-    mSurface.FillRectangle(left, y, width, h, false);
+    mSurface.FillRectangle(left, y, right - left, h, false);
 }
 
 double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, std::int64_t digit, double p, double x,
@@ -39,13 +42,18 @@ double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, st
 {
     const QString widths = ZephralEAN13::ElementWidths(set, digit);
     if (pattern.size() != 4 || widths.size() != 4) return p + 7 * x;
+    // Nominal edges from the module counts, and the width corrections summed
+    // along the character, which come back to zero at its end.
+    double correction = 0;
     for (qsizetype j = 0; j < 4; ++j) {
         const bool bar = pattern.at(j) == QLatin1Char('B');
-        const double w = (widths.at(j).unicode() - u'0' + ZephralEAN13::ToleranceAdjustment(set, digit, bar)) * x;
-        if (bar) pen.Bar(p, y, w, h);
+        const double w = (widths.at(j).unicode() - u'0') * x;
+        const double k = ZephralEAN13::ToleranceAdjustment(set, digit, bar) * x;
+        if (bar) pen.Bar(p, y, w, h, correction, correction + k);
+        correction += k;
         p += w;
     }
-    return p;
+    return p + correction;
 }
 
 void TextPen::SetFont(const ZephralFont::Ptr& font, double size, bool kerning)

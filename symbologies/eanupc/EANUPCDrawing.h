@@ -18,10 +18,11 @@ public:
     // left by half of them (truncated toward zero); spaces keep their places.
     BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment);
 
-    // The bar whose nominal left edge is x and width w, from y up, h high.
-    // On a raster surface both vertical edges are rounded to the pixel grid,
-    // so bars and spaces keep their ratio at any resolution.
-    void Bar(double x, double y, double w, double h);
+    // The bar whose nominal left edge is x and width w, from y up, h high,
+    // its edges moved by the width corrections (mm) of its character. On a
+    // raster surface both vertical edges are rounded to the pixel grid, so bars
+    // and spaces keep their ratio at any resolution.
+    void Bar(double x, double y, double w, double h, double correctLeft = 0, double correctRight = 0);
 
     // Bar width gain and shift in mm.
     double Gain() const { return mGain; }

@@ -69,12 +69,25 @@ TEST_F(Decoding, EverySymbolReadsAtThreeXDimensions)
 }
 
 // Down to two pixels a module: 150 DPI at 0.33 mm, and 203 DPI, where rounding
-// bar widths one by one used to lose the ratio of bars and spaces.
+// bar widths one by one used to lose the ratio of bars and spaces, and where
+// the width corrections of the digits 1, 2, 7 and 8 (a seventh of a pixel
+// there) used to move whole edges.
 TEST_F(Decoding, EverySymbolReadsAtEveryOfferedResolution)
 {
     auto cases = Symbols();
+    for (const char* value : {"09012345", "01111118", "07777772"}) {
+        auto upce = std::make_shared<ZephralUPCE>();
+        upce->SetValue(QString::fromLatin1(value));
+        cases.push_back({QStringLiteral("UPC-E ") + upce->Value(), upce, upce->Value()});
+    }
+    for (const char* value : {"1111118888882", "2222222222222", "7777777777777"}) {
+        auto ean = std::make_shared<ZephralEAN13>();
+        ean->SetValue(QString::fromLatin1(value));
+        cases.push_back({QStringLiteral("EAN-13 ") + ean->Value(), ean, ean->Value()});
+    }
     for (Case& c : cases) {
         for (const std::int64_t dpi : {150, 203, 1200}) ExpectReads(c, 0.33, dpi);
+        ExpectReads(c, 0.3, 150);
         ExpectReads(c, 0.3, 203);
     }
 }
