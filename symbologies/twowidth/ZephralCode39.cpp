@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/SettingsText.h"
+#include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
 #include <cmath>
@@ -219,8 +220,7 @@ double ZephralCode39::MillimeterWidth()
 {
     const double x = pXDimension;
     if (x < 0.25 || x > 1.016) return 0;
-    double modules = 0;
-    for (const QChar c : BarWidths()) modules += (c == QLatin1Char('1')) ? pWNRatio : 1.0;
+    double modules = TwoWidth::Modules(BarWidths(), pWNRatio);
     if (mQuietZones) modules += 20;
     return modules * x;
 }
@@ -283,11 +283,7 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
         barBottom = height - barHeight;
         baseline = barBottom - x - ascent;
     }
-    double widen = 0, shift = 0;
-    if (DPI() >= 1) {
-        widen = static_cast<double>(WidthAdjustment()) / static_cast<double>(DPI()) * 25.4;
-        shift = static_cast<double>(-WidthAdjustment() / 2) / static_cast<double>(DPI()) * 25.4;
-    }
+    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
     if (HasBackground()) {
@@ -303,12 +299,7 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     }
     const QString elements = BarWidths();
     if (elements.isEmpty()) return nullptr;
-    double position = mQuietZones ? 10 * x : 0;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const double w = elements[i] == QLatin1Char('1') ? pWNRatio * x : x;
-        if (i % 2 == 0) surface->FillRectangle(position + shift, barBottom, w + widen, barHeight, true);
-        position += w;
-    }
+    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, adjustment);
     if (HumanReadable()) {
         const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);

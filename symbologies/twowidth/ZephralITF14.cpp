@@ -1,0 +1,176 @@
+#include "symbologies/twowidth/ZephralITF14.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/twowidth/TwoWidth.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZephralITF14::ZephralITF14() = default;
+
+void ZephralITF14::SetBarHeight(double height)
+{
+    pBarHeight = (height == 0 || height >= 12.7) ? height : 0;
+}
+
+void ZephralITF14::SetXDimension(double x)
+{
+    pXDimension = (x >= 0.25 && x <= 1.016) ? x : 1.016;
+}
+
+void ZephralITF14::SetWNRatio(double ratio)
+{
+    if (ratio >= 2.25 && ratio <= 3) pWNRatio = ratio;
+}
+
+void ZephralITF14::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString digits = value;
+    if (digits.size() == 14) digits.chop(1);
+    if (digits.size() != 13 || !StringParsing::IsDigits(digits)) return;
+    const QString v = digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    pDisplayValue = v.left(1) + QLatin1Char(' ') + v.mid(1, 2) + QLatin1Char(' ') + v.mid(3, 5) + QLatin1Char(' ') +
+        v.mid(8, 5) + QLatin1Char(' ') + v.right(1);
+    pValue = v;
+}
+
+void ZephralITF14::SetDisplayValue(const QString& text)
+{
+    pDisplayValue = StringParsing::FilterCharset(text, QStringLiteral("0123456789 "));
+}
+
+QString ZephralITF14::BinaryBarValues() const
+{
+    if (pValue.size() != 14) return {};
+    return TwoWidth::InterleavedElements(pValue);
+}
+
+double ZephralITF14::TextPoints() const
+{
+    return TextSize() * pXDimension / 1.016;
+}
+
+double ZephralITF14::MillimeterWidth()
+{
+    const double modules = 7 * (4 * pWNRatio + 6) + pWNRatio + 6 + 20;
+    return modules * pXDimension + (Framed() ? 2 * BearerThickness : 0);
+}
+
+double ZephralITF14::MillimeterHeight()
+{
+    double height = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
+    if (HasBearers()) height += 2 * BearerThickness;
+    if (HumanReadable()) {
+        height += pXDimension +
+            PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789"), TextFont(), TextPoints(), 600);
+    }
+    return height;
+}
+
+std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
+{
+    if (type != 1 && type != 2) return nullptr;
+    if (type == 1 && DPI() < 1) return nullptr;
+    if (pValue.size() != 14) return nullptr;
+    const double x = pXDimension;
+    const double t = BearerThickness;
+    const auto font = TextFont();
+    const double points = TextPoints();
+    const double ascent = HumanReadable()
+        ? PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600)
+        : 0;
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (width <= 0 || height <= 0) return nullptr;
+    const double barHeight = pBarHeight > 0 ? pBarHeight : AutomaticBarHeight;
+    double barBottom, baseline;
+    if (HasBearers()) {
+        barBottom = height - t - barHeight;
+        baseline = barBottom - t - x - ascent;
+    } else {
+        barBottom = height - barHeight;
+        baseline = barBottom - x - ascent;
+    }
+    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight, x, pWNRatio,
+                       adjustment);
+    if (HumanReadable() && !pDisplayValue.isEmpty()) {
+        surface->SetFont(font, points, TextMetricKerning());
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
+        surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
+    }
+    if (HasBearers()) {
+        surface->FillRectangle(0, height - t, width, t, true);
+        surface->FillRectangle(0, barBottom - t, width, t, true);
+        if (Framed()) {
+            surface->FillRectangle(0, barBottom - t, t, barHeight + 2 * t, false);
+            surface->FillRectangle(width - t, barBottom - t, t, barHeight + 2 * t, true);
+        }
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralITF14::GeneratePicture()
+{
+    const auto surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralITF14::GeneratePostScript()
+{
+    const auto surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    using namespace SettingsText;
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ITF-14"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
+    if (!srValueInput.isEmpty()) settings->Add(QStringLiteral("Value Input"), srValueInput);
+    if (srFormatDigits) settings->Add(QStringLiteral("Format Digits"), QStringLiteral("Yes"));
+    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
+    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Bearer Bar"), QString::number(BearerBar));
+    return settings;
+}
+
+void ZephralITF14::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
+    using namespace SettingsText;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
+        else if (SameKey(key, QStringLiteral("Display Value"))) SetDisplayValue(value);
+        else if (SameKey(key, QStringLiteral("Value Input"))) srValueInput = value;
+        else if (SameKey(key, QStringLiteral("Format Digits"))) srFormatDigits = IsYes(value);
+        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Bearer Bar"))) {
+            const double n = LeadingNumber(value);
+            BearerBar = std::isfinite(n) ? static_cast<std::int64_t>(std::trunc(std::clamp(n, -1e18, 1e18))) : 0;
+        }
+    }
+}

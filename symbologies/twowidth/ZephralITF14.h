@@ -1,0 +1,66 @@
+#pragma once
+// ITF-14: thirteen digits and their GS1 check digit as Interleaved 2 of 5,
+// with light margins of 10 X and a bearer bar framing the symbol, running
+// above and below it only, or left out.
+
+#include "engine/BarcodeBase.h"
+
+#include <QString>
+
+class ZephralITF14 : public BarcodeBase {
+public:
+    // Bearer bar thickness in mm, whatever the X-dimension.
+    static constexpr double BearerThickness = 4.8;
+    static constexpr double AutomaticBarHeight = 32;
+
+    ZephralITF14();
+
+    double BarHeight() const override { return pBarHeight; }
+    // 0 (automatic, 32 mm) or at least 12.7 mm; anything else becomes 0.
+    void SetBarHeight(double height) override;
+    double XDimension() const override { return pXDimension; }
+    // 0.25 to 1.016 mm; anything else gives 1.016.
+    void SetXDimension(double x) override;
+
+    QString Value() const { return pValue; }
+    // 13 digits, or 14 whose last is replaced: stores them with their GS1
+    // check digit and the grouped display text; anything else leaves the
+    // value empty.
+    void SetValue(const QString& value);
+    QString DisplayValue() const { return pDisplayValue; }
+    void SetDisplayValue(const QString& text);
+    double WNRatio() const { return pWNRatio; }
+    // 2.25 to 3; anything else is ignored.
+    void SetWNRatio(double ratio);
+
+    // 0 complete frame, 1 top and bottom, any other value none.
+    std::int64_t BearerBar = 0;
+    // The editor's "Format Digits" choice and typed text, kept for the settings.
+    bool srFormatDigits = false;
+    QString srValueInput;
+
+    // The 77 elements of a valid value; empty otherwise.
+    QString BinaryBarValues() const;
+
+    double MillimeterWidth() override;
+    double MillimeterHeight() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+
+protected:
+    double AutomaticTextSize() const override { return 20.5; }
+
+private:
+    double TextPoints() const;
+    bool Framed() const { return BearerBar == 0; }
+    bool HasBearers() const { return BearerBar == 0 || BearerBar == 1; }
+
+    QString pValue;
+    QString pDisplayValue;
+    double pXDimension = 1.016;
+    double pWNRatio = 2.5;
+    double pBarHeight = 0;
+};

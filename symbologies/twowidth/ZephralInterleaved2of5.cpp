@@ -1,0 +1,186 @@
+#include "symbologies/twowidth/ZephralInterleaved2of5.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/twowidth/TwoWidth.h"
+
+#include <algorithm>
+
+using PictureFunctions::PaddingSides;
+
+ZephralInterleaved2of5::ZephralInterleaved2of5() = default;
+
+void ZephralInterleaved2of5::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
+
+void ZephralInterleaved2of5::SetXDimension(double x)
+{
+    pXDimension = LinearLimits::XDimension(x);
+}
+
+void ZephralInterleaved2of5::SetWNRatio(double ratio)
+{
+    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
+}
+
+void ZephralInterleaved2of5::SetValue(const QString& value)
+{
+    pValue.clear();
+    if (value.size() >= 2 && value.size() % 2 == 0 && StringParsing::IsDigits(value)) {
+        pDisplayValue = value;
+        pValue = value;
+    }
+}
+
+void ZephralInterleaved2of5::SetDisplayValue(const QString& text)
+{
+    pDisplayValue = StringParsing::FilterCharset(text, QStringLiteral("0123456789 "));
+}
+
+QString ZephralInterleaved2of5::BinaryBarValues() const
+{
+    return TwoWidth::InterleavedElements(pValue);
+}
+
+double ZephralInterleaved2of5::TextPoints() const
+{
+    return TextSize() * pXDimension / 0.254;
+}
+
+bool ZephralInterleaved2of5::HasTextRow() const
+{
+    return HumanReadable() || Indicators();
+}
+
+double ZephralInterleaved2of5::MillimeterWidth()
+{
+    const double text = HumanReadable()
+        ? PictureFunctions::StringWidthAsMeasurement(pDisplayValue, TextFont(), TextPoints(), 600)
+        : 0;
+    const double pairs = static_cast<double>(BinaryBarValues().size() / 10);
+    double modules = pairs * (4 * pWNRatio + 6) + pWNRatio + 6;
+    if (mQuietZones) modules += 20;
+    return std::max(text, modules * pXDimension);
+}
+
+double ZephralInterleaved2of5::MillimeterHeight()
+{
+    const double x = pXDimension;
+    double height = pBarHeight;
+    if (height == 0) {
+        const double width = MillimeterWidth();
+        height = std::max(5.0, 0.15 * (mQuietZones ? width - 20 * x : width));
+    }
+    if (HasTextRow()) {
+        const QString sample = Indicators() ? QStringLiteral("<>0123456789") : QStringLiteral("0123456789");
+        height += x + PictureFunctions::TextHeightMeasurement(sample, TextFont(), TextPoints(), 600);
+    }
+    return height;
+}
+
+std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
+{
+    if (type != 1 && type != 2) return nullptr;
+    if (type == 1 && DPI() < 1) return nullptr;
+    const double x = pXDimension;
+    const auto font = TextFont();
+    const double points = TextPoints();
+    double ascent = 0, textHeight = 0;
+    if (HasTextRow()) {
+        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600);
+        textHeight = PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789>"), font, points, 600);
+    }
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    double barHeight = height, barBottom = 0, baseline = 0;
+    if (HasTextRow()) {
+        barHeight = height - x - textHeight;
+        barBottom = height - barHeight;
+        baseline = barBottom - x - ascent;
+    }
+    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
+    if (Indicators()) {
+        surface->DrawText(-PictureFunctions::TextPaddingMeasurement(QStringLiteral("<"), font, points, PaddingSides::Left, 600),
+                          baseline, QStringLiteral("<"), 0);
+    }
+    const QString elements = BinaryBarValues();
+    const double modules = TwoWidth::Modules(elements, pWNRatio);
+    const double start = std::max(mQuietZones ? 10 * x : 0.0, (width - modules * x) / 2);
+    TwoWidth::DrawBars(*surface, elements, start, barBottom, barHeight, x, pWNRatio, adjustment);
+    if (HumanReadable() && !pDisplayValue.isEmpty()) {
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
+        surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
+    }
+    if (Indicators()) {
+        const double right = width - PictureFunctions::StringWidthAsMeasurement(QStringLiteral(">"), font, points, 600) +
+            PictureFunctions::TextPaddingMeasurement(QStringLiteral(">"), font, points, PaddingSides::Right, 600);
+        surface->DrawText(right, baseline, QStringLiteral(">"), 0);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralInterleaved2of5::GeneratePicture()
+{
+    const auto surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralInterleaved2of5::GeneratePostScript()
+{
+    const auto surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    using namespace SettingsText;
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Interleaved 2 of 5"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
+    if (!srValueInput.isEmpty()) settings->Add(QStringLiteral("Value Input"), srValueInput);
+    if (srCheckDigit) settings->Add(QStringLiteral("Check Digit"), QStringLiteral("Yes"));
+    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
+    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
+    return settings;
+}
+
+void ZephralInterleaved2of5::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
+    using namespace SettingsText;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
+        else if (SameKey(key, QStringLiteral("Display Value"))) SetDisplayValue(value);
+        else if (SameKey(key, QStringLiteral("Value Input"))) srValueInput = value;
+        else if (SameKey(key, QStringLiteral("Check Digit"))) srCheckDigit = IsYes(value);
+        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
+        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
+    }
+}
