@@ -1,6 +1,7 @@
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include "engine/RenderSurface.h"
+#include "symbologies/common/LinearBars.h"
 
 namespace TwoWidth {
 
@@ -34,18 +35,14 @@ double Modules(const QString& elements, double ratio)
     return modules;
 }
 
-BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
-{
-    if (dpi < 1) return {};
-    const double dot = 25.4 / static_cast<double>(dpi);
-    return {static_cast<double>(widthAdjustment) * dot, static_cast<double>(-widthAdjustment / 2) * dot};
-}
-
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
-                double xDimension, double ratio, const BarAdjustment& adjustment)
+                double xDimension, double ratio, std::int64_t widthAdjustment, std::int64_t dpi)
 {
+    const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const double width = elements[i] == QLatin1Char('1') ? ratio * xDimension : xDimension;
+        // Bars rounded up to whole pixels (spaces take the rest) read best for
+        // the two-width symbologies: every narrow bar keeps the same width.
         if (i % 2 == 0) surface.FillRectangle(x + adjustment.shift, y0, width + adjustment.widen, height, true);
         x += width;
     }

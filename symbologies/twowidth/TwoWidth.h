@@ -20,17 +20,10 @@ QString InterleavedElements(const QString& digits);
 // Width of an element string in modules: R for each "1", 1 for each other.
 double Modules(const QString& elements, double ratio);
 
-// Millimetres added to every bar's width and to its left edge for a width
-// adjustment of whole dots at a DPI; both 0 below 1 DPI.
-struct BarAdjustment {
-    double widen = 0;
-    double shift = 0;
-};
-BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi);
-
-// Fills the bars of the elements from x, each (width + widen) wide and
-// height high on y0; returns the x after the last element.
+// Fills the bars of the elements from x, height high on y0, each with the
+// width adjustment of whole dots at the DPI; returns the x after the last
+// element.
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
-                double xDimension, double ratio, const BarAdjustment& adjustment);
+                double xDimension, double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 
 } // namespace TwoWidth

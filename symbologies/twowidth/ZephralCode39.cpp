@@ -6,6 +6,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
@@ -283,7 +284,6 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
         barBottom = height - barHeight;
         baseline = barBottom - x - ascent;
     }
-    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
     if (HasBackground()) {
@@ -293,23 +293,18 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     surface->SetDrawingColor(ColorFront());
     if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
     if (indicators) {
-        const double left = -PictureFunctions::TextPaddingMeasurement(QStringLiteral("<"), font, points,
-                                                                      PictureFunctions::PaddingSides::Left, 600);
-        surface->DrawText(left, baseline, QStringLiteral("<"), 0);
+        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
     }
     const QString elements = BarWidths();
     if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, adjustment);
+    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
     if (HumanReadable()) {
         const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);
         surface->DrawText((width - textWidth) * 0.5, baseline, shown, 0);
     }
     if (indicators) {
-        const double right = width - PictureFunctions::StringWidthAsMeasurement(QStringLiteral(">"), font, points, 600) +
-            PictureFunctions::TextPaddingMeasurement(QStringLiteral(">"), font, points,
-                                                     PictureFunctions::PaddingSides::Right, 600);
-        surface->DrawText(right, baseline, QStringLiteral(">"), 0);
+        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
     }
     return surface;
 }

@@ -6,6 +6,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
@@ -98,7 +99,6 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
         barBottom = height - barHeight;
         baseline = barBottom - x - ascent;
     }
-    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
     if (HasBackground()) {
@@ -107,7 +107,7 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     }
     surface->SetDrawingColor(ColorFront());
     TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight, x, pWNRatio,
-                       adjustment);
+                       WidthAdjustment(), DPI());
     if (HumanReadable() && !pDisplayValue.isEmpty()) {
         surface->SetFont(font, points, TextMetricKerning());
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);

@@ -7,6 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
@@ -106,7 +107,6 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
         barBottom = height - barHeight;
         baseline = barBottom - x - ascent;
     }
-    const TwoWidth::BarAdjustment adjustment = TwoWidth::AdjustmentFor(WidthAdjustment(), DPI());
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
     if (HasBackground()) {
@@ -116,21 +116,18 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     surface->SetDrawingColor(ColorFront());
     if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
     if (Indicators()) {
-        surface->DrawText(-PictureFunctions::TextPaddingMeasurement(QStringLiteral("<"), font, points, PaddingSides::Left, 600),
-                          baseline, QStringLiteral("<"), 0);
+        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
     }
     const QString elements = BinaryBarValues();
     const double modules = TwoWidth::Modules(elements, pWNRatio);
     const double start = std::max(mQuietZones ? 10 * x : 0.0, (width - modules * x) / 2);
-    TwoWidth::DrawBars(*surface, elements, start, barBottom, barHeight, x, pWNRatio, adjustment);
+    TwoWidth::DrawBars(*surface, elements, start, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
     if (HumanReadable() && !pDisplayValue.isEmpty()) {
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
         surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
     }
     if (Indicators()) {
-        const double right = width - PictureFunctions::StringWidthAsMeasurement(QStringLiteral(">"), font, points, 600) +
-            PictureFunctions::TextPaddingMeasurement(QStringLiteral(">"), font, points, PaddingSides::Right, 600);
-        surface->DrawText(right, baseline, QStringLiteral(">"), 0);
+        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
     }
     return surface;
 }

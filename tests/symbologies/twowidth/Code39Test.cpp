@@ -262,9 +262,9 @@ TEST_F(Code39Drawing, EverySymbolDecodesAtTheOfferedResolutions)
     const struct {
         const char* value;
         bool check;
-    } cases[] = {{"CODE39", false}, {"CODE39", true}, {"Tessaly 2026!", false}, {"a+b", true}, {"12345", false}};
+    } cases[] = {{"CODE39", false}, {"CODE39", true}, {"Tessaly 2026!", false}, {"a+b", true}, {"12345", false}, {"$/+% Tessaly", true}};
     for (const auto& c : cases) {
-        for (std::int64_t dpi : {200, 300, 600}) {
+        for (std::int64_t dpi : {200, 300, 600, 1200}) {
             ZephralCode39 encoder;
             encoder.SetValue(QString::fromLatin1(c.value));
             encoder.SetSymbolCheckCharacter(c.check);

@@ -223,7 +223,7 @@ TEST_F(Interleaved, SettingsRoundTrip)
 
 TEST_F(Interleaved, SymbolsDecodeAtTheOfferedResolutions)
 {
-    for (std::int64_t dpi : {200, 300, 600}) {
+    for (std::int64_t dpi : {200, 300, 600, 1200}) {
         for (const char* value : {"123456", "0012345678905", "98765432109876543210"}) {
             ZephralInterleaved2of5 itf;
             QString digits = QString::fromLatin1(value);

@@ -1,0 +1,214 @@
+#include "symbologies/twowidth/ZephralCodabar.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/LinearText.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/twowidth/TwoWidth.h"
+
+#include <algorithm>
+
+using PictureFunctions::PaddingSides;
+
+namespace {
+
+const QString kDataCharacters = QStringLiteral("0123456789-$:/.+");
+const QString kTableCharacters = kDataCharacters + QStringLiteral("ABCD");
+
+bool IsStartStop(const QString& character)
+{
+    return character.size() == 1 && QStringLiteral("ABCD").contains(character, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+ZephralCodabar::ZephralCodabar() = default;
+
+void ZephralCodabar::SetBarHeight(double height)
+{
+    pBarHeight = LinearLimits::BarHeight(height);
+}
+
+void ZephralCodabar::SetXDimension(double x)
+{
+    pXDimension = (x >= 0.191 && x <= 1.016) ? x : 0.254;
+}
+
+void ZephralCodabar::SetWNRatio(double ratio)
+{
+    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
+}
+
+void ZephralCodabar::SetValue(const QString& value)
+{
+    pValue = StringParsing::FilterCharset(value, kDataCharacters);
+}
+
+void ZephralCodabar::SetStartChar(const QString& character)
+{
+    if (IsStartStop(character)) pStartChar = character;
+}
+
+void ZephralCodabar::SetEndChar(const QString& character)
+{
+    if (IsStartStop(character)) pEndChar = character;
+}
+
+QString ZephralCodabar::ElementWidths(const QString& character)
+{
+    static const char* const patterns[20] = {
+        "0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001", "0100100", "0110000", "1001000",
+        "0001100", "0011000", "1000101", "1010001", "1010100", "0010101", "0011010", "0101001", "0001011", "0001110"};
+    if (character.size() != 1) return {};
+    const qsizetype index = kTableCharacters.indexOf(character, 0, Qt::CaseInsensitive);
+    return index < 0 ? QString() : QString::fromLatin1(patterns[index]);
+}
+
+QString ZephralCodabar::BarWidths() const
+{
+    QString elements = ElementWidths(pStartChar) + QLatin1Char('0');
+    for (const QChar c : pValue) elements += ElementWidths(QString(c)) + QLatin1Char('0');
+    return elements + ElementWidths(pEndChar);
+}
+
+QString ZephralCodabar::Text() const
+{
+    return mShowStartStop ? pStartChar + pValue + pEndChar : pValue;
+}
+
+double ZephralCodabar::TextPoints() const
+{
+    return TextSize() * (pWNRatio + 2) * pXDimension / 1.143;
+}
+
+double ZephralCodabar::TextBlock(const QString& sample) const
+{
+    const auto font = TextFont();
+    const double points = TextPoints();
+    return PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+        PictureFunctions::TextPaddingMeasurement(sample, font, points, PaddingSides::Bottom, 600);
+}
+
+double ZephralCodabar::MillimeterWidth()
+{
+    if (!XInRange()) return 0;
+    double modules = TwoWidth::Modules(BarWidths(), pWNRatio);
+    if (mQuietZones) modules += 20;
+    return modules * pXDimension;
+}
+
+double ZephralCodabar::MillimeterHeight()
+{
+    if (!XInRange() || pBarHeight < 0) return 0;
+    double barHeight = pBarHeight;
+    if (barHeight == 0) {
+        const double width = MillimeterWidth() - (mQuietZones ? 20 * pXDimension : 0);
+        barHeight = std::max(5.0, 0.15 * width);
+    }
+    if (!HasTextRow()) return barHeight;
+    return barHeight + pXDimension + TextBlock(Indicators() ? QStringLiteral("<>") + Text() : Text());
+}
+
+std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
+{
+    if (type != 1 && type != 2) return nullptr;
+    if (type == 1 && DPI() < 1) return nullptr;
+    if (!XInRange() || pBarHeight < 0) return nullptr;
+    const double x = pXDimension;
+    const QString text = Text();
+    const auto font = TextFont();
+    const double points = TextPoints();
+    double ascent = 0, textRow = 0;
+    if (HasTextRow()) {
+        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
+                                                         font, points, 600);
+        textRow = TextBlock(Indicators() ? QStringLiteral("<>") + text : text);
+    }
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (width <= 0 || height <= 0) return nullptr;
+    double barHeight = height, barBottom = 0, baseline = 0;
+    if (HasTextRow()) {
+        barHeight = height - x - textRow;
+        barBottom = height - barHeight;
+        baseline = barBottom - x - ascent;
+    }
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
+    if (Indicators()) {
+        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
+    }
+    const QString elements = BarWidths();
+    if (elements.isEmpty()) return nullptr;
+    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
+    if (HumanReadable()) {
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(text, font, points, 600);
+        surface->DrawText((width - textWidth) * 0.5, baseline, text, 0);
+    }
+    if (Indicators()) {
+        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralCodabar::GeneratePicture()
+{
+    const auto surface = Render(1);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralCodabar::GeneratePostScript()
+{
+    const auto surface = Render(2);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
+{
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    using namespace SettingsText;
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Codabar"));
+    settings->Add(QStringLiteral("Value"), pStartChar + pValue + pEndChar);
+    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
+    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
+    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
+    settings->Add(QStringLiteral("Show Start Stop"), YesNo(mShowStartStop));
+    return settings;
+}
+
+void ZephralCodabar::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
+    using namespace SettingsText;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            if (value.size() >= 2) {
+                SetStartChar(value.left(1));
+                SetValue(value.mid(1, value.size() - 2));
+                SetEndChar(value.right(1));
+            }
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
+        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
+        else if (SameKey(key, QStringLiteral("Show Start Stop"))) mShowStartStop = IsYes(value);
+    }
+}
