@@ -1,0 +1,80 @@
+// Writing one Code 128 barcode with its finishing: EPS with the settings
+// block, PNG at 300 DPI and TIFF, each into a fresh file; the PDF path (ps2pdf)
+// on its own.
+
+#include "engine/ArtisticLayer.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "output/BarcodeOutput.h"
+#include "output/PostScriptToPDF.h"
+#include "platform/forms/Dialogs.h"
+#include "symbologies/code128/ZephralCode128.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Setup {
+    Setup()
+    {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+        OCRFonts::Load();
+        ZephralFont::Reload();
+        Platform::Dialogs::SetCurrent(std::make_shared<Platform::ScriptedDialogs>());
+    }
+};
+
+std::shared_ptr<ArtisticLayer> MakeLayer()
+{
+    static Setup setup;
+    auto symbol = std::make_shared<ZephralCode128>();
+    symbol->SetValue(QStringLiteral("TESSALY-0123456789"));
+    symbol->SetQuietZones(true);
+    symbol->SetDPI(300);
+    auto layer = std::make_shared<ArtisticLayer>(symbol);
+    layer->SetMargins(true);
+    layer->SetBorder(true);
+    layer->SetTrimMarks(true);
+    return layer;
+}
+
+template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
+void WriteFile(benchmark::State& state)
+{
+    const auto layer = MakeLayer();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!Save(layer, QStringLiteral("bench"), dir.path())) state.SkipWithError("not written");
+        state.PauseTiming();
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(QDir(dir.path()).filePath(f));
+        state.ResumeTiming();
+    }
+}
+
+void WriteEPS(benchmark::State& state) { WriteFile<BarcodeOutput::SaveEPS>(state); }
+void WritePNG300(benchmark::State& state) { WriteFile<BarcodeOutput::SavePNG>(state); }
+void WriteTIFF300(benchmark::State& state) { WriteFile<BarcodeOutput::SaveTIFF>(state); }
+void WritePDF(benchmark::State& state)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) {
+        state.SkipWithError("no PostScript-to-PDF converter");
+        return;
+    }
+    WriteFile<BarcodeOutput::SavePDF>(state);
+}
+
+} // namespace
+
+BENCHMARK(WriteEPS)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePNG300)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteTIFF300)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePDF)->Unit(benchmark::kMillisecond)->Iterations(5);

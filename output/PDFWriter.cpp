@@ -1,0 +1,98 @@
+#include "output/BarcodeOutput.h"
+
+#include "engine/ArtisticLayer.h"
+#include "output/OutputSupport.h"
+#include "output/PostScriptToPDF.h"
+#include "platform/Errors.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+namespace BarcodeOutput {
+
+namespace {
+
+// Removes the files it holds when it goes, whatever happened.
+class Intermediates {
+public:
+    ~Intermediates()
+    {
+        for (const QString& file : mFiles) QFile::remove(file);
+    }
+    void Add(const QString& file) { mFiles << file; }
+
+private:
+    QStringList mFiles;
+};
+
+} // namespace
+
+bool CheckPostScriptToolAvailability(const QString& actionText)
+{
+    if (PostScriptToPDF::Available()) return true;
+    Platform::MessageDialogRequest request;
+    request.Message = QStringLiteral("Missing helper tool");
+    request.Explanation = actionText +
+                          QStringLiteral(" requires a third-party helper tool. Click \"More Info\" for details on how "
+                                         "to install this helper tool.");
+    request.ActionCaption = QStringLiteral("More Info");
+    request.CancelVisible = true;
+    request.CancelCaption = QStringLiteral("Skip");
+    const auto answer = Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+    if (answer == Platform::MessageDialogButton::Action) OpenHelpPage(QStringLiteral("ghostscript"));
+    return false;
+}
+
+bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile)
+{
+    PostScriptToPDF converter;
+    converter.InputFile = postScriptFile;
+    converter.OutputFile = pdfFile;
+    bool converted = false;
+    try {
+        converted = converter.Convert();
+    } catch (const Platform::RuntimeException&) {
+        converted = false;
+    }
+    if (converted) return true;
+    Support::ShowMessage(QStringLiteral(
+        "Unable to generate PDF\n\nAn unknown error occurred while converting an EPS file to PDF format."));
+    return false;
+}
+
+QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!layer) return {};
+    const QString folder = PrivateTemporaryFolder();
+    Intermediates cleanup;
+    const QString postScript = GetTempFile(QStringLiteral("barcode"), QStringLiteral("ps"), folder);
+    if (postScript.isEmpty()) return {};
+    Support::WriteNew(postScript, GeneratePostScript(layer, false));
+    cleanup.Add(postScript);
+    const QString pdf = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), folder);
+    if (pdf.isEmpty()) return {};
+    cleanup.Add(pdf);
+    if (!ConvertEPSToPDF(postScript, pdf)) return {};
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Platform::IOException(QStringLiteral("Cannot read \"%1\".").arg(pdf));
+    }
+    return file.readAll();
+}
+
+bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
+{
+    if (!layer) return false;
+    if (!CheckPostScriptToolAvailability(QStringLiteral("Saving to PDF format"))) return false;
+    const QString file = PromptToSave(QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"), suggestedName,
+                                      folder);
+    if (file.isEmpty()) return false;
+    const QByteArray pdf = GeneratePDFData(layer);
+    if (pdf.isEmpty()) return false;
+    Support::WriteReplacing(file, pdf);
+    return true;
+}
+
+} // namespace BarcodeOutput

@@ -1,0 +1,121 @@
+#include "output/PostScriptToPDF.h"
+
+#include "platform/Errors.h"
+#include "platform/PollingTimeoutShell.h"
+
+#include <QFileInfo>
+
+namespace BarcodeOutput {
+
+namespace {
+
+bool gSearchPathsInitialized = false;
+std::int64_t gTimeOut = 120000;
+
+} // namespace
+
+std::int64_t PostScriptToPDF::TimeOut()
+{
+    return gTimeOut;
+}
+
+void PostScriptToPDF::SetTimeOut(std::int64_t milliseconds)
+{
+    gTimeOut = milliseconds;
+}
+
+void PostScriptToPDF::InitializeSearchPaths()
+{
+    if (gSearchPathsInitialized) return;
+    QStringList& path = Platform::MacCommandPathSearch::Path();
+    for (const char* folder : {"/usr/local/bin", "/opt/homebrew/bin", "/usr/bin", "/bin"}) {
+        const QString text = QString::fromLatin1(folder);
+        if (!path.contains(text)) path.append(text);
+    }
+    gSearchPathsInitialized = true;
+}
+
+QString PostScriptToPDF::ToolCommandName(PostScriptTools tool)
+{
+    switch (tool) {
+    case PostScriptTools::Ps2pdf: return QStringLiteral("ps2pdf");
+    case PostScriptTools::Pstopdf: return QStringLiteral("pstopdf");
+    }
+    throw Platform::InvalidArgumentException();
+}
+
+bool PostScriptToPDF::ToolAvailable(PostScriptTools tool)
+{
+    InitializeSearchPaths();
+    return Platform::MacCommandPathSearch::HasCommand(ToolCommandName(tool));
+}
+
+QString PostScriptToPDF::ToolPath(PostScriptTools tool)
+{
+    InitializeSearchPaths();
+    return Platform::MacCommandPathSearch::Lookup(ToolCommandName(tool));
+}
+
+bool PostScriptToPDF::Available()
+{
+    return ToolAvailable(PostScriptTools::Ps2pdf) || ToolAvailable(PostScriptTools::Pstopdf);
+}
+
+QStringList PostScriptToPDF::ToolArguments(PostScriptTools tool, const QString& input, const QString& output)
+{
+    // Absolute paths, so that no file name can be taken for an option.
+    const QString in = QFileInfo(input).absoluteFilePath();
+    const QString out = QFileInfo(output).absoluteFilePath();
+    switch (tool) {
+    case PostScriptTools::Ps2pdf: return {QStringLiteral("-dEPSCrop"), in, out};
+    case PostScriptTools::Pstopdf: return {in, QStringLiteral("-o"), out};
+    }
+    throw Platform::InvalidArgumentException();
+}
+
+void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
+{
+    const QStringList arguments = ToolArguments(tool, InputFile, OutputFile);
+    Platform::PollingTimeoutShell shell;
+    shell.SetTimeOut(gTimeOut);
+    shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
+    shell.Execute(path, arguments);
+    if (shell.DidTimeout() || shell.ExitCode() != 0) {
+        throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
+    }
+    const QFileInfo output(OutputFile);
+    if (!output.exists() || output.size() == 0) {
+        throw Platform::IOException(QStringLiteral("PDF output file not created by PostScript converter."));
+    }
+}
+
+bool PostScriptToPDF::Convert()
+{
+    try {
+        const QFileInfo input(InputFile);
+        if (InputFile.isEmpty() || !input.exists() || input.isDir()) {
+            throw Platform::IOException(QStringLiteral("Input file not a valid PostScript file."));
+        }
+        const QFileInfo output(OutputFile);
+        if (OutputFile.isEmpty() || output.exists() || output.isSymLink() ||
+            output.absoluteFilePath().compare(input.absoluteFilePath(), Qt::CaseInsensitive) == 0) {
+            throw Platform::IOException(QStringLiteral("Output file reference not valid."));
+        }
+        for (const PostScriptTools tool : {PostScriptTools::Ps2pdf, PostScriptTools::Pstopdf}) {
+            try {
+                const QString path = ToolPath(tool);
+                if (path.isEmpty()) continue;
+                ToolExecute(tool, path);
+                return true;
+            } catch (const Platform::IOException&) {
+            }
+        }
+        return false;
+    } catch (const Platform::IOException&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace BarcodeOutput

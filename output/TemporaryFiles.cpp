@@ -1,0 +1,104 @@
+#include "output/BarcodeOutput.h"
+
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "output/OutputSupport.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace BarcodeOutput {
+
+namespace {
+
+QString TargetFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return (!folder.isEmpty() && info.exists() && info.isDir()) ? folder : PrivateTemporaryFolder();
+}
+
+// Puts an encoder's resolution and width adjustment back however the
+// rendering ends.
+class ResolutionSwap {
+public:
+    ResolutionSwap(BarcodeBase& base, std::int64_t dpi)
+        : mBase(base), mDPI(base.DPI()), mWidthAdjustment(base.WidthAdjustment())
+    {
+        mBase.SetDPI(dpi);
+        const double scaled = mDPI > 0 ? double(mWidthAdjustment) * (double(dpi) / double(mDPI)) : 0.0;
+        mBase.SetWidthAdjustment(std::int64_t(std::round(scaled)));
+    }
+    ~ResolutionSwap()
+    {
+        mBase.SetDPI(mDPI);
+        mBase.SetWidthAdjustment(mWidthAdjustment);
+    }
+    ResolutionSwap(const ResolutionSwap&) = delete;
+    ResolutionSwap& operator=(const ResolutionSwap&) = delete;
+
+private:
+    BarcodeBase& mBase;
+    std::int64_t mDPI;
+    std::int64_t mWidthAdjustment;
+};
+
+} // namespace
+
+QString SaveTempEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder)
+{
+    if (!layer) return {};
+    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("eps"), TargetFolder(folder));
+    if (file.isEmpty()) return {};
+    Support::WriteNew(file, GeneratePostScript(layer, false));
+    return file;
+}
+
+QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder)
+{
+    if (!layer) return {};
+    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder));
+    if (file.isEmpty()) return {};
+    const QByteArray pdf = GeneratePDFData(layer);
+    if (pdf.isEmpty()) return {};
+    Support::WriteNew(file, pdf);
+    return file;
+}
+
+QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
+{
+    if (!layer || dpi < 1) return {};
+    const auto base = layer->GetBase();
+    if (!base) return {};
+    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("png"), PrivateTemporaryFolder());
+    if (file.isEmpty()) return {};
+    bool good = false;
+    try {
+        QByteArray bytes;
+        {
+            ResolutionSwap swap(*base, dpi);
+            const auto picture = layer->GeneratePicture();
+            if (picture) {
+                QImage image = picture->Image();
+                image.setDotsPerMeterX(Support::DotsPerMeter(picture->HorizontalResolution()));
+                image.setDotsPerMeterY(Support::DotsPerMeter(picture->VerticalResolution()));
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                if (!image.save(&buffer, "PNG")) bytes.clear();
+            }
+        }
+        if (!bytes.isEmpty()) {
+            Support::WriteNew(file, bytes);
+            good = QFileInfo(file).size() > 0;
+        }
+    } catch (const Platform::RuntimeException&) {
+        good = false;
+    }
+    return good ? file : QString();
+}
+
+} // namespace BarcodeOutput

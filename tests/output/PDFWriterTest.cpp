@@ -1,0 +1,218 @@
+#include "OutputFixture.h"
+
+#include "output/PostScriptToPDF.h"
+#include "platform/Errors.h"
+#include "platform/PollingTimeoutShell.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using BarcodeOutput::PostScriptToPDF;
+using Platform::MacCommandPathSearch;
+
+namespace {
+
+// Converters of our own, found ahead of the installed ones, each writing its
+// arguments (one a line) to "<name>.args" in its folder.
+class FakeConverters {
+public:
+    explicit FakeConverters(const QString& folder) : mFolder(folder), mPath(MacCommandPathSearch::Path())
+    {
+        PostScriptToPDF::Available(); // the standard folders are in the list first
+        MacCommandPathSearch::Path().prepend(folder);
+    }
+    ~FakeConverters()
+    {
+        MacCommandPathSearch::Path() = mPath;
+        PostScriptToPDF::SetTimeOut(120000);
+    }
+    // body runs in sh with the output file as $OUT.
+    void Install(const QString& name, const QString& body)
+    {
+        const QString script = QDir(mFolder).filePath(name);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+        file.write("for OUT in \"$@\"; do :; done\n");
+        file.write(body.toUtf8() + "\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QStringList Arguments(const QString& name) const
+    {
+        QFile file(QDir(mFolder).filePath(name + QStringLiteral(".args")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        lines.removeLast();
+        return lines;
+    }
+    void Forget(const QString& name) { QFile::remove(QDir(mFolder).filePath(name + QStringLiteral(".args"))); }
+
+private:
+    QString mFolder;
+    QStringList mPath;
+};
+
+const QString kMakesPdf = QStringLiteral("printf '%%PDF-1.4 fake' > \"$OUT\"");
+
+} // namespace
+
+TEST_F(OutputTest, SavedPDFIsMadeByPs2pdfWithoutTheSettingsBlock)
+{
+    ScriptedDialogsInUse scripted;
+    auto layer = Layer(QStringLiteral("PDF-50"));
+    layer->SetMargins(true);
+    const QString target = Path(QStringLiteral("label.pdf"));
+    Write(target, "an older PDF the user agreed to replace");
+    scripted.dialogs->AnswerFile(target);
+    ASSERT_TRUE(BarcodeOutput::SavePDF(layer, QStringLiteral("label"), QString()));
+    EXPECT_TRUE(scripted.dialogs->Messages().empty());
+    const QByteArray pdf = Read(target);
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_FALSE(pdf.contains("SETTINGS"));
+    EXPECT_FALSE(pdf.contains("Symbology"));
+    // The page takes the size of the high-resolution box.
+    const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const auto match = box.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_NEAR(match.captured(1).toDouble(), layer->MillimeterWidth() * 72 / 25.4, 1.0);
+    EXPECT_NEAR(match.captured(2).toDouble(), layer->MillimeterHeight() * 72 / 25.4, 1.0);
+    const auto decoded = RenderAndDecode(target);
+    EXPECT_EQ(decoded.text, QStringLiteral("PDF-50"));
+
+    // The temporary PDF, and no intermediate left behind.
+    const QString temp = BarcodeOutput::SaveTempPDF(layer, mDir.path());
+    EXPECT_EQ(temp, Path(QStringLiteral("barcode.pdf")));
+    EXPECT_TRUE(Read(temp).startsWith("%PDF-"));
+    EXPECT_TRUE(QDir(BarcodeOutput::PrivateTemporaryFolder()).entryList({QStringLiteral("*.ps")}, QDir::Files).isEmpty());
+}
+
+TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
+{
+    struct Case {
+        const char* name;
+        QString ps2pdf;  // body of the fake ps2pdf; empty for none
+        QString pstopdf; // body of the fake pstopdf; empty for none
+        bool converted;
+        bool ranPstopdf;
+    };
+    const Case cases[] = {
+        {"ps2pdf succeeds", kMakesPdf, kMakesPdf, true, false},
+        {"ps2pdf fails", QStringLiteral("exit 2"), kMakesPdf, true, true},
+        {"ps2pdf leaves an empty file", QStringLiteral(": > \"$OUT\""), kMakesPdf, true, true},
+        {"ps2pdf hangs", QStringLiteral("sleep 60"), kMakesPdf, true, true},
+        {"both fail", QStringLiteral("exit 1"), QStringLiteral("printf partial > \"$OUT\"; exit 1"), false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tools;
+        FakeConverters fakes(tools.path());
+        PostScriptToPDF::SetTimeOut(500);
+        fakes.Install(QStringLiteral("ps2pdf"), c.ps2pdf);
+        fakes.Install(QStringLiteral("pstopdf"), c.pstopdf);
+
+        const QString input = Path(QStringLiteral("in put '%1'.ps").arg(n));
+        const QString output = Path(QStringLiteral("out \"%1\".pdf").arg(n++));
+        Write(input, "%!PS\nshowpage\n");
+        PostScriptToPDF converter;
+        converter.InputFile = input;
+        converter.OutputFile = output;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(converter.Convert(), c.converted);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(fakes.Arguments(QStringLiteral("ps2pdf")), (QStringList{QStringLiteral("-dEPSCrop"), input, output}));
+        if (c.ranPstopdf) {
+            EXPECT_EQ(fakes.Arguments(QStringLiteral("pstopdf")), (QStringList{input, QStringLiteral("-o"), output}));
+        } else {
+            EXPECT_TRUE(fakes.Arguments(QStringLiteral("pstopdf")).isEmpty());
+        }
+    }
+}
+
+TEST_F(OutputTest, AFailedConversionLeavesTheTargetAlone)
+{
+    ScriptedDialogsInUse scripted;
+    QTemporaryDir tools;
+    FakeConverters fakes(tools.path());
+    fakes.Install(QStringLiteral("ps2pdf"), QStringLiteral("printf '%%PDF-1.4 half' > \"$OUT\"; exit 1"));
+    fakes.Install(QStringLiteral("pstopdf"), QStringLiteral("exit 1"));
+    const QString target = Path(QStringLiteral("kept.pdf"));
+    Write(target, "the user's PDF");
+    scripted.dialogs->AnswerFile(target);
+    EXPECT_FALSE(BarcodeOutput::SavePDF(Layer(QStringLiteral("FAIL")), QStringLiteral("kept"), QString()));
+    EXPECT_EQ(Read(target), QByteArray("the user's PDF"));
+    ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+    EXPECT_EQ(scripted.dialogs->Messages()[0].Message,
+              QStringLiteral("Unable to generate PDF\n\nAn unknown error occurred while converting an EPS file to PDF "
+                             "format."));
+    EXPECT_EQ(BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("FAIL")), mDir.path()), QString());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("barcode.pdf"))));
+    const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
+    EXPECT_TRUE(privateFolder.entryList({QStringLiteral("*.ps"), QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+TEST_F(OutputTest, ConverterRefusesBadFiles)
+{
+    const QString input = Path(QStringLiteral("in.ps"));
+    Write(input, "%!PS\n");
+    Write(Path(QStringLiteral("exists.pdf")), "x");
+    struct Case {
+        QString in, out, message;
+    };
+    const Case cases[] = {
+        {QString(), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
+        {Path(QStringLiteral("none.ps")), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
+        {mDir.path(), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
+        {input, QString(), QStringLiteral("Output file reference not valid.")},
+        {input, Path(QStringLiteral("exists.pdf")), QStringLiteral("Output file reference not valid.")},
+        {input, Path(QStringLiteral("IN.PS")), QStringLiteral("Output file reference not valid.")},
+    };
+    for (const Case& c : cases) {
+        PostScriptToPDF converter;
+        converter.InputFile = c.in;
+        converter.OutputFile = c.out;
+        try {
+            converter.Convert();
+            ADD_FAILURE() << "no error for " << c.in.toStdString() << " " << c.out.toStdString();
+        } catch (const Platform::IOException& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
+TEST_F(OutputTest, MissingHelperToolWhenNoConverterIsFound)
+{
+    const QStringList path = MacCommandPathSearch::Path();
+    const QByteArray systemPath = qgetenv("PATH");
+    PostScriptToPDF::Available();
+    QTemporaryDir empty;
+    MacCommandPathSearch::Path().clear();
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    QString opened;
+    BarcodeOutput::SetHelpPageOpener([&opened](const QString& page) { opened = page; });
+
+    for (const auto button : {Platform::MessageDialogButton::Cancel, Platform::MessageDialogButton::Action}) {
+        ScriptedDialogsInUse scripted;
+        scripted.dialogs->AnswerMessage(button);
+        EXPECT_FALSE(PostScriptToPDF::Available());
+        EXPECT_FALSE(BarcodeOutput::SavePDF(Layer(QStringLiteral("NONE")), QStringLiteral("none"), mDir.path()));
+        ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+        const auto& message = scripted.dialogs->Messages()[0];
+        EXPECT_EQ(message.Message, QStringLiteral("Missing helper tool"));
+        EXPECT_EQ(message.Explanation,
+                  QStringLiteral("Saving to PDF format requires a third-party helper tool. Click \"More Info\" for "
+                                 "details on how to install this helper tool."));
+        EXPECT_EQ(message.ActionCaption, QStringLiteral("More Info"));
+        EXPECT_EQ(message.CancelCaption, QStringLiteral("Skip"));
+        EXPECT_TRUE(scripted.dialogs->FileDialogs().empty());
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("none.pdf"))));
+        EXPECT_EQ(opened, button == Platform::MessageDialogButton::Action ? QStringLiteral("ghostscript") : QString());
+    }
+
+    BarcodeOutput::SetHelpPageOpener(nullptr);
+    qputenv("PATH", systemPath);
+    MacCommandPathSearch::Path() = path;
+}
