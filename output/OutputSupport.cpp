@@ -1,10 +1,12 @@
 #include "output/OutputSupport.h"
 
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
 #include <QWidget>
@@ -28,18 +30,25 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     }
 }
 
-void WriteNew(const QString& path, const QByteArray& bytes)
+QString WriteNewFree(const QString& name, const QString& extension, const QString& folder, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = GetTempFile(name, extension, folder);
+        if (path.isEmpty()) return {};
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) continue;
+            throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+        }
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            QFile::remove(path);
+            throw Platform::IOException(QStringLiteral("Cannot write \"%1\"").arg(path));
+        }
+        return path;
     }
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(path);
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\"").arg(path));
-    }
+    return {};
 }
 
 void ShowMessage(const QString& text)

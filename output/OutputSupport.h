@@ -11,9 +11,10 @@ namespace BarcodeOutput::Support {
 // Writes bytes to path through a temporary file in the same folder that is
 // renamed into place only when complete. Raises Platform::IOException.
 void WriteReplacing(const QString& path, const QByteArray& bytes);
-// Creates path, which must not exist yet (not even as a link), and writes
-// bytes. Raises Platform::IOException.
-void WriteNew(const QString& path, const QByteArray& bytes);
+// Writes bytes to a new file under the first free name for name and
+// extension in folder (GetTempFile), taking the next name when another
+// process has just taken one. Empty when no name is free.
+QString WriteNewFree(const QString& name, const QString& extension, const QString& folder, const QByteArray& bytes);
 // One message box with the text.
 void ShowMessage(const QString& text);
 // The picture drawn on opaque white, 24-bit RGB, with its resolution kept.

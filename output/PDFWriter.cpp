@@ -67,9 +67,9 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     if (!layer) return {};
     const QString folder = PrivateTemporaryFolder();
     Intermediates cleanup;
-    const QString postScript = GetTempFile(QStringLiteral("barcode"), QStringLiteral("ps"), folder);
+    const QString postScript =
+        Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, GeneratePostScript(layer, false));
     if (postScript.isEmpty()) return {};
-    Support::WriteNew(postScript, GeneratePostScript(layer, false));
     cleanup.Add(postScript);
     const QString pdf = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), folder);
     if (pdf.isEmpty()) return {};

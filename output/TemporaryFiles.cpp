@@ -52,21 +52,17 @@ private:
 QString SaveTempEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder)
 {
     if (!layer) return {};
-    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("eps"), TargetFolder(folder));
-    if (file.isEmpty()) return {};
-    Support::WriteNew(file, GeneratePostScript(layer, false));
-    return file;
+    return Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("eps"), TargetFolder(folder),
+                                 GeneratePostScript(layer, false));
 }
 
 QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder)
 {
     if (!layer) return {};
-    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder));
-    if (file.isEmpty()) return {};
+    if (GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder)).isEmpty()) return {};
     const QByteArray pdf = GeneratePDFData(layer);
     if (pdf.isEmpty()) return {};
-    Support::WriteNew(file, pdf);
-    return file;
+    return Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder), pdf);
 }
 
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
@@ -74,8 +70,8 @@ QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dp
     if (!layer || dpi < 1) return {};
     const auto base = layer->GetBase();
     if (!base) return {};
-    const QString file = GetTempFile(QStringLiteral("barcode"), QStringLiteral("png"), PrivateTemporaryFolder());
-    if (file.isEmpty()) return {};
+    if (GetTempFile(QStringLiteral("barcode"), QStringLiteral("png"), PrivateTemporaryFolder()).isEmpty()) return {};
+    QString file;
     bool good = false;
     try {
         QByteArray bytes;
@@ -92,8 +88,9 @@ QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dp
             }
         }
         if (!bytes.isEmpty()) {
-            Support::WriteNew(file, bytes);
-            good = QFileInfo(file).size() > 0;
+            file = Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("png"), PrivateTemporaryFolder(),
+                                         bytes);
+            good = !file.isEmpty() && QFileInfo(file).size() > 0;
         }
     } catch (const Platform::RuntimeException&) {
         good = false;

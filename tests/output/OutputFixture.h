@@ -34,8 +34,21 @@ protected:
     {
         ASSERT_TRUE(mDir.isValid());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        // A private temporary folder of this test's own, so that test programs
+        // running side by side never meet there.
+        mRuntime = qgetenv("XDG_RUNTIME_DIR");
+        ASSERT_TRUE(mRuntimeDir.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mRuntimeDir.path()));
     }
-    void TearDown() override { BarcodeOutput::SetOptionKeyProbe(nullptr); }
+    void TearDown() override
+    {
+        BarcodeOutput::SetOptionKeyProbe(nullptr);
+        if (mRuntime.isNull()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", mRuntime);
+        }
+    }
 
     static std::shared_ptr<ZephralCode128> Code128(const QString& value, std::int64_t dpi = 300)
     {
@@ -74,6 +87,8 @@ protected:
     }
 
     QTemporaryDir mDir;
+    QTemporaryDir mRuntimeDir;
+    QByteArray mRuntime;
 };
 
 // Scripted dialogs in use for one test.
