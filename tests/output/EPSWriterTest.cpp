@@ -5,6 +5,8 @@
 #include "engine/RenderSurface.h"
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QDate>
 #include <functional>
@@ -216,7 +218,34 @@ TEST_F(OutputTest, SavingIntoAFolderProbesFreeNames)
     auto layer = Layer(QStringLiteral("FREE"));
     for (const char* expected : {"barcode.eps", "barcode 2.eps", "barcode 3.eps"}) {
         ASSERT_TRUE(BarcodeOutput::SaveEPS(layer, QStringLiteral(".eps"), mDir.path()));
-        EXPECT_TRUE(QFileInfo::exists(Path(QString::fromLatin1(expected)))) << expected;
+        EXPECT_EQ(RenderAndDecode(Path(QString::fromLatin1(expected))).text, QStringLiteral("FREE")) << expected;
     }
     EXPECT_TRUE(scripted.dialogs->FileDialogs().empty());
+}
+
+TEST_F(OutputTest, EAN13WithEveryFinishingReadsBackFromEPSAndPicture)
+{
+    auto symbol = std::make_shared<ZephralEAN13>();
+    symbol->SetValue(QStringLiteral("590123412345"));
+    symbol->SetDPI(300);
+    auto layer = std::make_shared<ArtisticLayer>(symbol);
+    layer->SetMargins(true);
+    layer->SetBorder(true);
+    layer->SetTrimMarks(true);
+    layer->SetColorBars(true);
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText(QStringLiteral("Best before [[date]]"));
+    text->SetMergeFields(std::make_shared<ArtisticTextObject::MergeFieldList>(
+        ArtisticTextObject::MergeFieldList{{QStringLiteral("DATE"), QStringLiteral("2027-01-31")}}));
+    layer->TextObjects().push_back(text);
+
+    const QString eps = Path(QStringLiteral("ean13.eps"));
+    Write(eps, BarcodeOutput::GetEPSData(layer));
+    EXPECT_TRUE(Read(eps).contains("% Text Object Text: Best before 2027-01-31\n"));
+    const auto fromEps = RenderAndDecode(eps);
+    EXPECT_EQ(fromEps.text, QStringLiteral("5901234123457"));
+    EXPECT_EQ(fromEps.format, QStringLiteral("EAN-13"));
+    const auto picture = layer->GeneratePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(TestSupport::DecodeOne(picture->Image()).text, QStringLiteral("5901234123457"));
 }
