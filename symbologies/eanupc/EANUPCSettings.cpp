@@ -4,8 +4,6 @@
 
 namespace EANUPC {
 
-namespace {
-
 QString Number(double value)
 {
     QString text = ValueCalculations::FormatPS(value, 8);
@@ -16,8 +14,6 @@ QString Number(double value)
     }
     return text;
 }
-
-} // namespace
 
 QString Millimetres(double value)
 {

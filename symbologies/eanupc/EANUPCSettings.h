@@ -6,6 +6,8 @@
 
 namespace EANUPC {
 
+// A plain number, "<number>".
+QString Number(double value);
 // A length, "<number> mm".
 QString Millimetres(double value);
 // A count of modules, "<number> X".

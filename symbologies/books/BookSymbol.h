@@ -1,0 +1,64 @@
+#pragma once
+// Pieces shared by the book, music and serial encoders: the EAN-13 bars with
+// their digits, an add-on and the ">" indicator drawn from a given left edge
+// under a title band, and the title font as a settings text.
+
+#include "engine/ZephralFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class BarcodeBase;
+class RenderSurface;
+
+namespace Books {
+
+// Probe text of the digit line under the bars.
+inline const QString DigitProbe = QStringLiteral("0123456789>");
+
+// Metrics of the digit line, scaled with the X-dimension.
+struct Digits {
+    ZephralFont::Ptr font;
+    double size = 0;   // points
+    double ascent = 0; // ink ascent of the probe at 600 DPI, mm
+    double height = 0; // ink height of the probe at 600 DPI, mm
+};
+Digits MeasureDigits(const BarcodeBase& encoder, double x);
+
+// Where and what the EAN-13 part is drawn.
+struct Main {
+    double x = 0;       // module width, mm
+    double left = 0;    // left edge of the left guard bar
+    double band = 0;    // c: band under the data bars, max(5X, digit height + X)
+    double top = 0;     // top of every bar (the height less the title band)
+    QString code;       // the 13 digits
+    QString addOn;      // empty, or 2 or 5 digits
+    double spacing = 7; // gap before the add-on, in modules
+    // Offset of the first add-on digit cell from the add-on's left edge, in
+    // modules, for the 5-digit add-on (the 2-digit add-on always uses 2).
+    double fiveDigitCellOffset = 3.5;
+    bool lightMarginIndicator = false;
+};
+
+// Draws the first digit, the bars and digits of the 13 characters, the
+// add-on and the light-margin indicator with the encoder's colours already
+// set on the surface. False (the surface is to be dropped) when the code's
+// or the add-on's number sets cannot be formed.
+bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits& digits, const Main& main);
+
+// "OCR-A", "OCR-B" or "<full name> (PostScript: <PostScript name>)"; empty
+// for no font.
+QString FontText(const ZephralFont::Ptr& font);
+
+// The font a settings text names: the OCR faces by their names, any other by
+// the PostScript name in the text, then the full name before it. A face that
+// is not installed leaves chosen unchanged; other failures pass on.
+void ReadFont(const QString& value, ZephralFont::Ptr& chosen);
+
+// The number opening a settings value, truncated toward zero; 0 for none.
+std::int64_t LeadingInteger(const QString& value);
+
+// 0.33 mm is the X-dimension at which the text sizes are stated.
+inline double Scale(double x) { return x / 0.33; }
+
+} // namespace Books

@@ -1,0 +1,336 @@
+#include "symbologies/books/ZephralISBN.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/books/BookSymbol.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+using PictureFunctions::PaddingSides;
+
+namespace {
+
+constexpr double AutomaticTitleSize = 7.0;
+
+// The strippable indicator, in mm: an equilateral triangle of 0.3 inch
+// outlined 1/64 inch wide, an "S" 0.1 inch high inside it and the upright
+// word "EAN" 3/16 inch high above it.
+constexpr double TriangleSide = 7.62;
+const double TriangleHeight = std::sqrt(3.0) / 2 * TriangleSide;
+constexpr double OutlineWidth = 0.396875;
+const double IndicatorWidth = (0.3 + std::sqrt(3.0) / 64) * 25.4;
+const QString Word = QStringLiteral("EAN");
+
+double WordSize()
+{
+    return PictureFunctions::TextSizeForMaxHeight(Word, ZephralFont::OCRB(), 4.7625, 1200);
+}
+
+} // namespace
+
+struct ZephralISBN::Metrics {
+    double X = 0;
+    ZephralFont::Ptr titleFont;
+    double titleSize = 0;
+    double titleAscent = 0;
+    double titleHeight = 0;
+    double title = 0; // T, the band above the bars
+    Books::Digits digits;
+    double bars = 0;  // B, the guard-bar height
+    double band = 0;  // c
+};
+
+ZephralISBN::ZephralISBN() = default;
+
+void ZephralISBN::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString v = value;
+    if (v.size() == 13) v.truncate(12);
+    if (v.size() == 12 && StringParsing::IsDigits(v)) pValue = ValueCalculations::AddGS1CheckDigit(v);
+}
+
+void ZephralISBN::SetAddOn(const QString& value)
+{
+    pAddOn.clear();
+    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+}
+
+void ZephralISBN::SetAddOnSpacing(double modules)
+{
+    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+}
+
+void ZephralISBN::SetXDimension(double x)
+{
+    pXDimension = EANUPC::XDimensionOrDefault(x);
+}
+
+void ZephralISBN::SetBarHeight(double height)
+{
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
+}
+
+ZephralFont::Ptr ZephralISBN::ISBNTextFont() const
+{
+    switch (ISBNTextFontAutomaticOption) {
+    case 3:
+        return ZephralFont::OCRB();
+    case 1:
+    case 2:
+        return ZephralFont::OCRA();
+    default:
+        return pISBNTextFont ? pISBNTextFont : ZephralFont::OCRA();
+    }
+}
+
+double ZephralISBN::ISBNTextSize() const
+{
+    if (ISBNTextAutoWidth != 1 && ISBNTextAutoWidth != 2) {
+        if (ISBNTextSizeAutomatic) return AutomaticTitleSize;
+        return pISBNTextSize > 0 ? pISBNTextSize : AutomaticTitleSize;
+    }
+    const ZephralFont::Ptr font = ISBNTextFont();
+    double width = 95 * 0.33;
+    if (ISBNTextAutoWidth == 1 && pAddOn.size() == 2) width = (pAddOnSpacing + 95 + 20) * 0.33;
+    if (ISBNTextAutoWidth == 1 && pAddOn.size() == 5) width = (pAddOnSpacing + 95 + 47) * 0.33;
+    const auto fitted = [&](const QString& line) {
+        return line.isEmpty() ? 0.0 : PictureFunctions::TextSizeForMaxWidth(line, font, width);
+    };
+    const double first = fitted(ISBNLine1);
+    const double second = fitted(ISBNLine2);
+    if (first > 0 && second > 0) return std::min(first, second);
+    return std::max(first, second);
+}
+
+double ZephralISBN::Modules() const
+{
+    if (pAddOn.size() == 2) return pAddOnSpacing + 106 + 20 + 7;
+    if (pAddOn.size() == 5) return pAddOnSpacing + 106 + 47 + 7;
+    return 113;
+}
+
+ZephralISBN::Metrics ZephralISBN::Measure()
+{
+    Metrics m;
+    m.X = pXDimension;
+    m.titleFont = ISBNTextFont();
+    m.titleSize = ISBNTextSize() * Books::Scale(m.X);
+    m.titleAscent = PictureFunctions::TextAscentAsMeasurement(m.titleFont, m.titleSize, 4800);
+    m.titleHeight = PictureFunctions::TextHeightAsMeasurement(m.titleFont, m.titleSize, 4800);
+    const int lines = (ISBNLine1.isEmpty() ? 0 : 1) + (ISBNLine2.isEmpty() ? 0 : 1);
+    m.title = lines == 0 ? 0 : lines * m.titleHeight + m.X;
+    m.digits = Books::MeasureDigits(*this, m.X);
+    m.bars = pBarHeight == 0 ? 24.5 * Books::Scale(m.X) : pBarHeight;
+    m.band = std::max(5 * m.X, m.digits.height + m.X);
+    return m;
+}
+
+double ZephralISBN::MillimeterWidth()
+{
+    const double X = pXDimension;
+    if (!EANUPC::XInRange(X)) return 0;
+    double bars = Modules() * X;
+    if (StrippableIndicator) bars += IndicatorWidth;
+    double title = 0;
+    if (ISBNTextAutoWidth == 0) {
+        const ZephralFont::Ptr font = ISBNTextFont();
+        const double size = ISBNTextSize() * Books::Scale(X);
+        const auto width = [&](const QString& line) {
+            return PictureFunctions::StringWidthAsMeasurement(line, font, size, 600);
+        };
+        double w = 0;
+        if (!ISBNLine1.isEmpty() && !ISBNLine2.isEmpty()) {
+            w = std::max(width(ISBNLine1), width(ISBNLine2));
+        } else if (!ISBNLine1.isEmpty() || !ISBNLine2.isEmpty()) {
+            w = width(ISBNLine1 + ISBNLine2);
+        }
+        title = 11 * X + w;
+    }
+    return std::max(bars, title);
+}
+
+double ZephralISBN::MillimeterHeight()
+{
+    const double X = pXDimension;
+    if (!EANUPC::XInRange(X) || pBarHeight < 0) return 0;
+    const Metrics m = Measure();
+    const double height = m.title + std::max(m.bars, m.bars - 4 * X + m.digits.height);
+    if (!StrippableIndicator) return height;
+    const double word = PictureFunctions::StringWidthAsMeasurement(Word, ZephralFont::OCRB(), WordSize(), 600);
+    return std::max(height, m.band + 1.4 * TriangleHeight + word);
+}
+
+std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    const double X = pXDimension;
+    if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+
+    const Metrics m = Measure();
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    if (W <= 0 || H <= 0) return nullptr;
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, W, H, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    EANUPC::TextPen text(*surface);
+    if (!ISBNLine1.isEmpty() || !ISBNLine2.isEmpty()) {
+        text.SetFont(m.titleFont, m.titleSize, TextMetricKerning());
+        if (!ISBNLine1.isEmpty() && !ISBNLine2.isEmpty()) {
+            text.Draw(11 * X, H - m.titleAscent, ISBNLine1);
+            text.Draw(11 * X, H - m.titleAscent - m.titleHeight, ISBNLine2);
+        } else {
+            text.Draw(11 * X, H - m.titleAscent, ISBNLine1 + ISBNLine2);
+        }
+    }
+
+    Books::Main main;
+    main.x = X;
+    main.left = 11 * X;
+    main.band = m.band;
+    main.top = H - m.title;
+    main.code = pValue;
+    main.addOn = pAddOn;
+    main.spacing = pAddOnSpacing;
+    main.lightMarginIndicator = LightMarginIndicator && !StrippableIndicator;
+    if (!Books::DrawEAN13(*surface, *this, m.digits, main)) return nullptr;
+
+    if (StrippableIndicator) {
+        const double c = m.band;
+        const double th = TriangleHeight;
+        surface->SetLineWidth(OutlineWidth);
+        const double xT = Modules() * X + std::sqrt(3.0) / 2 * OutlineWidth;
+        surface->DrawMiteredPolygon({{xT, c}, {xT + TriangleSide, c}, {xT + TriangleSide / 2, c + th}}, false);
+        const ZephralFont::Ptr ocrb = ZephralFont::OCRB();
+        if (Strippable) {
+            const QString letter = QStringLiteral("S");
+            const double fS = PictureFunctions::TextSizeForMaxHeight(letter, ocrb, 2.54, 4800);
+            text.SetFont(ocrb, fS, false);
+            const double wS = PictureFunctions::StringWidthAsMeasurement(letter, ocrb, fS, 1200);
+            const double pL = PictureFunctions::TextPaddingMeasurement(letter, ocrb, fS, PaddingSides::Left, 1200);
+            const double pR = PictureFunctions::TextPaddingMeasurement(letter, ocrb, fS, PaddingSides::Right, 1200);
+            const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, fS, 1200);
+            const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, fS, 1200);
+            const double ink = wS - pL - pR;
+            text.Draw(xT + (TriangleSide - ink) * 0.5 - pL,
+                c + (th - hS - std::sqrt(3.0) / 2 * ink) / 3 + hS - aS, letter);
+        }
+        const double fE = WordSize();
+        text.SetFont(ocrb, fE, false);
+        if (StrippableIndicatorLiteral) {
+            const double aO = PictureFunctions::TextAscentAsMeasurement(ocrb, fE, 4800);
+            const double pT = PictureFunctions::TextPaddingMeasurement(Word, ocrb, fE, PaddingSides::Top, 1200);
+            const double hE = PictureFunctions::TextHeightMeasurement(Word, ocrb, fE, 1200);
+            text.Draw(xT + TriangleSide / 2 + aO - pT - hE * 0.5, c + 1.4 * th, Word, 90);
+        }
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralISBN::GeneratePicture()
+{
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralISBN::GeneratePostScript()
+{
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralISBN::SymbSettings()
+{
+    using SettingsText::YesNo;
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ISBN"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    if (!srISBN13.isEmpty()) settings->Add(QStringLiteral("ISBN 13"), srISBN13);
+    settings->Add(QStringLiteral("Add-On"), pAddOn);
+    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
+    settings->Add(QStringLiteral("ISBN Line 1"), ISBNLine1);
+    settings->Add(QStringLiteral("ISBN Line 2"), ISBNLine2);
+    if (const auto font = ISBNTextFont()) settings->Add(QStringLiteral("ISBN Text Font"), Books::FontText(font));
+    settings->Add(QStringLiteral("ISBN Text Font Automatic Option"), QString::number(ISBNTextFontAutomaticOption));
+    settings->Add(QStringLiteral("ISBN Text Auto Width"), QString::number(ISBNTextAutoWidth));
+    settings->Add(QStringLiteral("ISBN Text Size"), EANUPC::Number(ISBNTextSize()));
+    settings->Add(QStringLiteral("ISBN Text Size Automatic"), YesNo(ISBNTextSizeAutomatic));
+    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
+    if (StrippableIndicator) settings->Add(QStringLiteral("Strippable Indicator"), YesNo(true));
+    if (Strippable || StrippableIndicator) settings->Add(QStringLiteral("Strippable"), YesNo(Strippable));
+    settings->Add(QStringLiteral("Strippable Indicator Literal"), YesNo(StrippableIndicatorLiteral));
+    return settings;
+}
+
+void ZephralISBN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    using SettingsText::IsYes;
+    using SettingsText::LeadingNumber;
+    using SettingsText::SameKey;
+    const std::int64_t count = settings->Count();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("ISBN 13"))) {
+            srISBN13 = value;
+        } else if (SameKey(key, QStringLiteral("Add-On"))) {
+            SetAddOn(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
+            SetAddOnSpacing(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("ISBN Line 1"))) {
+            ISBNLine1 = value;
+        } else if (SameKey(key, QStringLiteral("ISBN Line 2"))) {
+            ISBNLine2 = value;
+        } else if (SameKey(key, QStringLiteral("ISBN Text Font"))) {
+            Books::ReadFont(value, pISBNTextFont);
+        } else if (SameKey(key, QStringLiteral("ISBN Text Font Automatic Option"))) {
+            ISBNTextFontAutomaticOption = Books::LeadingInteger(value);
+        } else if (SameKey(key, QStringLiteral("ISBN Text Auto Width"))) {
+            if (SameKey(value, QStringLiteral("No"))) {
+                ISBNTextAutoWidth = 0;
+            } else if (IsYes(value)) {
+                ISBNTextAutoWidth = 1;
+            } else {
+                ISBNTextAutoWidth = Books::LeadingInteger(value);
+            }
+        } else if (SameKey(key, QStringLiteral("ISBN Text Size"))) {
+            SetISBNTextSize(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("ISBN Text Size Automatic"))) {
+            ISBNTextSizeAutomatic = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
+            LightMarginIndicator = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Strippable Indicator"))) {
+            StrippableIndicator = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Strippable"))) {
+            Strippable = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Strippable Indicator Literal"))) {
+            StrippableIndicatorLiteral = IsYes(value);
+        }
+    }
+}

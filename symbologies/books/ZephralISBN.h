@@ -1,0 +1,77 @@
+#pragma once
+// ISBN (book) symbol: EAN-13 bars of 12 digits and their check digit with one
+// or two title lines above them, an optional 2- or 5-digit price add-on, the
+// ">" light-margin indicator and the strippable indicator.
+
+#include "engine/BarcodeBase.h"
+#include "engine/ZephralFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralISBN : public BarcodeBase {
+public:
+    ZephralISBN();
+
+    // Guard-bar height in mm: 0 (automatic, 24.5 mm at 0.33 mm) or at least
+    // 19.999999 modules of the X-dimension stored when it is set.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings, after the common keys.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value);
+    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules);
+    // The title font in force, by ISBNTextFontAutomaticOption.
+    virtual ZephralFont::Ptr ISBNTextFont() const;
+    virtual void SetISBNTextFont(ZephralFont::Ptr font) { pISBNTextFont = std::move(font); }
+    // The title size in force, in points at 0.33 mm: fitted to a width when
+    // ISBNTextAutoWidth is 1 or 2, else 7 or the chosen size.
+    virtual double ISBNTextSize() const;
+    virtual void SetISBNTextSize(double points) { pISBNTextSize = points; }
+    // Empty, or 12 digits and their check digit; a given 13th character is
+    // replaced by the computed check digit.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
+    QString ISBNLine1;
+    QString ISBNLine2;
+    // 1 fit the lines to the whole symbol with its add-on, 2 to the 95
+    // modules, anything else no fitting.
+    std::int64_t ISBNTextAutoWidth = 1;
+    // 1 automatic (OCR-A), 2 OCR-A, 3 OCR-B, anything else the chosen font.
+    std::int64_t ISBNTextFontAutomaticOption = 1;
+    bool ISBNTextSizeAutomatic = true;
+    bool LightMarginIndicator = false;
+    // The ISBN-13 as typed in the editor; kept for the editor, never drawn.
+    QString srISBN13;
+    bool Strippable = false;
+    bool StrippableIndicator = false;
+    bool StrippableIndicatorLiteral = true;
+
+private:
+    struct Metrics;
+    Metrics Measure();
+    double Modules() const;
+
+    QString pAddOn;
+    double pAddOnSpacing = 7.0;
+    double pBarHeight = 0;
+    ZephralFont::Ptr pISBNTextFont;
+    double pISBNTextSize = 0;
+    QString pValue;
+    double pXDimension = 0.33;
+};

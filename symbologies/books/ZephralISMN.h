@@ -1,0 +1,61 @@
+#pragma once
+// ISMN (music) symbol: EAN-13 bars of "9790", eight stored digits and their
+// check digit, with one title line centred above them and the ">"
+// light-margin indicator.
+
+#include "engine/BarcodeBase.h"
+#include "engine/ZephralFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralISMN : public BarcodeBase {
+public:
+    ZephralISMN();
+
+    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings, after the common keys.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // The title font in force: 1 and 3 OCR-B, 2 OCR-A, else the chosen font.
+    virtual ZephralFont::Ptr ISMNTextFont() const;
+    virtual void SetISMNTextFont(ZephralFont::Ptr font) { pISMNTextFont = std::move(font); }
+    // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
+    virtual double ISMNTextSize() const;
+    virtual void SetISMNTextSize(double points) { pISMNTextSize = points; }
+    // The eight digits after "9790". Accepts them with an optional leading
+    // "M" and an optional ninth (check) character; anything else stores empty.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+
+    std::int64_t ISMNTextFontAutomaticOption = 1;
+    bool ISMNTextSizeAutomatic = true;
+    // The title drawn above the bars; empty draws none.
+    QString ISMNValue;
+    bool LightMarginIndicator = false;
+    // The value as typed in the editor; kept for the editor, never drawn.
+    QString srValueInput;
+
+private:
+    // The 13 digits the bars carry; empty without a value.
+    QString Code() const;
+    double TitleSize() const;
+    double TitleWidth() const;
+
+    double pBarHeight = 0;
+    ZephralFont::Ptr pISMNTextFont;
+    double pISMNTextSize = 0;
+    QString pValue;
+    double pXDimension = 0.33;
+};

@@ -1,0 +1,247 @@
+#include "symbologies/books/ZephralISSN.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
+#include "platform/Errors.h"
+#include "symbologies/books/BookSymbol.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
+
+#include <algorithm>
+
+ZephralISSN::ZephralISSN() = default;
+
+void ZephralISSN::SetValue(const QString& value)
+{
+    pValue.clear();
+    QString v = value;
+    if (v.size() == 8) v.truncate(7);
+    if (v.size() == 7 && StringParsing::IsDigits(v)) pValue = v + ValueCalculations::ISSNCheckDigit(v);
+}
+
+void ZephralISSN::SetVariant(const QString& value)
+{
+    pVariant.clear();
+    if (value.size() == 2 && StringParsing::IsDigits(value)) pVariant = value;
+}
+
+void ZephralISSN::SetIssue(const QString& value)
+{
+    pIssue.clear();
+    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pIssue = value;
+}
+
+void ZephralISSN::SetXDimension(double x)
+{
+    pXDimension = EANUPC::XDimensionOrDefault(x);
+}
+
+void ZephralISSN::SetBarHeight(double height)
+{
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
+}
+
+void ZephralISSN::SetAddOnSpacing(double modules)
+{
+    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+}
+
+ZephralFont::Ptr ZephralISSN::ISSNTextFont() const
+{
+    switch (ISSNTextFontAutomaticOption) {
+    case 1:
+    case 2:
+        return ZephralFont::OCRA();
+    case 3:
+        return ZephralFont::OCRB();
+    default:
+        return pISSNTextFont ? pISSNTextFont : ZephralFont::OCRA();
+    }
+}
+
+double ZephralISSN::ISSNTextSize() const
+{
+    if (ISSNTextSizeAutomatic || pISSNTextSize <= 0) return 7.0;
+    return pISSNTextSize;
+}
+
+QString ZephralISSN::Code() const
+{
+    if (pValue.size() != 8) return {};
+    const QString variant = pVariant.size() == 2 ? pVariant : QStringLiteral("00");
+    return ValueCalculations::AddGS1CheckDigit(QStringLiteral("977") + pValue.left(7) + variant);
+}
+
+QString ZephralISSN::Title() const
+{
+    const QString digits = pValue.left(7);
+    return QStringLiteral("ISSN ") + digits.left(4) + QLatin1Char('-') + digits.mid(4) +
+           ValueCalculations::ISSNCheckDigit(digits);
+}
+
+double ZephralISSN::TitleSize() const
+{
+    return ISSNTextSize() * Books::Scale(pXDimension);
+}
+
+double ZephralISSN::TitleBand() const
+{
+    if (!ShowISSN) return 0;
+    return PictureFunctions::TextHeightAsMeasurement(ISSNTextFont(), TitleSize(), 4800) + pXDimension;
+}
+
+double ZephralISSN::MillimeterWidth()
+{
+    const double X = pXDimension;
+    if (!EANUPC::XInRange(X)) return 0;
+    double extent = 0;
+    if (pIssue.size() == 2) extent = 20 + pAddOnSpacing;
+    if (pIssue.size() == 5) extent = 47 + pAddOnSpacing;
+    double title = 0;
+    if (ShowISSN) {
+        const QString measured = QStringLiteral("ISSN ") + pValue.left(4) + QLatin1Char('-') + pValue.right(4);
+        const double w = PictureFunctions::StringWidthAsMeasurement(measured, ISSNTextFont(), TitleSize(), 600);
+        const double v = (w - 95 * X) * 0.5;
+        title = std::max(11 * X, v) + 95 * X + std::max((7 + extent) * X, v);
+    }
+    return std::max((extent + 113) * X, title);
+}
+
+double ZephralISSN::MillimeterHeight()
+{
+    const double X = pXDimension;
+    if (!EANUPC::XInRange(X) || pBarHeight < 0) return 0;
+    const double guards = pBarHeight == 0 ? 24.5 * Books::Scale(X) : pBarHeight;
+    const Books::Digits digits = Books::MeasureDigits(*this, X);
+    return TitleBand() + std::max(guards, guards - 4 * X + digits.height);
+}
+
+std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    const double X = pXDimension;
+    if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    const QString code = Code();
+    if (code.size() != 13) return nullptr;
+
+    const ZephralFont::Ptr titleFont = ISSNTextFont();
+    const double titleSize = TitleSize();
+    const double titleAscent = PictureFunctions::TextAscentAsMeasurement(titleFont, titleSize, 4800);
+    const double title = TitleBand();
+    const Books::Digits digits = Books::MeasureDigits(*this, X);
+    const double W = MillimeterWidth();
+    const double H = MillimeterHeight();
+    if (W <= 0 || H <= 0) return nullptr;
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, W, H, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    const double S = pAddOnSpacing;
+    double addOn = 0;
+    if (pIssue.size() == 2) addOn = 20;
+    if (pIssue.size() == 5) addOn = 47;
+    double L = std::max(11 * X, (W - 95 * X) * 0.5);
+    if (addOn > 0 && (addOn + S + 7) * X > (W - 95 * X) * 0.5) L = W - X * (S + 95 + addOn + 7);
+
+    if (ShowISSN) {
+        EANUPC::TextPen text(*surface);
+        text.SetFont(titleFont, titleSize, TextMetricKerning());
+        const QString line = Title();
+        const double w = PictureFunctions::StringWidthAsMeasurement(line, titleFont, titleSize, 600);
+        text.Draw(L + 47.5 * X - 0.5 * w, H - titleAscent, line);
+    }
+
+    Books::Main main;
+    main.x = X;
+    main.left = L;
+    main.band = std::max(5 * X, digits.height + X);
+    main.top = H - title;
+    main.code = code;
+    main.addOn = pIssue;
+    main.spacing = S;
+    main.fiveDigitCellOffset = 2;
+    main.lightMarginIndicator = LightMarginIndicator;
+    if (!Books::DrawEAN13(*surface, *this, digits, main)) return nullptr;
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralISSN::GeneratePicture()
+{
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralISSN::GeneratePostScript()
+{
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralISSN::SymbSettings()
+{
+    using SettingsText::YesNo;
+    auto settings = BaseSettings();
+    if (!settings) settings = std::make_shared<BarcodeSettings>();
+    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ISSN"));
+    settings->Add(QStringLiteral("Value"), pValue);
+    settings->Add(QStringLiteral("Variant"), pVariant);
+    settings->Add(QStringLiteral("Issue"), pIssue);
+    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
+    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
+    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
+    settings->Add(QStringLiteral("Show ISSN"), YesNo(ShowISSN));
+    if (const auto font = ISSNTextFont()) settings->Add(QStringLiteral("ISSN Text Font"), Books::FontText(font));
+    settings->Add(QStringLiteral("ISSN Text Font Automatic Option"), QString::number(ISSNTextFontAutomaticOption));
+    settings->Add(QStringLiteral("ISSN Text Size"), EANUPC::Number(ISSNTextSize()));
+    settings->Add(QStringLiteral("ISSN Text Size Automatic"), YesNo(ISSNTextSizeAutomatic));
+    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
+    return settings;
+}
+
+void ZephralISSN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    using SettingsText::IsYes;
+    using SettingsText::LeadingNumber;
+    using SettingsText::SameKey;
+    const std::int64_t count = settings->Count();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Value"))) {
+            SetValue(value);
+        } else if (SameKey(key, QStringLiteral("Variant"))) {
+            SetVariant(value);
+        } else if (SameKey(key, QStringLiteral("Issue"))) {
+            SetIssue(value);
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
+            SetBarHeight(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
+            SetAddOnSpacing(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Show ISSN"))) {
+            ShowISSN = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("ISSN Text Font"))) {
+            Books::ReadFont(value, pISSNTextFont);
+        } else if (SameKey(key, QStringLiteral("ISSN Text Font Automatic Option"))) {
+            ISSNTextFontAutomaticOption = Books::LeadingInteger(value);
+        } else if (SameKey(key, QStringLiteral("ISSN Text Size"))) {
+            SetISSNTextSize(LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("ISSN Text Size Automatic"))) {
+            ISSNTextSizeAutomatic = IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
+            LightMarginIndicator = IsYes(value);
+        }
+    }
+}

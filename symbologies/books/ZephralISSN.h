@@ -1,0 +1,71 @@
+#pragma once
+// ISSN (serial) symbol: EAN-13 bars of "977", the seven ISSN digits, a
+// two-digit variant and the check digit, with the title "ISSN nnnn-nnnc"
+// centred above them, an optional 2- or 5-digit issue add-on and the ">"
+// light-margin indicator.
+
+#include "engine/BarcodeBase.h"
+#include "engine/ZephralFont.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralISSN : public BarcodeBase {
+public:
+    ZephralISSN();
+
+    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    // Raises NilObjectException for no settings, after the common keys.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules);
+    // The title font in force: 1 and 2 OCR-A, 3 OCR-B, else the chosen font.
+    virtual ZephralFont::Ptr ISSNTextFont() const;
+    virtual void SetISSNTextFont(ZephralFont::Ptr font) { pISSNTextFont = std::move(font); }
+    // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
+    virtual double ISSNTextSize() const;
+    virtual void SetISSNTextSize(double points) { pISSNTextSize = points; }
+    // The issue add-on: empty, or 2 or 5 digits.
+    virtual QString Issue() const { return pIssue; }
+    virtual void SetIssue(const QString& value);
+    // Seven digits and their ISSN check character; a given eighth character
+    // is replaced by the computed one. Anything else stores empty.
+    virtual QString Value() const { return pValue; }
+    virtual void SetValue(const QString& value);
+    // Empty or two digits; the bars carry "00" for empty.
+    virtual QString Variant() const { return pVariant; }
+    virtual void SetVariant(const QString& value);
+
+    std::int64_t ISSNTextFontAutomaticOption = 1;
+    bool ISSNTextSizeAutomatic = true;
+    bool LightMarginIndicator = false;
+    bool ShowISSN = true;
+
+private:
+    QString Code() const;
+    QString Title() const;
+    double TitleSize() const;
+    double TitleBand() const;
+
+    double pAddOnSpacing = 7.0;
+    double pBarHeight = 0;
+    ZephralFont::Ptr pISSNTextFont;
+    double pISSNTextSize = 0;
+    QString pIssue;
+    QString pValue;
+    QString pVariant = QStringLiteral("00");
+    double pXDimension = 0.33;
+};
