@@ -1,0 +1,185 @@
+#include "symbologies/twod/ZephralDataMatrix.h"
+
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/twod/ZephralDataMatrixSize.h"
+
+#include <cmath>
+
+const QString ZephralDataMatrix::SymbologyName = QStringLiteral("Data Matrix");
+
+namespace {
+
+constexpr std::int64_t DataMatrixSymbology = 71;
+constexpr std::int64_t PlainInput = 0;
+constexpr std::int64_t GS1Input = 2;
+constexpr std::int64_t SquareOnly = 100;
+constexpr std::int64_t WithDMRE = 101;
+
+} // namespace
+
+ZephralDataMatrix::ZephralDataMatrix()
+{
+    SetSymbology(DataMatrixSymbology);
+    SetBarHeight(0);
+    SetFactor(3);
+    SetHumanReadable(false);
+}
+
+QString ZephralDataMatrix::Value() const
+{
+    if (InputMode() == GS1Input) return {};
+    return ZephralZint::Value();
+}
+
+void ZephralDataMatrix::SetValue(const QString& value)
+{
+    mElements.clear();
+    SetInputMode(PlainInput);
+    ZephralZint::SetValue(value);
+}
+
+ZephralDataMatrix::Elements_t ZephralDataMatrix::Elements() const
+{
+    Elements_t copies;
+    if (InputMode() != GS1Input) return copies;
+    for (const auto& element : mElements) copies.push_back(element->Clone(true));
+    return copies;
+}
+
+void ZephralDataMatrix::SetElements(const Elements_t& elements)
+{
+    mElements.clear();
+    for (const auto& element : elements) {
+        if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
+        mElements.push_back(element->Clone(true));
+    }
+    SetInputMode(GS1Input);
+    ZephralZint::SetValue(ElementStringsToZintArgument(elements));
+}
+
+QString ZephralDataMatrix::ElementStringsToZintArgument(const Elements_t& elements)
+{
+    QString text;
+    for (const auto& element : elements) {
+        if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
+        text += QLatin1Char('[') + element->ApplicationIdentifier() + QLatin1Char(']') + element->DataField();
+    }
+    return text;
+}
+
+std::int64_t ZephralDataMatrix::Factor() const
+{
+    const double factor = std::round(XDimension() / 0.254);
+    if (!(factor >= 1)) return 1;
+    if (factor > 9) return 9;
+    return static_cast<std::int64_t>(factor);
+}
+
+void ZephralDataMatrix::SetFactor(std::int64_t factor)
+{
+    double x = static_cast<double>(factor) * 0.254;
+    if (x < 0.254) x = 0.254;
+    if (x > 2.286) x = 2.286;
+    SetXDimension(x);
+}
+
+std::int64_t ZephralDataMatrix::FixedSize() const
+{
+    return ZephralDataMatrixSize::ValidZintVersion(Option2()) ? Option2() : 0;
+}
+
+void ZephralDataMatrix::SetFixedSize(std::int64_t zintVersion)
+{
+    if (ZephralDataMatrixSize::ValidZintVersion(zintVersion)) SetOption2(zintVersion);
+}
+
+ZephralDataMatrix::SizeModes ZephralDataMatrix::SizeMode() const
+{
+    if (FixedSize() != 0) return SizeModes::Fixed;
+    if (Option3() == SquareOnly) return SizeModes::AutomaticSquare;
+    if (Option3() == WithDMRE) return SizeModes::AutomaticDMRE;
+    return SizeModes::Automatic;
+}
+
+void ZephralDataMatrix::SetSizeMode(SizeModes mode)
+{
+    switch (mode) {
+    case SizeModes::Automatic:
+        SetOption2(0);
+        SetOption3(0);
+        break;
+    case SizeModes::AutomaticSquare:
+        SetOption2(0);
+        SetOption3(SquareOnly);
+        break;
+    case SizeModes::AutomaticDMRE:
+        SetOption2(0);
+        SetOption3(WithDMRE);
+        break;
+    case SizeModes::Fixed:
+        SetOption3(0);
+        break;
+    }
+}
+
+QString ZephralDataMatrix::ErrorText()
+{
+    const std::int64_t code = LastError();
+    const bool empty = ZintData().isEmpty();
+    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
+    if (code == 6 && empty) return QStringLiteral("Input is too short.");
+    return ZephralZint::ErrorText();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralDataMatrix::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
+    if (!s) s = BaseSettings();
+    if (!s) s = std::make_shared<BarcodeSettings>();
+    s->Remove(QStringLiteral("Library"));
+    s->Remove(QStringLiteral("Symbology ID"));
+    s->Remove(QStringLiteral("Library Settings"));
+    s->SetValue(QStringLiteral("Symbology"), SymbologyName);
+    s->SetValue(QStringLiteral("Factor"), QString::number(Factor()));
+    for (const auto& element : Elements()) {
+        s->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
+        s->Add(QStringLiteral("Element Data Field"), element->DataField());
+        s->Add(QStringLiteral("Element Display Text"), element->DisplayText());
+    }
+    return s;
+}
+
+void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return;
+    ZephralZint::SetSymbSettings(settings);
+    using SettingsText::SameKey;
+    Elements_t read;
+    std::shared_ptr<GS1ElementString> building;
+    const auto complete = [](const std::shared_ptr<GS1ElementString>& element) {
+        return element && !element->ApplicationIdentifier().isEmpty() && !element->DataField().isEmpty();
+    };
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Factor"))) {
+            SetFactor(LeadingInteger(value));
+        } else if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
+            if (complete(building)) read.push_back(building);
+            building = std::make_shared<GS1ElementString>(value, QString(), QString());
+        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
+            if (building) building->SetDataField(value);
+        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
+            if (complete(building)) {
+                building->SetDisplayText(value);
+                read.push_back(building);
+            }
+            building.reset();
+        }
+    }
+    if (complete(building)) read.push_back(building);
+    if (!read.empty()) SetElements(read);
+}

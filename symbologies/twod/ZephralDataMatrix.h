@@ -1,0 +1,54 @@
+#pragma once
+// Data Matrix: plain text, or GS1 element strings encoded with FNC1; the module
+// size in steps of 0.254 mm and the symbol size chosen automatically or fixed.
+
+#include "symbologies/twod/ZephralZint.h"
+
+#include <memory>
+#include <vector>
+
+class GS1ElementString;
+
+class ZephralDataMatrix : public ZephralZint {
+public:
+    enum class SizeModes : std::int64_t { Automatic = 0, AutomaticSquare = 1, AutomaticDMRE = 2, Fixed = 3 };
+    using Elements_t = std::vector<std::shared_ptr<GS1ElementString>>;
+
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
+    ZephralDataMatrix();
+
+    bool Is2D() const override { return true; }
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    QString ErrorText() override;
+
+    // Plain content; empty while the content is GS1 element strings.
+    QString Value() const override;
+    // Leaves GS1 mode and empties the element list.
+    void SetValue(const QString& value) override;
+
+    // Copies of the element strings in GS1 mode; empty in plain mode.
+    virtual Elements_t Elements() const;
+    // Enters GS1 mode with copies of the elements. A nil element raises
+    // NilObjectException and leaves the mode and the zint data unchanged.
+    virtual void SetElements(const Elements_t& elements);
+
+    // Module size in steps of 0.254 mm, 1 to 9; values outside are held to the range.
+    std::int64_t Factor() const;
+    void SetFactor(std::int64_t factor);
+    // zint's number of a fixed size (option 2), 0 when none; unknown numbers are ignored.
+    std::int64_t FixedSize() const;
+    void SetFixedSize(std::int64_t zintVersion);
+    // How the size is chosen; values outside the enumeration are ignored.
+    SizeModes SizeMode() const;
+    void SetSizeMode(SizeModes mode);
+
+    // zint's bracketed GS1 input: "[" AI "]" data field for each element.
+    // A nil element raises NilObjectException.
+    static QString ElementStringsToZintArgument(const Elements_t& elements);
+
+private:
+    Elements_t mElements;
+};

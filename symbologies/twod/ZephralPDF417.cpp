@@ -1,0 +1,157 @@
+#include "symbologies/twod/ZephralPDF417.h"
+
+#include "engine/BarcodeSettings.h"
+#include "symbologies/common/SettingsText.h"
+
+#include <cmath>
+
+const QString ZephralPDF417::SymbologyName = QStringLiteral("PDF417");
+
+namespace {
+
+constexpr std::int64_t PDF417Symbology = 55;
+
+// A width may miss a whole number of columns by 1.1 modules.
+double ColumnTolerance()
+{
+    static const double tolerance = 1.1 / 17;
+    return tolerance;
+}
+
+constexpr std::int64_t LargestFactor = 9;
+
+} // namespace
+
+QString ZephralPDF417::ErrorCorrectionLevelText(std::int64_t level)
+{
+    if (level == -1) return QStringLiteral("Automatic");
+    if (level < 0 || level > 8) return {};
+    return QString::number(std::int64_t(1) << (level + 1)) + QStringLiteral(" codewords");
+}
+
+ZephralPDF417::ZephralPDF417()
+{
+    SetSymbology(PDF417Symbology);
+    SetBarHeight(0);
+    SetFactor(3);
+    SetHumanReadable(false);
+}
+
+std::int64_t ZephralPDF417::OptionColumns() const
+{
+    const std::int64_t columns = Option2();
+    return (columns >= 1 && columns <= 30) ? columns : 0;
+}
+
+void ZephralPDF417::SetOptionColumns(std::int64_t columns)
+{
+    if (columns == 0 || (columns >= 1 && columns <= 30)) SetOption2(columns);
+}
+
+std::int64_t ZephralPDF417::OptionRows() const
+{
+    const std::int64_t rows = Option3();
+    return (rows >= 3 && rows <= 90) ? rows : 0;
+}
+
+void ZephralPDF417::SetOptionRows(std::int64_t rows)
+{
+    if (rows == 0 || (rows >= 3 && rows <= 90)) SetOption3(rows);
+}
+
+std::int64_t ZephralPDF417::ErrorCorrectionLevel() const
+{
+    const std::int64_t level = Option1();
+    return (level >= -1 && level <= 8) ? level : 0;
+}
+
+void ZephralPDF417::SetErrorCorrectionLevel(std::int64_t level)
+{
+    SetOption1(level);
+}
+
+std::int64_t ZephralPDF417::ErrorCorrectionCodewords() const
+{
+    const std::int64_t level = Option1();
+    if (level < 0) return 0;
+    if (level > 61) return INT64_MAX;
+    return std::int64_t(1) << (level + 1);
+}
+
+void ZephralPDF417::SetErrorCorrectionCodewords(std::int64_t codewords)
+{
+    if (codewords < 2 || codewords > 512) {
+        SetOption1(-1);
+        return;
+    }
+    std::int64_t level = 0;
+    while ((std::int64_t(1) << (level + 1)) < codewords) ++level;
+    SetOption1(level);
+}
+
+std::int64_t ZephralPDF417::Factor() const
+{
+    const double factor = std::round(XDimension() / 0.254);
+    if (!(factor >= 1)) return 1;
+    if (factor > LargestFactor) return LargestFactor;
+    return static_cast<std::int64_t>(factor);
+}
+
+void ZephralPDF417::SetFactor(std::int64_t factor)
+{
+    double x = static_cast<double>(factor) * 0.254;
+    if (x < 0.254) x = 0.254;
+    if (x > 2.286) x = 2.286;
+    SetXDimension(x);
+}
+
+std::int64_t ZephralPDF417::ColumnsOfWidth(std::int64_t modules)
+{
+    const double columns = (static_cast<double>(modules) - 1) / 17 - 4;
+    const double nearest = std::round(columns);
+    if (nearest >= 1 && nearest <= 30 && std::fabs(nearest - columns) <= ColumnTolerance())
+        return static_cast<std::int64_t>(nearest);
+    return 0;
+}
+
+std::int64_t ZephralPDF417::ActualColumns()
+{
+    return ColumnsOfWidth(Width());
+}
+
+std::int64_t ZephralPDF417::ActualRows()
+{
+    return Rows();
+}
+
+QString ZephralPDF417::ErrorText()
+{
+    const std::int64_t code = LastError();
+    const bool empty = ZephralZint::Value().isEmpty();
+    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
+    if (code == 6 && empty) return QStringLiteral("Input is too short.");
+    return ZephralZint::ErrorText();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralPDF417::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
+    if (!s) s = BaseSettings();
+    if (!s) s = std::make_shared<BarcodeSettings>();
+    s->Remove(QStringLiteral("Library"));
+    s->Remove(QStringLiteral("Symbology ID"));
+    s->Remove(QStringLiteral("Library Settings"));
+    s->SetValue(QStringLiteral("Symbology"), SymbologyName);
+    s->SetValue(QStringLiteral("Factor"), QString::number(Factor()));
+    return s;
+}
+
+void ZephralPDF417::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return;
+    ZephralZint::SetSymbSettings(settings);
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        if (SettingsText::SameKey(settings->Key(i), QStringLiteral("Factor")))
+            SetFactor(LeadingInteger(settings->Value(i)));
+    }
+}

@@ -1,0 +1,164 @@
+#include "symbologies/twod/ZephralQRCode.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "symbologies/common/SettingsText.h"
+
+#include <qrencode.h>
+
+#include <cmath>
+
+const QString ZephralQRCode::SymbologyName = QStringLiteral("QR Code");
+
+namespace {
+
+constexpr double DefaultXDimension = 0.762;
+constexpr std::int64_t QuietZone = 4;
+
+QString LevelLetter(ZephralQRCode::QRecLevel level)
+{
+    switch (level) {
+    case ZephralQRCode::QRecLevel::LevelL: return QStringLiteral("L");
+    case ZephralQRCode::QRecLevel::LevelM: return QStringLiteral("M");
+    case ZephralQRCode::QRecLevel::LevelQ: return QStringLiteral("Q");
+    case ZephralQRCode::QRecLevel::LevelH: return QStringLiteral("H");
+    }
+    return {};
+}
+
+// Base64 in lines of 76 characters; the settings' text form joins them again.
+QString Base64Lines(const QByteArray& bytes)
+{
+    const QByteArray base64 = bytes.toBase64();
+    QByteArray lines;
+    for (qsizetype i = 0; i < base64.size(); i += 76) {
+        if (i > 0) lines += '\n';
+        lines += base64.mid(i, 76);
+    }
+    return QString::fromLatin1(lines);
+}
+
+} // namespace
+
+ZephralQRCode::ZephralQRCode()
+{
+    SetHumanReadable(false);
+}
+
+void ZephralQRCode::SetXDimension(double value)
+{
+    mXDimension = (value >= 0.254 && value <= 2.286) ? value : DefaultXDimension;
+}
+
+std::vector<bool> ZephralQRCode::Encode() const
+{
+    std::vector<bool> modules;
+    if (mValue.isEmpty()) return modules;
+    const auto level = static_cast<std::int64_t>(mErrorCorrection);
+    // libqrencode does not check a level below L.
+    if (level < QR_ECLEVEL_L || level > QR_ECLEVEL_H) return modules;
+    const QByteArray bytes = mValue.toUtf8();
+    QRcode* code = QRcode_encodeString(bytes.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
+    if (!code) return modules;
+    if (code->width >= 1) {
+        const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
+        modules.resize(count);
+        for (std::size_t i = 0; i < count; ++i) modules[i] = (code->data[i] & 1) != 0;
+    }
+    QRcode_free(code);
+    return modules;
+}
+
+std::int64_t ZephralQRCode::ModuleWidth() const
+{
+    const std::size_t n = Encode().size();
+    const auto side = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    return (side > 0 && static_cast<std::size_t>(side * side) == n) ? side : 0;
+}
+
+double ZephralQRCode::MillimeterWidth()
+{
+    const std::int64_t modules = ModuleWidth();
+    if (modules == 0) return 0;
+    return static_cast<double>(mLightMargins ? modules + 2 * QuietZone : modules) * mXDimension;
+}
+
+double ZephralQRCode::MillimeterHeight()
+{
+    return MillimeterWidth();
+}
+
+std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    const std::vector<bool> modules = Encode();
+    const std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(modules.size())));
+    if (w < 1 || static_cast<std::size_t>(w * w) != modules.size()) return nullptr;
+    const std::int64_t q = mLightMargins ? QuietZone : 0;
+    const double h = mXDimension;
+    const double size = static_cast<double>(w + 2 * q) * h;
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), size, size, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, size, size, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    for (std::int64_t c = 0; c < w; ++c) {
+        for (std::int64_t r = 0; r < w; ++r) {
+            if (!modules[static_cast<std::size_t>(r * w + c)]) continue;
+            surface->FillRectangle(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h, h,
+                                   true);
+        }
+    }
+    return surface;
+}
+
+std::shared_ptr<Platform::Picture> ZephralQRCode::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralQRCode::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+std::shared_ptr<BarcodeSettings> ZephralQRCode::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> s = BaseSettings();
+    if (!s) s = std::make_shared<BarcodeSettings>();
+    s->Add(QStringLiteral("Symbology"), SymbologyName);
+    if (!mApplication.isEmpty()) s->Add(QStringLiteral("Application"), mApplication);
+    s->Add(QStringLiteral("Value"), Base64Lines(mValue.toUtf8()));
+    s->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(mXDimension));
+    s->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mLightMargins));
+    s->Add(QStringLiteral("Error Correction"), LevelLetter(mErrorCorrection));
+    return s;
+}
+
+void ZephralQRCode::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return;
+    SetBaseSettings(settings);
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Application"))) {
+            mApplication = value;
+        } else if (SameKey(key, QStringLiteral("Value"))) {
+            mValue = QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()));
+        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
+            SetXDimension(SettingsText::LeadingNumber(value));
+        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
+            mLightMargins = SettingsText::IsYes(value);
+        } else if (SameKey(key, QStringLiteral("Error Correction"))) {
+            for (const QRecLevel level : {QRecLevel::LevelL, QRecLevel::LevelM, QRecLevel::LevelQ, QRecLevel::LevelH})
+                if (SameKey(value, LevelLetter(level))) mErrorCorrection = level;
+        }
+    }
+}

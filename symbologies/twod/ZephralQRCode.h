@@ -1,0 +1,59 @@
+#pragma once
+// QR Code through libqrencode: the smallest version that holds the value's
+// bytes at the chosen error-correction level, drawn as one square per dark
+// module with an optional quiet zone of four modules.
+
+#include "engine/BarcodeBase.h"
+
+#include <QString>
+#include <vector>
+
+class ZephralQRCode : public BarcodeBase {
+public:
+    // libqrencode's level numbers.
+    enum class QRecLevel : std::int64_t { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };
+
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
+    ZephralQRCode();
+
+    double BarHeight() const override { return 0; }
+    void SetBarHeight(double) override {}
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    bool Is2D() const override { return true; }
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return mXDimension; }
+    // 0.254..2.286 mm is taken; anything else stores 0.762.
+    void SetXDimension(double value) override;
+
+    // Passed to libqrencode as it is; a number outside L..H gives no symbol.
+    QRecLevel ErrorCorrection() const { return mErrorCorrection; }
+    void SetErrorCorrection(QRecLevel level) { mErrorCorrection = level; }
+    // A quiet zone of four modules on every side, in the size and the drawing.
+    bool LightMargins() const { return mLightMargins; }
+    void SetLightMargins(bool on) { mLightMargins = on; }
+    // The content kind chosen in the editor; only stored and written.
+    const QString& srApplication() const { return mApplication; }
+    void SetSrApplication(const QString& kind) { mApplication = kind; }
+    // The text encoded, as UTF-8 bytes up to the first NUL.
+    const QString& Value() const { return mValue; }
+    void SetValue(const QString& value) { mValue = value; }
+
+private:
+    // Dark modules row by row from the top; empty when there is no symbol.
+    std::vector<bool> Encode() const;
+    // Modules per side without the quiet zone; 0 when there is no symbol.
+    std::int64_t ModuleWidth() const;
+
+    QRecLevel mErrorCorrection = QRecLevel::LevelM;
+    bool mLightMargins = true;
+    QString mApplication;
+    QString mValue;
+    double mXDimension = 0.762;
+};

@@ -1,0 +1,566 @@
+#include "symbologies/twod/ZephralZint.h"
+
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "engine/ZephralColor.h"
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/twod/ZintGenerator.h"
+
+#include <cmath>
+#include <exception>
+
+const QString ZephralZint::LibraryName = QStringLiteral("Barcode Generator");
+
+namespace {
+
+constexpr double MinimumXDimension = 0.254;
+constexpr double MaximumXDimension = 2.286;
+
+bool XDimensionInRange(double x)
+{
+    return x >= MinimumXDimension && x <= MaximumXDimension;
+}
+
+std::int64_t Truncated(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(value);
+}
+
+// The running box of the vector elements: a box replaces it while it has no
+// width, else the two are united.
+void Accumulate(QRectF& bounds, double left, double top, double width, double height)
+{
+    if (bounds.width() == 0) {
+        bounds = QRectF(left, top, width, height);
+        return;
+    }
+    const double l = std::min(bounds.left(), left);
+    const double t = std::min(bounds.top(), top);
+    const double r = std::max(bounds.left() + bounds.width(), left + width);
+    const double b = std::max(bounds.top() + bounds.height(), top + height);
+    bounds = QRectF(l, t, r - l, b - t);
+}
+
+// The 95 printable ASCII characters, the sample for a text's height.
+QString PrintableAscii()
+{
+    QString text;
+    for (char c = 32; c <= 126; ++c) text.append(QLatin1Char(c));
+    return text;
+}
+
+} // namespace
+
+ZephralZint::ZephralZint()
+{
+    ZintGenerator defaults;
+    SetBarHeight(static_cast<double>(defaults.Height()) * 0.254);
+    SetBorderWidth(defaults.BorderWidth());
+    SetDotSize(0.8f);
+    SetECI(defaults.ECI());
+    SetGuardDescent(defaults.GuardDescent());
+    SetInputMode(defaults.InputMode());
+    SetOption1(defaults.Option1());
+    SetOption2(defaults.Option2());
+    SetOption3(defaults.Option3());
+    SetOutputOptions(defaults.OutputOptions());
+    SetSymbology(defaults.Symbology());
+    SetWarnLevel(defaults.WarnLevel());
+    SetWhitespaceHeight(defaults.WhitespaceHeight());
+    SetWhitespaceWidth(defaults.WhitespaceWidth());
+    SetLightMargins((defaults.OutputOptions() & ZintGenerator::QuietZones) != 0);
+    SetDottyMode((defaults.OutputOptions() & ZintGenerator::DotModules) != 0);
+}
+
+ZephralZint::~ZephralZint() = default;
+
+void ZephralZint::Discard()
+{
+    mZint.reset();
+}
+
+// ---- properties -----------------------------------------------------------
+
+void ZephralZint::SetBarHeight(double value)
+{
+    if (value < 0) value = 0;
+    if (value == mBarHeight) return;
+    mBarHeight = value;
+    Discard();
+}
+
+void ZephralZint::SetXDimension(double value)
+{
+    if (!XDimensionInRange(value)) value = MinimumXDimension;
+    if (value == mXDimension) return;
+    mXDimension = value;
+    Discard();
+}
+
+void ZephralZint::SetDotSize(float value)
+{
+    if (!(value <= 20.0f && static_cast<double>(value) >= 0.01)) return;
+    if (value == mDotSize) return;
+    mDotSize = value;
+    Discard();
+}
+
+void ZephralZint::SetSymbology(std::int64_t value)
+{
+    if (value == mSymbology) return;
+    if (!ZintGenerator::ValidSymbologyID(value)) return;
+    mSymbology = value;
+    Discard();
+}
+
+void ZephralZint::SetValue(const QString& value)
+{
+    if (value == mValue) return;
+    mValue = value;
+    Discard();
+}
+
+void ZephralZint::SetGuardDescent(float value)
+{
+    // Compared bit for bit so that not-a-number is stored once and kept.
+    if (value == mGuardDescent || (std::isnan(value) && std::isnan(mGuardDescent))) return;
+    mGuardDescent = value;
+    Discard();
+}
+
+#define TESSALY_ZINT_SETTER(Name, Type, field) \
+    void ZephralZint::Set##Name(Type value)    \
+    {                                          \
+        if (value == field) return;            \
+        field = value;                         \
+        Discard();                             \
+    }
+
+TESSALY_ZINT_SETTER(BorderWidth, std::int64_t, mBorderWidth)
+TESSALY_ZINT_SETTER(DottyMode, bool, mDottyMode)
+TESSALY_ZINT_SETTER(ECI, std::int64_t, mECI)
+TESSALY_ZINT_SETTER(InputMode, std::int64_t, mInputMode)
+TESSALY_ZINT_SETTER(LightMargins, bool, mLightMargins)
+TESSALY_ZINT_SETTER(Option1, std::int64_t, mOption1)
+TESSALY_ZINT_SETTER(Option2, std::int64_t, mOption2)
+TESSALY_ZINT_SETTER(Option3, std::int64_t, mOption3)
+TESSALY_ZINT_SETTER(OutputOptions, std::int64_t, mOutputOptions)
+TESSALY_ZINT_SETTER(WarnLevel, std::int64_t, mWarnLevel)
+TESSALY_ZINT_SETTER(WhitespaceHeight, std::int64_t, mWhitespaceHeight)
+TESSALY_ZINT_SETTER(WhitespaceWidth, std::int64_t, mWhitespaceWidth)
+TESSALY_ZINT_SETTER(UseZintHeightMinimum, bool, mUseZintHeightMinimum)
+TESSALY_ZINT_SETTER(UseZintWidthMinimum, bool, mUseZintWidthMinimum)
+
+#undef TESSALY_ZINT_SETTER
+
+// ---- the encoded symbol ---------------------------------------------------
+
+ZintGenerator* ZephralZint::Zint()
+{
+    try {
+        const std::shared_ptr<BarcodeSettings> common = BaseSettings();
+        if (!common) throw Platform::NilObjectException();
+        const QString text = QString::fromLatin1(common->ToString());
+        if (text != mBarcodeBaseSettings) {
+            Discard();
+            mBarcodeBaseSettings = text;
+        }
+        if (mZint) return mZint.get();
+
+        auto zint = std::make_unique<ZintGenerator>();
+        zint->SetSymbology(mSymbology);
+        zint->SetScale(0.5f);
+        zint->SetHeight(Truncated(mBarHeight / mXDimension));
+        zint->SetBorderWidth(mBorderWidth);
+        zint->SetDotSize(mDotSize);
+        zint->SetECI(mECI);
+        zint->SetFontSize(Truncated(TextSize()));
+        zint->SetGuardDescent(mGuardDescent);
+        zint->SetInputMode(mInputMode);
+        zint->SetOption1(mOption1);
+        zint->SetOption2(mOption2);
+        zint->SetOption3(mOption3);
+        std::int64_t options = mOutputOptions;
+        options = mLightMargins ? (options | ZintGenerator::QuietZones) : (options & ~ZintGenerator::QuietZones);
+        options = mDottyMode ? (options | ZintGenerator::DotModules) : (options & ~ZintGenerator::DotModules);
+        zint->SetOutputOptions(options);
+        zint->SetShowText(HumanReadable());
+        zint->SetWarnLevel(mWarnLevel);
+        zint->SetWhitespaceHeight(mWhitespaceHeight);
+        zint->SetWhitespaceWidth(mWhitespaceWidth);
+        zint->Encode(mValue);
+        mZint = std::move(zint);
+        return mZint.get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::int64_t ZephralZint::LastError()
+{
+    ZintGenerator* zint = Zint();
+    if (!zint) throw Platform::NilObjectException();
+    return zint->LastError();
+}
+
+bool ZephralZint::HasError()
+{
+    return LastError() > 4;
+}
+
+bool ZephralZint::HasWarning()
+{
+    const std::int64_t code = LastError();
+    return code >= 1 && code <= 4;
+}
+
+QString ZephralZint::ErrorText()
+{
+    const std::int64_t code = LastError();
+    switch (code) {
+    case 0: return {};
+    case 5: return QStringLiteral("Value is too short or too long.");
+    case 6: return QStringLiteral("Invalid value.");
+    case 7: return QStringLiteral("Invalid checkdigit.");
+    case 8: return QStringLiteral("Invalid option.");
+    case 9: return QStringLiteral("Error encoding data.");
+    case 10: return QStringLiteral("Unable to open output file.");
+    case 11: return QStringLiteral("Out of memory.");
+    case 12: return QStringLiteral("Unable to write output file.");
+    case 13: return QStringLiteral("ECI is required.");
+    case 14: return QStringLiteral("Non-compliant result.");
+    default: break;
+    }
+    ZintGenerator* zint = Zint();
+    if (!zint) throw Platform::NilObjectException();
+    const QString own = zint->ErrorText();
+    if (!own.isEmpty()) return own;
+    return QStringLiteral("Unknown barcode generator error (") + QString::number(code) + QStringLiteral(").");
+}
+
+std::int64_t ZephralZint::Width()
+{
+    ZintGenerator* zint = Zint();
+    return zint ? zint->Width() : 0;
+}
+
+std::int64_t ZephralZint::Height()
+{
+    ZintGenerator* zint = Zint();
+    return zint ? zint->Height() : 0;
+}
+
+std::int64_t ZephralZint::Rows()
+{
+    ZintGenerator* zint = Zint();
+    return zint ? zint->Rows() : 0;
+}
+
+std::int64_t ZephralZint::BitmapWidth()
+{
+    ZintGenerator* zint = Zint();
+    return zint ? zint->BitmapWidth() : 0;
+}
+
+std::int64_t ZephralZint::BitmapHeight()
+{
+    ZintGenerator* zint = Zint();
+    return zint ? zint->BitmapHeight() : 0;
+}
+
+// ---- measurement ----------------------------------------------------------
+
+QRectF ZephralZint::ZintVectorBoundingRect()
+{
+    QRectF bounds(0, 0, 0, 0);
+    try {
+        ZintGenerator* zint = Zint();
+        const ZintVector* vector = zint ? zint->Vector() : nullptr;
+        if (!vector) return bounds;
+        // zint gives circles and hexagons by their centres.
+        for (const ZintVectorCircle& c : vector->Circles) {
+            const double d = c.Diameter;
+            Accumulate(bounds, c.X - d / 2, c.Y - d / 2, d, d);
+        }
+        for (const ZintVectorHexagon& h : vector->Hexagons) {
+            const double d = h.Diameter;
+            Accumulate(bounds, h.X - d / 2, h.Y - d / 2, d, d);
+        }
+        for (const ZintVectorRect& r : vector->Rectangles) Accumulate(bounds, r.X, r.Y, r.Width, r.Height);
+        for (const ZintVectorString& s : vector->Strings) {
+            double left = s.X;
+            const double top = static_cast<float>(s.Y - s.FontSize);
+            if (s.HAlign == 2) left -= s.Width;
+            else if (s.HAlign == 0) left -= 0.5 * s.Width;
+            Accumulate(bounds, left, top, s.Width, 1.25 * s.FontSize);
+        }
+    } catch (const std::exception&) {
+    }
+    return bounds;
+}
+
+double ZephralZint::ZintVectorMeasuredWidth()
+{
+    const QRectF bounds = ZintVectorBoundingRect();
+    const double right = bounds.left() + bounds.width();
+    double width = bounds.left() < 0 ? right - bounds.left() : right + bounds.left();
+    if (mUseZintWidthMinimum) {
+        ZintGenerator* zint = Zint();
+        if (!zint || !zint->Vector()) throw Platform::NilObjectException();
+        width = std::max(width, static_cast<double>(zint->Vector()->Width));
+    }
+    return width;
+}
+
+double ZephralZint::ZintVectorMeasuredHeight()
+{
+    const QRectF bounds = ZintVectorBoundingRect();
+    const double bottom = bounds.top() + bounds.height();
+    double height = bounds.top() < 0 ? bottom - bounds.top() : bottom + bounds.top();
+    if (mUseZintHeightMinimum) {
+        ZintGenerator* zint = Zint();
+        if (!zint || !zint->Vector()) throw Platform::NilObjectException();
+        height = std::max(height, static_cast<double>(zint->Vector()->Height));
+    }
+    return height;
+}
+
+double ZephralZint::MillimeterWidth()
+{
+    if (!XDimensionInRange(mXDimension)) throw Platform::InvalidArgumentException();
+    return ZintVectorMeasuredWidth() * mXDimension;
+}
+
+double ZephralZint::MillimeterHeight()
+{
+    if (!XDimensionInRange(mXDimension)) throw Platform::InvalidArgumentException();
+    if (mBarHeight < 0) throw Platform::InvalidArgumentException();
+    return ZintVectorMeasuredHeight() * mXDimension;
+}
+
+// ---- drawing --------------------------------------------------------------
+
+std::shared_ptr<Platform::Picture> ZephralZint::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ZephralZint::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+void ZephralZint::RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber)
+{
+    std::shared_ptr<ZephralColor> color;
+    switch (colorNumber) {
+    case 1: color = ZephralColor::CyanColor(); break;
+    case 2: color = ZephralColor::BlueColor(); break;
+    case 3: color = ZephralColor::MagentaColor(); break;
+    case 4: color = ZephralColor::RedColor(); break;
+    case 5: color = ZephralColor::YellowColor(); break;
+    case 6: color = ZephralColor::GreenColor(); break;
+    case 7: color = ZephralColor::BlackColor(); break;
+    case 8: color = ZephralColor::WhiteColor(); break;
+    default: color = ColorFront(); break;
+    }
+    surface.SetDrawingColor(color);
+}
+
+void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
+                                         std::optional<QPointF>& start)
+{
+    static const QString sample = PrintableAscii();
+    const double d = mXDimension;
+    const double textHeight = static_cast<double>(string.FontSize) * d;
+    const std::shared_ptr<ZephralFont> font = TextFont();
+    fontSize = PictureFunctions::TextSizeForMaxHeight(sample, font, 1.25 * textHeight, 600);
+    const double ascent = PictureFunctions::TextAscentAsMeasurement(font, fontSize, 4800);
+    const double width = PictureFunctions::StringWidthAsMeasurement(string.Text, font, fontSize, 600);
+    QPointF point(static_cast<double>(string.X) * d,
+                  (surfaceHeight - static_cast<double>(string.Y) * d) + textHeight - ascent);
+    if (string.HAlign == 0) point.rx() -= width / 2;
+    else if (string.HAlign == 2) point.rx() -= width;
+    start = point;
+}
+
+std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
+{
+    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
+    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!XDimensionInRange(mXDimension)) return nullptr;
+    if (mBarHeight < 0) return nullptr;
+    if (!Zint()) return nullptr;
+    if (HasError()) return nullptr;
+
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (!(width > 0) || !(height > 0)) return nullptr;
+    const double adjustment =
+        DPI() >= 1 ? static_cast<double>(WidthAdjustment()) / static_cast<double>(DPI()) * 25.4 : 0;
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+
+    ZintGenerator* zint = Zint();
+    const ZintVector* vector = zint ? zint->Vector() : nullptr;
+    if (!vector) return nullptr;
+    const double d = mXDimension;
+
+    for (const ZintVectorRect& r : vector->Rectangles) {
+        RenderSetZintColorNumber(*surface, r.ColorNumber);
+        const float bottom = r.Y + r.Height;
+        surface->FillRectangle(static_cast<double>(r.X) * d - adjustment / 2, height - static_cast<double>(bottom) * d,
+                               static_cast<double>(r.Width) * d + adjustment, static_cast<double>(r.Height) * d,
+                               false);
+    }
+
+    surface->SetDrawingColor(ColorFront());
+    for (const ZintVectorHexagon& h : vector->Hexagons) {
+        surface->FillHexagon(static_cast<double>(h.X) * d, height - static_cast<double>(h.Y) * d,
+                             static_cast<double>(h.Diameter) * d * 0.5, static_cast<double>(h.Rotation));
+    }
+
+    surface->SetDrawingColor(ColorFront());
+    for (const ZintVectorString& s : vector->Strings) {
+        double fontSize = 0;
+        std::optional<QPointF> start;
+        VectorStringTextLayout(s, height, fontSize, start);
+        if (fontSize > 0 && start) {
+            surface->SetFont(TextFont(), fontSize, TextMetricKerning());
+            surface->DrawText(start->x(), start->y(), s.Text, static_cast<double>(s.Rotation));
+        }
+    }
+
+    for (const ZintVectorCircle& c : vector->Circles) {
+        RenderSetZintColorNumber(*surface, c.ColorNumber);
+        surface->SetLineWidth(static_cast<double>(c.Width) * d);
+        const double radius = static_cast<double>(c.Diameter) * d * 0.5;
+        // The surface takes the lower-left corner of the circle's square.
+        const double x = static_cast<double>(c.X) * d - radius;
+        const double y = height - static_cast<double>(c.Y) * d - radius;
+        if (c.Width > 0.0f) surface->DrawCircle(x, y, radius, false);
+        else surface->FillCircle(x, y, radius, false);
+    }
+    return surface;
+}
+
+// ---- settings -------------------------------------------------------------
+
+std::int64_t ZephralZint::LeadingInteger(const QString& text)
+{
+    return Truncated(SettingsText::LeadingNumber(text));
+}
+
+std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> s = BaseSettings();
+    if (!s) s = std::make_shared<BarcodeSettings>();
+    const auto number = [](std::int64_t value) { return QString::number(value); };
+    s->SetValue(QStringLiteral("Library"), LibraryName);
+    s->SetValue(QStringLiteral("Symbology"), SymbologyDescription(mSymbology));
+    s->SetValue(QStringLiteral("Symbology ID"), number(mSymbology));
+    s->SetValue(QStringLiteral("Value"), QString::fromLatin1(mValue.toUtf8().toBase64()));
+    s->SetValue(QStringLiteral("X-Dimension"), SettingsText::Millimetres(mXDimension));
+    s->SetValue(QStringLiteral("Light Margins"), SettingsText::YesNo(mLightMargins));
+    s->SetValue(QStringLiteral("Module Shape"), mDottyMode ? QStringLiteral("Round") : QStringLiteral("Square"));
+    s->SetValue(QStringLiteral("Bar Height"), SettingsText::Millimetres(mBarHeight));
+    s->SetValue(QStringLiteral("Border Width"), number(mBorderWidth));
+    s->SetValue(QStringLiteral("Dot Size"), SettingsText::Millimetres(static_cast<double>(mDotSize)));
+    s->SetValue(QStringLiteral("ECI"), number(mECI));
+    s->SetValue(QStringLiteral("Guard Descent"), SettingsText::Millimetres(static_cast<double>(mGuardDescent)));
+    s->SetValue(QStringLiteral("Input Mode"), number(mInputMode));
+    s->SetValue(QStringLiteral("Option 1"), number(mOption1));
+    s->SetValue(QStringLiteral("Option 2"), number(mOption2));
+    s->SetValue(QStringLiteral("Option 3"), number(mOption3));
+    s->SetValue(QStringLiteral("Output Options"), number(mOutputOptions));
+    s->SetValue(QStringLiteral("Warn Level"), number(mWarnLevel));
+    s->SetValue(QStringLiteral("Whitespace Height"), number(mWhitespaceHeight));
+    s->SetValue(QStringLiteral("Whitespace Width"), number(mWhitespaceWidth));
+    return s;
+}
+
+void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) return;
+    SetBaseSettings(settings);
+    using SettingsText::SameKey;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Symbology ID"))) SetSymbology(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Value"))) SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
+        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(SettingsText::LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Light Margins"))) SetLightMargins(SettingsText::IsYes(value));
+        else if (SameKey(key, QStringLiteral("Module Shape")))
+            SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
+                         SameKey(value, QStringLiteral("Dotty")));
+        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(SettingsText::LeadingNumber(value));
+        else if (SameKey(key, QStringLiteral("Border Width"))) SetBorderWidth(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Dot Size"))) SetDotSize(static_cast<float>(SettingsText::LeadingNumber(value)));
+        else if (SameKey(key, QStringLiteral("ECI"))) SetECI(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Guard Descent")))
+            SetGuardDescent(static_cast<float>(SettingsText::LeadingNumber(value)));
+        else if (SameKey(key, QStringLiteral("Input Mode"))) SetInputMode(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 1"))) SetOption1(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 2"))) SetOption2(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 3"))) SetOption3(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Output Options"))) SetOutputOptions(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Warn Level"))) SetWarnLevel(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Whitespace Height"))) SetWhitespaceHeight(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Whitespace Width"))) SetWhitespaceWidth(LeadingInteger(value));
+    }
+}
+
+QString ZephralZint::SymbologyDescription(std::int64_t symbology)
+{
+    struct Name {
+        std::int64_t number;
+        const char* text;
+    };
+    static const Name names[] = {
+        {1, "Code 11"}, {2, "Standard Code 2 of 5"}, {3, "Interleaved 2 of 5"}, {4, "Code 2 of 5 IATA"},
+        {6, "Code 2 of 5 Data Logic"}, {7, "Code 2 of 5 Industrial"}, {8, "Code 39"}, {9, "Code 39+"},
+        {13, "EAN-13"}, {14, "EAN Checks"}, {16, "GS1-128"}, {18, "Codabar"}, {20, "Code 128"},
+        {21, "Deutsche Post Leitcode"}, {22, "Deutsche Post Identcode"}, {23, "Code 16K"}, {24, "Code 49"},
+        {25, "Code 93"}, {28, "Flattermarken"}, {29, "GS1 DataBar-14"}, {30, "GS1 DataBar Limited"},
+        {31, "GS1 DataBar Expanded"}, {32, "Telepen Alpha"}, {34, "UPC A"}, {35, "UPCA Check"}, {37, "UPC-E"},
+        {38, "UPCE Check"}, {40, "PostNet"}, {47, "MSI Plessey"}, {49, "FIM"}, {50, "LOGMARS"},
+        {51, "Pharmacode One-Track"}, {52, "PZN"}, {53, "Pharmacode Two-Track"}, {55, "PDF417"},
+        {56, "PDF417 Truncated"}, {57, "Maxicode"}, {58, "QR Code"}, {60, "Code 128 Subset B"},
+        {63, "Australia Post Standard Customer"}, {66, "Australia Post Reply Paid"}, {67, "Australia Post Routing"},
+        {68, "Australia Post Redirection"}, {69, "ISBN"}, {70, "Royal Mail 4 State (RM4SCC)"}, {71, "Data Matrix"},
+        {72, "EAN-14"}, {73, "Vin"}, {74, "Coda Block F"}, {75, "NVE-18"}, {76, "Japanese Post"},
+        {77, "Korea Post"}, {79, "GS1 DataBar-14 Stacked"}, {80, "GS1 DataBar-14 Stacked Omnidirectional"},
+        {81, "GS1 DataBar Expanded Stacked"}, {82, "PLANET"}, {84, "MicroPDF417"}, {85, "USPS OneCode"},
+        {86, "Plessey Code"}, {87, "Telepen Numeric"}, {89, "ITF-14"}, {90, "Dutch Post KIX Code"},
+        {92, "Aztec Code"}, {93, "DAFT Code"}, {96, "DPD Code"}, {97, "Micro QR Code"}, {98, "HIBC Code 128"},
+        {99, "HIBC Code 39"}, {102, "HIBC Data Matrix"}, {104, "HIBC QR Code"}, {106, "HIBC PDF417"},
+        {108, "HIBC MicroPDF417"}, {110, "HIBC Block F"}, {112, "HIBC Aztec Code"}, {115, "DotCode"},
+        {116, "HanXin"}, {121, "Mailmark"}, {128, "Aztec Runes"}, {129, "Code 32"},
+        {130, "Composite Symbol with EAN Linear Component"}, {131, "Composite Symbol with GS1-128 Linear Component"},
+        {132, "Composite Symbol with GS1 DataBar-14 Linear Component"},
+        {133, "Composite Symbol with GS1 DataBar Limited Component"},
+        {134, "Composite Symbol with GS1 DataBar Extended Component"},
+        {135, "Composite Symbol with UPC-A Linear Component"}, {136, "Composite Symbol with UPC-E Linear Component"},
+        {137, "Composite Symbol with GS1 DataBar-14 Stacked Component"},
+        {138, "Composite Symbol with GS1 DataBar-14 Stacked Omnidirectional Component"},
+        {139, "Composite Symbol with GS1 DataBar Expanded Stacked Component"}, {140, "Channel Code"},
+        {141, "Code One"}, {142, "Grid Matrix"}, {143, "UPNQR"}, {144, "Ultra"},
+    };
+    for (const Name& name : names)
+        if (name.number == symbology) return QString::fromLatin1(name.text);
+    return QStringLiteral("Unknown");
+}

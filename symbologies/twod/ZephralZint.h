@@ -1,0 +1,156 @@
+#pragma once
+// The generic encoder over libzint: holds zint's settings as its own
+// properties, encodes once per change of them (or of the common settings),
+// measures the vector output and draws it in millimetres.
+
+#include "engine/BarcodeBase.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class ZintGenerator;
+struct ZintVectorString;
+
+class ZephralZint : public BarcodeBase {
+public:
+    // The value of the "Library" settings key.
+    static const QString LibraryName;
+
+    ZephralZint();
+    ~ZephralZint() override;
+
+    // Millimetres; a negative height is stored as 0, which leaves the height to zint.
+    double BarHeight() const override { return mBarHeight; }
+    void SetBarHeight(double value) override;
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    QByteArray GeneratePostScript() override;
+    // The measured vector output times the X-dimension. Raise
+    // InvalidArgumentException for an X-dimension outside 0.254..2.286 mm
+    // (and, for the height, a negative bar height).
+    double MillimeterHeight() override;
+    double MillimeterWidth() override;
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    double XDimension() const override { return mXDimension; }
+    // A value outside 0.254..2.286 mm becomes 0.254.
+    void SetXDimension(double value) override;
+
+    // zint's settings. Every setter that changes a value drops the encoding.
+    virtual std::int64_t BorderWidth() const { return mBorderWidth; }
+    virtual void SetBorderWidth(std::int64_t value);
+    // Diameter of a dot in modules; only 0.01..20 is taken.
+    virtual float DotSize() const { return mDotSize; }
+    virtual void SetDotSize(float value);
+    // Modules drawn as dots.
+    virtual bool DottyMode() const { return mDottyMode; }
+    virtual void SetDottyMode(bool value);
+    virtual std::int64_t ECI() const { return mECI; }
+    virtual void SetECI(std::int64_t value);
+    virtual float GuardDescent() const { return mGuardDescent; }
+    virtual void SetGuardDescent(float value);
+    virtual std::int64_t InputMode() const { return mInputMode; }
+    virtual void SetInputMode(std::int64_t value);
+    // Quiet zones drawn by zint.
+    virtual bool LightMargins() const { return mLightMargins; }
+    virtual void SetLightMargins(bool value);
+    virtual std::int64_t Option1() const { return mOption1; }
+    virtual void SetOption1(std::int64_t value);
+    virtual std::int64_t Option2() const { return mOption2; }
+    virtual void SetOption2(std::int64_t value);
+    virtual std::int64_t Option3() const { return mOption3; }
+    virtual void SetOption3(std::int64_t value);
+    // As set; the quiet-zone and dot bits are replaced from LightMargins and
+    // DottyMode when zint receives them.
+    virtual std::int64_t OutputOptions() const { return mOutputOptions; }
+    virtual void SetOutputOptions(std::int64_t value);
+    // Only numbers zint knows are taken.
+    virtual std::int64_t Symbology() const { return mSymbology; }
+    virtual void SetSymbology(std::int64_t value);
+    // The data handed to zint.
+    virtual QString Value() const { return mValue; }
+    virtual void SetValue(const QString& value);
+    virtual std::int64_t WarnLevel() const { return mWarnLevel; }
+    virtual void SetWarnLevel(std::int64_t value);
+    virtual std::int64_t WhitespaceHeight() const { return mWhitespaceHeight; }
+    virtual void SetWhitespaceHeight(std::int64_t value);
+    virtual std::int64_t WhitespaceWidth() const { return mWhitespaceWidth; }
+    virtual void SetWhitespaceWidth(std::int64_t value);
+
+    // Results of the encoding; these four raise NilObjectException when no
+    // zint symbol could be made.
+    virtual std::int64_t LastError();
+    virtual bool HasError();
+    virtual bool HasWarning();
+    virtual QString ErrorText();
+
+    // With a switch on, zint's own canvas size is a floor of the measured size.
+    bool UseZintHeightMinimum() const { return mUseZintHeightMinimum; }
+    void SetUseZintHeightMinimum(bool value);
+    bool UseZintWidthMinimum() const { return mUseZintWidthMinimum; }
+    void SetUseZintWidthMinimum(bool value);
+
+    // The X-dimension in units of 0.254 mm.
+    double ZintScaleFactor() const { return mXDimension / 0.254; }
+    // Bounds of every element of the vector output in modules; empty when
+    // there is none.
+    QRectF ZintVectorBoundingRect();
+    // The bounds with the margin before the first element repeated after the last.
+    double ZintVectorMeasuredHeight();
+    double ZintVectorMeasuredWidth();
+
+    // Display name of a zint symbology number; "Unknown" for one without a name.
+    static QString SymbologyDescription(std::int64_t symbology);
+
+protected:
+    virtual std::int64_t BitmapHeight();
+    virtual std::int64_t BitmapWidth();
+    // The encoded symbol in modules; 0 when no zint symbol could be made.
+    virtual std::int64_t Height();
+    virtual std::int64_t Rows();
+    virtual std::int64_t Width();
+
+    // The text zint encodes, whatever the subclass shows as its value.
+    const QString& ZintData() const { return mValue; }
+
+    // Integer settings entries: the leading whole number, 0 when there is none.
+    static std::int64_t LeadingInteger(const QString& text);
+
+    // The encoded zint symbol, made when there is none or the common settings
+    // changed; none when it cannot be made. Owned by this object.
+    ZintGenerator* Zint();
+
+private:
+    void Discard();
+    void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
+    void VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
+                                std::optional<QPointF>& start);
+
+    QString mBarcodeBaseSettings;
+    double mBarHeight = 0;
+    std::int64_t mBorderWidth = 0;
+    float mDotSize = 0.8f;
+    bool mDottyMode = false;
+    std::int64_t mECI = 0;
+    float mGuardDescent = 0;
+    std::int64_t mInputMode = 0;
+    bool mLightMargins = false;
+    std::int64_t mOption1 = 0;
+    std::int64_t mOption2 = 0;
+    std::int64_t mOption3 = 0;
+    std::int64_t mOutputOptions = 0;
+    std::int64_t mSymbology = 0;
+    bool mUseZintHeightMinimum = false;
+    bool mUseZintWidthMinimum = false;
+    QString mValue;
+    std::int64_t mWarnLevel = 0;
+    std::int64_t mWhitespaceHeight = 0;
+    std::int64_t mWhitespaceWidth = 0;
+    double mXDimension = 0.254;
+    std::unique_ptr<ZintGenerator> mZint;
+};

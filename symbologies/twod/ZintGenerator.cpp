@@ -1,0 +1,146 @@
+#include "symbologies/twod/ZintGenerator.h"
+
+#include <zint.h>
+
+#include <climits>
+#include <cmath>
+#include <new>
+
+int ZintGenerator::ClampToInt(std::int64_t value)
+{
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+ZintGenerator::ZintGenerator()
+    : mSymbol(ZBarcode_Create())
+{
+    if (!mSymbol) throw std::bad_alloc();
+}
+
+ZintGenerator::~ZintGenerator()
+{
+    ZBarcode_Delete(mSymbol);
+}
+
+bool ZintGenerator::ValidSymbologyID(std::int64_t id)
+{
+    if (id < 1 || id > INT_MAX) return false;
+    return ZBarcode_ValidID(static_cast<int>(id)) != 0;
+}
+
+std::int64_t ZintGenerator::Symbology() const { return mSymbol->symbology; }
+void ZintGenerator::SetSymbology(std::int64_t value) { mSymbol->symbology = ClampToInt(value); }
+std::int64_t ZintGenerator::Option1() const { return mSymbol->option_1; }
+void ZintGenerator::SetOption1(std::int64_t value) { mSymbol->option_1 = ClampToInt(value); }
+std::int64_t ZintGenerator::Option2() const { return mSymbol->option_2; }
+void ZintGenerator::SetOption2(std::int64_t value) { mSymbol->option_2 = ClampToInt(value); }
+std::int64_t ZintGenerator::Option3() const { return mSymbol->option_3; }
+void ZintGenerator::SetOption3(std::int64_t value) { mSymbol->option_3 = ClampToInt(value); }
+std::int64_t ZintGenerator::InputMode() const { return mSymbol->input_mode; }
+void ZintGenerator::SetInputMode(std::int64_t value) { mSymbol->input_mode = ClampToInt(value); }
+std::int64_t ZintGenerator::ECI() const { return mSymbol->eci; }
+void ZintGenerator::SetECI(std::int64_t value) { mSymbol->eci = ClampToInt(value); }
+std::int64_t ZintGenerator::OutputOptions() const { return mSymbol->output_options; }
+void ZintGenerator::SetOutputOptions(std::int64_t value) { mSymbol->output_options = ClampToInt(value); }
+std::int64_t ZintGenerator::WarnLevel() const { return mSymbol->warn_level; }
+void ZintGenerator::SetWarnLevel(std::int64_t value) { mSymbol->warn_level = ClampToInt(value); }
+std::int64_t ZintGenerator::WhitespaceWidth() const { return mSymbol->whitespace_width; }
+void ZintGenerator::SetWhitespaceWidth(std::int64_t value) { mSymbol->whitespace_width = ClampToInt(value); }
+std::int64_t ZintGenerator::WhitespaceHeight() const { return mSymbol->whitespace_height; }
+void ZintGenerator::SetWhitespaceHeight(std::int64_t value) { mSymbol->whitespace_height = ClampToInt(value); }
+std::int64_t ZintGenerator::BorderWidth() const { return mSymbol->border_width; }
+void ZintGenerator::SetBorderWidth(std::int64_t value) { mSymbol->border_width = ClampToInt(value); }
+
+std::int64_t ZintGenerator::Height() const
+{
+    const float height = mSymbol->height;
+    if (!std::isfinite(height)) return 0;
+    return static_cast<std::int64_t>(height);
+}
+
+void ZintGenerator::SetHeight(std::int64_t value)
+{
+    mSymbol->height = static_cast<float>(ClampToInt(value));
+}
+
+std::int64_t ZintGenerator::FontSize() const { return mSymbol->fontsize; }
+void ZintGenerator::SetFontSize(std::int64_t value) { mSymbol->fontsize = ClampToInt(value); }
+bool ZintGenerator::ShowText() const { return mSymbol->show_hrt != 0; }
+void ZintGenerator::SetShowText(bool value) { mSymbol->show_hrt = value ? 1 : 0; }
+float ZintGenerator::Scale() const { return mSymbol->scale; }
+void ZintGenerator::SetScale(float value) { mSymbol->scale = value; }
+float ZintGenerator::DotSize() const { return mSymbol->dot_size; }
+void ZintGenerator::SetDotSize(float value) { mSymbol->dot_size = value; }
+float ZintGenerator::GuardDescent() const { return mSymbol->guard_descent; }
+void ZintGenerator::SetGuardDescent(float value) { mSymbol->guard_descent = value; }
+
+void ZintGenerator::Encode(const QString& text)
+{
+    ZBarcode_Clear(mSymbol);
+    mVector.reset();
+    mBitmapTried = false;
+    const QByteArray bytes = text.toUtf8();
+    const int length = bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
+    mLastError = ZBarcode_Encode(mSymbol, reinterpret_cast<const unsigned char*>(bytes.constData()), length);
+    mEncoded = true;
+    if (mLastError >= ZINT_ERROR) return;
+
+    const int vectorResult = ZBarcode_Buffer_Vector(mSymbol, 0);
+    if (vectorResult >= ZINT_ERROR || !mSymbol->vector) {
+        mLastError = vectorResult >= ZINT_ERROR ? vectorResult : ZINT_ERROR_ENCODING_PROBLEM;
+        return;
+    }
+    if (vectorResult > mLastError) mLastError = vectorResult;
+
+    auto vector = std::make_unique<ZintVector>();
+    const zint_vector* source = mSymbol->vector;
+    vector->Width = source->width;
+    vector->Height = source->height;
+    for (const zint_vector_rect* r = source->rectangles; r; r = r->next)
+        vector->Rectangles.push_back({r->x, r->y, r->width, r->height, r->colour});
+    for (const zint_vector_hexagon* h = source->hexagons; h; h = h->next)
+        vector->Hexagons.push_back({h->x, h->y, h->diameter, h->rotation});
+    for (const zint_vector_string* s = source->strings; s; s = s->next) {
+        ZintVectorString string;
+        string.X = s->x;
+        string.Y = s->y;
+        string.FontSize = s->fsize;
+        string.Width = s->width;
+        string.HAlign = s->halign;
+        string.Rotation = s->rotation;
+        if (s->text) string.Text = QString::fromUtf8(reinterpret_cast<const char*>(s->text));
+        vector->Strings.push_back(string);
+    }
+    for (const zint_vector_circle* c = source->circles; c; c = c->next)
+        vector->Circles.push_back({c->x, c->y, c->diameter, c->width, c->colour});
+    mVector = std::move(vector);
+}
+
+QString ZintGenerator::ErrorText() const
+{
+    return QString::fromUtf8(mSymbol->errtxt);
+}
+
+std::int64_t ZintGenerator::Width() const { return mSymbol->width; }
+std::int64_t ZintGenerator::Rows() const { return mSymbol->rows; }
+
+bool ZintGenerator::MakeBitmap()
+{
+    if (!mBitmapTried) {
+        mBitmapTried = true;
+        if (mEncoded && mLastError < ZINT_ERROR) ZBarcode_Buffer(mSymbol, 0);
+    }
+    return mSymbol->bitmap != nullptr;
+}
+
+std::int64_t ZintGenerator::BitmapWidth()
+{
+    return MakeBitmap() ? mSymbol->bitmap_width : 0;
+}
+
+std::int64_t ZintGenerator::BitmapHeight()
+{
+    return MakeBitmap() ? mSymbol->bitmap_height : 0;
+}

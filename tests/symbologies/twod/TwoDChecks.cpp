@@ -1,0 +1,139 @@
+#include "TwoDChecks.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/Picture.h"
+#include "platform/ResourceLocator.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace TwoDChecks {
+
+namespace {
+
+// Human-readable text is drawn in the application's own OCR-B face.
+class ApplicationFonts : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
+        OCRFonts::Load();
+        ZephralFont::Reload();
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const Fonts =
+    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+
+} // namespace
+
+Reading Read(const QImage& picture)
+{
+    Reading out;
+    if (picture.isNull()) return out;
+    const int margin = std::max(20, std::max(picture.width(), picture.height()) / 10);
+    QImage flat(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(margin, margin, picture);
+    painter.end();
+    const ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
+                                static_cast<int>(flat.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417 |
+                     ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MaxiCode |
+                     ZXing::BarcodeFormat::Aztec);
+    hints.setTryHarder(true);
+    hints.setTryRotate(false);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    out.valid = result.isValid();
+    out.text = QString::fromStdString(result.text());
+    out.format = QString::fromStdString(ZXing::ToString(result.format()));
+    out.ecLevel = QString::fromStdString(result.ecLevel());
+    out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
+    return out;
+}
+
+Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi)
+{
+    encoder.SetDPI(dpi);
+    const std::shared_ptr<Platform::Picture> picture = encoder.GeneratePicture();
+    if (!picture) return {};
+    return Read(picture->Image());
+}
+
+Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi)
+{
+    const QByteArray program = encoder.GeneratePostScript();
+    if (program.isEmpty()) return {};
+    const double points = 72 / 25.4;
+    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
+                              QByteArray::number(std::ceil(encoder.MillimeterWidth() * points)) + " " +
+                              QByteArray::number(std::ceil(encoder.MillimeterHeight() * points)) + "\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("symbol.eps"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(header + program);
+    file.close();
+    QString log;
+    const QString png = TestSupport::RenderWithGhostscript(path, static_cast<int>(dpi), &log);
+    if (png.isEmpty()) {
+        ADD_FAILURE() << log.toStdString();
+        return {};
+    }
+    return Read(QImage(png));
+}
+
+QStringList SampleModules(const QImage& picture, int rows, int columns, double modulePixels, double offset)
+{
+    QStringList out;
+    for (int r = 0; r < rows; ++r) {
+        QString row;
+        for (int c = 0; c < columns; ++c) {
+            const int x = static_cast<int>(offset + (c + 0.5) * modulePixels);
+            const int y = static_cast<int>(offset + (r + 0.5) * modulePixels);
+            const QColor pixel = picture.pixelColor(x, y);
+            const bool dark = pixel.alpha() > 127 && qGray(pixel.rgb()) < 128;
+            row.append(dark ? QLatin1Char('1') : QLatin1Char('0'));
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+std::shared_ptr<BarcodeSettings> SettingsOf(const Pairs& pairs)
+{
+    auto settings = std::make_shared<BarcodeSettings>();
+    for (const auto& [key, value] : pairs) settings->Add(key, value);
+    return settings;
+}
+
+Pairs OwnSettings(BarcodeBase& encoder)
+{
+    const std::shared_ptr<BarcodeSettings> all = encoder.SymbSettings();
+    const std::int64_t common = encoder.BaseSettings()->Count();
+    Pairs own;
+    for (std::int64_t i = common; i < all->Count(); ++i) own.append({all->Key(i), all->Value(i)});
+    return own;
+}
+
+QStringList LinesWith(const QByteArray& postScript, const QByteArray& fragment)
+{
+    QStringList lines;
+    for (const QByteArray& line : postScript.split('\n'))
+        if (line.contains(fragment)) lines.append(QString::fromLatin1(line));
+    return lines;
+}
+
+} // namespace TwoDChecks
