@@ -291,6 +291,30 @@ TEST_F(BookLayout, StrippableIndicatorReplacesTheLightMarginIndicator)
     for (const auto& t : OCRTexts(Body(isbn))) all += t.text;
     EXPECT_FALSE(all.contains(QStringLiteral("EAN")) || all.endsWith(QLatin1Char('S')));
     EXPECT_EQ(TestSupport::DecodeOne(PictureAt(isbn, 300)).text, QStringLiteral("9780306406157 12"));
+
+    // With the shortest bars the legend's room makes the symbol taller, and
+    // every bar grows up to the top.
+    isbn.SetTransparent(true);
+    isbn.SetBarHeight(20 * X);
+    const double tall = isbn.MillimeterHeight();
+    const auto bars = Rectangles(Body(isbn));
+    const double lowest = Lowest(bars);
+    for (const QRectF& r : bars) {
+        if (r.x() < 106 * X) {
+            EXPECT_NEAR(r.y() + r.height(), tall, 1e-4);
+        }
+    }
+    EXPECT_GT(BarsFrom(bars, lowest).front().height(), 20 * X + 1);
+
+    // Without the indicator and without digits, ">" alone; the digit band stays.
+    isbn.StrippableIndicator = false;
+    isbn.SetBarHeight(0);
+    const double withDigits = isbn.MillimeterHeight();
+    isbn.SetHumanReadable(false);
+    QString drawn;
+    for (const auto& t : OCRTexts(Body(isbn))) drawn += t.text;
+    EXPECT_EQ(drawn, QStringLiteral(">"));
+    EXPECT_EQ(isbn.MillimeterHeight(), withDigits);
 }
 
 TEST_F(BookLayout, WidthAdjustmentMovesEveryBarAndNothingElse)
