@@ -35,9 +35,36 @@ public:
 [[maybe_unused]] const ::testing::Environment* const Fonts =
     ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
 
+// Every pixel takes the darkest grey within radius pixels across and down.
+QImage Dilated(const QImage& picture, int radius)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const int w = grey.width(), h = grey.height();
+    QImage across(w, h, QImage::Format_Grayscale8), out(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = grey.constScanLine(y);
+        uchar* row = across.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            uchar v = 255;
+            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) v = std::min(v, in[k]);
+            row[x] = v;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* row = out.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            uchar v = 255;
+            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k)
+                v = std::min(v, across.constScanLine(k)[x]);
+            row[x] = v;
+        }
+    }
+    return out.convertToFormat(QImage::Format_RGB888);
+}
+
 } // namespace
 
-Reading Read(const QImage& picture)
+Reading Read(const QImage& picture, int closeDots)
 {
     Reading out;
     if (picture.isNull()) return out;
@@ -47,6 +74,7 @@ Reading Read(const QImage& picture)
     QPainter painter(&flat);
     painter.drawImage(margin, margin, picture);
     painter.end();
+    if (closeDots > 0) flat = Dilated(flat, closeDots);
     const ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
                                 static_cast<int>(flat.bytesPerLine()));
     ZXing::DecodeHints hints;
@@ -64,15 +92,15 @@ Reading Read(const QImage& picture)
     return out;
 }
 
-Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi)
+Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi, int closeDots)
 {
     encoder.SetDPI(dpi);
     const std::shared_ptr<Platform::Picture> picture = encoder.GeneratePicture();
     if (!picture) return {};
-    return Read(picture->Image());
+    return Read(picture->Image(), closeDots);
 }
 
-Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi)
+Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi, int closeDots)
 {
     const QByteArray program = encoder.GeneratePostScript();
     if (program.isEmpty()) return {};
@@ -92,7 +120,7 @@ Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi)
         ADD_FAILURE() << log.toStdString();
         return {};
     }
-    return Read(QImage(png));
+    return Read(QImage(png), closeDots);
 }
 
 QStringList SampleModules(const QImage& picture, int rows, int columns, double modulePixels, double offset)

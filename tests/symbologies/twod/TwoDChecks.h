@@ -25,14 +25,16 @@ struct Reading {
 };
 
 // Reads one symbol from a picture laid on white with a margin (the encoders
-// may draw no quiet zone of their own).
-Reading Read(const QImage& picture);
+// may draw no quiet zone of their own). zxing-cpp 1.4 reads no symbol made of
+// separate dots; as readers of dot-peened marks do, a closeDots above 0 first
+// grows every dark pixel by that many pixels so that neighbouring dots join.
+Reading Read(const QImage& picture, int closeDots = 0);
 
 // The encoder's raster picture at dpi, read.
-Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi);
+Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi, int closeDots = 0);
 
 // The encoder's PostScript as an EPS file rendered by Ghostscript at dpi, read.
-Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi);
+Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi, int closeDots = 0);
 
 // Dark ('1') and light ('0') of each module of a picture whose symbol starts
 // at the pixel offset and has modules of the given size in pixels, sampled

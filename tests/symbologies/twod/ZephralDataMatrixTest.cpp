@@ -1,0 +1,431 @@
+#include "symbologies/twod/ZephralDataMatrix.h"
+
+#include "TwoDChecks.h"
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "support/Oracles.h"
+#include "symbologies/twod/ZephralDataMatrixSize.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Elements = ZephralDataMatrix::Elements_t;
+using Modes = ZephralDataMatrix::SizeModes;
+
+std::shared_ptr<GS1ElementString> Element(const char* ai, const char* data, const char* display = "")
+{
+    return std::make_shared<GS1ElementString>(QString::fromLatin1(ai), QString::fromLatin1(data),
+                                              QString::fromLatin1(display));
+}
+
+QStringList Describe(const Elements& elements)
+{
+    QStringList out;
+    for (const auto& e : elements) out << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField() + QLatin1Char('|') + e->DisplayText();
+    return out;
+}
+
+const QChar GS(0x1D);
+
+} // namespace
+
+TEST(ZephralDataMatrix, NewGeneratorDefaults)
+{
+    ZephralDataMatrix dm;
+    EXPECT_EQ(dm.Symbology(), 71);
+    EXPECT_DOUBLE_EQ(dm.BarHeight(), 0);
+    EXPECT_EQ(dm.Factor(), 3);
+    EXPECT_DOUBLE_EQ(dm.XDimension(), 0.762);
+    EXPECT_FALSE(dm.HumanReadable());
+    EXPECT_TRUE(dm.Elements().empty());
+    EXPECT_TRUE(dm.Is2D());
+    EXPECT_EQ(dm.SizeMode(), Modes::Automatic);
+}
+
+TEST(ZephralDataMatrix, FactorIsTheModuleSizeInSteps)
+{
+    struct Case {
+        std::int64_t factor;
+        double x;
+        std::int64_t readBack;
+    };
+    for (const Case c : {Case{0, 0.254, 1}, {-3, 0.254, 1}, {1, 0.254, 1}, {5, 1.27, 5}, {9, 2.286, 9}, {12, 2.286, 9}}) {
+        ZephralDataMatrix dm;
+        dm.SetFactor(c.factor);
+        EXPECT_NEAR(dm.XDimension(), c.x, 1e-12) << c.factor;
+        EXPECT_EQ(dm.Factor(), c.readBack) << c.factor;
+    }
+    struct XCase {
+        double x;
+        std::int64_t factor;
+    };
+    for (const XCase c : {XCase{0.5, 2}, {0.3, 1}, {0.381, 2}, {2.2, 9}}) {
+        ZephralDataMatrix dm;
+        dm.SetXDimension(c.x);
+        EXPECT_EQ(dm.Factor(), c.factor) << c.x;
+    }
+}
+
+TEST(ZephralDataMatrix, SizeModeAndFixedSizeLiveInTheOptions)
+{
+    ZephralDataMatrix dm;
+    dm.SetSizeMode(Modes::Fixed);
+    EXPECT_EQ(dm.SizeMode(), Modes::Automatic); // no fixed size chosen yet
+    for (const std::int64_t refused : {0, -1, 49}) {
+        dm.SetFixedSize(refused);
+        EXPECT_EQ(dm.Option2(), 0);
+    }
+    dm.SetFixedSize(25);
+    EXPECT_EQ(dm.Option2(), 25);
+    EXPECT_EQ(dm.FixedSize(), 25);
+    dm.SetOption3(100);
+    EXPECT_EQ(dm.SizeMode(), Modes::Fixed); // a valid fixed size wins over option 3
+
+    dm.SetSizeMode(Modes::AutomaticSquare);
+    EXPECT_EQ(dm.Option2(), 0);
+    EXPECT_EQ(dm.FixedSize(), 0);
+    EXPECT_EQ(dm.Option3(), 100);
+    EXPECT_EQ(dm.SizeMode(), Modes::AutomaticSquare);
+    dm.SetSizeMode(Modes::AutomaticDMRE);
+    EXPECT_EQ(dm.Option3(), 101);
+    EXPECT_EQ(dm.SizeMode(), Modes::AutomaticDMRE);
+    for (const std::int64_t outside : {4, -1}) {
+        dm.SetSizeMode(static_cast<Modes>(outside));
+        EXPECT_EQ(dm.Option3(), 101);
+        EXPECT_EQ(dm.SizeMode(), Modes::AutomaticDMRE);
+    }
+    dm.SetOption2(60); // no size of the table
+    EXPECT_EQ(dm.FixedSize(), 0);
+    dm.SetSizeMode(Modes::Automatic);
+    EXPECT_EQ(dm.Option2(), 0);
+    EXPECT_EQ(dm.Option3(), 0);
+}
+
+TEST(ZephralDataMatrix, ContentIsPlainTextOrElementStrings)
+{
+    EXPECT_EQ(ZephralDataMatrix::ElementStringsToZintArgument({}), QString());
+    EXPECT_EQ(ZephralDataMatrix::ElementStringsToZintArgument({Element("10", "AB12", "(10) AB12"), Element("21", "X9")}),
+              QStringLiteral("[10]AB12[21]X9"));
+    EXPECT_THROW(ZephralDataMatrix::ElementStringsToZintArgument({Element("10", "A"), nullptr}),
+                 Platform::NilObjectException);
+
+    ZephralDataMatrix dm;
+    Elements given = {Element("10", "AB12", "(10) AB12"), Element("21", "X9")};
+    dm.SetElements(given);
+    EXPECT_EQ(dm.InputMode(), 2);
+    EXPECT_TRUE(dm.Value().isEmpty());
+    EXPECT_EQ(dm.ZephralZint::Value(), QStringLiteral("[10]AB12[21]X9"));
+    const QStringList expected = {QStringLiteral("10|AB12|(10) AB12"), QStringLiteral("21|X9|(21)X9")};
+    EXPECT_EQ(Describe(dm.Elements()), expected);
+
+    // The generator keeps copies: neither the given nor the returned elements reach it.
+    given[0]->SetDataField(QStringLiteral("CHANGED"));
+    dm.Elements()[1]->SetDataField(QStringLiteral("CHANGED"));
+    EXPECT_EQ(Describe(dm.Elements()), expected);
+    EXPECT_EQ(dm.ZephralZint::Value(), QStringLiteral("[10]AB12[21]X9"));
+
+    // A nil element leaves the mode and the data as they were.
+    ZephralDataMatrix plain;
+    plain.SetValue(QStringLiteral("plain"));
+    EXPECT_THROW(plain.SetElements({Element("10", "A"), nullptr}), Platform::NilObjectException);
+    EXPECT_EQ(plain.InputMode(), 0);
+    EXPECT_EQ(plain.Value(), QStringLiteral("plain"));
+
+    dm.SetValue(QStringLiteral("Back to text"));
+    EXPECT_EQ(dm.InputMode(), 0);
+    EXPECT_TRUE(dm.Elements().empty());
+    EXPECT_EQ(dm.Value(), QStringLiteral("Back to text"));
+
+    dm.SetElements({});
+    EXPECT_EQ(dm.InputMode(), 2);
+    EXPECT_TRUE(dm.Value().isEmpty());
+    EXPECT_TRUE(dm.ZephralZint::Value().isEmpty());
+}
+
+TEST(ZephralDataMatrix, WordsTheErrorsOfItsContent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ZephralDataMatrix&)> setUp;
+        std::int64_t code;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain, empty", [](ZephralDataMatrix& dm) { dm.SetValue({}); }, 6, QStringLiteral("Input is too short.")},
+        {"no elements", [](ZephralDataMatrix& dm) { dm.SetElements({}); }, 6, QStringLiteral("Input is too short.")},
+        {"too long for 10 x 10",
+         [](ZephralDataMatrix& dm) {
+             dm.SetValue(QStringLiteral("ABCDEFGHIJ"));
+             dm.SetSizeMode(Modes::Fixed);
+             dm.SetFixedSize(1);
+         },
+         5, QStringLiteral("Input is too long.")},
+        {"too long for any size", [](ZephralDataMatrix& dm) { dm.SetValue(QString(4000, QLatin1Char('x'))); }, 5,
+         QStringLiteral("Input is too long.")},
+        {"GTIN too short", [](ZephralDataMatrix& dm) { dm.SetElements({Element("01", "123")}); }, 6,
+         QStringLiteral("Invalid value.")},
+        {"fine", [](ZephralDataMatrix& dm) { dm.SetValue(QStringLiteral("OK")); }, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        ZephralDataMatrix dm;
+        c.setUp(dm);
+        EXPECT_EQ(dm.LastError(), c.code) << c.name;
+        EXPECT_EQ(dm.ErrorText(), c.text) << c.name;
+    }
+}
+
+TEST(ZephralDataMatrix, DecodesAtBothResolutions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ZephralDataMatrix&)> setUp;
+        QString text;
+        std::int64_t rows, columns;
+        QString identifier;
+    };
+    const Case cases[] = {
+        {"automatic square", [](ZephralDataMatrix& dm) { dm.SetValue(QStringLiteral("Tessaly Data Matrix 2026")); },
+         QStringLiteral("Tessaly Data Matrix 2026"), 0, 0, QStringLiteral("]d1")},
+        {"rectangular 12 x 36",
+         [](ZephralDataMatrix& dm) {
+             dm.SetValue(QStringLiteral("RECT-1236"));
+             dm.SetSizeMode(Modes::Fixed);
+             dm.SetFixedSize(28);
+         },
+         QStringLiteral("RECT-1236"), 12, 36, QStringLiteral("]d1")},
+        {"square only",
+         [](ZephralDataMatrix& dm) {
+             dm.SetValue(QStringLiteral("0123456789012345678901234567890123456789"));
+             dm.SetSizeMode(Modes::AutomaticSquare);
+         },
+         QStringLiteral("0123456789012345678901234567890123456789"), 0, 0, QStringLiteral("]d1")},
+        {"GS1 with FNC1",
+         [](ZephralDataMatrix& dm) {
+             dm.SetElements({Element("01", "09501101020917"), Element("10", "ABC123"), Element("21", "XYZ")});
+         },
+         QStringLiteral("0109501101020917") + QStringLiteral("10ABC123") + GS + QStringLiteral("21XYZ"), 0, 0,
+         QStringLiteral("]d2")},
+    };
+    for (const Case& c : cases) {
+        for (const std::int64_t dpi : {300, 600}) {
+            ZephralDataMatrix dm;
+            c.setUp(dm);
+            // The size zint chooses for these options (0 in the table), or the one asked for.
+            const QStringList zint = TestSupport::ZintModules(71, dm.ZephralZint::Value().toUtf8(), -1,
+                static_cast<int>(dm.Option2()), static_cast<int>(dm.Option3()), static_cast<int>(dm.InputMode()));
+            ASSERT_FALSE(zint.isEmpty()) << c.name;
+            const auto rows = c.rows ? c.rows : zint.size();
+            const auto columns = c.columns ? c.columns : zint.first().size();
+            EXPECT_EQ(zint.size(), rows) << c.name;
+            EXPECT_EQ(zint.first().size(), columns) << c.name;
+            if (dm.SizeMode() == Modes::AutomaticSquare) {
+                EXPECT_EQ(rows, columns);
+            }
+            EXPECT_NEAR(dm.MillimeterWidth(), static_cast<double>(columns) * 0.762, 1e-9) << c.name;
+            EXPECT_NEAR(dm.MillimeterHeight(), static_cast<double>(rows) * 0.762, 1e-9) << c.name;
+            const TwoDChecks::Reading read = TwoDChecks::ReadPicture(dm, dpi);
+            EXPECT_TRUE(read.valid) << c.name << " at " << dpi;
+            EXPECT_EQ(read.text, c.text) << c.name << " at " << dpi;
+            EXPECT_EQ(read.format, QStringLiteral("DataMatrix"));
+            EXPECT_EQ(read.symbologyIdentifier, c.identifier) << c.name;
+        }
+    }
+}
+
+TEST(ZephralDataMatrix, ModulesMatchZint)
+{
+    struct Case {
+        std::int64_t fixedSize;
+        QByteArray value;
+    };
+    for (const Case& c : {Case{25, "8x18"}, Case{31, "DMRE 8x48 size"}, Case{10, "Thirty-two"}}) {
+        ZephralDataMatrix dm;
+        dm.SetValue(QString::fromLatin1(c.value));
+        dm.SetSizeMode(Modes::Fixed);
+        dm.SetFixedSize(c.fixedSize);
+        dm.SetDPI(300); // 9 pixels a module
+        const QStringList expected = TestSupport::ZintModules(71, c.value, -1, static_cast<int>(c.fixedSize));
+        ASSERT_FALSE(expected.isEmpty());
+        const auto size = ZephralDataMatrixSize::AllSizes()[static_cast<std::size_t>(c.fixedSize - 1)];
+        ASSERT_EQ(expected.size(), size->Rows());
+        ASSERT_EQ(expected.first().size(), size->Columns());
+        const auto picture = dm.GeneratePicture();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 9 * size->Columns());
+        EXPECT_EQ(TwoDChecks::SampleModules(picture->Image(), expected.size(), expected.first().size(), 9), expected)
+            << c.value.constData();
+    }
+}
+
+TEST(ZephralDataMatrix, RoundDotsSitOnTheirModules)
+{
+    const QByteArray value = "Round dots";
+    for (const bool margins : {false, true}) {
+        ZephralDataMatrix dm;
+        dm.SetValue(QString::fromLatin1(value));
+        dm.SetDottyMode(true);
+        dm.SetLightMargins(margins);
+        dm.SetDPI(300);
+        const int q = margins ? 1 : 0; // zint's quiet zone of Data Matrix is one module
+        const QStringList modules = TestSupport::ZintModules(71, value);
+        const int n = modules.size();
+        EXPECT_NEAR(dm.MillimeterWidth(), (n + 2 * q) * 0.762, 1e-6);
+
+        // PostScript: every dot is a disc of 0.8 modules around a module centre.
+        const QStringList discs = TwoDChecks::LinesWith(dm.GeneratePostScript(), " 0 360 arc c f");
+        ASSERT_FALSE(discs.isEmpty());
+        for (const QString& line : discs) {
+            const QStringList parts = line.split(QLatin1Char(' '));
+            const double column = parts[1].toDouble() / 0.762 - 0.5 - q;
+            const double row = (dm.MillimeterHeight() - parts[2].toDouble()) / 0.762 - 0.5 - q;
+            EXPECT_NEAR(column, std::round(column), 1e-3) << line.toStdString();
+            EXPECT_NEAR(row, std::round(row), 1e-3) << line.toStdString();
+            EXPECT_NEAR(parts[3].toDouble(), 0.4 * 0.762, 1e-4);
+            EXPECT_EQ(modules[static_cast<int>(std::round(row))][static_cast<int>(std::round(column))], QLatin1Char('1'));
+        }
+
+        // Raster: dark at each dark module's centre, light at its corners.
+        const auto picture = dm.GeneratePicture();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(TwoDChecks::SampleModules(picture->Image(), n, n, 9, 9 * q), modules);
+        const QImage& image = picture->Image();
+        const QColor corner = image.pixelColor(9 * q + 1, 9 * q + 1);
+        EXPECT_GT(qGray(corner.rgb()), 128);
+
+        // Dots of 0.8 modules leave 0.1 module (about one pixel) to close on each side.
+        const TwoDChecks::Reading read = TwoDChecks::ReadPicture(dm, 300, 2);
+        EXPECT_TRUE(read.valid) << margins;
+        EXPECT_EQ(read.text, QString::fromLatin1(value));
+    }
+}
+
+TEST(ZephralDataMatrix, WritesItsOwnSettings)
+{
+    ZephralDataMatrix dm;
+    dm.SetElements({Element("10", "AB12")});
+    const TwoDChecks::Pairs own = TwoDChecks::OwnSettings(dm);
+    QStringList keys;
+    for (const auto& [key, value] : own) keys << key;
+    for (const char* absent : {"Library", "Symbology ID", "Library Settings"})
+        EXPECT_FALSE(keys.contains(QString::fromLatin1(absent))) << absent;
+    EXPECT_EQ(own.first(), (QPair<QString, QString>{QStringLiteral("Symbology"), QStringLiteral("Data Matrix")}));
+    const TwoDChecks::Pairs tail = own.mid(own.size() - 4);
+    const TwoDChecks::Pairs expectedTail = {
+        {QStringLiteral("Factor"), QStringLiteral("3")},
+        {QStringLiteral("Element Application Identifier"), QStringLiteral("10")},
+        {QStringLiteral("Element Data Field"), QStringLiteral("AB12")},
+        {QStringLiteral("Element Display Text"), QStringLiteral("(10)AB12")},
+    };
+    EXPECT_EQ(tail, expectedTail);
+
+    ZephralDataMatrix plain;
+    plain.SetValue(QStringLiteral("plain"));
+    EXPECT_EQ(TwoDChecks::OwnSettings(plain).last(),
+              (QPair<QString, QString>{QStringLiteral("Factor"), QStringLiteral("3")}));
+}
+
+TEST(ZephralDataMatrix, SettingsReadBackRestoreEveryProperty)
+{
+    ZephralDataMatrix source;
+    source.SetElements({Element("01", "09501101020917"), Element("10", "ABC123", "(10) ABC123")});
+    source.SetFactor(5);
+    source.SetSizeMode(Modes::Fixed);
+    source.SetFixedSize(12);
+    source.SetDottyMode(true);
+    source.SetDotSize(0.6f);
+    source.SetLightMargins(true);
+    source.SetDPI(600);
+
+    ZephralDataMatrix copy;
+    const auto text = BarcodeSettings::FromString(source.SymbSettings()->ToString());
+    copy.SetSymbSettings(text);
+    EXPECT_EQ(copy.InputMode(), 2);
+    EXPECT_EQ(Describe(copy.Elements()), Describe(source.Elements()));
+    EXPECT_EQ(copy.Factor(), 5);
+    EXPECT_EQ(copy.SizeMode(), Modes::Fixed);
+    EXPECT_EQ(copy.FixedSize(), 12);
+    EXPECT_TRUE(copy.DottyMode());
+    EXPECT_FLOAT_EQ(copy.DotSize(), 0.6f);
+    EXPECT_TRUE(copy.LightMargins());
+    EXPECT_EQ(copy.DPI(), 600);
+    EXPECT_EQ(copy.SymbSettings()->ToString(), source.SymbSettings()->ToString());
+
+    ZephralDataMatrix plain;
+    plain.SetValue(QString::fromUtf8("Grüße"));
+    plain.SetSizeMode(Modes::AutomaticDMRE);
+    plain.SetXDimension(0.5);
+    ZephralDataMatrix plainCopy;
+    plainCopy.SetSymbSettings(plain.SymbSettings());
+    EXPECT_EQ(plainCopy.Value(), QString::fromUtf8("Grüße"));
+    EXPECT_EQ(plainCopy.InputMode(), 0);
+    EXPECT_EQ(plainCopy.SizeMode(), Modes::AutomaticDMRE);
+    // "Factor" 2 wins over "X-Dimension" 0.5 mm.
+    EXPECT_NEAR(plainCopy.XDimension(), 0.508, 1e-12);
+
+    plainCopy.SetSymbSettings(nullptr);
+    EXPECT_EQ(plainCopy.Value(), QString::fromUtf8("Grüße"));
+}
+
+TEST(ZephralDataMatrix, ReadsElementEntriesLeniently)
+{
+    using Pairs = TwoDChecks::Pairs;
+    const QString ai = QStringLiteral("Element Application Identifier");
+    const QString data = QStringLiteral("Element Data Field");
+    const QString display = QStringLiteral("Element Display Text");
+    struct Case {
+        const char* name;
+        Pairs pairs;
+        QStringList elements;
+    };
+    const Case cases[] = {
+        {"data field before any identifier",
+         {{data, QStringLiteral("LOST")}, {ai, QStringLiteral("10")}, {data, QStringLiteral("A1")}},
+         {QStringLiteral("10|A1|(10)A1")}},
+        {"identifier without data field",
+         {{ai, QStringLiteral("21")}, {ai, QStringLiteral("10")}, {data, QStringLiteral("B2")}, {display, QString()}},
+         {QStringLiteral("10|B2|(10)B2")}},
+        {"empty data field",
+         {{ai, QStringLiteral("21")}, {data, QString()}, {display, QStringLiteral("x")}, {ai, QStringLiteral("10")},
+          {data, QStringLiteral("C3")}},
+         {QStringLiteral("10|C3|(10)C3")}},
+        {"second display text ignored",
+         {{ai, QStringLiteral("10")}, {data, QStringLiteral("D4")}, {display, QStringLiteral("(10) D4")},
+          {display, QStringLiteral("10D4")}, {data, QStringLiteral("IGNORED")}},
+         {QStringLiteral("10|D4|(10) D4")}},
+        {"keys in any case",
+         {{ai.toLower(), QStringLiteral("10")}, {data.toUpper(), QStringLiteral("E5")}}, {QStringLiteral("10|E5|(10)E5")}},
+    };
+    for (const Case& c : cases) {
+        ZephralDataMatrix dm;
+        dm.SetValue(QStringLiteral("before"));
+        dm.SetSymbSettings(TwoDChecks::SettingsOf(c.pairs));
+        EXPECT_EQ(Describe(dm.Elements()), c.elements) << c.name;
+        EXPECT_EQ(dm.InputMode(), 2) << c.name;
+    }
+
+    // Without any complete element the content stays as the generic entries leave it.
+    ZephralDataMatrix dm;
+    dm.SetSymbSettings(TwoDChecks::SettingsOf({{ai, QStringLiteral("10")},
+                                               {QStringLiteral("Value"), QStringLiteral("UGxhaW4=")},
+                                               {QStringLiteral("Factor"), QStringLiteral("12")}}));
+    EXPECT_EQ(dm.Value(), QStringLiteral("Plain"));
+    EXPECT_EQ(dm.Factor(), 9);
+}
+
+TEST(ZephralDataMatrix, EPSRendersInGhostscriptAndDecodes)
+{
+    for (const bool dots : {false, true}) {
+        ZephralDataMatrix dm;
+        dm.SetValue(QStringLiteral("Data Matrix EPS"));
+        dm.SetDottyMode(dots);
+        const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(dm, 300, dots ? 2 : 0);
+        EXPECT_TRUE(read.valid) << dots;
+        EXPECT_EQ(read.text, QStringLiteral("Data Matrix EPS")) << dots;
+    }
+}

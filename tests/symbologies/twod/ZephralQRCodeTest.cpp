@@ -1,0 +1,248 @@
+#include "symbologies/twod/ZephralQRCode.h"
+
+#include "TwoDChecks.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
+#include "platform/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <qrencode.h>
+
+#include <cmath>
+
+namespace {
+
+using Level = ZephralQRCode::QRecLevel;
+
+// libqrencode's own modules of a text, for the drawing's reference.
+QStringList LibraryModules(const QByteArray& text, Level level)
+{
+    QStringList rows;
+    QRcode* code = QRcode_encodeString(text.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
+    if (!code) return rows;
+    for (int r = 0; r < code->width; ++r) {
+        QString row;
+        for (int c = 0; c < code->width; ++c) row.append((code->data[r * code->width + c] & 1) ? QLatin1Char('1') : QLatin1Char('0'));
+        rows.append(row);
+    }
+    QRcode_free(code);
+    return rows;
+}
+
+} // namespace
+
+TEST(ZephralQRCode, NewGeneratorHasNoSymbol)
+{
+    ZephralQRCode qr;
+    EXPECT_TRUE(qr.Is2D());
+    EXPECT_FALSE(qr.HumanReadable());
+    EXPECT_EQ(qr.ErrorCorrection(), Level::LevelM);
+    EXPECT_TRUE(qr.LightMargins());
+    EXPECT_DOUBLE_EQ(qr.XDimension(), 0.762);
+    EXPECT_DOUBLE_EQ(qr.BarHeight(), 0);
+    EXPECT_DOUBLE_EQ(qr.MillimeterWidth(), 0);
+    EXPECT_DOUBLE_EQ(qr.MillimeterHeight(), 0);
+    EXPECT_EQ(qr.Render(RenderSurface::Raster), nullptr);
+    EXPECT_EQ(qr.Render(RenderSurface::PostScriptText), nullptr);
+    EXPECT_TRUE(qr.GeneratePostScript().isEmpty());
+    EXPECT_EQ(qr.GeneratePicture(), nullptr);
+}
+
+TEST(ZephralQRCode, XDimensionKeepsItsRange)
+{
+    struct Case {
+        double given, stored;
+    };
+    for (const Case c : {Case{0.254, 0.254}, {2.286, 2.286}, {1.0, 1.0}, {0.25, 0.762}, {2.3, 0.762}, {0, 0.762},
+                         {-1, 0.762}, {std::nan(""), 0.762}}) {
+        ZephralQRCode qr;
+        qr.SetXDimension(0.5);
+        qr.SetXDimension(c.given);
+        EXPECT_DOUBLE_EQ(qr.XDimension(), c.stored) << c.given;
+    }
+}
+
+TEST(ZephralQRCode, SizeAndModulePlacesOfVersion1)
+{
+    ZephralQRCode qr;
+    qr.SetValue(QStringLiteral("Hello"));
+    EXPECT_NEAR(qr.MillimeterWidth(), 22.098, 1e-9);
+    EXPECT_NEAR(qr.MillimeterHeight(), 22.098, 1e-9);
+    // The top-left module, the first one drawn after the background.
+    const QStringList fills = TwoDChecks::LinesWith(qr.GeneratePostScript(), " c f");
+    ASSERT_GE(fills.size(), 2);
+    EXPECT_EQ(fills[1], QStringLiteral("n 3.0480 18.2880 m 3.0480 19.0500 l 3.8100 19.0500 l 3.8100 18.2880 l c f"));
+
+    qr.SetLightMargins(false);
+    EXPECT_NEAR(qr.MillimeterWidth(), 16.002, 1e-9);
+
+    qr.SetDPI(0);
+    EXPECT_EQ(qr.Render(RenderSurface::Raster), nullptr);
+    EXPECT_NE(qr.Render(RenderSurface::PostScriptText), nullptr);
+    EXPECT_EQ(qr.Render(3), nullptr);
+}
+
+TEST(ZephralQRCode, PictureHoldsTheLibrarysModulesInsideTheQuietZone)
+{
+    const QByteArray text = "Modules of libqrencode";
+    for (const bool margins : {true, false}) {
+        ZephralQRCode qr;
+        qr.SetValue(QString::fromLatin1(text));
+        qr.SetLightMargins(margins);
+        qr.SetErrorCorrection(Level::LevelQ);
+        qr.SetDPI(300); // 9 pixels a module
+        const QStringList modules = LibraryModules(text, Level::LevelQ);
+        const int n = modules.size();
+        const int q = margins ? 4 : 0;
+        const auto picture = qr.GeneratePicture();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width(), 9 * (n + 2 * q));
+        const QStringList all = TwoDChecks::SampleModules(picture->Image(), n + 2 * q, n + 2 * q, 9);
+        for (int r = 0; r < n + 2 * q; ++r) {
+            const bool inside = r >= q && r < n + q;
+            const QString expected = inside ? QString(q, QLatin1Char('0')) + modules[r - q] + QString(q, QLatin1Char('0'))
+                                            : QString(n + 2 * q, QLatin1Char('0'));
+            EXPECT_EQ(all[r], expected) << r;
+        }
+    }
+}
+
+TEST(ZephralQRCode, DecodesAtEachLevelAndBothResolutions)
+{
+    struct Case {
+        Level level;
+        const char* letter;
+        QString value;
+    };
+    const Case cases[] = {
+        {Level::LevelL, "L", QStringLiteral("lower case stays lower case")},
+        {Level::LevelM, "M", QString::fromUtf8("Grüße aus Tessaly: 8-bit UTF-8 ✓")},
+        {Level::LevelQ, "Q", QStringLiteral("https://example.com/a?b=c&d=E")},
+        {Level::LevelH, "H", QStringLiteral("0123456789 MIXED mixed")},
+    };
+    for (const Case& c : cases) {
+        for (const std::int64_t dpi : {300, 600}) {
+            ZephralQRCode qr;
+            qr.SetValue(c.value);
+            qr.SetErrorCorrection(c.level);
+            const TwoDChecks::Reading read = TwoDChecks::ReadPicture(qr, dpi);
+            EXPECT_TRUE(read.valid) << c.letter << " at " << dpi;
+            EXPECT_EQ(read.text, c.value) << c.letter;
+            EXPECT_EQ(read.format, QStringLiteral("QRCode"));
+            EXPECT_EQ(read.ecLevel, QString::fromLatin1(c.letter));
+        }
+    }
+}
+
+TEST(ZephralQRCode, NoSymbolWhenTheLibraryGivesNone)
+{
+    struct Case {
+        const char* name;
+        QString value;
+        std::int64_t level;
+    };
+    const Case cases[] = {
+        {"too long for level H", QString(3000, QLatin1Char('x')), 3},
+        {"level below L", QStringLiteral("ABC"), -1},
+        {"level above H", QStringLiteral("ABC"), 4},
+    };
+    for (const Case& c : cases) {
+        ZephralQRCode qr;
+        qr.SetValue(c.value);
+        qr.SetErrorCorrection(static_cast<Level>(c.level));
+        EXPECT_DOUBLE_EQ(qr.MillimeterWidth(), 0) << c.name;
+        EXPECT_EQ(qr.GeneratePicture(), nullptr) << c.name;
+        EXPECT_TRUE(qr.GeneratePostScript().isEmpty()) << c.name;
+    }
+    // A NUL ends the text handed to the library.
+    ZephralQRCode withNul, without;
+    withNul.SetValue(QStringLiteral("ABC") + QChar(0) + QStringLiteral("DEF"));
+    without.SetValue(QStringLiteral("ABC"));
+    EXPECT_EQ(withNul.GeneratePostScript(), without.GeneratePostScript());
+}
+
+TEST(ZephralQRCode, SettingsReadBackRestoreEveryProperty)
+{
+    ZephralQRCode source;
+    source.SetValue(QString(120, QLatin1Char('v')) + QString::fromUtf8("é"));
+    source.SetSrApplication(QStringLiteral("URL"));
+    source.SetXDimension(1.0);
+    source.SetLightMargins(false);
+    source.SetErrorCorrection(Level::LevelH);
+    const TwoDChecks::Pairs own = TwoDChecks::OwnSettings(source);
+    QStringList keys;
+    for (const auto& [key, value] : own) keys << key;
+    const QStringList expectedKeys = {QStringLiteral("Symbology"), QStringLiteral("Application"), QStringLiteral("Value"),
+                                      QStringLiteral("X-Dimension"), QStringLiteral("Light Margins"),
+                                      QStringLiteral("Error Correction")};
+    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(own[0].second, QStringLiteral("QR Code"));
+    EXPECT_EQ(own[3].second, QStringLiteral("1.00000000 mm"));
+    EXPECT_EQ(own[4].second, QStringLiteral("No"));
+    EXPECT_EQ(own[5].second, QStringLiteral("H"));
+    // Base64 in lines of 76 characters.
+    const QStringList lines = own[2].second.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].size(), 76);
+
+    ZephralQRCode copy;
+    copy.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));
+    EXPECT_EQ(copy.Value(), source.Value());
+    EXPECT_EQ(copy.srApplication(), QStringLiteral("URL"));
+    EXPECT_DOUBLE_EQ(copy.XDimension(), 1.0);
+    EXPECT_FALSE(copy.LightMargins());
+    EXPECT_EQ(copy.ErrorCorrection(), Level::LevelH);
+    EXPECT_EQ(copy.SymbSettings()->ToString(), source.SymbSettings()->ToString());
+
+    ZephralQRCode plain;
+    EXPECT_FALSE(TwoDChecks::OwnSettings(plain).contains({QStringLiteral("Application"), QString()}));
+    plain.SetSrApplication(QStringLiteral("Text"));
+    plain.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Value"), QStringLiteral("QQ==")}}));
+    EXPECT_EQ(plain.srApplication(), QStringLiteral("Text"));
+    EXPECT_EQ(plain.Value(), QStringLiteral("A"));
+    plain.SetSymbSettings(nullptr);
+    EXPECT_EQ(plain.Value(), QStringLiteral("A"));
+}
+
+TEST(ZephralQRCode, ReadsSwitchesAndLengthsLeniently)
+{
+    struct Case {
+        QString key, value;
+        bool margins;
+        double x;
+        Level level;
+    };
+    const Case cases[] = {
+        {QStringLiteral("light margins"), QStringLiteral("YES"), true, 0.762, Level::LevelM},
+        {QStringLiteral("Light Margins"), QStringLiteral("True"), false, 0.762, Level::LevelM},
+        {QStringLiteral("X-Dimension"), QStringLiteral("1 mm"), true, 1.0, Level::LevelM},
+        {QStringLiteral("X-Dimension"), QStringLiteral("mm 1"), true, 0.762, Level::LevelM},
+        {QStringLiteral("X-Dimension"), QStringLiteral("5 mm"), true, 0.762, Level::LevelM},
+        {QStringLiteral("error correction"), QStringLiteral("q"), true, 0.762, Level::LevelQ},
+        {QStringLiteral("Error Correction"), QStringLiteral("Z"), true, 0.762, Level::LevelM},
+    };
+    for (const Case& c : cases) {
+        ZephralQRCode qr;
+        qr.SetSymbSettings(TwoDChecks::SettingsOf({{c.key, c.value}}));
+        EXPECT_EQ(qr.LightMargins(), c.margins) << c.key.toStdString() << ": " << c.value.toStdString();
+        EXPECT_DOUBLE_EQ(qr.XDimension(), c.x) << c.value.toStdString();
+        EXPECT_EQ(qr.ErrorCorrection(), c.level) << c.value.toStdString();
+    }
+    // Stored files without the level keep the one the generator has.
+    ZephralQRCode old;
+    old.SetErrorCorrection(Level::LevelL);
+    old.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Value"), QStringLiteral("QQ==")}}));
+    EXPECT_EQ(old.ErrorCorrection(), Level::LevelL);
+}
+
+TEST(ZephralQRCode, EPSRendersInGhostscriptAndDecodes)
+{
+    ZephralQRCode qr;
+    qr.SetValue(QStringLiteral("QR Code through Ghostscript"));
+    qr.SetErrorCorrection(Level::LevelQ);
+    const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(qr, 300);
+    EXPECT_TRUE(read.valid);
+    EXPECT_EQ(read.text, QStringLiteral("QR Code through Ghostscript"));
+    EXPECT_EQ(read.ecLevel, QStringLiteral("Q"));
+}
