@@ -40,6 +40,7 @@ Decoded Read(const QImage& picture, ZXing::DecodeHints hints)
     out.valid = result.isValid();
     out.text = QString::fromStdString(result.text());
     out.format = QString::fromStdString(ZXing::ToString(result.format()));
+    out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
     return out;
 }
 
@@ -74,6 +75,7 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
     out.valid = result.isValid();
     out.text = QString::fromStdString(result.text());
     out.format = QString::fromStdString(ZXing::ToString(result.format()));
+    out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
     return out;
 }
 

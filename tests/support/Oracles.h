@@ -13,6 +13,7 @@ struct Decoded {
     bool valid = false;
     QString text;   // UTF-8 text; EAN/UPC with add-on read as "<digits> <add-on>"
     QString format; // zxing format name, e.g. "EAN-13"
+    QString symbologyIdentifier; // e.g. "]e0"
 };
 
 // Reads exactly one symbol from the picture (transparent pixels count as white).

@@ -1,0 +1,122 @@
+#include "symbologies/databar/ExpandedEncoder.h"
+
+#include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/databar/DataBarSupport.h"
+
+namespace DataBar {
+
+void ExpandedEncoder::SetXDimension(double x)
+{
+    pXDimension = NormalizedXDimension(x);
+}
+
+std::shared_ptr<Platform::Picture> ExpandedEncoder::GeneratePicture()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
+}
+
+QByteArray ExpandedEncoder::GeneratePostScript()
+{
+    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
+}
+
+bool ExpandedEncoder::InputTooLong()
+{
+    const std::optional<Widths> widths = ElementWidths();
+    if (InputTooShort()) {
+        return false;
+    }
+    return !widths || widths->empty();
+}
+
+bool ExpandedEncoder::InputTooShort() const
+{
+    return ParseElementStringsToDisplayText().size() < 4;
+}
+
+QString ExpandedEncoder::ParseElementStringsToDisplayText() const
+{
+    QString text;
+    for (const auto& element : ElementStrings) {
+        if (element) text += element->DisplayText();
+    }
+    return text;
+}
+
+std::shared_ptr<BarcodeSettings> ExpandedEncoder::SettingsWithElements(const QString& symbology)
+{
+    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
+    if (!settings) {
+        settings = std::make_shared<BarcodeSettings>();
+    }
+    settings->Add(QStringLiteral("Symbology"), symbology);
+    for (const auto& element : ElementStrings) {
+        if (!element) continue;
+        settings->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
+        settings->Add(QStringLiteral("Element Data Field"), element->DataField());
+        settings->Add(QStringLiteral("Element Display Text"), element->DisplayText());
+    }
+    return settings;
+}
+
+void ExpandedEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    SetBaseSettings(settings);
+    if (!settings) {
+        throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
+    }
+    using SettingsText::SameKey;
+    std::shared_ptr<GS1ElementString> pending;
+    const auto complete = [&pending] {
+        return pending && !pending->ApplicationIdentifier().isEmpty() && !pending->DataField().isEmpty();
+    };
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        const QString key = settings->Key(i);
+        const QString value = settings->Value(i);
+        if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
+            if (complete()) ElementStrings.push_back(pending);
+            pending = std::make_shared<GS1ElementString>(value, QString(), QString());
+        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
+            if (pending) pending->SetDataField(value);
+        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
+            if (complete()) {
+                pending->SetDisplayText(value);
+                ElementStrings.push_back(pending);
+            }
+            pending.reset();
+        } else {
+            ApplyOwnSetting(key, value);
+        }
+    }
+    if (complete()) ElementStrings.push_back(pending);
+}
+
+double ExpandedEncoder::TextPoints() const
+{
+    return TextSize() * XDimension() / 0.254;
+}
+
+double ExpandedEncoder::TextWidth(const QString& text) const
+{
+    return PictureFunctions::StringWidthAsMeasurement(text, TextFont(), TextPoints(), 600);
+}
+
+double ExpandedEncoder::TextAscent() const
+{
+    return PictureFunctions::TextAscentMeasurement(QStringLiteral("()0123456789"), TextFont(), TextPoints(), 600);
+}
+
+double ExpandedEncoder::TextBand(const QString& text) const
+{
+    const auto font = TextFont();
+    const double points = TextPoints();
+    return XDimension() + PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+           PictureFunctions::TextPaddingMeasurement(text, font, points, PictureFunctions::PaddingSides::Bottom, 600);
+}
+
+} // namespace DataBar

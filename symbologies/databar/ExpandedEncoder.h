@@ -1,0 +1,85 @@
+#pragma once
+// State and operations shared by the two variable-length DataBar encoders
+// (Expanded and Expanded Stacked): the element strings, the X-dimension, the
+// display text, the input checks, the element-string settings entries and the
+// text measurements.
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "symbologies/databar/ExpandedEncoding.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace DataBar {
+
+class ExpandedEncoder : public BarcodeBase {
+public:
+    using Elements = ExpandedEncoding::Elements;
+
+    // The symbol's content in encodation order; missing entries are passed
+    // over by the display text and the settings, and make the encodation
+    // raise NilObjectException.
+    Elements ElementStrings;
+
+    // The height follows from the symbol height or the row height.
+    double BarHeight() const override { return 0; }
+    void SetBarHeight(double) override {}
+
+    // Module width in mm, 0.25 to 1.016; anything else stores 0.254.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override;
+
+    // The picture of Render(1), or none.
+    std::shared_ptr<Platform::Picture> GeneratePicture() override;
+    // The PostScript document of Render(2), or empty.
+    QByteArray GeneratePostScript() override;
+
+    // Raises NilObjectException for no settings, after the common part.
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+
+    // True when the element widths cannot be built, unless the input is too short.
+    virtual bool InputTooLong();
+    // True when the display text has fewer than 4 characters.
+    virtual bool InputTooShort() const;
+
+    // The display texts of the element strings run together.
+    QString ParseElementStringsToDisplayText() const;
+
+    // The element widths of the whole symbol; none when the content cannot be encoded.
+    virtual std::optional<Widths> ElementWidths() const = 0;
+
+    // The encodation's tables and check value.
+    static std::optional<Widths> FinderPattern(const QString& name) { return ExpandedEncoding::FinderPattern(name); }
+    static std::optional<QStringList> FinderPatternSequence(std::int64_t count)
+    {
+        return ExpandedEncoding::FinderPatternSequence(count);
+    }
+    static std::int64_t Checksum(const Widths& widths) { return ExpandedEncoding::Checksum(widths); }
+
+protected:
+    double AutomaticTextSize() const override { return 6; }
+
+    // Settings after the common ones: "Symbology", then each element as
+    // "Element Application Identifier", "Element Data Field", "Element Display Text".
+    std::shared_ptr<BarcodeSettings> SettingsWithElements(const QString& symbology);
+    // An entry that is not an element entry, met in list order.
+    virtual void ApplyOwnSetting(const QString& key, const QString& value) = 0;
+
+    bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }
+
+    // Text size in points: TextSize at X = 0.254 mm, scaled with X.
+    double TextPoints() const;
+    // Width of the display text measured at 600 DPI.
+    double TextWidth(const QString& text) const;
+    // Ink ascent of digits and parentheses.
+    double TextAscent() const;
+    // One X, then the line height less the blank below the display text's ink.
+    double TextBand(const QString& text) const;
+
+private:
+    double pXDimension = 0.254;
+};
+
+} // namespace DataBar

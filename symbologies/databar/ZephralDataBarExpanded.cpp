@@ -1,0 +1,114 @@
+#include "symbologies/databar/ZephralDataBarExpanded.h"
+
+#include "engine/RenderSurface.h"
+#include "engine/ValueCalculations.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/databar/DataBarSupport.h"
+
+#include <algorithm>
+
+namespace DataBar {
+
+namespace {
+
+std::int64_t Modules(const std::optional<Widths>& widths)
+{
+    std::int64_t sum = 0;
+    if (widths) {
+        for (std::int64_t w : *widths) sum += w;
+    }
+    return sum;
+}
+
+} // namespace
+
+const QString ZephralDataBarExpanded::SymbologyName = QStringLiteral("DataBar Expanded");
+
+void ZephralDataBarExpanded::SetSymbolHeight(double height)
+{
+    // A height that is not a number counts as 0, that is the minimum.
+    pSymbolHeight = height == height ? std::max(34.0, height) : 34.0;
+}
+
+std::optional<Widths> ZephralDataBarExpanded::ElementWidths() const
+{
+    return ExpandedEncoding::ElementWidths(ElementStrings, mLinkageFlag, 0);
+}
+
+double ZephralDataBarExpanded::MillimeterWidth()
+{
+    const double bars = static_cast<double>(Modules(ElementWidths())) * XDimension();
+    return HumanReadable() ? std::max(bars, TextWidth(ParseElementStringsToDisplayText())) : bars;
+}
+
+double ZephralDataBarExpanded::MillimeterHeight()
+{
+    if (!XInRange() || pSymbolHeight < 34) {
+        return 0;
+    }
+    const double bars = pSymbolHeight * XDimension();
+    return HumanReadable() ? bars + TextBand(ParseElementStringsToDisplayText()) : bars;
+}
+
+std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
+{
+    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+        return nullptr;
+    }
+    if (!XInRange() || pSymbolHeight < 34) {
+        return nullptr;
+    }
+    const QString text = ParseElementStringsToDisplayText();
+    const double x = XDimension();
+    const double ascent = HumanReadable() ? TextAscent() : 0;
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (!(width > 0) || !(height > 0)) {
+        return nullptr;
+    }
+    const double bottom = height - pSymbolHeight * x;
+    const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HumanReadable()) {
+        surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
+    }
+    const std::optional<Widths> widths = ElementWidths();
+    if (!widths || widths->empty()) {
+        return nullptr;
+    }
+    const double x0 = (width - static_cast<double>(Modules(widths)) * x) / 2;
+    FillRow(*surface, *widths, 0, widths->size() - 1, x0, bottom, pSymbolHeight * x, x, adjustment);
+    if (HumanReadable()) {
+        surface->DrawText((width - TextWidth(text)) / 2, bottom - x - ascent, text, 0);
+    }
+    return surface;
+}
+
+std::shared_ptr<BarcodeSettings> ZephralDataBarExpanded::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(XDimension()));
+    settings->Add(QStringLiteral("Symbol Height"), ValueCalculations::FormatPS(pSymbolHeight, 8) + QLatin1Char('X'));
+    settings->Add(QStringLiteral("Linkage Flag"), SettingsText::YesNo(mLinkageFlag));
+    return settings;
+}
+
+void ZephralDataBarExpanded::ApplyOwnSetting(const QString& key, const QString& value)
+{
+    using SettingsText::SameKey;
+    if (SameKey(key, QStringLiteral("X-Dimension"))) {
+        SetXDimension(SettingsText::LeadingNumber(value));
+    } else if (SameKey(key, QStringLiteral("Symbol Height"))) {
+        SetSymbolHeight(SettingsText::LeadingNumber(value));
+    } else if (SameKey(key, QStringLiteral("Linkage Flag"))) {
+        mLinkageFlag = SettingsText::IsYes(value);
+    }
+}
+
+} // namespace DataBar

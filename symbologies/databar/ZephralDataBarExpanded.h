@@ -1,0 +1,42 @@
+#pragma once
+// GS1 DataBar Expanded: GS1 element strings in one row of symbol characters,
+// finder patterns and guards.
+
+#include "symbologies/databar/ExpandedEncoder.h"
+
+namespace DataBar {
+
+class ZephralDataBarExpanded : public ExpandedEncoder {
+public:
+    // The value of the "Symbology" settings key.
+    static const QString SymbologyName;
+
+    // The bars and, with human-readable text, the display text one X below them.
+    double MillimeterWidth() override;
+    // 0 when X or the symbol height is out of range.
+    double MillimeterHeight() override;
+    // Background, bars and display text on a new surface of type 1 (raster at
+    // DPI) or 2 (PostScript); none when nothing can be drawn.
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+
+    std::shared_ptr<BarcodeSettings> SymbSettings() override;
+
+    // Height of the bars in modules; at least 34.
+    virtual double SymbolHeight() const { return pSymbolHeight; }
+    virtual void SetSymbolHeight(double height);
+
+    // The linkage flag (a composite component goes with the symbol).
+    bool LinkageFlag() const { return mLinkageFlag; }
+    void SetLinkageFlag(bool on) { mLinkageFlag = on; }
+
+    std::optional<Widths> ElementWidths() const override;
+
+protected:
+    void ApplyOwnSetting(const QString& key, const QString& value) override;
+
+private:
+    bool mLinkageFlag = false;
+    double pSymbolHeight = 34;
+};
+
+} // namespace DataBar

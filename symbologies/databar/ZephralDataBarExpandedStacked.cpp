@@ -1,0 +1,196 @@
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
+
+#include "engine/RenderSurface.h"
+#include "symbologies/common/SettingsText.h"
+#include "symbologies/databar/DataBarSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DataBar {
+
+const QString ZephralDataBarExpandedStacked::SymbologyName = QStringLiteral("DataBar Expanded Stacked");
+
+void ZephralDataBarExpandedStacked::SetLinkageFlag(bool on)
+{
+    pLinkageFlag = on;
+    SetSegmentsPerRow(SegmentsPerRow());
+}
+
+void ZephralDataBarExpandedStacked::SetRowHeight(double height)
+{
+    pRowHeight = height >= 34 ? height : 0;
+}
+
+void ZephralDataBarExpandedStacked::SetSegmentsPerRow(std::int64_t segments)
+{
+    if (segments < 2 || segments > 20 || segments % 2 != 0) {
+        return;
+    }
+    pSegmentsPerRow = pLinkageFlag ? std::max<std::int64_t>(4, segments) : segments;
+}
+
+std::optional<Widths> ZephralDataBarExpandedStacked::ElementWidths() const
+{
+    return ExpandedEncoding::ElementWidths(ElementStrings, pLinkageFlag, SegmentsPerRow());
+}
+
+std::int64_t ZephralDataBarExpandedStacked::FullRowModules() const
+{
+    const std::int64_t s = SegmentsPerRow();
+    return 17 * s + 15 * ((s + 1) / 2) + 4;
+}
+
+std::int64_t ZephralDataBarExpandedStacked::Segments() const
+{
+    const std::optional<Widths> widths = ElementWidths();
+    const auto n = static_cast<std::int64_t>(widths ? widths->size() : 0);
+    const std::int64_t s = SegmentsPerRow();
+    const auto full = static_cast<std::int64_t>(static_cast<double>(s) * 10.5 + 4);
+    std::int64_t segments = s * (n / full);
+    const std::int64_t rest = n % full;
+    if (rest >= 5) {
+        for (std::int64_t b = rest - 4; b > 0;) {
+            if (b <= 13) {
+                segments += 1;
+                b -= 13;
+            } else {
+                segments += 2;
+                b -= 21;
+            }
+        }
+    }
+    return segments;
+}
+
+double ZephralDataBarExpandedStacked::MillimeterWidth()
+{
+    const std::optional<Widths> widths = ElementWidths();
+    std::int64_t sum = 0;
+    if (widths) {
+        for (std::int64_t w : *widths) sum += w;
+    }
+    const double bars = static_cast<double>(std::min(sum, FullRowModules())) * XDimension();
+    return HumanReadable() ? std::max(bars, TextWidth(ParseElementStringsToDisplayText())) : bars;
+}
+
+double ZephralDataBarExpandedStacked::MillimeterHeight()
+{
+    if (!XInRange() || pRowHeight < 0) {
+        return 0;
+    }
+    const std::int64_t s = SegmentsPerRow();
+    const std::int64_t rows = (Segments() + s - 1) / s;
+    // Without rows there is no separator band either.
+    const double modules = rows > 0 ? static_cast<double>(3 * (rows - 1)) + static_cast<double>(rows) * RowModules() : 0;
+    const double symbol = modules * XDimension();
+    return HumanReadable() ? symbol + TextBand(ParseElementStringsToDisplayText()) : symbol;
+}
+
+std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_t type)
+{
+    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+        return nullptr;
+    }
+    const QString text = ParseElementStringsToDisplayText();
+    const double x = XDimension();
+    const double ascent = HumanReadable() ? TextAscent() : 0;
+    const std::optional<Widths> widths = ElementWidths();
+    if (!widths || widths->empty()) {
+        return nullptr;
+    }
+    const auto n = static_cast<std::int64_t>(widths->size());
+    const std::int64_t d = ExpandedEncoding::FullRowEntries(SegmentsPerRow());
+    const std::int64_t rows = (n + d - 1) / d;
+    const double width = MillimeterWidth();
+    const double height = MillimeterHeight();
+    if (!(width > 0) || !(height > 0)) {
+        return nullptr;
+    }
+    const double h = RowModules();
+    const double textBaseline =
+        HumanReadable() ? height - (3.0 * static_cast<double>(rows - 1) + static_cast<double>(rows) * h) * x - x - ascent
+                        : 0;
+    const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
+
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
+    if (HasBackground()) {
+        surface->SetDrawingColor(ColorBack());
+        surface->FillRectangle(0, 0, width, height, true);
+    }
+    surface->SetDrawingColor(ColorFront());
+    if (HumanReadable()) {
+        surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
+    }
+    std::int64_t sum = 0;
+    for (std::int64_t w : *widths) sum += w;
+    const double x0 = (width - static_cast<double>(std::min(sum, FullRowModules())) * x) * 0.5;
+    const bool quadruple = SegmentsPerRow() % 4 == 0;
+
+    const auto row = [&](std::int64_t k) {
+        const auto first = widths->begin() + k * d;
+        return Widths(first, first + std::min(d, n - k * d));
+    };
+    Widths upperSeparator, middleSeparator, lowerSeparator;
+    for (std::int64_t k = 0; k < rows; ++k) {
+        const Widths current = row(k);
+        const bool marked = current.front() == 2;
+        const bool beginsWithBar = k % 2 == 1 && !marked;
+        const double top = height - (3.0 * static_cast<double>(k) + static_cast<double>(k) * h) * x;
+        // FillRow paints odd entries: a row that begins with a bar is drawn one
+        // entry later.
+        Widths shifted;
+        if (beginsWithBar) shifted.push_back(0);
+        shifted.insert(shifted.end(), current.begin(), current.end());
+        FillRow(*surface, shifted, 0, shifted.size() - 1, x0, top - h * x, h * x, x, adjustment);
+
+        if (k + 1 < rows) {
+            const Widths next = row(k + 1);
+            const bool nextMarked = next.front() == 2;
+            const bool nextOdd = (k + 1) % 2 == 1;
+            upperSeparator.clear();
+            middleSeparator.clear();
+            lowerSeparator.clear();
+            if (!SeparatorWidths(current, quadruple && beginsWithBar, beginsWithBar, next,
+                                 quadruple && nextOdd && !nextMarked, nextOdd && !nextMarked, upperSeparator,
+                                 middleSeparator, lowerSeparator)) {
+                return nullptr;
+            }
+            const double below = top - h * x;
+            int j = 1;
+            for (const Widths* separator : {&upperSeparator, &middleSeparator, &lowerSeparator}) {
+                FillRow(*surface, *separator, 0, separator->size() - 1, x0, below - j * x, x, x, adjustment);
+                ++j;
+            }
+        }
+    }
+    if (HumanReadable()) {
+        surface->DrawText((width - TextWidth(text)) * 0.5, textBaseline, text, 0);
+    }
+    return surface;
+}
+
+std::shared_ptr<BarcodeSettings> ZephralDataBarExpandedStacked::SymbSettings()
+{
+    std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
+    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(XDimension()));
+    settings->Add(QStringLiteral("Linkage Flag"), SettingsText::YesNo(pLinkageFlag));
+    settings->Add(QStringLiteral("Segments Per Row"), QString::number(pSegmentsPerRow));
+    return settings;
+}
+
+void ZephralDataBarExpandedStacked::ApplyOwnSetting(const QString& key, const QString& value)
+{
+    using SettingsText::SameKey;
+    if (SameKey(key, QStringLiteral("X-Dimension"))) {
+        SetXDimension(SettingsText::LeadingNumber(value));
+    } else if (SameKey(key, QStringLiteral("Linkage Flag"))) {
+        SetLinkageFlag(SettingsText::IsYes(value));
+    } else if (SameKey(key, QStringLiteral("Segments Per Row"))) {
+        const double segments = std::trunc(SettingsText::LeadingNumber(value));
+        // Anything far outside the rows' range is ignored like any other bad count.
+        SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
+    }
+}
+
+} // namespace DataBar
