@@ -1,6 +1,7 @@
 #include "engine/BarcodeBase.h"
 
 #include "engine/BarcodeSettings.h"
+#include "engine/RenderSurface.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
@@ -80,12 +81,14 @@ BarcodeBase::~BarcodeBase() = default;
 
 std::shared_ptr<Platform::Picture> BarcodeBase::GeneratePicture()
 {
-    return nullptr;
+    const auto surface = Render(RenderSurface::Raster);
+    return surface ? surface->Pict() : nullptr;
 }
 
 QByteArray BarcodeBase::GeneratePostScript()
 {
-    return {};
+    const auto surface = Render(RenderSurface::PostScriptText);
+    return surface ? surface->PostScript(false) : QByteArray();
 }
 
 std::shared_ptr<RenderSurface> BarcodeBase::Render(std::int64_t)

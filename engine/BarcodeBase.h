@@ -20,6 +20,8 @@ public:
     ~BarcodeBase() override;
 
     // ZephralBarcodeGenerator; the base bodies describe an empty symbol.
+    // The picture and the PostScript text are those of Render(1) and
+    // Render(2): none and empty while Render gives no surface.
     double BarHeight() const override { return 0; }
     void SetBarHeight(double) override {}
     std::shared_ptr<Platform::Picture> GeneratePicture() override;

@@ -161,17 +161,7 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
-std::shared_ptr<Platform::Picture> GS1128CouponBase::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray GS1128CouponBase::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
 {

@@ -18,8 +18,6 @@ public:
     double BarHeight() const override { return pBarHeight; }
     // 0 (automatic) or at least 19.999999 modules of the X-dimension in force.
     void SetBarHeight(double height) override;
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    QByteArray GeneratePostScript() override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<BarcodeSettings> SymbSettings() override;

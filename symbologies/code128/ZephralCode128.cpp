@@ -117,17 +117,7 @@ std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-std::shared_ptr<Platform::Picture> ZephralCode128::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralCode128::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
 {

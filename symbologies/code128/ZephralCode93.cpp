@@ -94,17 +94,7 @@ std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-std::shared_ptr<Platform::Picture> ZephralCode93::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralCode93::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
 {

@@ -17,8 +17,6 @@ public:
 
     double BarHeight() const override { return pBarHeight; }
     void SetBarHeight(double height) override;
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    QByteArray GeneratePostScript() override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

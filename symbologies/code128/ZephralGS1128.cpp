@@ -151,17 +151,7 @@ std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-std::shared_ptr<Platform::Picture> ZephralGS1128::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralGS1128::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
 {

@@ -110,17 +110,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> DataBarEncoder::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray DataBarEncoder::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
 {

@@ -31,10 +31,6 @@ public:
     // Draws background, bars and the human-readable text on a new surface of
     // type 1 (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // The picture of Render(1), or none.
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    // The PostScript document of Render(2), or empty.
-    QByteArray GeneratePostScript() override;
 
     // The common settings followed by the encoder's own entries.
     std::shared_ptr<BarcodeSettings> SymbSettings() override;

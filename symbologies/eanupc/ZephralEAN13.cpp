@@ -238,17 +238,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralEAN13::GeneratePicture()
-{
-    const auto surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralEAN13::GeneratePostScript()
-{
-    const auto surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
 {

@@ -134,17 +134,7 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralEAN8::GeneratePicture()
-{
-    const auto surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralEAN8::GeneratePostScript()
-{
-    const auto surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
 {

@@ -162,17 +162,7 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralCodabar::GeneratePicture()
-{
-    const auto surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralCodabar::GeneratePostScript()
-{
-    const auto surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
 {

@@ -309,17 +309,7 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralCode39::GeneratePicture()
-{
-    const auto surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralCode39::GeneratePostScript()
-{
-    const auto surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
 {

@@ -124,17 +124,7 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralITF14::GeneratePicture()
-{
-    const auto surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralITF14::GeneratePostScript()
-{
-    const auto surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
 {

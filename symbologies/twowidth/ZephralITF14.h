@@ -45,8 +45,6 @@ public:
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    QByteArray GeneratePostScript() override;
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 

@@ -132,17 +132,7 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralInterleaved2of5::GeneratePicture()
-{
-    const auto surface = Render(1);
-    return surface ? surface->Pict() : nullptr;
-}
 
-QByteArray ZephralInterleaved2of5::GeneratePostScript()
-{
-    const auto surface = Render(2);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
 
 std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
 {
