@@ -187,7 +187,7 @@ TEST(ZephralDataMatrix, DecodesAtBothResolutions)
         std::function<void(ZephralDataMatrix&)> setUp;
         QString text;
         std::int64_t rows, columns;
-        QString identifier;
+        QString identifier; // empty: not compared
     };
     const Case cases[] = {
         {"automatic square", [](ZephralDataMatrix& dm) { dm.SetValue(QStringLiteral("Tessaly Data Matrix 2026")); },
@@ -199,6 +199,13 @@ TEST(ZephralDataMatrix, DecodesAtBothResolutions)
              dm.SetFixedSize(28);
          },
          QStringLiteral("RECT-1236"), 12, 36, QStringLiteral("]d1")},
+        {"rectangular extension 8 x 64",
+         [](ZephralDataMatrix& dm) {
+             dm.SetValue(QStringLiteral("DMRE 8x64 size"));
+             dm.SetSizeMode(Modes::Fixed);
+             dm.SetFixedSize(32);
+         },
+         QStringLiteral("DMRE 8x64 size"), 8, 64, QString()},
         {"square only",
          [](ZephralDataMatrix& dm) {
              dm.SetValue(QStringLiteral("0123456789012345678901234567890123456789"));
@@ -233,7 +240,9 @@ TEST(ZephralDataMatrix, DecodesAtBothResolutions)
             EXPECT_TRUE(read.valid) << c.name << " at " << dpi;
             EXPECT_EQ(read.text, c.text) << c.name << " at " << dpi;
             EXPECT_EQ(read.format, QStringLiteral("DataMatrix"));
-            EXPECT_EQ(read.symbologyIdentifier, c.identifier) << c.name;
+            if (!c.identifier.isEmpty()) {
+                EXPECT_EQ(read.symbologyIdentifier, c.identifier) << c.name;
+            }
         }
     }
 }
