@@ -1,6 +1,9 @@
 #include "catalogue/Generators.h"
 
+#include "engine/ZephralBarcodeGenerator.h"
+
 #include <array>
+#include <map>
 
 namespace Zephral {
 
@@ -13,7 +16,25 @@ const std::array<const char*, 28> kNames = {
     "DataBar Stacked Omnidirectional", "DataBar Truncated", "Barcode Generator", "Data Matrix",
     "PDF417",
 };
+
+std::map<std::int64_t, GeneratorFactory>& Factories()
+{
+    static std::map<std::int64_t, GeneratorFactory> factories;
+    static bool builtInRegistered = false;
+    if (!builtInRegistered) {
+        builtInRegistered = true;
+        RegisterBuiltInGenerators();
+    }
+    return factories;
 }
+
+bool IsKind(Generators kind)
+{
+    const auto value = static_cast<std::int64_t>(kind);
+    return value >= 1 && value < static_cast<std::int64_t>(kNames.size());
+}
+
+} // namespace
 
 QString StringValue(Generators kind)
 {
@@ -33,6 +54,40 @@ void StringValue(Generators& kind, const QString& text)
         }
     }
     kind = Generators::None;
+}
+
+std::shared_ptr<ZephralBarcodeGenerator> BarcodeGenerator(Generators kind)
+{
+    if (!IsKind(kind)) {
+        return nullptr;
+    }
+    const auto& factories = Factories();
+    const auto it = factories.find(static_cast<std::int64_t>(kind));
+    if (it == factories.end() || !it->second) {
+        return nullptr;
+    }
+    return it->second();
+}
+
+bool Available(Generators kind)
+{
+    try {
+        return BarcodeGenerator(kind) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void RegisterGenerator(Generators kind, GeneratorFactory factory)
+{
+    if (IsKind(kind)) {
+        Factories()[static_cast<std::int64_t>(kind)] = std::move(factory);
+    }
+}
+
+void UnregisterGenerator(Generators kind)
+{
+    Factories().erase(static_cast<std::int64_t>(kind));
 }
 
 } // namespace Zephral

@@ -3,6 +3,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+class ZephralBarcodeGenerator;
 
 namespace Zephral {
 
@@ -41,5 +45,21 @@ enum class Generators : std::int64_t {
 QString StringValue(Generators kind);
 // The kind whose settings name equals text, ignoring letter case; None when none does.
 void StringValue(Generators& kind, const QString& text);
+
+// A new encoder of a kind in its default state, owned by the caller; none for
+// a kind without a registered encoder class. Errors of the encoder's
+// construction pass on.
+std::shared_ptr<ZephralBarcodeGenerator> BarcodeGenerator(Generators kind);
+// Whether BarcodeGenerator makes an encoder of that kind without an error.
+bool Available(Generators kind);
+
+// The encoder class of each kind is registered by its family: the built-in
+// encoders (BuiltInGenerators.cpp) join on first use of the factory.
+using GeneratorFactory = std::function<std::shared_ptr<ZephralBarcodeGenerator>()>;
+void RegisterGenerator(Generators kind, GeneratorFactory factory);
+void UnregisterGenerator(Generators kind);
+// Registers every encoder class the program carries; called once by the
+// factory, and again harmlessly by anyone who wants the built-in classes back.
+void RegisterBuiltInGenerators();
 
 } // namespace Zephral

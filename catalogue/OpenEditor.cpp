@@ -98,6 +98,8 @@ Platform::DesktopWindow* OpenEditorWindow(const std::shared_ptr<Symbology>& symb
     }
     if (Recorder()) {
         Recorder()(symbology->Name(), QDateTime::currentDateTime());
+    } else {
+        symbology->SetLastAccess(QDateTime::currentDateTime());
     }
     const EditorTableRow* row = EditorTableRowFor(symbology->Name());
     if (!row) {

@@ -31,7 +31,8 @@ using EditorFactory = std::function<Platform::DesktopWindow*(std::int64_t conten
 void RegisterEditor(const QString& windowClass, EditorFactory factory);
 void UnregisterEditor(const QString& windowClass);
 
-// Records a symbology's last access; the preferences install it.
+// Records a symbology's last access; the preferences install it. Without one
+// the record's LastAccess is written.
 using LastAccessRecorder = std::function<void(const QString& symbologyName, const QDateTime& when)>;
 void SetLastAccessRecorder(LastAccessRecorder recorder);
 

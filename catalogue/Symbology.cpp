@@ -1,9 +1,23 @@
 #include "catalogue/Symbology.h"
 
+#include "catalogue/CatalogueTables.h"
+#include "catalogue/TableSupport.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/PictureFunctions.h"
+#include "engine/StringParsing.h"
+#include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "symbologies/code128/ZephralCode128.h"
+#include "symbologies/code128/ZephralCode93.h"
+#include "symbologies/twowidth/ZephralCode39.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace Zephral {
 
@@ -12,6 +26,7 @@ namespace {
 struct Catalogue {
     QList<std::shared_ptr<Symbology>> symbologies;
     bool loaded = false;
+    CatalogueTables::Source source;
 };
 
 Catalogue& TheCatalogue()
@@ -27,29 +42,6 @@ void EnsureLoaded()
     }
 }
 
-QJsonValue Required(const QJsonObject& dictionary, const char* key)
-{
-    const auto it = dictionary.constFind(QLatin1String(key));
-    if (it == dictionary.constEnd()) {
-        throw Platform::KeyNotFoundException(QString::fromLatin1(key));
-    }
-    return *it;
-}
-
-QString TextOf(const QJsonValue& value)
-{
-    if (value.isString()) {
-        return value.toString();
-    }
-    if (value.isDouble()) {
-        return QString::number(value.toDouble(), 'g', 15);
-    }
-    if (value.isBool()) {
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    }
-    return {};
-}
-
 } // namespace
 
 QStringList VariantStringArrayValue(const QJsonValue& value)
@@ -57,7 +49,7 @@ QStringList VariantStringArrayValue(const QJsonValue& value)
     QStringList result;
     if (value.isArray()) {
         for (const QJsonValue& element : value.toArray()) {
-            result << TextOf(element);
+            result << TableSupport::Text(element);
         }
     } else if (value.isString()) {
         result << value.toString();
@@ -94,18 +86,231 @@ std::shared_ptr<Symbology> Symbology::Create(const QString& name, const QString&
 
 std::shared_ptr<Symbology> Symbology::FromDictionary(const QJsonObject& dictionary)
 {
-    const QStringList applications = VariantStringArrayValue(Required(dictionary, "applications"));
-    const QStringList alternateNames = VariantStringArrayValue(Required(dictionary, "alternateNames"));
-    const QString name = TextOf(Required(dictionary, "name"));
-    const QString displayName = TextOf(Required(dictionary, "displayName"));
-    const QString shortDescription = TextOf(Required(dictionary, "shortDescription"));
-    const QString description = TextOf(Required(dictionary, "description"));
-    const QString previewValue = TextOf(Required(dictionary, "previewValue"));
-    const QString previewSettings = TextOf(Required(dictionary, "previewSettings"));
-    const QString generatorName = TextOf(Required(dictionary, "generatorName"));
+    const QStringList applications = VariantStringArrayValue(TableSupport::Required(dictionary, "applications"));
+    const QStringList alternateNames = VariantStringArrayValue(TableSupport::Required(dictionary, "alternateNames"));
+    const QString name = TableSupport::Text(TableSupport::Required(dictionary, "name"));
+    const QString displayName = TableSupport::Text(TableSupport::Required(dictionary, "displayName"));
+    const QString shortDescription = TableSupport::Text(TableSupport::Required(dictionary, "shortDescription"));
+    const QString description = TableSupport::Text(TableSupport::Required(dictionary, "description"));
+    const QString previewValue = TableSupport::Text(TableSupport::Required(dictionary, "previewValue"));
+    const QString previewSettings = TableSupport::Text(TableSupport::Required(dictionary, "previewSettings"));
+    const QString generatorName = TableSupport::Text(TableSupport::Required(dictionary, "generatorName"));
     return Create(name, displayName, alternateNames, shortDescription, description, applications,
                   previewValue, previewSettings, generatorName);
 }
+
+// ---------------------------------------------------------------------------
+// Availability and the user's state
+
+namespace {
+
+struct MemoryPreferences {
+    QHash<QString, bool> favorites;
+    QHash<QString, QDateTime> lastAccess;
+};
+
+MemoryPreferences& Memory()
+{
+    static MemoryPreferences memory;
+    return memory;
+}
+
+SymbologyPreferenceStore MemoryStore()
+{
+    Memory() = {};
+    return {
+        [](const QString& name) { return Memory().favorites.value(name, false); },
+        [](const QString& name, bool value) { Memory().favorites.insert(name, value); },
+        [](const QString& name) -> std::optional<QDateTime> {
+            const auto it = Memory().lastAccess.constFind(name);
+            return it == Memory().lastAccess.constEnd() ? std::nullopt : std::optional<QDateTime>(*it);
+        },
+        [](const QString& name, const std::optional<QDateTime>& when) {
+            if (when) {
+                Memory().lastAccess.insert(name, *when);
+            } else {
+                Memory().lastAccess.remove(name);
+            }
+        },
+    };
+}
+
+SymbologyPreferenceStore& Store()
+{
+    static SymbologyPreferenceStore store = MemoryStore();
+    return store;
+}
+
+} // namespace
+
+void SetSymbologyPreferenceStore(SymbologyPreferenceStore store)
+{
+    if (!store.favorite || !store.setFavorite || !store.lastAccess || !store.setLastAccess) {
+        store = MemoryStore();
+    }
+    Store() = std::move(store);
+}
+
+bool Symbology::Available() const
+{
+    try {
+        return Zephral::Available(mGenerator);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Symbology::Favorite() const { return Store().favorite(mName); }
+
+void Symbology::SetFavorite(bool value) { Store().setFavorite(mName, value); }
+
+std::optional<QDateTime> Symbology::LastAccess() const { return Store().lastAccess(mName); }
+
+void Symbology::SetLastAccess(const std::optional<QDateTime>& when) { Store().setLastAccess(mName, when); }
+
+// ---------------------------------------------------------------------------
+// Sample picture and personalisation
+
+std::shared_ptr<Platform::Picture> Symbology::Preview()
+{
+    if (mPreview) {
+        return mPreview;
+    }
+    if (mPreviewSettings.isEmpty()) {
+        return nullptr;
+    }
+    try {
+        const std::shared_ptr<ZephralBarcodeGenerator> generator = BarcodeGenerator(mGenerator);
+        const std::shared_ptr<BarcodeSettings> settings = BarcodeSettings::FromString(mPreviewSettings.toLatin1());
+        if (!generator || !settings) {
+            return nullptr;
+        }
+        generator->SetSymbSettings(settings);
+        Personalize(generator);
+        mPreview = PictureFunctions::BarcodePicture(generator, 400);
+        return mPreview;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+struct UserNames {
+    std::function<QString()> source;
+    QString fullName;
+    bool fullNameLoaded = false;
+    QString firstName;
+    bool firstNameLoaded = false;
+};
+
+UserNames& Names()
+{
+    static UserNames names;
+    return names;
+}
+
+// The full name in the password database entry of the user running the
+// program, else the login name.
+QString SystemUserName()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry) {
+        throw Platform::IOException(QStringLiteral("The user is not in the password database."));
+    }
+    QString name = entry->pw_gecos ? QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0)
+                                   : QString();
+    if (name.trimmed().isEmpty() && entry->pw_name) {
+        name = QString::fromLocal8Bit(entry->pw_name);
+    }
+    return name;
+}
+
+bool OneOf(const QString& value, std::initializer_list<const char*> placeholders)
+{
+    for (const char* placeholder : placeholders) {
+        if (value.compare(QLatin1String(placeholder), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void Symbology::SetUserNameSource(std::function<QString()> source)
+{
+    Names() = {};
+    Names().source = std::move(source);
+}
+
+QString Symbology::UserFullName()
+{
+    UserNames& names = Names();
+    if (names.fullNameLoaded) {
+        return names.fullName;
+    }
+    try {
+        const QString name = (names.source ? names.source() : SystemUserName()).trimmed();
+        const QString allowed = QStringLiteral(" ") + StringParsing::StringCharRange(QStringConverter::Utf8, 'A', 'Z') +
+                                StringParsing::StringCharRange(QStringConverter::Utf8, 'a', 'z');
+        names.fullName = StringParsing::IsCharsetSubset(name, allowed) ? name : QString();
+        names.fullNameLoaded = true;
+        return names.fullName;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString Symbology::UserFirstName()
+{
+    UserNames& names = Names();
+    if (!names.firstNameLoaded) {
+        names.firstNameLoaded = true;
+        names.firstName = UserFullName().section(QLatin1Char(' '), 0, 0);
+    }
+    return names.firstName;
+}
+
+void Symbology::Personalize(const std::shared_ptr<ZephralBarcodeGenerator>& generator)
+{
+    try {
+        const QString fullName = UserFullName();
+        if (fullName.isEmpty()) {
+            return;
+        }
+        const QString firstName = UserFirstName();
+        if (firstName.isEmpty()) {
+            return;
+        }
+        ZephralBarcodeGenerator* encoder = generator.get();
+        if (!encoder) {
+            return;
+        }
+        if (typeid(*encoder) == typeid(ZephralCode39)) {
+            auto* code39 = static_cast<ZephralCode39*>(encoder);
+            if (OneOf(code39->Value(), {"HELLO", "NAME", "FIRSTNAME", "YOURNAME"})) {
+                code39->SetValue(firstName.toUpper());
+            }
+        } else if (typeid(*encoder) == typeid(ZephralCode93)) {
+            auto* code93 = static_cast<ZephralCode93*>(encoder);
+            if (OneOf(code93->Value(), {"Hello", "Name", "FirstName", "YourName"})) {
+                code93->SetValue(firstName);
+            }
+        } else if (typeid(*encoder) == typeid(ZephralCode128)) {
+            auto* code128 = static_cast<ZephralCode128*>(encoder);
+            if (OneOf(code128->Value(), {"Hello", "Hello there", "Hello, there", "Hello, there.", "Name",
+                                         "FullName", "Full Name", "YourName", "Your Name"})) {
+                code128->SetValue(fullName);
+            }
+        }
+    } catch (const std::exception&) {
+        // The encoder keeps the value it has.
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Records
 
 int Symbology::Compare(const Symbology* other) const
 {
@@ -115,10 +320,41 @@ int Symbology::Compare(const Symbology* other) const
     return QString::compare(mName, other->mName, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// Appends a record under the table's rules: a generator name of no kind, a
+// record whose encoder cannot be made (when asked) and a name already listed
+// are passed over; other faults pass on and end the load.
+void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvailable)
+{
+    try {
+        std::shared_ptr<Symbology> record = Symbology::FromDictionary(element);
+        if (requireAvailable && !record->Available()) {
+            return;
+        }
+        for (const auto& listed : catalogue.symbologies) {
+            if (listed->Name().compare(record->Name(), Qt::CaseInsensitive) == 0) {
+                throw Platform::InvalidArgumentException(QStringLiteral("Duplicate internal symbology name."));
+            }
+        }
+        catalogue.symbologies.append(record);
+    } catch (const Platform::InvalidArgumentException&) {
+        // The element is passed over.
+    }
+}
+
+} // namespace
+
 void Symbology::LoadSymbologies()
 {
-    // The built-in table joins here once the application carries one; until
-    // then the catalogue holds what LoadSymbologiesFrom read.
+    Catalogue& catalogue = TheCatalogue();
+    if (catalogue.loaded) {
+        return;
+    }
+    catalogue.loaded = CatalogueTables::Load(
+        QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable), catalogue.source,
+        CatalogueTables::kSymbologyMinimum, [&catalogue] { catalogue.symbologies.clear(); },
+        [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
 }
 
 void Symbology::LoadSymbologiesFrom(const QByteArray& json)
@@ -133,20 +369,8 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
             return;
         }
         for (const QJsonValue& element : document.array()) {
-            if (!element.isObject()) {
-                continue;
-            }
-            try {
-                std::shared_ptr<Symbology> record = FromDictionary(element.toObject());
-                for (const auto& listed : catalogue.symbologies) {
-                    if (listed->mName.compare(record->mName, Qt::CaseInsensitive) == 0) {
-                        throw Platform::InvalidArgumentException(
-                            QStringLiteral("Duplicate internal symbology name."));
-                    }
-                }
-                catalogue.symbologies.append(record);
-            } catch (const Platform::InvalidArgumentException&) {
-                // The element is passed over.
+            if (element.isObject()) {
+                Append(catalogue, element.toObject(), false);
             }
         }
         catalogue.loaded = true;
@@ -154,6 +378,16 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
         // A faulty table leaves the catalogue unloaded with what was read.
     }
 }
+
+void Symbology::SetSymbologyTableForTesting(const QByteArray& stored, const QByteArray& key)
+{
+    Catalogue& catalogue = TheCatalogue();
+    catalogue.source = {stored, key, !stored.isEmpty()};
+    catalogue.symbologies.clear();
+    catalogue.loaded = false;
+}
+
+bool Symbology::IsLoaded() { return TheCatalogue().loaded; }
 
 std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 {

@@ -3,6 +3,7 @@
 
 #include "catalogue/Generators.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -10,9 +11,28 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+
+class ZephralBarcodeGenerator;
+namespace Platform {
+class Picture;
+}
 
 namespace Zephral {
+
+// Where the user's favourite flags and times of last use live, by internal
+// name. The application installs its preferences; until then they are kept in
+// memory for the process.
+struct SymbologyPreferenceStore {
+    std::function<bool(const QString& name)> favorite;
+    std::function<void(const QString& name, bool value)> setFavorite;
+    std::function<std::optional<QDateTime>(const QString& name)> lastAccess;
+    std::function<void(const QString& name, const std::optional<QDateTime>& when)> setLastAccess;
+};
+// An empty store brings the in-memory one back (emptied).
+void SetSymbologyPreferenceStore(SymbologyPreferenceStore store);
 
 class Symbology {
 public:
@@ -41,6 +61,30 @@ public:
     QStringList AlternateNames() const { return mAlternateNames; }
     QStringList Applications() const { return mApplications; }
 
+    // Whether the factory makes the record's encoder now; never raises.
+    bool Available() const;
+    // Kept in the preferences under the internal name; errors of the store pass on.
+    bool Favorite() const;
+    void SetFavorite(bool value);
+    std::optional<QDateTime> LastAccess() const;
+    void SetLastAccess(const std::optional<QDateTime>& when);
+
+    // The sample picture: the preview settings applied to a new encoder,
+    // personalised, drawn bare at 400 DPI; made once and kept. None (and
+    // nothing kept) for empty settings or any failure.
+    std::shared_ptr<Platform::Picture> Preview();
+    // Replaces a greeting or name placeholder of a Code 39, Code 93 or Code 128
+    // value by the user's name; anything else is left alone. Never raises.
+    static void Personalize(const std::shared_ptr<ZephralBarcodeGenerator>& generator);
+    // The logged-in user's name when made only of ASCII letters and spaces
+    // (trimmed), else empty; asked of the system once per process.
+    static QString UserFullName();
+    // The first word of UserFullName.
+    static QString UserFirstName();
+    // Where the user's name comes from: the password database unless replaced.
+    // Installing a source (or none, for the system's) forgets the names found.
+    static void SetUserNameSource(std::function<QString()> source);
+
     // Orders records by internal name, ignoring letter case; any record sorts after none.
     int Compare(const Symbology* other) const;
     // The internal name.
@@ -53,7 +97,13 @@ public:
     // elements with an internal name already listed, are passed over. The list
     // counts as loaded once the whole table was read; a faulty table leaves it
     // unloaded with the records read so far.
+    // That reader asks nothing of the factory; the built-in table's loader
+    // also passes over records whose encoder cannot be made (Available).
     static void LoadSymbologiesFrom(const QByteArray& json);
+    // Reads the table from another stored text and key from now on (the
+    // built-in table again for an empty text); the list is emptied and unloaded.
+    static void SetSymbologyTableForTesting(const QByteArray& stored, const QByteArray& key);
+    static bool IsLoaded();
     static std::shared_ptr<Symbology> Lookup(const QString& text);
     static QList<std::shared_ptr<Symbology>> Symbologies();
     static std::shared_ptr<Symbology> SymbologyAt(std::int64_t index);
@@ -70,6 +120,7 @@ private:
     QString mDisplayName;
     Generators mGenerator = Generators::None;
     QString mName;
+    std::shared_ptr<Platform::Picture> mPreview;
     QString mPreviewSettings;
     QString mPreviewValue;
     QString mShortDescription;

@@ -1,0 +1,39 @@
+#pragma once
+// The three built-in catalogue tables (symbologies, collections, types) and
+// the loading routine they share.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace Zephral::CatalogueTables {
+
+// Packed from resources/data/catalogue at build time.
+extern const char SymbologyTable[];
+extern const char CollectionTable[];
+extern const char TypeTable[];
+
+// Smallest output limits of the decompression; a table may always grow to
+// ten times its deciphered size.
+constexpr std::int64_t kSymbologyMinimum = 100000;
+constexpr std::int64_t kCollectionMinimum = 10000;
+constexpr std::int64_t kTypeMinimum = 10000;
+
+// Where a table is read from: its built-in text unless a test gave another.
+struct Source {
+    QByteArray stored;
+    QByteArray key;
+    bool replaced = false;
+};
+
+// The shared routine: unpacks the stored text within the limit, then calls
+// clear, parses the JSON, which must be an array, and hands every object
+// element to read in order (null elements are passed over). True when the
+// table was read to its end; a fault is written to the log and gives false,
+// leaving what read had kept so far.
+bool Load(const QString& name, const QByteArray& builtIn, const Source& source, std::int64_t minimum,
+          const std::function<void()>& clear, const std::function<void(const QJsonObject&)>& read);
+
+} // namespace Zephral::CatalogueTables
