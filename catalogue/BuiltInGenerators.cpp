@@ -3,6 +3,9 @@
 
 #include "catalogue/Generators.h"
 
+#include "symbologies/books/ZephralISBN.h"
+#include "symbologies/books/ZephralISMN.h"
+#include "symbologies/books/ZephralISSN.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
@@ -17,7 +20,14 @@
 #include "symbologies/eanupc/ZephralEAN8.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 #include "symbologies/eanupc/ZephralUPCE.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
+#include "symbologies/twod/ZephralQRCode.h"
+#include "symbologies/twod/ZephralZint.h"
+#include "symbologies/twowidth/ZephralCodabar.h"
 #include "symbologies/twowidth/ZephralCode39.h"
+#include "symbologies/twowidth/ZephralITF14.h"
+#include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 namespace Zephral {
 
@@ -31,6 +41,7 @@ void Register(Generators kind)
 
 void RegisterBuiltInGenerators()
 {
+    Register<ZephralCodabar>(Generators::Codabar);
     Register<ZephralCode39>(Generators::Code39);
     Register<ZephralCode93>(Generators::Code93);
     Register<ZephralCode128>(Generators::Code128);
@@ -39,6 +50,12 @@ void RegisterBuiltInGenerators()
     Register<ZephralGS1128>(Generators::GS1128);
     Register<ZephralUPCAPlusGS1128>(Generators::UPCAPlusGS1128);
     Register<ZephralEAN13PlusGS1128>(Generators::EAN13PlusGS1128);
+    Register<ZephralInterleaved2of5>(Generators::Interleaved2of5);
+    Register<ZephralISBN>(Generators::ISBN);
+    Register<ZephralISMN>(Generators::ISMN);
+    Register<ZephralISSN>(Generators::ISSN);
+    Register<ZephralITF14>(Generators::ITF14);
+    Register<ZephralQRCode>(Generators::QRCode);
     Register<ZephralUPCA>(Generators::UPCA);
     Register<ZephralUPCE>(Generators::UPCE);
     Register<DataBar::ZephralDataBarLimited>(Generators::DataBarLimited);
@@ -46,6 +63,9 @@ void RegisterBuiltInGenerators()
     Register<DataBar::ZephralDataBarStacked>(Generators::DataBarStacked);
     Register<DataBar::ZephralDataBarStackedOmnidirectional>(Generators::DataBarStackedOmnidirectional);
     Register<DataBar::ZephralDataBarTruncated>(Generators::DataBarTruncated);
+    Register<ZephralZint>(Generators::Zint);
+    Register<ZephralDataMatrix>(Generators::DataMatrix);
+    Register<ZephralPDF417>(Generators::PDF417);
 }
 
 } // namespace Zephral
