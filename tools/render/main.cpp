@@ -37,6 +37,16 @@ struct Failure {
     QString message;
 };
 
+// Our own log lines and Qt's serious ones reach stderr; Qt's chatter about
+// the session does not.
+void Log(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool ours = context.category && QByteArray(context.category).startsWith("tessaly");
+    if (ours || type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+}
+
 [[noreturn]] void Fail(int code, const QString& message) { throw Failure{code, message}; }
 
 // Message boxes become lines on stderr; file dialogs are cancelled.
@@ -171,6 +181,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    qInstallMessageHandler(Log);
     QApplication app(argc, argv);
     Platform::Dialogs::SetCurrent(std::make_shared<ConsoleDialogs>());
     try {

@@ -1,0 +1,118 @@
+// tessaly-render: a settings text in, an artwork file out that reads back as
+// the value; bad input writes nothing.
+
+#include "support/Oracles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
+                      "% Margin Left: 2 mm\n";
+
+QString Tool() { return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render"; }
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+ToolRun Render(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(Tool(), arguments);
+    if (!process.waitForFinished(60000)) {
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+}
+
+// The file as a picture: pictures are read directly, EPS and PDF through Ghostscript.
+QImage PictureOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == "eps" || suffix == "pdf") {
+        QString log;
+        const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
+        EXPECT_FALSE(png.isEmpty()) << log.toStdString();
+        return QImage(png);
+    }
+    return QImage(path);
+}
+
+TEST(RenderTool, WritesEveryFormatThatReadsBack)
+{
+    ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
+    QTemporaryDir dir;
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const struct { const char* out; const char* format; } cases[] = {
+        {"ean13.eps", nullptr}, {"ean13.png", nullptr}, {"ean13.tiff", nullptr}, {"ean13.pdf", nullptr},
+        {"ean13.bmp", nullptr}, {"picture.out", "png"},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath(c.out);
+        QStringList arguments{"--settings", settings, "--out", out};
+        if (c.format) {
+            arguments << "--format" << c.format;
+        }
+        const ToolRun run = Render(arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.out << ": " << run.error.toStdString();
+        const QImage picture = PictureOf(out);
+        ASSERT_FALSE(picture.isNull()) << c.out;
+        const auto read = TestSupport::DecodeOne(picture);
+        EXPECT_TRUE(read.valid) << c.out;
+        EXPECT_EQ(read.text, "5901234123457") << c.out;
+        if (QString(c.out).endsWith(".png") || QString(c.out).endsWith(".tiff")) {
+            EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300, 1) << c.out << ": the DPI of the settings";
+        }
+    }
+
+    // Its own EPS carries the settings block, so it renders again.
+    const QString again = dir.filePath("again.png");
+    ASSERT_EQ(Render({"--settings", dir.filePath("ean13.eps"), "--out", again}).exitCode, 0);
+    EXPECT_EQ(TestSupport::DecodeOne(QImage(again)).text, "5901234123457");
+}
+
+TEST(RenderTool, BadInputWritesNothing)
+{
+    QTemporaryDir dir;
+    const struct { const char* what; QByteArray settings; const char* out; const char* format; } cases[] = {
+        {"no known symbology", "%SETTINGS\n% Symbology: Code 11\n% Value: 123\n", "bad.png", nullptr},
+        {"no symbology at all", "%SETTINGS\n% Value: 123\n", "bad.eps", nullptr},
+        {"no settings block", "% Symbology: EAN-13\n", "bad.png", nullptr},
+        {"an unknown format", kEAN13, "bad.gif", nullptr},
+        {"an unknown format option", kEAN13, "bad.png", "jpeg"},
+    };
+    for (const auto& c : cases) {
+        const QString settings = Write(dir, "in.txt", c.settings);
+        QStringList arguments{"--settings", settings, "--out", dir.filePath(c.out)};
+        if (c.format) {
+            arguments << "--format" << c.format;
+        }
+        const ToolRun run = Render(arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_TRUE(run.error.trimmed().startsWith("tessaly-render: ")) << c.what;
+        EXPECT_FALSE(run.error.trimmed().contains(QLatin1Char('\n'))) << c.what << ": one line";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.out))) << c.what;
+    }
+    EXPECT_EQ(Render({"--settings", dir.filePath("missing.txt"), "--out", dir.filePath("x.png")}).exitCode, 2);
+    EXPECT_EQ(Render({"--out", dir.filePath("x.png")}).exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.png")));
+}
+
+} // namespace
