@@ -161,8 +161,6 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();

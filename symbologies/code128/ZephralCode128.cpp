@@ -117,8 +117,6 @@ std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();

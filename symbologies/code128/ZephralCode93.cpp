@@ -94,8 +94,6 @@ std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();

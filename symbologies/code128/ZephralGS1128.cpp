@@ -151,8 +151,6 @@ std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();

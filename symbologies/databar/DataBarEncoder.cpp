@@ -110,8 +110,6 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();

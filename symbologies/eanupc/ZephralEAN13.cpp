@@ -238,8 +238,6 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
 {
     auto settings = BaseSettings();

@@ -134,8 +134,6 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
 {
     auto settings = BaseSettings();

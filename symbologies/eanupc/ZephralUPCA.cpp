@@ -340,8 +340,6 @@ std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralUPCA::SymbSettings()
 {
     using SettingsText::YesNo;

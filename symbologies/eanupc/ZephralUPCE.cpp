@@ -138,8 +138,6 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralUPCE::SymbSettings()
 {
     auto settings = BaseSettings();

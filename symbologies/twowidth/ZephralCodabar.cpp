@@ -162,8 +162,6 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
 {
     auto settings = BaseSettings();

@@ -309,8 +309,6 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
 {
     auto settings = BaseSettings();

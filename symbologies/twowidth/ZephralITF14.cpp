@@ -124,8 +124,6 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
 {
     auto settings = BaseSettings();

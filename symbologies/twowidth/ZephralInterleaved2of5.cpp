@@ -132,8 +132,6 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     return surface;
 }
 
-
-
 std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
 {
     auto settings = BaseSettings();
