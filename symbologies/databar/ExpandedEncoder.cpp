@@ -1,6 +1,5 @@
 #include "symbologies/databar/ExpandedEncoder.h"
 
-#include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
@@ -11,18 +10,6 @@ namespace DataBar {
 void ExpandedEncoder::SetXDimension(double x)
 {
     pXDimension = NormalizedXDimension(x);
-}
-
-std::shared_ptr<Platform::Picture> ExpandedEncoder::GeneratePicture()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
-
-QByteArray ExpandedEncoder::GeneratePostScript()
-{
-    const std::shared_ptr<RenderSurface> surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
 }
 
 bool ExpandedEncoder::InputTooLong()

@@ -31,11 +31,6 @@ public:
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
 
-    // The picture of Render(1), or none.
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    // The PostScript document of Render(2), or empty.
-    QByteArray GeneratePostScript() override;
-
     // Raises NilObjectException for no settings, after the common part.
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 

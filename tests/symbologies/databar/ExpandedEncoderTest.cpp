@@ -557,3 +557,48 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
         EXPECT_EQ(fromEps.text, e->ParseElementStringsToDisplayText()) << "EPS S=" << segments;
     }
 }
+
+// At 3 pixels a module every row of the picture, separator rows included, is
+// libzint's (for contents where both make the same symbol characters).
+TEST_F(DataBarExpandedEncoder, PictureModulesMatchLibzint)
+{
+    struct Case { int segments; const char* elements; };
+    const Case cases[] = {
+        {0, "(01)90012345678908(3103)001750(15)251231"},
+        {0, "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def"},
+        {2, "(01)90012345678908(3103)001750(15)251231"},
+        {4, "(01)00012345678905(10)ABC123(21)XYZ"},
+        {4, "(01)90012345678908(3103)001750"},
+        {4, "(11)251231(10)1234567"},
+        {8, "(01)00012345678905(21)ABCDEFGHIJKLMNOP"},
+        {6, "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij"},
+    };
+    for (const Case& c : cases) {
+        auto e = Make(c.segments, QString::fromLatin1(c.elements));
+        e->SetHumanReadable(false);
+        e->SetDPI(300);
+        const auto picture = e->GeneratePicture();
+        ASSERT_TRUE(picture) << c.elements;
+        const QImage image = picture->Image();
+        const QString input = QString::fromLatin1(c.elements);
+        const QStringList zint = c.segments == 0
+                                     ? TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(input), -1, -1, -1, GS1_MODE)
+                                     : TestSupport::ZintModules(BARCODE_DBAR_EXPSTK, ZintInput(input), -1,
+                                                                c.segments / 2, -1, GS1_MODE);
+        ASSERT_FALSE(zint.isEmpty());
+        ASSERT_EQ(image.width(), 3 * zint[0].size()) << c.elements;
+        int top = 0;
+        for (int line = 0; line < zint.size(); ++line) {
+            const int height = line % 4 == 0 ? 34 : 1;
+            const int y = top * 3 + height * 3 / 2;
+            QString sampled;
+            for (int m = 0; m < zint[line].size(); ++m) {
+                const QRgb px = image.pixel(m * 3 + 1, y);
+                sampled += qGray(px) < 128 ? QLatin1Char('1') : QLatin1Char('0');
+            }
+            EXPECT_EQ(sampled, zint[line]) << c.elements << " S=" << c.segments << " line " << line;
+            top += height;
+        }
+        EXPECT_EQ(image.height(), top * 3);
+    }
+}
