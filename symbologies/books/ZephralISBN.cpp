@@ -242,18 +242,6 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralISBN::GeneratePicture()
-{
-    const auto surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
-
-QByteArray ZephralISBN::GeneratePostScript()
-{
-    const auto surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
-
 std::shared_ptr<BarcodeSettings> ZephralISBN::SymbSettings()
 {
     using SettingsText::YesNo;

@@ -17,8 +17,6 @@ public:
     // 19.999999 modules of the X-dimension stored when it is set.
     double BarHeight() const override { return pBarHeight; }
     void SetBarHeight(double height) override;
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    QByteArray GeneratePostScript() override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -135,18 +135,6 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralISMN::GeneratePicture()
-{
-    const auto surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
-
-QByteArray ZephralISMN::GeneratePostScript()
-{
-    const auto surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
-
 std::shared_ptr<BarcodeSettings> ZephralISMN::SymbSettings()
 {
     using SettingsText::YesNo;

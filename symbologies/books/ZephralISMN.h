@@ -16,8 +16,6 @@ public:
     // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
     double BarHeight() const override { return pBarHeight; }
     void SetBarHeight(double height) override;
-    std::shared_ptr<Platform::Picture> GeneratePicture() override;
-    QByteArray GeneratePostScript() override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

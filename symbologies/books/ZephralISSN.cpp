@@ -174,18 +174,6 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     return surface;
 }
 
-std::shared_ptr<Platform::Picture> ZephralISSN::GeneratePicture()
-{
-    const auto surface = Render(RenderSurface::Raster);
-    return surface ? surface->Pict() : nullptr;
-}
-
-QByteArray ZephralISSN::GeneratePostScript()
-{
-    const auto surface = Render(RenderSurface::PostScriptText);
-    return surface ? surface->PostScript(false) : QByteArray();
-}
-
 std::shared_ptr<BarcodeSettings> ZephralISSN::SymbSettings()
 {
     using SettingsText::YesNo;
