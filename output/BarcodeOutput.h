@@ -101,4 +101,15 @@ QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& 
 // width adjustment are put back afterwards.
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi);
 
+// ---- Clipboard ----
+
+// The layer's PDF as bytes; empty when none was made. Leaves no file behind.
+QByteArray GetPDFData(const std::shared_ptr<ArtisticLayer>& layer);
+// Puts the PDF on the clipboard as "application/pdf", the one item there.
+// False, with the clipboard untouched, when there is no converter (after the
+// "Missing helper tool" dialog) or no PDF (after "Unknown Error").
+bool CopyPDF(const std::shared_ptr<ArtisticLayer>& layer);
+// Puts the layer's picture, drawn at the encoder's DPI, on the clipboard.
+bool CopyPicture(const std::shared_ptr<ArtisticLayer>& layer);
+
 } // namespace BarcodeOutput
