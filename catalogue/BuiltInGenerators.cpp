@@ -11,6 +11,8 @@
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+#include "symbologies/databar/ZephralDataBarExpanded.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/databar/ZephralDataBarStacked.h"
@@ -58,6 +60,8 @@ void RegisterBuiltInGenerators()
     Register<ZephralQRCode>(Generators::QRCode);
     Register<ZephralUPCA>(Generators::UPCA);
     Register<ZephralUPCE>(Generators::UPCE);
+    Register<DataBar::ZephralDataBarExpanded>(Generators::DataBarExpanded);
+    Register<DataBar::ZephralDataBarExpandedStacked>(Generators::DataBarExpandedStacked);
     Register<DataBar::ZephralDataBarLimited>(Generators::DataBarLimited);
     Register<DataBar::ZephralDataBarOmnidirectional>(Generators::DataBarOmnidirectional);
     Register<DataBar::ZephralDataBarStacked>(Generators::DataBarStacked);
