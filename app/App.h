@@ -1,0 +1,185 @@
+#pragma once
+// The application object: start-up and shut-down order, documents, menu
+// commands of the application, web links, activation and appearance events
+// and the report of failures that nothing caught.
+
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/Appearance.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+class DesktopWindow;
+}
+
+// Implemented by objects told when the application activates or deactivates.
+class ApplicationActivationHandler {
+public:
+    virtual ~ApplicationActivationHandler() = default;
+    virtual void ApplicationActivated() = 0;
+    virtual void ApplicationDeactivated() = 0;
+};
+
+using AppearanceChangedHandler = Platform::AppearanceChangedHandler;
+
+// Thrown by App::Quit: ends the code that asked to quit. It is no failure
+// and no report is made of it.
+class EndOfApplication {
+public:
+    explicit EndOfApplication(int exitCode) : ExitCode(exitCode) {}
+    int ExitCode;
+};
+
+class App : public QObject {
+    Q_OBJECT
+public:
+    // Windows and editors that other parts of the program provide. Each has a
+    // small stand-in until its own window is installed.
+    struct Windows {
+        // The symbology guide: the open one, else a new one (not yet shown).
+        std::function<Platform::DesktopWindow*()> Guide;
+        // Whether a window is the symbology guide, or a What's New window.
+        std::function<bool(Platform::DesktopWindow*)> IsGuide;
+        std::function<bool(Platform::DesktopWindow*)> IsWhatsNew;
+        // Selects a guide section by title; InvalidArgumentException when none has it.
+        std::function<void(Platform::DesktopWindow* guide, const QString& section)> SelectGuideSection;
+        // Shows the licence agreement; true when the user agreed.
+        std::function<bool()> WelcomePrompt;
+        std::function<Platform::DesktopWindow*()> WhatsNewMajor;
+        std::function<Platform::DesktopWindow*()> WhatsNewMinor;
+        std::function<void(Platform::DesktopWindow* parent)> ShowAbout;
+        std::function<Platform::DesktopWindow*()> Subscribe;
+        std::function<Platform::DesktopWindow*()> Settings;
+        std::function<Platform::DesktopWindow*()> EANPrefixes;
+        std::function<Platform::DesktopWindow*()> ISBNCheckDigit;
+        std::function<Platform::DesktopWindow*()> PostScriptNames;
+        std::function<Platform::DesktopWindow*()> NewBarcode;
+        // True when the application moved itself and must quit.
+        std::function<bool()> MoveToApplicationsFolderIfNecessary;
+        std::function<void()> MoveOldVersionToTrashIfNecessary;
+        // Engine and mock-up scene start-up.
+        std::function<void()> InitializeEngine;
+        std::function<void()> InitializeScenes;
+    };
+
+    // Makes a new editor window from settings to restore (or none) and
+    // whether to start from the stored defaults.
+    using EditorFactory =
+        std::function<Platform::DesktopWindow*(const std::shared_ptr<BarcodeSettings>& settings, bool loadFromPrefs)>;
+    // Editor windows by class name ("BarcodeEAN13Win").
+    static void RegisterEditorClass(const QString& className, EditorFactory factory);
+    static void UnregisterEditorClass(const QString& className);
+    static Platform::DesktopWindow* ConstructEditor(const QString& className,
+                                                    const std::shared_ptr<BarcodeSettings>& settings,
+                                                    bool loadFromPrefs);
+
+    // The editor window class that settings select ("Library", else
+    // "Symbology"; "SSCC-18", "NDC" and "BIPAD" pick among variants).
+    // InvalidArgumentException "Unsupported barcode type." when none does.
+    static QString EditorClassFor(const BarcodeSettings& settings);
+
+    enum class WhatsNewKinds { None, Major, Minor };
+    // The window the highest stored version calls for; with force, the
+    // window of this release when the history calls for none.
+    static WhatsNewKinds WhatsNewFor(const QString& highestStored, bool force);
+
+    App();
+    ~App() override;
+
+    // The application object; null before one exists. Never creates one.
+    static App* Instance();
+
+    Windows& WindowProviders() { return mWindows; }
+
+    // Runs Opening, then opens the documents (or asks for a new one); an
+    // uncaught failure is reported, a quit during start-up ends quietly.
+    void Start(const QStringList& documents);
+    // Closes every window, then ends the event loop with the exit code
+    // unless a window stayed open.
+    void QuitApplication(int exitCode);
+
+    // Start-up and shut-down, each run once by the event loop.
+    void Event_Opening();
+    void Event_Closing();
+
+    void Event_Activated();
+    void Event_Deactivated();
+    void Event_AppearanceChanged();
+    void Event_MenuBarSelected();
+    bool Event_UnhandledException(const std::exception& error);
+    void Event_DocumentOpened(const QString& path);
+    void Event_DocumentCreated();
+    // A request to quit from outside (session manager, SIGTERM); false when dropped.
+    bool Event_QuitRequested();
+
+    // Documents given on the command line or handed over by a later launch.
+    void OpenDocuments(const QStringList& paths);
+
+    // The editor for settings (settings form) or for an EPS file (file form).
+    Platform::DesktopWindow* OpenEditor(const std::shared_ptr<BarcodeSettings>& settings);
+    Platform::DesktopWindow* OpenEditor(const QString& epsPath);
+    // The settings block of an EPS file as text (the lines after the opener
+    // that begin with "%", each ended by LF). Reads at most MaximumScanBytes.
+    static QByteArray ReadSettingsBlock(const QString& path);
+    static constexpr qint64 MaximumScanBytes = 16 * 1024 * 1024;
+
+    void AddActivationHandler(ApplicationActivationHandler* handler);
+    void RemoveActivationHandler(ApplicationActivationHandler* handler);
+    const std::vector<ApplicationActivationHandler*>& ActivationHandlers() const { return mActivationHandlers; }
+    Platform::DesktopWindow* FrontmostNonFloatingWindow() const;
+    bool SymbologyGuideOpen() const;
+
+    // The "Tessaly" folder in the user's data folder, and folders in it; each
+    // made when missing. Failures are IOException.
+    QString ApplicationDataFolder(bool local) const;
+    QString ApplicationDataLocal() const;
+    QString ApplicationDataSubfolder(const QString& name, bool local) const;
+    QStringList CommandLineArguments() const;
+    static QStringList SplitCommandLine(const QString& commandLine);
+
+    QString GetTessalyURL(const QString& path) const;
+    void GotoTessalyURL(const QString& path);
+    // Where GotoTessalyURL sends addresses (tests); the browser by default.
+    void SetURLOpener(std::function<void(const QString&)> opener) { mURLOpener = std::move(opener); }
+
+    void ShowWhatsNew(bool force);
+    void UpdateVersionHistory();
+
+    // Ends the application with an exit code: closes the windows, stops the
+    // event loop and throws EndOfApplication.
+    [[noreturn]] void Quit(int exitCode);
+    bool QuittingDuringStartup() const { return mQuittingDuringStartup; }
+    bool GuideShown() const { return mGuideShown; }
+
+    // The application's menu handlers, by item name.
+    void RegisterMenuHandlers();
+
+private:
+    void InitializeAboutWindow();
+    void InitializeMenus();
+    void InitializePreferences();
+    void PromptMoveMe();
+    void PromptEmailSubscription(Platform::DesktopWindow* parent);
+    void InstallDefaultWindows();
+    Platform::DesktopWindow* ShowGuide();
+    bool OpenEditorFromMenu(const QString& className);
+
+    bool FileNewBarcode();
+    bool FileOpenEPSBarcode();
+    bool AdvancedBarcodeCamera();
+    bool HelpCheckForUpdates();
+    bool HelpSubscribeToEmailNewsletter();
+
+    Windows mWindows;
+    std::vector<ApplicationActivationHandler*> mActivationHandlers;
+    bool mQuittingDuringStartup = false;
+    bool mOpened = false;
+    bool mClosed = false;
+    bool mGuideShown = false;
+    std::function<void(const QString&)> mURLOpener;
+};

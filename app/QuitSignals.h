@@ -1,0 +1,19 @@
+#pragma once
+// SIGTERM and SIGHUP become a quit request on the main thread.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class QuitSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+signals:
+    void QuitRequested();
+
+private:
+    QSocketNotifier* mNotifier = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "app/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+// A message is one block of at most this many bytes: a count and the paths.
+constexpr qint64 kMaxMessage = 1 << 20;
+constexpr int kMaxPaths = 1000;
+
+} // namespace
+
+QString SingleInstance::DefaultName()
+{
+    // One instance per user and settings folder; the socket lives in the
+    // user's private runtime folder when there is one.
+    const QByteArray profile =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    const QString name = QStringLiteral("tessaly-") +
+                         QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex().left(16));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) {
+        return QDir(runtime).filePath(name);
+    }
+    return name;
+}
+
+SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), mName(std::move(name)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::Listen()
+{
+    mServer = new QLocalServer(this);
+    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(mServer, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    if (mServer->listen(mName)) {
+        return true;
+    }
+    // A socket left by an instance that ended without removing it answers nobody.
+    QLocalSocket probe;
+    probe.connectToServer(mName);
+    if (probe.waitForConnected(500)) {
+        probe.disconnectFromServer();
+        delete mServer;
+        mServer = nullptr;
+        return false;
+    }
+    QLocalServer::removeServer(mName);
+    return mServer->listen(mName);
+}
+
+bool SingleInstance::Send(const QStringList& paths, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(mName);
+    if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    QByteArray block;
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out << paths;
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << static_cast<quint32>(block.size());
+    message += block;
+    socket.write(message);
+    if (!socket.waitForBytesWritten(timeoutMs)) {
+        return false;
+    }
+    // The instance answers one byte once it has taken the paths.
+    const bool answered = socket.waitForReadyRead(timeoutMs) && socket.read(1) == "1";
+    socket.disconnectFromServer();
+    return answered;
+}
+
+void SingleInstance::Accept()
+{
+    while (QLocalSocket* socket = mServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QPointer<QLocalSocket> guard(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
+            if (!guard) {
+                return;
+            }
+            QLocalSocket* s = guard;
+            if (s->bytesAvailable() < 4) {
+                return;
+            }
+            quint32 size = 0;
+            {
+                QDataStream in(s->peek(4));
+                in >> size;
+            }
+            if (size > kMaxMessage) {
+                s->abort();
+                return;
+            }
+            if (s->bytesAvailable() < 4 + static_cast<qint64>(size)) {
+                return;
+            }
+            s->read(4);
+            const QByteArray block = s->read(size);
+            QDataStream in(block);
+            QStringList paths;
+            in >> paths;
+            if (in.status() != QDataStream::Ok || paths.size() > kMaxPaths) {
+                s->abort();
+                return;
+            }
+            QStringList absolute;
+            for (const QString& path : paths) {
+                if (QDir::isAbsolutePath(path)) {
+                    absolute << QDir::cleanPath(path);
+                }
+            }
+            s->write("1");
+            s->flush();
+            emit DocumentsReceived(absolute);
+        });
+    }
+}

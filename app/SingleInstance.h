@@ -1,0 +1,34 @@
+#pragma once
+// One running instance per user: the first launch listens on a local socket
+// that only its user may open; a later launch hands its documents' absolute
+// paths to it and ends.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // The socket name of this user's instance.
+    static QString DefaultName();
+
+    explicit SingleInstance(QString name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Listens for later launches; false when another instance already listens.
+    bool Listen();
+    // Hands paths to the listening instance; false when none answers.
+    bool Send(const QStringList& paths, int timeoutMs = 3000);
+
+signals:
+    void DocumentsReceived(const QStringList& paths);
+
+private:
+    void Accept();
+
+    QString mName;
+    QLocalServer* mServer = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Small stand-ins for the windows the shell opens before their own windows
+// are installed: a document window with a title and one line of text, and
+// the welcome window that asks for the licence agreement.
+
+#include "platform/forms/DesktopWindow.h"
+
+#include <QString>
+
+class StandInWindow : public Platform::DesktopWindow {
+    Q_OBJECT
+public:
+    StandInWindow(QString kind, QString title, QString text);
+    QString Kind() const { return mKind; }
+
+    // The open stand-in of that kind, else a new one (not yet shown).
+    static StandInWindow* Shared(const QString& kind, const QString& title, const QString& text);
+
+protected:
+    void CreateControls() override;
+
+private:
+    QString mKind;
+    QString mText;
+};
+
+class WelcomeStandIn : public Platform::DesktopWindow {
+    Q_OBJECT
+public:
+    // Shows the window modally; true when the user pressed Continue.
+    static bool Prompt();
+    bool UserAgreed() const { return mUserAgreed; }
+
+protected:
+    void CreateControls() override;
+
+private:
+    bool mUserAgreed = false;
+};

@@ -1,0 +1,47 @@
+#include "app/WebSite.h"
+
+#include "settings/Preferences.h"
+
+namespace {
+QString sOverride;
+}
+
+namespace WebSite {
+
+QString BaseAddress()
+{
+    QString address = sOverride;
+    if (address.isEmpty()) {
+        try {
+            if (auto store = Preferences::Prefs()) {
+                address = store->StringValue(BaseAddressKey).trimmed();
+            }
+        } catch (const Platform::RuntimeException&) {
+            address.clear();
+        }
+    }
+    if (address.isEmpty()) {
+        address = DefaultBaseAddress;
+    }
+    while (address.endsWith(QLatin1Char('/'))) {
+        address.chop(1);
+    }
+    return address;
+}
+
+void SetBaseAddress(const QString& address)
+{
+    sOverride = address;
+}
+
+QString LinkBase()
+{
+    return BaseAddress() + QStringLiteral("/app/links/desktop/");
+}
+
+QString FeedAddress()
+{
+    return BaseAddress() + QStringLiteral("/app/sparkle/tessaly-26-macos.xml");
+}
+
+} // namespace WebSite

@@ -1,0 +1,23 @@
+#pragma once
+// The web site's addresses: help and reference pages, the update feed and
+// the newsletter all hang off one base address, a setting of its own.
+
+#include <QString>
+
+namespace WebSite {
+
+inline const QString DefaultBaseAddress = QStringLiteral("https://tessaly.example");
+// Key of the base address in the user-defaults store.
+inline const QString BaseAddressKey = QStringLiteral("Web Site Address");
+
+// The override, else the stored address, else the default; without a trailing "/".
+QString BaseAddress();
+// An address of one's own for this process (tests); empty text drops it.
+void SetBaseAddress(const QString& address);
+
+// The base of the page links: "<base>/app/links/desktop/".
+QString LinkBase();
+// "<base>/app/sparkle/tessaly-26-macos.xml".
+QString FeedAddress();
+
+} // namespace WebSite
