@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 
 #include <deque>
@@ -382,6 +383,15 @@ void App::Event_Closing()
     }
 }
 
+void App::EndEventLoop(int exitCode)
+{
+    // Without a running loop there is nothing to end, and telling the
+    // application to exit would make every later loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
 void App::QuitApplication(int exitCode)
 {
     for (DesktopWindow* window : DesktopWindow::Windows()) {
@@ -390,13 +400,13 @@ void App::QuitApplication(int exitCode)
     if (!DesktopWindow::Windows().empty()) {
         return;
     }
-    QCoreApplication::exit(exitCode);
+    EndEventLoop(exitCode);
 }
 
 void App::Quit(int exitCode)
 {
     QuitApplication(exitCode);
-    QCoreApplication::exit(exitCode);
+    EndEventLoop(exitCode);
     throw EndOfApplication(exitCode);
 }
 

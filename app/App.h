@@ -160,6 +160,7 @@ public:
     void RegisterMenuHandlers();
 
 private:
+    static void EndEventLoop(int exitCode);
     void InitializeAboutWindow();
     void InitializeMenus();
     void InitializePreferences();

@@ -38,22 +38,20 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Listen()
 {
+    // Listening would replace the socket of a running instance: ask first.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(mName);
+        if (probe.waitForConnected(500)) {
+            probe.disconnectFromServer();
+            return false;
+        }
+    }
+    // A socket left by an instance that ended without removing it answers nobody.
+    QLocalServer::removeServer(mName);
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(mServer, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-    if (mServer->listen(mName)) {
-        return true;
-    }
-    // A socket left by an instance that ended without removing it answers nobody.
-    QLocalSocket probe;
-    probe.connectToServer(mName);
-    if (probe.waitForConnected(500)) {
-        probe.disconnectFromServer();
-        delete mServer;
-        mServer = nullptr;
-        return false;
-    }
-    QLocalServer::removeServer(mName);
     return mServer->listen(mName);
 }
 

@@ -8,6 +8,7 @@
 #include "app/NimbiVersionNumber.h"
 #include "platform/Sparkle.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -22,11 +23,13 @@ struct FeedItem {
     QString Notes;
     QUrl Link;
 };
+Q_DECLARE_METATYPE(FeedItem)
 
 class UpdateChecker : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Newer, UpToDate, Failed };
+    Q_ENUM(Outcome)
 
     static constexpr qint64 DefaultMaximumFeedBytes = 1 << 20;
     static constexpr int DefaultTimeoutMs = 15000;

@@ -1,0 +1,70 @@
+#pragma once
+// Fixtures shared by the application shell's tests.
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "app/Updater.h"
+#include "platform/forms/Dialogs.h"
+#include "settings/Preferences.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace AppTest {
+
+// Points the user's configuration and data folders at fresh temporary ones
+// for the life of the object, with the preferences not yet loaded.
+class TemporaryProfile {
+public:
+    TemporaryProfile()
+    {
+        Save("XDG_CONFIG_HOME", mConfig);
+        Save("XDG_DATA_HOME", mData);
+        qputenv("XDG_CONFIG_HOME", (mDir.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (mDir.path() + QStringLiteral("/data")).toLocal8Bit());
+        Preferences::SetStoreFactoryForTesting({});
+    }
+    ~TemporaryProfile()
+    {
+        Preferences::SetStoreFactoryForTesting({});
+        Sparkle::ResetForTesting();
+        Restore("XDG_CONFIG_HOME", mConfig);
+        Restore("XDG_DATA_HOME", mData);
+    }
+    QString Path() const { return mDir.path(); }
+    QString ConfigHome() const { return mDir.path() + QStringLiteral("/config"); }
+    QString DataHome() const { return mDir.path() + QStringLiteral("/data"); }
+
+private:
+    struct Saved {
+        QByteArray value;
+        bool set = false;
+    };
+    static void Save(const char* name, Saved& saved)
+    {
+        saved.set = qEnvironmentVariableIsSet(name);
+        saved.value = qgetenv(name);
+    }
+    static void Restore(const char* name, const Saved& saved)
+    {
+        if (saved.set) {
+            qputenv(name, saved.value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    QTemporaryDir mDir;
+    Saved mConfig;
+    Saved mData;
+};
+
+} // namespace AppTest

@@ -1,0 +1,222 @@
+#include "AppTestSupport.h"
+
+#include "platform/Errors.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kEditorClasses[] = {
+    "BarcodeCodabarWin", "BarcodeCode39Win", "BarcodeCode93Win", "BarcodeCode128Win", "BarcodeEAN8Win",
+    "BarcodeEAN13Win", "BarcodeSSCC18Win", "BarcodeGS1128Win", "BarcodeGS1128CouponWin",
+    "BarcodeInterleaved2of5Win", "BarcodeISBNWin", "BarcodeISMNWin", "BarcodeISSNWin", "BarcodeITF14Win",
+    "BarcodeQRCodeWin", "BarcodeUPCANDCWin", "BarcodeBIPADWin", "BarcodeUPCAWin", "BarcodeUPCEWin",
+    "BarcodeDataBarExpandedWin", "BarcodeDataBarExpandedStackedWin", "BarcodeDataBarLimitedWin",
+    "BarcodeDataBarOmnidirectionalWin", "BarcodeDataBarStackedWin", "BarcodeDataBarStackedOmnidirectionalWin",
+    "BarcodeDataBarTruncatedWin", "BarcodeDataMatrixWin", "BarcodePDF417Win",
+};
+
+struct Opened {
+    QString className;
+    std::shared_ptr<BarcodeSettings> settings;
+    bool loadFromPrefs;
+};
+
+class DocumentOpening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : kEditorClasses) {
+            const QString className = QString::fromLatin1(name);
+            App::RegisterEditorClass(className, [this, className](const std::shared_ptr<BarcodeSettings>& settings,
+                                                                  bool loadFromPrefs) {
+                opened.push_back({className, settings, loadFromPrefs});
+                return Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+            });
+        }
+    }
+    void TearDown() override
+    {
+        for (const char* name : kEditorClasses) {
+            App::UnregisterEditorClass(QString::fromLatin1(name));
+        }
+    }
+
+    QString Write(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // Opens the file as the desktop would; the messages shown, in order.
+    QStringList Open(const QString& path)
+    {
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        app.Event_DocumentOpened(path);
+        QStringList shown;
+        for (const auto& message : dialogs->Messages()) {
+            shown << message.Message + QStringLiteral("|") + message.Explanation;
+        }
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    App app;
+    std::vector<Opened> opened;
+};
+
+const QString kRefusal =
+    QStringLiteral("Unable to open EPS file.|Tessaly can only open EPS files made with Tessaly.");
+
+QByteArray Eps(const QByteArray& block, const QByteArray& eol = "\n")
+{
+    QByteArray text = "%!PS-Adobe-3.0 EPSF-3.0" + eol + "%%Creator: Tessaly 26.2" + eol + "%%EndComments" + eol +
+                      eol + block + eol + "0 0 moveto" + eol;
+    return text;
+}
+
+TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* editor; // null: refused
+    };
+    const Case cases[] = {
+        {"ean13.eps", Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345"), "BarcodeEAN13Win"},
+        {"lower.eps", Eps("%settings\n% Symbology: EAN-8"), "BarcodeEAN8Win"},
+        {"cr.eps", Eps("%SETTINGS\r% Symbology: Code 128\r% Value: ABC", "\r"), "BarcodeCode128Win"},
+        {"crlf.eps", Eps("%SETTINGS\r\n% Symbology: ITF-14\r\n% Value: 1", "\r\n"), "BarcodeITF14Win"},
+        {"library-wins.eps", Eps("%SETTINGS\n% Symbology: EAN-13\n% Library: PDF417"), "BarcodePDF417Win"},
+        {"library-unknown.eps", Eps("%SETTINGS\n% Library: Nothing\n% Symbology: UPC-A"), "BarcodeUPCAWin"},
+        {"ndc.eps", Eps("%SETTINGS\n% symbology: upc-a\n% ndc: yes"), "BarcodeUPCANDCWin"},
+        {"ndc-bipad.eps", Eps("%SETTINGS\n% Symbology: UPC-A\n% NDC: Yes\n% BIPAD: Yes"), "BarcodeUPCANDCWin"},
+        {"bipad.eps", Eps("%SETTINGS\n% Symbology: UPC-A\n% NDC: No\n% BIPAD: Yes"), "BarcodeBIPADWin"},
+        {"sscc.eps", Eps("%SETTINGS\n% Symbology: GS1-128\n% SSCC-18: Yes"), "BarcodeSSCC18Win"},
+        {"gs1.eps", Eps("%SETTINGS\n% Symbology: GS1-128"), "BarcodeGS1128Win"},
+        {"two.eps", Eps("%SETTINGS\n% Symbology: QR Code\n% Symbology: EAN-13"), "BarcodeQRCodeWin"},
+        {"coupon.eps", Eps("%SETTINGS\n% Symbology: UPC-A Plus GS1-128"), "BarcodeGS1128CouponWin"},
+        {"runs-to-end.eps", "%SETTINGS\n% Symbology: Codabar", "BarcodeCodabarWin"},
+        {"--quit.eps", Eps("%SETTINGS\n% Symbology: Code 39"), "BarcodeCode39Win"},
+        // Refusals.
+        {"no-block.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n0 0 moveto\n", nullptr},
+        {"not-at-start.eps", Eps(" %SETTINGS\n% Symbology: EAN-13"), nullptr},
+        {"empty-block.eps", Eps("%SETTINGS\n\n% Symbology: EAN-13"), nullptr},
+        {"first-opener.eps",
+         "%SETTINGS\nshowpage\n%SETTINGS\n% Symbology: EAN-13\n", nullptr},
+        {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr},
+        {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr},
+        {"no-symbology.eps", Eps("%SETTINGS\n% Value: 123"), nullptr},
+        {"binary.eps", QByteArray("%SETTINGS\n% Symbology: EAN-13\0\n", 31), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        const QStringList shown = Open(Write(QString::fromLatin1(c.name), c.content));
+        if (c.editor) {
+            EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].className, QString::fromLatin1(c.editor));
+            EXPECT_FALSE(opened[0].loadFromPrefs);
+            ASSERT_TRUE(opened[0].settings);
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(shown, QStringList{kRefusal});
+        }
+    }
+}
+
+TEST_F(DocumentOpening, HandsEverySettingOnAndStopsAtTheFirstNonCommentLine)
+{
+    const QString path = Write(QStringLiteral("full.eps"),
+                               Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345\n%% Bar Height: 25 mm\n"
+                                   "0 setgray\n% After: lost"));
+    EXPECT_TRUE(Open(path).isEmpty());
+    ASSERT_EQ(opened.size(), 1u);
+    const auto& settings = *opened[0].settings;
+    EXPECT_EQ(settings.Value(QStringLiteral("Value")), QStringLiteral("590123412345"));
+    EXPECT_EQ(settings.Value(QStringLiteral("Bar Height")), QStringLiteral("25 mm"));
+    EXPECT_FALSE(settings.HasKey(QStringLiteral("After")));
+    EXPECT_EQ(App::ReadSettingsBlock(path),
+              QByteArray("% Symbology: EAN-13\n% Value: 590123412345\n%% Bar Height: 25 mm\n"));
+}
+
+TEST_F(DocumentOpening, OpeningTwiceGivesTwoEditors)
+{
+    const QString path = Write(QStringLiteral("twice.eps"), Eps("%SETTINGS\n% Symbology: UPC-E"));
+    Open(path);
+    Open(path);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].settings, opened[1].settings);
+}
+
+TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
+{
+    EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone.eps"))),
+              QStringList{QStringLiteral("File \"gone.eps\" not found.|")});
+    // A document named --quit is ignored whatever its letter case.
+    EXPECT_TRUE(Open(Write(QStringLiteral("--QUIT"), "%SETTINGS\n% Symbology: EAN-13\n")).isEmpty());
+    EXPECT_TRUE(opened.empty());
+    // An editor this build does not have is refused like any failure.
+    App::UnregisterEditorClass(QStringLiteral("BarcodeEAN13Win"));
+    EXPECT_EQ(Open(Write(QStringLiteral("ean.eps"), Eps("%SETTINGS\n% Symbology: EAN-13"))), QStringList{kRefusal});
+    EXPECT_EQ(Open(dir.path()), QStringList{kRefusal});
+}
+
+TEST_F(DocumentOpening, ReadingIsBounded)
+{
+    // A block that starts past the scanned part is never reached.
+    QByteArray late(App::MaximumScanBytes, 'x');
+    late += "\n%SETTINGS\n% Symbology: EAN-13\n";
+    EXPECT_EQ(Open(Write(QStringLiteral("late.eps"), late)), QStringList{kRefusal});
+
+    // A block still running when the scan ends is refused, not taken in part.
+    QByteArray longBlock = "%SETTINGS\n% Symbology: EAN-13\n";
+    while (longBlock.size() <= App::MaximumScanBytes) {
+        longBlock += "% Filler: " + QByteArray(1000, 'y') + "\n";
+    }
+    EXPECT_EQ(Open(Write(QStringLiteral("long.eps"), longBlock)), QStringList{kRefusal});
+
+    // A sparse file of several gigabytes is refused without reading it whole.
+    const QString huge = Write(QStringLiteral("huge.eps"), "%!PS\n");
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), 6LL * 1024 * 1024 * 1024), 0);
+    EXPECT_EQ(Open(huge), QStringList{kRefusal});
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(DocumentSettingsForm, FailuresOfTheSettingsForm)
+{
+    App app;
+    EXPECT_THROW(app.OpenEditor(std::shared_ptr<BarcodeSettings>()), Platform::NilObjectException);
+    auto settings = BarcodeSettings::FromString("% Symbology: Barcode Generator\n");
+    ASSERT_TRUE(settings);
+    try {
+        app.OpenEditor(settings);
+        ADD_FAILURE() << "opened";
+    } catch (const Platform::InvalidArgumentException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unsupported barcode type."));
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("none.eps")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS\n");
+    file.close();
+    try {
+        app.OpenEditor(file.fileName());
+        ADD_FAILURE() << "opened";
+    } catch (const Platform::InvalidArgumentException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot find barcode settings within file."));
+    }
+    EXPECT_THROW(app.OpenEditor(dir.filePath(QStringLiteral("absent.eps"))), Platform::IOException);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "AppTestSupport.h"
+
+#include "app/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <future>
+
+namespace {
+
+QString UniqueName()
+{
+    static int n = 0;
+    return QDir::temp().filePath(QStringLiteral("tessaly-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n));
+}
+
+bool SendFromAnotherThread(const QString& name, const QStringList& paths)
+{
+    std::future<bool> sent = std::async(std::launch::async, [name, paths] {
+        SingleInstance client(name);
+        return client.Send(paths, 3000);
+    });
+    while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    return sent.get();
+}
+
+TEST(SingleInstance, LaterLaunchesHandTheirDocumentsOver)
+{
+    const QString name = UniqueName();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Listen());
+    SingleInstance second(name);
+    EXPECT_FALSE(second.Listen());
+    QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+    EXPECT_TRUE(SendFromAnotherThread(name, {"/tmp/a.eps", "relative.eps", "/tmp/x/../b.eps"}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1);
+    // Only absolute paths are taken.
+    EXPECT_EQ(received.at(0).at(0).toStringList(), (QStringList{"/tmp/a.eps", "/tmp/b.eps"}));
+    // Only this user may open the socket.
+    const QFileInfo socket(name);
+    ASSERT_TRUE(socket.exists());
+    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST(SingleInstance, NobodyListening)
+{
+    SingleInstance client(UniqueName());
+    EXPECT_FALSE(client.Send({"/tmp/a.eps"}, 200));
+}
+
+#ifdef TESSALY_EXECUTABLE
+
+// The built application in a profile of its own.
+class Launch {
+public:
+    explicit Launch(const AppTest::TemporaryProfile& profile)
+    {
+        QDir().mkpath(profile.Path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(profile.Path() + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        mEnvironment = QProcessEnvironment::systemEnvironment();
+        mEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+        mEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+        mEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.Path() + QStringLiteral("/runtime"));
+        mEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(mEnvironment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QString::fromUtf8(TESSALY_EXECUTABLE), arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    }
+    // Waits until the instance listens for later launches.
+    static bool WaitForSocket(const AppTest::TemporaryProfile& profile)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (!QDir(profile.Path() + QStringLiteral("/runtime")).entryList({"tessaly-*"}, QDir::System).isEmpty()) {
+                QThread::msleep(700);
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+private:
+    QProcessEnvironment mEnvironment;
+};
+
+TEST(Process, RefusingTheLicenceOnAFreshProfileEndsWithExitCodeZero)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    auto first = launch.Start();
+    ASSERT_TRUE(Launch::WaitForSocket(profile));
+    // The welcome window is up; a quit request closes it, which refuses.
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    QFile stored(profile.ConfigHome() + QStringLiteral("/Tessaly/UserDefaults.json"));
+    QByteArray text;
+    if (stored.open(QIODevice::ReadOnly)) {
+        text = stored.readAll();
+    }
+    EXPECT_FALSE(text.contains("VersionHistory"));
+    EXPECT_FALSE(text.contains("License Agreement 2023"));
+}
+
+TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
+{
+    AppTest::TemporaryProfile profile;
+    {
+        // A profile that has agreed, been offered the newsletter and seen this release.
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+    }
+    Launch launch(profile);
+    auto first = launch.Start();
+    ASSERT_TRUE(Launch::WaitForSocket(profile));
+
+    QTemporaryDir documents;
+    const QString eps = documents.filePath(QStringLiteral("other.eps"));
+    QFile file(eps);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n");
+    file.close();
+    auto second = launch.Start({eps});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // The first instance now shows the refusal of that file: a message box is
+    // in front, so a quit request waits for it.
+    QThread::msleep(500);
+    first->terminate();
+    EXPECT_FALSE(first->waitForFinished(1500));
+    first->kill();
+    first->waitForFinished(5000);
+}
+
+TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
+{
+    AppTest::TemporaryProfile profile;
+    {
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMin(QStringLiteral("26.1"));
+        Preferences::SetVersionHistoryMax(QStringLiteral("26.1"));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+    }
+    Launch launch(profile);
+    auto first = launch.Start();
+    ASSERT_TRUE(Launch::WaitForSocket(profile));
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitCode(), 0);
+    Preferences::Load();
+    EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
+    EXPECT_EQ(Preferences::VersionHistoryMin(), QStringLiteral("26.1"));
+    EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));
+}
+
+#endif
+
+} // namespace

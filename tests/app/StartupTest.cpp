@@ -1,0 +1,312 @@
+#include "AppTestSupport.h"
+
+#include "app/StandInWindows.h"
+#include "engine/OCRFonts.h"
+#include "platform/Errors.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopContainer.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+using Platform::DesktopWindow;
+
+void CloseAll()
+{
+    for (DesktopWindow* window : DesktopWindow::Windows()) {
+        window->Close();
+    }
+}
+
+struct Observed {
+    bool welcomeAsked = false;
+    bool subscribeShown = false;
+    QStringList whatsNew;
+};
+
+// An application object whose modal windows answer from the test.
+void Script(App& app, Observed& run, bool agree)
+{
+    auto& w = app.WindowProviders();
+    w.WelcomePrompt = [&run, agree] {
+        run.welcomeAsked = true;
+        return agree;
+    };
+    w.Subscribe = [&run]() -> DesktopWindow* {
+        run.subscribeShown = true;
+        return nullptr;
+    };
+    auto standIn = [&run](const char* kind) {
+        return [&run, kind]() -> DesktopWindow* {
+            run.whatsNew << QString::fromLatin1(kind);
+            return StandInWindow::Shared(QString::fromLatin1(kind), QString::fromLatin1(kind), QString());
+        };
+    };
+    w.WhatsNewMajor = standIn("WhatsNewMajor");
+    w.WhatsNewMinor = standIn("WhatsNewMinor");
+}
+
+TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
+{
+    AppTest::TemporaryProfile profile;
+    Observed run;
+    App app;
+    Script(app, run, false);
+    try {
+        app.Event_Opening();
+        ADD_FAILURE() << "did not quit";
+    } catch (const EndOfApplication& end) {
+        EXPECT_EQ(end.ExitCode, 0);
+    }
+    EXPECT_TRUE(run.welcomeAsked);
+    EXPECT_TRUE(app.QuittingDuringStartup());
+    EXPECT_FALSE(app.GuideShown());
+    app.Event_Closing();
+    Preferences::SetStoreFactoryForTesting({});
+    Preferences::Load();
+    EXPECT_FALSE(Preferences::LicenseAgreement2023());
+    EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
+    EXPECT_TRUE(Preferences::VersionHistoryMax().isEmpty());
+    CloseAll();
+}
+
+TEST(Startup, FirstRunAndShutDown)
+{
+    AppTest::TemporaryProfile profile;
+    {
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        EXPECT_TRUE(run.welcomeAsked);
+        EXPECT_TRUE(run.subscribeShown);
+        EXPECT_TRUE(app.GuideShown());
+        EXPECT_TRUE(app.SymbologyGuideOpen());
+        EXPECT_TRUE(run.whatsNew.isEmpty());
+        EXPECT_TRUE(OCRFonts::Loaded());
+        EXPECT_TRUE(Sparkle::AutomaticChecks());
+        app.Event_Closing();
+        CloseAll();
+    }
+    // The next start finds the acceptance, the newsletter offer and the history.
+    Preferences::SetStoreFactoryForTesting({});
+    Sparkle::ResetForTesting();
+    Observed run;
+    App app;
+    Script(app, run, false);
+    app.Event_Opening();
+    EXPECT_FALSE(run.welcomeAsked);
+    EXPECT_FALSE(run.subscribeShown);
+    EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
+    EXPECT_EQ(Preferences::VersionHistoryMin(), QStringLiteral("26.2.0.527"));
+    EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));
+    EXPECT_TRUE(run.whatsNew.isEmpty());
+    MenuHandlers::Run(nullptr, QStringLiteral("HelpWhatsNew"));
+    EXPECT_EQ(run.whatsNew, QStringList{"WhatsNewMinor"});
+    app.Event_Closing();
+    EXPECT_FALSE(OCRFonts::Activated(OCRFonts::Face::A));
+    CloseAll();
+}
+
+TEST(Startup, VersionHistoryAtShutDownAndWhatsNewAtStart)
+{
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* shown; // at the start
+        const char* minAfter;
+        const char* maxAfter;
+    };
+    const Case cases[] = {
+        {"6", "6", "WhatsNewMajor", "6", "26.2.0.527"},
+        {"25.3.0.400", "25.3.0.400", "WhatsNewMajor", "25.3.0.400", "26.2.0.527"},
+        {"26.1.0.480", "26.1.0.480", "WhatsNewMinor", "26.1.0.480", "26.2.0.527"},
+        {"26.2.0.527", "26.2.0.527", "", "26.2.0.527", "26.2.0.527"},
+        {"27.0", "27.0", "", "26.2.0.527", "27.0"},
+        {"junk", "junk", "", "26.2.0.527", "26.2.0.527"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        AppTest::TemporaryProfile profile;
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMin(QString::fromLatin1(c.min));
+        Preferences::SetVersionHistoryMax(QString::fromLatin1(c.max));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+
+        Observed run;
+        App app;
+        Script(app, run, false);
+        app.Event_Opening();
+        EXPECT_EQ(run.whatsNew.join(','), QString::fromLatin1(c.shown));
+        app.Event_Closing();
+        CloseAll();
+        Preferences::SetStoreFactoryForTesting({});
+        Preferences::Load();
+        EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
+        EXPECT_EQ(Preferences::VersionHistoryMin(), QString::fromLatin1(c.minAfter));
+        EXPECT_EQ(Preferences::VersionHistoryMax(), QString::fromLatin1(c.maxAfter));
+    }
+}
+
+TEST(Startup, AFailingStepStopsOpeningAndIsReported)
+{
+    AppTest::TemporaryProfile profile;
+    Observed run;
+    App app;
+    Script(app, run, true);
+    app.WindowProviders().InitializeEngine = [] { throw Platform::OutOfBoundsException(); };
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    app.Start({});
+    EXPECT_FALSE(app.QuittingDuringStartup());
+    EXPECT_FALSE(app.GuideShown());
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_TRUE(dialogs->Messages()[0].Message.contains(QStringLiteral("(type 2-7)")));
+    // Shut-down still runs all its steps.
+    app.Event_Closing();
+    EXPECT_EQ(Preferences::VersionHistoryLast(), QStringLiteral("26.2.0.527"));
+    CloseAll();
+}
+
+TEST(Startup, QuitIsDroppedWhileAModalDialogIsInFront)
+{
+    App app;
+    auto* modal = DesktopWindow::Create<DesktopWindow>();
+    modal->SetType(DesktopWindow::Types::MovableModal);
+    modal->Show();
+    EXPECT_FALSE(app.Event_QuitRequested());
+    EXPECT_FALSE(modal->IsClosed());
+    modal->Close();
+    auto* document = DesktopWindow::Create<DesktopWindow>();
+    document->Show();
+    EXPECT_TRUE(app.Event_QuitRequested());
+    EXPECT_TRUE(document->IsClosed());
+}
+
+TEST(Startup, DataFolders)
+{
+    AppTest::TemporaryProfile profile;
+    App app;
+    QDir().mkpath(profile.DataHome());
+    const QString folder = app.ApplicationDataFolder(true);
+    EXPECT_EQ(folder, profile.DataHome() + QStringLiteral("/Tessaly"));
+    EXPECT_EQ(app.ApplicationDataFolder(false), folder);
+    EXPECT_EQ(app.ApplicationDataSubfolder(QString(), true), folder);
+    EXPECT_EQ(app.ApplicationDataSubfolder(QStringLiteral("Dragged Items"), true),
+              folder + QStringLiteral("/Dragged Items"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Dragged Items")).isDir());
+    EXPECT_THROW(app.ApplicationDataSubfolder(QStringLiteral("../x"), true), Platform::IOException);
+
+    QDir(folder).removeRecursively();
+    QFile file(folder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_THROW(app.ApplicationDataFolder(true), Platform::IOException);
+    EXPECT_THROW(app.ApplicationDataSubfolder(QStringLiteral("Temporary"), true), Platform::IOException);
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+}
+
+TEST(Startup, CommandLineSplitting)
+{
+    EXPECT_EQ(App::SplitCommandLine(QStringLiteral("/usr/bin/tessaly \"a b\" c\"d e\"f \"q\\\"x\" \"open")),
+              (QStringList{"/usr/bin/tessaly", "a b", "c", "d e", "f", "q\"x", "open"}));
+}
+
+class Handler : public ApplicationActivationHandler {
+public:
+    Handler(QStringList& log, QString name, App* app = nullptr, Handler* adds = nullptr)
+        : mLog(log), mName(std::move(name)), mApp(app), mAdds(adds) {}
+    void ApplicationActivated() override
+    {
+        mLog << mName + QStringLiteral("+");
+        if (mApp && mAdds) {
+            mApp->AddActivationHandler(mAdds);
+            mAdds = nullptr;
+        }
+    }
+    void ApplicationDeactivated() override { mLog << mName + QStringLiteral("-"); }
+
+private:
+    QStringList& mLog;
+    QString mName;
+    App* mApp;
+    Handler* mAdds;
+};
+
+TEST(Events, ActivationHandlers)
+{
+    App app;
+    QStringList log;
+    Handler late(log, QStringLiteral("late"));
+    Handler a(log, QStringLiteral("a"), &app, &late);
+    Handler b(log, QStringLiteral("b"));
+    app.AddActivationHandler(&a);
+    app.AddActivationHandler(&a);
+    app.AddActivationHandler(&b);
+    app.Event_Activated();
+    EXPECT_EQ(log, (QStringList{"a+", "b+", "late+"}));
+    log.clear();
+    app.RemoveActivationHandler(&a);
+    app.RemoveActivationHandler(&a);
+    app.Event_Deactivated();
+    EXPECT_EQ(log, (QStringList{"b-", "late-"}));
+}
+
+class Recorder : public Platform::DesktopLabel, public Platform::AppearanceChangedHandler {
+public:
+    Recorder(QStringList& log, QString name) : mLog(log) { SetName(name); }
+    void AppearanceChanged() override { mLog << Name(); }
+
+private:
+    QStringList& mLog;
+};
+
+class RecordingContainer : public Platform::DesktopContainer, public Platform::AppearanceChangedHandler {
+public:
+    RecordingContainer(QStringList& log, QString name) : mLog(log) { SetName(name); }
+    void AppearanceChanged() override { mLog << Name(); }
+
+private:
+    QStringList& mLog;
+};
+
+class RecordingWindow : public DesktopWindow, public Platform::AppearanceChangedHandler {
+public:
+    RecordingWindow(QStringList& log, QString name) : mLog(log) { setObjectName(name); }
+    void AppearanceChanged() override { mLog << objectName(); }
+
+private:
+    QStringList& mLog;
+};
+
+TEST(Events, AppearanceWalkOrder)
+{
+    CloseAll();
+    App app;
+    QStringList log;
+    auto* b = DesktopWindow::Create<RecordingWindow>(log, QStringLiteral("B"));
+    b->Show();
+    auto* a = DesktopWindow::Create<RecordingWindow>(log, QStringLiteral("A"));
+    a->AddControl(new Recorder(log, QStringLiteral("p")));
+    auto* c1 = new RecordingContainer(log, QStringLiteral("C1"));
+    a->AddControl(c1);
+    a->AddControl(new Recorder(log, QStringLiteral("q")));
+    auto* c2 = new RecordingContainer(log, QStringLiteral("C2"));
+    auto* c3 = new RecordingContainer(log, QStringLiteral("C3"));
+    c2->AddControl(c3);
+    a->AddControl(c2);
+    a->Show();
+    app.Event_AppearanceChanged();
+    EXPECT_EQ(log, (QStringList{"A", "p", "q", "C2", "C3", "C1", "B"}));
+    CloseAll();
+}
+
+} // namespace

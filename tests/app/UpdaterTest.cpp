@@ -1,0 +1,155 @@
+#include "AppTestSupport.h"
+
+#include "app/WebSite.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+// Serves one body to every request over plain HTTP on 127.0.0.1.
+class FeedServer : public QObject {
+public:
+    FeedServer(QByteArray body, bool declareLength) : mBody(std::move(body)), mDeclare(declareLength)
+    {
+        mServer.listen(QHostAddress::LocalHost);
+        connect(&mServer, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = mServer.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    mRequest += socket->readAll();
+                    if (!mRequest.contains("\r\n\r\n")) {
+                        return;
+                    }
+                    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nConnection: close\r\n";
+                    if (mDeclare) {
+                        head += "Content-Length: " + QByteArray::number(mBody.size()) + "\r\n";
+                    }
+                    socket->write(head + "\r\n" + mBody);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(mServer.serverPort()); }
+    QByteArray Request() const { return mRequest; }
+
+private:
+    QTcpServer mServer;
+    QByteArray mBody;
+    bool mDeclare;
+    QByteArray mRequest;
+};
+
+QByteArray Feed(const char* shortVersion, const char* build, const char* notes = "<p>Faster &amp; better.</p>")
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
+ <channel><title>Tessaly</title>
+  <item><title>Tessaly 26.1</title><sparkle:shortVersionString>26.1</sparkle:shortVersionString>
+   <sparkle:version>480</sparkle:version></item>
+  <item><title>Tessaly )") + shortVersion + "</title>" +
+           "<link>https://tessaly.example/releases</link>" + "<description><![CDATA[" + notes +
+           "]]></description>" + "<enclosure url=\"https://tessaly.example/t.tar.xz\" sparkle:version=\"" + build +
+           "\" sparkle:shortVersionString=\"" + shortVersion + "\" length=\"1\" type=\"application/octet-stream\"/>" +
+           "</item></channel></rss>\n";
+}
+
+TEST(Updater, ReadsTheFeedFromTheConfiguredAddress)
+{
+    AppTest::TemporaryProfile profile;
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool declareLength;
+        UpdateChecker::Outcome outcome;
+        const char* version;
+    };
+    QByteArray padding(UpdateChecker::DefaultMaximumFeedBytes, ' ');
+    const Case cases[] = {
+        {"newer", Feed("26.3", "540"), true, UpdateChecker::Outcome::Newer, "26.3.0.540"},
+        {"newer build", Feed("26.2", "530"), false, UpdateChecker::Outcome::Newer, "26.2.0.530"},
+        {"same", Feed("26.2", "527"), true, UpdateChecker::Outcome::UpToDate, "26.2.0.527"},
+        {"older", Feed("26.1.5", "500"), true, UpdateChecker::Outcome::UpToDate, "26.1.5.500"},
+        {"malformed", "<rss><channel><item><title>x</item></rss>", true, UpdateChecker::Outcome::Failed, ""},
+        {"not an appcast", "<html><body>hello</body></html>", true, UpdateChecker::Outcome::Failed, ""},
+        {"no release", "<rss><channel><item><title>x</title></item></channel></rss>", true,
+         UpdateChecker::Outcome::Failed, ""},
+        {"entities", "<!DOCTYPE rss [<!ENTITY a \"aaaa\">]><rss>&a;</rss>", true, UpdateChecker::Outcome::Failed,
+         ""},
+        {"oversized, declared", Feed("26.3", "540") + padding, true, UpdateChecker::Outcome::Failed, ""},
+        {"oversized, streamed", Feed("26.3", "540") + padding, false, UpdateChecker::Outcome::Failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FeedServer server(c.body, c.declareLength);
+        WebSite::SetBaseAddress(server.Base());
+        UpdateChecker checker;
+        checker.SetTimeoutMs(5000);
+        QSignalSpy finished(&checker, &UpdateChecker::Finished);
+        checker.Check(QUrl(WebSite::FeedAddress()));
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(server.Request().startsWith("GET /app/sparkle/tessaly-26-macos.xml "));
+        const auto outcome = finished.at(0).at(0).value<UpdateChecker::Outcome>();
+        EXPECT_EQ(outcome, c.outcome);
+        if (c.outcome != UpdateChecker::Outcome::Failed) {
+            const auto item = finished.at(0).at(1).value<FeedItem>();
+            EXPECT_EQ(item.Version.ToString(), QString::fromLatin1(c.version));
+        }
+    }
+    WebSite::SetBaseAddress({});
+}
+
+TEST(Updater, RefusesUnsafeAddressesAndTimesOut)
+{
+    EXPECT_TRUE(UpdateChecker::AcceptableAddress(QUrl("https://tessaly.example/feed.xml")));
+    EXPECT_TRUE(UpdateChecker::AcceptableAddress(QUrl("http://127.0.0.1:8080/feed.xml")));
+    EXPECT_FALSE(UpdateChecker::AcceptableAddress(QUrl("http://tessaly.example/feed.xml")));
+    EXPECT_FALSE(UpdateChecker::AcceptableAddress(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(UpdateChecker::AcceptableAddress(QUrl("ftp://tessaly.example/feed.xml")));
+
+    // A server that accepts and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    UpdateChecker checker;
+    checker.SetTimeoutMs(300);
+    QSignalSpy finished(&checker, &UpdateChecker::Finished);
+    checker.Check(QUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(silent.serverPort())));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.at(0).at(0).value<UpdateChecker::Outcome>(), UpdateChecker::Outcome::Failed);
+}
+
+TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
+{
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    FeedServer server(Feed("26.3", "540"), true);
+    WebSite::SetBaseAddress(server.Base());
+    EXPECT_FALSE(Sparkle::AutomaticChecks());
+    Sparkle::CheckForUpdates(); // before Initialize: nothing
+    ASSERT_TRUE(Sparkle::Initialize());
+    EXPECT_TRUE(Sparkle::Initialize());
+    EXPECT_TRUE(Sparkle::AutomaticChecks());
+    Sparkle::SetAutomaticUpdatesMac(true);
+    EXPECT_FALSE(Sparkle::AutomaticUpdatesMac());
+
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
+    QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+    App app;
+    app.RegisterMenuHandlers();
+    EXPECT_TRUE(MenuHandlers::Run(nullptr, QStringLiteral("HelpCheckForUpdates")));
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const auto& message = dialogs->Messages()[0];
+    EXPECT_EQ(message.Message, QStringLiteral("A new version of Tessaly is available!"));
+    EXPECT_TRUE(message.Explanation.contains(QStringLiteral("26.3.0.540")));
+    EXPECT_TRUE(message.Explanation.contains(QStringLiteral("Faster & better.")));
+    EXPECT_FALSE(message.Explanation.contains(QStringLiteral("<p>")));
+    EXPECT_FALSE(Preferences::Prefs()->StringValue(Sparkle::LastCheckKey).isEmpty());
+    WebSite::SetBaseAddress({});
+}
+
+} // namespace
