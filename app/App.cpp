@@ -203,6 +203,9 @@ App::App()
 App::~App()
 {
     MainMenuBar::SetMenuBarSelectedHandler({});
+    if (mHandlersRegistered) {
+        MenuHandlers::UnregisterAll(nullptr);
+    }
     if (sApp == this) {
         sApp = nullptr;
     }
@@ -848,6 +851,7 @@ void App::ShowWhatsNew(bool force)
 
 void App::RegisterMenuHandlers()
 {
+    mHandlersRegistered = true;
     auto add = [](const char* name, std::function<bool()> handler) {
         MenuHandlers::Register(nullptr, QString::fromLatin1(name), std::move(handler));
     };

@@ -182,5 +182,6 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     bool mGuideShown = false;
+    bool mHandlersRegistered = false;
     std::function<void(const QString&)> mURLOpener;
 };

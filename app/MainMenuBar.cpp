@@ -51,6 +51,11 @@ void Unregister(QObject* owner, const QString& name)
     }
 }
 
+void UnregisterAll(QObject* owner)
+{
+    Table().handlers.remove(owner);
+}
+
 bool Has(QObject* owner, const QString& name)
 {
     auto it = Table().handlers.constFind(owner);

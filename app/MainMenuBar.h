@@ -84,6 +84,8 @@ using Handler = std::function<bool()>;
 // The owner is a window, or null for the application.
 void Register(QObject* owner, const QString& name, Handler handler);
 void Unregister(QObject* owner, const QString& name);
+// Drops every handler of the owner.
+void UnregisterAll(QObject* owner);
 bool Has(QObject* owner, const QString& name);
 // Runs the owner's handler; false when it has none or it did not handle the item.
 bool Run(QObject* owner, const QString& name);

@@ -98,6 +98,7 @@ TEST(Startup, FirstRunAndShutDown)
     Sparkle::ResetForTesting();
     Observed run;
     App app;
+    app.RegisterMenuHandlers();
     Script(app, run, false);
     app.Event_Opening();
     EXPECT_FALSE(run.welcomeAsked);

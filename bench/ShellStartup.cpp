@@ -1,0 +1,118 @@
+// Start-up of the application shell up to its first window on screen: with a
+// fresh profile that window is the welcome window, with a warm one the guide.
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MainMenuBar.h"
+#include "app/StandInWindows.h"
+#include "app/Updater.h"
+#include "platform/forms/DesktopWindow.h"
+#include "settings/Preferences.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+// Notes the moment the first window is shown.
+class FirstShown : public QObject {
+public:
+    QElapsedTimer* clock = nullptr;
+    qint64 shownNs = -1;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && shownNs < 0) {
+            if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow()) {
+                shownNs = clock->nsecsElapsed();
+            }
+        }
+        return false;
+    }
+};
+
+void UseProfile(const QTemporaryDir& dir)
+{
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
+    Preferences::SetStoreFactoryForTesting({});
+    Sparkle::ResetForTesting();
+}
+
+void StartOnce(benchmark::State& state, bool warm)
+{
+    QTemporaryDir dir;
+    UseProfile(dir);
+    if (warm) {
+        Preferences::Load();
+        Preferences::SetLicenseAgreement2023(true);
+        Preferences::SetSubscribe(true);
+        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+        Preferences::Save();
+        Preferences::SetStoreFactoryForTesting({});
+    }
+    QElapsedTimer clock;
+    FirstShown filter;
+    filter.clock = &clock;
+    qApp->installEventFilter(&filter);
+    clock.start();
+    {
+        App app;
+        app.RegisterMenuHandlers();
+        // The welcome window is shown, then refused, so the start ends there.
+        app.WindowProviders().WelcomePrompt = [] {
+            auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+            welcome->Show();
+            welcome->Close();
+            return false;
+        };
+        try {
+            app.Event_Opening();
+        } catch (const EndOfApplication&) {
+        }
+        const qint64 elapsed = filter.shownNs >= 0 ? filter.shownNs : clock.nsecsElapsed();
+        state.SetIterationTime(std::chrono::duration<double>(elapsed / 1e9).count());
+        app.Event_Closing();
+        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+            window->Close();
+        }
+    }
+    qApp->removeEventFilter(&filter);
+    QCoreApplication::processEvents();
+}
+
+void StartWithFreshProfile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        StartOnce(state, false);
+    }
+}
+
+void StartWithWarmProfile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        StartOnce(state, true);
+    }
+}
+
+BENCHMARK(StartWithFreshProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StartWithWarmProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    FileTypes::Initialize();
+    MainMenuBar::Instance();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
