@@ -60,6 +60,30 @@ void DesktopSegmentedButton::SetSegmentToolTipAt(std::int64_t index, const QStri
     Segment(index)->setToolTip(tip);
 }
 
+bool DesktopSegmentedButton::SegmentEnabledAt(std::int64_t index) const
+{
+    return Segment(index)->isEnabled();
+}
+
+void DesktopSegmentedButton::SetSegmentEnabledAt(std::int64_t index, bool enabled)
+{
+    Segment(index)->setEnabled(enabled);
+}
+
+QIcon DesktopSegmentedButton::SegmentIconAt(std::int64_t index) const
+{
+    return Segment(index)->icon();
+}
+
+void DesktopSegmentedButton::RemoveAllSegments()
+{
+    for (QToolButton* segment : mSegments) {
+        mLayout->removeWidget(segment);
+        delete segment;
+    }
+    mSegments.clear();
+}
+
 bool DesktopSegmentedButton::SegmentSelectedAt(std::int64_t index) const
 {
     return Segment(index)->isChecked();

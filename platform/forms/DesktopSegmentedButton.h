@@ -26,6 +26,10 @@ public:
     void SetSegmentCaptionAt(std::int64_t index, const QString& caption);
     void SetSegmentIconAt(std::int64_t index, const QIcon& icon);
     void SetSegmentToolTipAt(std::int64_t index, const QString& tip);
+    bool SegmentEnabledAt(std::int64_t index) const;
+    void SetSegmentEnabledAt(std::int64_t index, bool enabled);
+    QIcon SegmentIconAt(std::int64_t index) const;
+    void RemoveAllSegments();
     bool SegmentSelectedAt(std::int64_t index) const;
     void SetSegmentSelectedAt(std::int64_t index, bool selected);
     // The first selected segment, or -1.

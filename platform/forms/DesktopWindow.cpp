@@ -346,6 +346,10 @@ void DesktopWindow::SetContentSize(std::int64_t width, std::int64_t height)
 {
     const QSize content(ClampSize(width),
                         ClampSize(height));
+    if (!mResizeable) {
+        // A fixed size holds the user, not the code.
+        mContent->setFixedSize(content);
+    }
     mContent->resize(content);
     ApplySizeLimits();
     resize(content + ChromeSize());

@@ -1,0 +1,176 @@
+#include "controls/FilteringDesktopTextField.h"
+
+#include <QKeyEvent>
+
+namespace Controls {
+
+namespace {
+
+bool IsControlCode(char32_t code)
+{
+    switch (code) {
+    case 3:   // Enter
+    case 8:   // Backspace
+    case 9:   // Tab
+    case 13:  // Return
+    case 27:  // Escape
+    case 28:  // left arrow
+    case 29:  // right arrow
+    case 30:  // up arrow
+    case 31:  // down arrow
+    case 127: // forward Delete
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys that move or edit without producing text: they go to the field as they
+// are and raise no KeyDown.
+bool IsEditingCommand(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        break;
+    }
+    // Ctrl shortcuts (copy, paste, undo, select all, word moves); a paste is
+    // filtered as a text change.
+    return event->modifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
+
+FilteringDesktopTextField::FilteringDesktopTextField(QWidget* parent) : DesktopTextField(parent)
+{
+    // The base raises TextChanged straight from Qt; here it comes after filtering.
+    disconnect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged);
+    connect(this, &QLineEdit::textChanged, this, &FilteringDesktopTextField::BaseTextChanged,
+            Qt::DirectConnection);
+}
+
+QString FilteringDesktopTextField::KeyText(int key, const QString& text)
+{
+    switch (key) {
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    default:
+        return text;
+    }
+}
+
+bool FilteringDesktopTextField::Admits(const QString& text) const
+{
+    return !text.isEmpty() && mCharset.contains(text, Qt::CaseSensitive);
+}
+
+bool FilteringDesktopTextField::KeyDown(const QString& key)
+{
+    const QList<uint> codes = key.toUcs4();
+    if ((!codes.isEmpty() && IsControlCode(codes.first())) || Admits(key)) {
+        return KeyDownHandler ? KeyDownHandler(key) : false;
+    }
+    return true;
+}
+
+bool FilteringDesktopTextField::event(QEvent* event)
+{
+    // Tab moves the focus before keyPressEvent sees it.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !key->modifiers().testFlag(Qt::ControlModifier) &&
+            KeyDown(KeyText(key->key(), key->text()))) {
+            event->accept();
+            return true;
+        }
+    }
+    return DesktopTextField::event(event);
+}
+
+void FilteringDesktopTextField::keyPressEvent(QKeyEvent* event)
+{
+    // Tab was filtered in event().
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab && !IsEditingCommand(event) && KeyDown(KeyText(event->key(), event->text()))) {
+        event->accept();
+        return;
+    }
+    DesktopTextField::keyPressEvent(event);
+}
+
+QString FilteringDesktopTextField::FilterText() const
+{
+    QString kept;
+    const QString current = text();
+    for (const uint code : current.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        if (mCharset.contains(character, Qt::CaseSensitive)) {
+            kept += character;
+        }
+    }
+    return kept;
+}
+
+void FilteringDesktopTextField::BaseTextChanged()
+{
+    if (mReplacing) {
+        return;
+    }
+    const QString filtered = FilterText();
+    if (filtered.size() != text().size()) {
+        mReplacing = true;
+        setText(filtered);
+        mReplacing = false;
+    }
+    emit TextChanged();
+}
+
+void FilteringDesktopTextField::SetCharset(const QString& charset)
+{
+    mCharset = charset;
+    UpdateText();
+}
+
+void FilteringDesktopTextField::UpdateText()
+{
+    const QString filtered = FilterText();
+    if (filtered.compare(text(), Qt::CaseSensitive) != 0) {
+        mReplacing = true;
+        setText(filtered);
+        mReplacing = false;
+        emit TextChanged();
+    }
+}
+
+} // namespace Controls

@@ -1,0 +1,114 @@
+#include "controls/ProgressWindow.h"
+
+#include "platform/Sparkle.h"
+
+#include <cmath>
+
+namespace ProgressWindow {
+
+using namespace Platform;
+
+ProgressWindow::ProgressWindow(std::int64_t maximum, bool cancelable, const QString& title)
+    : mCancelable(cancelable), mMaximum(maximum), mTitle(title)
+{
+    // Its owner polls it after it has closed.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void ProgressWindow::CreateControls()
+{
+    SetType(Types::Sheet);
+    SetTitle(QStringLiteral("Progress"));
+    SetHasCloseButton(false);
+    SetHasMinimizeButton(false);
+    SetHasMaximizeButton(false);
+    SetMinimumSize(320, 92);
+    SetMaximumSize(32000, 32000);
+    SetContentSize(320, 92);
+    SetResizeable(false);
+
+    auto* bar = new DesktopProgressBar;
+    bar->SetName(QStringLiteral("Bar"));
+    bar->SetBounds(20, 20, 280, 20);
+    bar->SetLocks(true, true, true, false);
+    bar->SetMaximumValue(100);
+    bar->SetValue(0);
+    bar->SetTabIndex(0);
+    AddControl(bar);
+
+    auto* cancel = new DesktopButton;
+    cancel->SetName(QStringLiteral("CancelButton"));
+    cancel->SetBounds(232, 52, 68, 20);
+    cancel->SetCaption(QStringLiteral("Cancel"));
+    cancel->SetCancel(true);
+    cancel->SetLocks(false, false, true, true);
+    cancel->SetTabIndex(1);
+    AddControl(cancel);
+    connect(cancel, &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
+
+    connect(this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
+    connect(this, &DesktopWindow::Closing, this, &ProgressWindow::WindowClosing, Qt::DirectConnection);
+
+    SetMaximumValue(mMaximum);
+    if (!mCancelable) {
+        delete cancel;
+        const std::int64_t height = bar->Top() + bar->Height() + bar->Top();
+        SetHeight(height);
+        SetMinimumSize(MinimumWidth(), height);
+    }
+    if (!mTitle.isEmpty()) {
+        SetTitle(mTitle);
+    }
+}
+
+void ProgressWindow::WindowClosing()
+{
+    Sparkle::ModalClosed();
+    // A closed progress window holds no controls.
+    delete Bar();
+    delete CancelButton();
+}
+
+DesktopProgressBar* ProgressWindow::Bar() const
+{
+    return Control<DesktopProgressBar>(QStringLiteral("Bar"));
+}
+
+DesktopButton* ProgressWindow::CancelButton() const
+{
+    return Control<DesktopButton>(QStringLiteral("CancelButton"));
+}
+
+std::int64_t ProgressWindow::MaximumValue() const
+{
+    const DesktopProgressBar* bar = Bar();
+    return bar ? static_cast<std::int64_t>(bar->MaximumValue()) : 0;
+}
+
+void ProgressWindow::SetMaximumValue(std::int64_t v)
+{
+    if (DesktopProgressBar* bar = Bar()) {
+        bar->SetMaximumValue(static_cast<double>(v));
+        bar->SetIndeterminate(bar->MaximumValue() <= 0);
+    }
+}
+
+std::int64_t ProgressWindow::Value() const
+{
+    const DesktopProgressBar* bar = Bar();
+    return bar ? static_cast<std::int64_t>(std::trunc(bar->Value())) : 0;
+}
+
+void ProgressWindow::SetValue(std::int64_t v)
+{
+    if (DesktopProgressBar* bar = Bar()) {
+        bar->SetValue(static_cast<double>(v));
+    }
+}
+
+bool ProgressWindow::Canceled() const
+{
+    return !Bar() && !CancelButton();
+}
+
+} // namespace ProgressWindow

@@ -1,0 +1,116 @@
+#include "controls/FilteringDesktopTextField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Controls::FilteringDesktopTextField;
+
+namespace {
+
+struct Field {
+    FilteringDesktopTextField field;
+    QStringList keys;
+    int changes = 0;
+    explicit Field(const QString& charset)
+    {
+        field.SetCharset(charset);
+        field.KeyDownHandler = [this](const QString& key) {
+            keys << key;
+            return false;
+        };
+        QObject::connect(&field, &Platform::DesktopTextField::TextChanged, [this] { ++changes; });
+        field.show();
+        field.setFocus();
+    }
+};
+
+TEST(FilteringDesktopTextField, TypedKeysOutsideTheSetAreSwallowedCaseSensitively)
+{
+    Field f(QStringLiteral("0123456789X -"));
+    QTest::keyClicks(&f.field, QStringLiteral("97x8X-a 1"));
+    EXPECT_EQ(f.field.Text(), "978X- 1");
+    EXPECT_EQ(f.keys, (QStringList{"9", "7", "8", "X", "-", " ", "1"}));
+}
+
+TEST(FilteringDesktopTextField, ControlAndNavigationKeysPassWithTheirKeyTexts)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString keyText; // empty: passes without KeyDown
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, QString(QChar(28))},
+        {Qt::Key_Right, Qt::NoModifier, QString(QChar(29))},
+        {Qt::Key_Up, Qt::NoModifier, QString(QChar(30))},
+        {Qt::Key_Down, Qt::NoModifier, QString(QChar(31))},
+        {Qt::Key_Delete, Qt::NoModifier, QString(QChar(127))},
+        {Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8))},
+        {Qt::Key_Return, Qt::NoModifier, QString(QChar(13))},
+        {Qt::Key_Enter, Qt::KeypadModifier, QString(QChar(3))},
+        {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27))},
+        {Qt::Key_Tab, Qt::NoModifier, QString(QChar(9))},
+        {Qt::Key_Home, Qt::NoModifier, QString()},
+        {Qt::Key_End, Qt::NoModifier, QString()},
+        {Qt::Key_A, Qt::ControlModifier, QString()},
+    };
+    for (const Case& c : cases) {
+        Field f{QString()};
+        QTest::keyClick(&f.field, c.key, c.modifiers);
+        EXPECT_EQ(f.keys, c.keyText.isEmpty() ? QStringList() : QStringList{c.keyText}) << int(c.key);
+    }
+
+    // They act on the text as usual; the empty set admits nothing typed.
+    Field f{QString()};
+    f.field.SetCharset(QStringLiteral("0123456789"));
+    f.field.SetText(QStringLiteral("1234"));
+    f.field.SetSelectionStart(4);
+    QTest::keyClick(&f.field, Qt::Key_Backspace);
+    QTest::keyClick(&f.field, Qt::Key_Home);
+    QTest::keyClick(&f.field, Qt::Key_Delete);
+    QTest::keyClick(&f.field, Qt::Key_End);
+    QTest::keyClicks(&f.field, QStringLiteral("a5"));
+    EXPECT_EQ(f.field.Text(), "235");
+}
+
+TEST(FilteringDesktopTextField, HandlerReturningTrueSwallowsAPassedKey)
+{
+    Field f(QStringLiteral("0123456789"));
+    f.field.KeyDownHandler = [](const QString& key) { return key == QLatin1String("5"); };
+    QTest::keyClicks(&f.field, QStringLiteral("456"));
+    EXPECT_EQ(f.field.Text(), "46");
+}
+
+TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
+{
+    Field f(QStringLiteral("0123456789 "));
+    QStringList seen;
+    QObject::connect(&f.field, &Platform::DesktopTextField::TextChanged, [&] { seen << f.field.Text(); });
+    QApplication::clipboard()->setText(QStringLiteral("12-34-5"));
+    f.field.paste();
+    EXPECT_EQ(f.field.Text(), "12345");
+    EXPECT_EQ(seen, QStringList{"12345"}) << "the window sees the filtered text only";
+
+    seen.clear();
+    f.field.SetText(QStringLiteral("9 8"));
+    EXPECT_EQ(seen, QStringList{"9 8"}) << "a change that drops nothing still raises";
+}
+
+TEST(FilteringDesktopTextField, ChangingTheSetRaisesOnlyWhenItDropsSomething)
+{
+    Field f(QStringLiteral("0123456789X"));
+    f.field.SetText(QStringLiteral("12X"));
+    f.changes = 0;
+    f.field.SetCharset(QStringLiteral("X0123456789-"));
+    EXPECT_EQ(f.changes, 0);
+    f.field.SetCharset(QStringLiteral("0123456789x"));
+    EXPECT_EQ(f.field.Text(), "12");
+    EXPECT_EQ(f.changes, 1);
+    f.field.SetCharset(QString());
+    EXPECT_EQ(f.field.Text(), "");
+    EXPECT_EQ(f.changes, 2);
+}
+
+} // namespace
