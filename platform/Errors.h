@@ -53,6 +53,7 @@ TESSALY_ERROR_KIND(RegistryAccessErrorException)
 TESSALY_ERROR_KIND(ShellNotAvailableException)
 TESSALY_ERROR_KIND(ShellNotRunningException)
 TESSALY_ERROR_KIND(StackOverflowException)
+TESSALY_ERROR_KIND(ThreadAccessingUIException)
 
 #undef TESSALY_ERROR_KIND
 

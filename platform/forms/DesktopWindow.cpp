@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopMenuBar.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -118,6 +119,9 @@ void DesktopWindow::Open()
         return;
     }
     mOpen = true;
+    if (!mMenuBar && mType == Types::Document && DesktopMenuBar::ApplicationMenuBar()) {
+        SetMenuBar(DesktopMenuBar::ApplicationMenuBar());
+    }
     // Controls added by an Opening handler open at once (AddControl).
     for (std::size_t i = 0; i < mControls.size(); ++i) {
         if (DesktopControl* control = mControls[i].control; control && mControls[i].object) {
@@ -165,9 +169,14 @@ void DesktopWindow::Show()
 void DesktopWindow::LeaveWindowList()
 {
     auto& list = WindowList();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const QPointer<DesktopWindow>& w) { return !w || w == this; }),
-               list.end());
+    const auto end = std::remove_if(list.begin(), list.end(),
+                                    [this](const QPointer<DesktopWindow>& w) { return !w || w == this; });
+    if (end == list.end()) {
+        return;
+    }
+    list.erase(end, list.end());
+    // The window may be half destroyed: select the menu bar once it has gone.
+    QMetaObject::invokeMethod(qApp, [] { DesktopMenuBar::FrontmostWindowChanged(); }, Qt::QueuedConnection);
 }
 
 void DesktopWindow::MoveToFront()
@@ -175,8 +184,59 @@ void DesktopWindow::MoveToFront()
     if (mClosed) {
         return;
     }
+    const bool alreadyFront = !WindowList().empty() && WindowList().front() == this;
     LeaveWindowList();
     WindowList().insert(WindowList().begin(), this);
+    if (!alreadyFront) {
+        DesktopMenuBar::FrontmostWindowChanged();
+    }
+}
+
+void DesktopWindow::SetMenuBar(DesktopMenuBar* bar)
+{
+    if (bar == mMenuBar) {
+        return;
+    }
+    const QSize content = mContent->size();
+    mMenuBar = bar;
+    if (bar) {
+        bar->InstallInto(this);
+    } else if (QWidget* old = menuWidget()) {
+        setMenuWidget(nullptr);
+        old->deleteLater();
+    }
+    SetContentSize(content.width(), content.height());
+}
+
+void DesktopWindow::AddMenuHandler(const QString& name, std::function<bool()> handler)
+{
+    RemoveMenuHandler(name);
+    mMenuHandlers.emplace_back(name, std::move(handler));
+}
+
+void DesktopWindow::RemoveMenuHandler(const QString& name)
+{
+    std::erase_if(mMenuHandlers, [&name](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool DesktopWindow::HasMenuHandler(const QString& name) const
+{
+    return std::any_of(mMenuHandlers.begin(), mMenuHandlers.end(), [&name](const auto& entry) {
+        return entry.first.compare(name, Qt::CaseInsensitive) == 0 && entry.second;
+    });
+}
+
+bool DesktopWindow::RunMenuHandler(const QString& name)
+{
+    for (const auto& entry : mMenuHandlers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0 && entry.second) {
+            const auto handler = entry.second; // the handler may replace itself
+            return handler();
+        }
+    }
+    return false;
 }
 
 std::vector<DesktopWindow*> DesktopWindow::Windows()

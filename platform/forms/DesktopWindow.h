@@ -10,10 +10,12 @@
 // and toolbar.
 
 #include "platform/forms/DesktopControl.h"
+#include "platform/forms/DesktopMenuBar.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QEventLoop;
@@ -124,6 +126,26 @@ public:
     DesktopButton* DefaultButton() const;
     DesktopButton* CancelButton() const;
 
+    // The window's menu bar. A document window opened without one shows the
+    // application's bar. Installing a bar keeps the content size.
+    DesktopMenuBar* MenuBar() const { return mMenuBar; }
+    void SetMenuBar(DesktopMenuBar* bar);
+
+    // Menu handlers by item name (ignoring letter case); a handler returns
+    // true when it handled the command.
+    void AddMenuHandler(const QString& name, std::function<bool()> handler);
+    void RemoveMenuHandler(const QString& name);
+    bool HasMenuHandler(const QString& name) const;
+    // False when there is no handler or it did not handle the command.
+    bool RunMenuHandler(const QString& name);
+
+    void Minimize() { showMinimized(); }
+    void Maximize() { showMaximized(); }
+    bool IsMinimized() const { return isMinimized(); }
+    // Left out of the Window menu's list of open windows.
+    bool ExcludedFromWindowMenu() const { return mExcludedFromWindowMenu; }
+    void SetExcludedFromWindowMenu(bool v) { mExcludedFromWindowMenu = v; }
+
 signals:
     void Opening();
     void Closing();
@@ -132,6 +154,8 @@ signals:
     void Resized();
     void Moved();
     void AppearanceChanged();
+    // The menu bar was selected while this window was frontmost.
+    void MenuBarSelected();
 
 protected:
     // The form: creates the controls, applies their design properties and binds
@@ -178,6 +202,9 @@ private:
     QSize mMinimum{0, 0};
     QSize mMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     QEventLoop* mModalLoop = nullptr;
+    QPointer<DesktopMenuBar> mMenuBar;
+    std::vector<std::pair<QString, std::function<bool()>>> mMenuHandlers;
+    bool mExcludedFromWindowMenu = false;
 };
 
 } // namespace Platform
