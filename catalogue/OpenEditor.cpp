@@ -105,11 +105,16 @@ Platform::DesktopWindow* OpenEditorWindow(const std::shared_ptr<Symbology>& symb
     if (!row) {
         throw Platform::InvalidArgumentException();
     }
-    const auto factory = Factories().find(QString::fromLatin1(row->windowClass));
+    return OpenEditorWindowOfClass(QString::fromLatin1(row->windowClass), row->contentKind);
+}
+
+Platform::DesktopWindow* OpenEditorWindowOfClass(const QString& windowClass, std::int64_t contentKind)
+{
+    const auto factory = Factories().find(windowClass);
     if (factory == Factories().end() || !factory->second) {
         return nullptr;
     }
-    Platform::DesktopWindow* window = factory->second(row->contentKind);
+    Platform::DesktopWindow* window = factory->second(contentKind);
     if (window) {
         window->Show();
     }

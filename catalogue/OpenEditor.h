@@ -42,6 +42,11 @@ void SetLastAccessRecorder(LastAccessRecorder recorder);
 // table InvalidArgumentException with an empty message.
 Platform::DesktopWindow* OpenEditorWindow(const std::shared_ptr<Symbology>& symbology);
 
+// Makes and shows a new editor window of that class, starting from its
+// symbology's stored defaults, with the content kind preset when it is not -1.
+// Records no access; null when no editor of that class is registered.
+Platform::DesktopWindow* OpenEditorWindowOfClass(const QString& windowClass, std::int64_t contentKind = -1);
+
 // The same without the window; an InvalidArgumentException is dropped.
 void OpenEditor(const std::shared_ptr<Symbology>& symbology);
 

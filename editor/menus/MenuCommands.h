@@ -1,0 +1,39 @@
+#pragma once
+// Commands of the main menu that the application object serves: the
+// Symbologies items, which open a new editor window, and the items that open
+// a page of the web site in the default browser.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace MainMenu {
+
+// The editor window class that a Symbologies item opens; empty for other names.
+QString EditorClassForItem(const QString& itemName);
+
+// Registers an application handler for each Symbologies item: it opens a new
+// editor window of the item's class, starting from the symbology's stored
+// defaults, without recording an access, and returns true once the window is
+// shown (false while no editor of that class is registered).
+void AddSymbologyMenuHandlers();
+
+// The base of the web site's page links, ending in "/app/links/desktop/".
+QString WebLinkBase();
+// Where the base comes from: the application installs its setting here.
+// Without one the base is the default web site's.
+void SetWebLinkBaseSource(std::function<QString()> source);
+inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.example");
+
+// The link base followed directly by the path, nothing inserted or escaped.
+QString GetTessalyURL(const QString& path);
+// Opens GetTessalyURL(path) with the opener (the default browser unless set).
+void GotoTessalyURL(const QString& path);
+void SetUrlOpener(std::function<void(const QUrl&)> opener);
+
+// Registers the application handlers of the items that open web pages:
+// "GTIN Implementation Guide", "13-Digit ISBN Information", "13-Digit ISBN
+// Converter", "Video Tutorial" and "Tessaly Help".
+void AddWebLinkMenuHandlers();
+
+} // namespace MainMenu

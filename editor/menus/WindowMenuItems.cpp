@@ -1,0 +1,82 @@
+#include "editor/menus/WindowMenuItems.h"
+
+#include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SystemSymbols.h"
+
+namespace MainMenu {
+
+DesktopWindowMenuItem::DesktopWindowMenuItem(const QString& symbolName, const QString& accessibilityDescription)
+{
+    if (symbolName.isEmpty()) {
+        mInitialized = true;
+        return;
+    }
+    mSymbolName = symbolName;
+    mSymbolAccessibilityDescription = accessibilityDescription;
+}
+
+void DesktopWindowMenuItem::Event_MenuBarSelected()
+{
+    if (!mInitialized) {
+        if (!mSymbolName.isEmpty()) {
+            Platform::SetSystemSymbol(this, mSymbolName, mSymbolAccessibilityDescription);
+        }
+        mInitialized = true;
+    }
+    MenuBarSelected();
+}
+
+Platform::DesktopWindow* DesktopWindowMenuItem::FrontmostDocumentWindow()
+{
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (window && window->Type() == Platform::DesktopWindow::Types::Document && window->isVisible() &&
+            !window->IsMinimized()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+DesktopMinimizeMenuItem::DesktopMinimizeMenuItem()
+    : DesktopWindowMenuItem(QStringLiteral("minus.rectangle"), QStringLiteral("Minimize"))
+{
+}
+
+void DesktopMinimizeMenuItem::MenuBarSelected()
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    SetEnabled(window && window->HasMinimizeButton());
+}
+
+bool DesktopMinimizeMenuItem::Event_MenuItemSelected()
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    if (!window) {
+        return false;
+    }
+    window->Minimize();
+    return true;
+}
+
+DesktopZoomMenuItem::DesktopZoomMenuItem()
+    : DesktopWindowMenuItem(QStringLiteral("square.arrowtriangle.4.outward"), QStringLiteral("Zoom"))
+{
+}
+
+void DesktopZoomMenuItem::MenuBarSelected()
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    SetEnabled(window && window->HasMaximizeButton());
+}
+
+bool DesktopZoomMenuItem::Event_MenuItemSelected()
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    if (!window) {
+        return false;
+    }
+    window->Maximize();
+    return true;
+}
+
+} // namespace MainMenu
