@@ -164,6 +164,16 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
     auto list = retail->Symbologies();
     list.clear();
     EXPECT_EQ(retail->SymbologyCount(), 3);
+
+    // Without symbologies the collections still load, with no members.
+    UseSymbologies("not a table");
+    SymbologyCollection::SetCollectionTableForTesting(
+        Platform::DataTable::Pack(R"([{"name": "Retail", "symbologies": ["UPC-A"], "keywords": ["shop"]}])", kKey),
+        kKey);
+    ASSERT_EQ(SymbologyCollection::CollectionCount(), 1);
+    EXPECT_TRUE(SymbologyCollection::IsLoaded());
+    EXPECT_EQ(SymbologyCollection::Lookup("RETAIL")->SymbologyCount(), 0);
+    EXPECT_EQ(SymbologyCollection::Lookup("RETAIL")->KeywordCount(), 1);
 }
 
 TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
