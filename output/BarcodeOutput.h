@@ -15,6 +15,10 @@
 #include <memory>
 
 class ArtisticLayer;
+class QImage;
+namespace Platform {
+class Picture;
+}
 
 namespace BarcodeOutput {
 
@@ -44,6 +48,10 @@ QString GetApplicationSupportTemporaryFolder();
 // Our private folder for temporary and intermediate files, mode 0700, made
 // when missing. Raises Platform::IOException when it cannot be had safely.
 QString PrivateTemporaryFolder();
+
+// The user's Desktop folder (the XDG desktop directory) when it exists, else
+// the home folder.
+QString DesktopFolder();
 
 // The folder the save dialog opens in: the remembered one when it still
 // exists, else the Desktop. Kept by the store set below (in memory unless the
@@ -100,6 +108,17 @@ QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& 
 // "barcode.png" in the private folder, drawn at dpi; the encoder's DPI and
 // width adjustment are put back afterwards.
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi);
+
+// ---- Document icons ----
+
+// The picture shrunk (never enlarged) to fit and centred on a transparent
+// 128 x 128 canvas.
+QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture);
+// Where the file's freedesktop thumbnail is kept.
+QString DocumentIconFile(const QString& file);
+// Stores the picture as the file's thumbnail. False, with nothing changed,
+// for a missing file, a folder or no picture, and when it cannot be stored.
+bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture);
 
 // ---- Clipboard ----
 

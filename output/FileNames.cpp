@@ -53,11 +53,6 @@ QString FitBytes(const QString& text, qsizetype bytes)
     return fitted;
 }
 
-QString DesktopFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
 bool IsFolder(const QString& path)
 {
     if (path.isEmpty()) return false;
@@ -78,6 +73,12 @@ QString ApplicationDataSubfolder(const QString& name)
 }
 
 } // namespace
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return IsFolder(desktop) ? desktop : QDir::homePath();
+}
 
 QString FixFileName(const QString& name)
 {

@@ -1,0 +1,272 @@
+#include "platform/DesktopApplications.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+std::function<bool(const QString&)>& DefaultOpener()
+{
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+// The escapes of a string value: \s \n \t \r \\.
+QString Unescaped(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 's': out += QLatin1Char(' '); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case '\\': out += QLatin1Char('\\'); break;
+        default: out += QLatin1Char('\\'); out += next; break;
+        }
+    }
+    return out;
+}
+
+// Every entry by id, the folder that takes precedence winning.
+std::vector<std::pair<QString, QString>> EntryFiles()
+{
+    std::vector<std::pair<QString, QString>> files;
+    QStringList seen;
+    for (const QString& folder : DesktopApplications::ApplicationFolders()) {
+        const QDir root(folder);
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList here;
+        while (it.hasNext()) here << it.next();
+        here.sort();
+        for (const QString& file : here) {
+            const QString id = root.relativeFilePath(file).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id)) continue;
+            seen << id;
+            files.emplace_back(id, file);
+        }
+    }
+    return files;
+}
+
+QString FindProgram(const QString& program)
+{
+    if (program.isEmpty()) return {};
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+// The Exec line split into arguments; false for an unfinished quote.
+bool SplitExec(const QString& line, QStringList* words, std::vector<bool>* quoted)
+{
+    QString word;
+    bool inWord = false, inQuote = false, wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (inQuote) {
+            if (c == QLatin1Char('"')) {
+                inQuote = false;
+            } else if (c == QLatin1Char('\\') && i + 1 < line.size() &&
+                       QStringLiteral("\"`$\\").contains(line.at(i + 1))) {
+                word += line.at(++i);
+            } else {
+                word += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            inQuote = inWord = wasQuoted = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+            if (inWord) {
+                *words << word;
+                quoted->push_back(wasQuoted);
+            }
+            word.clear();
+            inWord = wasQuoted = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inQuote) return false;
+    if (inWord) {
+        *words << word;
+        quoted->push_back(wasQuoted);
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList DesktopApplications::ApplicationFolders()
+{
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty() || QDir::isRelativePath(home)) home = QDir::homePath() + QStringLiteral("/.local/share");
+    QStringList dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    QStringList folders{QDir(home).filePath(QStringLiteral("applications"))};
+    for (const QString& dir : dirs) {
+        if (!QDir::isRelativePath(dir)) folders << QDir(dir).filePath(QStringLiteral("applications"));
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
+DesktopEntry DesktopApplications::Read(const QString& file, const QString& id)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    DesktopEntry entry;
+    QString type;
+    bool hidden = false, inGroup = false;
+    while (!in.atEnd()) {
+        const QString line = QString::fromUtf8(in.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inGroup || line.startsWith(QLatin1Char('#'))) continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 1) continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = Unescaped(line.mid(equals + 1).trimmed());
+        if (key == QLatin1String("Type")) type = value;
+        else if (key == QLatin1String("Name")) entry.Name = value;
+        else if (key == QLatin1String("Exec")) entry.Exec = value;
+        else if (key == QLatin1String("TryExec")) entry.TryExec = value;
+        else if (key == QLatin1String("Icon")) entry.Icon = value;
+        else if (key == QLatin1String("Hidden")) hidden = value == QLatin1String("true");
+    }
+    if (hidden || type != QLatin1String("Application") || entry.Exec.isEmpty()) return {};
+    entry.Id = id;
+    entry.File = file;
+    return entry;
+}
+
+DesktopEntry DesktopApplications::FindById(const QString& id)
+{
+    if (id.isEmpty()) return {};
+    const QString wanted = id.endsWith(QLatin1String(".desktop")) ? id : id + QStringLiteral(".desktop");
+    for (const auto& [entryId, file] : EntryFiles()) {
+        if (entryId != wanted) continue;
+        const DesktopEntry entry = Read(file, entryId);
+        return CanRun(entry) ? entry : DesktopEntry();
+    }
+    return {};
+}
+
+DesktopEntry DesktopApplications::FindByName(const QString& name)
+{
+    if (name.isEmpty()) return {};
+    for (const auto& [entryId, file] : EntryFiles()) {
+        const DesktopEntry entry = Read(file, entryId);
+        if (entry.IsValid() && entry.Name.compare(name, Qt::CaseInsensitive) == 0 && CanRun(entry)) return entry;
+    }
+    return {};
+}
+
+bool DesktopApplications::CanRun(const DesktopEntry& entry)
+{
+    if (!entry.IsValid()) return false;
+    if (!entry.TryExec.isEmpty() && FindProgram(entry.TryExec).isEmpty()) return false;
+    const QStringList command = CommandLine(entry, QString());
+    return !command.isEmpty() && !FindProgram(command.first()).isEmpty();
+}
+
+QStringList DesktopApplications::CommandLine(const DesktopEntry& entry, const QString& file)
+{
+    QStringList words;
+    std::vector<bool> quoted;
+    if (!SplitExec(entry.Exec, &words, &quoted) || words.isEmpty()) return {};
+    QStringList arguments;
+    bool fileGiven = false;
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString& word = words.at(w);
+        if (quoted[size_t(w)]) {
+            arguments << word;
+            continue;
+        }
+        if (word == QLatin1String("%i")) {
+            if (!entry.Icon.isEmpty()) arguments << QStringLiteral("--icon") << entry.Icon;
+            continue;
+        }
+        if (word == QLatin1String("%F") || word == QLatin1String("%U")) {
+            if (!file.isEmpty()) arguments << file;
+            fileGiven = true;
+            continue;
+        }
+        QString out;
+        bool literal = false;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word.at(i) != QLatin1Char('%') || i + 1 == word.size()) {
+                out += word.at(i);
+                literal = true;
+                continue;
+            }
+            switch (word.at(++i).unicode()) {
+            case '%':
+                out += QLatin1Char('%');
+                literal = true;
+                break;
+            case 'f': case 'F': case 'u': case 'U':
+                out += file;
+                fileGiven = true;
+                break;
+            case 'c': out += entry.Name; break;
+            case 'k': out += entry.File; break;
+            default: break; // deprecated or unknown codes go
+            }
+        }
+        if (literal || !out.isEmpty()) arguments << out;
+    }
+    if (!fileGiven && !file.isEmpty()) arguments << file;
+    return arguments;
+}
+
+bool DesktopApplications::Open(const DesktopEntry& entry, const QString& file)
+{
+    if (!CanRun(entry)) return false;
+    QStringList command = CommandLine(entry, file);
+    if (command.isEmpty()) return false;
+    const QString program = FindProgram(command.takeFirst());
+    return !program.isEmpty() && QProcess::startDetached(program, command);
+}
+
+QImage DesktopApplications::IconImage(const DesktopEntry& entry, int size)
+{
+    if (entry.Icon.isEmpty() || size < 1) return {};
+    const QIcon icon = QDir::isAbsolutePath(entry.Icon) ? QIcon(entry.Icon) : QIcon::fromTheme(entry.Icon);
+    if (icon.isNull()) return {};
+    return icon.pixmap(size, size).toImage();
+}
+
+bool DesktopApplications::OpenWithDefault(const QString& file)
+{
+    if (DefaultOpener()) return DefaultOpener()(file);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void DesktopApplications::SetDefaultOpener(std::function<bool(const QString&)> opener)
+{
+    DefaultOpener() = std::move(opener);
+}
+
+} // namespace Platform

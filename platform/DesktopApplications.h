@@ -1,0 +1,55 @@
+#pragma once
+// Installed applications as freedesktop desktop entries: found by their
+// desktop-entry id or by their name in the applications folders of
+// $XDG_DATA_HOME and $XDG_DATA_DIRS (searched afresh on every call), and a
+// file opened with one by its Exec line turned into an argument vector, never
+// through a shell; or with the file's default application.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Platform {
+
+struct DesktopEntry {
+    QString Id;   // "org.example.App.desktop"
+    QString File; // the entry's path; empty when there is no entry
+    QString Name;
+    QString Exec;
+    QString TryExec;
+    QString Icon;
+    bool IsValid() const { return !File.isEmpty(); }
+};
+
+class DesktopApplications {
+public:
+    // The applications folders, the one that takes precedence first.
+    static QStringList ApplicationFolders();
+    // The application entry of the file; invalid when it is not one, or is
+    // hidden.
+    static DesktopEntry Read(const QString& file, const QString& id);
+    // The installed entry with that id (".desktop" may be left off), or with
+    // that Name ignoring letter case; invalid when there is none. Entries
+    // whose program cannot be found are passed over.
+    static DesktopEntry FindById(const QString& id);
+    static DesktopEntry FindByName(const QString& name);
+    // Whether its TryExec and its program are found.
+    static bool CanRun(const DesktopEntry& entry);
+    // The argument vector of the Exec line for the file: %f %F %u %U become
+    // the file (appended when the line has none), %c the name, %k the entry,
+    // %i the icon option, %% a percent sign; the deprecated codes are dropped.
+    // Empty when the line holds no program or an unfinished quote.
+    static QStringList CommandLine(const DesktopEntry& entry, const QString& file);
+    // Starts the entry's program on the file, detached; true when it started.
+    static bool Open(const DesktopEntry& entry, const QString& file);
+    // The entry's icon drawn at size pixels; null when there is none.
+    static QImage IconImage(const DesktopEntry& entry, int size);
+
+    // Opens the file in its default application; false when none took it.
+    static bool OpenWithDefault(const QString& file);
+    // Replaces the default opening (for tests); nullptr puts it back.
+    static void SetDefaultOpener(std::function<bool(const QString&)> opener);
+};
+
+} // namespace Platform

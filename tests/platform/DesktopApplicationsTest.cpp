@@ -1,0 +1,193 @@
+#include "platform/DesktopApplications.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using Platform::DesktopApplications;
+using Platform::DesktopEntry;
+
+namespace {
+
+// Applications folders of a test's own, and a program that writes its
+// arguments, one a line, to "args" beside it.
+class FakeDesktop {
+public:
+    FakeDesktop() : mHome(qgetenv("XDG_DATA_HOME")), mDirs(qgetenv("XDG_DATA_DIRS"))
+    {
+        QDir(mDir.path()).mkpath(QStringLiteral("home/applications"));
+        QDir(mDir.path()).mkpath(QStringLiteral("system/applications/vendor"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("home"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(Path(QStringLiteral("nowhere")) + QLatin1Char(':') +
+                                                   Path(QStringLiteral("system"))));
+        Write(QStringLiteral("recorder"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+                                              QFile::encodeName(Path(QStringLiteral("args"))) + "\"\n");
+        QFile(Path(QStringLiteral("recorder")))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ~FakeDesktop()
+    {
+        Restore("XDG_DATA_HOME", mHome);
+        Restore("XDG_DATA_DIRS", mDirs);
+    }
+    QString Path(const QString& name) const { return QDir(mDir.path()).filePath(name); }
+    QString Recorder() const { return Path(QStringLiteral("recorder")); }
+    void Write(const QString& name, const QByteArray& text) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    void Entry(const QString& relative, const QString& name, const QString& exec, const QByteArray& more = {}) const
+    {
+        Write(relative, "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + exec.toUtf8() +
+                            "\n" + more + "[Desktop Action other]\nName=Not this one\nExec=false\n");
+    }
+    // The recorder's arguments once it has run; empty after 10 s.
+    QStringList RecordedArguments() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QFile file(Path(QStringLiteral("args")));
+        while (!file.exists() && clock.elapsed() < 10000) QThread::msleep(20);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        lines.removeLast();
+        return lines;
+    }
+
+private:
+    static void Restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    QTemporaryDir mDir;
+    QByteArray mHome, mDirs;
+};
+
+} // namespace
+
+TEST(DesktopApplications, ExecLineBecomesAnArgumentVectorWithoutAShell)
+{
+    DesktopEntry entry;
+    entry.Name = QStringLiteral("Viewer");
+    entry.File = QStringLiteral("/apps/viewer.desktop");
+    entry.Icon = QStringLiteral("viewer");
+    const QString file = QStringLiteral("/tmp/a b; rm -rf ~ $(id) `x`.eps");
+    const struct {
+        QString exec;
+        QStringList expected;
+    } cases[] = {
+        {"viewer --open %F", {"viewer", "--open", file}},
+        {"viewer %u", {"viewer", file}},
+        {"viewer %U --new-window", {"viewer", file, "--new-window"}},
+        {"viewer --file=%f --title=%c --entry=%k", {"viewer", "--file=" + file, "--title=Viewer",
+                                                    "--entry=/apps/viewer.desktop"}},
+        {"viewer", {"viewer", file}}, // no field code: the file goes last
+        {"\"/opt/my viewer/bin/viewer\" %F", {"/opt/my viewer/bin/viewer", file}},
+        {"viewer \"say \\\"hi\\\" to \\$HOME\" %f", {"viewer", "say \"hi\" to $HOME", file}},
+        {"viewer %i %f", {"viewer", "--icon", "viewer", file}},
+        {"viewer %d %D %n %N %v %m %f", {"viewer", file}},
+        {"viewer 100%% %f", {"viewer", "100%", file}},
+        {"viewer  \t %f  ", {"viewer", file}},
+        {"viewer \"unfinished %f", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        entry.Exec = c.exec;
+        EXPECT_EQ(DesktopApplications::CommandLine(entry, file), c.expected) << c.exec.toStdString();
+    }
+}
+
+TEST(DesktopApplications, EntriesAreFoundByIdOrNameInFolderOrder)
+{
+    FakeDesktop desktop;
+    const QString recorder = desktop.Recorder();
+    desktop.Entry(QStringLiteral("home/applications/org.example.Viewer.desktop"), QStringLiteral("Example Viewer"),
+                  recorder + QStringLiteral(" %f"));
+    desktop.Entry(QStringLiteral("system/applications/org.example.Viewer.desktop"), QStringLiteral("Shadowed"),
+                  recorder + QStringLiteral(" --shadowed %f"));
+    desktop.Entry(QStringLiteral("system/applications/vendor/tool.desktop"), QStringLiteral("Vendor Tool"),
+                  recorder + QStringLiteral(" %F"));
+    desktop.Entry(QStringLiteral("system/applications/org.example.Gone.desktop"), QStringLiteral("Gone"),
+                  recorder + QStringLiteral(" %F"));
+    desktop.Write(QStringLiteral("home/applications/org.example.Gone.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Gone\nExec=true\nHidden=true\n");
+    desktop.Entry(QStringLiteral("system/applications/org.example.Missing.desktop"), QStringLiteral("Missing"),
+                  desktop.Path(QStringLiteral("no-such-program")) + QStringLiteral(" %F"));
+    desktop.Entry(QStringLiteral("system/applications/org.example.Tried.desktop"), QStringLiteral("Tried"),
+                  recorder + QStringLiteral(" %F"), "TryExec=no-such-program-anywhere\n");
+    desktop.Write(QStringLiteral("system/applications/org.example.Link.desktop"),
+                  "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
+
+    const struct {
+        QString id, name, expectedFile;
+    } cases[] = {
+        {"org.example.Viewer", {}, "home/applications/org.example.Viewer.desktop"},
+        {"org.example.Viewer.desktop", {}, "home/applications/org.example.Viewer.desktop"},
+        {"vendor-tool.desktop", {}, "system/applications/vendor/tool.desktop"},
+        {{}, "example viewer", "home/applications/org.example.Viewer.desktop"},
+        {{}, "VENDOR TOOL", "system/applications/vendor/tool.desktop"},
+        {{}, "Shadowed", {}},   // masked by the entry of the same id at home
+        {"org.example.Gone", {}, {}}, // hidden at home hides it everywhere
+        {"org.example.Missing", {}, {}}, // its program cannot be found
+        {{}, "Tried", {}},
+        {"org.example.Link", {}, {}},
+        {{}, "Not this one", {}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const DesktopEntry entry =
+            c.id.isEmpty() ? DesktopApplications::FindByName(c.name) : DesktopApplications::FindById(c.id);
+        const QString expected = c.expectedFile.isEmpty() ? QString() : desktop.Path(c.expectedFile);
+        EXPECT_EQ(entry.File, expected) << c.id.toStdString() << c.name.toStdString();
+    }
+}
+
+TEST(DesktopApplications, OpenStartsTheProgramWithTheFile)
+{
+    FakeDesktop desktop;
+    desktop.Entry(QStringLiteral("home/applications/org.example.Viewer.desktop"), QStringLiteral("Viewer"),
+                  desktop.Recorder() + QStringLiteral(" --open %F --title=%c"));
+    const QString file = desktop.Path(QStringLiteral("a \"quoted\" $(name).eps"));
+    desktop.Write(QStringLiteral("a \"quoted\" $(name).eps"), "%!PS");
+    const DesktopEntry entry = DesktopApplications::FindById(QStringLiteral("org.example.Viewer"));
+    ASSERT_TRUE(DesktopApplications::Open(entry, file));
+    EXPECT_EQ(desktop.RecordedArguments(), (QStringList{QStringLiteral("--open"), file, QStringLiteral("--title=Viewer")}));
+    EXPECT_FALSE(DesktopApplications::Open(DesktopEntry(), file));
+}
+
+TEST(DesktopApplications, DefaultOpenerCanBeReplaced)
+{
+    QString opened;
+    DesktopApplications::SetDefaultOpener([&opened](const QString& file) {
+        opened = file;
+        return false;
+    });
+    EXPECT_FALSE(DesktopApplications::OpenWithDefault(QStringLiteral("/tmp/x.pdf")));
+    EXPECT_EQ(opened, QStringLiteral("/tmp/x.pdf"));
+    DesktopApplications::SetDefaultOpener(nullptr);
+}
+
+TEST(DesktopApplications, IconIsReadFromAnAbsolutePath)
+{
+    FakeDesktop desktop;
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(desktop.Path(QStringLiteral("icon.png"))));
+    DesktopEntry entry;
+    entry.Icon = desktop.Path(QStringLiteral("icon.png"));
+    const QImage image = DesktopApplications::IconImage(entry, 32);
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(QColor(image.pixel(16, 16)), QColor(Qt::red));
+    entry.Icon.clear();
+    EXPECT_TRUE(DesktopApplications::IconImage(entry, 32).isNull());
+}
