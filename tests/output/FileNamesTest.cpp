@@ -92,10 +92,11 @@ TEST_F(OutputTest, PromptCleansTheProposedNameAndRemembersTheFolder)
     EXPECT_EQ(scripted.dialogs->FileDialogs().size(), asked);
     EXPECT_EQ(BarcodeOutput::InitialDirectory(), mDir.path());
 
-    // A remembered folder that has gone: the Desktop.
+    // A remembered folder that has gone: the Desktop, or the home folder
+    // when there is no Desktop folder.
     BarcodeOutput::SetInitialDirectory(Path(QStringLiteral("gone")));
-    EXPECT_EQ(BarcodeOutput::InitialDirectory(),
-              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    EXPECT_EQ(BarcodeOutput::InitialDirectory(), QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
 }
 
 TEST_F(OutputTest, WorkingFoldersAreMadeInTheApplicationDataFolder)
