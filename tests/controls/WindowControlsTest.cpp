@@ -160,6 +160,65 @@ TEST(DesktopColorButton, SettersKeepEqualValuesAndPressRaises)
     EXPECT_FALSE(button.IsPressed());
 }
 
+TEST(DesktopColorButton, DrawsFillOverlayAndInactiveLook)
+{
+    struct Case {
+        bool dark;
+        bool active;
+        bool pressed;
+        std::int64_t radius;
+        QColor middle; // a pixel of fill away from the caption
+        bool cornerFilled;
+    };
+    const QColor window(200, 200, 200);
+    const QColor darkWindow(30, 30, 30);
+    const Case cases[] = {
+        {false, true, false, 6, QColor(10, 95, 254), false},
+        {false, true, true, 6, QColor(9, 86, 229), false},    // black at 25/255 darkens
+        {true, true, true, 6, QColor(34, 112, 254), false},   // white at 25/255 lightens
+        {false, false, true, 6, window, false},              // inactive: window colour, no overlay
+        {true, false, false, 6, darkWindow, false},
+        {false, true, false, 0, QColor(10, 95, 254), true},
+    };
+    const QPalette saved = QApplication::palette();
+    for (const Case& c : cases) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, c.dark ? darkWindow : window);
+        QApplication::setPalette(palette);
+        auto* host = DesktopWindow::Create<DesktopWindow>();
+        auto* button = new DesktopColorButton;
+        button->SetBounds(10, 10, 200, 42);
+        button->SetCornerRadius(c.radius);
+        button->SetCaption(QStringLiteral("Make This Barcode"));
+        button->SetFillColor(ColorGroup(QColor(10, 95, 254)));
+        button->SetTextColor(ColorGroup(QColor(Qt::white)));
+        host->AddControl(button);
+        host->Show();
+        if (c.active) {
+            QApplication::setActiveWindow(host);
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        ASSERT_EQ(button->isActiveWindow(), c.active);
+        if (c.pressed) {
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(100, 20));
+        }
+        const QImage shot = button->grab().toImage();
+        const QColor middle = shot.pixelColor(3, 21);
+        EXPECT_NEAR(middle.red(), c.middle.red(), 2) << c.dark << c.active << c.pressed;
+        EXPECT_NEAR(middle.green(), c.middle.green(), 2);
+        EXPECT_NEAR(middle.blue(), c.middle.blue(), 2);
+        if (c.active) {
+            EXPECT_EQ(shot.pixelColor(0, 0) == middle, c.cornerFilled) << "rounded corners";
+        }
+        if (c.pressed) {
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 20));
+        }
+        host->Close();
+    }
+    QApplication::setPalette(saved);
+}
+
 TEST(DesktopBackForwardButton, SegmentsEnabledStatesAndPresses)
 {
     for (const bool symbols : {true, false}) {
