@@ -12,6 +12,7 @@
 #include "app/WebSite.h"
 
 #include "catalogue/Generators.h"
+#include "catalogue/Initialize.h"
 #include "catalogue/OpenEditor.h"
 #include "editor/NewBarcodeWindow.h"
 #include "engine/OCRFonts.h"
@@ -248,7 +249,7 @@ void App::InstallDefaultWindows()
     // An installed copy is placed by the package manager: there is nothing to move or trash.
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
-    mWindows.InitializeEngine = [] {};
+    mWindows.InitializeEngine = [] { Zephral::Initialize(); };
     mWindows.InitializeScenes = [] {};
 }
 
@@ -435,6 +436,11 @@ bool App::Event_QuitRequested()
 
 void App::OpenDocuments(const QStringList& paths)
 {
+    // A launch without documents asks for the guide, as a new document would.
+    if (paths.isEmpty()) {
+        Event_DocumentCreated();
+        return;
+    }
     for (const QString& path : paths) {
         Event_DocumentOpened(path);
     }

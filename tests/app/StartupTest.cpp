@@ -311,3 +311,17 @@ TEST(Events, AppearanceWalkOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Startup, ALaunchWithoutDocumentsBringsTheGuide)
+{
+    CloseAll();
+    App app;
+    app.OpenDocuments({});
+    EXPECT_TRUE(app.SymbologyGuideOpen());
+    EXPECT_TRUE(app.GuideShown());
+    CloseAll();
+}
+
+} // namespace
