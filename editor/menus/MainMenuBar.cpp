@@ -29,9 +29,11 @@ MainMenuBar::Builder& FileBuilder()
     return builder;
 }
 
-std::unique_ptr<MainMenuBar>& Slot()
+// The shared bar lives until the process ends: its menus are widgets and
+// must not be destroyed after the application object.
+MainMenuBar*& Slot()
 {
-    static std::unique_ptr<MainMenuBar> slot;
+    static MainMenuBar* slot = nullptr;
     return slot;
 }
 
@@ -95,17 +97,18 @@ MainMenuBar* MainMenuBar::Instance()
 {
     if (!Slot()) {
         auto bar = std::make_unique<MainMenuBar>();
-        Slot() = std::move(bar);
+        Slot() = bar.release();
     }
-    return Slot().get();
+    return Slot();
 }
 
 void MainMenuBar::ReleaseInstance()
 {
-    if (Platform::DesktopMenuBar::ApplicationMenuBar() == Slot().get()) {
+    if (Platform::DesktopMenuBar::ApplicationMenuBar() == Slot()) {
         Platform::DesktopMenuBar::SetApplicationMenuBar(nullptr);
     }
-    Slot().reset();
+    delete Slot();
+    Slot() = nullptr;
 }
 
 void MainMenuBar::SetFileMenuBuilder(Builder builder)

@@ -8,9 +8,11 @@ namespace MainMenu {
 
 namespace {
 
-std::unique_ptr<MenuWelcome>& Slot()
+// The shared bar lives until the process ends: its menus are widgets and
+// must not be destroyed after the application object.
+MenuWelcome*& Slot()
 {
-    static std::unique_ptr<MenuWelcome> slot;
+    static MenuWelcome* slot = nullptr;
     return slot;
 }
 
@@ -24,14 +26,15 @@ MenuWelcome::MenuWelcome()
 MenuWelcome* MenuWelcome::Instance()
 {
     if (!Slot()) {
-        Slot() = std::make_unique<MenuWelcome>();
+        Slot() = std::make_unique<MenuWelcome>().release();
     }
-    return Slot().get();
+    return Slot();
 }
 
 void MenuWelcome::ReleaseInstance()
 {
-    Slot().reset();
+    delete Slot();
+    Slot() = nullptr;
 }
 
 void MenuWelcome::FileMenu()

@@ -37,12 +37,6 @@ QPointer<DesktopMenuBar>& ApplicationBar()
     return bar;
 }
 
-std::vector<QPointer<DesktopMenuBar>>& AllBars()
-{
-    static std::vector<QPointer<DesktopMenuBar>> bars;
-    return bars;
-}
-
 bool IsModifier(const QString& word, QString* portable)
 {
     static const QMap<QString, QString> words = {
@@ -180,10 +174,14 @@ void MenuItem::SetHasCheckMark(bool v)
     ApplyProperties();
 }
 
+QIcon MenuItem::Icon() const
+{
+    return Action()->icon();
+}
+
 void MenuItem::SetIcon(const QIcon& icon)
 {
-    mIcon = icon;
-    ApplyProperties();
+    Action()->setIcon(icon);
 }
 
 bool MenuItem::IsCommand() const
@@ -203,6 +201,7 @@ void MenuItem::EnsureMenu()
     }
     mMenu = new QMenu;
     mMenu->setObjectName(mName);
+    mMenu->menuAction()->setIcon(mAction->icon());
     QObject::connect(mMenu, &QMenu::aboutToShow, this, [this] {
         if (DesktopMenuBar* bar = Bar()) {
             bar->Refresh();
@@ -237,7 +236,6 @@ void MenuItem::ApplyProperties()
     action->setEnabled(holder || mEnabled);
     action->setCheckable(mChecked);
     action->setChecked(mChecked);
-    action->setIcon(mIcon);
 }
 
 void MenuItem::ApplyKeys(bool ownsKey)
@@ -472,14 +470,10 @@ bool DesktopQuitMenuItem::Event_MenuItemSelected()
 
 // ---- DesktopMenuBar ----
 
-DesktopMenuBar::DesktopMenuBar()
-{
-    AllBars().push_back(this);
-}
+DesktopMenuBar::DesktopMenuBar() = default;
 
 DesktopMenuBar::~DesktopMenuBar()
 {
-    std::erase_if(AllBars(), [this](const QPointer<DesktopMenuBar>& bar) { return !bar || bar == this; });
     for (const QPointer<QMenuBar>& shown : mBars) {
         if (shown) {
             shown->clear();

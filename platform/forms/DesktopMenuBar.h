@@ -61,7 +61,8 @@ public:
     void SetEnabled(bool v);
     bool HasCheckMark() const { return mChecked; }
     void SetHasCheckMark(bool v);
-    QIcon Icon() const { return mIcon; }
+    // The image lives on the item's action, so an image set there directly stays.
+    QIcon Icon() const;
     void SetIcon(const QIcon& icon);
 
     bool IsSeparator() const { return mText == QLatin1String("-"); }
@@ -124,7 +125,6 @@ private:
     bool mEnabled = true;
     bool mChecked = false;
     bool mOwnsKey = true;
-    QIcon mIcon;
     TextCommands mTextCommand = TextCommands::None;
     MenuItem* mParent = nullptr;
     std::vector<MenuItem*> mChildren;

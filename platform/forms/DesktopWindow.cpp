@@ -176,7 +176,9 @@ void DesktopWindow::LeaveWindowList()
     }
     list.erase(end, list.end());
     // The window may be half destroyed: select the menu bar once it has gone.
-    QMetaObject::invokeMethod(qApp, [] { DesktopMenuBar::FrontmostWindowChanged(); }, Qt::QueuedConnection);
+    if (qApp) {
+        QMetaObject::invokeMethod(qApp, [] { DesktopMenuBar::FrontmostWindowChanged(); }, Qt::QueuedConnection);
+    }
 }
 
 void DesktopWindow::MoveToFront()

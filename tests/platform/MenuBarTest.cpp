@@ -245,6 +245,13 @@ TEST(SystemSymbols, ImagesForKnownNamesOnly)
     EXPECT_TRUE(SetSystemSymbol(&item, QStringList{"no.such.symbol", "trash"}, "Trash"));
     EXPECT_FALSE(item.Icon().isNull());
     EXPECT_THROW(SetSystemSymbol(nullptr, "trash", "Trash"), NilObjectException);
+
+    // An image put straight on the action stays through later changes of the item.
+    MenuItem direct;
+    direct.Action()->setIcon(SystemSymbolIcon("trash"));
+    direct.SetEnabled(false);
+    direct.SetText("Delete");
+    EXPECT_FALSE(direct.Icon().isNull());
 }
 
 } // namespace
