@@ -88,6 +88,7 @@ bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
     // Built before the file is touched, so a failure leaves any old file as it was.
     const QByteArray document = GeneratePostScript(layer, true);
     Support::WriteReplacing(file, document);
+    Support::AttachDocumentIcon(file, layer);
     return true;
 }
 

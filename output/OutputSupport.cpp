@@ -1,6 +1,8 @@
 #include "output/OutputSupport.h"
 
 #include "output/BarcodeOutput.h"
+#include "engine/PictureFunctions.h"
+#include "platform/Picture.h"
 #include "platform/Errors.h"
 #include "platform/forms/Dialogs.h"
 
@@ -56,6 +58,15 @@ void ShowMessage(const QString& text)
     Platform::MessageDialogRequest request;
     request.Message = text;
     Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+}
+
+void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
+{
+    try {
+        SetDocumentIcon(file, PictureFunctions::BarcodePicture(layer, 200));
+    } catch (const Platform::RuntimeException&) {
+        // The file is written; only its icon is missing.
+    }
 }
 
 int DotsPerMeter(double dpi)

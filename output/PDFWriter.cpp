@@ -92,6 +92,7 @@ bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
     const QByteArray pdf = GeneratePDFData(layer);
     if (pdf.isEmpty()) return false;
     Support::WriteReplacing(file, pdf);
+    Support::AttachDocumentIcon(file, layer);
     return true;
 }
 

@@ -164,7 +164,10 @@ bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
     } catch (const Platform::RuntimeException&) {
         done = false;
     }
-    if (done) return true;
+    if (done) {
+        Support::AttachDocumentIcon(file, layer);
+        return true;
+    }
     Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to PNG file."));
     return false;
 }
@@ -188,7 +191,10 @@ bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
     } catch (const Platform::IOException&) {
         done = false;
     }
-    if (done) return true;
+    if (done) {
+        Support::AttachDocumentIcon(file, layer);
+        return true;
+    }
     Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to BMP file."));
     return false;
 }
@@ -213,7 +219,10 @@ bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugges
     } catch (const Platform::IOException&) {
         done = false;
     }
-    if (done) return true;
+    if (done) {
+        Support::AttachDocumentIcon(file, layer);
+        return true;
+    }
     Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to TIFF file."));
     return false;
 }

@@ -68,3 +68,27 @@ TEST_F(OutputTest, DocumentIconIsTheFilesThumbnail)
     EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(file, nullptr));
     EXPECT_FALSE(QFileInfo::exists(thumbnail));
 }
+
+TEST_F(OutputTest, EverySaverGivesItsFileAnIcon)
+{
+    using Saver = bool (*)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&);
+    const struct {
+        const char* name;
+        Saver save;
+    } savers[] = {{"a.eps", BarcodeOutput::SaveEPS}, {"a.pdf", BarcodeOutput::SavePDF},
+                  {"a.png", BarcodeOutput::SavePNG}, {"a.bmp", BarcodeOutput::SaveBMP},
+                  {"a.tif", BarcodeOutput::SaveTIFF}};
+    for (const auto& s : savers) {
+        ScriptedDialogsInUse scripted;
+        const QString file = Path(QLatin1String(s.name));
+        scripted.dialogs->AnswerFile(file);
+        ASSERT_TRUE(s.save(Layer(QStringLiteral("ICON-2")), QStringLiteral("a"), QString())) << s.name;
+        const QImage icon(BarcodeOutput::DocumentIconFile(file));
+        EXPECT_EQ(icon.size(), QSize(128, 128)) << s.name;
+        QFile::remove(BarcodeOutput::DocumentIconFile(file));
+    }
+    const QString temporary = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("ICON-3")), mDir.path());
+    ASSERT_FALSE(temporary.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(temporary)));
+    QFile::remove(BarcodeOutput::DocumentIconFile(temporary));
+}
