@@ -4,7 +4,6 @@
 #include "app/AppVersion.h"
 #include "app/ExceptionReport.h"
 #include "app/FileTypes.h"
-#include "app/MainMenuBar.h"
 #include "app/NimbiVersionNumber.h"
 #include "app/ProjectResources.h"
 #include "app/StandInWindows.h"
@@ -15,22 +14,26 @@
 #include "catalogue/Initialize.h"
 #include "catalogue/OpenEditor.h"
 #include "editor/NewBarcodeWindow.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/menus/MenuCommands.h"
+#include "editor/menus/MenuItems.h"
 #include "engine/OCRFonts.h"
+#include "output/LocalApplication.h"
+#include "platform/Picture.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SystemSymbols.h"
 #include "settings/Preferences.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMenu>
+#include <QIcon>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -42,12 +45,6 @@ using Platform::DesktopWindow;
 namespace {
 
 App* sApp = nullptr;
-
-QHash<QString, App::EditorFactory>& EditorRegistry()
-{
-    static QHash<QString, App::EditorFactory> registry;
-    return registry;
-}
 
 bool IsYes(const BarcodeSettings& settings, const QString& key)
 {
@@ -65,58 +62,17 @@ void ShowText(const QString& message, const QString& explanation = QString())
     Platform::Dialogs::Current().ShowMessage(request, nullptr);
 }
 
-struct SymbologyItem {
-    const char* item;
-    const char* windowClass;
-};
-
-const SymbologyItem kSymbologyItems[] = {
-    {"SymbologiesBIPAD", "BarcodeBIPADWin"},
-    {"SymbologiesCodabar", "BarcodeCodabarWin"},
-    {"SymbologiesCode128", "BarcodeCode128Win"},
-    {"SymbologiesCode39", "BarcodeCode39Win"},
-    {"SymbologiesCode93", "BarcodeCode93Win"},
-    {"SymbologiesDataBarExpanded", "BarcodeDataBarExpandedWin"},
-    {"SymbologiesDataBarExpandedStacked", "BarcodeDataBarExpandedStackedWin"},
-    {"SymbologiesDataBarLimited", "BarcodeDataBarLimitedWin"},
-    {"SymbologiesDataBarOmnidirectional", "BarcodeDataBarOmnidirectionalWin"},
-    {"SymbologiesDataBarStacked", "BarcodeDataBarStackedWin"},
-    {"SymbologiesDataBarStackedOmnidirectional", "BarcodeDataBarStackedOmnidirectionalWin"},
-    {"SymbologiesDataBarTruncated", "BarcodeDataBarTruncatedWin"},
-    {"SymbologiesEAN13", "BarcodeEAN13Win"},
-    {"SymbologiesEAN8", "BarcodeEAN8Win"},
-    {"SymbologiesGS1128", "BarcodeGS1128Win"},
-    {"SymbologiesI2of5", "BarcodeInterleaved2of5Win"},
-    {"SymbologiesISBN", "BarcodeISBNWin"},
-    {"SymbologiesISMN", "BarcodeISMNWin"},
-    {"SymbologiesISSN", "BarcodeISSNWin"},
-    {"SymbologiesITF14", "BarcodeITF14Win"},
-    {"SymbologiesQRCode", "BarcodeQRCodeWin"},
-    {"SymbologiesSSCC18", "BarcodeSSCC18Win"},
-    {"SymbologiesUPCA", "BarcodeUPCAWin"},
-    {"SymbologiesUPCANDC", "BarcodeUPCANDCWin"},
-    {"SymbologiesUPCE", "BarcodeUPCEWin"},
-};
-
 } // namespace
 
 // ---- editors -------------------------------------------------------------
 
-void App::RegisterEditorClass(const QString& className, EditorFactory factory)
-{
-    EditorRegistry().insert(className.toLower(), std::move(factory));
-}
-
-void App::UnregisterEditorClass(const QString& className)
-{
-    EditorRegistry().remove(className.toLower());
-}
-
 DesktopWindow* App::ConstructEditor(const QString& className, const std::shared_ptr<BarcodeSettings>& settings,
                                     bool loadFromPrefs)
 {
-    const EditorFactory factory = EditorRegistry().value(className.toLower());
-    return factory ? factory(settings, loadFromPrefs) : nullptr;
+    Zephral::EditorRequest request;
+    request.Settings = settings;
+    request.LoadFromPrefs = loadFromPrefs;
+    return Zephral::ConstructEditor(className, request);
 }
 
 QString App::EditorClassFor(const BarcodeSettings& settings)
@@ -174,9 +130,10 @@ QString App::EditorClassFor(const BarcodeSettings& settings)
 
 App::App()
 {
+    InstallMenuBar();
     sApp = this;
     InstallDefaultWindows();
-    MainMenuBar::SetMenuBarSelectedHandler([this] {
+    Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
             Event_MenuBarSelected();
         } catch (const std::exception& error) {
@@ -203,12 +160,16 @@ App::App()
 
 App::~App()
 {
-    MainMenuBar::SetMenuBarSelectedHandler({});
-    if (mHandlersRegistered) {
-        MenuHandlers::UnregisterAll(nullptr);
+    Platform::SetApplicationMenuBarSelectedHandler({});
+    for (const QString& name : mHandlerNames) {
+        Platform::RemoveApplicationMenuHandler(name);
     }
+    MainMenu::SetWebLinkBaseSource({});
+    MainMenu::SetUrlOpener({});
     if (sApp == this) {
         sApp = nullptr;
+        // The bar goes with the application object, before the widgets' application.
+        MainMenu::MainMenuBar::ReleaseInstance();
     }
 }
 
@@ -307,15 +268,134 @@ void App::InitializeAboutWindow()
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }
 
+void App::InstallMenuBar()
+{
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+}
+
+namespace {
+
+struct SymbolRow {
+    Platform::MenuItem* (*item)();
+    const char* symbol;
+    const char* description;
+};
+
+void SetSymbols(std::initializer_list<SymbolRow> rows)
+{
+    for (const SymbolRow& row : rows) {
+        Platform::SetSystemSymbol(row.item(), QString::fromLatin1(row.symbol), QString::fromLatin1(row.description));
+    }
+}
+
+} // namespace
+
 void App::InitializeMenus()
 {
-    MainMenuBar& bar = MainMenuBar::Instance();
-    if (bar.Item(QStringLiteral("FileSaveAsBMP"))) {
-        bar.Close(QStringLiteral("FileSaveAsBMP"));
-    }
+    namespace M = MainMenu;
+    using Types = BarcodeOutput::LocalApplication::ApplicationTypes;
+    auto fetched = [](Platform::MenuItem* item, const char* name) {
+        if (!item) {
+            throw Platform::NilObjectException(QStringLiteral("No menu item ") + QLatin1String(name));
+        }
+        return item;
+    };
+    fetched(M::FileSaveAsBMP(), "FileSaveAsBMP")->Close();
     // The View menu the editor windows share stands right after Edit.
-    if (!bar.Item(QStringLiteral("ViewMenu"))) {
-        bar.InsertTopLevelAfter(QStringLiteral("EditMenu"), QStringLiteral("ViewMenu"), QStringLiteral("View"));
+    CreateViewMenu();
+
+    auto* about = fetched(M::AppleAbout(), "AppleAbout");
+    Platform::SetSystemSymbol(about, QStringLiteral("info.circle"), QStringLiteral("Info"));
+    Platform::SetSystemSymbol(fetched(M::HelpCheckForUpdates(), "HelpCheckForUpdates"),
+                              QStringList{QStringLiteral("arrow.trianglehead.2.clockwise.rotate.90"),
+                                          QStringLiteral("arrow.triangle.2.circlepath"),
+                                          QStringLiteral("arrow.2.circlepath")},
+                              QStringLiteral("Arrows"));
+    Platform::SetSystemSymbol(fetched(M::EditSettings(), "EditSettings"), QStringLiteral("gear"), QStringLiteral("Gear"));
+    SetSymbols({
+        {M::FileNewBarcode, "plus", "Plus"},
+        {M::FileOpenEPSBarcode, "arrow.up.right", "Up Arrow"},
+        {M::FileSaveAsEPS, "square.and.arrow.down", "Down Arrow"},
+        {M::FileSaveAsPNG, "square.and.arrow.down", "Down Arrow"},
+        {M::FileSaveAsTIFF, "square.and.arrow.down", "Down Arrow"},
+        {M::FileSaveAsPDF, "square.and.arrow.down", "Down Arrow"},
+        {M::FileSendTo, "square.and.arrow.up", "Share Icon"},
+    });
+
+    // Every Send To item is fetched before any icon is set; an application
+    // that cannot be found or read costs only its own item the icon.
+    const std::pair<Platform::MenuItem*, Types> sendTo[] = {
+        {fetched(M::FileSendToIllustrator(), "FileSendToIllustrator"), Types::Illustrator},
+        {fetched(M::FileSendToPhotoshop(), "FileSendToPhotoshop"), Types::Photoshop},
+        {fetched(M::FileSendToInDesign(), "FileSendToInDesign"), Types::InDesign},
+        {fetched(M::FileSendToPreviewPaint(), "FileSendToPreviewPaint"), Types::Preview},
+        {fetched(M::FileSendToAcrobat(), "FileSendToAcrobat"), Types::Acrobat},
+        {fetched(M::FileSendToDistiller(), "FileSendToDistiller"), Types::Distiller},
+    };
+    for (const auto& [item, type] : sendTo) {
+        try {
+            const auto icon = BarcodeOutput::LocalApplication::Application(type)->IconSmall();
+            item->SetIcon(icon ? QIcon(QPixmap::fromImage(icon->Image())) : QIcon());
+        } catch (const std::exception&) {
+            // This item goes without an icon.
+        }
+    }
+
+    SetSymbols({
+        {M::FilePageSetup, "text.page", "Page"},
+        {M::FilePrint, "printer", "Printer"},
+        {M::FilePrintBarcodeReport, "checkmark.seal.text.page", "Report"},
+        {M::FileClose, "xmark", "X"},
+        {M::EditUndo, "arrow.uturn.backward", "Back Arrow"},
+        {M::EditCut, "scissors", "Scissors"},
+        {M::EditCopy, "document.on.document", "Documents"},
+        {M::EditCopyPicture, "photo.on.rectangle", "Photo"},
+        {M::EditCopyVectorGraphics, "beziercurve", "Bezier Curve"},
+        {M::EditPaste, "document.on.clipboard", "Document On Clipboard"},
+        {M::EditClear, "trash", "Trash"},
+        {M::EditSelectAll, "character.textbox", "Text Box"},
+        {M::EditFind, "text.page.badge.magnifyingglass", "Magnifying Glass"},
+        {M::EditResetSettings, "arrow.counterclockwise", "Counterclockwise Arrow"},
+        {M::AdvancedBarcodeCamera, "barcode.viewfinder", "Barcode Camera"},
+        {M::AdvancedEANPrefixes, "list.bullet", "List"},
+        {M::AdvancedGTINImplementationGuide, "safari", "Compass"},
+        {M::AdvancedPostScriptNameList, "list.bullet", "List"},
+        {M::AdvancedDigitISBNInformation, "safari", "Compass"},
+        {M::AdvancedDigitISBNConverter, "safari", "Compass"},
+        {M::AdvancedISBNCheckDigitCalculator, "numbers.rectangle", "Numbers"},
+        {M::WindowSymbologyGuide, "square.grid.3x2", "Window"},
+        {M::HelpVideoTutorial, "play.rectangle.fill", "Play"},
+        {M::HelpSubscribeToEmailNewsletter, "envelope.badge", "Envelope"},
+        {M::HelpWhatsNew, "sparkles", "Sparkles"},
+    });
+    if (!Platform::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("book.pages"),
+                                   QStringLiteral("Book"))) {
+        Platform::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("questionmark.circle"),
+                                  QStringLiteral("Question Mark"));
+    }
+}
+
+void App::CreateViewMenu()
+{
+    // The editor windows fill the menu; until they exist it is the bare title.
+    try {
+        Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
+        if (!bar || bar->Child(QStringLiteral("ViewMenu"))) {
+            return;
+        }
+        std::int64_t position = bar->Count();
+        for (std::int64_t i = 0; i < bar->Count(); ++i) {
+            if (bar->MenuAt(i)->Name().compare(QLatin1String("EditMenu"), Qt::CaseInsensitive) == 0) {
+                position = i + 1;
+                break;
+            }
+        }
+        auto* view = new Platform::MenuItem;
+        view->SetName(QStringLiteral("ViewMenu"));
+        view->SetText(QStringLiteral("View"));
+        bar->AddMenuAt(position, view);
+    } catch (const Platform::RuntimeException&) {
+        // The editors go without their View menu.
     }
 }
 
@@ -660,18 +740,17 @@ bool App::SymbologyGuideOpen() const
 
 void App::Event_MenuBarSelected()
 {
-    MainMenuBar& bar = MainMenuBar::Instance();
-    QAction* guide = bar.Item(QStringLiteral("WindowSymbologyGuide"));
+    Platform::MenuItem* guide = MainMenu::WindowSymbologyGuide();
     if (!guide) {
         throw Platform::NilObjectException(QStringLiteral("No menu item WindowSymbologyGuide"));
     }
-    guide->setChecked(SymbologyGuideOpen());
-    QAction* whatsNew = bar.Item(QStringLiteral("HelpWhatsNew"));
+    guide->SetHasCheckMark(SymbologyGuideOpen());
+    Platform::MenuItem* whatsNew = MainMenu::HelpWhatsNew();
     if (!whatsNew) {
         throw Platform::NilObjectException(QStringLiteral("No menu item HelpWhatsNew"));
     }
     DesktopWindow* front = FrontmostNonFloatingWindow();
-    whatsNew->setEnabled(!front || !(mWindows.IsWhatsNew && mWindows.IsWhatsNew(front)));
+    whatsNew->SetEnabled(!front || !(mWindows.IsWhatsNew && mWindows.IsWhatsNew(front)));
 }
 
 bool App::Event_UnhandledException(const std::exception& error)
@@ -783,16 +862,20 @@ QStringList App::SplitCommandLine(const QString& commandLine)
 
 QString App::GetTessalyURL(const QString& path) const
 {
-    return WebSite::LinkBase() + path;
+    return MainMenu::GetTessalyURL(path);
 }
 
 void App::GotoTessalyURL(const QString& path)
 {
-    const QString address = GetTessalyURL(path);
-    if (mURLOpener) {
-        mURLOpener(address);
+    MainMenu::GotoTessalyURL(path);
+}
+
+void App::SetURLOpener(std::function<void(const QString&)> opener)
+{
+    if (opener) {
+        MainMenu::SetUrlOpener([opener](const QUrl& url) { opener(url.toString()); });
     } else {
-        QDesktopServices::openUrl(QUrl(address));
+        MainMenu::SetUrlOpener({});
     }
 }
 
@@ -857,24 +940,16 @@ void App::ShowWhatsNew(bool force)
 
 void App::RegisterMenuHandlers()
 {
-    mHandlersRegistered = true;
-    auto add = [](const char* name, std::function<bool()> handler) {
-        MenuHandlers::Register(nullptr, QString::fromLatin1(name), std::move(handler));
-    };
-    auto web = [this](const char* path) {
-        return [this, path] {
-            GotoTessalyURL(QString::fromLatin1(path));
-            return true;
-        };
+    auto add = [this](const char* name, std::function<bool()> handler) {
+        const QString item = QString::fromLatin1(name);
+        Platform::AddApplicationMenuHandler(item, std::move(handler));
+        mHandlerNames << item;
     };
     add("AdvancedBarcodeCamera", [this] { return AdvancedBarcodeCamera(); });
-    add("AdvancedDigitISBNConverter", web("menu/advanced/isbn/converter"));
-    add("AdvancedDigitISBNInformation", web("menu/advanced/isbn/information"));
     add("AdvancedEANPrefixes", [this] {
         mWindows.EANPrefixes()->Show();
         return false;
     });
-    add("AdvancedGTINImplementationGuide", web("menu/advanced/gtin/guide"));
     add("AdvancedISBNCheckDigitCalculator", [this] {
         mWindows.ISBNCheckDigit()->Show();
         return false;
@@ -896,17 +971,11 @@ void App::RegisterMenuHandlers()
     add("FileNewBarcode", [this] { return FileNewBarcode(); });
     add("FileOpenEPSBarcode", [this] { return FileOpenEPSBarcode(); });
     add("HelpCheckForUpdates", [this] { return HelpCheckForUpdates(); });
-    add("HelpHelp", web("menu/help/7"));
     add("HelpSubscribeToEmailNewsletter", [this] { return HelpSubscribeToEmailNewsletter(); });
-    add("HelpVideoTutorial", web("menu/help/tutorial"));
     add("HelpWhatsNew", [this] {
         ShowWhatsNew(true);
         return true;
     });
-    for (const SymbologyItem& item : kSymbologyItems) {
-        const QString className = QString::fromLatin1(item.windowClass);
-        add(item.item, [this, className] { return OpenEditorFromMenu(className); });
-    }
     add("WindowSymbologyGuide", [this] {
         ShowGuide();
         return true;
@@ -915,16 +984,13 @@ void App::RegisterMenuHandlers()
         QuitApplication(0);
         return true;
     });
-}
-
-bool App::OpenEditorFromMenu(const QString& className)
-{
-    if (DesktopWindow* window = ConstructEditor(className, nullptr, true)) {
-        if (!window->isVisible()) {
-            window->Show();
-        }
+    // The Symbologies items and the web pages.
+    MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
+    MainMenu::AddSymbologyMenuHandlers();
+    MainMenu::AddWebLinkMenuHandlers();
+    for (const QString& name : MainMenu::SymbologyMenuItemNames() + MainMenu::WebLinkMenuItemNames()) {
+        mHandlerNames << name;
     }
-    return true;
 }
 
 bool App::FileNewBarcode()

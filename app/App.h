@@ -67,13 +67,9 @@ public:
         std::function<void()> InitializeScenes;
     };
 
-    // Makes a new editor window from settings to restore (or none) and
-    // whether to start from the stored defaults.
-    using EditorFactory =
-        std::function<Platform::DesktopWindow*(const std::shared_ptr<BarcodeSettings>& settings, bool loadFromPrefs)>;
-    // Editor windows by class name ("BarcodeEAN13Win").
-    static void RegisterEditorClass(const QString& className, EditorFactory factory);
-    static void UnregisterEditorClass(const QString& className);
+    // A new editor window of the class ("BarcodeEAN13Win"), from settings to
+    // restore (or none) and whether to start from the stored defaults; null
+    // when no editor of that class is registered.
     static Platform::DesktopWindow* ConstructEditor(const QString& className,
                                                     const std::shared_ptr<BarcodeSettings>& settings,
                                                     bool loadFromPrefs);
@@ -145,7 +141,7 @@ public:
     QString GetTessalyURL(const QString& path) const;
     void GotoTessalyURL(const QString& path);
     // Where GotoTessalyURL sends addresses (tests); the browser by default.
-    void SetURLOpener(std::function<void(const QString&)> opener) { mURLOpener = std::move(opener); }
+    void SetURLOpener(std::function<void(const QString&)> opener);
 
     void ShowWhatsNew(bool force);
     void UpdateVersionHistory();
@@ -162,13 +158,15 @@ public:
 private:
     static void EndEventLoop(int exitCode);
     void InitializeAboutWindow();
+    // Makes the shared main menu bar the application's bar; building it fails the construction.
+    static void InstallMenuBar();
     void InitializeMenus();
+    void CreateViewMenu();
     void InitializePreferences();
     void PromptMoveMe();
     void PromptEmailSubscription(Platform::DesktopWindow* parent);
     void InstallDefaultWindows();
     Platform::DesktopWindow* ShowGuide();
-    bool OpenEditorFromMenu(const QString& className);
 
     bool FileNewBarcode();
     bool FileOpenEPSBarcode();
@@ -182,6 +180,5 @@ private:
     bool mOpened = false;
     bool mClosed = false;
     bool mGuideShown = false;
-    bool mHandlersRegistered = false;
-    std::function<void(const QString&)> mURLOpener;
+    QStringList mHandlerNames;
 };

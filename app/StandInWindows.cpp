@@ -1,6 +1,6 @@
 #include "app/StandInWindows.h"
 
-#include "app/MainMenuBar.h"
+#include "editor/menus/MainMenuBar.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 
@@ -36,8 +36,11 @@ void StandInWindow::CreateControls()
     AddControl(label);
     label->SetBounds(20, 20, 440, 160);
     label->SetLocks(true, true, true, true);
-    MainMenuBar::Instance().InstallInto(this);
-    MenuHandlers::Register(this, QStringLiteral("FileClose"), [this] {
+    // The guide shows the main menu bar as its own; the others show the application's.
+    if (mKind == QLatin1String("SymbologyGuide")) {
+        SetMenuBar(MainMenu::MainMenuBar::Instance());
+    }
+    AddMenuHandler(QStringLiteral("FileClose"), [this] {
         Close();
         return true;
     });

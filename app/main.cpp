@@ -1,6 +1,5 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MainMenuBar.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
@@ -31,7 +30,6 @@ int main(int argc, char** argv)
 
     FileTypes::Initialize();
     App app;
-    MainMenuBar::Instance();
     app.RegisterMenuHandlers();
 
     QObject::connect(&instance, &SingleInstance::DocumentsReceived, &app,

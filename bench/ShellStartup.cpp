@@ -2,7 +2,6 @@
 // fresh profile that window is the welcome window, with a warm one the guide.
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MainMenuBar.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
 #include "platform/forms/DesktopWindow.h"
@@ -110,7 +109,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     FileTypes::Initialize();
-    MainMenuBar::Instance();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -108,13 +108,20 @@ Platform::DesktopWindow* OpenEditorWindow(const std::shared_ptr<Symbology>& symb
     return OpenEditorWindowOfClass(QString::fromLatin1(row->windowClass), row->contentKind);
 }
 
-Platform::DesktopWindow* OpenEditorWindowOfClass(const QString& windowClass, std::int64_t contentKind)
+Platform::DesktopWindow* ConstructEditor(const QString& windowClass, const EditorRequest& request)
 {
     const auto factory = Factories().find(windowClass);
     if (factory == Factories().end() || !factory->second) {
         return nullptr;
     }
-    Platform::DesktopWindow* window = factory->second(contentKind);
+    return factory->second(request);
+}
+
+Platform::DesktopWindow* OpenEditorWindowOfClass(const QString& windowClass, std::int64_t contentKind)
+{
+    EditorRequest request;
+    request.ContentKind = contentKind;
+    Platform::DesktopWindow* window = ConstructEditor(windowClass, request);
     if (window) {
         window->Show();
     }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class BarcodeSettings;
+
 namespace Platform {
 class DesktopWindow;
 }
@@ -25,11 +27,22 @@ struct EditorTableRow {
 // The row of the editor table for a symbology name (ignoring letter case), or null.
 const EditorTableRow* EditorTableRowFor(const QString& symbologyName);
 
-// Makes a new editor window that starts from its symbology's stored defaults,
-// with the content kind preset when it is not -1.
-using EditorFactory = std::function<Platform::DesktopWindow*(std::int64_t contentKind)>;
+// What a new editor window starts from.
+struct EditorRequest {
+    // Settings to restore (a re-opened document), or none.
+    std::shared_ptr<BarcodeSettings> Settings;
+    // Start from the symbology's stored defaults.
+    bool LoadFromPrefs = true;
+    // The QR Code content kind preset after construction; -1 for none.
+    std::int64_t ContentKind = -1;
+};
+
+// Makes a new editor window, not yet shown. Each editor window class registers one.
+using EditorFactory = std::function<Platform::DesktopWindow*(const EditorRequest& request)>;
 void RegisterEditor(const QString& windowClass, EditorFactory factory);
 void UnregisterEditor(const QString& windowClass);
+// A new window of the class, not shown; null when no editor of that class is registered.
+Platform::DesktopWindow* ConstructEditor(const QString& windowClass, const EditorRequest& request);
 
 // Records a symbology's last access; the preferences install it. Without one
 // the record's LastAccess is written.

@@ -12,22 +12,16 @@ namespace {
 using Platform::MenuItem;
 using TextCommands = Platform::MenuItem::TextCommands;
 
-enum class Kind { Plain, Separator, Application, Preferences, Minimize, Zoom };
+enum class Kind { Plain, Separator, Application, Preferences, Quit, Minimize, Zoom };
 
 struct Row {
     Kind kind;
     const char* name;
     const char* caption;  // UTF-8
-    const char* shortcut; // null: none given
+    const char* shortcut; // null: none given, left unset
     bool autoEnabled;
     TextCommands textCommand = TextCommands::None;
 };
-
-MainMenuBar::Builder& FileBuilder()
-{
-    static MainMenuBar::Builder builder;
-    return builder;
-}
 
 // The shared bar lives until the process ends: its menus are widgets and
 // must not be destroyed after the application object.
@@ -44,6 +38,8 @@ MenuItem* MakeItem(Kind kind)
         return new Platform::DesktopApplicationMenuItem;
     case Kind::Preferences:
         return new Platform::DesktopPreferencesMenuItem;
+    case Kind::Quit:
+        return new Platform::DesktopQuitMenuItem;
     case Kind::Minimize:
         return new DesktopMinimizeMenuItem;
     case Kind::Zoom:
@@ -55,18 +51,15 @@ MenuItem* MakeItem(Kind kind)
     return new MenuItem;
 }
 
-// A menu: its title on the bar, then its rows, each appended to the title found afresh.
-void BuildMenu(MainMenuBar& bar, const Row& title, std::initializer_list<Row> rows)
+// Appends the rows in order, each to the item reached afresh from the bar by the path.
+void AppendRows(MainMenuBar& bar, const QStringList& parent, std::initializer_list<Row> rows)
 {
-    AddItem(bar, {}, QString::fromLatin1(title.name), title.autoEnabled, QString::fromUtf8(title.caption),
-            QString());
-    const QStringList parent{QString::fromLatin1(title.name)};
     for (const Row& row : rows) {
         MenuItem* item = MakeItem(row.kind);
         try {
             std::optional<QString> shortcut;
-            if (row.kind != Kind::Separator) {
-                shortcut = QString::fromUtf8(row.shortcut ? row.shortcut : "");
+            if (row.shortcut) {
+                shortcut = QString::fromUtf8(row.shortcut);
             }
             SetUp(item, QString::fromLatin1(row.name), row.autoEnabled, QString::fromUtf8(row.caption), shortcut);
             item->SetTextCommand(row.textCommand);
@@ -76,6 +69,14 @@ void BuildMenu(MainMenuBar& bar, const Row& title, std::initializer_list<Row> ro
         }
         Append(bar, parent, item);
     }
+}
+
+// A menu: its title on the bar, then its rows.
+void BuildMenu(MainMenuBar& bar, const Row& title, std::initializer_list<Row> rows)
+{
+    AddItem(bar, {}, QString::fromLatin1(title.name), title.autoEnabled, QString::fromUtf8(title.caption),
+            QString());
+    AppendRows(bar, {QString::fromLatin1(title.name)}, rows);
 }
 
 constexpr Kind P = Kind::Plain;
@@ -111,18 +112,43 @@ void MainMenuBar::ReleaseInstance()
     Slot() = nullptr;
 }
 
-void MainMenuBar::SetFileMenuBuilder(Builder builder)
-{
-    FileBuilder() = std::move(builder);
-}
-
 void MainMenuBar::FileMenu()
 {
-    if (FileBuilder()) {
-        FileBuilder()(*this);
-        return;
-    }
-    AddItem(*this, {}, QStringLiteral("FileMenu"), false, QStringLiteral("File"), QString());
+    // "Save As BMP…" shares its key with "Save As PDF…", "Photoshop" with
+    // "Page Setup…": the bar gives a shared key to the first enabled item.
+    BuildMenu(*this, {P, "FileMenu", "File", "", false},
+              {
+                  {P, "FileNewBarcode", "New Barcode…", "Cmd+N", true},
+                  {P, "FileOpenEPSBarcode", "Open EPS Barcode…", "Cmd+O", true},
+                  {S, "FileOpenSaveSeparator", "-", nullptr, false},
+                  {P, "FileSaveAsEPS", "Save As EPS…", "Cmd+S", true},
+                  {P, "FileSaveAsPNG", "Save As PNG…", "Cmd+Shift+S", true},
+                  {P, "FileSaveAsTIFF", "Save As TIFF…", "Cmd+Option+S", true},
+                  {P, "FileSaveAsPDF", "Save As PDF…", "Cmd+Shift+Option+S", true},
+                  {P, "FileSaveAsBMP", "Save As BMP…", "Cmd+Shift+Option+S", true},
+                  {S, "FileSaveSendSeparator", "-", nullptr, false},
+                  {P, "FileSendTo", "Send To", nullptr, true},
+              });
+    AppendRows(*this, {QStringLiteral("FileMenu"), QStringLiteral("FileSendTo")},
+               {
+                   {P, "FileSendToIllustrator", "Illustrator", "Cmd+Shift+I", true},
+                   {P, "FileSendToPhotoshop", "Photoshop", "Cmd+Shift+P", true},
+                   {P, "FileSendToInDesign", "InDesign", "Cmd+Shift+N", true},
+                   {P, "FileSendToPreviewPaint", "Preview", "Cmd+Shift+V", true},
+                   {P, "FileSendToAcrobat", "Acrobat", "Cmd+Shift+A", true},
+                   {P, "FileSendToDistiller", "Distiller", "Cmd+Shift+D", true},
+               });
+    AppendRows(*this, {QStringLiteral("FileMenu")},
+               {
+                   {S, "FileSendPrintSeparator", "-", nullptr, false},
+                   {P, "FilePageSetup", "Page Setup…", "Cmd+Shift+P", true},
+                   {P, "FilePrint", "Print…", "Cmd+P", true},
+                   {P, "FilePrintBarcodeReport", "Print Barcode Report…", "Cmd+Option+P", true},
+                   {S, "FilePrintCloseSeparator", "-", nullptr, false},
+                   {P, "FileClose", "Close", "Cmd+W", true},
+                   {S, "UntitledMenu13", "-", nullptr, false},
+                   {Kind::Quit, "FileQuit", "&Quit", "Cmd+Q", true},
+               });
 }
 
 void MainMenuBar::EditMenu()

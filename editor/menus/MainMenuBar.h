@@ -1,19 +1,13 @@
 #pragma once
 // The application's main menu bar: File, Edit, Symbologies, Advanced, Window
-// and Help, built once on the first request for the shared bar. The File
-// menu's items come from the builder that the application installs before
-// that request; without one the bar holds the bare File title.
+// and Help, built once on the first request for the shared bar.
 
 #include "platform/forms/DesktopMenuBar.h"
-
-#include <functional>
 
 namespace MainMenu {
 
 class MainMenuBar : public Platform::DesktopMenuBar {
 public:
-    using Builder = std::function<void(MainMenuBar& bar)>;
-
     // Builds the six menus in bar order; an error ends the building and passes on.
     MainMenuBar();
 
@@ -22,9 +16,6 @@ public:
     static MainMenuBar* Instance();
     // Drops the shared bar (for tests).
     static void ReleaseInstance();
-
-    // Builds the File menu, title included; set before the first Instance call.
-    static void SetFileMenuBuilder(Builder builder);
 
 protected:
     void FileMenu();

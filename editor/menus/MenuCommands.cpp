@@ -92,6 +92,15 @@ void AddSymbologyMenuHandlers()
     }
 }
 
+QStringList SymbologyMenuItemNames()
+{
+    QStringList names;
+    for (const SymbologyItem& item : kSymbologyItems) {
+        names << QString::fromLatin1(item.itemName);
+    }
+    return names;
+}
+
 QString WebLinkBase()
 {
     if (BaseSource()) {
@@ -134,6 +143,15 @@ void AddWebLinkMenuHandlers()
             return true;
         });
     }
+}
+
+QStringList WebLinkMenuItemNames()
+{
+    QStringList names;
+    for (const WebLinkItem& item : kWebLinkItems) {
+        names << QString::fromLatin1(item.itemName);
+    }
+    return names;
 }
 
 } // namespace MainMenu

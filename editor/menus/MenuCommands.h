@@ -4,6 +4,7 @@
 // a page of the web site in the default browser.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -17,6 +18,8 @@ QString EditorClassForItem(const QString& itemName);
 // defaults, without recording an access, and returns true once the window is
 // shown (false while no editor of that class is registered).
 void AddSymbologyMenuHandlers();
+// The names of the items those handlers serve.
+QStringList SymbologyMenuItemNames();
 
 // The base of the web site's page links, ending in "/app/links/desktop/".
 QString WebLinkBase();
@@ -35,5 +38,6 @@ void SetUrlOpener(std::function<void(const QUrl&)> opener);
 // "GTIN Implementation Guide", "13-Digit ISBN Information", "13-Digit ISBN
 // Converter", "Video Tutorial" and "Tessaly Help".
 void AddWebLinkMenuHandlers();
+QStringList WebLinkMenuItemNames();
 
 } // namespace MainMenu

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "catalogue/OpenEditor.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -33,9 +34,9 @@ protected:
     {
         for (const char* name : kEditorClasses) {
             const QString className = QString::fromLatin1(name);
-            App::RegisterEditorClass(className, [this, className](const std::shared_ptr<BarcodeSettings>& settings,
-                                                                  bool loadFromPrefs) {
-                opened.push_back({className, settings, loadFromPrefs});
+            Zephral::RegisterEditor(className, [this, className](const Zephral::EditorRequest& request) {
+                EXPECT_EQ(request.ContentKind, -1);
+                opened.push_back({className, request.Settings, request.LoadFromPrefs});
                 return Platform::DesktopWindow::Create<Platform::DesktopWindow>();
             });
         }
@@ -43,7 +44,7 @@ protected:
     void TearDown() override
     {
         for (const char* name : kEditorClasses) {
-            App::UnregisterEditorClass(QString::fromLatin1(name));
+            Zephral::UnregisterEditor(QString::fromLatin1(name));
         }
     }
 
@@ -167,7 +168,7 @@ TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
     EXPECT_TRUE(Open(Write(QStringLiteral("--QUIT"), "%SETTINGS\n% Symbology: EAN-13\n")).isEmpty());
     EXPECT_TRUE(opened.empty());
     // An editor this build does not have is refused like any failure.
-    App::UnregisterEditorClass(QStringLiteral("BarcodeEAN13Win"));
+    Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
     EXPECT_EQ(Open(Write(QStringLiteral("ean.eps"), Eps("%SETTINGS\n% Symbology: EAN-13"))), QStringList{kRefusal});
     EXPECT_EQ(Open(dir.path()), QStringList{kRefusal});
 }

@@ -1,32 +1,78 @@
 #include "AppTestSupport.h"
 
 #include "app/FileTypes.h"
+#include "app/WebSite.h"
+#include "catalogue/OpenEditor.h"
+#include "editor/menus/MenuCommands.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QAction>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QKeySequence>
-#include <QMenu>
+#include <QMenuBar>
 
 namespace {
+
+using Platform::MenuItem;
 
 QString Ellipsis(const char* text)
 {
     return QString::fromLatin1(text) + QChar(0x2026);
 }
 
-TEST(MenuBar, FileMenuAfterStartUp)
+void CloseAllWindows()
+{
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        window->Close();
+    }
+}
+
+// An application and its start-up, with the prompts answered and nothing shown modally.
+struct StartedApp {
+    explicit StartedApp(bool open = true)
+    {
+        app.RegisterMenuHandlers();
+        app.WindowProviders().WelcomePrompt = [] { return true; };
+        app.WindowProviders().Subscribe = []() -> Platform::DesktopWindow* { return nullptr; };
+        if (open) {
+            app.Event_Opening();
+        }
+    }
+    ~StartedApp()
+    {
+        app.Event_Closing();
+        CloseAllWindows();
+    }
+    App app;
+};
+
+TEST(MenuBar, StartUpFinishesTheFileMenu)
 {
     AppTest::TemporaryProfile profile;
-    App app;
-    app.RegisterMenuHandlers();
-    MainMenuBar& bar = MainMenuBar::Instance();
-    app.WindowProviders().WelcomePrompt = [] { return true; };
-    app.WindowProviders().Subscribe = []() -> Platform::DesktopWindow* { return nullptr; };
-    app.Event_Opening();
+    // An installed Illustrator with an icon; the other Send To targets are not installed.
+    QDir(profile.DataHome()).mkpath(QStringLiteral("applications"));
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString iconPath = profile.Path() + QStringLiteral("/icon.png");
+    ASSERT_TRUE(picture.save(iconPath));
+    QFile entry(profile.DataHome() + QStringLiteral("/applications/com.adobe.illustrator.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Illustrator\nExec=/bin/true %F\nIcon=" +
+                QFile::encodeName(iconPath) + "\n");
+    entry.close();
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(profile.Path() + QStringLiteral("/none")));
+
+    StartedApp started;
+    Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
+    ASSERT_EQ(bar, MainMenu::MainMenuBar::Instance()) << "the application shows the shared bar";
 
     QStringList titles;
-    for (QAction* title : bar.TopLevelItems()) {
-        titles << title->text();
+    for (std::int64_t i = 0; i < bar->Count(); ++i) {
+        titles << bar->MenuAt(i)->Text();
     }
     EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Symbologies", "Advanced", "Window", "Help"}));
 
@@ -53,60 +99,98 @@ TEST(MenuBar, FileMenuAfterStartUp)
         {"-", ""},
         {"&Quit", "Ctrl+Q"},
     };
-    const QList<QAction*> items = bar.Menu(QStringLiteral("FileMenu"))->actions();
-    ASSERT_EQ(static_cast<std::size_t>(items.size()), expected.size());
+    const MenuItem* file = bar->Child(QStringLiteral("FileMenu"));
+    ASSERT_EQ(file->Count(), static_cast<std::int64_t>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].caption.toStdString());
-        QAction* item = items[static_cast<qsizetype>(i)];
-        EXPECT_EQ(item->isSeparator() ? QStringLiteral("-") : item->text(), expected[i].caption);
-        EXPECT_EQ(item->shortcut().toString(), expected[i].keys);
+        const MenuItem* item = file->MenuAt(static_cast<std::int64_t>(i));
+        EXPECT_EQ(item->Text(), expected[i].caption);
+        EXPECT_EQ(Platform::MenuShortcutKeys(item->Shortcut()).toString(), expected[i].keys);
     }
-    EXPECT_EQ(bar.Item(QStringLiteral("FileSaveAsBMP")), nullptr);
+    EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
 
-    QStringList sendTo;
-    for (QAction* item : bar.Menu(QStringLiteral("FileSendTo"))->actions()) {
-        sendTo << item->text() + QLatin1Char(' ') + item->shortcut().toString();
+    // With "Save As BMP…" gone the PDF keys belong to "Save As PDF…" only;
+    // "Photoshop" and "Page Setup…" share theirs, which one action holds.
+    std::function<QStringList(const MenuItem*, const QKeySequence&)> holders = [&](const MenuItem* item,
+                                                                                   const QKeySequence& keys) {
+        QStringList names;
+        if (item->Action()->shortcut() == keys) {
+            names << item->Name();
+        }
+        for (std::int64_t i = 0; i < item->Count(); ++i) {
+            names << holders(item->MenuAt(i), keys);
+        }
+        return names;
+    };
+    EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Alt+Shift+S"))), QStringList{"FileSaveAsPDF"});
+    EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Shift+P"))).size(), 1);
+
+    // System symbol images where the style has a picture for them; none on the Symbologies items.
+    for (MenuItem* item : {static_cast<MenuItem*>(MainMenu::AppleAbout()), MainMenu::HelpHelp(),
+                           MainMenu::EditClear(), MainMenu::HelpVideoTutorial()}) {
+        EXPECT_FALSE(item->Icon().isNull()) << item->Name().toStdString();
     }
-    // Photoshop gives Cmd+Shift+P up to Page Setup.
-    EXPECT_EQ(sendTo, (QStringList{"Illustrator Ctrl+Shift+I", "Photoshop ", "InDesign Ctrl+Shift+N",
-                                   "Preview Ctrl+Shift+V", "Acrobat Ctrl+Shift+A", "Distiller Ctrl+Shift+D"}));
-    app.Event_Closing();
+    const MenuItem* symbologies = bar->Child(QStringLiteral("SymbologiesMenu"));
+    for (std::int64_t i = 0; i < symbologies->Count(); ++i) {
+        EXPECT_TRUE(symbologies->MenuAt(i)->Icon().isNull()) << symbologies->MenuAt(i)->Name().toStdString();
+    }
+    EXPECT_TRUE(bar->Lookup(QStringLiteral("FileQuit"))->Icon().isNull());
+
+    // Send To: the installed application's icon; the missing ones go without.
+    const QIcon illustrator = MainMenu::FileSendToIllustrator()->Icon();
+    ASSERT_FALSE(illustrator.isNull());
+    EXPECT_EQ(QColor(illustrator.pixmap(16, 16).toImage().pixel(8, 8)), QColor(Qt::red));
+    for (MenuItem* item : {MainMenu::FileSendToPhotoshop(), MainMenu::FileSendToInDesign(),
+                           MainMenu::FileSendToPreviewPaint(), MainMenu::FileSendToAcrobat(),
+                           MainMenu::FileSendToDistiller()}) {
+        EXPECT_TRUE(item->Icon().isNull()) << item->Name().toStdString();
+    }
+
+    // A window shows the bar with the View menu after Edit.
+    auto* window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    window->Show();
+    QStringList shown;
+    for (QAction* action : window->menuBar()->actions()) {
+        shown << action->text();
+    }
+    EXPECT_EQ(shown, titles);
+    qputenv("XDG_DATA_DIRS", savedDirs);
 }
 
 TEST(MenuBar, ItemsAreEnabledByHandlersAndReachTheFrontWindow)
 {
-    App app;
-    app.RegisterMenuHandlers();
-    MainMenuBar& bar = MainMenuBar::Instance();
-    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-        window->Close();
-    }
-    bar.UpdateEnabled();
-    EXPECT_TRUE(bar.Item(QStringLiteral("FileNewBarcode"))->isEnabled());
-    EXPECT_TRUE(bar.Item(QStringLiteral("FileOpenEPSBarcode"))->isEnabled());
-    EXPECT_FALSE(bar.Item(QStringLiteral("FileSaveAsEPS"))->isEnabled());
-    EXPECT_FALSE(bar.Item(QStringLiteral("FilePrint"))->isEnabled());
+    AppTest::TemporaryProfile profile;
+    StartedApp started(false);
+    CloseAllWindows();
+    Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
+    bar->Refresh();
+    EXPECT_TRUE(MainMenu::FileNewBarcode()->Enabled());
+    EXPECT_TRUE(MainMenu::FileOpenEPSBarcode()->Enabled());
+    EXPECT_TRUE(MainMenu::HelpHelp()->Enabled());
+    EXPECT_FALSE(MainMenu::FileSaveAsEPS()->Enabled());
+    EXPECT_FALSE(MainMenu::FilePrint()->Enabled());
 
     auto* editor = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     int saved = 0;
-    MenuHandlers::Register(editor, QStringLiteral("FileSaveAsEPS"), [&] {
+    editor->AddMenuHandler(QStringLiteral("FileSaveAsEPS"), [&] {
         ++saved;
         return true;
     });
     editor->Show();
-    bar.UpdateEnabled();
-    EXPECT_TRUE(bar.Item(QStringLiteral("FileSaveAsEPS"))->isEnabled());
-    bar.Item(QStringLiteral("FileSaveAsEPS"))->trigger();
+    bar->Refresh();
+    EXPECT_TRUE(MainMenu::FileSaveAsEPS()->Enabled());
+    MainMenu::FileSaveAsEPS()->Action()->trigger();
     EXPECT_EQ(saved, 1);
     editor->Close();
-    bar.UpdateEnabled();
-    EXPECT_FALSE(bar.Item(QStringLiteral("FileSaveAsEPS"))->isEnabled());
+    bar->Refresh();
+    EXPECT_FALSE(MainMenu::FileSaveAsEPS()->Enabled());
 }
 
 TEST(MenuBar, WebLinksAndMenuCommands)
 {
-    App app;
-    app.RegisterMenuHandlers();
+    AppTest::TemporaryProfile profile;
+    StartedApp started(false);
+    App& app = started.app;
     QStringList opened;
     app.SetURLOpener([&](const QString& address) { opened << address; });
     struct Case {
@@ -122,48 +206,75 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     };
     for (const Case& c : cases) {
         opened.clear();
-        EXPECT_TRUE(MenuHandlers::Run(nullptr, QString::fromLatin1(c.item)));
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.item)));
         EXPECT_EQ(opened, QStringList{QStringLiteral("https://tessaly.example/app/links/desktop/") +
                                       QString::fromLatin1(c.path)});
     }
     EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.example/app/links/desktop/"));
     EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.example/app/links/desktop/a b"));
+    // The base follows the web site setting.
+    WebSite::SetBaseAddress(QStringLiteral("https://mirror.test/"));
+    opened.clear();
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpHelp")));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://mirror.test/app/links/desktop/menu/help/7")});
+    WebSite::SetBaseAddress(QString());
 
-    // A Symbologies item makes a new editor from the stored defaults every time.
+    // A Symbologies item makes a new editor from the stored defaults every
+    // time and records no access.
     std::vector<bool> fromPrefs;
-    App::RegisterEditorClass(QStringLiteral("BarcodeEAN13Win"),
-                             [&](const std::shared_ptr<BarcodeSettings>& settings, bool loadFromPrefs) {
-                                 EXPECT_FALSE(settings);
-                                 fromPrefs.push_back(loadFromPrefs);
-                                 return Platform::DesktopWindow::Create<Platform::DesktopWindow>();
-                             });
-    EXPECT_TRUE(MenuHandlers::Run(nullptr, QStringLiteral("SymbologiesEAN13")));
-    EXPECT_TRUE(MenuHandlers::Run(nullptr, QStringLiteral("SymbologiesEAN13")));
+    Zephral::RegisterEditor(QStringLiteral("BarcodeEAN13Win"), [&](const Zephral::EditorRequest& request) {
+        EXPECT_FALSE(request.Settings);
+        fromPrefs.push_back(request.LoadFromPrefs);
+        return Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    });
+    bool recorded = false;
+    Zephral::SetLastAccessRecorder([&](const QString&, const QDateTime&) { recorded = true; });
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("SymbologiesEAN13")));
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("SymbologiesEAN13")));
     EXPECT_EQ(fromPrefs, (std::vector<bool>{true, true}));
-    App::UnregisterEditorClass(QStringLiteral("BarcodeEAN13Win"));
-    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-        window->Close();
-    }
+    EXPECT_FALSE(recorded);
+    Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
+    CloseAllWindows();
 
     // The guide has no camera section yet: the command says so by its result.
-    EXPECT_FALSE(MenuHandlers::Run(nullptr, QStringLiteral("AdvancedBarcodeCamera")));
+    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
     EXPECT_TRUE(app.SymbologyGuideOpen());
     app.Event_MenuBarSelected();
-    EXPECT_TRUE(MainMenuBar::Instance().Item(QStringLiteral("WindowSymbologyGuide"))->isChecked());
-    EXPECT_TRUE(MainMenuBar::Instance().Item(QStringLiteral("HelpWhatsNew"))->isEnabled());
-    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-        window->Close();
-    }
-    EXPECT_FALSE(app.SymbologyGuideOpen());
+    EXPECT_TRUE(MainMenu::WindowSymbologyGuide()->HasCheckMark());
+    EXPECT_TRUE(MainMenu::HelpWhatsNew()->Enabled());
+    CloseAllWindows();
+    app.Event_MenuBarSelected();
+    EXPECT_FALSE(MainMenu::WindowSymbologyGuide()->HasCheckMark());
 
     // Open EPS Barcode cancelled does nothing and asks with the EPS filter.
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);
-    EXPECT_TRUE(MenuHandlers::Run(nullptr, QStringLiteral("FileOpenEPSBarcode")));
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("FileOpenEPSBarcode")));
     ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
     EXPECT_EQ(dialogs->FileDialogs()[0].PromptText, QStringLiteral("Select an EPS barcode generated with Tessaly"));
     EXPECT_EQ(dialogs->FileDialogs()[0].Filters, QStringList{QStringLiteral("application/postscript (*.eps *.epsf)")});
     EXPECT_TRUE(dialogs->Messages().empty());
+    Zephral::SetLastAccessRecorder({});
+}
+
+TEST(MenuBar, TheApplicationTakesItsHandlersAndBarAlong)
+{
+    AppTest::TemporaryProfile profile;
+    {
+        StartedApp started;
+        EXPECT_TRUE(Platform::HasApplicationMenuHandler(QStringLiteral("FileNewBarcode")));
+        EXPECT_TRUE(Platform::HasApplicationMenuHandler(QStringLiteral("SymbologiesQRCode")));
+        EXPECT_TRUE(Platform::HasApplicationMenuHandler(QStringLiteral("HelpHelp")));
+    }
+    EXPECT_FALSE(Platform::HasApplicationMenuHandler(QStringLiteral("FileNewBarcode")));
+    EXPECT_FALSE(Platform::HasApplicationMenuHandler(QStringLiteral("SymbologiesQRCode")));
+    EXPECT_FALSE(Platform::HasApplicationMenuHandler(QStringLiteral("HelpHelp")));
+    EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), nullptr);
+
+    // A second application starts on a whole new bar.
+    StartedApp again;
+    EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
+    EXPECT_NE(MainMenu::FileSaveAsPDF(), nullptr);
 }
 
 TEST(FileTypes, RegistryAndFilters)

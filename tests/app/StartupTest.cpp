@@ -107,7 +107,7 @@ TEST(Startup, FirstRunAndShutDown)
     EXPECT_EQ(Preferences::VersionHistoryMin(), QStringLiteral("26.2.0.527"));
     EXPECT_EQ(Preferences::VersionHistoryMax(), QStringLiteral("26.2.0.527"));
     EXPECT_TRUE(run.whatsNew.isEmpty());
-    MenuHandlers::Run(nullptr, QStringLiteral("HelpWhatsNew"));
+    Platform::RunApplicationMenuHandler(QStringLiteral("HelpWhatsNew"));
     EXPECT_EQ(run.whatsNew, QStringList{"WhatsNewMinor"});
     app.Event_Closing();
     EXPECT_FALSE(OCRFonts::Activated(OCRFonts::Face::A));

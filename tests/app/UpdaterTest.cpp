@@ -140,7 +140,7 @@ TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
     QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
     App app;
     app.RegisterMenuHandlers();
-    EXPECT_TRUE(MenuHandlers::Run(nullptr, QStringLiteral("HelpCheckForUpdates")));
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
     ASSERT_TRUE(finished.wait(10000));
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     const auto& message = dialogs->Messages()[0];

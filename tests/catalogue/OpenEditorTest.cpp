@@ -84,8 +84,10 @@ TEST(OpenEditor, OpensTheRegisteredEditorOfTheName)
     QStringList recorded;
     std::vector<QPointer<Platform::DesktopWindow>> windows;
     for (const char* windowClass : {"BarcodeEAN13Win", "BarcodeQRCodeWin"}) {
-        RegisterEditor(windowClass, [&, windowClass](std::int64_t kind) {
-            opened << QStringLiteral("%1 %2").arg(QLatin1String(windowClass)).arg(kind);
+        RegisterEditor(windowClass, [&, windowClass](const EditorRequest& request) {
+            EXPECT_FALSE(request.Settings);
+            EXPECT_TRUE(request.LoadFromPrefs);
+            opened << QStringLiteral("%1 %2").arg(QLatin1String(windowClass)).arg(request.ContentKind);
             windows.emplace_back(Platform::DesktopWindow::Create<Platform::DesktopWindow>());
             return windows.back().data();
         });

@@ -41,17 +41,6 @@ struct Expected {
     Cls cls = Cls::Plain;
 };
 
-// The File menu as the application builds it, reduced to what these tests use.
-void TestFileMenu(MainMenuBar& bar)
-{
-    AddItem(bar, {}, "FileMenu", false, "File", QString());
-    AddItem(bar, {"FileMenu"}, "FileSendTo", true, "Send To");
-    AddItem(bar, {"FileMenu", "FileSendTo"}, "FileSendToPhotoshop", true, "Photoshop", "Cmd+Shift+P");
-    AddItem(bar, {"FileMenu", "FileSendTo"}, "FileSendToDistiller", true, "Distiller", "Cmd+Shift+D");
-    AddItem(bar, {"FileMenu"}, "FilePageSetup", true, "Page Setup…", "Cmd+Shift+P");
-    AddItem(bar, {"FileMenu"}, "FileSaveAsBMP", true, "Save As BMP…", "Cmd+Shift+Option+S");
-}
-
 // Stand-ins for the windows whose handlers the menus reach.
 class GuideWindow : public DesktopWindow {
 public:
@@ -87,7 +76,6 @@ protected:
     void SetUp() override
     {
         MainMenuBar::ReleaseInstance();
-        MainMenuBar::SetFileMenuBuilder(TestFileMenu);
         bar = MainMenuBar::Instance();
         Platform::DesktopMenuBar::SetApplicationMenuBar(bar);
         AddSymbologyMenuHandlers();
@@ -109,7 +97,6 @@ protected:
         Platform::SetApplicationMenuBarSelectedHandler({});
         Platform::DesktopMenuBar::SetApplicationMenuBar(nullptr);
         MainMenuBar::ReleaseInstance();
-        MainMenuBar::SetFileMenuBuilder({});
         Zephral::SetLastAccessRecorder({});
         SetUrlOpener({});
     }
@@ -128,6 +115,27 @@ protected:
 TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
 {
     const std::vector<std::pair<Expected, std::vector<Expected>>> menus = {
+        {{"FileMenu", "File", "", false},
+         {
+             {"FileNewBarcode", "New Barcode\u2026", "Cmd+N", true},
+             {"FileOpenEPSBarcode", "Open EPS Barcode\u2026", "Cmd+O", true},
+             {"FileOpenSaveSeparator", "-", "", false},
+             {"FileSaveAsEPS", "Save As EPS\u2026", "Cmd+S", true},
+             {"FileSaveAsPNG", "Save As PNG\u2026", "Cmd+Shift+S", true},
+             {"FileSaveAsTIFF", "Save As TIFF\u2026", "Cmd+Option+S", true},
+             {"FileSaveAsPDF", "Save As PDF\u2026", "Cmd+Shift+Option+S", true},
+             {"FileSaveAsBMP", "Save As BMP\u2026", "Cmd+Shift+Option+S", true},
+             {"FileSaveSendSeparator", "-", "", false},
+             {"FileSendTo", "Send To", "", true},
+             {"FileSendPrintSeparator", "-", "", false},
+             {"FilePageSetup", "Page Setup\u2026", "Cmd+Shift+P", true},
+             {"FilePrint", "Print\u2026", "Cmd+P", true},
+             {"FilePrintBarcodeReport", "Print Barcode Report\u2026", "Cmd+Option+P", true},
+             {"FilePrintCloseSeparator", "-", "", false},
+             {"FileClose", "Close", "Cmd+W", true},
+             {"UntitledMenu13", "-", "", false},
+             {"FileQuit", "&Quit", "Cmd+Q", true, Cls::Quit},
+         }},
         {{"EditMenu", "Edit", "", false},
          {
              {"EditUndo", "Undo", "Cmd+Z", false},
@@ -227,10 +235,9 @@ TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
         EXPECT_FALSE(item->HasCheckMark());
     };
 
-    ASSERT_EQ(bar->Count(), 1 + static_cast<std::int64_t>(menus.size()));
-    EXPECT_EQ(bar->MenuAt(0)->Name(), "FileMenu");
+    ASSERT_EQ(bar->Count(), static_cast<std::int64_t>(menus.size()));
     for (std::size_t m = 0; m < menus.size(); ++m) {
-        const MenuItem* title = bar->MenuAt(static_cast<std::int64_t>(m) + 1);
+        const MenuItem* title = bar->MenuAt(static_cast<std::int64_t>(m));
         expectItem(title, menus[m].first);
         const auto& rows = menus[m].second;
         ASSERT_EQ(title->Count(), static_cast<std::int64_t>(rows.size())) << menus[m].first.name;
@@ -238,6 +245,22 @@ TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
             expectItem(title->MenuAt(static_cast<std::int64_t>(r)), rows[r]);
         }
     }
+
+    const std::vector<Expected> sendTo = {
+        {"FileSendToIllustrator", "Illustrator", "Cmd+Shift+I", true},
+        {"FileSendToPhotoshop", "Photoshop", "Cmd+Shift+P", true},
+        {"FileSendToInDesign", "InDesign", "Cmd+Shift+N", true},
+        {"FileSendToPreviewPaint", "Preview", "Cmd+Shift+V", true},
+        {"FileSendToAcrobat", "Acrobat", "Cmd+Shift+A", true},
+        {"FileSendToDistiller", "Distiller", "Cmd+Shift+D", true},
+    };
+    const MenuItem* sendToMenu = bar->Lookup("FileSendTo");
+    ASSERT_EQ(sendToMenu->Count(), static_cast<std::int64_t>(sendTo.size()));
+    for (std::size_t r = 0; r < sendTo.size(); ++r) {
+        expectItem(sendToMenu->MenuAt(static_cast<std::int64_t>(r)), sendTo[r]);
+    }
+    EXPECT_NE(sendToMenu->Menu(), nullptr) << "Send To holds a submenu";
+    EXPECT_FALSE(sendToMenu->IsCommand());
 
     // A window shows the same menus, captions with their mnemonics and keys mapped.
     DesktopWindow* window = Open<GuideWindow>();
@@ -262,8 +285,6 @@ TEST_F(MainMenuBarTest, SharedBarAndItemAccessors)
     EXPECT_EQ(HelpHelp()->Text(), "Tessaly Help");
     EXPECT_EQ(EditSettings()->Text(), "Settings\u2026");
     EXPECT_EQ(AppleAbout()->Text(), "About Tessaly");
-    EXPECT_EQ(FilePrint(), nullptr) << "an item the bar does not hold is null";
-
     FileSaveAsBMP()->Close();
     EXPECT_EQ(FileSaveAsBMP(), nullptr) << "a closed item is gone, without an error";
 
@@ -294,18 +315,13 @@ TEST_F(MainMenuBarTest, SharedBarAndItemAccessors)
     EXPECT_THROW(HelpHelp(), Platform::NilObjectException) << "no application bar";
 }
 
-TEST_F(MainMenuBarTest, FailedBuildKeepsNoBar)
+TEST_F(MainMenuBarTest, MissingParentEndsTheBuildStep)
 {
-    MainMenuBar::ReleaseInstance();
-    MainMenuBar::SetFileMenuBuilder([](MainMenuBar& b) {
-        AddItem(b, {}, "FileMenu", false, "File", QString());
-        AddItem(b, {"FileMenu", "NoSuchMenu"}, "FileSendToDistiller", true, "Distiller");
-    });
-    EXPECT_THROW(MainMenuBar::Instance(), Platform::NilObjectException);
-    MainMenuBar::SetFileMenuBuilder(TestFileMenu);
-    MainMenuBar* rebuilt = MainMenuBar::Instance();
-    ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(rebuilt->Count(), 6) << "the next request builds a whole new bar";
+    const std::int64_t before = bar->Lookup("FileMenu")->Count();
+    EXPECT_THROW(AddItem(*bar, {"FileMenu", "NoSuchMenu"}, "FileSendToOther", true, "Other"),
+                 Platform::NilObjectException);
+    EXPECT_EQ(bar->Lookup("FileSendToOther"), nullptr);
+    EXPECT_EQ(bar->Lookup("FileMenu")->Count(), before) << "nothing was appended";
 }
 
 TEST_F(MainMenuBarTest, ItemsEnableForTheWindowInFront)
@@ -364,9 +380,11 @@ TEST_F(MainMenuBarTest, SymbologyItemsOpenANewEditorFromDefaults)
         "BarcodeDataBarStackedWin", "BarcodeDataBarStackedOmnidirectionalWin", "BarcodeDataBarLimitedWin",
         "BarcodeDataBarExpandedWin", "BarcodeDataBarExpandedStackedWin", "BarcodeQRCodeWin"};
     for (const QString& windowClass : classes) {
-        Zephral::RegisterEditor(windowClass, [&opened, &kinds, windowClass](std::int64_t kind) {
+        Zephral::RegisterEditor(windowClass, [&opened, &kinds, windowClass](const Zephral::EditorRequest& request) {
+            EXPECT_FALSE(request.Settings);
+            EXPECT_TRUE(request.LoadFromPrefs);
             opened << windowClass;
-            kinds.push_back(kind);
+            kinds.push_back(request.ContentKind);
             auto* window = DesktopWindow::Create<EditorWindow>(windowClass);
             return window;
         });

@@ -53,13 +53,13 @@ protected:
         };
         Zephral::Symbology::LoadSymbologiesFrom("[" + QByteArrayList(records).join(",") + "]");
         for (const char* windowClass : {"BarcodeEAN13Win", "BarcodeCode39Win"}) {
-            Zephral::RegisterEditor(windowClass, [this, windowClass](std::int64_t) {
+            Zephral::RegisterEditor(windowClass, [this, windowClass](const Zephral::EditorRequest&) {
                 log << QStringLiteral("open %1").arg(QLatin1String(windowClass));
                 editors.emplace_back(DesktopWindow::Create<DesktopWindow>());
                 return editors.back().data();
             });
         }
-        Zephral::RegisterEditor("BarcodeDataMatrixWin", [this](std::int64_t) -> DesktopWindow* {
+        Zephral::RegisterEditor("BarcodeDataMatrixWin", [this](const Zephral::EditorRequest&) -> DesktopWindow* {
             log << QStringLiteral("fail");
             throw IOException(QStringLiteral("The editor could not be made."));
         });
