@@ -13,6 +13,7 @@
 #include "catalogue/Generators.h"
 #include "catalogue/Initialize.h"
 #include "catalogue/OpenEditor.h"
+#include "catalogue/Symbology.h"
 #include "editor/NewBarcodeWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
@@ -161,6 +162,10 @@ App::App()
 App::~App()
 {
     Platform::SetApplicationMenuBarSelectedHandler({});
+    if (mOpened) {
+        Zephral::SetLastAccessRecorder({});
+        Zephral::SetSymbologyPreferenceStore({});
+    }
     for (const QString& name : mHandlerNames) {
         Platform::RemoveApplicationMenuHandler(name);
     }
@@ -245,6 +250,7 @@ void App::Event_Opening()
         InitializeAboutWindow();
         InitializeMenus();
         InitializePreferences();
+        InstallSymbologyPreferences();
         mWindows.InitializeEngine();
         mWindows.InitializeScenes();
         PromptMoveMe();
@@ -397,6 +403,22 @@ void App::CreateViewMenu()
     } catch (const Platform::RuntimeException&) {
         // The editors go without their View menu.
     }
+}
+
+void App::InstallSymbologyPreferences()
+{
+    // Favourites and times of last use live in the preferences, so they outlast the process.
+    Zephral::SetSymbologyPreferenceStore({
+        [](const QString& name) { return Preferences::Favorite(name); },
+        [](const QString& name, bool value) { Preferences::SetFavorite(name, value); },
+        [](const QString& name) -> std::optional<QDateTime> {
+            const Defaults::DateTimeRef when = Preferences::LastAccess(name);
+            return when ? std::optional<QDateTime>(when->Moment()) : std::nullopt;
+        },
+        [](const QString& name, const std::optional<QDateTime>& when) {
+            Preferences::SetLastAccess(name, when ? std::make_shared<Defaults::DateTime>(*when) : nullptr);
+        },
+    });
 }
 
 void App::InitializePreferences()

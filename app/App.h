@@ -163,6 +163,7 @@ private:
     void InitializeMenus();
     void CreateViewMenu();
     void InitializePreferences();
+    void InstallSymbologyPreferences();
     void PromptMoveMe();
     void PromptEmailSubscription(Platform::DesktopWindow* parent);
     void InstallDefaultWindows();

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/StandInWindows.h"
+#include "catalogue/OpenEditor.h"
+#include "catalogue/Symbology.h"
 #include "engine/OCRFonts.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
@@ -72,6 +74,39 @@ TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
     EXPECT_FALSE(Preferences::LicenseAgreement2023());
     EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
     EXPECT_TRUE(Preferences::VersionHistoryMax().isEmpty());
+    CloseAll();
+}
+
+TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
+{
+    AppTest::TemporaryProfile profile;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    {
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        auto code39 = Zephral::Symbology::Lookup(QStringLiteral("Code 39"));
+        ASSERT_TRUE(code39);
+        code39->SetFavorite(true);
+        EXPECT_TRUE(Preferences::Favorite(QStringLiteral("Code 39")));
+        // Opening an editor records its use, also without a registered editor.
+        Zephral::OpenEditor(code39);
+        app.Event_Closing();
+        CloseAll();
+    }
+    // A new process reads them back from the saved preferences.
+    Preferences::SetStoreFactoryForTesting({});
+    Observed run;
+    App app;
+    Script(app, run, true);
+    app.Event_Opening();
+    auto code39 = Zephral::Symbology::Lookup(QStringLiteral("Code 39"));
+    EXPECT_TRUE(code39->Favorite());
+    ASSERT_TRUE(code39->LastAccess());
+    EXPECT_GE(*code39->LastAccess(), before);
+    EXPECT_FALSE(Zephral::Symbology::Lookup(QStringLiteral("Codabar"))->LastAccess());
+    app.Event_Closing();
     CloseAll();
 }
 
