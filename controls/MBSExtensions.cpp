@@ -1,11 +1,7 @@
 #include "controls/MBSExtensions.h"
 
 #include "platform/forms/DesktopWindow.h"
-
-#include <QAction>
-#include <QHash>
-#include <QPainter>
-#include <QPixmap>
+#include "platform/forms/SystemSymbols.h"
 
 namespace MBSExtensions {
 
@@ -15,44 +11,6 @@ bool& SymbolsAvailable()
 {
     static bool available = true;
     return available;
-}
-
-// Theme names for the symbols the application asks for.
-QString ThemeName(const QString& symbol)
-{
-    static const QHash<QString, QString> names{
-        {QStringLiteral("chevron.left"), QStringLiteral("go-previous")},
-        {QStringLiteral("chevron.right"), QStringLiteral("go-next")},
-        {QStringLiteral("gear"), QStringLiteral("preferences-system")},
-        {QStringLiteral("doc"), QStringLiteral("document-new")},
-        {QStringLiteral("folder"), QStringLiteral("folder")},
-        {QStringLiteral("printer"), QStringLiteral("document-print")},
-        {QStringLiteral("trash"), QStringLiteral("user-trash")},
-        {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find")},
-        {QStringLiteral("questionmark.circle"), QStringLiteral("help-contents")},
-        {QStringLiteral("xmark"), QStringLiteral("window-close")},
-    };
-    return names.value(symbol);
-}
-
-// Our own chevron, for a theme without one.
-QIcon Chevron(bool left)
-{
-    QIcon icon;
-    for (const int side : {16, 32}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), side / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const double s = side / 16.0;
-        const double tip = left ? 5.5 * s : 10.5 * s;
-        const double back = left ? 10.5 * s : 5.5 * s;
-        p.drawPolyline(QPolygonF({QPointF(back, 3 * s), QPointF(tip, 8 * s), QPointF(back, 13 * s)}));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 } // namespace
@@ -81,40 +39,17 @@ QIcon SystemSymbolImage(const QString& name, const QString&)
     if (!SymbolsAvailable() || name.isEmpty()) {
         return {};
     }
-    const QString themeName = ThemeName(name);
-    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) {
-        return QIcon::fromTheme(themeName);
-    }
-    QString dashed = name;
-    dashed.replace(QLatin1Char('.'), QLatin1Char('-'));
-    if (QIcon::hasThemeIcon(dashed)) {
-        return QIcon::fromTheme(dashed);
-    }
-    if (name == QLatin1String("chevron.left") || name == QLatin1String("chevron.right")) {
-        return Chevron(name == QLatin1String("chevron.left"));
-    }
-    return {};
+    return Platform::SystemSymbolIcon(name);
 }
 
-bool SetSystemSymbol(QAction* item, const QString& name, const QString& description)
+bool SetSystemSymbol(Platform::MenuItem* item, const QString& name, const QString& description)
 {
-    const QIcon icon = SystemSymbolImage(name, description);
-    if (icon.isNull() || !item) {
-        return false;
-    }
-    item->setIcon(icon);
-    item->setIconText(description);
-    return true;
+    return SymbolsAvailable() && Platform::SetSystemSymbol(item, name, description);
 }
 
-bool SetSystemSymbol(QAction* item, const QStringList& names, const QString& description)
+bool SetSystemSymbol(Platform::MenuItem* item, const QStringList& names, const QString& description)
 {
-    for (const QString& name : names) {
-        if (SetSystemSymbol(item, name, description)) {
-            return true;
-        }
-    }
-    return false;
+    return SymbolsAvailable() && Platform::SetSystemSymbol(item, names, description);
 }
 
 // --- NSAlertButton ------------------------------------------------------------

@@ -2,17 +2,15 @@
 // Native looks on controls, windows and menu items. Linux draws its controls
 // with the style in force, so the looks that only change the native frame
 // (back arrow image, full-size content view, control sizes) change nothing
-// here; system symbol images come from the icon theme, with our own drawings
-// for the symbols the controls need when the theme has none.
+// here; system symbol images are those of Platform::SystemSymbolIcon.
 
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopMenuBar.h"
 
 #include <QIcon>
 #include <QStringList>
 #include <cstdint>
-
-class QAction;
 
 namespace Platform {
 class DesktopWindow;
@@ -28,16 +26,19 @@ void MakeFullSizeContentView(Platform::DesktopWindow& window);
 void setControlSize(Platform::DesktopControl& control, NSControlSize size);
 
 // The system symbol image of that name ("chevron.left", "gear", ...), or a
-// null icon when there is none; the description is its accessible name.
+// null icon when there is none or symbol images are off; the description is
+// its accessible name.
 QIcon SystemSymbolImage(const QString& name, const QString& description);
 // Whether symbol images are used at all (true unless a test turns them off).
 bool SystemSymbolsAvailable();
 void SetSystemSymbolsAvailable(bool available);
 
-// Sets the symbol image on a menu item's action; true when one was set.
-bool SetSystemSymbol(QAction* item, const QString& name, const QString& description);
-// Tries the names in order and stops at the first that is set.
-bool SetSystemSymbol(QAction* item, const QStringList& names, const QString& description);
+// Platform::SetSystemSymbol while symbol images are on: the image with the
+// description as tooltip, true when one was set; a null item is
+// Platform::NilObjectException. False, with nothing set, while they are off.
+bool SetSystemSymbol(Platform::MenuItem* item, const QString& name, const QString& description);
+// Tries the names in order and stops at the first that sets an image.
+bool SetSystemSymbol(Platform::MenuItem* item, const QStringList& names, const QString& description);
 
 // A push button at least 28 high in the large control size.
 class NSAlertButton : public Platform::DesktopButton {

@@ -1,6 +1,7 @@
 #pragma once
-// Images named after system symbols ("scissors", "gear") for menu items: the
-// matching icon of the desktop theme, else a picture of the widget style.
+// Images named after system symbols ("scissors", "gear", "chevron.left") for
+// menu items and controls: the matching icon of the desktop theme, else a
+// picture of the widget style or one of our own drawings.
 
 #include <QIcon>
 #include <QString>
@@ -10,7 +11,9 @@ namespace Platform {
 
 class MenuItem;
 
-// The image for a system symbol name; a null icon when there is none.
+// The image for a system symbol name: the theme icons listed for the name,
+// then the theme icon named with dashes for dots ("chevron-left"), then the
+// style's picture or our drawing. A null icon when there is none.
 QIcon SystemSymbolIcon(const QString& symbolName);
 
 // Gives the item the symbol's image with its accessibility description; false

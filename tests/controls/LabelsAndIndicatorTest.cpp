@@ -2,13 +2,17 @@
 #include "controls/IndicatorPictures.h"
 #include "controls/MBSExtensions.h"
 #include "controls/WarningIndicator.h"
+#include "platform/Errors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SystemSymbols.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QFontMetricsF>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -234,18 +238,97 @@ TEST(MBSExtensions, MediumWeightLabelReplacesBoldInTheSystemFontOnly)
     }
 }
 
-TEST(MBSExtensions, SystemSymbolsFallBackToOurPicturesAndListsStopAtTheFirst)
+// An icon theme that has nothing, so only the style's pictures and our own
+// drawings are left; the theme settings of the process come back at the end.
+class EmptyIconTheme {
+public:
+    EmptyIconTheme()
+        : mThemeName(QIcon::themeName()), mFallbackThemeName(QIcon::fallbackThemeName()),
+          mFallbackPaths(QIcon::fallbackSearchPaths())
+    {
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setFallbackThemeName(QStringLiteral("tessaly-no-such-theme"));
+        QIcon::setThemeName(QStringLiteral("tessaly-no-such-theme"));
+    }
+    ~EmptyIconTheme()
+    {
+        QIcon::setFallbackSearchPaths(mFallbackPaths);
+        QIcon::setFallbackThemeName(mFallbackThemeName);
+        QIcon::setThemeName(mThemeName);
+    }
+
+private:
+    QString mThemeName;
+    QString mFallbackThemeName;
+    QStringList mFallbackPaths;
+};
+
+QImage SymbolPicture(const QIcon& icon)
 {
-    QAction action;
-    EXPECT_FALSE(MBSExtensions::SetSystemSymbol(&action, QStringLiteral("no.such.symbol"), "None"));
-    EXPECT_TRUE(action.icon().isNull());
-    EXPECT_TRUE(MBSExtensions::SetSystemSymbol(
-        &action, QStringList{"no.such.symbol", "chevron.left", "chevron.right"}, "Arrows"));
-    EXPECT_FALSE(action.icon().isNull());
-    EXPECT_FALSE(MBSExtensions::SetSystemSymbol(&action, QStringList{}, "Arrows"));
-    MBSExtensions::SetSystemSymbolsAvailable(false);
-    EXPECT_FALSE(MBSExtensions::SetSystemSymbol(&action, QStringLiteral("chevron.left"), "Back"));
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(MBSExtensions, SystemSymbolImagesAreThePlatformsWhileSymbolsAreOn)
+{
+    const EmptyIconTheme theme;
+    for (const char* name : {"chevron.left", "chevron.right", "trash", "scissors", "no.such.symbol", ""}) {
+        SCOPED_TRACE(name);
+        const QIcon platform = Platform::SystemSymbolIcon(name);
+        const QIcon image = MBSExtensions::SystemSymbolImage(name, "Picture");
+        ASSERT_EQ(image.isNull(), platform.isNull());
+        if (!image.isNull()) {
+            EXPECT_EQ(SymbolPicture(image), SymbolPicture(platform));
+        }
+        MBSExtensions::SetSystemSymbolsAvailable(false);
+        EXPECT_TRUE(MBSExtensions::SystemSymbolImage(name, "Picture").isNull());
+        MBSExtensions::SetSystemSymbolsAvailable(true);
+    }
+    EXPECT_FALSE(MBSExtensions::SystemSymbolImage("chevron.left", "Back").isNull()) << "drawn without a theme";
+    EXPECT_FALSE(MBSExtensions::SystemSymbolImage("chevron.right", "Forward").isNull());
+    EXPECT_TRUE(MBSExtensions::SystemSymbolImage("scissors", "Scissors").isNull()) << "known, but no picture";
+}
+
+TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
+{
+    const EmptyIconTheme theme;
+    const QImage left = SymbolPicture(Platform::SystemSymbolIcon("chevron.left"));
+    const QImage right = SymbolPicture(Platform::SystemSymbolIcon("chevron.right"));
+    ASSERT_NE(left, right);
+    const struct {
+        bool on;
+        QStringList names;
+        bool set;
+        QImage picture;
+    } cases[] = {
+        {true, {"chevron.left"}, true, left},
+        {true, {"no.such.symbol"}, false, {}},
+        {true, {"no.such.symbol", "scissors", "chevron.right", "chevron.left"}, true, right},
+        {true, {}, false, {}},
+        {false, {"chevron.left"}, false, {}},
+        {false, {"no.such.symbol", "chevron.right"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.on ? "on: " : "off: ") + c.names.join(',').toStdString());
+        MBSExtensions::SetSystemSymbolsAvailable(c.on);
+        Platform::MenuItem item;
+        item.Action()->setToolTip("before");
+        const bool set = c.names.size() == 1
+                             ? MBSExtensions::SetSystemSymbol(&item, c.names.front(), "Arrow")
+                             : MBSExtensions::SetSystemSymbol(&item, c.names, "Arrow");
+        EXPECT_EQ(set, c.set);
+        EXPECT_EQ(item.Icon().isNull(), !c.set);
+        EXPECT_EQ(item.Action()->toolTip(), c.set ? "Arrow" : "before");
+        if (c.set) {
+            EXPECT_EQ(SymbolPicture(item.Icon()), c.picture);
+        }
+    }
+    EXPECT_FALSE(MBSExtensions::SetSystemSymbol(nullptr, QStringLiteral("chevron.left"), "Back"))
+        << "nothing is asked of the item while symbols are off";
     MBSExtensions::SetSystemSymbolsAvailable(true);
+    EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringLiteral("chevron.left"), "Back"),
+                 Platform::NilObjectException);
+    EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringList{"chevron.left"}, "Back"),
+                 Platform::NilObjectException);
 }
 
 } // namespace

@@ -6,9 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -252,6 +259,145 @@ TEST(SystemSymbols, ImagesForKnownNamesOnly)
     direct.SetEnabled(false);
     direct.SetText("Delete");
     EXPECT_FALSE(direct.Icon().isNull());
+}
+
+// Puts a small icon theme of our own in force: each icon a square of one
+// colour. Restores the theme settings of the process when it ends.
+class IconThemeScope {
+public:
+    explicit IconThemeScope(const QHash<QString, QColor>& icons)
+        : mThemeName(QIcon::themeName()), mFallbackThemeName(QIcon::fallbackThemeName()),
+          mSearchPaths(QIcon::themeSearchPaths()), mFallbackPaths(QIcon::fallbackSearchPaths())
+    {
+        const QString theme = QStringLiteral("tessaly-test-%1").arg(++sThemes);
+        QDir root(mDir.path());
+        root.mkpath(theme + "/16x16/actions");
+        QFile index(root.filePath(theme + "/index.theme"));
+        EXPECT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Test\nDirectories=16x16/actions\n\n"
+                    "[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        for (auto it = icons.begin(); it != icons.end(); ++it) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(it.value());
+            EXPECT_TRUE(image.save(root.filePath(theme + "/16x16/actions/" + it.key() + ".png")));
+        }
+        QIcon::setThemeSearchPaths({mDir.path()});
+        QIcon::setFallbackSearchPaths({});
+        QIcon::setFallbackThemeName(theme);
+        QIcon::setThemeName(theme);
+    }
+    ~IconThemeScope()
+    {
+        QIcon::setThemeSearchPaths(mSearchPaths);
+        QIcon::setFallbackSearchPaths(mFallbackPaths);
+        QIcon::setFallbackThemeName(mFallbackThemeName);
+        QIcon::setThemeName(mThemeName);
+    }
+
+private:
+    static inline int sThemes = 0;
+    QTemporaryDir mDir;
+    QString mThemeName;
+    QString mFallbackThemeName;
+    QStringList mSearchPaths;
+    QStringList mFallbackPaths;
+};
+
+QImage Picture(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+const QColor kPrinterRed(200, 0, 0);
+const QColor kDashedGreen(0, 160, 0);
+const QColor kNextBlue(0, 0, 220);
+
+QHash<QString, QColor> TestIcons()
+{
+    return {{"document-print", kPrinterRed}, {"made-up-symbol", kDashedGreen}, {"go-next", kNextBlue}};
+}
+
+TEST(SystemSymbols, ThemeIconsThenDashedNamesThenStyleOrOurDrawing)
+{
+    const IconThemeScope theme(TestIcons());
+    enum class From { Theme, Style, Drawn, Nothing };
+    const struct {
+        const char* name;
+        From from;
+        QColor colour = {};
+        QStyle::StandardPixmap style = QStyle::SP_CustomBase;
+    } cases[] = {
+        {"printer", From::Theme, kPrinterRed},
+        {"made.up.symbol", From::Theme, kDashedGreen},
+        {"chevron.right", From::Theme, kNextBlue},
+        {"chevron.left", From::Drawn},
+        {"trash", From::Style, {}, QStyle::SP_TrashIcon},
+        {"info.circle", From::Style, {}, QStyle::SP_MessageBoxInformation},
+        {"scissors", From::Nothing},
+        {"no.such.symbol", From::Nothing},
+        {"", From::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QIcon icon = SystemSymbolIcon(c.name);
+        ASSERT_EQ(icon.isNull(), c.from == From::Nothing);
+        if (c.from == From::Theme) {
+            EXPECT_EQ(Picture(icon).pixelColor(8, 8), c.colour);
+        } else if (c.from == From::Style) {
+            EXPECT_EQ(Picture(icon), Picture(QApplication::style()->standardIcon(c.style)));
+        } else if (c.from == From::Drawn) {
+            const QImage picture = Picture(icon);
+            EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "drawn on a clear ground";
+            EXPECT_GT(picture.pixelColor(5, 8).alpha(), 128) << "the tip of a left chevron";
+            EXPECT_EQ(picture.pixelColor(10, 8).alpha(), 0);
+        }
+    }
+}
+
+TEST(SystemSymbols, ChevronsAreDrawnWhenTheThemeHasNone)
+{
+    const IconThemeScope theme({});
+    const QImage left = Picture(SystemSymbolIcon("chevron.left"));
+    const QImage right = Picture(SystemSymbolIcon("chevron.right"));
+    ASSERT_FALSE(left.isNull());
+    ASSERT_FALSE(right.isNull());
+    EXPECT_GT(left.pixelColor(5, 8).alpha(), 128) << "the tip of the left chevron";
+    EXPECT_EQ(left.pixelColor(10, 8).alpha(), 0);
+    EXPECT_GT(right.pixelColor(10, 8).alpha(), 128) << "the tip of the right chevron";
+    EXPECT_EQ(right.pixelColor(5, 8).alpha(), 0);
+}
+
+TEST(SystemSymbols, MenuItemsTakeTheFirstNameThatHasAnImage)
+{
+    const IconThemeScope theme(TestIcons());
+    const struct {
+        QStringList names;
+        bool set;
+        QColor colour;
+    } cases[] = {
+        {{"printer"}, true, kPrinterRed},
+        {{"no.such.symbol"}, false, {}},
+        {{"no.such.symbol", "scissors", "printer", "made.up.symbol"}, true, kPrinterRed},
+        {{"made.up.symbol", "printer"}, true, kDashedGreen},
+        {{}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.join(',').toStdString());
+        MenuItem item;
+        item.Action()->setToolTip("before");
+        const bool set = c.names.size() == 1 ? SetSystemSymbol(&item, c.names.front(), "Picture")
+                                             : SetSystemSymbol(&item, c.names, "Picture");
+        EXPECT_EQ(set, c.set);
+        EXPECT_EQ(item.Icon().isNull(), !c.set);
+        EXPECT_EQ(item.Action()->toolTip(), c.set ? "Picture" : "before");
+        if (c.set) {
+            EXPECT_EQ(Picture(item.Icon()).pixelColor(8, 8), c.colour);
+        }
+    }
+    EXPECT_THROW(SetSystemSymbol(nullptr, "printer", "Printer"), NilObjectException);
+    EXPECT_THROW(SetSystemSymbol(nullptr, "no.such.symbol", "Nothing"), NilObjectException);
+    EXPECT_THROW(SetSystemSymbol(nullptr, QStringList{"printer"}, "Printer"), NilObjectException);
 }
 
 } // namespace
