@@ -1,6 +1,7 @@
 #include "app/StandInWindows.h"
 
 #include "editor/menus/MainMenuBar.h"
+#include "editor/menus/MenuWelcome.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 
@@ -63,6 +64,8 @@ void WelcomeStandIn::CreateControls()
     SetContentSize(480, 220);
     SetResizeable(false);
     SetDefaultLocation(Locations::MainScreen);
+    // Its own bar, File with Quit only: nothing else can be done before the agreement.
+    SetMenuBar(MainMenu::MenuWelcome::Instance());
     auto* label = new DesktopLabel;
     label->SetName(QStringLiteral("DescriptionLabel"));
     label->SetText(QStringLiteral("To use Tessaly, please agree to the terms of the license agreement."));

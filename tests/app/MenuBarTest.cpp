@@ -1,9 +1,11 @@
 #include "AppTestSupport.h"
 
 #include "app/FileTypes.h"
+#include "app/StandInWindows.h"
 #include "app/WebSite.h"
 #include "catalogue/OpenEditor.h"
 #include "editor/menus/MenuCommands.h"
+#include "editor/menus/MenuWelcome.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace {
@@ -275,6 +278,27 @@ TEST(MenuBar, TheApplicationTakesItsHandlersAndBarAlong)
     StartedApp again;
     EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
     EXPECT_NE(MainMenu::FileSaveAsPDF(), nullptr);
+}
+
+TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started(false);
+    auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+    welcome->Show();
+    ASSERT_EQ(welcome->MenuBar(), MainMenu::MenuWelcome::Instance());
+    QStringList shown;
+    for (QAction* title : welcome->menuBar()->actions()) {
+        shown << title->text();
+        for (QAction* item : title->menu()->actions()) {
+            shown << item->text();
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{"File", "&Quit"}));
+    EXPECT_EQ(welcome->menuBar()->actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), MainMenu::MainMenuBar::Instance())
+        << "the application keeps its own bar";
+    welcome->Close();
 }
 
 TEST(FileTypes, RegistryAndFilters)
