@@ -14,6 +14,7 @@
 #include "catalogue/Initialize.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "controls/MBSExtensions.h"
 #include "editor/NewBarcodeWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
@@ -25,7 +26,6 @@
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/SystemSymbols.h"
 #include "settings/Preferences.h"
 
 #include <QApplication>
@@ -290,7 +290,7 @@ struct SymbolRow {
 void SetSymbols(std::initializer_list<SymbolRow> rows)
 {
     for (const SymbolRow& row : rows) {
-        Platform::SetSystemSymbol(row.item(), QString::fromLatin1(row.symbol), QString::fromLatin1(row.description));
+        MBSExtensions::SetSystemSymbol(row.item(), QString::fromLatin1(row.symbol), QString::fromLatin1(row.description));
     }
 }
 
@@ -311,13 +311,13 @@ void App::InitializeMenus()
     CreateViewMenu();
 
     auto* about = fetched(M::AppleAbout(), "AppleAbout");
-    Platform::SetSystemSymbol(about, QStringLiteral("info.circle"), QStringLiteral("Info"));
-    Platform::SetSystemSymbol(fetched(M::HelpCheckForUpdates(), "HelpCheckForUpdates"),
+    MBSExtensions::SetSystemSymbol(about, QStringLiteral("info.circle"), QStringLiteral("Info"));
+    MBSExtensions::SetSystemSymbol(fetched(M::HelpCheckForUpdates(), "HelpCheckForUpdates"),
                               QStringList{QStringLiteral("arrow.trianglehead.2.clockwise.rotate.90"),
                                           QStringLiteral("arrow.triangle.2.circlepath"),
                                           QStringLiteral("arrow.2.circlepath")},
                               QStringLiteral("Arrows"));
-    Platform::SetSystemSymbol(fetched(M::EditSettings(), "EditSettings"), QStringLiteral("gear"), QStringLiteral("Gear"));
+    MBSExtensions::SetSystemSymbol(fetched(M::EditSettings(), "EditSettings"), QStringLiteral("gear"), QStringLiteral("Gear"));
     SetSymbols({
         {M::FileNewBarcode, "plus", "Plus"},
         {M::FileOpenEPSBarcode, "arrow.up.right", "Up Arrow"},
@@ -374,9 +374,9 @@ void App::InitializeMenus()
         {M::HelpSubscribeToEmailNewsletter, "envelope.badge", "Envelope"},
         {M::HelpWhatsNew, "sparkles", "Sparkles"},
     });
-    if (!Platform::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("book.pages"),
+    if (!MBSExtensions::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("book.pages"),
                                    QStringLiteral("Book"))) {
-        Platform::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("questionmark.circle"),
+        MBSExtensions::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("questionmark.circle"),
                                   QStringLiteral("Question Mark"));
     }
 }

@@ -4,6 +4,7 @@
 #include "app/StandInWindows.h"
 #include "app/WebSite.h"
 #include "catalogue/OpenEditor.h"
+#include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
 #include "platform/forms/DesktopWindow.h"
@@ -158,6 +159,22 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
     }
     EXPECT_EQ(shown, titles);
     qputenv("XDG_DATA_DIRS", savedDirs);
+}
+
+TEST(MenuBar, WithoutSymbolImagesTheSetUpStillEnds)
+{
+    AppTest::TemporaryProfile profile;
+    MBSExtensions::SetSystemSymbolsAvailable(false);
+    {
+        StartedApp started;
+        EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
+        for (MenuItem* item : {static_cast<MenuItem*>(MainMenu::AppleAbout()), MainMenu::HelpHelp(),
+                               MainMenu::EditClear(), MainMenu::FileNewBarcode()}) {
+            EXPECT_TRUE(item->Icon().isNull()) << item->Name().toStdString();
+        }
+        EXPECT_NE(Platform::DesktopMenuBar::ApplicationMenuBar()->Child(QStringLiteral("ViewMenu")), nullptr);
+    }
+    MBSExtensions::SetSystemSymbolsAvailable(true);
 }
 
 TEST(MenuBar, ItemsAreEnabledByHandlersAndReachTheFrontWindow)
