@@ -54,6 +54,16 @@ bool IsYes(const BarcodeSettings& settings, const QString& key)
 
 const QString kUnsupported = QStringLiteral("Unsupported barcode type.");
 
+// Shows the window the provider gave, with no parent; no window is NilObjectException.
+DesktopWindow* ShowProvided(DesktopWindow* window)
+{
+    if (!window) {
+        throw Platform::NilObjectException(QStringLiteral("No window to show."));
+    }
+    window->Show();
+    return window;
+}
+
 void ShowText(const QString& message, const QString& explanation = QString())
 {
     Platform::MessageDialogRequest request;
@@ -389,9 +399,20 @@ void App::CreateViewMenu()
         if (!bar || bar->Child(QStringLiteral("ViewMenu"))) {
             return;
         }
+        // After the first menu that is the Edit menu by its name or caption.
+        const auto isEdit = [](const Platform::MenuItem* menu) {
+            for (const QString& text : {menu->Name(), menu->Text()}) {
+                for (const char* edit : {"EditMenu", "Edit", "&Edit"}) {
+                    if (text.compare(QLatin1String(edit), Qt::CaseInsensitive) == 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
         std::int64_t position = bar->Count();
         for (std::int64_t i = 0; i < bar->Count(); ++i) {
-            if (bar->MenuAt(i)->Name().compare(QLatin1String("EditMenu"), Qt::CaseInsensitive) == 0) {
+            if (isEdit(bar->MenuAt(i))) {
                 position = i + 1;
                 break;
             }
@@ -400,7 +421,7 @@ void App::CreateViewMenu()
         view->SetName(QStringLiteral("ViewMenu"));
         view->SetText(QStringLiteral("View"));
         bar->AddMenuAt(position, view);
-    } catch (const Platform::RuntimeException&) {
+    } catch (const std::exception&) {
         // The editors go without their View menu.
     }
 }
@@ -452,11 +473,8 @@ void App::PromptEmailSubscription(DesktopWindow* parent)
 
 DesktopWindow* App::ShowGuide()
 {
-    DesktopWindow* guide = mWindows.Guide();
-    if (guide) {
-        guide->Show();
-        mGuideShown = true;
-    }
+    DesktopWindow* guide = ShowProvided(mWindows.Guide());
+    mGuideShown = true;
     return guide;
 }
 
@@ -948,10 +966,10 @@ void App::ShowWhatsNew(bool force)
 {
     switch (WhatsNewFor(Preferences::VersionHistoryMax(), force)) {
     case WhatsNewKinds::Major:
-        mWindows.WhatsNewMajor()->Show();
+        ShowProvided(mWindows.WhatsNewMajor());
         break;
     case WhatsNewKinds::Minor:
-        mWindows.WhatsNewMinor()->Show();
+        ShowProvided(mWindows.WhatsNewMinor());
         break;
     case WhatsNewKinds::None:
         break;
@@ -969,16 +987,18 @@ void App::RegisterMenuHandlers()
     };
     add("AdvancedBarcodeCamera", [this] { return AdvancedBarcodeCamera(); });
     add("AdvancedEANPrefixes", [this] {
-        mWindows.EANPrefixes()->Show();
+        ShowProvided(mWindows.EANPrefixes());
         return false;
     });
     add("AdvancedISBNCheckDigitCalculator", [this] {
-        mWindows.ISBNCheckDigit()->Show();
+        ShowProvided(mWindows.ISBNCheckDigit());
         return false;
     });
     add("AdvancedPostScriptNameList", [this] {
-        if (DesktopWindow* window = mWindows.PostScriptNames()) {
-            window->Show();
+        try {
+            ShowProvided(mWindows.PostScriptNames());
+        } catch (const Platform::NilObjectException&) {
+            // Nothing to show, and nothing to say.
         }
         return false;
     });
@@ -987,7 +1007,7 @@ void App::RegisterMenuHandlers()
         return false;
     });
     add("EditSettings", [this] {
-        mWindows.Settings()->Show();
+        ShowProvided(mWindows.Settings());
         return false;
     });
     add("FileNewBarcode", [this] { return FileNewBarcode(); });
@@ -1000,10 +1020,6 @@ void App::RegisterMenuHandlers()
     });
     add("WindowSymbologyGuide", [this] {
         ShowGuide();
-        return true;
-    });
-    add("FileQuit", [this] {
-        QuitApplication(0);
         return true;
     });
     // The Symbologies items and the web pages.
@@ -1053,8 +1069,8 @@ bool App::HelpCheckForUpdates()
     if (!Sparkle::AutomaticUpdatesMac() || !Sparkle::UpdateInProgressMac() || Sparkle::WillInstallUpdateOnQuitMac()) {
         Sparkle::CheckForUpdates();
     } else {
-        ShowText(QStringLiteral("Automatic Update in Progress"),
-                 QStringLiteral("An update is already being automatically downloaded and installed."));
+        ShowText(QStringLiteral("Automatic Update in Progress\n\nAn update is already being automatically downloaded "
+                                "and installed."));
     }
     return true;
 }

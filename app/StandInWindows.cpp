@@ -41,6 +41,8 @@ void StandInWindow::CreateControls()
     if (mKind == QLatin1String("SymbologyGuide")) {
         SetMenuBar(MainMenu::MainMenuBar::Instance());
     }
+    // The guide and the About box stay out of the Window menu's list.
+    SetExcludedFromWindowMenu(mKind == QLatin1String("SymbologyGuide") || mKind == QLatin1String("About"));
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         Close();
         return true;

@@ -1,5 +1,6 @@
 #include "controls/MBSExtensions.h"
 
+#include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/SystemSymbols.h"
 
@@ -44,11 +45,17 @@ QIcon SystemSymbolImage(const QString& name, const QString&)
 
 bool SetSystemSymbol(Platform::MenuItem* item, const QString& name, const QString& description)
 {
+    if (!item) {
+        throw Platform::NilObjectException(QStringLiteral("No menu item for the symbol."));
+    }
     return SymbolsAvailable() && Platform::SetSystemSymbol(item, name, description);
 }
 
 bool SetSystemSymbol(Platform::MenuItem* item, const QStringList& names, const QString& description)
 {
+    if (!item) {
+        throw Platform::NilObjectException(QStringLiteral("No menu item for the symbol."));
+    }
     return SymbolsAvailable() && Platform::SetSystemSymbol(item, names, description);
 }
 

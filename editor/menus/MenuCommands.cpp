@@ -84,10 +84,9 @@ void AddSymbologyMenuHandlers()
 {
     for (const SymbologyItem& item : kSymbologyItems) {
         const QString windowClass = QString::fromLatin1(item.windowClass);
+        // No preset: the QR Code editor keeps the content kind of its stored defaults.
         Platform::AddApplicationMenuHandler(QString::fromLatin1(item.itemName), [windowClass] {
-            // The QR Code editor opens with no preset content.
-            const std::int64_t contentKind = windowClass == QLatin1String("BarcodeQRCodeWin") ? 0 : -1;
-            return Zephral::OpenEditorWindowOfClass(windowClass, contentKind) != nullptr;
+            return Zephral::OpenEditorWindowOfClass(windowClass, -1) != nullptr;
         });
     }
 }

@@ -1,7 +1,7 @@
 #include "editor/menus/WindowMenuItems.h"
 
+#include "controls/MBSExtensions.h"
 #include "platform/forms/DesktopWindow.h"
-#include "platform/forms/SystemSymbols.h"
 
 namespace MainMenu {
 
@@ -19,7 +19,7 @@ void DesktopWindowMenuItem::Event_MenuBarSelected()
 {
     if (!mInitialized) {
         if (!mSymbolName.isEmpty()) {
-            Platform::SetSystemSymbol(this, mSymbolName, mSymbolAccessibilityDescription);
+            MBSExtensions::SetSystemSymbol(this, mSymbolName, mSymbolAccessibilityDescription);
         }
         mInitialized = true;
     }

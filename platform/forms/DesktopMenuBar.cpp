@@ -571,7 +571,7 @@ void DesktopMenuBar::Refresh()
         if (item->mTextCommand != TextCommands::None) {
             item->SetEnabled(handled || item->RunTextCommand(false));
         } else if (item->mAutoEnabled) {
-            item->SetEnabled(handled);
+            item->SetEnabled(handled || item->ActsByItself());
         }
     });
     Walk([](MenuItem* item) { item->Event_MenuBarSelected(); });

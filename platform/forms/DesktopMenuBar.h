@@ -101,6 +101,9 @@ public:
     // Event_MenuItemSelected when chosen, true when the item handled itself.
     virtual void Event_MenuBarSelected() {}
     virtual bool Event_MenuItemSelected() { return false; }
+    // An item that carries out its own command: auto-enabled, it is enabled
+    // without any handler of its name.
+    virtual bool ActsByItself() const { return false; }
 
 protected:
     // Called on the main thread only: ThreadAccessingUIException otherwise.
@@ -140,6 +143,7 @@ class DesktopPreferencesMenuItem : public MenuItem {};
 class DesktopQuitMenuItem : public MenuItem {
 public:
     bool Event_MenuItemSelected() override;
+    bool ActsByItself() const override { return true; }
 };
 
 class DesktopMenuBar : public MenuItem {

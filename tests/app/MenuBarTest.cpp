@@ -297,6 +297,53 @@ TEST(MenuBar, TheApplicationTakesItsHandlersAndBarAlong)
     EXPECT_NE(MainMenu::FileSaveAsPDF(), nullptr);
 }
 
+TEST(MenuBar, QuitActsByItselfAndMissingWindowsAreErrors)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started(false);
+    EXPECT_FALSE(Platform::HasApplicationMenuHandler(QStringLiteral("FileQuit"))) << "the quit item quits by itself";
+    Platform::DesktopMenuBar::ApplicationMenuBar()->Refresh();
+    EXPECT_TRUE(Platform::DesktopMenuBar::ApplicationMenuBar()->Lookup(QStringLiteral("FileQuit"))->Enabled());
+
+    // A provider that gives no window: an error for the command, except the
+    // PostScript name list, which then shows nothing and says nothing.
+    auto none = []() -> Platform::DesktopWindow* { return nullptr; };
+    auto& windows = started.app.WindowProviders();
+    windows.EANPrefixes = none;
+    windows.ISBNCheckDigit = none;
+    windows.Settings = none;
+    windows.Guide = none;
+    windows.PostScriptNames = none;
+    for (const char* item : {"AdvancedEANPrefixes", "AdvancedISBNCheckDigitCalculator", "EditSettings",
+                             "WindowSymbologyGuide"}) {
+        EXPECT_THROW(Platform::RunApplicationMenuHandler(QString::fromLatin1(item)), Platform::NilObjectException)
+            << item;
+    }
+    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedPostScriptNameList")));
+    EXPECT_FALSE(started.app.GuideShown());
+}
+
+TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
+    auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    document->SetTitle(QStringLiteral("Untitled EAN-13"));
+    document->Show();
+    QMenu* menu = MainMenu::WindowSymbologyGuide()->Parent()->Menu();
+    emit menu->aboutToShow();
+    QStringList listed;
+    bool below = false;
+    for (QAction* action : menu->actions()) {
+        if (below && !action->isSeparator()) {
+            listed << action->text();
+        }
+        below = below || action == MainMenu::WindowSymbologyGuide()->Action();
+    }
+    EXPECT_EQ(listed, QStringList{"Untitled EAN-13"});
+}
+
 TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
 {
     AppTest::TemporaryProfile profile;

@@ -322,13 +322,14 @@ TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
             EXPECT_EQ(SymbolPicture(item.Icon()), c.picture);
         }
     }
-    EXPECT_FALSE(MBSExtensions::SetSystemSymbol(nullptr, QStringLiteral("chevron.left"), "Back"))
-        << "nothing is asked of the item while symbols are off";
-    MBSExtensions::SetSystemSymbolsAvailable(true);
-    EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringLiteral("chevron.left"), "Back"),
-                 Platform::NilObjectException);
-    EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringList{"chevron.left"}, "Back"),
-                 Platform::NilObjectException);
+    // A missing item is an error whether or not symbols are used.
+    for (const bool available : {false, true}) {
+        MBSExtensions::SetSystemSymbolsAvailable(available);
+        EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringLiteral("chevron.left"), "Back"),
+                     Platform::NilObjectException);
+        EXPECT_THROW(MBSExtensions::SetSystemSymbol(nullptr, QStringList{"chevron.left"}, "Back"),
+                     Platform::NilObjectException);
+    }
 }
 
 } // namespace

@@ -404,7 +404,7 @@ TEST_F(MainMenuBarTest, SymbologyItemsOpenANewEditorFromDefaults)
         EXPECT_EQ(DesktopWindow::FrontmostWindow()->Title(), expected.last()) << "shown in front";
     }
     EXPECT_EQ(opened, classes) << "each item opens its own editor, in menu order";
-    EXPECT_EQ(kinds.back(), 0) << "the QR Code editor opens with no preset content";
+    EXPECT_EQ(kinds, std::vector<std::int64_t>(kinds.size(), -1)) << "no editor, QR Code included, gets a preset";
     EXPECT_EQ(kinds.front(), -1);
     EXPECT_FALSE(accessRecorded) << "opening from the menu records no access";
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +167,33 @@ TEST_F(MenuBarTest, CommandsGoToTheFrontWindowThenTheApplication)
     behind->Show();
     EXPECT_TRUE(bar->Lookup("FilePageSetup")->Enabled());
     EXPECT_TRUE(bar->Lookup("FilePageSetup")->Action()->isEnabled());
+}
+
+TEST_F(MenuBarTest, TheQuitItemIsEnabledWithoutAHandlerAndClosesTheWindows)
+{
+    auto* quit = new DesktopQuitMenuItem;
+    quit->SetName("FileQuit");
+    quit->SetAutoEnabled(true);
+    quit->SetText("&Quit");
+    quit->SetShortcut("Cmd+Q");
+    bar->Child("FileMenu")->AddMenu(quit);
+    struct Refusing : DesktopWindow {
+        bool refuse = true;
+        bool CancelClosing(bool) override { return refuse; }
+    };
+    QPointer<Refusing> document = DesktopWindow::Create<Refusing>();
+    document->Show();
+    bar->Refresh();
+    EXPECT_TRUE(quit->Enabled()) << "it quits by itself";
+    EXPECT_FALSE(bar->Lookup("FilePageSetup")->Enabled()) << "other items still need a handler";
+
+    // A window that refuses to close keeps the application running.
+    EXPECT_TRUE(quit->Choose());
+    EXPECT_TRUE(document && document->isVisible());
+    document->refuse = false;
+    EXPECT_TRUE(quit->Choose());
+    EXPECT_TRUE(!document || !document->isVisible());
+    RemoveApplicationMenuHandler("FileQuit");
 }
 
 TEST_F(MenuBarTest, OpeningAMenuSelectsTheBar)
