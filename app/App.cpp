@@ -19,6 +19,7 @@
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuItems.h"
+#include "editor/menus/MenuWelcome.h"
 #include "engine/OCRFonts.h"
 #include "output/LocalApplication.h"
 #include "platform/Picture.h"
@@ -143,6 +144,7 @@ App::App()
 {
     InstallMenuBar();
     sApp = this;
+    MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
     InstallDefaultWindows();
     Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
@@ -183,8 +185,9 @@ App::~App()
     MainMenu::SetUrlOpener({});
     if (sApp == this) {
         sApp = nullptr;
-        // The bar goes with the application object, before the widgets' application.
+        // The bars go with the application object, before the widgets' application.
         MainMenu::MainMenuBar::ReleaseInstance();
+        MainMenu::MenuWelcome::ReleaseInstance();
     }
 }
 
@@ -473,8 +476,11 @@ void App::PromptEmailSubscription(DesktopWindow* parent)
 
 DesktopWindow* App::ShowGuide()
 {
-    DesktopWindow* guide = ShowProvided(mWindows.Guide());
-    mGuideShown = true;
+    DesktopWindow* guide = mWindows.Guide();
+    if (guide) {
+        guide->Show();
+        mGuideShown = true;
+    }
     return guide;
 }
 
@@ -1019,11 +1025,12 @@ void App::RegisterMenuHandlers()
         return true;
     });
     add("WindowSymbologyGuide", [this] {
-        ShowGuide();
+        if (!ShowGuide()) {
+            throw Platform::NilObjectException(QStringLiteral("No window to show."));
+        }
         return true;
     });
     // The Symbologies items and the web pages.
-    MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
     MainMenu::AddSymbologyMenuHandlers();
     MainMenu::AddWebLinkMenuHandlers();
     for (const QString& name : MainMenu::SymbologyMenuItemNames() + MainMenu::WebLinkMenuItemNames()) {

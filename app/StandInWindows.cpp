@@ -1,6 +1,5 @@
 #include "app/StandInWindows.h"
 
-#include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuWelcome.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
@@ -37,10 +36,6 @@ void StandInWindow::CreateControls()
     AddControl(label);
     label->SetBounds(20, 20, 440, 160);
     label->SetLocks(true, true, true, true);
-    // The guide shows the main menu bar as its own; the others show the application's.
-    if (mKind == QLatin1String("SymbologyGuide")) {
-        SetMenuBar(MainMenu::MainMenuBar::Instance());
-    }
     // The guide and the About box stay out of the Window menu's list.
     SetExcludedFromWindowMenu(mKind == QLatin1String("SymbologyGuide") || mKind == QLatin1String("About"));
     AddMenuHandler(QStringLiteral("FileClose"), [this] {

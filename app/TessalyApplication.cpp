@@ -2,10 +2,25 @@
 
 #include "app/App.h"
 #include "app/ExceptionReport.h"
+#include "platform/EventGuard.h"
 
 #include <functional>
 
-TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Menu commands report their failures here too, before they reach Qt's frames.
+    Platform::SetEventGuard([](const std::function<void()>& work) {
+        Guarded([&work] {
+            work();
+            return true;
+        });
+    });
+}
+
+TessalyApplication::~TessalyApplication()
+{
+    Platform::SetEventGuard({});
+}
 
 bool TessalyApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -9,6 +9,7 @@ class TessalyApplication : public QApplication {
     Q_OBJECT
 public:
     TessalyApplication(int& argc, char** argv);
+    ~TessalyApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The guard on its own, for any call.

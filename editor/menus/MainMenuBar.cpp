@@ -23,8 +23,9 @@ struct Row {
     TextCommands textCommand = TextCommands::None;
 };
 
-// The shared bar lives until the process ends: its menus are widgets and
-// must not be destroyed after the application object.
+// The shared bar lives until it is released (the application object releases
+// it as it goes): its menus are widgets and must go before the widgets'
+// application object does.
 MainMenuBar*& Slot()
 {
     static MainMenuBar* slot = nullptr;

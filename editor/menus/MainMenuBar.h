@@ -14,7 +14,7 @@ public:
     // The shared bar, built on the first call. When building fails, the error
     // passes on and no bar is kept: the next call builds anew.
     static MainMenuBar* Instance();
-    // Drops the shared bar (for tests).
+    // Drops the shared bar; the next request builds a new one.
     static void ReleaseInstance();
 
 protected:

@@ -8,8 +8,9 @@ namespace MainMenu {
 
 namespace {
 
-// The shared bar lives until the process ends: its menus are widgets and
-// must not be destroyed after the application object.
+// The shared bar lives until it is released (the application object releases
+// it as it goes): its menus are widgets and must go before the widgets'
+// application object does.
 MenuWelcome*& Slot()
 {
     static MenuWelcome* slot = nullptr;

@@ -13,7 +13,7 @@ public:
     // The shared bar, built on the first call; when building fails the error
     // passes on and the next call builds anew.
     static MenuWelcome* Instance();
-    // Drops the shared bar (for tests).
+    // Drops the shared bar; the next request builds a new one.
     static void ReleaseInstance();
 
 protected:

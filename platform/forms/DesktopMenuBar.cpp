@@ -1,6 +1,7 @@
 #include "platform/forms/DesktopMenuBar.h"
 
 #include "platform/Errors.h"
+#include "platform/EventGuard.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ QKeySequence MenuShortcutKeys(const QString& shortcut)
 
 MenuItem::MenuItem() : mAction(new QAction(this))
 {
-    QObject::connect(mAction, &QAction::triggered, this, [this] { Choose(); });
+    QObject::connect(mAction, &QAction::triggered, this, [this] { RunGuarded([this] { Choose(); }); });
 }
 
 MenuItem::~MenuItem()
@@ -458,13 +459,13 @@ bool DesktopQuitMenuItem::Event_MenuItemSelected()
     if (HasApplicationMenuHandler(Name())) {
         return RunApplicationMenuHandler(Name());
     }
-    QApplication::closeAllWindows();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && qobject_cast<QMainWindow*>(widget)) {
-            return true; // a window refused to close
-        }
+    // Every window is asked, hidden ones too; one that refuses keeps the application running.
+    for (DesktopWindow* window : DesktopWindow::Windows()) {
+        window->Close();
     }
-    QCoreApplication::quit();
+    if (DesktopWindow::Windows().empty()) {
+        QCoreApplication::quit();
+    }
     return true;
 }
 

@@ -139,7 +139,8 @@ private:
 class DesktopApplicationMenuItem : public MenuItem {};
 class DesktopPreferencesMenuItem : public MenuItem {};
 // Quits through the application's handler of its name, else by closing every
-// window (each may refuse) and quitting once none is left.
+// open window, hidden ones included (each may refuse), and ending the event
+// loop once none is left.
 class DesktopQuitMenuItem : public MenuItem {
 public:
     bool Event_MenuItemSelected() override;

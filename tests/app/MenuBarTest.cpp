@@ -34,6 +34,35 @@ void CloseAllWindows()
     }
 }
 
+// Sets an environment variable for the life of the object.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const QByteArray& value)
+        : mName(name), mWasSet(qEnvironmentVariableIsSet(name)), mSaved(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentScope()
+    {
+        if (mWasSet) {
+            qputenv(mName, mSaved);
+        } else {
+            qunsetenv(mName);
+        }
+    }
+
+private:
+    const char* mName;
+    bool mWasSet;
+    QByteArray mSaved;
+};
+
+// Symbol images off for the life of the object.
+struct NoSymbolImages {
+    NoSymbolImages() { MBSExtensions::SetSystemSymbolsAvailable(false); }
+    ~NoSymbolImages() { MBSExtensions::SetSystemSymbolsAvailable(true); }
+};
+
 // An application and its start-up, with the prompts answered and nothing shown modally.
 struct StartedApp {
     explicit StartedApp(bool open = true)
@@ -67,8 +96,7 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
     entry.write("[Desktop Entry]\nType=Application\nName=Illustrator\nExec=/bin/true %F\nIcon=" +
                 QFile::encodeName(iconPath) + "\n");
     entry.close();
-    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(profile.Path() + QStringLiteral("/none")));
+    EnvironmentScope dataDirs("XDG_DATA_DIRS", QFile::encodeName(profile.Path() + QStringLiteral("/none")));
 
     StartedApp started;
     Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
@@ -158,13 +186,12 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
         shown << action->text();
     }
     EXPECT_EQ(shown, titles);
-    qputenv("XDG_DATA_DIRS", savedDirs);
 }
 
 TEST(MenuBar, WithoutSymbolImagesTheSetUpStillEnds)
 {
     AppTest::TemporaryProfile profile;
-    MBSExtensions::SetSystemSymbolsAvailable(false);
+    NoSymbolImages off;
     {
         StartedApp started;
         EXPECT_EQ(MainMenu::FileSaveAsBMP(), nullptr);
@@ -174,7 +201,6 @@ TEST(MenuBar, WithoutSymbolImagesTheSetUpStillEnds)
         }
         EXPECT_NE(Platform::DesktopMenuBar::ApplicationMenuBar()->Child(QStringLiteral("ViewMenu")), nullptr);
     }
-    MBSExtensions::SetSystemSymbolsAvailable(true);
 }
 
 TEST(MenuBar, ItemsAreEnabledByHandlersAndReachTheFrontWindow)
@@ -277,6 +303,16 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     Zephral::SetLastAccessRecorder({});
 }
 
+TEST(MenuBar, PageAddressesFollowTheWebSiteSettingFromTheStart)
+{
+    AppTest::TemporaryProfile profile;
+    App app;
+    WebSite::SetBaseAddress(QStringLiteral("https://mirror.test"));
+    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("about/license")),
+              QStringLiteral("https://mirror.test/app/links/desktop/about/license"));
+    WebSite::SetBaseAddress(QString());
+}
+
 TEST(MenuBar, TheApplicationTakesItsHandlersAndBarAlong)
 {
     AppTest::TemporaryProfile profile;
@@ -328,6 +364,14 @@ TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
     AppTest::TemporaryProfile profile;
     StartedApp started;
     Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
+    QStringList shownTitles;
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (window->isVisible()) {
+            shownTitles << window->Title();
+        }
+    }
+    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Symbology Guide"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(shownTitles.contains(QStringLiteral("About Tessaly"))) << shownTitles.join(", ").toStdString();
     auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     document->SetTitle(QStringLiteral("Untitled EAN-13"));
     document->Show();

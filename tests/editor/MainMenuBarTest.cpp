@@ -456,7 +456,17 @@ TEST_F(MainMenuBarTest, SharedShortcutFiresOneAction)
     ASSERT_TRUE(QTest::qWaitForWindowActive(front));
     bar->Refresh();
     QTest::keyClick(front, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(photoshop + pageSetup, 1);
+    EXPECT_EQ(photoshop, 1) << "both enabled: the first in menu order, in Send To, takes the key";
+    EXPECT_EQ(pageSetup, 0);
+
+    // Without a Photoshop command the key passes to Page Setup.
+    for (auto* window : {behind, front}) {
+        window->RemoveMenuHandler("FileSendToPhotoshop");
+    }
+    bar->Refresh();
+    QTest::keyClick(front, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(photoshop, 1);
+    EXPECT_EQ(pageSetup, 1);
     EXPECT_EQ(bar->Lookup("FilePageSetup")->Shortcut(), "Cmd+Shift+P") << "both items keep their shortcut";
     EXPECT_TRUE(bar->Lookup("FilePageSetup")->Action()->text().contains('\t') ||
                 bar->Lookup("FileSendToPhotoshop")->Action()->text().contains('\t'))

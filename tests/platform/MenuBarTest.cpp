@@ -1,4 +1,5 @@
 #include "platform/Errors.h"
+#include "platform/EventGuard.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/SystemSymbols.h"
@@ -187,13 +188,48 @@ TEST_F(MenuBarTest, TheQuitItemIsEnabledWithoutAHandlerAndClosesTheWindows)
     EXPECT_TRUE(quit->Enabled()) << "it quits by itself";
     EXPECT_FALSE(bar->Lookup("FilePageSetup")->Enabled()) << "other items still need a handler";
 
-    // A window that refuses to close keeps the application running.
+    // A hidden window is asked too; one that refuses keeps the application running.
+    QPointer<Refusing> hidden = DesktopWindow::Create<Refusing>();
+    hidden->Show();
+    hidden->hide();
     EXPECT_TRUE(quit->Choose());
     EXPECT_TRUE(document && document->isVisible());
+    EXPECT_TRUE(hidden);
+    const auto open = DesktopWindow::Windows();
+    EXPECT_NE(std::find(open.begin(), open.end(), hidden.data()), open.end()) << "the hidden window refused";
     document->refuse = false;
     EXPECT_TRUE(quit->Choose());
     EXPECT_TRUE(!document || !document->isVisible());
+    EXPECT_FALSE(DesktopWindow::Windows().empty()) << "the hidden window still refuses";
+    hidden->refuse = false;
+    EXPECT_TRUE(quit->Choose());
+    EXPECT_TRUE(DesktopWindow::Windows().empty());
+
+    // A handler of the name takes over the quitting.
+    int handled = 0;
+    AddApplicationMenuHandler("FileQuit", [&handled] { return ++handled, true; });
+    EXPECT_TRUE(quit->Choose());
+    EXPECT_EQ(handled, 1);
     RemoveApplicationMenuHandler("FileQuit");
+}
+
+TEST_F(MenuBarTest, AFailingCommandGoesToTheGuardNotThroughQt)
+{
+    AddApplicationMenuHandler("FileNew", []() -> bool { throw IOException(QStringLiteral("Disk full.")); });
+    QStringList reported;
+    SetEventGuard([&reported](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const RuntimeException& error) {
+            reported << error.Message();
+        }
+    });
+    bar->Refresh();
+    EXPECT_NO_THROW(bar->Lookup("FileNew")->Action()->trigger());
+    EXPECT_EQ(reported, QStringList{"Disk full."});
+    SetEventGuard({});
+    EXPECT_NO_THROW(bar->Lookup("FileNew")->Action()->trigger()) << "without a guard it is logged and dropped";
+    EXPECT_THROW(bar->Lookup("FileNew")->Choose(), IOException) << "a direct choice passes it on";
 }
 
 TEST_F(MenuBarTest, OpeningAMenuSelectsTheBar)
