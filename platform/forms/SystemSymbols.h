@@ -1,7 +1,7 @@
 #pragma once
 // Images named after system symbols ("scissors", "gear", "chevron.left") for
-// menu items and controls: the matching icon of the desktop theme, else a
-// picture of the widget style or one of our own drawings.
+// menu items and controls: the matching icon of the desktop theme, else our
+// own drawing.
 
 #include <QIcon>
 #include <QString>
@@ -12,8 +12,8 @@ namespace Platform {
 class MenuItem;
 
 // The image for a system symbol name: the theme icons listed for the name,
-// then the theme icon named with dashes for dots ("chevron-left"), then the
-// style's picture or our drawing. A null icon when there is none.
+// then the theme icon named with dashes for dots ("chevron-left"), then our
+// drawing of a name we know. A null icon for an unknown name the theme lacks.
 QIcon SystemSymbolIcon(const QString& symbolName);
 
 // Gives the item the symbol's image with its accessibility description; false

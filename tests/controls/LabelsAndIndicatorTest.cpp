@@ -238,8 +238,8 @@ TEST(MBSExtensions, MediumWeightLabelReplacesBoldInTheSystemFontOnly)
     }
 }
 
-// An icon theme that has nothing, so only the style's pictures and our own
-// drawings are left; the theme settings of the process come back at the end.
+// An icon theme that has nothing, so only our own drawings are left; the theme
+// settings of the process come back at the end.
 class EmptyIconTheme {
 public:
     EmptyIconTheme()
@@ -285,7 +285,8 @@ TEST(MBSExtensions, SystemSymbolImagesAreThePlatformsWhileSymbolsAreOn)
     }
     EXPECT_FALSE(MBSExtensions::SystemSymbolImage("chevron.left", "Back").isNull()) << "drawn without a theme";
     EXPECT_FALSE(MBSExtensions::SystemSymbolImage("chevron.right", "Forward").isNull());
-    EXPECT_TRUE(MBSExtensions::SystemSymbolImage("scissors", "Scissors").isNull()) << "known, but no picture";
+    EXPECT_FALSE(MBSExtensions::SystemSymbolImage("scissors", "Scissors").isNull());
+    EXPECT_TRUE(MBSExtensions::SystemSymbolImage("no.such.symbol", "Nothing").isNull());
 }
 
 TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
@@ -293,7 +294,9 @@ TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
     const EmptyIconTheme theme;
     const QImage left = SymbolPicture(Platform::SystemSymbolIcon("chevron.left"));
     const QImage right = SymbolPicture(Platform::SystemSymbolIcon("chevron.right"));
+    const QImage scissors = SymbolPicture(Platform::SystemSymbolIcon("scissors"));
     ASSERT_NE(left, right);
+    ASSERT_NE(scissors, right);
     const struct {
         bool on;
         QStringList names;
@@ -302,7 +305,8 @@ TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
     } cases[] = {
         {true, {"chevron.left"}, true, left},
         {true, {"no.such.symbol"}, false, {}},
-        {true, {"no.such.symbol", "scissors", "chevron.right", "chevron.left"}, true, right},
+        {true, {"no.such.symbol", "chevron.right", "chevron.left"}, true, right},
+        {true, {"no.such.symbol", "scissors", "chevron.right"}, true, scissors},
         {true, {}, false, {}},
         {false, {"chevron.left"}, false, {}},
         {false, {"no.such.symbol", "chevron.right"}, false, {}},

@@ -2,6 +2,7 @@
 #include "platform/EventGuard.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SymbolDrawings.h"
 #include "platform/forms/SystemSymbols.h"
 
 #include <QAction>
@@ -15,11 +16,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
 #include <QPointer>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace Platform;
 
@@ -376,29 +381,34 @@ QImage Picture(const QIcon& icon)
 const QColor kPrinterRed(200, 0, 0);
 const QColor kDashedGreen(0, 160, 0);
 const QColor kNextBlue(0, 0, 220);
+const QColor kBulletGrey(90, 90, 90);
 
 QHash<QString, QColor> TestIcons()
 {
-    return {{"document-print", kPrinterRed}, {"made-up-symbol", kDashedGreen}, {"go-next", kNextBlue}};
+    return {{"document-print", kPrinterRed},
+            {"made-up-symbol", kDashedGreen},
+            {"go-next", kNextBlue},
+            {"list-bullet", kBulletGrey}};
 }
 
-TEST(SystemSymbols, ThemeIconsThenDashedNamesThenStyleOrOurDrawing)
+TEST(SystemSymbols, ThemeIconsThenDashedNamesThenOurDrawing)
 {
     const IconThemeScope theme(TestIcons());
-    enum class From { Theme, Style, Drawn, Nothing };
+    enum class From { Theme, Drawn, Nothing };
     const struct {
         const char* name;
         From from;
         QColor colour = {};
-        QStyle::StandardPixmap style = QStyle::SP_CustomBase;
     } cases[] = {
         {"printer", From::Theme, kPrinterRed},
         {"made.up.symbol", From::Theme, kDashedGreen},
         {"chevron.right", From::Theme, kNextBlue},
+        {"list.bullet", From::Theme, kBulletGrey}, // the dashed name before our drawing
         {"chevron.left", From::Drawn},
-        {"trash", From::Style, {}, QStyle::SP_TrashIcon},
-        {"info.circle", From::Style, {}, QStyle::SP_MessageBoxInformation},
-        {"scissors", From::Nothing},
+        {"trash", From::Drawn},
+        {"info.circle", From::Drawn},
+        {"gear", From::Drawn},
+        {"scissors", From::Drawn},
         {"no.such.symbol", From::Nothing},
         {"", From::Nothing},
     };
@@ -408,15 +418,14 @@ TEST(SystemSymbols, ThemeIconsThenDashedNamesThenStyleOrOurDrawing)
         ASSERT_EQ(icon.isNull(), c.from == From::Nothing);
         if (c.from == From::Theme) {
             EXPECT_EQ(Picture(icon).pixelColor(8, 8), c.colour);
-        } else if (c.from == From::Style) {
-            EXPECT_EQ(Picture(icon), Picture(QApplication::style()->standardIcon(c.style)));
         } else if (c.from == From::Drawn) {
             const QImage picture = Picture(icon);
+            EXPECT_EQ(picture, Picture(DrawnSymbolIcon(c.name)));
             EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << "drawn on a clear ground";
-            EXPECT_GT(picture.pixelColor(5, 8).alpha(), 128) << "the tip of a left chevron";
-            EXPECT_EQ(picture.pixelColor(10, 8).alpha(), 0);
         }
     }
+    EXPECT_TRUE(DrawnSymbolIcon("no.such.symbol").isNull());
+    EXPECT_TRUE(DrawnSymbolIcon("").isNull());
 }
 
 TEST(SystemSymbols, ChevronsAreDrawnWhenTheThemeHasNone)
@@ -439,10 +448,12 @@ TEST(SystemSymbols, MenuItemsTakeTheFirstNameThatHasAnImage)
         QStringList names;
         bool set;
         QColor colour;
+        const char* drawn = nullptr;
     } cases[] = {
         {{"printer"}, true, kPrinterRed},
         {{"no.such.symbol"}, false, {}},
-        {{"no.such.symbol", "scissors", "printer", "made.up.symbol"}, true, kPrinterRed},
+        {{"no.such.symbol", "printer", "scissors", "made.up.symbol"}, true, kPrinterRed},
+        {{"no.such.symbol", "scissors", "printer"}, true, {}, "scissors"},
         {{"made.up.symbol", "printer"}, true, kDashedGreen},
         {{}, false, {}},
     };
@@ -455,13 +466,117 @@ TEST(SystemSymbols, MenuItemsTakeTheFirstNameThatHasAnImage)
         EXPECT_EQ(set, c.set);
         EXPECT_EQ(item.Icon().isNull(), !c.set);
         EXPECT_EQ(item.Action()->toolTip(), c.set ? "Picture" : "before");
-        if (c.set) {
+        if (c.drawn) {
+            EXPECT_EQ(Picture(item.Icon()), Picture(DrawnSymbolIcon(c.drawn)));
+        } else if (c.set) {
             EXPECT_EQ(Picture(item.Icon()).pixelColor(8, 8), c.colour);
         }
     }
     EXPECT_THROW(SetSystemSymbol(nullptr, "printer", "Printer"), NilObjectException);
     EXPECT_THROW(SetSystemSymbol(nullptr, "no.such.symbol", "Nothing"), NilObjectException);
     EXPECT_THROW(SetSystemSymbol(nullptr, QStringList{"printer"}, "Printer"), NilObjectException);
+}
+
+const char* const kKnownSymbols[] = {
+    "info.circle", "arrow.trianglehead.2.clockwise.rotate.90", "arrow.triangle.2.circlepath",
+    "arrow.2.circlepath", "gear", "plus", "arrow.up.right", "square.and.arrow.down", "square.and.arrow.up",
+    "doc", "text.page", "folder", "printer", "checkmark.seal.text.page", "xmark", "arrow.uturn.backward",
+    "scissors", "document.on.document", "photo.on.rectangle", "beziercurve", "document.on.clipboard", "trash",
+    "character.textbox", "magnifyingglass", "text.page.badge.magnifyingglass", "arrow.counterclockwise",
+    "barcode.viewfinder", "list.bullet", "safari", "numbers.rectangle", "square.grid.3x2", "minus.rectangle",
+    "square.arrowtriangle.4.outward", "play.rectangle.fill", "envelope.badge", "sparkles", "book.pages",
+    "questionmark.circle", "chevron.left", "chevron.right",
+};
+
+// The share of the picture's pixels that are mostly ink.
+double InkedShare(const QImage& picture)
+{
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            inked += picture.pixelColor(x, y).alpha() > 127;
+        }
+    }
+    return double(inked) / (picture.width() * picture.height());
+}
+
+TEST(SystemSymbols, EveryKnownNameHasADrawingOfItsOwnWithoutATheme)
+{
+    const IconThemeScope theme({});
+    std::vector<std::pair<QString, QImage>> seen;
+    for (const char* name : kKnownSymbols) {
+        SCOPED_TRACE(name);
+        const QIcon icon = SystemSymbolIcon(name);
+        ASSERT_FALSE(icon.isNull());
+        for (const int side : {16, 32}) {
+            const QImage picture = icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(picture.size(), QSize(side, side));
+            const double inked = InkedShare(picture);
+            EXPECT_GT(inked, 0.05) << side << " px: ink";
+            EXPECT_LT(inked, 0.75) << side << " px: a drawing, not a block";
+        }
+        const QImage large = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (const auto& [other, picture] : seen) {
+            EXPECT_NE(large, picture) << "drawn like " << other.toStdString();
+        }
+        seen.emplace_back(name, large);
+    }
+    // A screen with two device pixels to a point gets the picture at full resolution.
+    const QPixmap sharp = SystemSymbolIcon("gear").pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(32, 32));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+}
+
+// Puts a palette in force for the application; the old one comes back at the end.
+class PaletteScope {
+public:
+    explicit PaletteScope(const QPalette& palette) : mSaved(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(mSaved); }
+
+private:
+    QPalette mSaved;
+};
+
+TEST(SystemSymbols, DrawingsTakeTheirInkFromThePaletteForEachMode)
+{
+    const IconThemeScope theme({});
+    const QIcon plus = SystemSymbolIcon("plus"); // made before the palette changes
+    const QColor text(10, 20, 30);
+    const QColor disabled(150, 150, 160);
+    const QColor selected(250, 240, 230);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, text);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, selected);
+    const PaletteScope scope(palette);
+    const struct {
+        QIcon::Mode mode;
+        QColor ink;
+    } cases[] = {
+        {QIcon::Normal, text},
+        {QIcon::Active, text},
+        {QIcon::Disabled, disabled},
+        {QIcon::Selected, selected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        const QImage picture = plus.pixmap(32, 32, c.mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(picture.pixelColor(16, 16), c.ink) << "where the strokes cross";
+        EXPECT_EQ(picture.pixelColor(3, 3).alpha(), 0);
+
+        // Painted straight onto a surface, as menus and buttons do.
+        QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        plus.paint(&painter, QRect(4, 4, 32, 32), Qt::AlignCenter, c.mode);
+        painter.end();
+        EXPECT_EQ(canvas.convertToFormat(QImage::Format_ARGB32).pixelColor(20, 20), c.ink);
+        EXPECT_EQ(canvas.pixelColor(6, 6).alpha(), 0);
+    }
 }
 
 } // namespace
