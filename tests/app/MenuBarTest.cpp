@@ -157,10 +157,18 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
     EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Alt+Shift+S"))), QStringList{"FileSaveAsPDF"});
     EXPECT_EQ(holders(bar, QKeySequence(QStringLiteral("Ctrl+Shift+P"))).size(), 1);
 
-    // System symbol images where the style has a picture for them; none on the Symbologies items.
-    for (MenuItem* item : {static_cast<MenuItem*>(MainMenu::AppleAbout()), MainMenu::HelpHelp(),
-                           MainMenu::EditClear(), MainMenu::HelpVideoTutorial()}) {
-        EXPECT_FALSE(item->Icon().isNull()) << item->Name().toStdString();
+    // Every item the set-up names has its symbol image (the theme's or our own
+    // drawing); the Symbologies items, the Send To holder's children and Quit have none.
+    for (const char* name :
+         {"AppleAbout", "HelpCheckForUpdates", "EditSettings", "FileNewBarcode", "FileOpenEPSBarcode",
+          "FileSaveAsEPS", "FileSaveAsPNG", "FileSaveAsTIFF", "FileSaveAsPDF", "FileSendTo", "FilePageSetup",
+          "FilePrint", "FilePrintBarcodeReport", "FileClose", "EditUndo", "EditCut", "EditCopy", "EditCopyPicture",
+          "EditCopyVectorGraphics", "EditPaste", "EditClear", "EditSelectAll", "EditFind", "EditResetSettings",
+          "AdvancedBarcodeCamera", "AdvancedEANPrefixes", "AdvancedGTINImplementationGuide",
+          "AdvancedPostScriptNameList", "AdvancedDigitISBNInformation", "AdvancedDigitISBNConverter",
+          "AdvancedISBNCheckDigitCalculator", "WindowSymbologyGuide", "HelpVideoTutorial",
+          "HelpSubscribeToEmailNewsletter", "HelpWhatsNew", "HelpHelp"}) {
+        EXPECT_FALSE(bar->Lookup(QString::fromLatin1(name))->Icon().isNull()) << name;
     }
     const MenuItem* symbologies = bar->Child(QStringLiteral("SymbologiesMenu"));
     for (std::int64_t i = 0; i < symbologies->Count(); ++i) {
