@@ -19,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -44,15 +43,6 @@ QJsonArray TableFile()
     QFile file(TestSupport::SourceDir() + "/resources/data/catalogue/Symbologies.json");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(file.readAll()).array();
-}
-
-QImage OnWhite(const QImage& picture, int margin)
-{
-    QImage padded(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);
-    padded.fill(Qt::white);
-    QPainter painter(&padded);
-    painter.drawImage(margin, margin, picture);
-    return padded;
 }
 
 QString Readable(QString text)
@@ -138,7 +128,7 @@ TEST_F(BuiltInCatalogue, EverySamplePictureReadsAsTheSampleValue)
         if (kUnread.contains(record->Name())) {
             continue;
         }
-        const QImage padded = OnWhite(picture->Image(), 40);
+        const QImage padded = TestSupport::OnWhite(picture->Image(), 40);
         TestSupport::DecodeOptions codabar;
         codabar.codabarStartStop = true;
         const auto read = record->Generator() == Generators::Codabar ? TestSupport::DecodeOneWith(padded, codabar)

@@ -7,12 +7,12 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twowidth/ZephralCode39.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace Zephral;
@@ -31,10 +31,7 @@ QString ReadPreview(const std::shared_ptr<Symbology>& record)
     if (!picture) {
         return QStringLiteral("(no picture)");
     }
-    QImage padded(picture->Image().width() + 80, picture->Image().height() + 80, QImage::Format_RGB32);
-    padded.fill(Qt::white);
-    QPainter(&padded).drawImage(40, 40, picture->Image());
-    return TestSupport::DecodeOne(padded).text;
+    return TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 40)).text;
 }
 
 class UserName : public ::testing::Test {

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <zint.h>
 
@@ -13,6 +17,7 @@
 #include "platform/ResourceLocator.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -120,6 +125,41 @@ inline bool HoldsAlone(const QString& row, const QString& modules)
     const qsizetype at = row.indexOf(modules);
     if (modules.isEmpty() || at < 0) return false;
     return !row.left(at).contains(QLatin1Char('1')) && !row.mid(at + modules.size()).contains(QLatin1Char('1'));
+}
+
+// The PostScript document as an EPS file with a 10-point margin; empty when it cannot be written.
+inline QString WriteEps(const QTemporaryDir& dir, const QString& name, const QByteArray& document, double widthMm,
+                        double heightMm)
+{
+    const QString path = dir.filePath(name + QStringLiteral(".eps"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    const int w = static_cast<int>(std::ceil(widthMm * 72 / 25.4)) + 10;
+    const int h = static_cast<int>(std::ceil(heightMm * 72 / 25.4)) + 10;
+    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -10 -10 " + QByteArray::number(w) + ' ' +
+               QByteArray::number(h) + "\n");
+    file.write(document);
+    return path;
+}
+
+struct Rect {
+    double x, y, right, top;
+};
+
+// The filled rectangles of a PostScript body, in drawing order.
+inline std::vector<Rect> Rectangles(const QByteArray& postScript)
+{
+    static const QRegularExpression fill(QStringLiteral(
+        "^n (\\S+) (\\S+) m \\S+ (\\S+) l (\\S+) \\S+ l \\S+ \\S+ l c f$"));
+    std::vector<Rect> out;
+    for (const QByteArray& line : postScript.split('\n')) {
+        const QRegularExpressionMatch m = fill.match(QString::fromLatin1(line));
+        if (m.hasMatch()) {
+            out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble(),
+                           m.captured(3).toDouble()});
+        }
+    }
+    return out;
 }
 
 } // namespace DataBarTest

@@ -13,7 +13,6 @@
 #include "support/Oracles.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,49 +31,6 @@ class DataBarExpandedEncoder : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { LoadFonts(); }
 };
-
-QImage OnWhite(const QImage& picture, int margin)
-{
-    QImage out(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(margin, margin, picture);
-    p.end();
-    return out;
-}
-
-QString WriteEps(const QTemporaryDir& dir, const QString& name, const QByteArray& document, double widthMm,
-                 double heightMm)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".eps"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    const int w = static_cast<int>(std::ceil(widthMm * 72 / 25.4)) + 10;
-    const int h = static_cast<int>(std::ceil(heightMm * 72 / 25.4)) + 10;
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -10 -10 " + QByteArray::number(w) + ' ' +
-               QByteArray::number(h) + "\n");
-    file.write(document);
-    return path;
-}
-
-struct Rect {
-    double x, y, right, top;
-};
-
-std::vector<Rect> Rectangles(const QByteArray& postScript)
-{
-    static const QRegularExpression fill(QStringLiteral(
-        "^n (\\S+) (\\S+) m \\S+ (\\S+) l (\\S+) \\S+ l \\S+ \\S+ l c f$"));
-    std::vector<Rect> out;
-    for (const QByteArray& line : postScript.split('\n')) {
-        const QRegularExpressionMatch m = fill.match(QString::fromLatin1(line));
-        if (m.hasMatch()) {
-            out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble(),
-                           m.captured(3).toDouble()});
-        }
-    }
-    return out;
-}
 
 std::unique_ptr<ExpandedEncoder> Make(int segments, const QString& elements)
 {
@@ -539,7 +495,7 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
             if (n % 4 == 0) e->SetXDimension(0.33);
             const auto picture = e->GeneratePicture();
             ASSERT_TRUE(picture) << content << " " << segments;
-            const TestSupport::Decoded read = TestSupport::DecodeOne(OnWhite(picture->Image(), 20));
+            const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
             EXPECT_TRUE(read.valid) << content << " S=" << segments;
             EXPECT_EQ(read.symbologyIdentifier + read.text,
                       QStringLiteral("]e0") + e->ParseElementStringsToDisplayText())
