@@ -1,6 +1,7 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 
 #include "engine/BarcodeSettings.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
@@ -167,12 +168,7 @@ std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
     if (!settings) settings = std::make_shared<BarcodeSettings>();
     settings->Add(QStringLiteral("Symbology"), SymbologyName());
     settings->Add(QStringLiteral("Value"), StoredValue());
-    for (const auto& element : ElementStrings) {
-        if (!element) continue;
-        settings->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
-        settings->Add(QStringLiteral("Element Data Field"), element->DataField());
-        settings->Add(QStringLiteral("Element Display Text"), element->DisplayText());
-    }
+    SettingsText::AddElementStrings(*settings, ElementStrings);
     settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
     if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
     settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
@@ -185,26 +181,13 @@ void GS1128CouponBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& s
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
     using SettingsText::SameKey;
-    std::shared_ptr<GS1ElementString> pending;
-    const auto complete = [](const std::shared_ptr<GS1ElementString>& e) {
-        return e && !e->ApplicationIdentifier().isEmpty() && !e->DataField().isEmpty();
-    };
+    SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
+        if (elements.Take(key, value)) continue;
         if (SameKey(key, QStringLiteral("Value"))) {
             ApplyValue(value);
-        } else if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
-            if (complete(pending)) ElementStrings.push_back(pending);
-            pending = std::make_shared<GS1ElementString>(value, QString(), QString());
-        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
-            if (pending) pending->SetDataField(value);
-        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
-            if (complete(pending)) {
-                pending->SetDisplayText(value);
-                ElementStrings.push_back(pending);
-            }
-            pending.reset();
         } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
             SetXDimension(SettingsText::LeadingNumber(value));
         } else if (SameKey(key, QStringLiteral("Bar Height"))) {
@@ -215,5 +198,5 @@ void GS1128CouponBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& s
             LightMarginIndicator = SettingsText::IsYes(value);
         }
     }
-    if (complete(pending)) ElementStrings.push_back(pending);
+    for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
@@ -42,12 +43,7 @@ std::shared_ptr<BarcodeSettings> ExpandedEncoder::SettingsWithElements(const QSt
         settings = std::make_shared<BarcodeSettings>();
     }
     settings->Add(QStringLiteral("Symbology"), symbology);
-    for (const auto& element : ElementStrings) {
-        if (!element) continue;
-        settings->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
-        settings->Add(QStringLiteral("Element Data Field"), element->DataField());
-        settings->Add(QStringLiteral("Element Display Text"), element->DisplayText());
-    }
+    SettingsText::AddElementStrings(*settings, ElementStrings);
     return settings;
 }
 
@@ -58,29 +54,15 @@ void ExpandedEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& se
         throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
     }
     using SettingsText::SameKey;
-    std::shared_ptr<GS1ElementString> pending;
-    const auto complete = [&pending] {
-        return pending && !pending->ApplicationIdentifier().isEmpty() && !pending->DataField().isEmpty();
-    };
+    SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
-            if (complete()) ElementStrings.push_back(pending);
-            pending = std::make_shared<GS1ElementString>(value, QString(), QString());
-        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
-            if (pending) pending->SetDataField(value);
-        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
-            if (complete()) {
-                pending->SetDisplayText(value);
-                ElementStrings.push_back(pending);
-            }
-            pending.reset();
-        } else {
+        if (!elements.Take(key, value)) {
             ApplyOwnSetting(key, value);
         }
     }
-    if (complete()) ElementStrings.push_back(pending);
+    for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
 }
 
 double ExpandedEncoder::TextPoints() const

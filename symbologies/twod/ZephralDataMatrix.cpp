@@ -2,6 +2,7 @@
 
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsText.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
@@ -144,11 +145,7 @@ std::shared_ptr<BarcodeSettings> ZephralDataMatrix::SymbSettings()
     s->Remove(QStringLiteral("Library Settings"));
     s->SetValue(QStringLiteral("Symbology"), SymbologyName);
     s->SetValue(QStringLiteral("Factor"), QString::number(Factor()));
-    for (const auto& element : Elements()) {
-        s->Add(QStringLiteral("Element Application Identifier"), element->ApplicationIdentifier());
-        s->Add(QStringLiteral("Element Data Field"), element->DataField());
-        s->Add(QStringLiteral("Element Display Text"), element->DisplayText());
-    }
+    SettingsText::AddElementStrings(*s, Elements());
     return s;
 }
 
@@ -157,29 +154,14 @@ void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& 
     if (!settings) return;
     ZephralZint::SetSymbSettings(settings);
     using SettingsText::SameKey;
-    Elements_t read;
-    std::shared_ptr<GS1ElementString> building;
-    const auto complete = [](const std::shared_ptr<GS1ElementString>& element) {
-        return element && !element->ApplicationIdentifier().isEmpty() && !element->DataField().isEmpty();
-    };
+    SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Factor"))) {
+        if (!elements.Take(key, value) && SameKey(key, QStringLiteral("Factor"))) {
             SetFactor(LeadingInteger(value));
-        } else if (SameKey(key, QStringLiteral("Element Application Identifier"))) {
-            if (complete(building)) read.push_back(building);
-            building = std::make_shared<GS1ElementString>(value, QString(), QString());
-        } else if (SameKey(key, QStringLiteral("Element Data Field"))) {
-            if (building) building->SetDataField(value);
-        } else if (SameKey(key, QStringLiteral("Element Display Text"))) {
-            if (complete(building)) {
-                building->SetDisplayText(value);
-                read.push_back(building);
-            }
-            building.reset();
         }
     }
-    if (complete(building)) read.push_back(building);
+    const Elements_t read = elements.Finish();
     if (!read.empty()) SetElements(read);
 }
