@@ -3,6 +3,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
@@ -14,6 +15,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+
+using SettingsText::IsYes;
+using SettingsText::LeadingNumber;
 
 namespace {
 
@@ -43,35 +47,6 @@ QString Number(double value)
 QString Length(double millimetres)
 {
     return Number(millimetres) + QStringLiteral(" mm");
-}
-
-bool IsYes(const QString& value)
-{
-    return value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-}
-
-// The number at the very start of a value: an optional minus sign, digits, an
-// optional point and fraction digits; anything after it (a unit) is ignored.
-double LeadingNumber(const QString& text)
-{
-    qsizetype end = 0;
-    if (end < text.size() && text[end] == QLatin1Char('-')) ++end;
-    const auto digits = [&](qsizetype i) {
-        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) ++i;
-        return i;
-    };
-    const qsizetype intStart = end;
-    end = digits(end);
-    bool any = end > intStart;
-    if (end < text.size() && text[end] == QLatin1Char('.')) {
-        const qsizetype fracEnd = digits(end + 1);
-        any = any || fracEnd > end + 1;
-        end = fracEnd;
-    }
-    if (!any) return 0;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.left(end), &ok);
-    return ok ? value : 0;
 }
 
 std::int64_t TruncatedNumber(double value)

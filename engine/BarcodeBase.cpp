@@ -2,12 +2,17 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 
 #include <QLocale>
+
+using SettingsText::IsYes;
+using SettingsText::LeadingNumber;
+using SettingsText::YesNo;
 
 namespace {
 
@@ -19,47 +24,6 @@ std::shared_ptr<ZephralColor> CmykColor(double black)
     color->SetYellow(0);
     color->SetBlack(black);
     return color;
-}
-
-QString YesNo(bool value)
-{
-    return value ? QStringLiteral("Yes") : QStringLiteral("No");
-}
-
-bool IsYes(const QString& value)
-{
-    return value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-}
-
-// The number at the start of a text, 0 when there is none (leading white
-// space skipped; sign, fraction and exponent accepted; never the locale's).
-double LeadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    const auto digitsFrom = [&](qsizetype i) {
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
-        return i;
-    };
-    if (end < t.size() && (t[end] == QLatin1Char('+') || t[end] == QLatin1Char('-'))) ++end;
-    const qsizetype intStart = end;
-    end = digitsFrom(end);
-    bool any = end > intStart;
-    if (end < t.size() && t[end] == QLatin1Char('.')) {
-        const qsizetype fracEnd = digitsFrom(end + 1);
-        any = any || fracEnd > end + 1;
-        end = fracEnd;
-    }
-    if (!any) return 0;
-    if (end < t.size() && (t[end] == QLatin1Char('e') || t[end] == QLatin1Char('E'))) {
-        qsizetype e = end + 1;
-        if (e < t.size() && (t[e] == QLatin1Char('+') || t[e] == QLatin1Char('-'))) ++e;
-        const qsizetype expEnd = digitsFrom(e);
-        if (expEnd > e) end = expEnd;
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t.left(end), &ok);
-    return ok ? value : 0;
 }
 
 std::int64_t Truncated(double value)

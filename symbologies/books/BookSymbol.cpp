@@ -4,7 +4,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 

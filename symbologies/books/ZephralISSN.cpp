@@ -7,7 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 

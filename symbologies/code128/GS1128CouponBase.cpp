@@ -10,7 +10,7 @@
 #include "symbologies/code128/GS1128Encodation.h"
 #include "symbologies/common/LinearBars.h"
 #include "symbologies/common/LinearText.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <array>

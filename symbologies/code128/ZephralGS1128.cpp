@@ -9,7 +9,7 @@
 #include "symbologies/code128/GS1128Encodation.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>

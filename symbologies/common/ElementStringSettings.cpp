@@ -2,7 +2,7 @@
 
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 namespace SettingsText {
 

@@ -4,7 +4,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
 #include "symbologies/common/ElementStringSettings.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 namespace DataBar {

@@ -3,7 +3,7 @@
 #include "engine/StringParsing.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarCompaction.h"
 
 #include <algorithm>

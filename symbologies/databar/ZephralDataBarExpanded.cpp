@@ -2,7 +2,7 @@
 
 #include "engine/RenderSurface.h"
 #include "engine/ValueCalculations.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>

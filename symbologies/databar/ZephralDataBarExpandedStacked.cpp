@@ -1,7 +1,7 @@
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
 #include "engine/RenderSurface.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>

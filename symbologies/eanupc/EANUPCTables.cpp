@@ -1,6 +1,6 @@
 #include "symbologies/eanupc/EANUPCTables.h"
 
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 #include <array>
 #include <cmath>

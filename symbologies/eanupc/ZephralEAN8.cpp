@@ -6,7 +6,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"

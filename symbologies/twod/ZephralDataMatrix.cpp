@@ -4,7 +4,7 @@
 #include "gs1/GS1ElementString.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
 #include <cmath>

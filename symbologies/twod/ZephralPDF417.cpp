@@ -1,7 +1,7 @@
 #include "symbologies/twod/ZephralPDF417.h"
 
 #include "engine/BarcodeSettings.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 #include <cmath>
 

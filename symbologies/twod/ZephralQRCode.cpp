@@ -2,7 +2,7 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 #include <qrencode.h>
 

@@ -6,7 +6,7 @@
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/twod/ZintGenerator.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearText.h"
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-// Value forms of the encoders' own settings keys.
+// Value forms of settings keys: key comparison, Yes/No switches, lengths and leading numbers.
 
 #include <QString>
 

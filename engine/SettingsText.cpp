@@ -1,4 +1,4 @@
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 #include "engine/ValueCalculations.h"
 

@@ -1,5 +1,5 @@
 // Value forms of the encoders' settings keys.
-#include "symbologies/common/SettingsText.h"
+#include "engine/SettingsText.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
