@@ -17,6 +17,7 @@
 #include <cmath>
 
 using SettingsText::IsYes;
+using SettingsText::LeadingInteger;
 using SettingsText::LeadingNumber;
 
 namespace {
@@ -47,14 +48,6 @@ QString Number(double value)
 QString Length(double millimetres)
 {
     return Number(millimetres) + QStringLiteral(" mm");
-}
-
-std::int64_t TruncatedNumber(double value)
-{
-    if (!std::isfinite(value)) return 0;
-    if (value >= 9.2e18) return INT64_MAX;
-    if (value <= -9.2e18) return INT64_MIN;
-    return static_cast<std::int64_t>(value);
 }
 
 QString FontText(const ZephralFont& font)
@@ -266,7 +259,7 @@ std::int64_t ArtisticLayer::PixelsOf(double millimetres)
     const auto base = GetBase();
     if (!base) return 0;
     const double pixels = static_cast<double>(base->DPI()) * (millimetres / 25.4);
-    return TruncatedNumber(ValueCalculations::CeilingWithTolerance(pixels, -8));
+    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(pixels, -8));
 }
 
 std::int64_t ArtisticLayer::PixelWidth()
@@ -716,8 +709,8 @@ void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings
         case KeyColorBars: mColorBars = IsYes(value); break;
         case KeyTextFont: current().SetTextFont(FontFromText(value)); break;
         case KeyTextSize: current().SetTextSize(LeadingNumber(value)); break;
-        case KeyTextSide: current().SetSide(TruncatedNumber(LeadingNumber(value))); break;
-        case KeyTextJustification: current().SetJustification(TruncatedNumber(LeadingNumber(value))); break;
+        case KeyTextSide: current().SetSide(LeadingInteger(value)); break;
+        case KeyTextJustification: current().SetJustification(LeadingInteger(value)); break;
         case KeyTextOffset: current().SetOffset(LeadingNumber(value)); break;
         case KeyTextPositionAdjustment: current().SetPositionAdjustment(LeadingNumber(value)); break;
         case KeyTextColor: {

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 using SettingsText::IsYes;
+using SettingsText::LeadingInteger;
 using SettingsText::LeadingNumber;
 using SettingsText::YesNo;
 
@@ -24,14 +25,6 @@ std::shared_ptr<ZephralColor> CmykColor(double black)
     color->SetYellow(0);
     color->SetBlack(black);
     return color;
-}
-
-std::int64_t Truncated(double value)
-{
-    if (!(value == value)) return 0;
-    if (value >= 9.2e18) return INT64_MAX;
-    if (value <= -9.2e18) return INT64_MIN;
-    return static_cast<std::int64_t>(value);
 }
 
 } // namespace
@@ -78,7 +71,7 @@ QSizeF BarcodeBase::MillimeterSize()
 std::int64_t BarcodeBase::PixelsOf(double millimetres)
 {
     const double x = static_cast<double>(DPI()) * (millimetres / 25.4);
-    return Truncated(ValueCalculations::CeilingWithTolerance(x, -8));
+    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(x, -8));
 }
 
 std::int64_t BarcodeBase::PixelWidth()
@@ -198,11 +191,11 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
         } else if (is(key, "Human Readable")) {
             mHumanReadable = IsYes(value);
         } else if (is(key, "Output DPI")) {
-            SetDPI(Truncated(LeadingNumber(value)));
+            SetDPI(LeadingInteger(value));
         } else if (is(key, "Text Font")) {
             ReadTextFont(value);
         } else if (is(key, "Text Font Automatic Option")) {
-            mTextFontAutomaticOption = Truncated(LeadingNumber(value));
+            mTextFontAutomaticOption = LeadingInteger(value);
         } else if (is(key, "Text Size")) {
             pTextSize = LeadingNumber(value);
         } else if (is(key, "Text Size Automatic")) {
@@ -212,7 +205,7 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
         } else if (is(key, "Transparent")) {
             mTransparent = IsYes(value);
         } else if (is(key, "Width Adjustment")) {
-            mWidthAdjustment = Truncated(LeadingNumber(value));
+            mWidthAdjustment = LeadingInteger(value);
         }
     }
 }

@@ -37,4 +37,9 @@ double LeadingNumber(const QString& text)
     return ok ? value : 0;
 }
 
+std::int64_t LeadingInteger(const QString& text)
+{
+    return ValueCalculations::TruncatedInteger(LeadingNumber(text));
+}
+
 } // namespace SettingsText

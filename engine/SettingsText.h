@@ -2,6 +2,7 @@
 // Value forms of settings keys: key comparison, Yes/No switches, lengths and leading numbers.
 
 #include <QString>
+#include <cstdint>
 
 namespace SettingsText {
 
@@ -15,5 +16,7 @@ QString Millimetres(double value);
 
 // The number at the start of the text ("0.254 mm" gives 0.254); 0 when there is none.
 double LeadingNumber(const QString& text);
+// Its whole part ("300 dpi" gives 300, "2.9" gives 2); 0 when there is none.
+std::int64_t LeadingInteger(const QString& text);
 
 } // namespace SettingsText

@@ -129,4 +129,12 @@ double CeilingWithTolerance(double value, std::int64_t exponent)
     return std::ceil(value - std::pow(10.0, double(exponent))) + 0.0;
 }
 
+std::int64_t TruncatedInteger(double value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(value);
+}
+
 } // namespace ValueCalculations

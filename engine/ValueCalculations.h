@@ -38,4 +38,8 @@ QString FormatPS(double value, std::int64_t decimals);
 // forgiven (pixel sizes use exponent -8).
 double CeilingWithTolerance(double value, std::int64_t exponent);
 
+// The whole part of value as an integer: NaN gives 0, values beyond the
+// integer range give its ends.
+std::int64_t TruncatedInteger(double value);
+
 } // namespace ValueCalculations

@@ -147,13 +147,4 @@ void ReadFont(const QString& value, ZephralFont::Ptr& chosen)
     }
 }
 
-std::int64_t LeadingInteger(const QString& value)
-{
-    const double number = std::trunc(SettingsText::LeadingNumber(value));
-    if (!std::isfinite(number)) return 0;
-    if (number >= 9.2e18) return INT64_MAX;
-    if (number <= -9.2e18) return INT64_MIN;
-    return static_cast<std::int64_t>(number);
-}
-
 } // namespace Books

@@ -55,9 +55,6 @@ QString FontText(const ZephralFont::Ptr& font);
 // is not installed leaves chosen unchanged; other failures pass on.
 void ReadFont(const QString& value, ZephralFont::Ptr& chosen);
 
-// The number opening a settings value, truncated toward zero; 0 for none.
-std::int64_t LeadingInteger(const QString& value);
-
 // 0.33 mm is the X-dimension at which the text sizes are stated.
 inline double Scale(double x) { return x / 0.33; }
 

@@ -298,14 +298,14 @@ void ZephralISBN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
         } else if (SameKey(key, QStringLiteral("ISBN Text Font"))) {
             Books::ReadFont(value, pISBNTextFont);
         } else if (SameKey(key, QStringLiteral("ISBN Text Font Automatic Option"))) {
-            ISBNTextFontAutomaticOption = Books::LeadingInteger(value);
+            ISBNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
         } else if (SameKey(key, QStringLiteral("ISBN Text Auto Width"))) {
             if (SameKey(value, QStringLiteral("No"))) {
                 ISBNTextAutoWidth = 0;
             } else if (IsYes(value)) {
                 ISBNTextAutoWidth = 1;
             } else {
-                ISBNTextAutoWidth = Books::LeadingInteger(value);
+                ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
             }
         } else if (SameKey(key, QStringLiteral("ISBN Text Size"))) {
             SetISBNTextSize(LeadingNumber(value));

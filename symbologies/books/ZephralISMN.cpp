@@ -178,7 +178,7 @@ void ZephralISMN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
         } else if (SameKey(key, QStringLiteral("ISMN Text Font"))) {
             Books::ReadFont(value, pISMNTextFont);
         } else if (SameKey(key, QStringLiteral("ISMN Text Font Automatic Option"))) {
-            ISMNTextFontAutomaticOption = Books::LeadingInteger(value);
+            ISMNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
         } else if (SameKey(key, QStringLiteral("ISMN Text Size"))) {
             SetISMNTextSize(LeadingNumber(value));
         } else if (SameKey(key, QStringLiteral("ISMN Text Size Automatic"))) {

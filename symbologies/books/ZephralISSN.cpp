@@ -223,7 +223,7 @@ void ZephralISSN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
         } else if (SameKey(key, QStringLiteral("ISSN Text Font"))) {
             Books::ReadFont(value, pISSNTextFont);
         } else if (SameKey(key, QStringLiteral("ISSN Text Font Automatic Option"))) {
-            ISSNTextFontAutomaticOption = Books::LeadingInteger(value);
+            ISSNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
         } else if (SameKey(key, QStringLiteral("ISSN Text Size"))) {
             SetISSNTextSize(LeadingNumber(value));
         } else if (SameKey(key, QStringLiteral("ISSN Text Size Automatic"))) {

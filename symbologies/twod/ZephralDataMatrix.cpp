@@ -159,7 +159,7 @@ void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& 
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
         if (!elements.Take(key, value) && SameKey(key, QStringLiteral("Factor"))) {
-            SetFactor(LeadingInteger(value));
+            SetFactor(SettingsText::LeadingInteger(value));
         }
     }
     const Elements_t read = elements.Finish();

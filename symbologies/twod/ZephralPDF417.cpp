@@ -152,6 +152,6 @@ void ZephralPDF417::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& sett
     ZephralZint::SetSymbSettings(settings);
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         if (SettingsText::SameKey(settings->Key(i), QStringLiteral("Factor")))
-            SetFactor(LeadingInteger(settings->Value(i)));
+            SetFactor(SettingsText::LeadingInteger(settings->Value(i)));
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "engine/ValueCalculations.h"
 #include "symbologies/twod/ZintGenerator.h"
 
 #include <cmath>
@@ -22,14 +23,6 @@ constexpr double MaximumXDimension = 2.286;
 bool XDimensionInRange(double x)
 {
     return x >= MinimumXDimension && x <= MaximumXDimension;
-}
-
-std::int64_t Truncated(double value)
-{
-    if (!(value == value)) return 0;
-    if (value >= 9.2e18) return INT64_MAX;
-    if (value <= -9.2e18) return INT64_MIN;
-    return static_cast<std::int64_t>(value);
 }
 
 // The running box of the vector elements: a box replaces it while it has no
@@ -176,11 +169,11 @@ ZintGenerator* ZephralZint::Zint()
         auto zint = std::make_unique<ZintGenerator>();
         zint->SetSymbology(mSymbology);
         zint->SetScale(0.5f);
-        zint->SetHeight(Truncated(mBarHeight / mXDimension));
+        zint->SetHeight(ValueCalculations::TruncatedInteger(mBarHeight / mXDimension));
         zint->SetBorderWidth(mBorderWidth);
         zint->SetDotSize(mDotSize);
         zint->SetECI(mECI);
-        zint->SetFontSize(Truncated(TextSize()));
+        zint->SetFontSize(ValueCalculations::TruncatedInteger(TextSize()));
         zint->SetGuardDescent(mGuardDescent);
         zint->SetInputMode(mInputMode);
         zint->SetOption1(mOption1);
@@ -459,11 +452,6 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
 
 // ---- settings -------------------------------------------------------------
 
-std::int64_t ZephralZint::LeadingInteger(const QString& text)
-{
-    return Truncated(SettingsText::LeadingNumber(text));
-}
-
 std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> s = BaseSettings();
@@ -500,7 +488,7 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Symbology ID"))) SetSymbology(LeadingInteger(value));
+        if (SameKey(key, QStringLiteral("Symbology ID"))) SetSymbology(SettingsText::LeadingInteger(value));
         else if (SameKey(key, QStringLiteral("Value"))) SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
         else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(SettingsText::LeadingNumber(value));
         else if (SameKey(key, QStringLiteral("Light Margins"))) SetLightMargins(SettingsText::IsYes(value));
@@ -508,19 +496,19 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
             SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
                          SameKey(value, QStringLiteral("Dotty")));
         else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(SettingsText::LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Border Width"))) SetBorderWidth(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Border Width"))) SetBorderWidth(SettingsText::LeadingInteger(value));
         else if (SameKey(key, QStringLiteral("Dot Size"))) SetDotSize(static_cast<float>(SettingsText::LeadingNumber(value)));
-        else if (SameKey(key, QStringLiteral("ECI"))) SetECI(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("ECI"))) SetECI(SettingsText::LeadingInteger(value));
         else if (SameKey(key, QStringLiteral("Guard Descent")))
             SetGuardDescent(static_cast<float>(SettingsText::LeadingNumber(value)));
-        else if (SameKey(key, QStringLiteral("Input Mode"))) SetInputMode(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 1"))) SetOption1(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 2"))) SetOption2(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 3"))) SetOption3(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Output Options"))) SetOutputOptions(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Warn Level"))) SetWarnLevel(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Whitespace Height"))) SetWhitespaceHeight(LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Whitespace Width"))) SetWhitespaceWidth(LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Input Mode"))) SetInputMode(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 1"))) SetOption1(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 2"))) SetOption2(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Option 3"))) SetOption3(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Output Options"))) SetOutputOptions(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Warn Level"))) SetWarnLevel(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Whitespace Height"))) SetWhitespaceHeight(SettingsText::LeadingInteger(value));
+        else if (SameKey(key, QStringLiteral("Whitespace Width"))) SetWhitespaceWidth(SettingsText::LeadingInteger(value));
     }
 }
 

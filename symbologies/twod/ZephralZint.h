@@ -118,9 +118,6 @@ protected:
     // The text zint encodes, whatever the subclass shows as its value.
     const QString& ZintData() const { return mValue; }
 
-    // Integer settings entries: the leading whole number, 0 when there is none.
-    static std::int64_t LeadingInteger(const QString& text);
-
     // The encoded zint symbol, made when there is none or the common settings
     // changed; none when it cannot be made. Owned by this object.
     ZintGenerator* Zint();

@@ -34,3 +34,13 @@ TEST(SettingsText, SwitchesAndKeys)
     EXPECT_FALSE(SettingsText::IsYes(QStringLiteral("Yes ")));
     EXPECT_TRUE(SettingsText::SameKey(QStringLiteral("x-dimension"), QStringLiteral("X-Dimension")));
 }
+
+TEST(SettingsText, LeadingIntegerTakesTheWholePart)
+{
+    const struct { QString text; std::int64_t number; } cases[] = {
+        {"300 dpi", 300}, {"2.9", 2}, {"-2.9", -2}, {"1e30", INT64_MAX}, {"-1e30", INT64_MIN}, {"none", 0}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsText::LeadingInteger(c.text), c.number) << c.text.toStdString();
+    }
+}
