@@ -1,0 +1,134 @@
+// Documents: opening EPS files made with Tessaly through the settings block
+// they carry, and new documents.
+
+#include "app/App.h"
+#include "app/AppPrivate.h"
+
+#include "platform/Errors.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using Platform::DesktopWindow;
+using AppPrivate::ShowText;
+
+void App::OpenDocuments(const QStringList& paths)
+{
+    // A launch without documents asks for the guide, as a new document would.
+    if (paths.isEmpty()) {
+        Event_DocumentCreated();
+        return;
+    }
+    for (const QString& path : paths) {
+        Event_DocumentOpened(path);
+    }
+}
+
+void App::Event_DocumentOpened(const QString& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    const QFileInfo info(path);
+    if (info.fileName().compare(QLatin1String("--quit"), Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    try {
+        if (!info.exists()) {
+            ShowText(QStringLiteral("File \"") + info.fileName() + QStringLiteral("\" not found."));
+            return;
+        }
+        if (!OpenEditor(path)) {
+            throw Platform::IOException();
+        }
+    } catch (const std::exception&) {
+        ShowText(QStringLiteral("Unable to open EPS file."),
+                 QStringLiteral("Tessaly can only open EPS files made with Tessaly."));
+    }
+}
+
+void App::Event_DocumentCreated()
+{
+    if (!mQuittingDuringStartup) {
+        ShowGuide();
+    }
+}
+
+QByteArray App::ReadSettingsBlock(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Platform::IOException(file.errorString());
+    }
+    const QByteArray data = file.read(MaximumScanBytes + 1);
+    if (data.isNull() && file.error() != QFileDevice::NoError) {
+        throw Platform::IOException(file.errorString());
+    }
+    file.close();
+    const bool truncated = data.size() > MaximumScanBytes;
+    const qsizetype end = truncated ? MaximumScanBytes : data.size();
+
+    QByteArray settings;
+    bool inBlock = false;
+    qsizetype position = 0;
+    while (position < end) {
+        qsizetype stop = position;
+        while (stop < end && data[stop] != '\n' && data[stop] != '\r') {
+            ++stop;
+        }
+        const bool lastLine = stop >= end;
+        if (lastLine && truncated) {
+            // The scan ran out inside a line: nothing complete is known past it.
+            if (inBlock) {
+                throw Platform::IOException(QStringLiteral("The settings block is too large."));
+            }
+            break;
+        }
+        const QByteArray line = data.mid(position, stop - position);
+        if (line.contains('\0')) {
+            throw Platform::IOException(QStringLiteral("Not a text file."));
+        }
+        position = stop;
+        if (position < end && data[position] == '\r') {
+            ++position;
+            if (position < data.size() && data[position] == '\n') {
+                ++position;
+            }
+        } else if (position < end) {
+            ++position;
+        }
+        if (!inBlock) {
+            if (line.left(9).toUpper() == "%SETTINGS") {
+                inBlock = true;
+            }
+            continue;
+        }
+        if (!line.startsWith('%')) {
+            return settings;
+        }
+        settings += line;
+        settings += '\n';
+    }
+    if (inBlock && truncated) {
+        throw Platform::IOException(QStringLiteral("The settings block is too large."));
+    }
+    return settings;
+}
+
+DesktopWindow* App::OpenEditor(const QString& epsPath)
+{
+    const QByteArray text = ReadSettingsBlock(epsPath);
+    if (text.isEmpty()) {
+        throw Platform::InvalidArgumentException(QStringLiteral("Cannot find barcode settings within file."));
+    }
+    return OpenEditor(BarcodeSettings::FromString(text));
+}
+
+DesktopWindow* App::OpenEditor(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    if (!settings) {
+        throw Platform::NilObjectException();
+    }
+    return ConstructEditor(EditorClassFor(*settings), settings, false);
+}

@@ -1,0 +1,89 @@
+// Shut-down: closing work, quitting and requests to quit from outside.
+
+#include "app/App.h"
+
+#include "app/Updater.h"
+
+#include "engine/OCRFonts.h"
+#include "platform/forms/DesktopWindow.h"
+#include "settings/Preferences.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QThread>
+
+using Platform::DesktopWindow;
+
+void App::Event_Closing()
+{
+    if (mClosed) {
+        return;
+    }
+    mClosed = true;
+    if (mQuittingDuringStartup || !mOpened) {
+        return;
+    }
+    // The preferences are saved and the fonts unloaded even when recording
+    // the version history failed; that failure is reported afterwards.
+    std::exception_ptr failure;
+    try {
+        UpdateVersionHistory();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    Preferences::Save();
+    Sparkle::Cleanup();
+    OCRFonts::Unload();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            Event_UnhandledException(error);
+        }
+    }
+}
+
+void App::EndEventLoop(int exitCode)
+{
+    // Without a running loop there is nothing to end, and telling the
+    // application to exit would make every later loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+    }
+}
+
+void App::QuitApplication(int exitCode)
+{
+    for (DesktopWindow* window : DesktopWindow::Windows()) {
+        window->Close();
+    }
+    if (!DesktopWindow::Windows().empty()) {
+        return;
+    }
+    EndEventLoop(exitCode);
+}
+
+void App::Quit(int exitCode)
+{
+    QuitApplication(exitCode);
+    EndEventLoop(exitCode);
+    throw EndOfApplication(exitCode);
+}
+
+bool App::Event_QuitRequested()
+{
+    const std::vector<DesktopWindow*> windows = DesktopWindow::Windows();
+    if (!windows.empty()) {
+        const DesktopWindow::Types type = windows.front()->Type();
+        if (type == DesktopWindow::Types::ModalDialog || type == DesktopWindow::Types::MovableModal) {
+            return false;
+        }
+    }
+    // A message box or file dialog waits for its answer first.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && qobject_cast<QDialog*>(modal)) {
+        return false;
+    }
+    QuitApplication(0);
+    return true;
+}

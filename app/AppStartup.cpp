@@ -1,0 +1,125 @@
+// Start-up: the order of the opening steps, the licence agreement, the
+// symbology preferences and the first windows.
+
+#include "app/App.h"
+
+#include "app/AboutWindow.h"
+#include "app/AppVersion.h"
+#include "app/ProjectResources.h"
+#include "app/Updater.h"
+
+#include "catalogue/OpenEditor.h"
+#include "catalogue/Symbology.h"
+#include "engine/OCRFonts.h"
+#include "platform/forms/DesktopWindow.h"
+#include "settings/Preferences.h"
+
+using Platform::DesktopWindow;
+
+void App::Start(const QStringList& documents)
+{
+    try {
+        Event_Opening();
+        if (documents.isEmpty()) {
+            Event_DocumentCreated();
+        } else {
+            OpenDocuments(documents);
+        }
+    } catch (const EndOfApplication&) {
+        // The event loop has been told to end.
+    } catch (const std::exception& error) {
+        Event_UnhandledException(error);
+    }
+}
+
+void App::Event_Opening()
+{
+    if (mOpened) {
+        return;
+    }
+    mOpened = true;
+    Zephral::SetLastAccessRecorder(
+        [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
+    try {
+        OCRFonts::Load();
+        InitializeAboutWindow();
+        InitializeMenus();
+        InitializePreferences();
+        InstallSymbologyPreferences();
+        mWindows.InitializeEngine();
+        mWindows.InitializeScenes();
+        PromptMoveMe();
+        ShowGuide();
+        if (!Preferences::Subscribe()) {
+            PromptEmailSubscription(mWindows.Guide());
+        }
+        Sparkle::Initialize();
+        ShowWhatsNew(false);
+    } catch (const EndOfApplication&) {
+        mQuittingDuringStartup = true;
+        throw;
+    }
+}
+
+void App::InitializeAboutWindow()
+{
+    AboutWindow::SetAppName(QStringLiteral("Tessaly"));
+    AboutWindow::SetCopyright(AppVersion::AboutCopyright);
+    AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
+}
+
+void App::InstallSymbologyPreferences()
+{
+    // Favourites and times of last use live in the preferences, so they outlast the process.
+    Zephral::SetSymbologyPreferenceStore({
+        [](const QString& name) { return Preferences::Favorite(name); },
+        [](const QString& name, bool value) { Preferences::SetFavorite(name, value); },
+        [](const QString& name) -> std::optional<QDateTime> {
+            const Defaults::DateTimeRef when = Preferences::LastAccess(name);
+            return when ? std::optional<QDateTime>(when->Moment()) : std::nullopt;
+        },
+        [](const QString& name, const std::optional<QDateTime>& when) {
+            Preferences::SetLastAccess(name, when ? std::make_shared<Defaults::DateTime>(*when) : nullptr);
+        },
+    });
+}
+
+void App::InitializePreferences()
+{
+    Preferences::Load();
+    if (!Preferences::LicenseAgreement2023()) {
+        if (mWindows.WelcomePrompt()) {
+            Preferences::SetLicenseAgreement2023(true);
+            Preferences::Save();
+        } else {
+            Quit(0);
+        }
+    }
+}
+
+void App::PromptMoveMe()
+{
+    if (mWindows.MoveToApplicationsFolderIfNecessary()) {
+        Quit(0);
+    }
+    mWindows.MoveOldVersionToTrashIfNecessary();
+}
+
+void App::PromptEmailSubscription(DesktopWindow* parent)
+{
+    Preferences::SetSubscribe(true);
+    if (DesktopWindow* window = mWindows.Subscribe()) {
+        window->ShowModal(parent);
+    }
+}
+
+DesktopWindow* App::ShowGuide()
+{
+    DesktopWindow* guide = mWindows.Guide();
+    if (guide) {
+        guide->Show();
+        mGuideShown = true;
+    }
+    return guide;
+}

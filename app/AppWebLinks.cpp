@@ -1,0 +1,26 @@
+// Links to the Tessaly web site.
+
+#include "app/App.h"
+
+#include "editor/menus/MenuCommands.h"
+
+#include <QUrl>
+
+QString App::GetTessalyURL(const QString& path) const
+{
+    return MainMenu::GetTessalyURL(path);
+}
+
+void App::GotoTessalyURL(const QString& path)
+{
+    MainMenu::GotoTessalyURL(path);
+}
+
+void App::SetURLOpener(std::function<void(const QString&)> opener)
+{
+    if (opener) {
+        MainMenu::SetUrlOpener([opener](const QUrl& url) { opener(url.toString()); });
+    } else {
+        MainMenu::SetUrlOpener({});
+    }
+}
