@@ -9,16 +9,16 @@
 // whole store at once through a temporary file and a rename.
 
 #include "platform/Errors.h"
+#include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsValue.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QMap>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -30,89 +30,6 @@ public:
     const char* KindName() const override { return "UserDefaultsException"; }
     // Error number of a value that has no stored form.
     static constexpr std::int64_t UnsupportedValue = 4864;
-};
-
-// One stored value, with its kind.
-class UserDefaultsValue {
-public:
-    enum class Kind { Null, Boolean, Integer, Unsigned, Real, String, Data, Date, URL, File, Array, Dictionary };
-    using Entries = std::vector<std::pair<QString, UserDefaultsValue>>;
-
-    UserDefaultsValue() = default;
-    static UserDefaultsValue Boolean(bool value);
-    static UserDefaultsValue Integer(std::int64_t value);
-    static UserDefaultsValue Unsigned(std::uint64_t value);
-    static UserDefaultsValue Real(double value);
-    static UserDefaultsValue String(const QString& value);
-    static UserDefaultsValue Data(const QByteArray& value);
-    static UserDefaultsValue Date(const QDateTime& value);
-    static UserDefaultsValue URL(const QString& value);
-    static UserDefaultsValue File(const QString& absolutePath);
-    static UserDefaultsValue Array(std::vector<UserDefaultsValue> elements);
-    static UserDefaultsValue Dictionary(Entries entries);
-
-    Kind ValueKind() const { return mKind; }
-    bool IsNull() const { return mKind == Kind::Null; }
-    bool BooleanValue() const { return mBoolean; }
-    std::int64_t IntegerValue() const { return mInteger; }
-    std::uint64_t UnsignedValue() const { return static_cast<std::uint64_t>(mInteger); }
-    double RealValue() const { return mReal; }
-    // Text of a String, URL or File (its path).
-    const QString& Text() const { return mText; }
-    const QByteArray& Bytes() const { return mBytes; }
-    const QDateTime& DateValue() const { return mDate; }
-    const std::vector<UserDefaultsValue>& Elements() const { return mElements; }
-    const Entries& DictionaryEntries() const { return mEntries; }
-
-    bool operator==(const UserDefaultsValue& other) const;
-
-private:
-    Kind mKind = Kind::Null;
-    bool mBoolean = false;
-    std::int64_t mInteger = 0; // also the bits of an unsigned value
-    double mReal = 0;
-    QString mText;
-    QByteArray mBytes;
-    QDateTime mDate;
-    std::vector<UserDefaultsValue> mElements;
-    Entries mEntries;
-};
-
-// Where the store's content is kept between runs.
-class UserDefaultsBacking {
-public:
-    enum class ReadStatus { Missing, Read, Failed };
-    struct ReadResult {
-        ReadStatus status = ReadStatus::Missing;
-        QByteArray bytes;
-        QString error;
-    };
-
-    virtual ~UserDefaultsBacking() = default;
-    // Human-readable place, for log lines.
-    virtual QString Location() const = 0;
-    virtual ReadResult Read() = 0;
-    // Replaces the whole content; true only when it is durably in place.
-    virtual bool Write(const QByteArray& bytes) = 0;
-    // Moves unusable content out of the way, keeping it; gives its new place,
-    // or the empty text when it could not be moved.
-    virtual QString MoveAside() = 0;
-};
-
-// A backing file, written through a temporary file and a rename.
-class UserDefaultsFile : public UserDefaultsBacking {
-public:
-    explicit UserDefaultsFile(QString path);
-    // $XDG_CONFIG_HOME/Tessaly/UserDefaults.json
-    static QString DefaultPath();
-
-    QString Location() const override { return mPath; }
-    ReadResult Read() override;
-    bool Write(const QByteArray& bytes) override;
-    QString MoveAside() override;
-
-private:
-    QString mPath;
 };
 
 class UserDefaultsStore {

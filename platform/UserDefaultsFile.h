@@ -1,0 +1,47 @@
+#pragma once
+// Where the user-defaults store keeps its content between runs, and the file
+// that keeps it on this platform.
+
+#include <QByteArray>
+#include <QString>
+
+namespace Platform {
+
+// Where the store's content is kept between runs.
+class UserDefaultsBacking {
+public:
+    enum class ReadStatus { Missing, Read, Failed };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        QByteArray bytes;
+        QString error;
+    };
+
+    virtual ~UserDefaultsBacking() = default;
+    // Human-readable place, for log lines.
+    virtual QString Location() const = 0;
+    virtual ReadResult Read() = 0;
+    // Replaces the whole content; true only when it is durably in place.
+    virtual bool Write(const QByteArray& bytes) = 0;
+    // Moves unusable content out of the way, keeping it; gives its new place,
+    // or the empty text when it could not be moved.
+    virtual QString MoveAside() = 0;
+};
+
+// A backing file, written through a temporary file and a rename.
+class UserDefaultsFile : public UserDefaultsBacking {
+public:
+    explicit UserDefaultsFile(QString path);
+    // $XDG_CONFIG_HOME/Tessaly/UserDefaults.json
+    static QString DefaultPath();
+
+    QString Location() const override { return mPath; }
+    ReadResult Read() override;
+    bool Write(const QByteArray& bytes) override;
+    QString MoveAside() override;
+
+private:
+    QString mPath;
+};
+
+} // namespace Platform
