@@ -2,14 +2,16 @@
 // The preview's checkerboard styles, view modes and units, with the integer
 // and text forms under which they are stored and shown in menus.
 
+#include "platform/PreviewKinds.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace ZephralPreview {
 
-enum class CheckerboardStyles : std::int64_t { Auto = 0, Light = 1, Dark = 2, LightMedium = 3, Fun = 4, FunPlus = 5 };
-enum class ViewModes : std::int64_t { Blank = 0, Checkerboard = 1, Scene = 2 };
-enum class Units : std::int64_t { Millimeters = 0, Inches = 1, Pixels = 2 };
+using PreviewKinds::CheckerboardStyles;
+using PreviewKinds::Units;
+using PreviewKinds::ViewModes;
 
 } // namespace ZephralPreview
 

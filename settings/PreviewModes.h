@@ -2,15 +2,17 @@
 // The preview's view modes, dimension units and checkerboard styles, as the
 // preferences store them, with their integer and text forms.
 
+#include "platform/PreviewKinds.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace PreviewModes {
 
-enum class ViewModes : std::int64_t { Blank = 0, Checkerboard = 1, Scene = 2 };
-enum class Units : std::int64_t { Millimeters = 0, Inches = 1, Pixels = 2 };
-enum class CheckerboardStyles : std::int64_t { Auto = 0, Light = 1, Dark = 2, LightMedium = 3, Fun = 4, FunPlus = 5 };
+using PreviewKinds::CheckerboardStyles;
+using PreviewKinds::Units;
+using PreviewKinds::ViewModes;
 
 std::int64_t IntegerValue(ViewModes mode);
 std::int64_t IntegerValue(CheckerboardStyles style);
