@@ -2,14 +2,52 @@
 
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# tessaly_library_name(<folder> <out-var>)
+# The target name of the library in <folder>: "platform/forms" is platform_forms.
+function(tessaly_library_name folder out)
+  string(REPLACE "/" "_" name "${folder}")
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# _tessaly_sources(<dir> <source-dir> <out-var> <patterns>...)
+# Every file under <dir> matching the patterns, less those under a sub-folder
+# that is a library of its own: one whose counterpart under <source-dir> has a
+# CMakeLists.txt. (<dir> is <source-dir> for a library, tests/<folder> for its tests.)
+function(_tessaly_sources dir source_dir out)
+  set(globs)
+  foreach(pattern IN LISTS ARGN)
+    list(APPEND globs ${dir}/${pattern})
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${source_dir}/*/CMakeLists.txt)
+  set(excluded)
+  foreach(list_file IN LISTS own_lists)
+    cmake_path(GET list_file PARENT_PATH sub)
+    cmake_path(RELATIVE_PATH sub BASE_DIRECTORY ${source_dir})
+    list(APPEND excluded ${dir}/${sub}/)
+  endforeach()
+  set(kept)
+  foreach(source IN LISTS sources)
+    set(keep TRUE)
+    foreach(prefix IN LISTS excluded)
+      cmake_path(IS_PREFIX prefix ${source} NORMALIZE inside)
+      if(inside)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # tessaly_library(<name> [DEPS <targets>...])
-# A static library made of every source file under the folder <name>/.
+# A static library made of every source file under the current folder, less its
+# sub-folders that have a CMakeLists.txt of their own (libraries of their own).
 function(tessaly_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  _tessaly_sources(${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} sources *.cpp *.h *.qrc)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TESSALY_WARNINGS})
@@ -19,16 +57,17 @@ function(tessaly_library name)
   endif()
 endfunction()
 
-# tessaly_test(<library> [DEPS <targets>...])
-# One test program per library, made of every source under tests/<library>/.
-function(tessaly_test lib)
+# tessaly_test(<folder> [DEPS <targets>...])
+# One test program per library, made of every source under tests/<folder>/ less
+# the sub-folders that mirror a library of their own: tests/platform/forms/ is
+# the program of platform/forms, not of platform.
+function(tessaly_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  tessaly_library_name(${folder} lib)
   if(NOT TARGET ${lib})
     return()
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/${lib}/*.h)
+  _tessaly_sources(${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${PROJECT_SOURCE_DIR}/${folder} sources *.cpp *.h)
   if(NOT sources)
     return()
   endif()
@@ -40,6 +79,55 @@ function(tessaly_test lib)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# tessaly_assert_without_widgets(<targets>...)
+# Stops the configuration when Qt Widgets is in the link closure of one of the
+# targets, through our libraries or Qt's own (PrintSupport brings Widgets).
+# Call it once every library is defined.
+function(tessaly_assert_without_widgets)
+  foreach(target IN LISTS ARGN)
+    set(seen)
+    set(queue ${target})
+    set(path_${target}_${target} ${target})
+    while(queue)
+      list(POP_FRONT queue item)
+      if(item IN_LIST seen OR NOT TARGET ${item})
+        continue()
+      endif()
+      list(APPEND seen ${item})
+      if(item MATCHES "^Qt[0-9]*::Widgets$")
+        message(FATAL_ERROR "${target} must not link Qt Widgets, but does: ${path_${target}_${item}}")
+      endif()
+      get_target_property(aliased ${item} ALIASED_TARGET)
+      get_target_property(imported ${item} IMPORTED)
+      set(links)
+      if(aliased)
+        list(APPEND links ${aliased})
+      endif()
+      set(properties INTERFACE_LINK_LIBRARIES)
+      if(NOT imported)
+        list(APPEND properties LINK_LIBRARIES)
+      endif()
+      foreach(property IN LISTS properties)
+        get_target_property(values ${item} ${property})
+        if(values)
+          list(APPEND links ${values})
+        endif()
+      endforeach()
+      foreach(link IN LISTS links)
+        # $<LINK_ONLY:X> still links X; other expressions and the ::@ scope marks are skipped.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]+)>$" "\\1" link "${link}")
+        if(link MATCHES "^(\\$<|::@)" OR NOT TARGET ${link} OR link IN_LIST seen)
+          continue()
+        endif()
+        if(NOT DEFINED path_${target}_${link})
+          set(path_${target}_${link} "${path_${target}_${item}} -> ${link}")
+        endif()
+        list(APPEND queue ${link})
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # libzint ships no CMake or pkg-config file.

@@ -1,4 +1,4 @@
-#include "gs1/ApplicationIdentifierValueWindow.h"
+#include "gs1/forms/ApplicationIdentifierValueWindow.h"
 
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"

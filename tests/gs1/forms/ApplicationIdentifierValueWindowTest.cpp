@@ -1,4 +1,4 @@
-#include "gs1/ApplicationIdentifierValueWindow.h"
+#include "gs1/forms/ApplicationIdentifierValueWindow.h"
 
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
