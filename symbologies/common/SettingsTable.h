@@ -40,6 +40,8 @@ public:
         std::function<void(T&, const QString&)> read;
         // The entry is written only when this holds; empty function: always.
         std::function<bool(const T&)> when;
+        // Appends a run of entries in place of a single one (keys of their own).
+        std::function<void(BarcodeSettings&, const T&)> entries;
 
         Row When(std::function<bool(const T&)> condition) &&
         {
@@ -54,15 +56,17 @@ public:
     void Write(BarcodeSettings& settings, const T& object) const
     {
         for (const Row& row : mRows) {
-            if (Written(row, object)) settings.Add(row.key, row.write(object));
+            if (row.entries) row.entries(settings, object);
+            else if (Written(row, object)) settings.Add(row.key, row.write(object));
         }
     }
     // The same entries, each replacing the entries of its key in place or
-    // appended when there is none.
+    // appended when there is none; runs of entries are appended.
     void Replace(BarcodeSettings& settings, const T& object) const
     {
         for (const Row& row : mRows) {
-            if (Written(row, object)) settings.SetValue(row.key, row.write(object));
+            if (row.entries) row.entries(settings, object);
+            else if (Written(row, object)) settings.SetValue(row.key, row.write(object));
         }
     }
     // Applies the value when a row reads the key; false otherwise.
@@ -89,21 +93,21 @@ public:
     // Written as given and never read ("Symbology").
     static Row Fixed(const QString& key, const QString& text)
     {
-        return Row{key, [text](const T&) { return text; }, {}, {}};
+        return Row{key, [text](const T&) { return text; }, {}, {}, {}};
     }
     // The value as it stands.
     template <class Get, class Set>
     static Row Text(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return QString(std::invoke(get, o)); },
-                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}, {}};
     }
     // "Yes" or "No"; read as on for "Yes" in any letter case.
     template <class Get, class Set>
     static Row YesNo(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return SettingsText::YesNo(static_cast<bool>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}, {}};
     }
     template <class Member>
     static Row YesNo(const QString& key, Member member)
@@ -115,21 +119,21 @@ public:
     static Row Millimetres(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
         return Row{key, [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
     }
     // A whole number in decimal; read as the whole part of its leading number.
     template <class Get, class Set>
     static Row Integer(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}, {}};
     }
     template <class Member>
     static Row Integer(const QString& key, Member member)
@@ -140,7 +144,15 @@ public:
     static Row Custom(const QString& key, std::function<QString(const T&)> write,
                       std::function<void(T&, const QString&)> read)
     {
-        return Row{key, std::move(write), std::move(read), {}};
+        return Row{key, std::move(write), std::move(read), {}, {}};
+    }
+
+    // A run of entries written by the function (element strings); never read here.
+    static Row Entries(std::function<void(BarcodeSettings&, const T&)> write)
+    {
+        Row row;
+        row.entries = std::move(write);
+        return row;
     }
 
 private:
