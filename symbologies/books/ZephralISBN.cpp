@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -242,29 +243,58 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using ISBNKeys = SettingsText::SettingsTable<ZephralISBN>;
+
+// The title font is read by the encoder itself, into the font it keeps.
+const ISBNKeys& Keys()
+{
+    using C = ZephralISBN;
+    static const ISBNKeys keys = {
+        ISBNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISBN")),
+        ISBNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        ISBNKeys::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13)
+            .When([](const C& c) { return !c.srISBN13.isEmpty(); }),
+        ISBNKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        ISBNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        ISBNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        ISBNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        ISBNKeys::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
+        ISBNKeys::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
+        ISBNKeys::Custom(
+            QStringLiteral("ISBN Text Font"), [](const C& c) { return Books::FontText(c.ISBNTextFont()); }, {})
+            .When([](const C& c) { return c.ISBNTextFont() != nullptr; }),
+        ISBNKeys::Integer(QStringLiteral("ISBN Text Font Automatic Option"), &C::ISBNTextFontAutomaticOption),
+        // "No" and "Yes" stand for 0 and 1.
+        ISBNKeys::Custom(
+            QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
+            [](C& c, const QString& value) {
+                if (SettingsText::SameKey(value, QStringLiteral("No"))) c.ISBNTextAutoWidth = 0;
+                else if (SettingsText::IsYes(value)) c.ISBNTextAutoWidth = 1;
+                else c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
+            }),
+        ISBNKeys::Number(QStringLiteral("ISBN Text Size"), &C::ISBNTextSize, &C::SetISBNTextSize, EANUPC::Number),
+        ISBNKeys::YesNo(QStringLiteral("ISBN Text Size Automatic"), &C::ISBNTextSizeAutomatic),
+        ISBNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator)
+            .When(&C::StrippableIndicator),
+        // Written when either is on.
+        ISBNKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable)
+            .When([](const C& c) { return c.Strippable || c.StrippableIndicator; }),
+        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralISBN::SymbSettings()
 {
-    using SettingsText::YesNo;
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ISBN"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (!srISBN13.isEmpty()) settings->Add(QStringLiteral("ISBN 13"), srISBN13);
-    settings->Add(QStringLiteral("Add-On"), pAddOn);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
-    settings->Add(QStringLiteral("ISBN Line 1"), ISBNLine1);
-    settings->Add(QStringLiteral("ISBN Line 2"), ISBNLine2);
-    if (const auto font = ISBNTextFont()) settings->Add(QStringLiteral("ISBN Text Font"), Books::FontText(font));
-    settings->Add(QStringLiteral("ISBN Text Font Automatic Option"), QString::number(ISBNTextFontAutomaticOption));
-    settings->Add(QStringLiteral("ISBN Text Auto Width"), QString::number(ISBNTextAutoWidth));
-    settings->Add(QStringLiteral("ISBN Text Size"), EANUPC::Number(ISBNTextSize()));
-    settings->Add(QStringLiteral("ISBN Text Size Automatic"), YesNo(ISBNTextSizeAutomatic));
-    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
-    if (StrippableIndicator) settings->Add(QStringLiteral("Strippable Indicator"), YesNo(true));
-    if (Strippable || StrippableIndicator) settings->Add(QStringLiteral("Strippable"), YesNo(Strippable));
-    settings->Add(QStringLiteral("Strippable Indicator Literal"), YesNo(StrippableIndicatorLiteral));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -272,53 +302,10 @@ void ZephralISBN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::IsYes;
-    using SettingsText::LeadingNumber;
-    using SettingsText::SameKey;
-    const std::int64_t count = settings->Count();
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("ISBN 13"))) {
-            srISBN13 = value;
-        } else if (SameKey(key, QStringLiteral("Add-On"))) {
-            SetAddOn(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
-            SetAddOnSpacing(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("ISBN Line 1"))) {
-            ISBNLine1 = value;
-        } else if (SameKey(key, QStringLiteral("ISBN Line 2"))) {
-            ISBNLine2 = value;
-        } else if (SameKey(key, QStringLiteral("ISBN Text Font"))) {
-            Books::ReadFont(value, pISBNTextFont);
-        } else if (SameKey(key, QStringLiteral("ISBN Text Font Automatic Option"))) {
-            ISBNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
-        } else if (SameKey(key, QStringLiteral("ISBN Text Auto Width"))) {
-            if (SameKey(value, QStringLiteral("No"))) {
-                ISBNTextAutoWidth = 0;
-            } else if (IsYes(value)) {
-                ISBNTextAutoWidth = 1;
-            } else {
-                ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
-            }
-        } else if (SameKey(key, QStringLiteral("ISBN Text Size"))) {
-            SetISBNTextSize(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("ISBN Text Size Automatic"))) {
-            ISBNTextSizeAutomatic = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable Indicator"))) {
-            StrippableIndicator = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable"))) {
-            Strippable = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable Indicator Literal"))) {
-            StrippableIndicatorLiteral = IsYes(value);
-        }
+        if (SettingsText::SameKey(key, QStringLiteral("ISBN Text Font"))) Books::ReadFont(value, pISBNTextFont);
+        else Keys().Read(key, value, *this);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -135,22 +136,41 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using ISMNKeys = SettingsText::SettingsTable<ZephralISMN>;
+
+// The title font is read by the encoder itself, into the font it keeps.
+const ISMNKeys& Keys()
+{
+    using C = ZephralISMN;
+    static const ISMNKeys keys = {
+        ISMNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISMN")),
+        ISMNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        ISMNKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
+            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        ISMNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        ISMNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
+        ISMNKeys::Custom(
+            QStringLiteral("ISMN Text Font"), [](const C& c) { return Books::FontText(c.ISMNTextFont()); }, {})
+            .When([](const C& c) { return c.ISMNTextFont() != nullptr; }),
+        ISMNKeys::Integer(QStringLiteral("ISMN Text Font Automatic Option"), &C::ISMNTextFontAutomaticOption),
+        ISMNKeys::Number(QStringLiteral("ISMN Text Size"), &C::ISMNTextSize, &C::SetISMNTextSize, EANUPC::Number),
+        ISMNKeys::YesNo(QStringLiteral("ISMN Text Size Automatic"), &C::ISMNTextSizeAutomatic),
+        ISMNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralISMN::SymbSettings()
 {
-    using SettingsText::YesNo;
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ISMN"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (!srValueInput.isEmpty()) settings->Add(QStringLiteral("Value Input"), srValueInput);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("ISMN Value"), ISMNValue);
-    if (const auto font = ISMNTextFont()) settings->Add(QStringLiteral("ISMN Text Font"), Books::FontText(font));
-    settings->Add(QStringLiteral("ISMN Text Font Automatic Option"), QString::number(ISMNTextFontAutomaticOption));
-    settings->Add(QStringLiteral("ISMN Text Size"), EANUPC::Number(ISMNTextSize()));
-    settings->Add(QStringLiteral("ISMN Text Size Automatic"), YesNo(ISMNTextSizeAutomatic));
-    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -158,33 +178,10 @@ void ZephralISMN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::IsYes;
-    using SettingsText::LeadingNumber;
-    using SettingsText::SameKey;
-    const std::int64_t count = settings->Count();
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("Value Input"))) {
-            srValueInput = value;
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("ISMN Value"))) {
-            ISMNValue = value;
-        } else if (SameKey(key, QStringLiteral("ISMN Text Font"))) {
-            Books::ReadFont(value, pISMNTextFont);
-        } else if (SameKey(key, QStringLiteral("ISMN Text Font Automatic Option"))) {
-            ISMNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
-        } else if (SameKey(key, QStringLiteral("ISMN Text Size"))) {
-            SetISMNTextSize(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("ISMN Text Size Automatic"))) {
-            ISMNTextSizeAutomatic = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = IsYes(value);
-        }
+        if (SettingsText::SameKey(key, QStringLiteral("ISMN Text Font"))) Books::ReadFont(value, pISMNTextFont);
+        else Keys().Read(key, value, *this);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -174,24 +175,42 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using ISSNKeys = SettingsText::SettingsTable<ZephralISSN>;
+
+// The title font is read by the encoder itself, into the font it keeps.
+const ISSNKeys& Keys()
+{
+    using C = ZephralISSN;
+    static const ISSNKeys keys = {
+        ISSNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISSN")),
+        ISSNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        ISSNKeys::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant),
+        ISSNKeys::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
+        ISSNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        ISSNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        ISSNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        ISSNKeys::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
+        ISSNKeys::Custom(
+            QStringLiteral("ISSN Text Font"), [](const C& c) { return Books::FontText(c.ISSNTextFont()); }, {})
+            .When([](const C& c) { return c.ISSNTextFont() != nullptr; }),
+        ISSNKeys::Integer(QStringLiteral("ISSN Text Font Automatic Option"), &C::ISSNTextFontAutomaticOption),
+        ISSNKeys::Number(QStringLiteral("ISSN Text Size"), &C::ISSNTextSize, &C::SetISSNTextSize, EANUPC::Number),
+        ISSNKeys::YesNo(QStringLiteral("ISSN Text Size Automatic"), &C::ISSNTextSizeAutomatic),
+        ISSNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralISSN::SymbSettings()
 {
-    using SettingsText::YesNo;
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ISSN"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("Variant"), pVariant);
-    settings->Add(QStringLiteral("Issue"), pIssue);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
-    settings->Add(QStringLiteral("Show ISSN"), YesNo(ShowISSN));
-    if (const auto font = ISSNTextFont()) settings->Add(QStringLiteral("ISSN Text Font"), Books::FontText(font));
-    settings->Add(QStringLiteral("ISSN Text Font Automatic Option"), QString::number(ISSNTextFontAutomaticOption));
-    settings->Add(QStringLiteral("ISSN Text Size"), EANUPC::Number(ISSNTextSize()));
-    settings->Add(QStringLiteral("ISSN Text Size Automatic"), YesNo(ISSNTextSizeAutomatic));
-    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -199,37 +218,10 @@ void ZephralISSN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::IsYes;
-    using SettingsText::LeadingNumber;
-    using SettingsText::SameKey;
-    const std::int64_t count = settings->Count();
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("Variant"))) {
-            SetVariant(value);
-        } else if (SameKey(key, QStringLiteral("Issue"))) {
-            SetIssue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
-            SetAddOnSpacing(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Show ISSN"))) {
-            ShowISSN = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("ISSN Text Font"))) {
-            Books::ReadFont(value, pISSNTextFont);
-        } else if (SameKey(key, QStringLiteral("ISSN Text Font Automatic Option"))) {
-            ISSNTextFontAutomaticOption = SettingsText::LeadingInteger(value);
-        } else if (SameKey(key, QStringLiteral("ISSN Text Size"))) {
-            SetISSNTextSize(LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("ISSN Text Size Automatic"))) {
-            ISSNTextSizeAutomatic = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = IsYes(value);
-        }
+        if (SettingsText::SameKey(key, QStringLiteral("ISSN Text Font"))) Books::ReadFont(value, pISSNTextFont);
+        else Keys().Read(key, value, *this);
     }
 }

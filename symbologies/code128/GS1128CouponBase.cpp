@@ -11,6 +11,7 @@
 #include "symbologies/common/LinearBars.h"
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -162,6 +163,27 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
+namespace {
+
+using CouponKeys = SettingsText::SettingsTable<GS1128CouponBase>;
+
+// The keys after the symbology, the value and the element strings.
+const CouponKeys& Keys()
+{
+    using C = GS1128CouponBase;
+    static const CouponKeys keys = {
+        CouponKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        CouponKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        CouponKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
+                           [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
+        CouponKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();
@@ -169,10 +191,7 @@ std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
     settings->Add(QStringLiteral("Symbology"), SymbologyName());
     settings->Add(QStringLiteral("Value"), StoredValue());
     SettingsText::AddElementStrings(*settings, ElementStrings);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), ValueCalculations::FormatPS(pAddOnSpacing, 8) + QStringLiteral(" X"));
-    settings->Add(QStringLiteral("Light Margin Indicator"), SettingsText::YesNo(LightMarginIndicator));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -180,23 +199,13 @@ void GS1128CouponBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& s
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    using SettingsText::SameKey;
     SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
         if (elements.Take(key, value)) continue;
-        if (SameKey(key, QStringLiteral("Value"))) {
-            ApplyValue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
-            SetAddOnSpacing(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = SettingsText::IsYes(value);
-        }
+        if (SettingsText::SameKey(key, QStringLiteral("Value"))) ApplyValue(value);
+        else Keys().Read(key, value, *this);
     }
     for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
 }

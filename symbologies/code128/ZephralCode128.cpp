@@ -6,6 +6,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -117,17 +118,43 @@ std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
+namespace {
+
+using Code128Keys = SettingsText::SettingsTable<ZephralCode128>;
+
+const Code128Keys& Keys()
+{
+    using C = ZephralCode128;
+    static const Code128Keys keys = {
+        Code128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        // A name other than A, B or C reads as automatic.
+        Code128Keys::Custom(
+            QStringLiteral("Code Set"), [](const C& c) { return CodeSetNames[c.CodeSet()]; },
+            [](C& c, const QString& value) {
+                std::int64_t set = Automatic;
+                for (std::int64_t s = SetA; s <= SetC; ++s) {
+                    if (SettingsText::SameKey(value, CodeSetNames[s])) set = s;
+                }
+                c.SetCodeSet(set);
+            }),
+        Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        Code128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        Code128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        Code128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        Code128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                           &C::SetLightMarginIndicators),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), SymbologyName);
-    settings->Add(QStringLiteral("Code Set"), CodeSetNames[pCodeSet]);
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -135,28 +162,7 @@ void ZephralCode128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& set
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Code Set"))) {
-            std::int64_t set = Automatic;
-            for (std::int64_t s = SetA; s <= SetC; ++s) {
-                if (SameKey(value, CodeSetNames[s])) set = s;
-            }
-            SetCodeSet(set);
-        } else if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
-            mQuietZones = SettingsText::IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
-            mLightMarginIndicators = SettingsText::IsYes(value);
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }
 
 void ZephralCode128::SetXDimension(double x)

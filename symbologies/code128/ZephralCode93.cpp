@@ -6,6 +6,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <array>
@@ -94,16 +95,33 @@ std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
+namespace {
+
+using Code93Keys = SettingsText::SettingsTable<ZephralCode93>;
+
+const Code93Keys& Keys()
+{
+    using C = ZephralCode93;
+    static const Code93Keys keys = {
+        Code93Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        Code93Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        Code93Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        Code93Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        Code93Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        Code93Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                          &C::SetLightMarginIndicators),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), SymbologyName);
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -111,22 +129,7 @@ void ZephralCode93::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& sett
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
-            mQuietZones = SettingsText::IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
-            mLightMarginIndicators = SettingsText::IsYes(value);
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }
 
 void ZephralCode93::SetXDimension(double x)

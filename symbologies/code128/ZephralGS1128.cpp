@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -152,17 +153,35 @@ std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
+namespace {
+
+using GS1128Keys = SettingsText::SettingsTable<ZephralGS1128>;
+
+// The element strings are read beside the table, by an element reader.
+const GS1128Keys& Keys()
+{
+    using C = ZephralGS1128;
+    static const GS1128Keys keys = {
+        GS1128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        GS1128Keys::YesNo(QStringLiteral("SSCC-18"), &C::SSCC18, &C::SetSSCC18).When(&C::SSCC18),
+        GS1128Keys::Entries([](BarcodeSettings& s, const C& c) { SettingsText::AddElementStrings(s, c.ElementStrings); }),
+        GS1128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        GS1128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        GS1128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        GS1128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                          &C::SetLightMarginIndicators),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), SymbologyName);
-    if (mSSCC18) settings->Add(QStringLiteral("SSCC-18"), QStringLiteral("Yes"));
-    SettingsText::AddElementStrings(*settings, ElementStrings);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), SettingsText::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(mLightMarginIndicators));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -170,23 +189,11 @@ void ZephralGS1128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& sett
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    using SettingsText::SameKey;
     SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (elements.Take(key, value)) continue;
-        if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
-            mQuietZones = SettingsText::IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
-            mLightMarginIndicators = SettingsText::IsYes(value);
-        } else if (SameKey(key, QStringLiteral("SSCC-18"))) {
-            mSSCC18 = SettingsText::IsYes(value);
-        }
+        if (!elements.Take(key, value)) Keys().Read(key, value, *this);
     }
     for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
 }

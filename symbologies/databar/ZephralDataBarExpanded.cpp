@@ -3,6 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/ValueCalculations.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -90,25 +91,35 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using ExpandedKeys = SettingsText::SettingsTable<ZephralDataBarExpanded>;
+
+// The keys after the symbology and the element strings.
+const ExpandedKeys& Keys()
+{
+    using C = ZephralDataBarExpanded;
+    static const ExpandedKeys keys = {
+        ExpandedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        ExpandedKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight,
+                             [](double modules) { return SettingsText::EightDecimals(modules) + QLatin1Char('X'); }),
+        ExpandedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralDataBarExpanded::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(XDimension()));
-    settings->Add(QStringLiteral("Symbol Height"), ValueCalculations::FormatPS(pSymbolHeight, 8) + QLatin1Char('X'));
-    settings->Add(QStringLiteral("Linkage Flag"), SettingsText::YesNo(mLinkageFlag));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
 void ZephralDataBarExpanded::ApplyOwnSetting(const QString& key, const QString& value)
 {
-    using SettingsText::SameKey;
-    if (SameKey(key, QStringLiteral("X-Dimension"))) {
-        SetXDimension(SettingsText::LeadingNumber(value));
-    } else if (SameKey(key, QStringLiteral("Symbol Height"))) {
-        SetSymbolHeight(SettingsText::LeadingNumber(value));
-    } else if (SameKey(key, QStringLiteral("Linkage Flag"))) {
-        mLinkageFlag = SettingsText::IsYes(value);
-    }
+    Keys().Read(key, value, *this);
 }
 
 } // namespace DataBar

@@ -2,6 +2,7 @@
 
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -170,27 +171,40 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     return surface;
 }
 
+namespace {
+
+using StackedKeys = SettingsText::SettingsTable<ZephralDataBarExpandedStacked>;
+
+// The keys after the symbology and the element strings.
+const StackedKeys& Keys()
+{
+    using C = ZephralDataBarExpandedStacked;
+    static const StackedKeys keys = {
+        StackedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        StackedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        StackedKeys::Custom(
+            QStringLiteral("Segments Per Row"), [](const C& c) { return QString::number(c.SegmentsPerRow()); },
+            [](C& c, const QString& value) {
+                const double segments = std::trunc(SettingsText::LeadingNumber(value));
+                // Anything far outside the rows' range is ignored like any other bad count.
+                c.SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
+            }),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralDataBarExpandedStacked::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
-    settings->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(XDimension()));
-    settings->Add(QStringLiteral("Linkage Flag"), SettingsText::YesNo(pLinkageFlag));
-    settings->Add(QStringLiteral("Segments Per Row"), QString::number(pSegmentsPerRow));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
 void ZephralDataBarExpandedStacked::ApplyOwnSetting(const QString& key, const QString& value)
 {
-    using SettingsText::SameKey;
-    if (SameKey(key, QStringLiteral("X-Dimension"))) {
-        SetXDimension(SettingsText::LeadingNumber(value));
-    } else if (SameKey(key, QStringLiteral("Linkage Flag"))) {
-        SetLinkageFlag(SettingsText::IsYes(value));
-    } else if (SameKey(key, QStringLiteral("Segments Per Row"))) {
-        const double segments = std::trunc(SettingsText::LeadingNumber(value));
-        // Anything far outside the rows' range is ignored like any other bad count.
-        SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
-    }
+    Keys().Read(key, value, *this);
 }
 
 } // namespace DataBar

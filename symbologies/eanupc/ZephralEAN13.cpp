@@ -7,6 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -238,17 +239,33 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using EAN13Keys = SettingsText::SettingsTable<ZephralEAN13>;
+
+const EAN13Keys& Keys()
+{
+    using C = ZephralEAN13;
+    static const EAN13Keys keys = {
+        EAN13Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-13")),
+        EAN13Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        EAN13Keys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        EAN13Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        EAN13Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EAN13Keys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        EAN13Keys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-13"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("Add-On"), pAddOn);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
-    settings->Add(QStringLiteral("Light Margin Indicator"), SettingsText::YesNo(LightMarginIndicator));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -256,22 +273,5 @@ void ZephralEAN13::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& setti
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("Add-On"))) {
-            SetAddOn(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
-            SetAddOnSpacing(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = SettingsText::IsYes(value);
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

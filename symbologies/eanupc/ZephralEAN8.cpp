@@ -7,6 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -134,15 +135,31 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using EAN8Keys = SettingsText::SettingsTable<ZephralEAN8>;
+
+const EAN8Keys& Keys()
+{
+    using C = ZephralEAN8;
+    static const EAN8Keys keys = {
+        EAN8Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-8")),
+        EAN8Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        EAN8Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        EAN8Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EAN8Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("EAN-8"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margin Indicators"), SettingsText::YesNo(LightMarginIndicators));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -150,18 +167,5 @@ void ZephralEAN8::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) {
-            LightMarginIndicators = SettingsText::IsYes(value);
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

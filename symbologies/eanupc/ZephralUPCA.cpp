@@ -7,6 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -340,26 +341,43 @@ std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using UPCAKeys = SettingsText::SettingsTable<ZephralUPCA>;
+
+const UPCAKeys& Keys()
+{
+    using C = ZephralUPCA;
+    static const UPCAKeys keys = {
+        UPCAKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-A")),
+        UPCAKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
+        UPCAKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        UPCAKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        UPCAKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        UPCAKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        UPCAKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        UPCAKeys::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
+        UPCAKeys::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
+        UPCAKeys::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
+        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
+        // Written when either is on.
+        UPCAKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable)
+            .When([](const C& c) { return c.Strippable || c.StrippableIndicator; }),
+        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralUPCA::SymbSettings()
 {
-    using SettingsText::YesNo;
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    const QString yes = QStringLiteral("Yes");
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("UPC-A"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
-    settings->Add(QStringLiteral("Add-On"), pAddOn);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Add-On Spacing"), EANUPC::Modules(pAddOnSpacing));
-    settings->Add(QStringLiteral("Light Margin Indicator"), YesNo(LightMarginIndicator));
-    if (BIPAD) settings->Add(QStringLiteral("BIPAD"), yes);
-    if (NDC) settings->Add(QStringLiteral("NDC"), yes);
-    if (TextUnderGuardBars) settings->Add(QStringLiteral("Text Under Guard Bars"), yes);
-    if (StrippableIndicator) settings->Add(QStringLiteral("Strippable Indicator"), yes);
-    if (Strippable || StrippableIndicator) settings->Add(QStringLiteral("Strippable"), YesNo(Strippable));
-    settings->Add(QStringLiteral("Strippable Indicator Literal"), YesNo(StrippableIndicatorLiteral));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -367,37 +385,5 @@ void ZephralUPCA::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::IsYes;
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("Display Value"))) {
-            SetDisplayValue(value);
-        } else if (SameKey(key, QStringLiteral("Add-On"))) {
-            SetAddOn(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Add-On Spacing"))) {
-            SetAddOnSpacing(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margin Indicator"))) {
-            LightMarginIndicator = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("BIPAD"))) {
-            BIPAD = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("NDC"))) {
-            NDC = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Text Under Guard Bars"))) {
-            TextUnderGuardBars = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable Indicator"))) {
-            StrippableIndicator = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable"))) {
-            Strippable = IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Strippable Indicator Literal"))) {
-            StrippableIndicatorLiteral = IsYes(value);
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

@@ -7,6 +7,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -138,14 +139,30 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using UPCEKeys = SettingsText::SettingsTable<ZephralUPCE>;
+
+const UPCEKeys& Keys()
+{
+    using C = ZephralUPCE;
+    static const UPCEKeys keys = {
+        UPCEKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-E")),
+        UPCEKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        UPCEKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
+        UPCEKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralUPCE::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("UPC-E"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    settings->Add(QStringLiteral("X-Dimension"), EANUPC::Millimetres(pXDimension));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), EANUPC::Millimetres(pBarHeight));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -153,16 +170,5 @@ void ZephralUPCE::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Bar Height"))) {
-            SetBarHeight(SettingsText::LeadingNumber(value));
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

@@ -7,6 +7,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/twod/ZintGenerator.h"
 
@@ -452,31 +453,59 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
 
 // ---- settings -------------------------------------------------------------
 
+namespace {
+
+using ZintKeys = SettingsText::SettingsTable<ZephralZint>;
+
+// Written in place of any entries of the same keys; the value is the UTF-8
+// text in Base64, and the encoders built on this one read it through their
+// own SetValue.
+const ZintKeys& Keys()
+{
+    using C = ZephralZint;
+    static const ZintKeys keys = {
+        ZintKeys::Fixed(QStringLiteral("Library"), C::LibraryName),
+        ZintKeys::Custom(
+            QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); }, {}),
+        ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology),
+        ZintKeys::Custom(
+            QStringLiteral("Value"), [](const C& z) { return QString::fromLatin1(z.C::Value().toUtf8().toBase64()); },
+            [](C& z, const QString& value) { z.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()))); }),
+        ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
+        // "Round", "Dot" or "Dotty" for round modules.
+        ZintKeys::Custom(
+            QStringLiteral("Module Shape"),
+            [](const C& z) { return z.DottyMode() ? QStringLiteral("Round") : QStringLiteral("Square"); },
+            [](C& z, const QString& value) {
+                using SettingsText::SameKey;
+                z.SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
+                               SameKey(value, QStringLiteral("Dotty")));
+            }),
+        ZintKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight),
+        ZintKeys::Integer(QStringLiteral("Border Width"), &C::BorderWidth, &C::SetBorderWidth),
+        ZintKeys::Millimetres(QStringLiteral("Dot Size"), &C::DotSize, &C::SetDotSize),
+        ZintKeys::Integer(QStringLiteral("ECI"), &C::ECI, &C::SetECI),
+        ZintKeys::Millimetres(QStringLiteral("Guard Descent"), &C::GuardDescent, &C::SetGuardDescent),
+        ZintKeys::Integer(QStringLiteral("Input Mode"), &C::InputMode, &C::SetInputMode),
+        ZintKeys::Integer(QStringLiteral("Option 1"), &C::Option1, &C::SetOption1),
+        ZintKeys::Integer(QStringLiteral("Option 2"), &C::Option2, &C::SetOption2),
+        ZintKeys::Integer(QStringLiteral("Option 3"), &C::Option3, &C::SetOption3),
+        ZintKeys::Integer(QStringLiteral("Output Options"), &C::OutputOptions, &C::SetOutputOptions),
+        ZintKeys::Integer(QStringLiteral("Warn Level"), &C::WarnLevel, &C::SetWarnLevel),
+        ZintKeys::Integer(QStringLiteral("Whitespace Height"), &C::WhitespaceHeight, &C::SetWhitespaceHeight),
+        ZintKeys::Integer(QStringLiteral("Whitespace Width"), &C::WhitespaceWidth, &C::SetWhitespaceWidth),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
 {
     std::shared_ptr<BarcodeSettings> s = BaseSettings();
     if (!s) s = std::make_shared<BarcodeSettings>();
-    const auto number = [](std::int64_t value) { return QString::number(value); };
-    s->SetValue(QStringLiteral("Library"), LibraryName);
-    s->SetValue(QStringLiteral("Symbology"), SymbologyDescription(mSymbology));
-    s->SetValue(QStringLiteral("Symbology ID"), number(mSymbology));
-    s->SetValue(QStringLiteral("Value"), QString::fromLatin1(mValue.toUtf8().toBase64()));
-    s->SetValue(QStringLiteral("X-Dimension"), SettingsText::Millimetres(mXDimension));
-    s->SetValue(QStringLiteral("Light Margins"), SettingsText::YesNo(mLightMargins));
-    s->SetValue(QStringLiteral("Module Shape"), mDottyMode ? QStringLiteral("Round") : QStringLiteral("Square"));
-    s->SetValue(QStringLiteral("Bar Height"), SettingsText::Millimetres(mBarHeight));
-    s->SetValue(QStringLiteral("Border Width"), number(mBorderWidth));
-    s->SetValue(QStringLiteral("Dot Size"), SettingsText::Millimetres(static_cast<double>(mDotSize)));
-    s->SetValue(QStringLiteral("ECI"), number(mECI));
-    s->SetValue(QStringLiteral("Guard Descent"), SettingsText::Millimetres(static_cast<double>(mGuardDescent)));
-    s->SetValue(QStringLiteral("Input Mode"), number(mInputMode));
-    s->SetValue(QStringLiteral("Option 1"), number(mOption1));
-    s->SetValue(QStringLiteral("Option 2"), number(mOption2));
-    s->SetValue(QStringLiteral("Option 3"), number(mOption3));
-    s->SetValue(QStringLiteral("Output Options"), number(mOutputOptions));
-    s->SetValue(QStringLiteral("Warn Level"), number(mWarnLevel));
-    s->SetValue(QStringLiteral("Whitespace Height"), number(mWhitespaceHeight));
-    s->SetValue(QStringLiteral("Whitespace Width"), number(mWhitespaceWidth));
+    Keys().Replace(*s, *this);
     return s;
 }
 
@@ -484,32 +513,7 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     if (!settings) return;
     SetBaseSettings(settings);
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Symbology ID"))) SetSymbology(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Value"))) SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
-        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(SettingsText::LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Light Margins"))) SetLightMargins(SettingsText::IsYes(value));
-        else if (SameKey(key, QStringLiteral("Module Shape")))
-            SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
-                         SameKey(value, QStringLiteral("Dotty")));
-        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(SettingsText::LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Border Width"))) SetBorderWidth(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Dot Size"))) SetDotSize(static_cast<float>(SettingsText::LeadingNumber(value)));
-        else if (SameKey(key, QStringLiteral("ECI"))) SetECI(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Guard Descent")))
-            SetGuardDescent(static_cast<float>(SettingsText::LeadingNumber(value)));
-        else if (SameKey(key, QStringLiteral("Input Mode"))) SetInputMode(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 1"))) SetOption1(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 2"))) SetOption2(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Option 3"))) SetOption3(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Output Options"))) SetOutputOptions(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Warn Level"))) SetWarnLevel(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Whitespace Height"))) SetWhitespaceHeight(SettingsText::LeadingInteger(value));
-        else if (SameKey(key, QStringLiteral("Whitespace Width"))) SetWhitespaceWidth(SettingsText::LeadingInteger(value));
-    }
+    Keys().ReadAll(*settings, *this);
 }
 
 QString ZephralZint::SymbologyDescription(std::int64_t symbology)

@@ -9,6 +9,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -162,19 +163,43 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using CodabarKeys = SettingsText::SettingsTable<ZephralCodabar>;
+
+// The value is kept with its start and stop characters around it.
+const CodabarKeys& Keys()
+{
+    using C = ZephralCodabar;
+    static const CodabarKeys keys = {
+        CodabarKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Codabar")),
+        CodabarKeys::Custom(
+            QStringLiteral("Value"), [](const C& c) { return c.StartChar() + c.Value() + c.EndChar(); },
+            [](C& c, const QString& value) {
+                if (value.size() < 2) return;
+                c.SetStartChar(value.left(1));
+                c.SetValue(value.mid(1, value.size() - 2));
+                c.SetEndChar(value.right(1));
+            }),
+        CodabarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        CodabarKeys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
+        CodabarKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        CodabarKeys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        CodabarKeys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                           &C::SetLightMarginIndicators),
+        CodabarKeys::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    using namespace SettingsText;
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Codabar"));
-    settings->Add(QStringLiteral("Value"), pStartChar + pValue + pEndChar);
-    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
-    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
-    settings->Add(QStringLiteral("Show Start Stop"), YesNo(mShowStartStop));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -182,21 +207,5 @@ void ZephralCodabar::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& set
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    using namespace SettingsText;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) {
-            if (value.size() >= 2) {
-                SetStartChar(value.left(1));
-                SetValue(value.mid(1, value.size() - 2));
-                SetEndChar(value.right(1));
-            }
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
-        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
-        else if (SameKey(key, QStringLiteral("Show Start Stop"))) mShowStartStop = IsYes(value);
-    }
+    Keys().ReadAll(*settings, *this);
 }

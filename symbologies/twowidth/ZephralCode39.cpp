@@ -8,6 +8,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
@@ -309,20 +310,39 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using Code39Keys = SettingsText::SettingsTable<ZephralCode39>;
+
+const Code39Keys& Keys()
+{
+    using C = ZephralCode39;
+    static const Code39Keys keys = {
+        Code39Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Code 39")),
+        Code39Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        Code39Keys::YesNo(QStringLiteral("Symbol Check Character"), &C::SymbolCheckCharacter,
+                          &C::SetSymbolCheckCharacter)
+            .When(&C::SymbolCheckCharacter),
+        Code39Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        Code39Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
+        Code39Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        Code39Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        Code39Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                          &C::SetLightMarginIndicators),
+        Code39Keys::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
+                          &C::SetShowStartStopCharacters),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    using namespace SettingsText;
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Code 39"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (mSymbolCheckCharacter) settings->Add(QStringLiteral("Symbol Check Character"), QStringLiteral("Yes"));
-    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
-    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
-    settings->Add(QStringLiteral("Show Start Stop Characters"), YesNo(mShowStartStopCharacters));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -330,18 +350,5 @@ void ZephralCode39::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& sett
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    using namespace SettingsText;
-    const std::int64_t count = settings->Count();
-    for (std::int64_t i = 0; i < count; ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
-        else if (SameKey(key, QStringLiteral("Symbol Check Character"))) mSymbolCheckCharacter = IsYes(value);
-        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
-        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
-        else if (SameKey(key, QStringLiteral("Show Start Stop Characters"))) mShowStartStopCharacters = IsYes(value);
-    }
+    Keys().ReadAll(*settings, *this);
 }

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -124,20 +125,43 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using ITF14Keys = SettingsText::SettingsTable<ZephralITF14>;
+
+const ITF14Keys& Keys()
+{
+    using C = ZephralITF14;
+    static const ITF14Keys keys = {
+        ITF14Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ITF-14")),
+        ITF14Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        ITF14Keys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
+        ITF14Keys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
+            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        ITF14Keys::YesNo(QStringLiteral("Format Digits"), &C::srFormatDigits).When(&C::srFormatDigits),
+        ITF14Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        ITF14Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
+        ITF14Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        // A count beyond the range of whole numbers, or none at all, reads as 0.
+        ITF14Keys::Custom(
+            QStringLiteral("Bearer Bar"), [](const C& c) { return QString::number(c.BearerBar); },
+            [](C& c, const QString& value) {
+                const double n = SettingsText::LeadingNumber(value);
+                c.BearerBar = std::isfinite(n) ? static_cast<std::int64_t>(std::trunc(std::clamp(n, -1e18, 1e18))) : 0;
+            }),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    using namespace SettingsText;
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("ITF-14"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
-    if (!srValueInput.isEmpty()) settings->Add(QStringLiteral("Value Input"), srValueInput);
-    if (srFormatDigits) settings->Add(QStringLiteral("Format Digits"), QStringLiteral("Yes"));
-    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
-    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Bearer Bar"), QString::number(BearerBar));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -145,20 +169,5 @@ void ZephralITF14::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& setti
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    using namespace SettingsText;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
-        else if (SameKey(key, QStringLiteral("Display Value"))) SetDisplayValue(value);
-        else if (SameKey(key, QStringLiteral("Value Input"))) srValueInput = value;
-        else if (SameKey(key, QStringLiteral("Format Digits"))) srFormatDigits = IsYes(value);
-        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Bearer Bar"))) {
-            const double n = LeadingNumber(value);
-            BearerBar = std::isfinite(n) ? static_cast<std::int64_t>(std::trunc(std::clamp(n, -1e18, 1e18))) : 0;
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

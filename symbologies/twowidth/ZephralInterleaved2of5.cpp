@@ -9,6 +9,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -132,21 +133,39 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     return surface;
 }
 
+namespace {
+
+using InterleavedKeys = SettingsText::SettingsTable<ZephralInterleaved2of5>;
+
+const InterleavedKeys& Keys()
+{
+    using C = ZephralInterleaved2of5;
+    static const InterleavedKeys keys = {
+        InterleavedKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Interleaved 2 of 5")),
+        InterleavedKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        InterleavedKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
+        InterleavedKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
+            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
+        InterleavedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        InterleavedKeys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
+        InterleavedKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .When([](const C& c) { return c.BarHeight() > 0; }),
+        InterleavedKeys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+        InterleavedKeys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                               &C::SetLightMarginIndicators),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
 {
     auto settings = BaseSettings();
     if (!settings) settings = std::make_shared<BarcodeSettings>();
-    using namespace SettingsText;
-    settings->Add(QStringLiteral("Symbology"), QStringLiteral("Interleaved 2 of 5"));
-    settings->Add(QStringLiteral("Value"), pValue);
-    if (!pDisplayValue.isEmpty()) settings->Add(QStringLiteral("Display Value"), pDisplayValue);
-    if (!srValueInput.isEmpty()) settings->Add(QStringLiteral("Value Input"), srValueInput);
-    if (srCheckDigit) settings->Add(QStringLiteral("Check Digit"), QStringLiteral("Yes"));
-    settings->Add(QStringLiteral("X-Dimension"), Millimetres(pXDimension));
-    settings->Add(QStringLiteral("W/N Ratio"), ValueCalculations::FormatPS(pWNRatio, 8));
-    if (pBarHeight > 0) settings->Add(QStringLiteral("Bar Height"), Millimetres(pBarHeight));
-    settings->Add(QStringLiteral("Light Margins"), YesNo(mQuietZones));
-    settings->Add(QStringLiteral("Light Margin Indicators"), YesNo(mLightMarginIndicators));
+    Keys().Write(*settings, *this);
     return settings;
 }
 
@@ -154,18 +173,5 @@ void ZephralInterleaved2of5::SetSymbSettings(const std::shared_ptr<BarcodeSettin
 {
     SetBaseSettings(settings);
     if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    using namespace SettingsText;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Value"))) SetValue(value);
-        else if (SameKey(key, QStringLiteral("Display Value"))) SetDisplayValue(value);
-        else if (SameKey(key, QStringLiteral("Value Input"))) srValueInput = value;
-        else if (SameKey(key, QStringLiteral("Check Digit"))) srCheckDigit = IsYes(value);
-        else if (SameKey(key, QStringLiteral("X-Dimension"))) SetXDimension(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("W/N Ratio"))) SetWNRatio(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Bar Height"))) SetBarHeight(LeadingNumber(value));
-        else if (SameKey(key, QStringLiteral("Light Margins"))) mQuietZones = IsYes(value);
-        else if (SameKey(key, QStringLiteral("Light Margin Indicators"))) mLightMarginIndicators = IsYes(value);
-    }
+    Keys().ReadAll(*settings, *this);
 }

@@ -1,0 +1,175 @@
+#pragma once
+// An encoder's settings keys as data: one row per key with its text form, how
+// the entry is written from the encoder and how a value is read back into it.
+// The rows are written in table order; a value is read by the row of its key
+// (compared without regard to letter case), so a repeated key is read each
+// time it comes and a key no row reads is passed over.
+//
+//   static const SettingsText::SettingsTable<ZephralEAN8> keys = {
+//       Keys::Fixed("Symbology", "EAN-8"),
+//       Keys::Text("Value", &ZephralEAN8::Value, &ZephralEAN8::SetValue),
+//       Keys::Millimetres("Bar Height", ...).When([](const ZephralEAN8& e) { return e.BarHeight() > 0; }),
+//   };
+
+#include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
+#include "engine/ValueCalculations.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace SettingsText {
+
+// A plain number with 8 decimals, the form of ratios and sizes.
+inline QString EightDecimals(double value) { return ValueCalculations::FormatPS(value, 8); }
+
+template <class T>
+class SettingsTable {
+public:
+    struct Row {
+        QString key;
+        // The entry's text; empty function: the key is only read.
+        std::function<QString(const T&)> write;
+        // Applies a value; empty function: the key is only written.
+        std::function<void(T&, const QString&)> read;
+        // The entry is written only when this holds; empty function: always.
+        std::function<bool(const T&)> when;
+        // Appends a run of entries in place of a single one (keys of their own).
+        std::function<void(BarcodeSettings&, const T&)> entries;
+
+        Row When(std::function<bool(const T&)> condition) &&
+        {
+            when = std::move(condition);
+            return std::move(*this);
+        }
+    };
+
+    SettingsTable(std::initializer_list<Row> rows) : mRows(rows) {}
+
+    // Appends the entries in table order.
+    void Write(BarcodeSettings& settings, const T& object) const
+    {
+        for (const Row& row : mRows) {
+            if (row.entries) row.entries(settings, object);
+            else if (Written(row, object)) settings.Add(row.key, row.write(object));
+        }
+    }
+    // The same entries, each replacing the entries of its key in place or
+    // appended when there is none; runs of entries are appended.
+    void Replace(BarcodeSettings& settings, const T& object) const
+    {
+        for (const Row& row : mRows) {
+            if (row.entries) row.entries(settings, object);
+            else if (Written(row, object)) settings.SetValue(row.key, row.write(object));
+        }
+    }
+    // Applies the value when a row reads the key; false otherwise.
+    bool Read(const QString& key, const QString& value, T& object) const
+    {
+        for (const Row& row : mRows) {
+            if (row.read && SameKey(key, row.key)) {
+                row.read(object, value);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Every entry of the settings in list order.
+    void ReadAll(const BarcodeSettings& settings, T& object) const
+    {
+        for (std::int64_t i = 0; i < settings.Count(); ++i) Read(settings.Key(i), settings.Value(i), object);
+    }
+
+    // Row kinds. A getter is a const member function, a data member or a
+    // callable taking the object; a setter a member function, a data member or
+    // a callable taking the object and the value.
+
+    // Written as given and never read ("Symbology").
+    static Row Fixed(const QString& key, const QString& text)
+    {
+        return Row{key, [text](const T&) { return text; }, {}, {}, {}};
+    }
+    // The value as it stands.
+    template <class Get, class Set>
+    static Row Text(const QString& key, Get get, Set set)
+    {
+        return Row{key, [get](const T& o) { return QString(std::invoke(get, o)); },
+                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}, {}};
+    }
+    // "Yes" or "No"; read as on for "Yes" in any letter case.
+    template <class Get, class Set>
+    static Row YesNo(const QString& key, Get get, Set set)
+    {
+        return Row{key, [get](const T& o) { return SettingsText::YesNo(static_cast<bool>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}, {}};
+    }
+    template <class Member>
+    static Row YesNo(const QString& key, Member member)
+    {
+        return YesNo(key, member, member);
+    }
+    // A length, "<8 decimals> mm"; read as its leading number.
+    template <class Get, class Set>
+    static Row Millimetres(const QString& key, Get get, Set set)
+    {
+        return Row{key, [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
+    }
+    // A number in the given text form; read as its leading number.
+    template <class Get, class Set>
+    static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
+    {
+        return Row{key, [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
+    }
+    // A whole number in decimal; read as the whole part of its leading number.
+    template <class Get, class Set>
+    static Row Integer(const QString& key, Get get, Set set)
+    {
+        return Row{key, [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}, {}};
+    }
+    template <class Member>
+    static Row Integer(const QString& key, Member member)
+    {
+        return Integer(key, member, member);
+    }
+    // A key with its own rule for either side; an empty function leaves that side out.
+    static Row Custom(const QString& key, std::function<QString(const T&)> write,
+                      std::function<void(T&, const QString&)> read)
+    {
+        return Row{key, std::move(write), std::move(read), {}, {}};
+    }
+
+    // A run of entries written by the function (element strings); never read here.
+    static Row Entries(std::function<void(BarcodeSettings&, const T&)> write)
+    {
+        Row row;
+        row.entries = std::move(write);
+        return row;
+    }
+
+private:
+    static bool Written(const Row& row, const T& object) { return row.write && (!row.when || row.when(object)); }
+
+    template <class Set, class Value>
+    static void Assign(const Set& set, T& object, Value&& value)
+    {
+        if constexpr (std::is_member_object_pointer_v<Set>) {
+            using Field = std::remove_cvref_t<decltype(object.*set)>;
+            object.*set = static_cast<Field>(value);
+        } else {
+            std::invoke(set, object, std::forward<Value>(value));
+        }
+    }
+
+    std::vector<Row> mRows;
+};
+
+} // namespace SettingsText

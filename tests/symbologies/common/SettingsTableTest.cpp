@@ -1,0 +1,134 @@
+#include "symbologies/common/SettingsTable.h"
+
+#include "engine/BarcodeSettings.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Sample {
+    QString value;
+    double x = 0.33;
+    double ratio = 2.5;
+    double height = 0;
+    bool margins = true;
+    std::int64_t count = 3;
+    std::vector<QString> calls;
+
+    double Height() const { return height; }
+    void SetHeight(double h) { height = h; }
+};
+
+using Keys = SettingsText::SettingsTable<Sample>;
+
+const Keys& Table()
+{
+    static const Keys keys = {
+        Keys::Fixed("Symbology", "Sample"),
+        Keys::Text("Value", &Sample::value, &Sample::value),
+        Keys::Millimetres("X-Dimension", &Sample::x, &Sample::x),
+        Keys::Number("W/N Ratio", &Sample::ratio, &Sample::ratio),
+        Keys::Millimetres("Bar Height", &Sample::Height, &Sample::SetHeight).When([](const Sample& s) {
+            return s.Height() > 0;
+        }),
+        Keys::YesNo("Light Margins", &Sample::margins),
+        Keys::Integer("Count", &Sample::count),
+        Keys::Custom("Log", {}, [](Sample& s, const QString& v) { s.calls.push_back(v); }),
+    };
+    return keys;
+}
+
+QStringList Lines(const BarcodeSettings& settings)
+{
+    QStringList lines;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) lines << settings.Key(i) + ": " + settings.Value(i);
+    return lines;
+}
+
+TEST(SettingsTable, WritesTheRowsInOrderInTheirTextForms)
+{
+    struct Case {
+        const char* name;
+        double height;
+        bool margins;
+        QStringList expected;
+    };
+    const QStringList head{"Symbology: Sample", "Value: 12", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000"};
+    const std::vector<Case> cases = {
+        {"no bar height", 0, true, head + QStringList{"Light Margins: Yes", "Count: 3"}},
+        {"with bar height", 12.5, false,
+         head + QStringList{"Bar Height: 12.50000000 mm", "Light Margins: No", "Count: 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample sample;
+        sample.value = "12";
+        sample.height = c.height;
+        sample.margins = c.margins;
+        BarcodeSettings settings;
+        settings.Add("Before", "kept");
+        Table().Write(settings, sample);
+        EXPECT_EQ(Lines(settings), QStringList{"Before: kept"} + c.expected);
+    }
+}
+
+TEST(SettingsTable, ReplaceRewritesEntriesInPlace)
+{
+    BarcodeSettings settings;
+    settings.Add("value", "old");
+    settings.Add("Other", "1");
+    settings.Add("Value", "older");
+    Sample sample;
+    sample.value = "new";
+    Table().Replace(settings, sample);
+    const QStringList lines = Lines(settings);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"Value: new", "Other: 1", "Value: new"}));
+    EXPECT_EQ(lines.mid(3), (QStringList{"Symbology: Sample", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000",
+                                         "Light Margins: Yes", "Count: 3"}));
+}
+
+TEST(SettingsTable, ReadsEachKnownKeyInAnyLetterCase)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"value", "abc", true},      {"X-DIMENSION", " +0.5e0 mm", true}, {"w/n ratio", "3", true},
+        {"Bar Height", "7.25mm", true}, {"light margins", "yes", true},   {"count", "4.9", true},
+        {"Symbology", "Other", false},  {"Unknown", "1", false},
+    };
+    Sample sample;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Table().Read(c.key, c.value, sample), c.read);
+    }
+    EXPECT_EQ(sample.value, "abc");
+    EXPECT_DOUBLE_EQ(sample.x, 0.5);
+    EXPECT_DOUBLE_EQ(sample.ratio, 3);
+    EXPECT_DOUBLE_EQ(sample.height, 7.25);
+    EXPECT_TRUE(sample.margins);
+    EXPECT_EQ(sample.count, 4);
+}
+
+TEST(SettingsTable, ReadAllAppliesRepeatedKeysInListOrder)
+{
+    BarcodeSettings settings;
+    settings.Add("Light Margins", "No");
+    settings.Add("Log", "first");
+    settings.Add("Count", "none");
+    settings.Add("Light Margins", "On");
+    settings.Add("Log", "second");
+    Sample sample;
+    Table().ReadAll(settings, sample);
+    EXPECT_FALSE(sample.margins); // "On" is not "Yes"
+    EXPECT_EQ(sample.count, 0);
+    EXPECT_EQ(sample.calls, (std::vector<QString>{"first", "second"}));
+}
+
+} // namespace
