@@ -112,6 +112,9 @@ public:
     void Event_DocumentCreated();
     // A request to quit from outside (session manager, SIGTERM); false when dropped.
     bool Event_QuitRequested();
+    // A quit signal (SIGTERM, SIGINT, SIGHUP): ends any modal loop and quits as
+    // the Quit command does.
+    void Event_QuitSignal();
 
     // Documents given on the command line or handed over by a later launch.
     void OpenDocuments(const QStringList& paths);

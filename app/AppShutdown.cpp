@@ -87,3 +87,26 @@ bool App::Event_QuitRequested()
     QuitApplication(0);
     return true;
 }
+
+void App::Event_QuitSignal()
+{
+    // A message box or file dialog in front is answered with its cancel, so its
+    // loop ends and the code that asked goes on as if the user had cancelled.
+    QWidget* last = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == last) {
+            break;
+        }
+        last = modal;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else if (!qobject_cast<DesktopWindow*>(modal)) {
+            modal->close();
+        } else {
+            break;
+        }
+    }
+    // Every window is asked to close, the modal ones ending their loops; one that
+    // refuses (work to keep) keeps the application running.
+    QuitApplication(0);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// SIGTERM and SIGHUP become a quit request on the main thread.
+// SIGTERM, SIGINT and SIGHUP become a quit request on the main thread.
 
 #include <QObject>
 

@@ -40,7 +40,12 @@ int main(int argc, char** argv)
                          });
                      });
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [&app] { app.Event_QuitRequested(); });
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [&app] {
+        TessalyApplication::Guarded([&] {
+            app.Event_QuitSignal();
+            return true;
+        });
+    });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager& manager) {
         if (!app.Event_QuitRequested()) {
             manager.cancel();

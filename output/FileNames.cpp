@@ -1,5 +1,6 @@
 #include "output/BarcodeOutput.h"
 
+#include "platform/DataFolders.h"
 #include "platform/Errors.h"
 #include "platform/forms/Dialogs.h"
 
@@ -58,18 +59,6 @@ bool IsFolder(const QString& path)
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.exists() && info.isDir();
-}
-
-QString ApplicationDataSubfolder(const QString& name)
-{
-    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (support.isEmpty()) throw Platform::IOException(QStringLiteral("No application data folder."));
-    QString folder = QDir(support).filePath(QStringLiteral("Tessaly"));
-    if (!name.isEmpty()) folder = QDir(folder).filePath(name);
-    if (!QDir().mkpath(folder) || !IsFolder(folder)) {
-        throw Platform::IOException(QStringLiteral("Cannot make the folder \"%1\".").arg(folder));
-    }
-    return folder;
 }
 
 } // namespace
@@ -136,7 +125,7 @@ QString PrivateTemporaryFolder()
 QString GetApplicationSupportDraggedItemsFolder()
 {
     try {
-        return ApplicationDataSubfolder(QStringLiteral("Dragged Items"));
+        return Platform::ApplicationDataFolder(QStringLiteral("Dragged Items"));
     } catch (const Platform::IOException&) {
         return {};
     }
@@ -145,7 +134,7 @@ QString GetApplicationSupportDraggedItemsFolder()
 QString GetApplicationSupportTemporaryFolder()
 {
     try {
-        return ApplicationDataSubfolder(QStringLiteral("Temporary"));
+        return Platform::ApplicationDataFolder(QStringLiteral("Temporary"));
     } catch (const Platform::IOException&) {
         return {};
     }

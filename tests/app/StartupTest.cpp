@@ -4,15 +4,23 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "engine/OCRFonts.h"
+#include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include "app/QuitSignals.h"
+
 #include <QDir>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QFile>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -248,6 +256,62 @@ TEST(Startup, DataFolders)
     EXPECT_THROW(app.ApplicationDataFolder(true), Platform::IOException);
     EXPECT_THROW(app.ApplicationDataSubfolder(QStringLiteral("Temporary"), true), Platform::IOException);
     EXPECT_TRUE(QFileInfo(folder).isFile());
+}
+
+// A quit signal while a modal window (and a message box over it) is open ends
+// their loops and the application's own.
+TEST(Startup, AQuitSignalEndsModalLoopsAndQuits)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool withMessageBox : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "signal " << signal << (withMessageBox ? " with a message box" : ""));
+            App app;
+            QuitSignals quitSignals;
+            QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [&app] { app.Event_QuitSignal(); });
+            auto* modal = DesktopWindow::Create<DesktopWindow>();
+            modal->SetType(DesktopWindow::Types::MovableModal);
+            QPointer<DesktopWindow> watched(modal);
+            bool boxAnswered = false;
+            // The application's own loop (its exit also ends every loop inside it).
+            QObject context;
+            QTimer::singleShot(0, &context, [&] {
+                QTimer::singleShot(0, [&] {
+                    if (withMessageBox) {
+                        QTimer::singleShot(0, [signal] { ::raise(signal); });
+                        QMessageBox box(QMessageBox::Question, QStringLiteral("Title"), QStringLiteral("Text"),
+                                        QMessageBox::Ok | QMessageBox::Cancel);
+                        box.exec();
+                        boxAnswered = true;
+                    } else {
+                        ::raise(signal);
+                    }
+                });
+                modal->ShowModal(nullptr);
+            });
+            // A generous limit, so that a dropped signal fails instead of hanging.
+            QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); });
+            EXPECT_EQ(QCoreApplication::exec(), 0);
+            EXPECT_TRUE(!watched || watched->IsClosed());
+            EXPECT_EQ(boxAnswered, withMessageBox);
+            CloseAll();
+        }
+    }
+}
+
+TEST(Startup, DataFoldersAreMadeWithTheirParentsOnAFreshProfile)
+{
+    // A new home folder has no data folder yet (no ~/.local/share).
+    AppTest::TemporaryProfile profile;
+    ASSERT_FALSE(QFileInfo::exists(profile.DataHome()));
+    App app;
+    EXPECT_EQ(app.ApplicationDataFolder(true), profile.DataHome() + QStringLiteral("/Tessaly"));
+    EXPECT_TRUE(QFileInfo(profile.DataHome() + QStringLiteral("/Tessaly")).isDir());
+    QDir(profile.DataHome()).removeRecursively();
+    EXPECT_EQ(app.ApplicationDataSubfolder(QStringLiteral("Temporary"), true),
+              profile.DataHome() + QStringLiteral("/Tessaly/Temporary"));
+    QDir(profile.DataHome()).removeRecursively();
+    EXPECT_TRUE(BarcodeOutput::GetApplicationSupportDraggedItemsFolder().startsWith(profile.DataHome()));
+    EXPECT_TRUE(QFileInfo(profile.DataHome() + QStringLiteral("/Tessaly/Dragged Items")).isDir());
 }
 
 TEST(Startup, CommandLineSplitting)
