@@ -14,8 +14,12 @@
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "output/BarcodeOutput.h"
+#include "output/Printing.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
+
+#include "settings/Preferences.h"
 
 #include <QGuiApplication>
 
@@ -32,6 +36,7 @@ App::App()
     InstallMenuBar();
     sApp = this;
     MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
+    InstallOutputHooks();
     InstallDefaultWindows();
     Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
@@ -70,6 +75,9 @@ App::~App()
     }
     MainMenu::SetWebLinkBaseSource({});
     MainMenu::SetUrlOpener({});
+    BarcodeOutput::SetInitialDirectoryStore({}, {});
+    BarcodeOutput::SetHelpPageOpener({});
+    BarcodeOutput::SetMakerWebAddressSource({});
     if (sApp == this) {
         sApp = nullptr;
         // The bars go with the application object, before the widgets' application.
@@ -117,4 +125,20 @@ void App::InstallDefaultWindows()
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
     mWindows.InitializeEngine = [] { Zephral::Initialize(); };
     mWindows.InitializeScenes = [] {};
+}
+
+void App::InstallOutputHooks()
+{
+    // The save prompt's folder is remembered in the preferences, its help
+    // button opens the web site's page, and reports print the web site's address.
+    BarcodeOutput::SetInitialDirectoryStore(
+        [] {
+            const Defaults::FolderItemRef folder = Preferences::InitialDirectory();
+            return folder ? folder->NativePath() : QString();
+        },
+        [](const QString& folder) {
+            Preferences::SetInitialDirectory(folder.isEmpty() ? nullptr : Defaults::FolderItem::FromPath(folder));
+        });
+    BarcodeOutput::SetHelpPageOpener([](const QString& path) { MainMenu::GotoTessalyURL(path); });
+    BarcodeOutput::SetMakerWebAddressSource([] { return WebSite::DisplayAddress(); });
 }

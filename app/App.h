@@ -167,6 +167,7 @@ private:
     void CreateViewMenu();
     void InitializePreferences();
     void InstallSymbologyPreferences();
+    void InstallOutputHooks();
     void PromptMoveMe();
     void PromptEmailSubscription(Platform::DesktopWindow* parent);
     void InstallDefaultWindows();

@@ -39,6 +39,16 @@ QString LinkBase()
     return BaseAddress() + QStringLiteral("/app/links/desktop/");
 }
 
+QString DisplayAddress()
+{
+    QString address = BaseAddress();
+    const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) {
+        address.remove(0, scheme + 3);
+    }
+    return address;
+}
+
 QString FeedAddress()
 {
     return BaseAddress() + QStringLiteral("/app/sparkle/tessaly-26-macos.xml");

@@ -29,10 +29,10 @@ std::shared_ptr<PrintDialogs>& CurrentDialogs()
     return dialogs;
 }
 
-QString& WebAddress()
+std::function<QString()>& WebAddressSource()
 {
-    static QString address = QStringLiteral("www.tessaly.app");
-    return address;
+    static std::function<QString()> source;
+    return source;
 }
 
 double AtLeast72(std::int64_t resolution)
@@ -244,12 +244,12 @@ bool Print(const std::shared_ptr<ArtisticLayer>& layer, const PageSetup* setup)
 
 QString MakerWebAddress()
 {
-    return WebAddress();
+    return WebAddressSource() ? WebAddressSource()() : QString();
 }
 
-void SetMakerWebAddress(const QString& address)
+void SetMakerWebAddressSource(std::function<QString()> source)
 {
-    WebAddress() = address;
+    WebAddressSource() = std::move(source);
 }
 
 QString ReportTitle(const std::shared_ptr<ArtisticLayer>& layer)

@@ -6,8 +6,10 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,9 +118,10 @@ QString ReportTitle(const std::shared_ptr<ArtisticLayer>& layer);
 bool ReportHasValueLine(const std::shared_ptr<ArtisticLayer>& layer);
 QString ReportValueLine(const std::shared_ptr<ArtisticLayer>& layer);
 
-// The maker's web address printed in the report's footer.
+// The maker's web address printed in the report's footer, from the source the
+// application sets (its web-site setting); empty without one.
 QString MakerWebAddress();
-void SetMakerWebAddress(const QString& address);
+void SetMakerWebAddressSource(std::function<QString()> source);
 
 // Prints the one-page proof sheet: title, value, the artwork with trim
 // marks, the encoder's settings and the footer. False without a layer or an

@@ -4,7 +4,10 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "engine/OCRFonts.h"
+#include "app/WebSite.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputSupport.h"
+#include "output/Printing.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopContainer.h"
@@ -296,6 +299,44 @@ TEST(Startup, AQuitSignalEndsModalLoopsAndQuits)
             CloseAll();
         }
     }
+}
+
+TEST(Startup, TheSavePromptsFolderOutlastsTheProcess)
+{
+    AppTest::TemporaryProfile profile;
+    const QString labels = profile.Path() + QStringLiteral("/labels");
+    ASSERT_TRUE(QDir().mkpath(labels));
+    {
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        BarcodeOutput::SetInitialDirectory(labels);
+        app.Event_Closing();
+        CloseAll();
+    }
+    Preferences::SetStoreFactoryForTesting({});
+    Observed run;
+    App app;
+    Script(app, run, true);
+    app.Event_Opening();
+    EXPECT_EQ(BarcodeOutput::InitialDirectory(), labels);
+    app.Event_Closing();
+    CloseAll();
+}
+
+// The writers' help button and the report's footer follow the web-site setting.
+TEST(Startup, TheWritersHelpPageAndReportAddressFollowTheWebSite)
+{
+    App app;
+    WebSite::SetBaseAddress(QStringLiteral("https://labels.example.org/shop"));
+    QStringList opened;
+    app.SetURLOpener([&opened](const QString& url) { opened << url; });
+    BarcodeOutput::OpenHelpPage(QStringLiteral("ghostscript"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://labels.example.org/shop/app/links/desktop/ghostscript")});
+    EXPECT_EQ(BarcodeOutput::MakerWebAddress(), QStringLiteral("labels.example.org/shop"));
+    WebSite::SetBaseAddress({});
+    EXPECT_EQ(BarcodeOutput::MakerWebAddress(), QStringLiteral("tessaly.example"));
 }
 
 TEST(Startup, DataFoldersAreMadeWithTheirParentsOnAFreshProfile)

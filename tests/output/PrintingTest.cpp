@@ -194,6 +194,7 @@ TEST_F(OutputTest, BarcodeReportPrintsTitleValueSettingsAndFooter)
          "4006381333931 (8110)106141416543213500110000", "4006381333931", {}},
         {"QR Code", qr, "QR Code Barcode Report", "", "Tessaly report QR", {"% Value: Tessaly report QR"}},
     };
+    BarcodeOutput::SetMakerWebAddressSource([] { return QStringLiteral("shop.example.org/labels"); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPrintingInUse printing;
@@ -211,10 +212,11 @@ TEST_F(OutputTest, BarcodeReportPrintsTitleValueSettingsAndFooter)
             EXPECT_TRUE(text.contains(c.valueLine)) << text.toStdString();
         }
         EXPECT_TRUE(text.contains(QStringLiteral("Printed with Tessaly"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(BarcodeOutput::MakerWebAddress())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("shop.example.org/labels"))) << text.toStdString();
         for (const QString& line : c.printed) EXPECT_TRUE(text.contains(line)) << text.toStdString();
         EXPECT_EQ(TestSupport::DecodeOne(RenderPage(pdf, 300)).text, c.decoded);
     }
+    BarcodeOutput::SetMakerWebAddressSource({});
 }
 
 TEST(ReportValueLine, ElementsRunTogetherAfterTheValue)
