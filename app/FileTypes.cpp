@@ -60,6 +60,7 @@ void Initialize()
     registry.filled = true;
     struct Row {
         const char* name;
+        const char* description;
         const char* extensions;
         const char* macType;
         const char* macCreator;
@@ -67,22 +68,23 @@ void Initialize()
         const char* conformsTo;
     };
     static const Row rows[] = {
-        {"application/postscript", ".eps;.epsf", "EPSF", "vgrd", "com.adobe.encapsulated-postscript",
+        {"application/postscript", "EPS files", ".eps;.epsf", "EPSF", "vgrd", "com.adobe.encapsulated-postscript",
          "public.data, public.composite-content"},
-        {"image/bmp", ".bmp", "BMP ", "????", "com.microsoft.bmp", "public.data"},
-        {"image/tiff", ".tif;.tiff;.jfx", "TIFF", "????", "public.tiff", "public.data"},
-        {"application/pdf", ".pdf", "PDF ", "????", "com.adobe.pdf", "public.data, public.composite-content"},
-        {"text/plain", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
+        {"image/bmp", "BMP pictures", ".bmp", "BMP ", "????", "com.microsoft.bmp", "public.data"},
+        {"image/tiff", "TIFF pictures", ".tif;.tiff;.jfx", "TIFF", "????", "public.tiff", "public.data"},
+        {"application/pdf", "PDF documents", ".pdf", "PDF ", "????", "com.adobe.pdf", "public.data, public.composite-content"},
+        {"text/plain", "Text files", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
          "????", "public.text", "public.data, public.content"},
-        {"Windows TrueType font", ".ttf", "????", "????", "", "public.data"},
-        {"vCard", ".vcf", "vCrd", "????", "", "public.data"},
-        {"image/png", ".png", "PNGf", "", "public.png", "public.image, public.data"},
-        {"text/tab-separated-values", ".tsv;.tab", "TEXT", "", "public.tab-separated-values-text",
+        {"Windows TrueType font", "TrueType fonts", ".ttf", "????", "????", "", "public.data"},
+        {"vCard", "Contact cards", ".vcf", "vCrd", "????", "", "public.data"},
+        {"image/png", "PNG pictures", ".png", "PNGf", "", "public.png", "public.image, public.data"},
+        {"text/tab-separated-values", "Tab-separated text", ".tsv;.tab", "TEXT", "", "public.tab-separated-values-text",
          "public.delimited-values-text, public.data"},
     };
     for (const Row& row : rows) {
         auto type = std::make_shared<FileType>();
         type->Name = QString::fromLatin1(row.name);
+        type->Description = QString::fromLatin1(row.description);
         type->Extensions = QString::fromLatin1(row.extensions);
         type->MacType = QString::fromLatin1(row.macType);
         type->MacCreator = QString::fromLatin1(row.macCreator);
@@ -129,7 +131,7 @@ QStringList NameFilters(const QString& filter)
         for (const QString& extension : type->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             patterns << QLatin1Char('*') + extension;
         }
-        filters << type->Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        filters << type->Description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }

@@ -11,6 +11,8 @@
 class FileType {
 public:
     QString Name;
+    // What file dialogs show for the type ("EPS files").
+    QString Description;
     // Extensions with their leading dot, separated by ";".
     QString Extensions;
     QString MacType;
@@ -47,8 +49,8 @@ const FileType& TSV();
 const std::vector<std::shared_ptr<FileType>>& AllFileTypes();
 // The registered type of that name, ignoring letter case; null when none is.
 const FileType* Registered(const QString& name);
-// Dialog patterns for a filter of registered names: "application/postscript
-// (*.eps *.epsf)"; names not registered are left out.
+// Dialog patterns for a filter of registered names, under each type's
+// description: "EPS files (*.eps *.epsf)"; names not registered are left out.
 QStringList NameFilters(const QString& filter);
 
 } // namespace FileTypes

@@ -74,14 +74,15 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
 {
     const QString folder = request.InitialFolder.isEmpty() ? QDir::homePath() : request.InitialFolder;
     const QString filter = request.Filters.join(QStringLiteral(";;"));
+    // Desktop file dialogs have no prompt line: the prompt is the caption when no title is given.
+    const QString caption = request.Title.isEmpty() ? request.PromptText : request.Title;
     switch (request.Kind) {
     case FileDialogRequest::Kinds::Save:
-        return QFileDialog::getSaveFileName(parent, request.Title,
-                                            QDir(folder).filePath(request.SuggestedFileName), filter);
+        return QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(request.SuggestedFileName), filter);
     case FileDialogRequest::Kinds::Open:
-        return QFileDialog::getOpenFileName(parent, request.Title, folder, filter);
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     case FileDialogRequest::Kinds::SelectFolder:
-        return QFileDialog::getExistingDirectory(parent, request.Title, folder);
+        return QFileDialog::getExistingDirectory(parent, caption, folder);
     }
     return {};
 }

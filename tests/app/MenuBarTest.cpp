@@ -306,7 +306,7 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("FileOpenEPSBarcode")));
     ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
     EXPECT_EQ(dialogs->FileDialogs()[0].PromptText, QStringLiteral("Select an EPS barcode generated with Tessaly"));
-    EXPECT_EQ(dialogs->FileDialogs()[0].Filters, QStringList{QStringLiteral("application/postscript (*.eps *.epsf)")});
+    EXPECT_EQ(dialogs->FileDialogs()[0].Filters, QStringList{QStringLiteral("EPS files (*.eps *.epsf)")});
     EXPECT_TRUE(dialogs->Messages().empty());
     Zephral::SetLastAccessRecorder({});
 }
@@ -438,8 +438,8 @@ TEST(FileTypes, RegistryAndFilters)
     EXPECT_EQ(filter, QStringLiteral("text/plain;text/tab-separated-values"));
     const QStringList patterns = FileTypes::NameFilters(filter);
     ASSERT_EQ(patterns.size(), 2);
-    EXPECT_TRUE(patterns[0].startsWith(QStringLiteral("text/plain (*.asc *.ascii *.bas")));
-    EXPECT_EQ(patterns[1], QStringLiteral("text/tab-separated-values (*.tsv *.tab)"));
+    EXPECT_TRUE(patterns[0].startsWith(QStringLiteral("Text files (*.asc *.ascii *.bas")));
+    EXPECT_EQ(patterns[1], QStringLiteral("Tab-separated text (*.tsv *.tab)"));
 }
 
 } // namespace
