@@ -149,13 +149,13 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // The first instance now shows the refusal of that file: a message box is
-    // in front, so a quit request waits for it.
+    // The first instance now shows the refusal of that file in a message box;
+    // a quit signal ends it and quits with the shut-down steps run.
     QThread::msleep(500);
     first->terminate();
-    EXPECT_FALSE(first->waitForFinished(1500));
-    first->kill();
-    first->waitForFinished(5000);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
 }
 
 TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)
