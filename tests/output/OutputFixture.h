@@ -79,11 +79,7 @@ protected:
     // Renders an EPS file in Ghostscript and reads the one symbol in it.
     static TestSupport::Decoded RenderAndDecode(const QString& eps)
     {
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(eps, 300, &log);
-        EXPECT_FALSE(png.isEmpty()) << log.toStdString();
-        if (png.isEmpty()) return {};
-        return TestSupport::DecodeOne(QImage(png));
+        return TestSupport::DecodeOne(TestSupport::GhostscriptPicture(eps, 300));
     }
 
     QTemporaryDir mDir;

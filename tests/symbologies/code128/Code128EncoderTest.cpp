@@ -206,7 +206,7 @@ TEST(Code128Encoder, PostScriptReadsBackThroughGhostscript)
     ZephralCode128 code;
     code.SetValue(QStringLiteral("EPS 128"));
     code.SetLightMarginIndicators(true);
-    const TestSupport::Decoded d = ReadPostScript(code, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(code, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("EPS 128"));
 }

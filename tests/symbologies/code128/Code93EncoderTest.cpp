@@ -118,7 +118,7 @@ TEST(Code93Encoder, SymbolsReadBackAtEveryResolution)
     }
     ZephralCode93 code;
     code.SetValue(QStringLiteral("EPS-93"));
-    const TestSupport::Decoded d = ReadPostScript(code, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(code, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("EPS-93"));
 }

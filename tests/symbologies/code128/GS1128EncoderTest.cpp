@@ -159,7 +159,7 @@ TEST(GS1128Encoder, SymbolsReadBackAsGS1AtEveryResolution)
     ZephralGS1128 gs1;
     gs1.SetValue(ElementsOf({{"00", "038001234000000018"}}));
     gs1.SetSSCC18(true);
-    const TestSupport::Decoded d = ReadPostScript(gs1, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(gs1, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("00038001234000000018"));
 }

@@ -12,11 +12,9 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
 #include "platform/Picture.h"
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -73,8 +71,6 @@ QString SampleRow(const QImage& image, int row, int left, int modules, int pixel
 // from the picture and from Ghostscript's rendering of the PostScript.
 TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QStringList bodies = RandomBodies(6, 31337);
     int n = 0;
     for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni}) {
@@ -93,12 +89,8 @@ TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
                 EXPECT_EQ(read.format, QStringLiteral("DataBar"));
 
                 if (body == bodies.first()) {
-                    const QString eps = WriteEps(dir, QStringLiteral("s%1").arg(n), e->GeneratePostScript(),
-                                                 e->MillimeterWidth(), e->MillimeterHeight());
-                    QString log;
-                    const QString png = TestSupport::RenderWithGhostscript(eps, static_cast<int>(dpi), &log);
-                    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-                    const TestSupport::Decoded fromEps = TestSupport::DecodeFile(png);
+                    const TestSupport::Decoded fromEps =
+                        TestSupport::DecodeThroughGhostscript(*e, static_cast<int>(dpi), {}, EpsMargin);
                     EXPECT_TRUE(fromEps.valid) << Name(kind) << " EPS " << dpi;
                     EXPECT_EQ(fromEps.text, e->Value()) << Name(kind) << " EPS " << dpi;
                 }

@@ -6,15 +6,14 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <zint.h>
 
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "support/EncoderOracles.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
@@ -127,20 +126,8 @@ inline bool HoldsAlone(const QString& row, const QString& modules)
     return !row.left(at).contains(QLatin1Char('1')) && !row.mid(at + modules.size()).contains(QLatin1Char('1'));
 }
 
-// The PostScript document as an EPS file with a 10-point margin; empty when it cannot be written.
-inline QString WriteEps(const QTemporaryDir& dir, const QString& name, const QByteArray& document, double widthMm,
-                        double heightMm)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".eps"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    const int w = static_cast<int>(std::ceil(widthMm * 72 / 25.4)) + 10;
-    const int h = static_cast<int>(std::ceil(heightMm * 72 / 25.4)) + 10;
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -10 -10 " + QByteArray::number(w) + ' ' +
-               QByteArray::number(h) + "\n");
-    file.write(document);
-    return path;
-}
+// The symbols are rendered with a light margin of 10 points around them.
+inline const TestSupport::EpsFrame EpsMargin{10, false};
 
 struct Rect {
     double x, y, right, top;

@@ -10,11 +10,9 @@
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -483,8 +481,6 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
         "(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N",
         "(01)12345678901231(7003)1234567890(10)AB",
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     int n = 0;
     for (int segments : {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}) {
         for (const char* content : contents) {
@@ -504,12 +500,7 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
         }
         // Ghostscript's rendering of the PostScript reads alike.
         auto e = Make(segments, QString::fromLatin1(contents[n % std::size(contents)]));
-        const QString eps = WriteEps(dir, QStringLiteral("s%1").arg(segments), e->GeneratePostScript(),
-                                     e->MillimeterWidth(), e->MillimeterHeight());
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(eps, 400, &log);
-        ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-        const TestSupport::Decoded fromEps = TestSupport::DecodeFile(png);
+        const TestSupport::Decoded fromEps = TestSupport::DecodeThroughGhostscript(*e, 400, {}, EpsMargin);
         EXPECT_EQ(fromEps.text, e->ParseElementStringsToDisplayText()) << "EPS S=" << segments;
     }
 }

@@ -12,8 +12,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 
 #include <zint.h>
@@ -297,19 +295,10 @@ TEST_F(Code39Drawing, PostScriptBarsAndTextRenderInGhostscript)
     EXPECT_TRUE(adjusted.contains("n " + ValueCalculations::FormatPS(10 * 0.254 + 1 / 300.0 * 25.4, 4).toLatin1() + " "))
         << adjusted.left(400).toStdString();
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("code39.eps"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const double w = encoder.MillimeterWidth() * 72 / 25.4, h = encoder.MillimeterHeight() * 72 / 25.4;
-    file.write(QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n%%HiResBoundingBox: 0 0 %3 %4\n")
-                   .arg(std::ceil(w)).arg(std::ceil(h)).arg(w).arg(h).toLatin1() + ps);
-    file.close();
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
-    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-    TestSupport::DecodeOptions options;
-    const auto decoded = TestSupport::DecodeOneWith(QImage(png), options);
+    TestSupport::EpsFrame frame;
+    frame.hiResBox = true;
+    const auto decoded =
+        TestSupport::DecodeThroughGhostscript(ps, encoder.MillimeterWidth(), encoder.MillimeterHeight(), 300, {}, frame);
     EXPECT_EQ(decoded.text, QStringLiteral("TESSALY-39"));
     EXPECT_EQ(encoder.Render(3), nullptr);
 }
