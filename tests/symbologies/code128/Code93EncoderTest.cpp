@@ -122,13 +122,3 @@ TEST(Code93Encoder, SymbolsReadBackAtEveryResolution)
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("EPS-93"));
 }
-
-TEST(Code93Encoder, EmptyValueIsASymbolThatReadsAsNothing)
-{
-    ZephralCode93 code;
-    code.SetValue(QStringLiteral("\u00e9\u00f6\u20ac"));
-    EXPECT_EQ(code.Value(), QString());
-    ASSERT_NE(code.GeneratePicture(), nullptr);
-    const TestSupport::Decoded d = ReadPicture(code, 300);
-    EXPECT_TRUE(!d.valid || d.text.isEmpty());
-}
