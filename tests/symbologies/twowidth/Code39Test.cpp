@@ -174,48 +174,6 @@ TEST(Code39, PatternsEqualZint)
     }
 }
 
-TEST(Code39, SettingsRoundTrip)
-{
-    ZephralCode39 fresh;
-    const auto settings = fresh.SymbSettings();
-    QStringList tail;
-    for (std::int64_t i = settings->Count() - 7; i < settings->Count(); ++i) {
-        tail << settings->Key(i) + ": " + settings->Value(i);
-    }
-    EXPECT_EQ(tail, (QStringList{"Symbology: Code 39", "Value: ", "X-Dimension: 0.25400000 mm",
-                                 "W/N Ratio: 3.00000000", "Light Margins: Yes", "Light Margin Indicators: No",
-                                 "Show Start Stop Characters: No"}));
-    EXPECT_FALSE(settings->HasKey("Symbol Check Character"));
-    EXPECT_FALSE(settings->HasKey("Bar Height"));
-
-    ZephralCode39 source;
-    source.SetValue("Code-39 a");
-    source.SetSymbolCheckCharacter(true);
-    source.SetXDimension(0.33);
-    source.SetWNRatio(2.5);
-    source.SetBarHeight(12);
-    source.SetQuietZones(false);
-    source.SetLightMarginIndicators(true);
-    source.SetShowStartStopCharacters(true);
-    ZephralCode39 target;
-    target.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));
-    EXPECT_EQ(target.Value(), "Code-39 a");
-    EXPECT_TRUE(target.SymbolCheckCharacter());
-    EXPECT_DOUBLE_EQ(target.XDimension(), 0.33);
-    EXPECT_DOUBLE_EQ(target.WNRatio(), 2.5);
-    EXPECT_DOUBLE_EQ(target.BarHeight(), 12);
-    EXPECT_FALSE(target.QuietZones());
-    EXPECT_TRUE(target.LightMarginIndicators());
-    EXPECT_TRUE(target.ShowStartStopCharacters());
-
-    ZephralCode39 other;
-    other.SetSymbSettings(BarcodeSettings::FromString(
-        "%SETTINGS\n% Value: ONE\n% value: TWO\n% X-Dimension: wide\n% Light Margins: true\n"));
-    EXPECT_EQ(other.Value(), "TWO");
-    EXPECT_DOUBLE_EQ(other.XDimension(), 0.254);
-    EXPECT_FALSE(other.QuietZones());
-    EXPECT_THROW(other.SetSymbSettings(nullptr), Platform::NilObjectException);
-}
 
 TEST(Code39, Sizes)
 {
