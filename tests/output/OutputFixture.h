@@ -8,6 +8,7 @@
 #include "output/BarcodeOutput.h"
 #include "platform/ResourceLocator.h"
 #include "platform/forms/Dialogs.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -24,10 +25,7 @@ protected:
     static void SetUpTestSuite()
     {
         QStandardPaths::setTestModeEnabled(true);
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
+        TestSupport::LoadApplicationFonts();
     }
 
     void SetUp() override

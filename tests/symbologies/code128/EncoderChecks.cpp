@@ -6,6 +6,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,8 @@ namespace EncoderChecks {
 namespace {
 
 // The encoders draw their text in the application's own OCR-B face.
-class ApplicationFonts : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
-
 [[maybe_unused]] const ::testing::Environment* const Fonts =
-    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::ApplicationFontsEnvironment);
 
 } // namespace
 

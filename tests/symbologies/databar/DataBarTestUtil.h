@@ -13,6 +13,7 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/EncoderOracles.h"
 #include "support/TestSupport.h"
 
@@ -28,10 +29,7 @@ namespace DataBarTest {
 inline void LoadFonts()
 {
     static const bool loaded = [] {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
+        TestSupport::LoadApplicationFonts();
         return true;
     }();
     (void)loaded;

@@ -6,6 +6,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/EncoderOracles.h"
 #include "support/TestSupport.h"
 
@@ -19,18 +20,8 @@ namespace TwoDChecks {
 namespace {
 
 // Human-readable text is drawn in the application's own OCR-B face.
-class ApplicationFonts : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
-
 [[maybe_unused]] const ::testing::Environment* const Fonts =
-    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::ApplicationFontsEnvironment);
 
 // Every pixel takes the darkest grey within radius pixels across and down.
 QImage Dilated(const QImage& picture, int radius)

@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -18,16 +19,7 @@
 
 namespace {
 
-class Codabar : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using Codabar = TestSupport::ApplicationFontsSuite;
 
 // zint draws Codabar at its own ratio and ends the row with a space: compare
 // the bars and spaces as narrow and wide.

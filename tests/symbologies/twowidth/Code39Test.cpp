@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -200,16 +201,7 @@ TEST(Code39, Sizes)
 
 namespace {
 
-class Code39Drawing : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using Code39Drawing = TestSupport::ApplicationFontsSuite;
 
 } // namespace
 
