@@ -214,31 +214,15 @@ TEST_F(DataBarRender, BarGeometryInMillimetres)
 
 TEST_F(DataBarRender, WidthAdjustmentInDots)
 {
-    const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment; double grow, shift; };
-    const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
-    for (const Case& c : cases) {
-        for (Kind kind : {Kind::Omni, Kind::StackedOmni}) {
+    for (Kind kind : {Kind::Omni, Kind::StackedOmni}) {
+        SCOPED_TRACE(Name(kind));
+        ExpectBarsAdjustedInDots([kind]() -> std::unique_ptr<BarcodeBase> {
             auto e = Make(kind);
             e->SetHumanReadable(false);
             e->SetTransparent(true);
             e->SetValue(QStringLiteral("0001234567890"));
-            const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
-            e->SetDPI(300);
-            e->SetWidthAdjustment(c.adjustment);
-            const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(plain.size(), adjusted.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
-                EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
-            }
-            // PostScript at 0 DPI is drawn without the adjustment.
-            e->SetDPI(0);
-            const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(none.size(), plain.size());
-            EXPECT_DOUBLE_EQ(none[0].x, plain[0].x);
-            EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
-        }
+            return e;
+        });
     }
 
     // At 300 DPI a 0.254 mm module is three pixels: the first two one-module

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -145,6 +147,34 @@ inline std::vector<Rect> Rectangles(const QByteArray& postScript)
         }
     }
     return out;
+}
+
+// A width adjustment of n dots at 300 DPI widens every bar by n dots and moves it
+// left by n / 2 dots, rounded toward zero; at 0 DPI nothing is adjusted. made()
+// gives a fresh encoder, already given its value, without text and transparent.
+inline void ExpectBarsAdjustedInDots(const std::function<std::unique_ptr<BarcodeBase>()>& made)
+{
+    const double dot = 25.4 / 300;
+    struct Case { std::int64_t adjustment; double grow, shift; };
+    const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adjustment);
+        const std::unique_ptr<BarcodeBase> e = made();
+        const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
+        e->SetDPI(300);
+        e->SetWidthAdjustment(c.adjustment);
+        const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
+        ASSERT_EQ(plain.size(), adjusted.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
+            EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
+        }
+        e->SetDPI(0);
+        const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
+        ASSERT_EQ(none.size(), plain.size());
+        EXPECT_DOUBLE_EQ(none[0].x, plain[0].x);
+        EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
+    }
 }
 
 } // namespace DataBarTest

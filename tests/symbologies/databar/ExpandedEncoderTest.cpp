@@ -398,27 +398,14 @@ TEST_F(DataBarExpandedEncoder, BarsInMillimetres)
 
 TEST_F(DataBarExpandedEncoder, WidthAdjustmentInDots)
 {
-    const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment; double grow, shift; };
-    for (const Case& c : {Case{3, 3 * dot, -dot}, Case{1, dot, 0}, Case{-1, -dot, 0}, Case{-3, -3 * dot, dot}}) {
-        for (int segments : {0, 4}) {
+    for (int segments : {0, 4}) {
+        SCOPED_TRACE(segments);
+        ExpectBarsAdjustedInDots([segments]() -> std::unique_ptr<BarcodeBase> {
             auto e = Make(segments, QStringLiteral("(01)00012345678905(10)AAAAAAA"));
             e->SetHumanReadable(false);
             e->SetTransparent(true);
-            const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
-            e->SetDPI(300);
-            e->SetWidthAdjustment(c.adjustment);
-            const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(plain.size(), adjusted.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
-                EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
-            }
-            e->SetDPI(0);
-            const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(none.size(), plain.size());
-            EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
-        }
+            return e;
+        });
     }
 }
 
