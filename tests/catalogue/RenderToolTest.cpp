@@ -47,10 +47,7 @@ QImage PictureOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
     if (suffix == "eps" || suffix == "pdf") {
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
-        EXPECT_FALSE(png.isEmpty()) << log.toStdString();
-        return QImage(png);
+        return TestSupport::GhostscriptPicture(path, 300);
     }
     return QImage(path);
 }

@@ -6,6 +6,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -13,16 +14,7 @@
 
 namespace {
 
-class BaseTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using BaseTest = TestSupport::ApplicationFontsSuite;
 
 // An encoder of a given size and automatic text size.
 class SizedEncoder : public BarcodeBase {

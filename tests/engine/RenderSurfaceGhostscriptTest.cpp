@@ -12,9 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -61,19 +59,10 @@ int Outliers(const std::vector<bool>& a, const std::vector<bool>& b, int size, i
 
 int InkCount(const std::vector<bool>& mask) { return int(std::count(mask.begin(), mask.end(), true)); }
 
-// Renders a surface's document as an EPS of the drawing's size.
-QImage Ghostscript(const QByteArray& document, const QString& folder, const QString& name)
+// A surface's document rendered by Ghostscript as an EPS of the drawing's size.
+QImage Ghostscript(const QByteArray& document)
 {
-    const QString eps = QDir(folder).filePath(name + QStringLiteral(".eps"));
-    QFile file(eps);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n" + document);
-    file.close();
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(eps, Dpi, &log);
-    EXPECT_FALSE(png.isEmpty()) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << log.toStdString();
-    return QImage(png);
+    return TestSupport::GhostscriptPicture(document, Side, Side, Dpi);
 }
 
 void LoadFromSourceTree()
@@ -123,8 +112,6 @@ TEST(RenderSurfaceBothBackEnds, AgreeWithinOnePixelAt600Dpi)
              s.DrawRenderSurface(4, 6, child, 1);
          }},
     };
-    QTemporaryDir dir;
-    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Surface raster = std::make_shared<RenderSurface>(1, OutputColorModels::CMYK, Side, Side, Dpi);
@@ -133,7 +120,7 @@ TEST(RenderSurfaceBothBackEnds, AgreeWithinOnePixelAt600Dpi)
             s->SetDrawingColor(ZephralColor::BlackColor());
             c.draw(*s);
         }
-        const QImage rendered = Ghostscript(ps->PostScript(false), dir.path(), QString::number(index++));
+        const QImage rendered = Ghostscript(ps->PostScript(false));
         ASSERT_EQ(rendered.size(), QSize(600, 600));
         ASSERT_EQ(raster->Pict()->Image().size(), QSize(600, 600));
         const auto a = Mask(raster->Pict()->Image()), b = Mask(rendered);
@@ -167,8 +154,7 @@ TEST(RenderSurfaceBothBackEnds, EveryOCRGlyphProcedureRuns)
     ASSERT_GT(cell, 2 * 94);
     QByteArray document = s->PostScript(false);
     document.replace("showpage\n", calls + "showpage\n");
-    QTemporaryDir dir;
-    const QImage rendered = Ghostscript(document, dir.path(), QStringLiteral("glyphs"));
+    const QImage rendered = Ghostscript(document);
     ASSERT_FALSE(rendered.isNull());
     EXPECT_GT(InkCount(Mask(rendered)), cell * 20);
 }
@@ -181,7 +167,6 @@ TEST(RenderSurfaceBothBackEnds, OCRTextIsAsWideInPostScriptAsInTheShippedFace)
     const QString text = QStringLiteral("0123-ABC");
     const double em = 200;       // pixels at 600 DPI
     const double x0 = 1, y0 = 10; // baseline start, mm
-    QTemporaryDir dir;
     for (OCRFonts::Face face : {OCRFonts::Face::A, OCRFonts::Face::B}) {
         SCOPED_TRACE(OCRFonts::FamilyName(face).toStdString());
         // Raster: the registered face through the graphics context.
@@ -203,7 +188,7 @@ TEST(RenderSurfaceBothBackEnds, OCRTextIsAsWideInPostScriptAsInTheShippedFace)
         }
         QByteArray document = ps->PostScript(false);
         document.replace("showpage\n", calls + "\nshowpage\n");
-        const QImage rendered = Ghostscript(document, dir.path(), OCRFonts::PostScriptName(face));
+        const QImage rendered = Ghostscript(document);
         ASSERT_EQ(rendered.size(), QSize(600, 600));
 
         const auto a = Mask(raster->Pict()->Image()), b = Mask(rendered);

@@ -8,8 +8,6 @@
 #include "platform/Picture.h"
 #include "support/Oracles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,19 +166,12 @@ TEST_F(SurfaceText, OCRTextAgreesOnBothBackEnds)
             s->SetFont(face, 18, true);
             s->DrawText(3, 3, text, 0);
         }
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("ocr.eps"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // 60 x 12 mm is 170.08 x 34.02 points.
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 171 35\n%%HiResBoundingBox: 0 0 170.07874 34.015748\n" +
-                   ps->PostScript(false));
-        file.close();
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(path, 600, &log);
-        ASSERT_FALSE(png.isEmpty()) << log.toStdString();
+        TestSupport::EpsFrame frame;
+        frame.hiResBox = true;
+        const QImage rendered = TestSupport::GhostscriptPicture(ps->PostScript(false), 60, 12, 600, frame);
+        ASSERT_FALSE(rendered.isNull());
         const QRect fromRaster = InkBounds(raster.Pict()->Image());
-        const QRect fromPostScript = InkBounds(QImage(png).convertToFormat(QImage::Format_ARGB32));
+        const QRect fromPostScript = InkBounds(rendered.convertToFormat(QImage::Format_ARGB32));
         ASSERT_FALSE(fromRaster.isEmpty());
         EXPECT_NEAR(fromRaster.left(), fromPostScript.left(), 3) << face->FullName().toStdString();
         EXPECT_NEAR(fromRaster.right(), fromPostScript.right(), 3) << face->FullName().toStdString();
@@ -197,14 +188,6 @@ TEST_F(SurfaceText, DocumentWithBothKindsOfTextRendersInGhostscript)
     s->DrawText(2, 20, QStringLiteral("0123456789 <>"), 0);
     s->SetFont(Sans(), 12, true);
     s->DrawText(2, 8, QStringLiteral("Tessaly (AVA) \\ text"), 10);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("text.eps"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 142 86\n" + s->PostScript(false));
-    file.close();
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(path, 150, &log);
-    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << log.toStdString();
+    // Ghostscript renders it without an error message.
+    EXPECT_FALSE(TestSupport::GhostscriptPicture(s->PostScript(false), 50, 30, 150).isNull());
 }

@@ -129,8 +129,7 @@ TEST_F(OutputTest, SettingsValuesLoseEveryControlCharacter)
 
     const QString file = Path(QStringLiteral("control.eps"));
     Write(file, eps);
-    QString log;
-    EXPECT_FALSE(TestSupport::RenderWithGhostscript(file, 72, &log).isEmpty()) << log.toStdString();
+    EXPECT_FALSE(TestSupport::GhostscriptPicture(file, 72).isNull());
 }
 
 TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)
@@ -209,7 +208,7 @@ TEST_F(OutputTest, SaveEPSReplacesAtomicallyAndReportsWriteErrors)
     EXPECT_FALSE(BarcodeOutput::SaveEPS(nullptr, QStringLiteral("x"), QString()));
     EXPECT_EQ(scripted.dialogs->FileDialogs().size(), 3u);
     EXPECT_EQ(QDir(mDir.path()).entryList({QStringLiteral("*.eps"), QStringLiteral("*.eps.*")}, QDir::Files),
-              (QStringList{QStringLiteral("label.eps"), QStringLiteral("label.eps.png")}));
+              QStringList{QStringLiteral("label.eps")});
 }
 
 TEST_F(OutputTest, SavingIntoAFolderProbesFreeNames)

@@ -8,6 +8,7 @@
 #include "output/BarcodeOutput.h"
 #include "platform/ResourceLocator.h"
 #include "platform/forms/Dialogs.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -24,10 +25,7 @@ protected:
     static void SetUpTestSuite()
     {
         QStandardPaths::setTestModeEnabled(true);
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
+        TestSupport::LoadApplicationFonts();
     }
 
     void SetUp() override
@@ -79,11 +77,7 @@ protected:
     // Renders an EPS file in Ghostscript and reads the one symbol in it.
     static TestSupport::Decoded RenderAndDecode(const QString& eps)
     {
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(eps, 300, &log);
-        EXPECT_FALSE(png.isEmpty()) << log.toStdString();
-        if (png.isEmpty()) return {};
-        return TestSupport::DecodeOne(QImage(png));
+        return TestSupport::DecodeOne(TestSupport::GhostscriptPicture(eps, 300));
     }
 
     QTemporaryDir mDir;

@@ -44,13 +44,6 @@ QString PrintedText(const QString& pdf)
     return QString::fromUtf8(gs.readAllStandardOutput()).simplified();
 }
 
-QImage RenderPage(const QString& pdf, int dpi)
-{
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(pdf, dpi, &log);
-    EXPECT_FALSE(png.isEmpty()) << log.toStdString();
-    return png.isEmpty() ? QImage() : QImage(png);
-}
 
 // The box of the dark pixels.
 QRect DarkBox(const QImage& picture)
@@ -125,7 +118,7 @@ TEST_F(OutputTest, PrintedPageHoldsTheCentredSymbolThatDecodes)
         ASSERT_TRUE(BarcodeOutput::Print(layer, &setup));
         EXPECT_EQ(printing.dialogs->PrintDialogResolutions(), std::vector<int>{c.dialogResolution});
         ASSERT_TRUE(QFileInfo(pdf).isFile());
-        const QImage page = RenderPage(pdf, 300);
+        const QImage page = TestSupport::GhostscriptPicture(pdf, 300);
         EXPECT_EQ(TestSupport::DecodeOne(page).text, QStringLiteral("PRINT-%1").arg(c.resolution));
         // At 300 DPI the page is 2550 pixels wide; the bars (quiet zones are
         // even) sit in the middle, at their physical width.
@@ -214,7 +207,7 @@ TEST_F(OutputTest, BarcodeReportPrintsTitleValueSettingsAndFooter)
         EXPECT_TRUE(text.contains(QStringLiteral("Printed with Tessaly"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("shop.example.org/labels"))) << text.toStdString();
         for (const QString& line : c.printed) EXPECT_TRUE(text.contains(line)) << text.toStdString();
-        EXPECT_EQ(TestSupport::DecodeOne(RenderPage(pdf, 300)).text, c.decoded);
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::GhostscriptPicture(pdf, 300)).text, c.decoded);
     }
     BarcodeOutput::SetMakerWebAddressSource({});
 }

@@ -3,9 +3,14 @@
 #include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace TestSupport {
 
@@ -23,9 +28,7 @@ QImage Flatten(const QImage& picture)
 
 } // namespace
 
-namespace {
-
-Decoded Read(const QImage& picture, ZXing::DecodeHints hints)
+Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options)
 {
     Decoded out;
     if (picture.isNull()) {
@@ -34,43 +37,15 @@ Decoded Read(const QImage& picture, ZXing::DecodeHints hints)
     const QImage flat = Flatten(picture);
     ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
                           static_cast<int>(flat.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(options.tryHarder);
     hints.setTryRotate(true);
     hints.setMaxNumberOfSymbols(1);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    out.valid = result.isValid();
-    out.text = QString::fromStdString(result.text());
-    out.format = QString::fromStdString(ZXing::ToString(result.format()));
-    out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
-    return out;
-}
-
-} // namespace
-
-Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options)
-{
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
+    hints.setEanAddOnSymbol(options.readAddOn ? ZXing::EanAddOnSymbol::Read : ZXing::EanAddOnSymbol::Ignore);
     hints.setTryCode39ExtendedMode(options.code39Extended);
     hints.setValidateCode39CheckSum(options.code39CheckDigit);
     hints.setValidateITFCheckSum(options.itfCheckDigit);
     hints.setReturnCodabarStartEnd(options.codabarStartStop);
-    return Read(picture, hints);
-}
-
-Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
-{
-    Decoded out;
-    if (picture.isNull()) {
-        return out;
-    }
-    const QImage flat = Flatten(picture);
-    ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
-                          static_cast<int>(flat.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(tryHarder);
-    hints.setTryRotate(true);
-    hints.setMaxNumberOfSymbols(1);
-    hints.setEanAddOnSymbol(readAddOn ? ZXing::EanAddOnSymbol::Read : ZXing::EanAddOnSymbol::Ignore);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     out.valid = result.isValid();
     out.text = QString::fromStdString(result.text());
@@ -79,9 +54,12 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
     return out;
 }
 
-Decoded DecodeFile(const QString& pngPath, bool readAddOn)
+Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
 {
-    return DecodeOne(QImage(pngPath), readAddOn);
+    DecodeOptions options;
+    options.readAddOn = readAddOn;
+    options.tryHarder = tryHarder;
+    return DecodeOneWith(picture, options);
 }
 
 QStringList ZintModules(int symbology, const QByteArray& data, int option1, int option2, int option3,
@@ -131,20 +109,59 @@ std::vector<int> RunLengths(const QString& modules)
     return runs;
 }
 
-QString RenderWithGhostscript(const QString& epsPath, int dpi, QString* log)
+QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, const EpsFrame& frame)
 {
-    const QString out = epsPath + QStringLiteral(".png");
+    // A size a rounding error above whole points is that many points.
+    const auto points = [](double mm) { return mm * 72 / 25.4; };
+    const auto whole = [](double pt) { return static_cast<int>(std::ceil(pt - 1e-9)); };
+    const double w = points(widthMm), h = points(heightMm);
+    const int m = frame.marginPoints;
+    QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + QByteArray::number(-m) + ' ' +
+                     QByteArray::number(-m) + ' ' + QByteArray::number(whole(w) + m) + ' ' +
+                     QByteArray::number(whole(h) + m) + '\n';
+    if (frame.hiResBox) {
+        eps += "%%HiResBoundingBox: " + QByteArray::number(-m) + ' ' + QByteArray::number(-m) + ' ' +
+               QByteArray::number(w + m, 'f', 6) + ' ' + QByteArray::number(h + m, 'f', 6) + '\n';
+    }
+    return eps + body;
+}
+
+QImage GhostscriptPicture(const QString& path, int dpi)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("rendering.png"));
     QProcess gs;
     gs.start(QStringLiteral("gs"),
              {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
               QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pngalpha"),
-              QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out, epsPath});
-    if (!gs.waitForFinished(60000) || gs.exitCode() != 0 || !QFileInfo(out).isFile()) {
-        if (log) *log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
+              QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out, path});
+    const bool finished = gs.waitForFinished(60000);
+    const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
+    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0 || !QFileInfo(out).isFile()) {
+        ADD_FAILURE() << "Ghostscript did not render " << path.toStdString() << ": " << log.toStdString();
         return {};
     }
-    if (log) *log = QString::fromLocal8Bit(gs.readAllStandardError());
-    return out;
+    EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << path.toStdString() << ": " << log.toStdString();
+    return QImage(out);
+}
+
+QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi, const EpsFrame& frame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drawing.eps"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(EpsDocument(body, widthMm, heightMm, frame)) < 0) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return {};
+    }
+    file.close();
+    return GhostscriptPicture(path, dpi);
+}
+
+Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double heightMm, int dpi,
+                                 const DecodeOptions& options, const EpsFrame& frame)
+{
+    return DecodeOneWith(GhostscriptPicture(body, widthMm, heightMm, dpi, frame), options);
 }
 
 } // namespace TestSupport

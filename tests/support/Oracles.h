@@ -2,6 +2,7 @@
 // Independent oracles for barcode tests: zxing-cpp reads pictures, libzint encodes
 // reference module patterns.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -16,24 +17,20 @@ struct Decoded {
     QString symbologyIdentifier; // e.g. "]e0"
 };
 
-// Reads exactly one symbol from the picture (transparent pixels count as white).
-// Linear symbols must be read one at a time with zxing-cpp 1.4.
-Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder = true);
-
-// Reader switches for the symbologies that need them.
+// Reader switches; the defaults read EAN/UPC add-ons and try harder.
 struct DecodeOptions {
+    bool readAddOn = true;
+    bool tryHarder = true;
     bool code39Extended = false;
     bool code39CheckDigit = false;
     bool itfCheckDigit = false;
     bool codabarStartStop = false;
 };
 
-// DecodeOne with those switches.
+// Reads exactly one symbol from the picture (transparent pixels count as white).
+// Linear symbols must be read one at a time with zxing-cpp 1.4.
 Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options);
-
-// Reads the picture after flattening it onto white, with the symbol turned by a
-// quarter turn when rotate is set.
-Decoded DecodeFile(const QString& pngPath, bool readAddOn = true);
+Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder = true);
 
 // Encodes with libzint and returns the module rows as strings of '1' (dark) and
 // '0' (light), without quiet zones. option1..3 are zint's option_1..option_3
@@ -44,8 +41,28 @@ QStringList ZintModules(int symbology, const QByteArray& data, int option1 = -1,
 // Widths of the alternating bar/space runs of a module row, starting with a bar.
 std::vector<int> RunLengths(const QString& modules);
 
-// Renders an EPS/PS file to a PNG with Ghostscript at dpi; returns the PNG path or
-// an empty text on failure (stderr goes to *log).
-QString RenderWithGhostscript(const QString& epsPath, int dpi, QString* log = nullptr);
+// How a PostScript body is framed as EPS: the bounding box is the drawing's size
+// in whole points (rounded up), widened by a light margin on every side, and
+// optionally followed by the exact %%HiResBoundingBox.
+struct EpsFrame {
+    int marginPoints = 0;
+    bool hiResBox = false;
+};
+
+// The body as an EPS document of a widthMm x heightMm drawing.
+QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, const EpsFrame& frame = {});
+
+// Ghostscript's rendering of an EPS, PostScript or PDF file at dpi (the EPS
+// cropped to its bounding box). A null picture, and a test failure with
+// Ghostscript's messages, when it fails or reports an error.
+QImage GhostscriptPicture(const QString& path, int dpi);
+
+// The body wrapped as EPS and rendered by Ghostscript at dpi.
+QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi,
+                          const EpsFrame& frame = {});
+
+// The body wrapped as EPS, rendered by Ghostscript at dpi and read by zxing-cpp.
+Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double heightMm, int dpi,
+                                 const DecodeOptions& options = {}, const EpsFrame& frame = {});
 
 } // namespace TestSupport

@@ -2,16 +2,13 @@
 // reads back with its add-on at the resolutions of print output.
 #include "symbologies/eanupc/EANUPCTestSupport.h"
 
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/books/ZephralISMN.h"
 #include "symbologies/books/ZephralISSN.h"
 
 #include <zint.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -115,24 +112,9 @@ TEST_F(BookSymbols, PicturesReadBackWithTheirAddOns)
 // 300 DPI, reads as the picture does.
 TEST_F(BookSymbols, PostScriptRenderedByGhostscriptReads)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    int n = 0;
     for (const Case& c : Cases) {
         const auto encoder = c.make();
-        const QByteArray document = encoder->GeneratePostScript();
-        ASSERT_FALSE(document.isEmpty()) << c.name;
-        const auto points = [](double mm) { return QByteArray::number(std::ceil(mm * 72 / 25.4)); };
-        const QString path = folder.filePath(QStringLiteral("symbol%1.eps").arg(++n));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + points(encoder->MillimeterWidth()) + ' ' +
-                   points(encoder->MillimeterHeight()) + "\n" + document);
-        file.close();
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
-        ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-        EXPECT_EQ(TestSupport::DecodeFile(png).text.toStdString(), c.read) << c.name;
+        EXPECT_EQ(TestSupport::DecodeThroughGhostscript(*encoder, 300).text.toStdString(), c.read) << c.name;
     }
 }
 

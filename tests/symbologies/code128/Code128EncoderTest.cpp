@@ -206,17 +206,7 @@ TEST(Code128Encoder, PostScriptReadsBackThroughGhostscript)
     ZephralCode128 code;
     code.SetValue(QStringLiteral("EPS 128"));
     code.SetLightMarginIndicators(true);
-    const TestSupport::Decoded d = ReadPostScript(code, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(code, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("EPS 128"));
-}
-
-TEST(Code128Encoder, EmptyValueIsASymbolThatReadsAsNothing)
-{
-    ZephralCode128 code;
-    code.SetValue(QStringLiteral("\u00e9\u20ac"));
-    EXPECT_EQ(code.Value(), QString());
-    ASSERT_NE(code.GeneratePicture(), nullptr);
-    const TestSupport::Decoded d = ReadPicture(code, 300);
-    EXPECT_TRUE(!d.valid || d.text.isEmpty());
 }

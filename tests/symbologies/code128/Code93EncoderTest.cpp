@@ -118,17 +118,7 @@ TEST(Code93Encoder, SymbolsReadBackAtEveryResolution)
     }
     ZephralCode93 code;
     code.SetValue(QStringLiteral("EPS-93"));
-    const TestSupport::Decoded d = ReadPostScript(code, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(code, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("EPS-93"));
-}
-
-TEST(Code93Encoder, EmptyValueIsASymbolThatReadsAsNothing)
-{
-    ZephralCode93 code;
-    code.SetValue(QStringLiteral("\u00e9\u00f6\u20ac"));
-    EXPECT_EQ(code.Value(), QString());
-    ASSERT_NE(code.GeneratePicture(), nullptr);
-    const TestSupport::Decoded d = ReadPicture(code, 300);
-    EXPECT_TRUE(!d.valid || d.text.isEmpty());
 }

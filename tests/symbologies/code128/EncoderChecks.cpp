@@ -6,31 +6,19 @@
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cmath>
 
 namespace EncoderChecks {
 
 namespace {
 
 // The encoders draw their text in the application's own OCR-B face.
-class ApplicationFonts : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
-
 [[maybe_unused]] const ::testing::Environment* const Fonts =
-    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::ApplicationFontsEnvironment);
 
 } // namespace
 
@@ -56,25 +44,6 @@ TestSupport::Decoded ReadPicture(BarcodeBase& encoder, std::int64_t dpi)
     const std::shared_ptr<Platform::Picture> picture = encoder.GeneratePicture();
     if (!picture) return {};
     return TestSupport::DecodeOne(picture->Image());
-}
-
-TestSupport::Decoded ReadPostScript(BarcodeBase& encoder, std::int64_t dpi)
-{
-    const QByteArray program = encoder.GeneratePostScript();
-    if (program.isEmpty()) return {};
-    const double points = 72 / 25.4;
-    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
-                              QByteArray::number(std::ceil(encoder.MillimeterWidth() * points)) + " " +
-                              QByteArray::number(std::ceil(encoder.MillimeterHeight() * points)) + "\n";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("symbol.eps"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(header + program);
-    file.close();
-    const QString png = TestSupport::RenderWithGhostscript(path, static_cast<int>(dpi));
-    if (png.isEmpty()) return {};
-    return TestSupport::DecodeFile(png);
 }
 
 QStringList FillLines(BarcodeBase& encoder)

@@ -1,8 +1,8 @@
 #pragma once
 // What the encoder tests ask of every linear encoder: its own settings entries, settings
-// made from pairs, and its picture and PostScript read back by zxing-cpp.
+// made from pairs, its picture read back by zxing-cpp, and its PostScript fills.
 
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 
 #include <QList>
 #include <QPair>
@@ -23,9 +23,6 @@ std::shared_ptr<BarcodeSettings> SettingsOf(const Pairs& pairs);
 
 // The raster picture at dpi, read by zxing-cpp.
 TestSupport::Decoded ReadPicture(BarcodeBase& encoder, std::int64_t dpi);
-
-// The PostScript as an EPS file rendered by Ghostscript at dpi, read by zxing-cpp.
-TestSupport::Decoded ReadPostScript(BarcodeBase& encoder, std::int64_t dpi);
 
 // Body lines of the PostScript that fill a path ("... c f").
 QStringList FillLines(BarcodeBase& encoder);

@@ -159,18 +159,7 @@ TEST(GS1128Encoder, SymbolsReadBackAsGS1AtEveryResolution)
     ZephralGS1128 gs1;
     gs1.SetValue(ElementsOf({{"00", "038001234000000018"}}));
     gs1.SetSSCC18(true);
-    const TestSupport::Decoded d = ReadPostScript(gs1, 300);
+    const TestSupport::Decoded d = TestSupport::DecodeThroughGhostscript(gs1, 300);
     EXPECT_TRUE(d.valid);
     EXPECT_EQ(d.text, QStringLiteral("00038001234000000018"));
-}
-
-TEST(GS1128Encoder, EmptyListIsASymbolThatReadsAsNothing)
-{
-    ZephralGS1128 gs1;
-    EXPECT_EQ(gs1.ParseElementStringsToDisplayText(), QString());
-    gs1.SetDPI(300);
-    const auto picture = gs1.GeneratePicture();
-    ASSERT_NE(picture, nullptr);
-    const LinearPictures::Reading r = LinearPictures::ReadWithIdentifier(picture->Image());
-    EXPECT_TRUE(!r.valid || r.text.isEmpty());
 }

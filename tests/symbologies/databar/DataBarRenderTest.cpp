@@ -12,11 +12,9 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
 #include "platform/Picture.h"
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -73,8 +71,6 @@ QString SampleRow(const QImage& image, int row, int left, int modules, int pixel
 // from the picture and from Ghostscript's rendering of the PostScript.
 TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QStringList bodies = RandomBodies(6, 31337);
     int n = 0;
     for (Kind kind : {Kind::Omni, Kind::Truncated, Kind::Stacked, Kind::StackedOmni}) {
@@ -93,12 +89,8 @@ TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
                 EXPECT_EQ(read.format, QStringLiteral("DataBar"));
 
                 if (body == bodies.first()) {
-                    const QString eps = WriteEps(dir, QStringLiteral("s%1").arg(n), e->GeneratePostScript(),
-                                                 e->MillimeterWidth(), e->MillimeterHeight());
-                    QString log;
-                    const QString png = TestSupport::RenderWithGhostscript(eps, static_cast<int>(dpi), &log);
-                    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-                    const TestSupport::Decoded fromEps = TestSupport::DecodeFile(png);
+                    const TestSupport::Decoded fromEps =
+                        TestSupport::DecodeThroughGhostscript(*e, static_cast<int>(dpi), {}, EpsMargin);
                     EXPECT_TRUE(fromEps.valid) << Name(kind) << " EPS " << dpi;
                     EXPECT_EQ(fromEps.text, e->Value()) << Name(kind) << " EPS " << dpi;
                 }
@@ -222,31 +214,15 @@ TEST_F(DataBarRender, BarGeometryInMillimetres)
 
 TEST_F(DataBarRender, WidthAdjustmentInDots)
 {
-    const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment; double grow, shift; };
-    const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
-    for (const Case& c : cases) {
-        for (Kind kind : {Kind::Omni, Kind::StackedOmni}) {
+    for (Kind kind : {Kind::Omni, Kind::StackedOmni}) {
+        SCOPED_TRACE(Name(kind));
+        ExpectBarsAdjustedInDots([kind]() -> std::unique_ptr<BarcodeBase> {
             auto e = Make(kind);
             e->SetHumanReadable(false);
             e->SetTransparent(true);
             e->SetValue(QStringLiteral("0001234567890"));
-            const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
-            e->SetDPI(300);
-            e->SetWidthAdjustment(c.adjustment);
-            const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(plain.size(), adjusted.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
-                EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
-            }
-            // PostScript at 0 DPI is drawn without the adjustment.
-            e->SetDPI(0);
-            const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(none.size(), plain.size());
-            EXPECT_DOUBLE_EQ(none[0].x, plain[0].x);
-            EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
-        }
+            return e;
+        });
     }
 
     // At 300 DPI a 0.254 mm module is three pixels: the first two one-module

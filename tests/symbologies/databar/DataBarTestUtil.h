@@ -6,20 +6,22 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <zint.h>
 
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
+#include "support/EncoderOracles.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -29,10 +31,7 @@ namespace DataBarTest {
 inline void LoadFonts()
 {
     static const bool loaded = [] {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
+        TestSupport::LoadApplicationFonts();
         return true;
     }();
     (void)loaded;
@@ -127,20 +126,8 @@ inline bool HoldsAlone(const QString& row, const QString& modules)
     return !row.left(at).contains(QLatin1Char('1')) && !row.mid(at + modules.size()).contains(QLatin1Char('1'));
 }
 
-// The PostScript document as an EPS file with a 10-point margin; empty when it cannot be written.
-inline QString WriteEps(const QTemporaryDir& dir, const QString& name, const QByteArray& document, double widthMm,
-                        double heightMm)
-{
-    const QString path = dir.filePath(name + QStringLiteral(".eps"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    const int w = static_cast<int>(std::ceil(widthMm * 72 / 25.4)) + 10;
-    const int h = static_cast<int>(std::ceil(heightMm * 72 / 25.4)) + 10;
-    file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -10 -10 " + QByteArray::number(w) + ' ' +
-               QByteArray::number(h) + "\n");
-    file.write(document);
-    return path;
-}
+// The symbols are rendered with a light margin of 10 points around them.
+inline const TestSupport::EpsFrame EpsMargin{10, false};
 
 struct Rect {
     double x, y, right, top;
@@ -160,6 +147,34 @@ inline std::vector<Rect> Rectangles(const QByteArray& postScript)
         }
     }
     return out;
+}
+
+// A width adjustment of n dots at 300 DPI widens every bar by n dots and moves it
+// left by n / 2 dots, rounded toward zero; at 0 DPI nothing is adjusted. made()
+// gives a fresh encoder, already given its value, without text and transparent.
+inline void ExpectBarsAdjustedInDots(const std::function<std::unique_ptr<BarcodeBase>()>& made)
+{
+    const double dot = 25.4 / 300;
+    struct Case { std::int64_t adjustment; double grow, shift; };
+    const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adjustment);
+        const std::unique_ptr<BarcodeBase> e = made();
+        const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
+        e->SetDPI(300);
+        e->SetWidthAdjustment(c.adjustment);
+        const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
+        ASSERT_EQ(plain.size(), adjusted.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
+            EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
+        }
+        e->SetDPI(0);
+        const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
+        ASSERT_EQ(none.size(), plain.size());
+        EXPECT_DOUBLE_EQ(none[0].x, plain[0].x);
+        EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
+    }
 }
 
 } // namespace DataBarTest

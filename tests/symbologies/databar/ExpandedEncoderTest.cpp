@@ -10,11 +10,9 @@
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -400,27 +398,14 @@ TEST_F(DataBarExpandedEncoder, BarsInMillimetres)
 
 TEST_F(DataBarExpandedEncoder, WidthAdjustmentInDots)
 {
-    const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment; double grow, shift; };
-    for (const Case& c : {Case{3, 3 * dot, -dot}, Case{1, dot, 0}, Case{-1, -dot, 0}, Case{-3, -3 * dot, dot}}) {
-        for (int segments : {0, 4}) {
+    for (int segments : {0, 4}) {
+        SCOPED_TRACE(segments);
+        ExpectBarsAdjustedInDots([segments]() -> std::unique_ptr<BarcodeBase> {
             auto e = Make(segments, QStringLiteral("(01)00012345678905(10)AAAAAAA"));
             e->SetHumanReadable(false);
             e->SetTransparent(true);
-            const std::vector<Rect> plain = Rectangles(e->GeneratePostScript());
-            e->SetDPI(300);
-            e->SetWidthAdjustment(c.adjustment);
-            const std::vector<Rect> adjusted = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(plain.size(), adjusted.size());
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_NEAR(adjusted[i].x - plain[i].x, c.shift, 1e-4);
-                EXPECT_NEAR((adjusted[i].right - adjusted[i].x) - (plain[i].right - plain[i].x), c.grow, 2e-4);
-            }
-            e->SetDPI(0);
-            const std::vector<Rect> none = Rectangles(e->GeneratePostScript());
-            ASSERT_EQ(none.size(), plain.size());
-            EXPECT_DOUBLE_EQ(none[0].right, plain[0].right);
-        }
+            return e;
+        });
     }
 }
 
@@ -483,8 +468,6 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
         "(400)A;B=C<D>E?F_G!H%I&J'K+L:M\"N",
         "(01)12345678901231(7003)1234567890(10)AB",
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     int n = 0;
     for (int segments : {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20}) {
         for (const char* content : contents) {
@@ -504,12 +487,7 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
         }
         // Ghostscript's rendering of the PostScript reads alike.
         auto e = Make(segments, QString::fromLatin1(contents[n % std::size(contents)]));
-        const QString eps = WriteEps(dir, QStringLiteral("s%1").arg(segments), e->GeneratePostScript(),
-                                     e->MillimeterWidth(), e->MillimeterHeight());
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(eps, 400, &log);
-        ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-        const TestSupport::Decoded fromEps = TestSupport::DecodeFile(png);
+        const TestSupport::Decoded fromEps = TestSupport::DecodeThroughGhostscript(*e, 400, {}, EpsMargin);
         EXPECT_EQ(fromEps.text, e->ParseElementStringsToDisplayText()) << "EPS S=" << segments;
     }
 }

@@ -2,15 +2,12 @@
 // the reader at the resolutions the editors offer and at three X-dimensions.
 #include "EANUPCTestSupport.h"
 
-#include "support/Oracles.h"
+#include "support/EncoderOracles.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/eanupc/ZephralEAN8.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 #include "symbologies/eanupc/ZephralUPCE.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -100,8 +97,6 @@ namespace {
 // Ghostscript and read back.
 TEST_F(Decoding, PostScriptRenderedByGhostscriptReads)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
     auto cases = Symbols();
     auto strippable = std::make_shared<ZephralUPCA>();
     strippable->SetValue(QStringLiteral("03600029145"));
@@ -109,22 +104,9 @@ TEST_F(Decoding, PostScriptRenderedByGhostscriptReads)
     strippable->StrippableIndicator = strippable->Strippable = true;
     strippable->NDC = true;
     cases.push_back({QStringLiteral("UPC-A strippable"), strippable, QStringLiteral("036000291452 12")});
-    int n = 0;
     for (Case& c : cases) {
         c.encoder->SetXDimension(0.33);
-        const QByteArray document = c.encoder->GeneratePostScript();
-        ASSERT_FALSE(document.isEmpty());
-        const auto points = [](double mm) { return QByteArray::number(std::ceil(mm * 72 / 25.4)); };
-        const QString path = folder.filePath(QStringLiteral("symbol%1.eps").arg(++n));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + points(c.encoder->MillimeterWidth()) + ' ' +
-                   points(c.encoder->MillimeterHeight()) + "\n" + document);
-        file.close();
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
-        ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-        const auto read = TestSupport::DecodeFile(png);
+        const auto read = TestSupport::DecodeThroughGhostscript(*c.encoder, 300);
         EXPECT_EQ(read.text.toStdString(), c.expected.toStdString()) << c.name.toStdString();
     }
 }

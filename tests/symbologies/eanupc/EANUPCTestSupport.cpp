@@ -6,6 +6,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,9 +18,7 @@ namespace EANUPCTest {
 
 void Fixture::SetUpTestSuite()
 {
-    Platform::ResourceLocator::SetResourcesFolder(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-    OCRFonts::Load();
-    ZephralFont::Reload();
+    TestSupport::LoadApplicationFonts();
 }
 
 std::vector<QRectF> Rectangles(const QByteArray& body)

@@ -6,34 +6,22 @@
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
-#include "support/Oracles.h"
+#include "support/ApplicationFonts.h"
+#include "support/EncoderOracles.h"
 #include "support/TestSupport.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <cmath>
 
 namespace TwoDChecks {
 
 namespace {
 
 // Human-readable text is drawn in the application's own OCR-B face.
-class ApplicationFonts : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Platform::ResourceLocator::SetResourcesFolder(TestSupport::SourceDir() + QStringLiteral("/resources"));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
-
 [[maybe_unused]] const ::testing::Environment* const Fonts =
-    ::testing::AddGlobalTestEnvironment(new ApplicationFonts);
+    ::testing::AddGlobalTestEnvironment(new TestSupport::ApplicationFontsEnvironment);
 
 // Every pixel takes the darkest grey within radius pixels across and down.
 QImage Dilated(const QImage& picture, int radius)
@@ -102,25 +90,7 @@ Reading ReadPicture(BarcodeBase& encoder, std::int64_t dpi, int closeDots)
 
 Reading ReadPostScript(BarcodeBase& encoder, std::int64_t dpi, int closeDots)
 {
-    const QByteArray program = encoder.GeneratePostScript();
-    if (program.isEmpty()) return {};
-    const double points = 72 / 25.4;
-    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
-                              QByteArray::number(std::ceil(encoder.MillimeterWidth() * points)) + " " +
-                              QByteArray::number(std::ceil(encoder.MillimeterHeight() * points)) + "\n";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("symbol.eps"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(header + program);
-    file.close();
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(path, static_cast<int>(dpi), &log);
-    if (png.isEmpty()) {
-        ADD_FAILURE() << log.toStdString();
-        return {};
-    }
-    return Read(QImage(png), closeDots);
+    return Read(TestSupport::GhostscriptPicture(encoder, static_cast<int>(dpi)), closeDots);
 }
 
 QStringList SampleModules(const QImage& picture, int rows, int columns, double modulePixels, double offset)

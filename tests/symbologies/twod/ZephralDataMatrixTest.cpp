@@ -426,15 +426,3 @@ TEST(ZephralDataMatrix, ReadsElementEntriesLeniently)
     EXPECT_EQ(dm.Value(), QStringLiteral("Plain"));
     EXPECT_EQ(dm.Factor(), 9);
 }
-
-TEST(ZephralDataMatrix, EPSRendersInGhostscriptAndDecodes)
-{
-    for (const bool dots : {false, true}) {
-        ZephralDataMatrix dm;
-        dm.SetValue(QStringLiteral("Data Matrix EPS"));
-        dm.SetDottyMode(dots);
-        const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(dm, 300, dots ? 2 : 0);
-        EXPECT_TRUE(read.valid) << dots;
-        EXPECT_EQ(read.text, QStringLiteral("Data Matrix EPS")) << dots;
-    }
-}

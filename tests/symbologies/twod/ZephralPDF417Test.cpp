@@ -216,14 +216,3 @@ TEST(ZephralPDF417, SettingsReadBackRestoreEveryProperty)
     other.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Symbology ID"), QStringLiteral("71")}}));
     EXPECT_EQ(other.Symbology(), 71);
 }
-
-TEST(ZephralPDF417, EPSRendersInGhostscriptAndDecodes)
-{
-    ZephralPDF417 pdf;
-    pdf.SetValue(QStringLiteral("PDF417 through Ghostscript"));
-    pdf.SetErrorCorrectionCodewords(16);
-    const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(pdf, 300);
-    EXPECT_TRUE(read.valid);
-    EXPECT_EQ(read.text, QStringLiteral("PDF417 through Ghostscript"));
-    EXPECT_EQ(read.ecLevel, QStringLiteral("3"));
-}

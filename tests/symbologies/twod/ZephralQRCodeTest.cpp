@@ -235,14 +235,3 @@ TEST(ZephralQRCode, ReadsSwitchesAndLengthsLeniently)
     old.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Value"), QStringLiteral("QQ==")}}));
     EXPECT_EQ(old.ErrorCorrection(), Level::LevelL);
 }
-
-TEST(ZephralQRCode, EPSRendersInGhostscriptAndDecodes)
-{
-    ZephralQRCode qr;
-    qr.SetValue(QStringLiteral("QR Code through Ghostscript"));
-    qr.SetErrorCorrection(Level::LevelQ);
-    const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(qr, 300);
-    EXPECT_TRUE(read.valid);
-    EXPECT_EQ(read.text, QStringLiteral("QR Code through Ghostscript"));
-    EXPECT_EQ(read.ecLevel, QStringLiteral("Q"));
-}

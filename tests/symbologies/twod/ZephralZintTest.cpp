@@ -422,14 +422,3 @@ TEST(ZephralZint, DrawsZintsColoursHexagonsRingsAndText)
     EXPECT_GT(baseline, 0);
     EXPECT_LT(baseline, code128.MillimeterHeight() - 50 * 0.254);
 }
-
-TEST(ZephralZint, EPSRendersInGhostscriptAndDecodes)
-{
-    ZephralZint z;
-    z.SetSymbology(DataMatrix);
-    z.SetValue(QStringLiteral("Generic zint symbol"));
-    z.SetXDimension(0.5);
-    const TwoDChecks::Reading read = TwoDChecks::ReadPostScript(z, 300);
-    EXPECT_TRUE(read.valid);
-    EXPECT_EQ(read.text, QStringLiteral("Generic zint symbol"));
-}

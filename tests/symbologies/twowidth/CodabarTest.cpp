@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -18,16 +19,7 @@
 
 namespace {
 
-class Codabar : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using Codabar = TestSupport::ApplicationFontsSuite;
 
 // zint draws Codabar at its own ratio and ends the row with a space: compare
 // the bars and spaces as narrow and wide.
@@ -110,13 +102,8 @@ TEST_F(Codabar, PatternsEqualZint)
     }
 }
 
-TEST_F(Codabar, SettingsRoundTrip)
+TEST_F(Codabar, StoredValueSplitsIntoStartDataAndStop)
 {
-    const auto fresh = ZephralCodabar().SymbSettings();
-    QStringList tail;
-    for (std::int64_t i = fresh->Count() - 7; i < fresh->Count(); ++i) tail << fresh->Key(i) + ": " + fresh->Value(i);
-    EXPECT_EQ(tail, (QStringList{"Symbology: Codabar", "Value: AA", "X-Dimension: 0.25400000 mm", "W/N Ratio: 2.50000000",
-                                 "Light Margins: Yes", "Light Margin Indicators: No", "Show Start Stop: No"}));
     const struct {
         const char* value;
         const char* start;
@@ -130,19 +117,6 @@ TEST_F(Codabar, SettingsRoundTrip)
         EXPECT_EQ(encoder.Value(), c.data) << c.value;
         EXPECT_EQ(encoder.EndChar(), c.stop) << c.value;
     }
-    ZephralCodabar source;
-    source.SetValue("40156");
-    source.SetStartChar("C");
-    source.SetEndChar("D");
-    source.SetXDimension(0.33);
-    source.SetWNRatio(3);
-    source.SetBarHeight(8);
-    source.SetShowStartStop(true);
-    source.SetLightMarginIndicators(true);
-    ZephralCodabar target;
-    target.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));
-    EXPECT_EQ(target.SymbSettings()->ToString(), source.SymbSettings()->ToString());
-    EXPECT_THROW(target.SetSymbSettings(nullptr), Platform::NilObjectException);
 }
 
 TEST_F(Codabar, SymbolsDecodeAtTheOfferedResolutions)

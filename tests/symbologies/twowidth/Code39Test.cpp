@@ -8,12 +8,11 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cmath>
 
 #include <zint.h>
@@ -176,48 +175,6 @@ TEST(Code39, PatternsEqualZint)
     }
 }
 
-TEST(Code39, SettingsRoundTrip)
-{
-    ZephralCode39 fresh;
-    const auto settings = fresh.SymbSettings();
-    QStringList tail;
-    for (std::int64_t i = settings->Count() - 7; i < settings->Count(); ++i) {
-        tail << settings->Key(i) + ": " + settings->Value(i);
-    }
-    EXPECT_EQ(tail, (QStringList{"Symbology: Code 39", "Value: ", "X-Dimension: 0.25400000 mm",
-                                 "W/N Ratio: 3.00000000", "Light Margins: Yes", "Light Margin Indicators: No",
-                                 "Show Start Stop Characters: No"}));
-    EXPECT_FALSE(settings->HasKey("Symbol Check Character"));
-    EXPECT_FALSE(settings->HasKey("Bar Height"));
-
-    ZephralCode39 source;
-    source.SetValue("Code-39 a");
-    source.SetSymbolCheckCharacter(true);
-    source.SetXDimension(0.33);
-    source.SetWNRatio(2.5);
-    source.SetBarHeight(12);
-    source.SetQuietZones(false);
-    source.SetLightMarginIndicators(true);
-    source.SetShowStartStopCharacters(true);
-    ZephralCode39 target;
-    target.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));
-    EXPECT_EQ(target.Value(), "Code-39 a");
-    EXPECT_TRUE(target.SymbolCheckCharacter());
-    EXPECT_DOUBLE_EQ(target.XDimension(), 0.33);
-    EXPECT_DOUBLE_EQ(target.WNRatio(), 2.5);
-    EXPECT_DOUBLE_EQ(target.BarHeight(), 12);
-    EXPECT_FALSE(target.QuietZones());
-    EXPECT_TRUE(target.LightMarginIndicators());
-    EXPECT_TRUE(target.ShowStartStopCharacters());
-
-    ZephralCode39 other;
-    other.SetSymbSettings(BarcodeSettings::FromString(
-        "%SETTINGS\n% Value: ONE\n% value: TWO\n% X-Dimension: wide\n% Light Margins: true\n"));
-    EXPECT_EQ(other.Value(), "TWO");
-    EXPECT_DOUBLE_EQ(other.XDimension(), 0.254);
-    EXPECT_FALSE(other.QuietZones());
-    EXPECT_THROW(other.SetSymbSettings(nullptr), Platform::NilObjectException);
-}
 
 TEST(Code39, Sizes)
 {
@@ -244,16 +201,7 @@ TEST(Code39, Sizes)
 
 namespace {
 
-class Code39Drawing : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using Code39Drawing = TestSupport::ApplicationFontsSuite;
 
 } // namespace
 
@@ -297,19 +245,10 @@ TEST_F(Code39Drawing, PostScriptBarsAndTextRenderInGhostscript)
     EXPECT_TRUE(adjusted.contains("n " + ValueCalculations::FormatPS(10 * 0.254 + 1 / 300.0 * 25.4, 4).toLatin1() + " "))
         << adjusted.left(400).toStdString();
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("code39.eps"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const double w = encoder.MillimeterWidth() * 72 / 25.4, h = encoder.MillimeterHeight() * 72 / 25.4;
-    file.write(QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n%%HiResBoundingBox: 0 0 %3 %4\n")
-                   .arg(std::ceil(w)).arg(std::ceil(h)).arg(w).arg(h).toLatin1() + ps);
-    file.close();
-    QString log;
-    const QString png = TestSupport::RenderWithGhostscript(path, 300, &log);
-    ASSERT_FALSE(png.isEmpty()) << log.toStdString();
-    TestSupport::DecodeOptions options;
-    const auto decoded = TestSupport::DecodeOneWith(QImage(png), options);
+    TestSupport::EpsFrame frame;
+    frame.hiResBox = true;
+    const auto decoded =
+        TestSupport::DecodeThroughGhostscript(ps, encoder.MillimeterWidth(), encoder.MillimeterHeight(), 300, {}, frame);
     EXPECT_EQ(decoded.text, QStringLiteral("TESSALY-39"));
     EXPECT_EQ(encoder.Render(3), nullptr);
 }

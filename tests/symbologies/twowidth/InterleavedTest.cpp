@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
+#include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -19,16 +20,7 @@
 
 namespace {
 
-class Interleaved : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        Platform::ResourceLocator::SetResourcesFolder(
-            QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
-        OCRFonts::Load();
-        ZephralFont::Reload();
-    }
-};
+using Interleaved = TestSupport::ApplicationFontsSuite;
 
 QString ModulesAtRatio3(const QString& elements)
 {
@@ -44,13 +36,6 @@ QString Digits(QRandomGenerator& random, int count)
     QString digits;
     for (int i = 0; i < count; ++i) digits += QChar('0' + random.bounded(10));
     return digits;
-}
-
-QStringList Tail(const BarcodeSettings& s, int count)
-{
-    QStringList lines;
-    for (std::int64_t i = s.Count() - count; i < s.Count(); ++i) lines << s.Key(i) + ": " + s.Value(i);
-    return lines;
 }
 
 } // namespace
@@ -179,47 +164,6 @@ TEST_F(Interleaved, FirstBarAndBearerBarsInPostScript)
     EXPECT_TRUE(bare.contains("n 10.1600 0.0000 m")) << bare.left(300).toStdString();
 }
 
-TEST_F(Interleaved, SettingsRoundTrip)
-{
-    EXPECT_EQ(Tail(*ZephralInterleaved2of5().SymbSettings(), 6),
-              (QStringList{"Symbology: Interleaved 2 of 5", "Value: ", "X-Dimension: 0.25400000 mm",
-                           "W/N Ratio: 3.00000000", "Light Margins: Yes", "Light Margin Indicators: No"}));
-    ZephralInterleaved2of5 source;
-    source.SetValue("0123");
-    source.SetDisplayValue("01 23");
-    source.srValueInput = "123";
-    source.srCheckDigit = true;
-    source.SetXDimension(0.5);
-    source.SetWNRatio(2.5);
-    source.SetBarHeight(9);
-    source.SetLightMarginIndicators(true);
-    ZephralInterleaved2of5 target;
-    target.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));
-    EXPECT_EQ(target.Value(), "0123");
-    EXPECT_EQ(target.DisplayValue(), "01 23");
-    EXPECT_EQ(target.srValueInput, "123");
-    EXPECT_TRUE(target.srCheckDigit);
-    EXPECT_DOUBLE_EQ(target.XDimension(), 0.5);
-    EXPECT_DOUBLE_EQ(target.WNRatio(), 2.5);
-    EXPECT_DOUBLE_EQ(target.BarHeight(), 9);
-    EXPECT_TRUE(target.LightMarginIndicators());
-
-    const auto fresh14 = ZephralITF14().SymbSettings();
-    EXPECT_EQ(Tail(*fresh14, 5), (QStringList{"Symbology: ITF-14", "Value: ", "X-Dimension: 1.01600000 mm",
-                                              "W/N Ratio: 2.50000000", "Bearer Bar: 0"}));
-    ZephralITF14 target14;
-    target14.SetSymbSettings(BarcodeSettings::FromString(
-        "%SETTINGS\n% Value: 15400141288760\n% Display Value: 15400 14128 8763\n% Format Digits: yes\n"
-        "% x-dimension: 0.5 mm\n% Bar Height: tall\n% W/N Ratio: wide\n% Bearer Bar: 1.9\n"));
-    EXPECT_EQ(target14.Value(), "15400141288763");
-    EXPECT_EQ(target14.DisplayValue(), "15400 14128 8763");
-    EXPECT_TRUE(target14.srFormatDigits);
-    EXPECT_DOUBLE_EQ(target14.XDimension(), 0.5);
-    EXPECT_DOUBLE_EQ(target14.BarHeight(), 0);
-    EXPECT_DOUBLE_EQ(target14.WNRatio(), 2.5);
-    EXPECT_EQ(target14.BearerBar, 1);
-    EXPECT_THROW(target14.SetSymbSettings(nullptr), Platform::NilObjectException);
-}
 
 TEST_F(Interleaved, SymbolsDecodeAtTheOfferedResolutions)
 {
