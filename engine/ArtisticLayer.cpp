@@ -216,21 +216,52 @@ QByteArray ArtisticLayer::GeneratePostScript()
     return mBarcode ? mBarcode->GeneratePostScript() : QByteArray();
 }
 
-double ArtisticLayer::MillimeterWidth()
+ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight) const
+{
+    Pass pass;
+    if (!mBarcode) return pass;
+    pass.symbolWidth = mBarcode->MillimeterWidth();
+    const bool anyText = std::any_of(mTextObjects.begin(), mTextObjects.end(),
+                                     [](const std::shared_ptr<ArtisticTextObject>& object) { return object != nullptr; });
+    if (withHeight || anyText) pass.symbolHeight = mBarcode->MillimeterHeight();
+    if (!anyText) return pass;
+
+    pass.placements.reserve(mTextObjects.size());
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const auto& object : mTextObjects) {
+        if (!object) {
+            pass.placements.emplace_back();
+            continue;
+        }
+        const TextPlacement p = PlacementOn(*object, pass.symbolWidth, pass.symbolHeight);
+        pass.placements.emplace_back(p);
+        minX = std::min(minX, p.boundX);
+        minY = std::min(minY, p.boundY);
+        maxX = std::max(maxX, p.boundX + p.boundWidth);
+        maxY = std::max(maxY, p.boundY + p.boundHeight);
+    }
+    const double W = pass.symbolWidth;
+    const double H = pass.symbolHeight;
+    pass.textLeft = std::max(0.0, std::abs(std::min(0.0, minX)));
+    pass.textRight = std::max(0.0, std::max(W, maxX) - W);
+    pass.textTop = std::max(0.0, std::max(H, maxY) - H);
+    pass.textBottom = std::max(0.0, std::abs(std::min(0.0, minY)));
+    return pass;
+}
+
+double ArtisticLayer::WidthOf(const Pass& pass) const
 {
     double width = 0;
     if (mTrimMarks || mColorBars) width += 2 * (std::max(0.0, mTrimMarksOffset) + TrimMarkLength);
     if (mBorder) width += 2 * std::max(0.0, mBorderWeight);
     if (mMargins) width += std::max(0.0, mMarginLeft) + std::max(0.0, mMarginRight);
-    double left, right, top, bottom;
-    TextMargins(left, right, top, bottom);
-    width += left + right;
-    if (mBarcode) width += mBarcode->MillimeterWidth();
+    width += pass.textLeft + pass.textRight;
+    if (mBarcode) width += pass.symbolWidth;
     if (mColorBars) width = std::max(width, ColorBarsMinimumWidth);
     return width;
 }
 
-double ArtisticLayer::MillimeterHeight()
+double ArtisticLayer::HeightOf(const Pass& pass) const
 {
     double height = 0;
     if (mTrimMarks) {
@@ -240,18 +271,26 @@ double ArtisticLayer::MillimeterHeight()
     }
     if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
     if (mMargins) height += std::max(0.0, mMarginTop) + std::max(0.0, mMarginBottom);
-    double left, right, top, bottom;
-    TextMargins(left, right, top, bottom);
-    height += top + bottom;
-    if (mBarcode) height += mBarcode->MillimeterHeight();
+    height += pass.textTop + pass.textBottom;
+    if (mBarcode) height += pass.symbolHeight;
     if (mColorBars) height = std::max(height, ColorBarsMinimumHeight);
     return height;
 }
 
+double ArtisticLayer::MillimeterWidth()
+{
+    return WidthOf(Measure(false));
+}
+
+double ArtisticLayer::MillimeterHeight()
+{
+    return HeightOf(Measure(true));
+}
+
 QSizeF ArtisticLayer::MillimeterSize()
 {
-    const double width = MillimeterWidth();
-    return QSizeF(width, MillimeterHeight());
+    const Pass pass = Measure(true);
+    return QSizeF(WidthOf(pass), HeightOf(pass));
 }
 
 std::int64_t ArtisticLayer::PixelsOf(double millimetres)
@@ -376,17 +415,24 @@ ArtisticLayer::TextPlacement ArtisticLayer::PlaceText(const ArtisticTextObject& 
     return r;
 }
 
+ArtisticLayer::TextPlacement ArtisticLayer::PlacementOn(const ArtisticTextObject& object, double symbolWidth,
+                                                        double symbolHeight)
+{
+    TextMetrics m;
+    m.symbolWidth = symbolWidth;
+    m.symbolHeight = symbolHeight;
+    const auto& font = object.TextFont();
+    m.width = PictureFunctions::StringWidthAsMeasurement(object.Text(), font, object.TextSize(), 600);
+    m.ascent = PictureFunctions::TextAscentAsMeasurement(font, object.TextSize(), 4800);
+    m.height = PictureFunctions::TextHeightAsMeasurement(font, object.TextSize(), 4800);
+    return PlaceText(object, m);
+}
+
 bool ArtisticLayer::Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const
 {
     if (!object || !mBarcode) return false;
-    TextMetrics m;
-    m.symbolWidth = mBarcode->MillimeterWidth();
-    m.symbolHeight = mBarcode->MillimeterHeight();
-    const auto& font = object->TextFont();
-    m.width = PictureFunctions::StringWidthAsMeasurement(object->Text(), font, object->TextSize(), 600);
-    m.ascent = PictureFunctions::TextAscentAsMeasurement(font, object->TextSize(), 4800);
-    m.height = PictureFunctions::TextHeightAsMeasurement(font, object->TextSize(), 4800);
-    placement = PlaceText(*object, m);
+    const double width = mBarcode->MillimeterWidth();
+    placement = PlacementOn(*object, width, mBarcode->MillimeterHeight());
     return true;
 }
 
@@ -434,26 +480,11 @@ double ArtisticLayer::TextBoundHeight(const std::shared_ptr<ArtisticTextObject>&
 
 void ArtisticLayer::TextMargins(double& left, double& right, double& top, double& bottom) const
 {
-    left = right = top = bottom = 0;
-    if (!mBarcode) return;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    for (const auto& object : mTextObjects) {
-        TextPlacement p;
-        if (!Placement(object, p)) continue;
-        any = true;
-        minX = std::min(minX, p.boundX);
-        minY = std::min(minY, p.boundY);
-        maxX = std::max(maxX, p.boundX + p.boundWidth);
-        maxY = std::max(maxY, p.boundY + p.boundHeight);
-    }
-    if (!any) return;
-    const double W = mBarcode->MillimeterWidth();
-    const double H = mBarcode->MillimeterHeight();
-    left = std::max(0.0, std::abs(std::min(0.0, minX)));
-    right = std::max(0.0, std::max(W, maxX) - W);
-    top = std::max(0.0, std::max(H, maxY) - H);
-    bottom = std::max(0.0, std::abs(std::min(0.0, minY)));
+    const Pass pass = Measure(false);
+    left = pass.textLeft;
+    right = pass.textRight;
+    top = pass.textTop;
+    bottom = pass.textBottom;
 }
 
 // ---- Rendering ----
@@ -477,12 +508,12 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     const double Rm = mMargins ? mMarginRight : 0;
     const double Tm = mMargins ? mMarginTop : 0;
     const double Bm = mMargins ? mMarginBottom : 0;
-    double Lt, Rt, Tt, Bt;
-    TextMargins(Lt, Rt, Tt, Bt);
-    const double W = MillimeterWidth();
-    const double H = MillimeterHeight();
-    const double sw = mBarcode->MillimeterWidth();
-    const double sh = mBarcode->MillimeterHeight();
+    const Pass pass = Measure(true);
+    const double Lt = pass.textLeft, Rt = pass.textRight, Tt = pass.textTop, Bt = pass.textBottom;
+    const double W = WidthOf(pass);
+    const double H = HeightOf(pass);
+    const double sw = pass.symbolWidth;
+    const double sh = pass.symbolHeight;
     if (W <= 0 || H <= 0 || sw <= 0 || sh <= 0) return nullptr;
 
     const double Bw = mBorder ? mBorderWeight : 0;
@@ -532,12 +563,13 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
         surface->DrawRenderSurface(ox, oy, mBarcode->Render(type), 1.0);
     }
 
-    for (std::size_t i = 0; i < mTextObjects.size(); ++i) {
-        const auto object = mTextObjects[i];
-        if (!object) continue;
+    for (std::size_t i = 0; i < pass.placements.size(); ++i) {
+        const auto& object = mTextObjects[i];
+        const auto& placement = pass.placements[i];
+        if (!object || !placement) continue;
         surface->SetDrawingColor(object->TextColor());
         surface->SetFont(object->TextFont(), object->TextSize(), base->TextMetricKerning());
-        surface->DrawText(ox + TextRelX(object), oy + TextRelY(object), object->Text(), TextRotation(object));
+        surface->DrawText(ox + placement->x, oy + placement->y, object->Text(), placement->rotation);
     }
 
     const Box artwork{ox - Lt - Lm - Bw, ox + sw + Rt + Rm + Bw, oy - Bt - Bm - Bw, oy + sh + Tt + Tm + Bw};

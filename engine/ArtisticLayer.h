@@ -1,8 +1,10 @@
 #pragma once
 // A barcode with the printable finishing around it: margins, a border, trim
 // marks, CMYK colour bars and free text lines. Every output path takes a layer.
-// The layer shares its encoder (never copies it), caches nothing, and measures
-// everything in millimetres from the lower-left corner, y upwards.
+// The layer shares its encoder (never copies it) and measures everything in
+// millimetres from the lower-left corner, y upwards. It keeps nothing between
+// calls: each call measures the encoder and the text objects once, so no
+// change made to them through any path can leave a size behind.
 
 #include "engine/ArtisticTextObject.h"
 
@@ -10,6 +12,7 @@
 #include <QSizeF>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BarcodeBase;
@@ -127,7 +130,22 @@ private:
     struct Box {
         double left, right, bottom, top;
     };
+    // What one layout pass needs from the encoder and the text objects, each
+    // measured once: the symbol's size, every text object's placement (none for
+    // an empty entry) and how far the texts reach past each edge.
+    struct Pass {
+        double symbolWidth = 0;
+        double symbolHeight = 0;
+        std::vector<std::optional<TextPlacement>> placements;
+        double textLeft = 0, textRight = 0, textTop = 0, textBottom = 0;
+    };
+    // The symbol's height is measured only when asked for or when a text object
+    // needs it.
+    Pass Measure(bool withHeight) const;
+    double WidthOf(const Pass& pass) const;
+    double HeightOf(const Pass& pass) const;
     bool Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const;
+    static TextPlacement PlacementOn(const ArtisticTextObject& object, double symbolWidth, double symbolHeight);
     void DrawTrimMarks(RenderSurface& surface, const Box& artwork, double weight) const;
     void DrawColorBars(RenderSurface& surface, double width, double height) const;
     std::int64_t PixelsOf(double millimetres);

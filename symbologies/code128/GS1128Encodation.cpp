@@ -19,15 +19,42 @@ void AppendCodes(std::vector<std::int64_t>& codes, const QString& text)
 
 bool IsAOnly(std::int64_t code) { return code >= 0 && code <= 31; }
 bool IsBOnly(std::int64_t code) { return code >= 96 && code <= 127; }
+bool IsDigit(std::int64_t code) { return code >= '0' && code <= '9'; }
 
-// Whether an A-only code comes at or after from, with no B-only code before it.
-bool AOnlyComesFirst(const std::vector<std::int64_t>& codes, std::int64_t from)
-{
-    const std::int64_t a = ParseNextPos(codes, from, 0, 31);
-    if (a < 0) return false;
-    const std::int64_t b = ParseNextPos(codes, from, 96, 127);
-    return b < 0 || b > a;
-}
+// For every position of a code sequence (and one past its end): the length of the
+// digit run beginning there and the first A-only and B-only positions at or after it
+// (-1 for none). Built in one backward pass, so the encodation stays linear.
+struct Lookahead {
+    std::vector<std::int64_t> digits, nextA, nextB;
+
+    explicit Lookahead(const std::vector<std::int64_t>& codes)
+        : digits(codes.size() + 1, 0), nextA(codes.size() + 1, -1), nextB(codes.size() + 1, -1)
+    {
+        for (std::size_t i = codes.size(); i-- > 0;) {
+            const std::int64_t code = codes[i];
+            digits[i] = IsDigit(code) ? digits[i + 1] + 1 : 0;
+            nextA[i] = IsAOnly(code) ? static_cast<std::int64_t>(i) : nextA[i + 1];
+            nextB[i] = IsBOnly(code) ? static_cast<std::int64_t>(i) : nextB[i + 1];
+        }
+    }
+
+    // Whether an A-only code comes at or after from, with no B-only code before it.
+    bool AOnlyComesFirst(std::int64_t from) const
+    {
+        const std::int64_t a = nextA[static_cast<std::size_t>(from)];
+        if (a < 0) return false;
+        const std::int64_t b = nextB[static_cast<std::size_t>(from)];
+        return b < 0 || b > a;
+    }
+    // Whether a B-only code comes at or after from, with no A-only code before it.
+    bool BOnlyComesFirst(std::int64_t from) const
+    {
+        const std::int64_t b = nextB[static_cast<std::size_t>(from)];
+        if (b < 0) return false;
+        const std::int64_t a = nextA[static_cast<std::size_t>(from)];
+        return a < 0 || a > b;
+    }
+};
 
 } // namespace
 
@@ -69,14 +96,18 @@ std::int64_t ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t s
 
 void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std::int64_t>& all)
 {
+    const Lookahead ahead(all);
+    const auto size = static_cast<std::int64_t>(all.size());
+    const auto digitsAt = [&](std::int64_t i) { return ahead.digits[static_cast<std::size_t>(i)]; };
+
     std::int64_t set;
     if (all.size() == 1 && all[0] == FNC1Marker) {
         set = SetC;
         values.push_back(StartC);
-    } else if (ParseContinuousChars(all, 1, '0', '9') >= 2) {
+    } else if (size > 1 && digitsAt(1) >= 2) {
         set = SetC;
         values.push_back(StartC);
-    } else if (AOnlyComesFirst(all, 0)) {
+    } else if (ahead.AOnlyComesFirst(0)) {
         set = SetA;
         values.push_back(StartA);
     } else {
@@ -86,10 +117,9 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
 
     // The codes still to encode are all[p..]; positions below are absolute.
     std::int64_t p = 0;
-    const auto size = static_cast<std::int64_t>(all.size());
     while (p < size) {
         const std::int64_t front = all[static_cast<std::size_t>(p)];
-        const std::int64_t digits = ParseContinuousChars(all, p, '0', '9');
+        const std::int64_t digits = digitsAt(p);
         if (front == FNC1Marker) {
             values.push_back(FNC1);
             ++p;
@@ -105,9 +135,7 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
             set = SetC;
         } else if (set == SetB) {
             if (IsAOnly(front)) {
-                const std::int64_t b = ParseNextPos(all, p + 1, 96, 127);
-                const std::int64_t a = ParseNextPos(all, p + 1, 0, 31);
-                if (b >= 0 && (a < 0 || a > b)) {
+                if (ahead.BOnlyComesFirst(p + 1)) {
                     values.push_back(Shift);
                 } else {
                     values.push_back(CodeA);
@@ -120,9 +148,7 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
             ++p;
         } else if (set == SetA) {
             if (IsBOnly(front)) {
-                const std::int64_t a = ParseNextPos(all, p + 1, 0, 31);
-                const std::int64_t b = ParseNextPos(all, p + 1, 96, 127);
-                if (a >= 0 && (b < 0 || b > a)) {
+                if (ahead.AOnlyComesFirst(p + 1)) {
                     values.push_back(Shift);
                 } else {
                     values.push_back(CodeB);
@@ -137,7 +163,7 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
             values.push_back((front - '0') * 10 + (all[static_cast<std::size_t>(p + 1)] - '0'));
             p += 2;
         } else {
-            if (AOnlyComesFirst(all, p)) {
+            if (ahead.AOnlyComesFirst(p)) {
                 values.push_back(CodeA);
                 set = SetA;
             } else {

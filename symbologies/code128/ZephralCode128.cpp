@@ -197,6 +197,7 @@ void ZephralCode128::SetValue(const QString& value)
         default: keep = u <= 127; break;
         }
         if (keep) kept.append(c);
+        if (kept.size() == LinearLimits::ValueCharacters) break;
     }
     if (pCodeSet == SetC && kept.size() % 2 != 0) {
         kept.chop(1);

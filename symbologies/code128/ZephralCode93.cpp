@@ -147,6 +147,7 @@ void ZephralCode93::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
+        if (kept.size() == LinearLimits::ValueCharacters) break;
         if (!EncodeChar(QString(c)).isEmpty()) kept.append(c);
     }
     pValue = kept;

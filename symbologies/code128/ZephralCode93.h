@@ -26,7 +26,8 @@ public:
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
 
-    // The value keeps the characters that have a Full ASCII encoding.
+    // The value keeps the characters that have a Full ASCII encoding, the first
+    // LinearLimits::ValueCharacters of them.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 

@@ -43,6 +43,17 @@ ZephralGS1128::Elements ZephralGS1128::Value() const
 void ZephralGS1128::SetValue(const Elements& elements)
 {
     ElementStrings.clear();
+    qsizetype characters = 0;
+    for (const auto& element : elements) {
+        if (element) characters += element->ApplicationIdentifier().size() + element->DataField().size();
+    }
+    if (characters > LinearLimits::GS1128DataCharacters) {
+        throw Platform::InvalidArgumentException(
+            QStringLiteral("A GS1-128 symbol carries at most %1 characters of application identifiers and data; "
+                           "these element strings have %2.")
+                .arg(LinearLimits::GS1128DataCharacters)
+                .arg(characters));
+    }
     for (const auto& element : elements) {
         if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
         ElementStrings.push_back(element->Clone(true));

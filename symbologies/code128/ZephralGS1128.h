@@ -32,7 +32,8 @@ public:
     void SetXDimension(double x) override;
 
     // Copies of the element strings, display texts included; a missing element raises
-    // NilObjectException.
+    // NilObjectException. More than LinearLimits::GS1128DataCharacters characters of
+    // AIs and data fields together raise InvalidArgumentException and leave no element.
     virtual Elements Value() const;
     virtual void SetValue(const Elements& elements);
 

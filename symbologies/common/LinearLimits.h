@@ -1,7 +1,18 @@
 #pragma once
 // Ranges shared by the Code 128 family, Code 93 and the two-width encoders.
 
+#include <QtGlobal>
+
 namespace LinearLimits {
+
+// Longest value of Code 128, Code 93, Code 39, Codabar and Interleaved 2 of 5, whose
+// standards set no limit: more than any reader takes in one scan, and the artwork
+// stays under about a metre wide.
+inline constexpr qsizetype ValueCharacters = 256;
+
+// Most data characters (application identifiers and data fields, the FNC1
+// separators not counted) one GS1-128 symbol carries.
+inline constexpr qsizetype GS1128DataCharacters = 48;
 
 inline constexpr double DefaultXDimension = 0.254;
 

@@ -47,7 +47,7 @@ void ZephralCodabar::SetWNRatio(double ratio)
 
 void ZephralCodabar::SetValue(const QString& value)
 {
-    pValue = StringParsing::FilterCharset(value, kDataCharacters);
+    pValue = StringParsing::FilterCharset(value, kDataCharacters).left(LinearLimits::ValueCharacters);
 }
 
 void ZephralCodabar::SetStartChar(const QString& character)

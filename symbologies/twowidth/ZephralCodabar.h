@@ -17,7 +17,8 @@ public:
     void SetXDimension(double x) override;
 
     QString Value() const { return pValue; }
-    // Keeps the characters of "0123456789-$:/.+".
+    // Keeps the characters of "0123456789-$:/.+", the first
+    // LinearLimits::ValueCharacters of them.
     void SetValue(const QString& value);
     QString StartChar() const { return pStartChar; }
     // One of A to D in either case, stored as written; anything else is ignored.

@@ -104,6 +104,7 @@ void ZephralCode39::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
+        if (kept.size() == LinearLimits::ValueCharacters) break;
         if (Latin1Code(c) <= 127) kept.append(c);
     }
     pValue = kept;

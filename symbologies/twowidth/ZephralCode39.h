@@ -21,7 +21,8 @@ public:
     void SetXDimension(double x) override;
 
     QString Value() const { return pValue; }
-    // Keeps the characters whose Latin-1 code is 0 to 127, in order.
+    // Keeps the characters whose Latin-1 code is 0 to 127, in order, the first
+    // LinearLimits::ValueCharacters of them.
     void SetValue(const QString& value);
     double WNRatio() const { return pWNRatio; }
     // 2.0 to 3.0; anything else is ignored.

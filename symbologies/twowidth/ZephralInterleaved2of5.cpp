@@ -36,7 +36,8 @@ void ZephralInterleaved2of5::SetWNRatio(double ratio)
 void ZephralInterleaved2of5::SetValue(const QString& value)
 {
     pValue.clear();
-    if (value.size() >= 2 && value.size() % 2 == 0 && StringParsing::IsDigits(value)) {
+    if (value.size() >= 2 && value.size() <= LinearLimits::ValueCharacters && value.size() % 2 == 0 &&
+        StringParsing::IsDigits(value)) {
         pDisplayValue = value;
         pValue = value;
     }

@@ -18,8 +18,8 @@ public:
     void SetXDimension(double x) override;
 
     QString Value() const { return pValue; }
-    // Accepts an even number (2 or more) of digits and makes it the display
-    // value too; anything else leaves the value empty.
+    // Accepts an even number (2 to LinearLimits::ValueCharacters) of digits and
+    // makes it the display value too; anything else leaves the value empty.
     void SetValue(const QString& value);
     QString DisplayValue() const { return pDisplayValue; }
     // Keeps only digits and spaces.

@@ -22,8 +22,21 @@ namespace {
 class BlockSymbol : public BarcodeBase {
 public:
     BlockSymbol(double width, double height, bool twoD = false) : mWidth(width), mHeight(height), m2D(twoD) {}
-    double MillimeterWidth() override { return mWidth; }
-    double MillimeterHeight() override { return mHeight; }
+    double MillimeterWidth() override
+    {
+        ++widthsMeasured;
+        return mWidth;
+    }
+    double MillimeterHeight() override
+    {
+        ++heightsMeasured;
+        return mHeight;
+    }
+    void SetSize(double width, double height)
+    {
+        mWidth = width;
+        mHeight = height;
+    }
     bool Is2D() const override { return m2D; }
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override
     {
@@ -58,6 +71,8 @@ public:
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override { SetBaseSettings(settings); }
 
     int renders = 0;
+    int widthsMeasured = 0;
+    int heightsMeasured = 0;
     bool seenTransparent = false;
     bool seenBackClear = false;
 
@@ -513,5 +528,104 @@ TEST_F(LayerTest, TrimMarksAndColourBarsStandAtTheirPlaces)
         const double x = (W - 52.49999993) / 2 + t * (5.0 + 0.27777777) + 2.5;
         const double tint = 1.0 - 0.1 * t;
         EXPECT_EQ(pixel(x, 4.75), rgbOf(tint, tint, tint, tint)) << t;
+    }
+}
+
+TEST_F(LayerTest, OneLayoutMeasuresTheEncoderOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ArtisticLayer&)> call;
+        int widths, heights, renders;
+    };
+    const Case cases[] = {
+        {"PostScript", [](ArtisticLayer& l) { EXPECT_TRUE(l.Render(2)); }, 1, 1, 1},
+        {"raster", [](ArtisticLayer& l) { EXPECT_TRUE(l.Render(1)); }, 1, 1, 1},
+        {"size", [](ArtisticLayer& l) { l.MillimeterSize(); }, 1, 1, 0},
+        {"width", [](ArtisticLayer& l) { l.MillimeterWidth(); }, 1, 1, 0},
+        {"height", [](ArtisticLayer& l) { l.MillimeterHeight(); }, 1, 1, 0},
+        {"text margins",
+         [](ArtisticLayer& l) {
+             double left, right, top, bottom;
+             l.TextMargins(left, right, top, bottom);
+         },
+         1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto symbol = std::make_shared<BlockSymbol>(30, 20);
+        ArtisticLayer layer(symbol);
+        layer.SetBorder(true);
+        for (std::int64_t side = 1; side <= 4; ++side) {
+            auto text = std::make_shared<ArtisticTextObject>();
+            text->SetSide(side);
+            text->SetText(QStringLiteral("Side %1").arg(side));
+            layer.TextObjects().push_back(text);
+        }
+        layer.TextObjects().push_back(nullptr);
+        c.call(layer);
+        EXPECT_EQ(symbol->widthsMeasured, c.widths);
+        EXPECT_EQ(symbol->heightsMeasured, c.heights);
+        EXPECT_EQ(symbol->renders, c.renders);
+    }
+}
+
+TEST_F(LayerTest, SizesAndDrawingFollowEveryChange)
+{
+    // Each change is made after the layer has been measured and drawn; the layer must
+    // then agree with a new layer built in the changed state.
+    struct Case {
+        const char* name;
+        std::function<void(BlockSymbol&, ArtisticLayer&)> change;
+    };
+    const Case cases[] = {
+        {"symbol size", [](BlockSymbol& s, ArtisticLayer&) { s.SetSize(44, 12); }},
+        {"text", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[0]->SetText(QStringLiteral("Much longer text")); }},
+        {"side", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[1]->SetSide(4); }},
+        {"size of the text", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[1]->SetTextSize(20); }},
+        {"offset", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[0]->SetOffset(-12); }},
+        {"text object added",
+         [](BlockSymbol&, ArtisticLayer& l) {
+             auto text = std::make_shared<ArtisticTextObject>();
+             text->SetSide(2);
+             text->SetText(QStringLiteral("Below"));
+             l.TextObjects().push_back(text);
+         }},
+        {"text objects removed", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects().clear(); }},
+        {"margins",
+         [](BlockSymbol&, ArtisticLayer& l) {
+             l.SetMargins(true);
+             l.SetMarginLeft(9);
+         }},
+        {"border", [](BlockSymbol&, ArtisticLayer& l) { l.SetBorder(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto symbol = std::make_shared<BlockSymbol>(30, 20);
+        ArtisticLayer layer(symbol);
+        for (std::int64_t side : {1, 3}) {
+            auto text = std::make_shared<ArtisticTextObject>();
+            text->SetSide(side);
+            text->SetText(QStringLiteral("Lot 42"));
+            layer.TextObjects().push_back(text);
+        }
+        layer.MillimeterSize();
+        ASSERT_TRUE(layer.Render(2));
+        c.change(*symbol, layer);
+
+        ArtisticLayer fresh(symbol);
+        fresh.TextObjects() = layer.TextObjects();
+        fresh.SetMargins(layer.Margins());
+        fresh.SetMarginLeft(layer.MarginLeft());
+        fresh.SetBorder(layer.Border());
+        EXPECT_EQ(layer.MillimeterSize(), fresh.MillimeterSize());
+        for (const auto& text : layer.TextObjects()) {
+            EXPECT_EQ(layer.TextBoundRelX(text), fresh.TextBoundRelX(text));
+            EXPECT_EQ(layer.TextBoundRelY(text), fresh.TextBoundRelY(text));
+        }
+        const auto drawn = layer.Render(2);
+        const auto expected = fresh.Render(2);
+        ASSERT_TRUE(drawn && expected);
+        EXPECT_EQ(drawn->PostScript(false), expected->PostScript(false));
     }
 }

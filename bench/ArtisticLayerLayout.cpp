@@ -1,0 +1,66 @@
+// The artwork layer around a GS1-128 symbol with a text object on each side and
+// a border: its size, as the preview asks for it, and its PostScript page.
+#include "engine/ArtisticLayer.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "symbologies/code128/ZephralGS1128.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ArtisticLayer& Layer()
+{
+    static ArtisticLayer layer = [] {
+        auto encoder = std::make_shared<ZephralGS1128>();
+        encoder->ElementStrings = {
+            std::make_shared<GS1ElementString>(QStringLiteral("01"), QStringLiteral("09501101530003")),
+            std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC123")),
+            std::make_shared<GS1ElementString>(QStringLiteral("21"), QStringLiteral("12345678")),
+        };
+        ArtisticLayer l(encoder);
+        l.SetBorder(true);
+        for (std::int64_t side = 1; side <= 4; ++side) {
+            auto text = std::make_shared<ArtisticTextObject>();
+            text->SetSide(side);
+            text->SetJustification(2);
+            text->SetText(QStringLiteral("Pallet label, side %1").arg(side));
+            l.TextObjects().push_back(text);
+        }
+        return l;
+    }();
+    return layer;
+}
+
+void LayerSizeWithFourTexts(benchmark::State& state)
+{
+    ArtisticLayer& layer = Layer();
+    for (auto _ : state) benchmark::DoNotOptimize(layer.MillimeterSize());
+}
+BENCHMARK(LayerSizeWithFourTexts)->Unit(benchmark::kMicrosecond);
+
+void LayerPostScriptWithFourTexts(benchmark::State& state)
+{
+    ArtisticLayer& layer = Layer();
+    if (layer.GeneratePostScript().isEmpty()) {
+        state.SkipWithError("no PostScript");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(layer.GeneratePostScript());
+}
+BENCHMARK(LayerPostScriptWithFourTexts)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    OCRFonts::Load();
+    ZephralFont::Reload();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
