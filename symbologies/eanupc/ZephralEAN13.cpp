@@ -66,16 +66,6 @@ QString ZephralEAN13::NumberSets(std::int64_t leadingDigit) const
     return EANUPC::NumberSets(leadingDigit);
 }
 
-QString ZephralEAN13::NumberSetsAddOn2(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn2(addOn);
-}
-
-QString ZephralEAN13::NumberSetsAddOn5(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn5(addOn);
-}
-
 QString ZephralEAN13::SetPattern(const QString& set) const
 {
     return EANUPC::SetPattern(set);
@@ -201,40 +191,22 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     pen.Bar(p, guardY, X, guardH);
     pen.Bar(p + 2 * X, guardY, X, guardH);
 
-    const QString indicator = QStringLiteral(">");
+    const EANUPC::DigitLine line{font, s, a, t};
     const qsizetype n = pAddOn.size();
     if (n != 2 && n != 5) {
-        if (LightMarginIndicator) {
-            text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), baseline, indicator);
-        }
+        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, baseline);
         return surface;
     }
 
-    const QString parities = n == 2 ? NumberSetsAddOn2(pAddOn) : NumberSetsAddOn5(pAddOn);
-    if (parities.size() != n) return nullptr;
-    const double q = (pAddOnSpacing + 106) * X;
-    const double addOnY = z - 5 * X;
-    const double addOnH = H - t - X - addOnY;
-    pen.Bar(q, addOnY, X, addOnH);
-    pen.Bar(q + 2 * X, addOnY, 2 * X, addOnH);
-    p = q + 4 * X;
-    const double c = n == 2 ? 2 * X : 3.5 * X;
-    for (qsizetype j = 1; j <= n; ++j) {
-        const QString set = parities.mid(j - 1, 1);
-        const std::int64_t digit = EANUPC::DigitAt(pAddOn, j - 1);
-        if (HumanReadable()) {
-            const QString d = pAddOn.mid(j - 1, 1);
-            text.Draw((8 * X - width(d)) * 0.5 + q + c + static_cast<double>(j - 1) * 8 * X, H - a, d);
-        }
-        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, addOnY, addOnH);
-        if (j < n) {
-            pen.Bar(p + X, addOnY, X, addOnH);
-            p += 2 * X;
-        }
-    }
-    if (LightMarginIndicator) {
-        text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), H - a, indicator);
-    }
+    EANUPC::AddOnPlace place;
+    place.digits = pAddOn;
+    place.x = X;
+    place.left = (pAddOnSpacing + 106) * X;
+    place.bottom = z - 5 * X;
+    place.top = H;
+    place.cellOffset = n == 2 ? 2 : 3.5;
+    if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
+    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
     return surface;
 }
 

@@ -48,8 +48,6 @@ public:
 
 private:
     QString NumberSets(std::int64_t leadingDigit) const;
-    QString NumberSetsAddOn2(const QString& addOn) const;
-    QString NumberSetsAddOn5(const QString& addOn) const;
     QString SetPattern(const QString& set) const;
 
     // Text size in points for the current X-dimension.
