@@ -141,6 +141,8 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
+    const EANUPC::DigitLine line{font, s, a, t};
+    // The band under the data bars, holding the digits.
     const double z = std::max(5 * X, t + X);
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
@@ -153,20 +155,41 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
     if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
-    const auto width = [&](const QString& str) {
-        return PictureFunctions::StringWidthAsMeasurement(str, font, s, MeasuringDPI);
-    };
-    const auto padding = [&](const QString& str, PaddingSides side) {
-        return PictureFunctions::TextPaddingMeasurement(str, font, s, side, MeasuringDPI);
-    };
+    if (!DrawCharacters(pen, text, line, z, H)) return nullptr;
 
+    const qsizetype n = pAddOn.size();
+    if (n != 2 && n != 5) {
+        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, z - X - a);
+        return surface;
+    }
+    EANUPC::AddOnPlace place;
+    place.digits = pAddOn;
+    place.x = X;
+    place.left = (pAddOnSpacing + 106) * X;
+    place.bottom = z - 5 * X;
+    place.top = H;
+    place.cellOffset = n == 2 ? 2 : 3.5;
+    if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
+    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
+    return surface;
+}
+
+bool ZephralEAN13::DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const EANUPC::DigitLine& line,
+    double z, double H) const
+{
     const QString sets = NumberSets(EANUPC::DigitAt(pValue, 0));
-    if (sets.size() != 12) return nullptr;
+    if (sets.size() != 12) return false;
+    const double X = pXDimension;
+    const auto width = [&](const QString& str) {
+        return PictureFunctions::StringWidthAsMeasurement(str, line.font, line.size, MeasuringDPI);
+    };
 
-    const double baseline = z - X - a;
+    const double baseline = z - X - line.ascent;
     if (HumanReadable()) {
         const QString first = pValue.left(1);
-        text.Draw(2 * X - padding(first, PaddingSides::Left), baseline, first);
+        text.Draw(2 * X - PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left,
+                              MeasuringDPI),
+            baseline, first);
     }
 
     const double guardY = z - 5 * X;
@@ -190,24 +213,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     }
     pen.Bar(p, guardY, X, guardH);
     pen.Bar(p + 2 * X, guardY, X, guardH);
-
-    const EANUPC::DigitLine line{font, s, a, t};
-    const qsizetype n = pAddOn.size();
-    if (n != 2 && n != 5) {
-        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, baseline);
-        return surface;
-    }
-
-    EANUPC::AddOnPlace place;
-    place.digits = pAddOn;
-    place.x = X;
-    place.left = (pAddOnSpacing + 106) * X;
-    place.bottom = z - 5 * X;
-    place.top = H;
-    place.cellOffset = n == 2 ? 2 : 3.5;
-    if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
-    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
-    return surface;
+    return true;
 }
 
 std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
