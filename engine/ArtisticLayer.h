@@ -130,7 +130,6 @@ private:
     bool Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const;
     void DrawTrimMarks(RenderSurface& surface, const Box& artwork, double weight) const;
     void DrawColorBars(RenderSurface& surface, double width, double height) const;
-    std::int64_t PixelsOf(double millimetres);
 
     std::shared_ptr<ZephralBarcodeGenerator> mBarcode;
     bool mBorder = false;
