@@ -293,34 +293,16 @@ QSizeF ArtisticLayer::MillimeterSize()
     return QSizeF(WidthOf(pass), HeightOf(pass));
 }
 
-std::int64_t ArtisticLayer::PixelsOf(double millimetres)
-{
-    const auto base = GetBase();
-    if (!base) return 0;
-    const double pixels = static_cast<double>(base->DPI()) * (millimetres / 25.4);
-    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(pixels, -8));
-}
-
 std::int64_t ArtisticLayer::PixelWidth()
 {
-    try {
-        return PixelsOf(MillimeterWidth());
-    } catch (const Platform::NilObjectException&) {
-        return 0;
-    } catch (const Platform::IllegalCastException&) {
-        return 0;
-    }
+    const auto base = GetBase();
+    return base ? BarcodeBase::MeasuredPixels([this] { return MillimeterWidth(); }, base->DPI()) : 0;
 }
 
 std::int64_t ArtisticLayer::PixelHeight()
 {
-    try {
-        return PixelsOf(MillimeterHeight());
-    } catch (const Platform::NilObjectException&) {
-        return 0;
-    } catch (const Platform::IllegalCastException&) {
-        return 0;
-    }
+    const auto base = GetBase();
+    return base ? BarcodeBase::MeasuredPixels([this] { return MillimeterHeight(); }, base->DPI()) : 0;
 }
 
 QSizeF ArtisticLayer::PixelSize()

@@ -148,7 +148,6 @@ private:
     static TextPlacement PlacementOn(const ArtisticTextObject& object, double symbolWidth, double symbolHeight);
     void DrawTrimMarks(RenderSurface& surface, const Box& artwork, double weight) const;
     void DrawColorBars(RenderSurface& surface, double width, double height) const;
-    std::int64_t PixelsOf(double millimetres);
 
     std::shared_ptr<ZephralBarcodeGenerator> mBarcode;
     bool mBorder = false;

@@ -68,32 +68,31 @@ QSizeF BarcodeBase::MillimeterSize()
     return QSizeF(width, MillimeterHeight());
 }
 
-std::int64_t BarcodeBase::PixelsOf(double millimetres)
+std::int64_t BarcodeBase::PixelsOf(double millimetres, std::int64_t dpi)
 {
-    const double x = static_cast<double>(DPI()) * (millimetres / 25.4);
-    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(x, -8));
+    const double pixels = static_cast<double>(dpi) * (millimetres / 25.4);
+    return ValueCalculations::TruncatedInteger(ValueCalculations::CeilingWithTolerance(pixels, -8));
+}
+
+std::int64_t BarcodeBase::MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi)
+{
+    try {
+        return PixelsOf(measure(), dpi);
+    } catch (const Platform::NilObjectException&) {
+        return 0;
+    } catch (const Platform::IllegalCastException&) {
+        return 0;
+    }
 }
 
 std::int64_t BarcodeBase::PixelWidth()
 {
-    try {
-        return PixelsOf(MillimeterWidth());
-    } catch (const Platform::NilObjectException&) {
-        return 0;
-    } catch (const Platform::IllegalCastException&) {
-        return 0;
-    }
+    return MeasuredPixels([this] { return MillimeterWidth(); }, DPI());
 }
 
 std::int64_t BarcodeBase::PixelHeight()
 {
-    try {
-        return PixelsOf(MillimeterHeight());
-    } catch (const Platform::NilObjectException&) {
-        return 0;
-    } catch (const Platform::IllegalCastException&) {
-        return 0;
-    }
+    return MeasuredPixels([this] { return MillimeterHeight(); }, DPI());
 }
 
 QSizeF BarcodeBase::PixelSize()

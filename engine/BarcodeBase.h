@@ -7,6 +7,7 @@
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ZephralColor;
@@ -48,6 +49,14 @@ public:
     // Output resolution in dots per inch; a negative value is ignored.
     virtual std::int64_t DPI() const { return pDPI; }
     virtual void SetDPI(std::int64_t value);
+
+    // Whole pixels covering a length in mm at dpi: the ceiling, forgiving
+    // 1e-8 pixel of rounding error.
+    static std::int64_t PixelsOf(double millimetres, std::int64_t dpi);
+    // PixelsOf the length measure gives; 0 when measuring raises
+    // NilObjectException or IllegalCastException. The picture sizes of the
+    // encoders and of the layer around them.
+    static std::int64_t MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi);
 
     // Whether the symbol is two-dimensional.
     virtual bool Is2D() const { return false; }
@@ -95,7 +104,6 @@ protected:
     virtual double AutomaticTextSize() const { return 9; }
 
 private:
-    std::int64_t PixelsOf(double millimetres);
     void ReadTextFont(const QString& value);
 
     std::shared_ptr<ZephralColor> mColorBack;

@@ -1,6 +1,6 @@
 #pragma once
 // The interface through which the rest of the program knows a symbol: its
-// sizes, settings and drawing.
+// sizes, settings and drawing, and what the printing code asks about it.
 
 #include <QSizeF>
 #include <QString>
@@ -39,4 +39,12 @@ public:
     // Width of the narrowest element in mm.
     virtual double XDimension() const = 0;
     virtual void SetXDimension(double value) = 0;
+
+    // Whether the barcode report treats the symbol as two-dimensional: no
+    // value line under the title, and a Base64 value printed decoded. The
+    // two-dimensional symbols and the generic libzint encoder answer yes.
+    virtual bool ReportsAsTwoDimensional() const { return false; }
+    // The barcode report's title: "<symbology> Barcode Report" with the
+    // symbology its settings name, "Barcode Report" when they name none.
+    virtual QString ReportTitle();
 };

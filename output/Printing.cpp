@@ -6,10 +6,6 @@
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "symbologies/code128/ZephralEAN13PlusGS1128.h"
-#include "symbologies/code128/ZephralUPCAPlusGS1128.h"
-#include "symbologies/twod/ZephralQRCode.h"
-#include "symbologies/twod/ZephralZint.h"
 
 #include <QFontMetricsF>
 #include <QPageSetupDialog>
@@ -50,11 +46,6 @@ double Trunc(double value)
 void UsePageUnits(QPrinter& printer, double horizontalResolution)
 {
     printer.setResolution(int(horizontalResolution));
-}
-
-bool IsTwoDimensional(const std::shared_ptr<ZephralBarcodeGenerator>& encoder)
-{
-    return std::dynamic_pointer_cast<ZephralQRCode>(encoder) || std::dynamic_pointer_cast<ZephralZint>(encoder);
 }
 
 // Base64 text that encodes back to itself.
@@ -255,18 +246,14 @@ void SetMakerWebAddressSource(std::function<QString()> source)
 QString ReportTitle(const std::shared_ptr<ArtisticLayer>& layer)
 {
     const auto encoder = layer ? layer->GetBarcode() : nullptr;
-    if (std::dynamic_pointer_cast<ZephralUPCAPlusGS1128>(encoder)) return QStringLiteral("GS1-128 Coupon Barcode Report");
-    if (std::dynamic_pointer_cast<ZephralEAN13PlusGS1128>(encoder)) {
-        return QStringLiteral("GS1-128 Coupon 99 Barcode Report");
-    }
-    const auto settings = encoder ? encoder->SymbSettings() : nullptr;
-    const QString symbology = settings ? settings->Value(QStringLiteral("Symbology")) : QString();
-    return (symbology + QStringLiteral(" Barcode Report")).trimmed();
+    return encoder ? encoder->ReportTitle() : QStringLiteral("Barcode Report");
 }
 
 bool ReportHasValueLine(const std::shared_ptr<ArtisticLayer>& layer)
 {
-    return layer && !IsTwoDimensional(layer->GetBarcode());
+    if (!layer) return false;
+    const auto encoder = layer->GetBarcode();
+    return !encoder || !encoder->ReportsAsTwoDimensional();
 }
 
 QString ReportValueLine(const std::shared_ptr<ArtisticLayer>& layer)
@@ -355,7 +342,7 @@ bool PrintBarcodeReport(const std::shared_ptr<ArtisticLayer>& layer, const PageS
     const double x0 = L + rh;
     QString text = QString::fromLatin1(settings->ToString()).trimmed();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const bool twoDimensional = IsTwoDimensional(encoder);
+    const bool twoDimensional = encoder->ReportsAsTwoDimensional();
     double b = (yp + h) + 0.25 * rv;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const double baseline = Trunc(b);

@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <functional>
 
 namespace BarcodeOutput {
 
@@ -127,6 +128,71 @@ QByteArray EncodedTIFF(const QImage& picture, double dpi)
     return ok ? memory.bytes : QByteArray();
 }
 
+// How a saver treats the picture it could not have.
+enum class MissingPicture {
+    // Making the picture is part of the write: no picture, or a runtime error
+    // while making, encoding or writing it, is reported as a failed write.
+    Reported,
+    // The picture is made first: without one the saver gives false with no
+    // message and its errors pass on; only I/O errors of the write are
+    // reported.
+    Quiet,
+};
+
+// What a picture file format adds to the common saving steps.
+struct RasterFormat {
+    QString name;      // in the failure message
+    QString filter;    // of the save prompt
+    QString extension; // without the dot
+    MissingPicture missingPicture;
+    // The file's bytes for the picture at the DPI; empty when it cannot be encoded.
+    std::function<QByteArray(const Platform::Picture&, std::int64_t)> encode;
+};
+
+// Writes the bytes to the file in place of any earlier one; false for no
+// bytes or when no file of some size came of it.
+bool Write(const QString& file, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return false;
+    Support::WriteReplacing(file, bytes);
+    return WrittenAndNotEmpty(file);
+}
+
+// Prompts, checks the DPI, makes the picture, encodes and writes it, then
+// marks the file with its icon or reports the failure.
+bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder,
+    const RasterFormat& format)
+{
+    if (!layer) return false;
+    const QString file = PromptToSave(format.filter, format.extension, suggestedName, folder);
+    if (file.isEmpty()) return false;
+    const std::int64_t dpi = CheckAndGetDPI(layer);
+    if (dpi < 1) return false;
+    bool done = false;
+    if (format.missingPicture == MissingPicture::Reported) {
+        try {
+            const auto picture = layer->GeneratePicture();
+            done = picture && Write(file, format.encode(*picture, dpi));
+        } catch (const Platform::RuntimeException&) {
+            done = false;
+        }
+    } else {
+        const auto picture = layer->GeneratePicture();
+        if (!picture) return false;
+        try {
+            done = Write(file, format.encode(*picture, dpi));
+        } catch (const Platform::IOException&) {
+            done = false;
+        }
+    }
+    if (done) {
+        Support::AttachDocumentIcon(file, layer);
+        return true;
+    }
+    Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to %1 file.").arg(format.name));
+    return false;
+}
+
 } // namespace
 
 std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer)
@@ -146,85 +212,29 @@ std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer)
 
 bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    if (!layer) return false;
-    const QString file = PromptToSave(QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"), suggestedName,
-                                      folder);
-    if (file.isEmpty()) return false;
-    if (CheckAndGetDPI(layer) < 1) return false;
-    bool done = false;
-    try {
-        const auto picture = layer->GeneratePicture();
-        if (picture) {
-            const QByteArray bytes = Encoded(WithResolution(*picture), "PNG");
-            if (!bytes.isEmpty()) {
-                Support::WriteReplacing(file, bytes);
-                done = WrittenAndNotEmpty(file);
-            }
-        }
-    } catch (const Platform::RuntimeException&) {
-        done = false;
-    }
-    if (done) {
-        Support::AttachDocumentIcon(file, layer);
-        return true;
-    }
-    Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to PNG file."));
-    return false;
+    static const RasterFormat png{QStringLiteral("PNG"), QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"),
+        MissingPicture::Reported, [](const Platform::Picture& picture, std::int64_t) {
+            return Encoded(WithResolution(picture), "PNG");
+        }};
+    return SaveRaster(layer, suggestedName, folder, png);
 }
 
 bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    if (!layer) return false;
-    const QString file = PromptToSave(QStringLiteral("BMP picture (*.bmp)"), QStringLiteral("bmp"), suggestedName,
-                                      folder);
-    if (file.isEmpty()) return false;
-    if (CheckAndGetDPI(layer) < 1) return false;
-    const auto picture = layer->GeneratePicture();
-    if (!picture) return false;
-    bool done = false;
-    try {
-        const QByteArray bytes = Encoded(Support::Flattened(WithResolution(*picture)), "BMP");
-        if (!bytes.isEmpty()) {
-            Support::WriteReplacing(file, bytes);
-            done = WrittenAndNotEmpty(file);
-        }
-    } catch (const Platform::IOException&) {
-        done = false;
-    }
-    if (done) {
-        Support::AttachDocumentIcon(file, layer);
-        return true;
-    }
-    Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to BMP file."));
-    return false;
+    static const RasterFormat bmp{QStringLiteral("BMP"), QStringLiteral("BMP picture (*.bmp)"), QStringLiteral("bmp"),
+        MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t) {
+            return Encoded(Support::Flattened(WithResolution(picture)), "BMP");
+        }};
+    return SaveRaster(layer, suggestedName, folder, bmp);
 }
 
 bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    if (!layer) return false;
-    const QString file = PromptToSave(QStringLiteral("TIFF picture (*.tif *.tiff *.jfx)"), QStringLiteral("tif"),
-                                      suggestedName, folder);
-    if (file.isEmpty()) return false;
-    const std::int64_t dpi = CheckAndGetDPI(layer);
-    if (dpi < 1) return false;
-    const auto picture = layer->GeneratePicture();
-    if (!picture) return false;
-    bool done = false;
-    try {
-        const QByteArray bytes = EncodedTIFF(picture->Image(), double(dpi));
-        if (!bytes.isEmpty()) {
-            Support::WriteReplacing(file, bytes);
-            done = WrittenAndNotEmpty(file);
-        }
-    } catch (const Platform::IOException&) {
-        done = false;
-    }
-    if (done) {
-        Support::AttachDocumentIcon(file, layer);
-        return true;
-    }
-    Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to TIFF file."));
-    return false;
+    static const RasterFormat tiff{QStringLiteral("TIFF"), QStringLiteral("TIFF picture (*.tif *.tiff *.jfx)"),
+        QStringLiteral("tif"), MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t dpi) {
+            return EncodedTIFF(picture.Image(), double(dpi));
+        }};
+    return SaveRaster(layer, suggestedName, folder, tiff);
 }
 
 } // namespace BarcodeOutput

@@ -36,10 +36,6 @@ bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits&
     const QString sets = EANUPC::NumberSets(EANUPC::DigitAt(main.code, 0));
     if (sets.size() != 12) return false;
     const qsizetype n = main.addOn.size();
-    QString addOnSets;
-    if (n == 2) addOnSets = EANUPC::NumberSetsAddOn2(main.addOn);
-    if (n == 5) addOnSets = EANUPC::NumberSetsAddOn5(main.addOn);
-    if ((n == 2 || n == 5) && addOnSets.size() != n) return false;
 
     EANUPC::BarPen pen(surface, encoder.DPI(), encoder.WidthAdjustment());
     EANUPC::TextPen text(surface);
@@ -82,36 +78,22 @@ bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits&
     pen.Bar(p + 2 * X, guardY, X, guardH);
     const double end = p + 3 * X;
 
-    const QString indicator = QStringLiteral(">");
-    const auto drawIndicator = [&](double right, double y) {
-        text.Draw(right - width(indicator) + padding(indicator, PaddingSides::Right), y, indicator);
-    };
     if (n != 2 && n != 5) {
-        if (main.lightMarginIndicator) drawIndicator(end + 7 * X, baseline);
+        if (main.lightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, digits, end + 7 * X, baseline);
         return true;
     }
-
-    const double xA = end + main.spacing * X;
-    const double hA = main.top - digits.height - X - guardY;
-    pen.Bar(xA, guardY, X, hA);
-    pen.Bar(xA + 2 * X, guardY, 2 * X, hA);
-    double q = xA + 4 * X;
-    const double offset = (n == 2 ? 2 : main.fiveDigitCellOffset) * X;
-    const double addOnBaseline = main.top - digits.ascent;
-    for (qsizetype m = 0; m < n; ++m) {
-        const QString set = addOnSets.mid(m, 1);
-        const std::int64_t digit = EANUPC::DigitAt(main.addOn, m);
-        if (human) {
-            const QString d = main.addOn.mid(m, 1);
-            text.Draw(xA + offset + 8 * X * static_cast<double>(m) + (8 * X - width(d)) * 0.5, addOnBaseline, d);
-        }
-        q = EANUPC::DrawCharacter(pen, EANUPC::SetPattern(set), set, digit, q, X, guardY, hA);
-        if (m < n - 1) {
-            pen.Bar(q + X, guardY, X, hA);
-            q += 2 * X;
-        }
+    EANUPC::AddOnPlace place;
+    place.digits = main.addOn;
+    place.x = X;
+    place.left = end + main.spacing * X;
+    place.bottom = guardY;
+    place.top = main.top;
+    place.cellOffset = n == 2 ? 2 : main.fiveDigitCellOffset;
+    const std::optional<double> addOnEnd = EANUPC::DrawAddOn(pen, text, digits, place, human);
+    if (!addOnEnd) return false;
+    if (main.lightMarginIndicator) {
+        EANUPC::DrawLightMarginIndicator(text, digits, *addOnEnd + 7 * X, main.top - digits.ascent);
     }
-    if (main.lightMarginIndicator) drawIndicator(q + 7 * X, addOnBaseline);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // under a title band, and the title font as a settings text.
 
 #include "engine/ZephralFont.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <QString>
 #include <cstdint>
@@ -17,12 +18,7 @@ namespace Books {
 inline const QString DigitProbe = QStringLiteral("0123456789>");
 
 // Metrics of the digit line, scaled with the X-dimension.
-struct Digits {
-    ZephralFont::Ptr font;
-    double size = 0;   // points
-    double ascent = 0; // ink ascent of the probe at 600 DPI, mm
-    double height = 0; // ink height of the probe at 600 DPI, mm
-};
+using Digits = EANUPC::DigitLine;
 Digits MeasureDigits(const BarcodeBase& encoder, double x);
 
 // Where and what the EAN-13 part is drawn.

@@ -10,6 +10,7 @@ public:
     ZephralEAN13PlusGS1128();
 
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    QString ReportTitle() override { return QStringLiteral("GS1-128 Coupon 99 Barcode Report"); }
 
     // Empty, or 12 digits and their check digit; a thirteenth character given is dropped
     // and the check digit computed.

@@ -10,6 +10,7 @@ public:
     ZephralUPCAPlusGS1128();
 
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    QString ReportTitle() override { return QStringLiteral("GS1-128 Coupon Barcode Report"); }
 
     // Empty, or 11 digits and their check digit; a twelfth character given is dropped
     // and the check digit computed.

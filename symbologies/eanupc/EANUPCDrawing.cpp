@@ -1,11 +1,26 @@
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
+#include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <cmath>
 
+using PictureFunctions::PaddingSides;
+
 namespace EANUPC {
+
+namespace {
+
+constexpr std::int64_t MeasuringDPI = 600;
+
+double TextWidth(const DigitLine& line, const QString& text)
+{
+    return PictureFunctions::StringWidthAsMeasurement(text, line.font, line.size, MeasuringDPI);
+}
+
+} // namespace
 
 BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment)
     : mSurface(surface)
@@ -65,6 +80,47 @@ void TextPen::SetFont(const ZephralFont::Ptr& font, double size, bool kerning)
 void TextPen::Draw(double x, double y, const QString& text, double angle)
 {
     if (mReady) mSurface.DrawText(x, y, text, angle);
+}
+
+std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place,
+    bool human)
+{
+    const qsizetype n = place.digits.size();
+    QString sets;
+    if (n == 2) sets = NumberSetsAddOn2(place.digits);
+    if (n == 5) sets = NumberSetsAddOn5(place.digits);
+    if ((n != 2 && n != 5) || sets.size() != n) return std::nullopt;
+
+    const double X = place.x;
+    const double left = place.left;
+    const double y = place.bottom;
+    const double h = place.top - line.height - X - y;
+    const double offset = place.cellOffset * X;
+    const double baseline = place.top - line.ascent;
+    pen.Bar(left, y, X, h);
+    pen.Bar(left + 2 * X, y, 2 * X, h);
+    double p = left + 4 * X;
+    for (qsizetype m = 0; m < n; ++m) {
+        const QString set = sets.mid(m, 1);
+        if (human) {
+            const QString d = place.digits.mid(m, 1);
+            text.Draw(left + offset + 8 * X * static_cast<double>(m) + (8 * X - TextWidth(line, d)) * 0.5, baseline, d);
+        }
+        p = DrawCharacter(pen, SetPattern(set), set, DigitAt(place.digits, m), p, X, y, h);
+        if (m < n - 1) {
+            pen.Bar(p + X, y, X, h);
+            p += 2 * X;
+        }
+    }
+    return p;
+}
+
+void DrawLightMarginIndicator(TextPen& text, const DigitLine& line, double right, double baseline)
+{
+    const QString indicator = QStringLiteral(">");
+    const double padding =
+        PictureFunctions::TextPaddingMeasurement(indicator, line.font, line.size, PaddingSides::Right, MeasuringDPI);
+    text.Draw(right - TextWidth(line, indicator) + padding, baseline, indicator);
 }
 
 std::int64_t DigitAt(const QString& text, qsizetype index)

@@ -1,12 +1,14 @@
 #pragma once
 // Drawing pieces shared by the EAN/UPC encoders: bars with the output's width
-// adjustment, symbol characters walked element by element, and text that is
-// drawn only in a font that was actually chosen on the surface.
+// adjustment, symbol characters walked element by element, text that is
+// drawn only in a font that was actually chosen on the surface, and the one
+// drawing of the 2- and 5-digit add-on and of the ">" indicator.
 
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class RenderSurface;
 
@@ -56,6 +58,38 @@ private:
     RenderSurface& mSurface;
     bool mReady = false;
 };
+
+// The font of a line of digits and the ink measures of its probe text at
+// 600 DPI.
+struct DigitLine {
+    ZephralFont::Ptr font;
+    double size = 0;   // points
+    double ascent = 0; // mm
+    double height = 0; // mm
+};
+
+// Where an add-on goes, in mm: its left edge, the foot of its bars and the
+// top of the symbol, with its digits set under that top.
+struct AddOnPlace {
+    QString digits;      // 2 or 5 digits
+    double x = 0;        // module width
+    double left = 0;
+    double bottom = 0;
+    double top = 0;
+    double cellOffset = 2; // first digit cell after the left edge, modules
+};
+
+// Draws the add-on: the start pattern, the characters and their separators
+// up to a module below the digit line, and with human its digits centred in
+// cells of 8 modules, the baseline the line's ascent below the top, in the
+// font already chosen on text. Gives the position after the last character;
+// none, with nothing drawn, when the digits' number sets cannot be formed.
+std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place,
+    bool human);
+
+// The ">" light-margin indicator with its ink ending at right, in the font
+// already chosen on text.
+void DrawLightMarginIndicator(TextPen& text, const DigitLine& line, double right, double baseline);
 
 // The digit character at a position read as a number; -1 when it is none.
 std::int64_t DigitAt(const QString& text, qsizetype index);

@@ -67,16 +67,6 @@ QString ZephralEAN13::NumberSets(std::int64_t leadingDigit) const
     return EANUPC::NumberSets(leadingDigit);
 }
 
-QString ZephralEAN13::NumberSetsAddOn2(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn2(addOn);
-}
-
-QString ZephralEAN13::NumberSetsAddOn5(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn5(addOn);
-}
-
 QString ZephralEAN13::SetPattern(const QString& set) const
 {
     return EANUPC::SetPattern(set);
@@ -152,6 +142,8 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
+    const EANUPC::DigitLine line{font, s, a, t};
+    // The band under the data bars, holding the digits.
     const double z = std::max(5 * X, t + X);
 
     auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
@@ -164,20 +156,41 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
     if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
-    const auto width = [&](const QString& str) {
-        return PictureFunctions::StringWidthAsMeasurement(str, font, s, MeasuringDPI);
-    };
-    const auto padding = [&](const QString& str, PaddingSides side) {
-        return PictureFunctions::TextPaddingMeasurement(str, font, s, side, MeasuringDPI);
-    };
+    if (!DrawCharacters(pen, text, line, z, H)) return nullptr;
 
+    const qsizetype n = pAddOn.size();
+    if (n != 2 && n != 5) {
+        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, z - X - a);
+        return surface;
+    }
+    EANUPC::AddOnPlace place;
+    place.digits = pAddOn;
+    place.x = X;
+    place.left = (pAddOnSpacing + 106) * X;
+    place.bottom = z - 5 * X;
+    place.top = H;
+    place.cellOffset = n == 2 ? 2 : 3.5;
+    if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
+    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
+    return surface;
+}
+
+bool ZephralEAN13::DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const EANUPC::DigitLine& line,
+    double z, double H) const
+{
     const QString sets = NumberSets(EANUPC::DigitAt(pValue, 0));
-    if (sets.size() != 12) return nullptr;
+    if (sets.size() != 12) return false;
+    const double X = pXDimension;
+    const auto width = [&](const QString& str) {
+        return PictureFunctions::StringWidthAsMeasurement(str, line.font, line.size, MeasuringDPI);
+    };
 
-    const double baseline = z - X - a;
+    const double baseline = z - X - line.ascent;
     if (HumanReadable()) {
         const QString first = pValue.left(1);
-        text.Draw(2 * X - padding(first, PaddingSides::Left), baseline, first);
+        text.Draw(2 * X - PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left,
+                              MeasuringDPI),
+            baseline, first);
     }
 
     const double guardY = z - 5 * X;
@@ -201,42 +214,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     }
     pen.Bar(p, guardY, X, guardH);
     pen.Bar(p + 2 * X, guardY, X, guardH);
-
-    const QString indicator = QStringLiteral(">");
-    const qsizetype n = pAddOn.size();
-    if (n != 2 && n != 5) {
-        if (LightMarginIndicator) {
-            text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), baseline, indicator);
-        }
-        return surface;
-    }
-
-    const QString parities = n == 2 ? NumberSetsAddOn2(pAddOn) : NumberSetsAddOn5(pAddOn);
-    if (parities.size() != n) return nullptr;
-    const double q = (pAddOnSpacing + 106) * X;
-    const double addOnY = z - 5 * X;
-    const double addOnH = H - t - X - addOnY;
-    pen.Bar(q, addOnY, X, addOnH);
-    pen.Bar(q + 2 * X, addOnY, 2 * X, addOnH);
-    p = q + 4 * X;
-    const double c = n == 2 ? 2 * X : 3.5 * X;
-    for (qsizetype j = 1; j <= n; ++j) {
-        const QString set = parities.mid(j - 1, 1);
-        const std::int64_t digit = EANUPC::DigitAt(pAddOn, j - 1);
-        if (HumanReadable()) {
-            const QString d = pAddOn.mid(j - 1, 1);
-            text.Draw((8 * X - width(d)) * 0.5 + q + c + static_cast<double>(j - 1) * 8 * X, H - a, d);
-        }
-        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, addOnY, addOnH);
-        if (j < n) {
-            pen.Bar(p + X, addOnY, X, addOnH);
-            p += 2 * X;
-        }
-    }
-    if (LightMarginIndicator) {
-        text.Draw(W - width(indicator) + padding(indicator, PaddingSides::Right), H - a, indicator);
-    }
-    return surface;
+    return true;
 }
 
 namespace {

@@ -8,6 +8,12 @@
 #include <QString>
 #include <cstdint>
 
+namespace EANUPC {
+class BarPen;
+class TextPen;
+struct DigitLine;
+} // namespace EANUPC
+
 class ZephralEAN13 : public BarcodeBase {
 public:
     ZephralEAN13();
@@ -48,9 +54,13 @@ public:
 
 private:
     QString NumberSets(std::int64_t leadingDigit) const;
-    QString NumberSetsAddOn2(const QString& addOn) const;
-    QString NumberSetsAddOn5(const QString& addOn) const;
     QString SetPattern(const QString& set) const;
+
+    // The first digit, the guard bars and the 12 characters with their
+    // digits, the data bars from z up to H; false when the leading digit
+    // gives no number sets.
+    bool DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const EANUPC::DigitLine& line, double z,
+        double H) const;
 
     // Text size in points for the current X-dimension.
     double ScaledTextSize() const;

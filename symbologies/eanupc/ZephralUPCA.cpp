@@ -42,6 +42,16 @@ double WordSize(const ZephralFont::Ptr& ocrb)
     return PictureFunctions::TextSizeForMaxHeight(Word, ocrb, WordHeight, 1200);
 }
 
+double Width(const QString& text, const ZephralFont::Ptr& font, double size)
+{
+    return PictureFunctions::StringWidthAsMeasurement(text, font, size, MeasuringDPI);
+}
+
+double Padding(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side)
+{
+    return PictureFunctions::TextPaddingMeasurement(text, font, size, side, MeasuringDPI);
+}
+
 } // namespace
 
 ZephralUPCA::ZephralUPCA() = default;
@@ -49,16 +59,6 @@ ZephralUPCA::ZephralUPCA() = default;
 QString ZephralUPCA::SetPattern(const QString& set) const
 {
     return EANUPC::SetPattern(set);
-}
-
-QString ZephralUPCA::NumberSetsAddOn2(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn2(addOn);
-}
-
-QString ZephralUPCA::NumberSetsAddOn5(const QString& addOn) const
-{
-    return EANUPC::NumberSetsAddOn5(addOn);
 }
 
 void ZephralUPCA::SetValue(const QString& value)
@@ -143,202 +143,234 @@ double ZephralUPCA::MillimeterHeight()
     return height;
 }
 
+// Where everything goes, in mm from the lower-left corner: the digits in
+// two sizes (the main size s, the small outer digits s1), the normal bars (N
+// high from yN) and the guard bars (G high from yG), the baselines of the
+// digits (yT) and of the small digits (yS).
+struct ZephralUPCA::Frame {
+    double X = 0;
+    ZephralFont::Ptr font;
+    double s = 0, a = 0, t = 0;
+    double s1 = 0, a1 = 0, t1 = 0;
+    double W = 0, H = 0;
+    double N = 0, yN = 0, G = 0, yG = 0;
+    double yT = 0, yS = 0;
+    qsizetype count = 0;      // add-on digits
+    bool displayMode = false; // the display value stands for the digits
+    QString source;           // the digits printed
+
+    EANUPC::DigitLine Line() const { return {font, s, a, t}; }
+};
+
 std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
 {
     if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
     if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
-    const double X = pXDimension;
-    if (pValue.size() != 12 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    if (pValue.size() != 12 || !EANUPC::XInRange(pXDimension) || pBarHeight < 0) return nullptr;
+    Frame f;
+    if (!Measure(f)) return nullptr;
 
-    const bool displayMode = TextUnderGuardBars && !pDisplayValue.isEmpty();
-    const QString source = displayMode ? pDisplayValue : pValue;
-
-    const ZephralFont::Ptr font = TextFont();
-    const double s = ScaledTextSize();
-    const double a = PictureFunctions::TextAscentMeasurement(TextSample, font, s, MeasuringDPI);
-    const double t = PictureFunctions::TextHeightMeasurement(TextSample, font, s, MeasuringDPI);
-    const double s1 = PictureFunctions::TextSizeForMaxCharWidth(Digits, font, 4 * X);
-    const double a1 = PictureFunctions::TextAscentMeasurement(Digits, font, s1, MeasuringDPI);
-    const double t1 = PictureFunctions::TextHeightMeasurement(Digits, font, s1, MeasuringDPI);
-
-    const double W = MillimeterWidth();
-    const double H = MillimeterHeight();
-    if (W <= 0 || H <= 0) return nullptr;
-    const double N = TextUnderGuardBars ? H - t - 6 * X : H - std::max(5 * X, t + X);
-    const double yN = H - N;
-    const double G = N + 5 * X;
-    const double yG = H - G;
-    const double yT = (TextUnderGuardBars ? t : yN - X) - a;
-    const double yS = (TextUnderGuardBars ? t1 : yN - X - t + t1) - a1;
-    const qsizetype count = AddOnCount();
-
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
+    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), f.W, f.H, DPI());
     if (HasBackground()) {
         surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
+        surface->FillRectangle(0, 0, f.W, f.H, true);
     }
     surface->SetDrawingColor(ColorFront());
 
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
-    const auto width = [&](const QString& str, double size) {
-        return PictureFunctions::StringWidthAsMeasurement(str, font, size, MeasuringDPI);
-    };
-    const auto padding = [&](const QString& str, double size, PaddingSides side) {
-        return PictureFunctions::TextPaddingMeasurement(str, font, size, side, MeasuringDPI);
-    };
-
-    const QString first = source.left(1);
-    const QString last = source.right(1);
     if (HumanReadable()) {
-        text.SetFont(font, s1, TextMetricKerning());
-        text.Draw(-padding(first, s1, PaddingSides::Left), yS, first);
+        text.SetFont(f.font, f.s1, TextMetricKerning());
+        DrawFirstDigit(text, f);
     }
-
-    if (NDC) {
-        const double y0 = yS + t1 + X;
-        const std::int64_t option = TextFontAutomaticOption();
-        if (option >= 1 && option <= 3) {
-            const double f = 4 * X / 3.1886782;
-            const double g = 1.1886782 * f;
-            const double h = 5.5283018 * f;
-            const double d = g / std::tan(M_PI / 2 - std::atan(h / g) + std::asin(f / std::sqrt(g * g + h * h)));
-            surface->DrawMiteredPolygon({{0, y0}, {0, y0 + h}, {f, y0 + h}, {f + g, y0 + h - d}, {f + g, y0 + h},
-                                            {2 * f + g, y0 + h}, {2 * f + g, y0}, {f + g, y0}, {f, y0 + d}, {f, y0}},
-                true);
-        } else {
-            if (!HumanReadable()) text.SetFont(font, s1, TextMetricKerning());
-            const QString mark = QStringLiteral("N");
-            text.Draw(-padding(mark, s1, PaddingSides::Left), y0, mark);
+    if (NDC) DrawNDCMark(*surface, text, f);
+    if (HumanReadable() || (f.count != 0 && LightMarginIndicator)) text.SetFont(f.font, f.s, TextMetricKerning());
+    DrawCharacters(pen, text, f);
+    if (f.displayMode && HumanReadable()) DrawDisplayValue(text, f);
+    if (HumanReadable()) {
+        text.SetFont(f.font, f.s1, TextMetricKerning());
+        DrawLastDigit(text, f);
+    }
+    if (f.count != 0) {
+        if (HumanReadable() || LightMarginIndicator) text.SetFont(f.font, f.s, TextMetricKerning());
+        if (!DrawAddOnCharacters(pen, text, f)) return nullptr;
+        if (LightMarginIndicator && !StrippableIndicator) {
+            EANUPC::DrawLightMarginIndicator(text, f.Line(), f.W, f.H - f.a);
         }
     }
+    if (StrippableIndicator) DrawStrippableIndicator(*surface, text, f);
+    return surface;
+}
 
-    if (HumanReadable() || (count != 0 && LightMarginIndicator)) text.SetFont(font, s, TextMetricKerning());
+bool ZephralUPCA::Measure(Frame& f)
+{
+    const double X = pXDimension;
+    f.X = X;
+    f.displayMode = TextUnderGuardBars && !pDisplayValue.isEmpty();
+    f.source = f.displayMode ? pDisplayValue : pValue;
 
-    pen.Bar(9 * X, yG, X, G);
-    pen.Bar(11 * X, yG, X, G);
+    f.font = TextFont();
+    f.s = ScaledTextSize();
+    f.a = PictureFunctions::TextAscentMeasurement(TextSample, f.font, f.s, MeasuringDPI);
+    f.t = PictureFunctions::TextHeightMeasurement(TextSample, f.font, f.s, MeasuringDPI);
+    f.s1 = PictureFunctions::TextSizeForMaxCharWidth(Digits, f.font, 4 * X);
+    f.a1 = PictureFunctions::TextAscentMeasurement(Digits, f.font, f.s1, MeasuringDPI);
+    f.t1 = PictureFunctions::TextHeightMeasurement(Digits, f.font, f.s1, MeasuringDPI);
+
+    f.W = MillimeterWidth();
+    f.H = MillimeterHeight();
+    if (f.W <= 0 || f.H <= 0) return false;
+    const double H = f.H, t = f.t;
+    f.N = TextUnderGuardBars ? H - t - 6 * X : H - std::max(5 * X, t + X);
+    f.yN = H - f.N;
+    f.G = f.N + 5 * X;
+    f.yG = H - f.G;
+    f.yT = (TextUnderGuardBars ? t : f.yN - X) - f.a;
+    f.yS = (TextUnderGuardBars ? f.t1 : f.yN - X - t + f.t1) - f.a1;
+    f.count = AddOnCount();
+    return true;
+}
+
+void ZephralUPCA::DrawFirstDigit(EANUPC::TextPen& text, const Frame& f) const
+{
+    const QString first = f.source.left(1);
+    text.Draw(-Padding(first, f.font, f.s1, PaddingSides::Left), f.yS, first);
+}
+
+void ZephralUPCA::DrawLastDigit(EANUPC::TextPen& text, const Frame& f) const
+{
+    const QString last = f.source.right(1);
+    const double X = f.X;
+    if (f.count != 0) {
+        text.Draw(106 * X - Padding(last, f.font, f.s1, PaddingSides::Left), f.yS, last);
+    } else {
+        text.Draw(113 * X - Width(last, f.font, f.s1) + Padding(last, f.font, f.s1, PaddingSides::Right), f.yS, last);
+    }
+}
+
+void ZephralUPCA::DrawNDCMark(RenderSurface& surface, EANUPC::TextPen& text, const Frame& f) const
+{
+    const double X = f.X;
+    const double y0 = f.yS + f.t1 + X;
+    const std::int64_t option = TextFontAutomaticOption();
+    if (option >= 1 && option <= 3) {
+        // With an OCR face the "N" is drawn as a polygon.
+        const double w = 4 * X / 3.1886782;
+        const double g = 1.1886782 * w;
+        const double h = 5.5283018 * w;
+        const double d = g / std::tan(M_PI / 2 - std::atan(h / g) + std::asin(w / std::sqrt(g * g + h * h)));
+        surface.DrawMiteredPolygon({{0, y0}, {0, y0 + h}, {w, y0 + h}, {w + g, y0 + h - d}, {w + g, y0 + h},
+                                       {2 * w + g, y0 + h}, {2 * w + g, y0}, {w + g, y0}, {w, y0 + d}, {w, y0}},
+            true);
+    } else {
+        if (!HumanReadable()) text.SetFont(f.font, f.s1, TextMetricKerning());
+        const QString mark = QStringLiteral("N");
+        text.Draw(-Padding(mark, f.font, f.s1, PaddingSides::Left), y0, mark);
+    }
+}
+
+void ZephralUPCA::DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const Frame& f) const
+{
+    const double X = f.X;
+    pen.Bar(9 * X, f.yG, X, f.G);
+    pen.Bar(11 * X, f.yG, X, f.G);
     double p = 12 * X;
     for (qsizetype i = 1; i <= 12; ++i) {
         const QString set = CharacterSets.mid(i - 1, 1);
         const std::int64_t digit = EANUPC::DigitAt(pValue, i - 1);
-        if (!displayMode && HumanReadable() && i != 1 && i != 12) {
-            const QString d = source.mid(i - 1, 1);
-            text.Draw(p + (7 * X - width(d, s)) / 2, yT, d);
+        if (!f.displayMode && HumanReadable() && i != 1 && i != 12) {
+            const QString d = f.source.mid(i - 1, 1);
+            text.Draw(p + (7 * X - Width(d, f.font, f.s)) / 2, f.yT, d);
         }
         const bool outer = i == 1 || i == 12;
-        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, outer ? yG : yN, outer ? G : N);
+        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, outer ? f.yG : f.yN, outer ? f.G : f.N);
         if (i == 6) {
-            pen.Bar(p + X, yG, X, G);
-            pen.Bar(p + 3 * X, yG, X, G);
+            pen.Bar(p + X, f.yG, X, f.G);
+            pen.Bar(p + 3 * X, f.yG, X, f.G);
             p += 5 * X;
         }
     }
-    pen.Bar(p, yG, X, G);
-    pen.Bar(p + 2 * X, yG, X, G);
+    pen.Bar(p, f.yG, X, f.G);
+    pen.Bar(p + 2 * X, f.yG, X, f.G);
+}
 
-    if (displayMode && HumanReadable()) {
-        const QString middle = source.mid(1, source.size() - 2);
-        text.Draw(56.5 * X - width(middle, s) / 2, yT, middle);
+void ZephralUPCA::DrawDisplayValue(EANUPC::TextPen& text, const Frame& f) const
+{
+    const QString middle = f.source.mid(1, f.source.size() - 2);
+    text.Draw(56.5 * f.X - Width(middle, f.font, f.s) / 2, f.yT, middle);
+}
+
+bool ZephralUPCA::DrawAddOnCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const Frame& f) const
+{
+    EANUPC::AddOnPlace place;
+    place.digits = pAddOn;
+    place.x = f.X;
+    place.left = (104 + pAddOnSpacing) * f.X;
+    place.bottom = f.yG;
+    place.top = f.H;
+    place.cellOffset = f.count == 2 ? 2 : 3.5;
+    return EANUPC::DrawAddOn(pen, text, f.Line(), place, HumanReadable()).has_value();
+}
+
+void ZephralUPCA::DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPen& text, const Frame& f) const
+{
+    const double X = f.X;
+    double modules = 111;
+    if (f.count == 2) modules = 104 + pAddOnSpacing + 20 + 7;
+    if (f.count == 5) modules = 104 + pAddOnSpacing + 47 + 7;
+    const double xI = modules * X;
+    const double yB = f.yN;
+    const double T = TriangleHeight;
+    surface.SetLineWidth(OutlineWidth);
+    const double x0 = xI + std::sqrt(3.0) / 2 * OutlineWidth;
+    surface.DrawMiteredPolygon({{x0, yB}, {x0 + TriangleSide, yB}, {x0 + TriangleSide - TriangleHalfSide, yB + T}},
+        false);
+
+    const ZephralFont::Ptr ocrb = ZephralFont::OCRB();
+    if (Strippable) {
+        const QString letter = QStringLiteral("S");
+        const double sS = PictureFunctions::TextSizeForMaxHeight(letter, ocrb, LetterSHeight, 4800);
+        text.SetFont(ocrb, sS, false);
+        const double wS = PictureFunctions::StringWidthAsMeasurement(letter, ocrb, sS, 1200);
+        const double pL = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Left, 1200);
+        const double pR = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Right, 1200);
+        const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, sS, 1200);
+        const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, sS, 1200);
+        const double iS = wS - pL - pR;
+        const double x = x0 + (TriangleSide - iS) / 2 - pL;
+        const double inkBottom = yB + ((T - hS) * TriangleSide - T * iS) * std::sqrt(3.0) /
+                                          (4 * T + std::sqrt(3.0) * TriangleSide);
+        text.Draw(x, inkBottom + hS - aS, letter);
     }
 
-    if (HumanReadable()) {
-        text.SetFont(font, s1, TextMetricKerning());
-        if (count != 0) {
-            text.Draw(106 * X - padding(last, s1, PaddingSides::Left), yS, last);
-        } else {
-            text.Draw(113 * X - width(last, s1) + padding(last, s1, PaddingSides::Right), yS, last);
-        }
+    const double sU = WordSize(ocrb);
+    text.SetFont(ocrb, sU, false);
+    if (StrippableIndicatorLiteral) DrawIndicatorWord(text, ocrb, sU, x0 + TriangleHalfSide, yB + 1.4 * T);
+}
+
+// The word set upward one letter at a time, centred on x, from y up, the
+// letters' ink spaced by the narrowest blank around one of them.
+void ZephralUPCA::DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Ptr& ocrb, double sU, double x,
+    double y) const
+{
+    const double A = PictureFunctions::TextAscentAsMeasurement(ocrb, sU, 4800);
+    const double pT = PictureFunctions::TextPaddingMeasurement(Word, ocrb, sU, PaddingSides::Top, 1200);
+    const double hU = PictureFunctions::TextHeightMeasurement(Word, ocrb, sU, 1200);
+    const auto left = [&](const QString& l) { return Padding(l, ocrb, sU, PaddingSides::Left); };
+    const auto right = [&](const QString& l) { return Padding(l, ocrb, sU, PaddingSides::Right); };
+    double gap = 0;
+    for (qsizetype k = 0; k < Word.size(); ++k) {
+        const QString l = Word.mid(k, 1);
+        const double blank = left(l) + right(l);
+        gap = k == 0 ? blank : std::min(gap, blank);
     }
-
-    if (count != 0) {
-        if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
-        const QString parities = count == 2 ? NumberSetsAddOn2(pAddOn) : NumberSetsAddOn5(pAddOn);
-        if (parities.size() != count) return nullptr;
-        const double xA = (104 + pAddOnSpacing) * X;
-        const double addOnH = H - t - X - yG;
-        pen.Bar(xA, yG, X, addOnH);
-        pen.Bar(xA + 2 * X, yG, 2 * X, addOnH);
-        double q = xA + 4 * X;
-        const double c = count == 2 ? 2 * X : 3.5 * X;
-        for (qsizetype j = 1; j <= count; ++j) {
-            const QString set = parities.mid(j - 1, 1);
-            const std::int64_t digit = EANUPC::DigitAt(pAddOn, j - 1);
-            if (HumanReadable()) {
-                const QString d = pAddOn.mid(j - 1, 1);
-                text.Draw(xA + c + 8 * X * static_cast<double>(j - 1) + (8 * X - width(d, s)) / 2, H - a, d);
-            }
-            q = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, q, X, yG, addOnH);
-            if (j < count) {
-                pen.Bar(q + X, yG, X, addOnH);
-                q += 2 * X;
-            }
-        }
+    const double xL = x + A - pT - hU / 2;
+    for (qsizetype k = 0; k < Word.size(); ++k) {
+        const QString l = Word.mid(k, 1);
+        text.Draw(xL, y + gap / 2 - left(l), l, 90);
+        const double ink = Width(l, ocrb, sU) - left(l) - right(l);
+        y += gap + ink;
     }
-
-    if (count != 0 && LightMarginIndicator && !StrippableIndicator) {
-        const QString indicator = QStringLiteral(">");
-        text.Draw(W - width(indicator, s) + padding(indicator, s, PaddingSides::Right), H - a, indicator);
-    }
-
-    if (StrippableIndicator) {
-        double modules = 111;
-        if (count == 2) modules = 104 + pAddOnSpacing + 20 + 7;
-        if (count == 5) modules = 104 + pAddOnSpacing + 47 + 7;
-        const double xI = modules * X;
-        const double yB = yN;
-        const double T = TriangleHeight;
-        surface->SetLineWidth(OutlineWidth);
-        const double x0 = xI + std::sqrt(3.0) / 2 * OutlineWidth;
-        surface->DrawMiteredPolygon({{x0, yB}, {x0 + TriangleSide, yB}, {x0 + TriangleSide - TriangleHalfSide, yB + T}},
-            false);
-
-        const ZephralFont::Ptr ocrb = ZephralFont::OCRB();
-        if (Strippable) {
-            const QString letter = QStringLiteral("S");
-            const double sS = PictureFunctions::TextSizeForMaxHeight(letter, ocrb, LetterSHeight, 4800);
-            text.SetFont(ocrb, sS, false);
-            const double wS = PictureFunctions::StringWidthAsMeasurement(letter, ocrb, sS, 1200);
-            const double pL = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Left, 1200);
-            const double pR = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Right, 1200);
-            const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, sS, 1200);
-            const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, sS, 1200);
-            const double iS = wS - pL - pR;
-            const double x = x0 + (TriangleSide - iS) / 2 - pL;
-            const double inkBottom = yB + ((T - hS) * TriangleSide - T * iS) * std::sqrt(3.0) /
-                                              (4 * T + std::sqrt(3.0) * TriangleSide);
-            text.Draw(x, inkBottom + hS - aS, letter);
-        }
-
-        const double sU = WordSize(ocrb);
-        text.SetFont(ocrb, sU, false);
-        if (StrippableIndicatorLiteral) {
-            const double A = PictureFunctions::TextAscentAsMeasurement(ocrb, sU, 4800);
-            const double pT = PictureFunctions::TextPaddingMeasurement(Word, ocrb, sU, PaddingSides::Top, 1200);
-            const double hU = PictureFunctions::TextHeightMeasurement(Word, ocrb, sU, 1200);
-            const auto left = [&](const QString& l) {
-                return PictureFunctions::TextPaddingMeasurement(l, ocrb, sU, PaddingSides::Left, MeasuringDPI);
-            };
-            const auto right = [&](const QString& l) {
-                return PictureFunctions::TextPaddingMeasurement(l, ocrb, sU, PaddingSides::Right, MeasuringDPI);
-            };
-            double gap = 0;
-            for (qsizetype k = 0; k < Word.size(); ++k) {
-                const QString l = Word.mid(k, 1);
-                const double blank = left(l) + right(l);
-                gap = k == 0 ? blank : std::min(gap, blank);
-            }
-            const double x = x0 + TriangleHalfSide + A - pT - hU / 2;
-            double y = yB + 1.4 * T;
-            for (qsizetype k = 0; k < Word.size(); ++k) {
-                const QString l = Word.mid(k, 1);
-                text.Draw(x, y + gap / 2 - left(l), l, 90);
-                const double ink =
-                    PictureFunctions::StringWidthAsMeasurement(l, ocrb, sU, MeasuringDPI) - left(l) - right(l);
-                y += gap + ink;
-            }
-        }
-    }
-    return surface;
 }
 
 namespace {

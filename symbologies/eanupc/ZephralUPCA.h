@@ -5,9 +5,15 @@
 // strippable indicator and the ">" light-margin indicator beside an add-on.
 
 #include "engine/BarcodeBase.h"
+#include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
+
+namespace EANUPC {
+class BarPen;
+class TextPen;
+} // namespace EANUPC
 
 class ZephralUPCA : public BarcodeBase {
 public:
@@ -55,10 +61,22 @@ public:
     bool TextUnderGuardBars = false;
 
 private:
-    QString NumberSetsAddOn2(const QString& addOn) const;
-    QString NumberSetsAddOn5(const QString& addOn) const;
+    struct Frame;
+
     double ScaledTextSize() const;
     qsizetype AddOnCount() const;
+
+    // The drawing's steps, in the order Render takes them. Measure is false
+    // when the symbol has no size.
+    bool Measure(Frame& frame);
+    void DrawFirstDigit(EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawNDCMark(RenderSurface& surface, EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawDisplayValue(EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawLastDigit(EANUPC::TextPen& text, const Frame& frame) const;
+    bool DrawAddOnCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPen& text, const Frame& frame) const;
+    void DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Ptr& ocrb, double size, double x, double y) const;
 
     QString pAddOn;
     double pAddOnSpacing = 9;

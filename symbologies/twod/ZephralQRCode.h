@@ -23,6 +23,7 @@ public:
     std::shared_ptr<Platform::Picture> GeneratePicture() override;
     QByteArray GeneratePostScript() override;
     bool Is2D() const override { return true; }
+    bool ReportsAsTwoDimensional() const override { return true; }
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -35,6 +35,8 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
+    // Whatever zint symbology it holds, its value is kept in Base64.
+    bool ReportsAsTwoDimensional() const override { return true; }
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return mXDimension; }

@@ -76,6 +76,51 @@ TEST(Generators, FactoryMakesFreshEncodersThatNameTheirKind)
     EXPECT_GE(made, 20) << "the encoders in the tree are registered";
 }
 
+TEST(Generators, EveryEncoderAnswersTheReportsQuestions)
+{
+    const struct {
+        Generators kind;
+        bool twoDimensional;
+        const char* title;
+    } cases[] = {
+        {Generators::Codabar, false, "Codabar Barcode Report"},
+        {Generators::Code39, false, "Code 39 Barcode Report"},
+        {Generators::Code93, false, "Code 93 Barcode Report"},
+        {Generators::Code128, false, "Code 128 Barcode Report"},
+        {Generators::EAN8, false, "EAN-8 Barcode Report"},
+        {Generators::EAN13, false, "EAN-13 Barcode Report"},
+        {Generators::GS1128, false, "GS1-128 Barcode Report"},
+        {Generators::UPCAPlusGS1128, false, "GS1-128 Coupon Barcode Report"},
+        {Generators::EAN13PlusGS1128, false, "GS1-128 Coupon 99 Barcode Report"},
+        {Generators::Interleaved2of5, false, "Interleaved 2 of 5 Barcode Report"},
+        {Generators::ISBN, false, "ISBN Barcode Report"},
+        {Generators::ISMN, false, "ISMN Barcode Report"},
+        {Generators::ISSN, false, "ISSN Barcode Report"},
+        {Generators::ITF14, false, "ITF-14 Barcode Report"},
+        {Generators::QRCode, true, "QR Code Barcode Report"},
+        {Generators::UPCA, false, "UPC-A Barcode Report"},
+        {Generators::UPCE, false, "UPC-E Barcode Report"},
+        {Generators::DataBarExpanded, false, "DataBar Expanded Barcode Report"},
+        {Generators::DataBarExpandedStacked, false, "DataBar Expanded Stacked Barcode Report"},
+        {Generators::DataBarLimited, false, "DataBar Limited Barcode Report"},
+        {Generators::DataBarOmnidirectional, false, "DataBar Omnidirectional Barcode Report"},
+        {Generators::DataBarStacked, false, "DataBar Stacked Barcode Report"},
+        {Generators::DataBarStackedOmnidirectional, false, "DataBar Stacked Omnidirectional Barcode Report"},
+        {Generators::DataBarTruncated, false, "DataBar Truncated Barcode Report"},
+        // libzint's own default symbology, Code 128, names the generic encoder's report.
+        {Generators::Zint, true, "Code 128 Barcode Report"},
+        {Generators::DataMatrix, true, "Data Matrix Barcode Report"},
+        {Generators::PDF417, true, "PDF417 Barcode Report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(StringValue(c.kind).toStdString());
+        const auto encoder = BarcodeGenerator(c.kind);
+        ASSERT_NE(encoder, nullptr);
+        EXPECT_EQ(encoder->ReportsAsTwoDimensional(), c.twoDimensional);
+        EXPECT_EQ(encoder->ReportTitle(), QString::fromLatin1(c.title));
+    }
+}
+
 TEST(Generators, RegistrationDecidesAvailability)
 {
     RegisterGenerator(Generators::EAN8, []() -> std::shared_ptr<ZephralBarcodeGenerator> {

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,4 +213,29 @@ TEST_F(BaseTest, PixelSizes)
     EXPECT_EQ(encoder.MillimeterSize(), QSizeF(10, 20));
     encoder.SetDPI(-5);
     EXPECT_EQ(encoder.DPI(), 200);
+}
+
+TEST(PixelsOf, CeilingOfTheLengthAtTheResolutionForgivingARoundingHair)
+{
+    const struct {
+        double mm;
+        std::int64_t dpi;
+        std::int64_t pixels;
+    } cases[] = {
+        {25.4, 300, 300},                  // exactly 300
+        {25.4 * (1 + 1e-12), 300, 300},    // 3e-10 pixel over: forgiven
+        {25.4 * (1 + 1e-9), 300, 301},     // 3e-7 pixel over: one more
+        {0.05, 600, 2},                    // 1.18 pixels
+        {10, 0, 0},
+        {std::nan(""), 300, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BarcodeBase::PixelsOf(c.mm, c.dpi), c.pixels) << c.mm << " mm at " << c.dpi;
+
+    EXPECT_EQ(BarcodeBase::MeasuredPixels([] { return 10.0; }, 200), 79);
+    const auto noObject = []() -> double { throw Platform::NilObjectException(QStringLiteral("none")); };
+    const auto wrongCast = []() -> double { throw Platform::IllegalCastException(QStringLiteral("cast")); };
+    const auto badValue = []() -> double { throw Platform::InvalidArgumentException(QStringLiteral("bad")); };
+    EXPECT_EQ(BarcodeBase::MeasuredPixels(noObject, 200), 0);
+    EXPECT_EQ(BarcodeBase::MeasuredPixels(wrongCast, 200), 0);
+    EXPECT_THROW(BarcodeBase::MeasuredPixels(badValue, 200), Platform::InvalidArgumentException);
 }

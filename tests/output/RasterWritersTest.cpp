@@ -131,3 +131,30 @@ TEST_F(OutputTest, PictureSaversRefuseAZeroDPIAndReportWriteErrors)
         EXPECT_NE(Read(target), QByteArray("old contents"));
     }
 }
+
+TEST_F(OutputTest, PictureSaversTreatAMissingPictureEachTheirWay)
+{
+    // PNG reports it as a failed write; BMP and TIFF give up without a word.
+    const struct {
+        const Format& format;
+        bool reported;
+    } cases[] = {{kFormats[0], true}, {kFormats[1], false}, {kFormats[2], false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format.name);
+        ScriptedDialogsInUse scripted;
+        // The base encoder describes an empty symbol: a positive DPI, no picture.
+        auto layer = std::make_shared<ArtisticLayer>(std::make_shared<BarcodeBase>());
+        ASSERT_EQ(layer->GeneratePicture(), nullptr);
+        const QString target = Path(QStringLiteral("empty.") + QLatin1String(c.format.extension));
+        scripted.dialogs->AnswerFile(target);
+        EXPECT_FALSE(c.format.save(layer, QStringLiteral("empty"), QString()));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        if (c.reported) {
+            ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+            EXPECT_EQ(scripted.dialogs->Messages()[0].Message,
+                      QStringLiteral("Cannot save file\n\n") + QLatin1String(c.format.failure));
+        } else {
+            EXPECT_TRUE(scripted.dialogs->Messages().empty());
+        }
+    }
+}
