@@ -524,7 +524,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     const auto back = base->ColorBack();
     if (back && !back->IsClear() && !base->Transparent()) {
         surface->SetDrawingColor(Cmyk(0, 0, 0, 0));
-        surface->FillRectangle(0, 0, W2, H2, false);
+        surface->FillPage(W2, H2);
     }
     const bool coloured = back && !back->IsClear() && !back->IsWhite();
     if (coloured) {

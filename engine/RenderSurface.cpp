@@ -184,6 +184,15 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
     }
 }
 
+void RenderSurface::FillPage(double width, double height)
+{
+    if (HasPicture()) {
+        mPict->Graphics().FillRectangle(0, 0, mPict->Width(), mPict->Height());
+    } else {
+        FillRectangle(0, 0, width, height, false);
+    }
+}
+
 void RenderSurface::DrawCircle(double x, double y, double radius, bool roundUp)
 {
     if (HasPicture()) {

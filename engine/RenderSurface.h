@@ -68,6 +68,9 @@ public:
     virtual void FillHexagon(double x, double y, double radius, double rotation);
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
     virtual void FillRectangle(double x, double y, double width, double height, bool roundUp);
+    // Fills the page of width by height millimetres: on a picture every pixel of
+    // it, however the page's edges fall on the pixel grid.
+    void FillPage(double width, double height);
     virtual std::int64_t GetType() const;
     // Font, size in points and metric kerning of later text; no font or a size
     // of zero or less is ignored. A face without a usable PostScript name is

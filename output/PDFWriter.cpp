@@ -7,7 +7,9 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace BarcodeOutput {
@@ -65,7 +67,13 @@ bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile)
 QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!layer) return {};
-    const QString folder = PrivateTemporaryFolder();
+    // A folder of this conversion's own, so that conversions running side by
+    // side (another window, another process) never take the same file names.
+    QTemporaryDir conversion(QDir(PrivateTemporaryFolder()).filePath(QStringLiteral("pdf-XXXXXX")));
+    if (!conversion.isValid()) {
+        throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF conversion."));
+    }
+    const QString folder = conversion.path();
     Intermediates cleanup;
     const QString postScript =
         Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, GeneratePostScript(layer, false));

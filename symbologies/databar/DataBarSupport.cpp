@@ -37,7 +37,7 @@ BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
         return {};
     }
     const double d = static_cast<double>(dpi);
-    return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-widthAdjustment / 2) / d * 25.4};
+    return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-(widthAdjustment / 2)) / d * 25.4};
 }
 
 } // namespace DataBar

@@ -28,7 +28,7 @@ BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjus
     if (dpi >= 1) {
         const double dot = 25.4 / static_cast<double>(dpi);
         mGain = static_cast<double>(widthAdjustment) * dot;
-        mShift = static_cast<double>(-widthAdjustment / 2) * dot;
+        mShift = static_cast<double>(-(widthAdjustment / 2)) * dot;
     }
     if (surface.GetType() == RenderSurface::Raster && surface.Pict()) {
         mPixelsPerMillimeter = surface.PictPixelsPerMillimeter();

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
@@ -113,3 +116,25 @@ TEST(RenderTool, BadInputWritesNothing)
 }
 
 } // namespace
+
+// PDFs made side by side by several processes of one user each come out whole:
+// no conversion takes another's intermediate files.
+TEST(RenderTool, PDFsMadeSideBySideDoNotShareTheirIntermediates)
+{
+    ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
+    QTemporaryDir dir;
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 8; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start(Tool(), {"--settings", settings, "--out", dir.filePath(QStringLiteral("side %1.pdf").arg(i))});
+        runs.push_back(std::move(process));
+    }
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(runs[i]->waitForFinished(120000)) << i;
+        EXPECT_EQ(runs[i]->exitCode(), 0) << i << ": " << runs[i]->readAllStandardError().toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(QStringLiteral("side %1.pdf").arg(i)))).text,
+                  "5901234123457")
+            << i;
+    }
+}

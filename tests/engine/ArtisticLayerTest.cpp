@@ -629,3 +629,44 @@ TEST_F(LayerTest, SizesAndDrawingFollowEveryChange)
         EXPECT_EQ(drawn->PostScript(false), expected->PostScript(false));
     }
 }
+
+// An opaque artwork is opaque to its last pixel, whether or not its size in
+// millimetres is a whole number of pixels.
+TEST_F(LayerTest, ThePaperFillsTheWholePicture)
+{
+    struct Case {
+        double width, height;
+        std::int64_t dpi;
+        double margin;
+    };
+    const Case cases[] = {
+        {30, 20, 300, 0},        // whole pixels: 354.33 x 236.22 -> fractions all the same
+        {30.1, 20.3, 300, 1.03}, // fractional width and height
+        {10.05, 7.77, 203, 0.4},
+        {25.4, 25.4, 200, 0.11},
+        {12.34, 5.67, 600, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " mm at " << c.dpi << " DPI");
+        auto symbol = std::make_shared<BlockSymbol>(c.width, c.height);
+        symbol->SetDPI(c.dpi);
+        ArtisticLayer layer(symbol);
+        if (c.margin > 0) {
+            layer.SetMargins(true);
+            layer.SetMarginLeft(c.margin);
+            layer.SetMarginRight(c.margin);
+            layer.SetMarginTop(c.margin);
+            layer.SetMarginBottom(c.margin);
+        }
+        const auto surface = layer.Render(1);
+        ASSERT_TRUE(surface && surface->Pict());
+        const QImage image = surface->Pict()->Image();
+        std::int64_t clear = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 255) ++clear;
+            }
+        }
+        EXPECT_EQ(clear, 0) << image.width() << " x " << image.height() << " pixels";
+    }
+}
