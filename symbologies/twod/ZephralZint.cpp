@@ -516,6 +516,15 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     Keys().ReadAll(*settings, *this);
 }
 
+std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
+{
+    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
+    s->Remove(QStringLiteral("Library"));
+    s->Remove(QStringLiteral("Symbology ID"));
+    s->Remove(QStringLiteral("Library Settings"));
+    return s;
+}
+
 QString ZephralZint::SymbologyDescription(std::int64_t symbology)
 {
     struct Name {
