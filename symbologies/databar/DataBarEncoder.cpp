@@ -113,12 +113,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
 
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) {
-        settings = std::make_shared<BarcodeSettings>();
-    }
-    AppendOwnSettings(*settings);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void DataBarEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -157,9 +157,7 @@ const DataMatrixKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralDataMatrix::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = SettingsWithoutLibraryKeys();
-    Keys().Replace(*s, *this);
-    return s;
+    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
 }
 
 void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -153,9 +153,7 @@ const PDF417Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralPDF417::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = SettingsWithoutLibraryKeys();
-    Keys().Replace(*s, *this);
-    return s;
+    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
 }
 
 void ZephralPDF417::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -161,10 +161,7 @@ const QRKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralQRCode::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    Keys().Write(*s, *this);
-    return s;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralQRCode::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -503,10 +503,7 @@ const ZintKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    Keys().Replace(*s, *this);
-    return s;
+    return Keys().Replaced(BaseSettings(), *this);
 }
 
 void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
