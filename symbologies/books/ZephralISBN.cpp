@@ -292,10 +292,7 @@ const ISBNKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralISBN::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralISBN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

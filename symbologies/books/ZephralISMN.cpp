@@ -168,10 +168,7 @@ const ISMNKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralISMN::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralISMN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

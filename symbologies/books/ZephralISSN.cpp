@@ -208,10 +208,7 @@ const ISSNKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralISSN::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralISSN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -152,10 +152,7 @@ const Code128Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralCode128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

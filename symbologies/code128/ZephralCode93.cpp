@@ -119,10 +119,7 @@ const Code93Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralCode93::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

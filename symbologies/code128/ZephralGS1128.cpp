@@ -190,10 +190,7 @@ const GS1128Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralGS1128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

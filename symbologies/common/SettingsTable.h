@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -68,6 +69,21 @@ public:
             if (row.entries) row.entries(settings, object);
             else if (Written(row, object)) settings.SetValue(row.key, row.write(object));
         }
+    }
+    // The entries appended to the common settings, or to a new list when there
+    // are none: an encoder's whole settings.
+    std::shared_ptr<BarcodeSettings> Written(std::shared_ptr<BarcodeSettings> common, const T& object) const
+    {
+        if (!common) common = std::make_shared<BarcodeSettings>();
+        Write(*common, object);
+        return common;
+    }
+    // The same with the entries written in place as Replace does.
+    std::shared_ptr<BarcodeSettings> Replaced(std::shared_ptr<BarcodeSettings> common, const T& object) const
+    {
+        if (!common) common = std::make_shared<BarcodeSettings>();
+        Replace(*common, object);
+        return common;
     }
     // Applies the value when a row reads the key; false otherwise.
     bool Read(const QString& key, const QString& value, T& object) const

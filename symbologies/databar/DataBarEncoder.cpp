@@ -5,6 +5,7 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -112,12 +113,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
 
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) {
-        settings = std::make_shared<BarcodeSettings>();
-    }
-    AppendOwnSettings(*settings);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void DataBarEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
@@ -129,32 +125,30 @@ void DataBarEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& set
     ApplyOwnSettings(*settings);
 }
 
+const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
+{
+    using C = DataBarEncoder;
+    using DataBarKeys = SettingsText::SettingsTable<C>;
+    static const DataBarKeys keys = {
+        DataBarKeys::Custom(QStringLiteral("Symbology"), [](const C& e) { return QString::fromLatin1(e.mKind.symbology); }, {}),
+        DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        // Written by the kinds that have the height; read by the classes that take it.
+        DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::ApplySymbolHeight, HeightInX)
+            .When([](const C& e) { return e.mKind.hasSymbolHeight; }),
+        DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+    };
+    return keys;
+}
+
 void DataBarEncoder::AppendOwnSettings(BarcodeSettings& settings) const
 {
-    settings.Add(QStringLiteral("Symbology"), QString::fromLatin1(mKind.symbology));
-    settings.Add(QStringLiteral("Value"), Value());
-    settings.Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(XDimension()));
-    if (mKind.hasSymbolHeight) {
-        settings.Add(QStringLiteral("Symbol Height"), ValueCalculations::FormatPS(pSymbolHeight, 8) + QLatin1Char('X'));
-    }
-    settings.Add(QStringLiteral("Linkage Flag"), SettingsText::YesNo(mLinkageFlag));
+    Keys().Write(settings, *this);
 }
 
 void DataBarEncoder::ApplyOwnSettings(const BarcodeSettings& settings)
 {
-    for (std::int64_t i = 0; i < settings.Count(); ++i) {
-        const QString key = settings.Key(i);
-        const QString value = settings.Value(i);
-        if (SettingsText::SameKey(key, QStringLiteral("Value"))) {
-            SetValue(value);
-        } else if (SettingsText::SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SettingsText::SameKey(key, QStringLiteral("Symbol Height"))) {
-            ApplySymbolHeight(SettingsText::LeadingNumber(value));
-        } else if (SettingsText::SameKey(key, QStringLiteral("Linkage Flag"))) {
-            mLinkageFlag = SettingsText::IsYes(value);
-        }
-    }
+    Keys().ReadAll(settings, *this);
 }
 
 } // namespace DataBar

@@ -11,6 +11,11 @@
 
 #include <limits>
 
+namespace SettingsText {
+template <class T>
+class SettingsTable;
+}
+
 namespace DataBar {
 
 class DataBarEncoder : public BarcodeBase {
@@ -100,6 +105,9 @@ protected:
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 private:
+    // The keys of AppendOwnSettings and ApplyOwnSettings.
+    static const SettingsText::SettingsTable<DataBarEncoder>& Keys();
+
     Kind mKind;
     bool mLinkageFlag = false;
     double pSymbolHeight;

@@ -31,6 +31,11 @@ double NormalizedXDimension(double x)
     return (x >= 0.25 && x <= 1.016) ? x : 0.254;
 }
 
+QString HeightInX(double modules)
+{
+    return ValueCalculations::FormatPS(modules, 8) + QLatin1Char('X');
+}
+
 BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
 {
     if (dpi < 1) {

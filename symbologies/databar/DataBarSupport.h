@@ -16,6 +16,9 @@ QString NormalizedValue(const QString& text, bool indicatorZeroOrOne = false);
 // x when 0.25 <= x <= 1.016, else 0.254.
 double NormalizedXDimension(double x);
 
+// A symbol height in multiples of X as the settings write it, "<8 decimals>X".
+QString HeightInX(double modules);
+
 // Growth and shift in mm of every dark rectangle for a width adjustment given
 // in dots at dpi; both 0 when dpi is below 1.
 struct BarAdjustment {

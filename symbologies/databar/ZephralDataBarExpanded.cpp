@@ -101,8 +101,7 @@ const ExpandedKeys& Keys()
     using C = ZephralDataBarExpanded;
     static const ExpandedKeys keys = {
         ExpandedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        ExpandedKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight,
-                             [](double modules) { return SettingsText::EightDecimals(modules) + QLatin1Char('X'); }),
+        ExpandedKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
         ExpandedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };
     return keys;

@@ -241,10 +241,7 @@ const EAN13Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralEAN13::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -157,10 +157,7 @@ const EAN8Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralEAN8::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -407,10 +407,7 @@ const UPCAKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralUPCA::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralUPCA::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

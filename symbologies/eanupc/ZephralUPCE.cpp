@@ -160,10 +160,7 @@ const UPCEKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralUPCE::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralUPCE::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -5,6 +5,7 @@
 #include "symbologies/common/ElementStringSettings.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
 #include <cmath>
@@ -135,32 +136,39 @@ QString ZephralDataMatrix::ErrorText()
     return ZephralZint::ErrorText();
 }
 
+namespace {
+
+using DataMatrixKeys = SettingsText::SettingsTable<ZephralDataMatrix>;
+
+// Written in place of the entries of the same keys, the element strings after them.
+const DataMatrixKeys& Keys()
+{
+    using C = ZephralDataMatrix;
+    static const DataMatrixKeys keys = {
+        DataMatrixKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        DataMatrixKeys::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+        DataMatrixKeys::Entries(
+            [](BarcodeSettings& s, const C& c) { SettingsText::AddElementStrings(s, c.Elements()); }),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralDataMatrix::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
-    if (!s) s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    s->Remove(QStringLiteral("Library"));
-    s->Remove(QStringLiteral("Symbology ID"));
-    s->Remove(QStringLiteral("Library Settings"));
-    s->SetValue(QStringLiteral("Symbology"), SymbologyName);
-    s->SetValue(QStringLiteral("Factor"), QString::number(Factor()));
-    SettingsText::AddElementStrings(*s, Elements());
-    return s;
+    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
 }
 
 void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (!settings) return;
     ZephralZint::SetSymbSettings(settings);
-    using SettingsText::SameKey;
     SettingsText::ElementStringReader elements;
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
         const QString key = settings->Key(i);
         const QString value = settings->Value(i);
-        if (!elements.Take(key, value) && SameKey(key, QStringLiteral("Factor"))) {
-            SetFactor(SettingsText::LeadingInteger(value));
-        }
+        if (!elements.Take(key, value)) Keys().Read(key, value, *this);
     }
     const Elements_t read = elements.Finish();
     if (!read.empty()) SetElements(read);

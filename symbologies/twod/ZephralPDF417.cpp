@@ -2,6 +2,7 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 
 #include <cmath>
 
@@ -133,25 +134,31 @@ QString ZephralPDF417::ErrorText()
     return ZephralZint::ErrorText();
 }
 
+namespace {
+
+using PDF417Keys = SettingsText::SettingsTable<ZephralPDF417>;
+
+// Written in place of the entries of the same keys.
+const PDF417Keys& Keys()
+{
+    using C = ZephralPDF417;
+    static const PDF417Keys keys = {
+        PDF417Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        PDF417Keys::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralPDF417::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
-    if (!s) s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    s->Remove(QStringLiteral("Library"));
-    s->Remove(QStringLiteral("Symbology ID"));
-    s->Remove(QStringLiteral("Library Settings"));
-    s->SetValue(QStringLiteral("Symbology"), SymbologyName);
-    s->SetValue(QStringLiteral("Factor"), QString::number(Factor()));
-    return s;
+    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
 }
 
 void ZephralPDF417::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (!settings) return;
     ZephralZint::SetSymbSettings(settings);
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        if (SettingsText::SameKey(settings->Key(i), QStringLiteral("Factor")))
-            SetFactor(SettingsText::LeadingInteger(settings->Value(i)));
-    }
+    Keys().ReadAll(*settings, *this);
 }

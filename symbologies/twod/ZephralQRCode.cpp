@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "symbologies/common/SettingsTable.h"
 
 #include <qrencode.h>
 
@@ -127,38 +128,45 @@ QByteArray ZephralQRCode::GeneratePostScript()
     return surface ? surface->PostScript(false) : QByteArray();
 }
 
+namespace {
+
+using QRKeys = SettingsText::SettingsTable<ZephralQRCode>;
+
+const QRKeys& Keys()
+{
+    using C = ZephralQRCode;
+    using Level = C::QRecLevel;
+    static const QRKeys keys = {
+        QRKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+        QRKeys::Text(QStringLiteral("Application"), &C::srApplication, &C::SetSrApplication)
+            .When([](const C& q) { return !q.srApplication().isEmpty(); }),
+        // The UTF-8 bytes in Base64.
+        QRKeys::Custom(
+            QStringLiteral("Value"), [](const C& q) { return Base64Lines(q.Value().toUtf8()); },
+            [](C& q, const QString& value) { q.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()))); }),
+        QRKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        QRKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
+        // One of the letters L, M, Q and H in any letter case; anything else leaves the level.
+        QRKeys::Custom(
+            QStringLiteral("Error Correction"), [](const C& q) { return LevelLetter(q.ErrorCorrection()); },
+            [](C& q, const QString& value) {
+                for (const Level level : {Level::LevelL, Level::LevelM, Level::LevelQ, Level::LevelH})
+                    if (SettingsText::SameKey(value, LevelLetter(level))) q.SetErrorCorrection(level);
+            }),
+    };
+    return keys;
+}
+
+} // namespace
+
 std::shared_ptr<BarcodeSettings> ZephralQRCode::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    s->Add(QStringLiteral("Symbology"), SymbologyName);
-    if (!mApplication.isEmpty()) s->Add(QStringLiteral("Application"), mApplication);
-    s->Add(QStringLiteral("Value"), Base64Lines(mValue.toUtf8()));
-    s->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(mXDimension));
-    s->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mLightMargins));
-    s->Add(QStringLiteral("Error Correction"), LevelLetter(mErrorCorrection));
-    return s;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralQRCode::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (!settings) return;
     SetBaseSettings(settings);
-    using SettingsText::SameKey;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SameKey(key, QStringLiteral("Application"))) {
-            mApplication = value;
-        } else if (SameKey(key, QStringLiteral("Value"))) {
-            mValue = QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()));
-        } else if (SameKey(key, QStringLiteral("X-Dimension"))) {
-            SetXDimension(SettingsText::LeadingNumber(value));
-        } else if (SameKey(key, QStringLiteral("Light Margins"))) {
-            mLightMargins = SettingsText::IsYes(value);
-        } else if (SameKey(key, QStringLiteral("Error Correction"))) {
-            for (const QRecLevel level : {QRecLevel::LevelL, QRecLevel::LevelM, QRecLevel::LevelQ, QRecLevel::LevelH})
-                if (SameKey(value, LevelLetter(level))) mErrorCorrection = level;
-        }
-    }
+    Keys().ReadAll(*settings, *this);
 }

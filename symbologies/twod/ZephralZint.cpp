@@ -503,10 +503,7 @@ const ZintKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
 {
-    std::shared_ptr<BarcodeSettings> s = BaseSettings();
-    if (!s) s = std::make_shared<BarcodeSettings>();
-    Keys().Replace(*s, *this);
-    return s;
+    return Keys().Replaced(BaseSettings(), *this);
 }
 
 void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
@@ -514,6 +511,15 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     if (!settings) return;
     SetBaseSettings(settings);
     Keys().ReadAll(*settings, *this);
+}
+
+std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
+{
+    std::shared_ptr<BarcodeSettings> s = ZephralZint::SymbSettings();
+    s->Remove(QStringLiteral("Library"));
+    s->Remove(QStringLiteral("Symbology ID"));
+    s->Remove(QStringLiteral("Library Settings"));
+    return s;
 }
 
 QString ZephralZint::SymbologyDescription(std::int64_t symbology)

@@ -120,6 +120,10 @@ protected:
     // The text zint encodes, whatever the subclass shows as its value.
     const QString& ZintData() const { return mValue; }
 
+    // These settings less "Library", "Symbology ID" and "Library Settings", for
+    // an encoder that writes itself as a symbology of its own.
+    std::shared_ptr<BarcodeSettings> SettingsWithoutLibraryKeys();
+
     // The encoded zint symbol, made when there is none or the common settings
     // changed; none when it cannot be made. Owned by this object.
     ZintGenerator* Zint();

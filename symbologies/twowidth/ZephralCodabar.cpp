@@ -197,10 +197,7 @@ const CodabarKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralCodabar::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

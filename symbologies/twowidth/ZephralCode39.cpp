@@ -341,10 +341,7 @@ const Code39Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralCode39::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

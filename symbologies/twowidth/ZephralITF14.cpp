@@ -159,10 +159,7 @@ const ITF14Keys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralITF14::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -164,10 +164,7 @@ const InterleavedKeys& Keys()
 
 std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
 {
-    auto settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    Keys().Write(*settings, *this);
-    return settings;
+    return Keys().Written(BaseSettings(), *this);
 }
 
 void ZephralInterleaved2of5::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -91,6 +91,41 @@ TEST(SettingsTable, ReplaceRewritesEntriesInPlace)
                                          "Light Margins: Yes", "Count: 3"}));
 }
 
+TEST(SettingsTable, WholeSettingsFollowTheCommonOnesOrStandAlone)
+{
+    const QStringList own{"Symbology: Sample", "Value: new", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000",
+                          "Light Margins: Yes", "Count: 3"};
+    struct Case {
+        const char* name;
+        bool replace;
+        bool common;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"appended, no common settings", false, false, own},
+        {"appended after the common settings", false, true, QStringList{"Value: old", "Other: 1"} + own},
+        {"in place, no common settings", true, false, own},
+        {"in place in the common settings", true, true,
+         QStringList{"Value: new", "Other: 1"} + own.mid(0, 1) + own.mid(2)},
+    };
+    Sample sample;
+    sample.value = "new";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<BarcodeSettings> common;
+        if (c.common) {
+            common = std::make_shared<BarcodeSettings>();
+            common->Add("Value", "old");
+            common->Add("Other", "1");
+        }
+        const std::shared_ptr<BarcodeSettings> whole =
+            c.replace ? Table().Replaced(common, sample) : Table().Written(common, sample);
+        ASSERT_TRUE(whole);
+        if (common) EXPECT_EQ(whole, common) << "written into the common settings";
+        EXPECT_EQ(Lines(*whole), c.expected);
+    }
+}
+
 TEST(SettingsTable, ReadsEachKnownKeyInAnyLetterCase)
 {
     struct Case {
