@@ -3,6 +3,7 @@
 // adjustment, symbol characters walked element by element, and text that is
 // drawn only in a font that was actually chosen on the surface.
 
+#include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -67,6 +68,7 @@ inline double XDimensionOrDefault(double x) { return XInRange(x) ? x : 0.33; }
 // 0, or a height of at least 19.999999 modules of x; anything else is 0.
 inline double BarHeightOrAutomatic(double height, double x)
 {
+    height = Limits::Length(height);
     return (height == 0 || height >= 19.999999 * x) ? height : 0;
 }
 
