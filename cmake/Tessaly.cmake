@@ -139,3 +139,13 @@ if(ZINT_INCLUDE_DIR AND ZINT_LIBRARY AND NOT TARGET Zint::Zint)
     IMPORTED_LOCATION ${ZINT_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
 endif()
+
+# A build that stops at the first memory error or undefined behaviour,
+# float-to-integer overflow included (scripts/test --sanitize).
+option(TESSALY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TESSALY_SANITIZE)
+  set(_tessaly_sanitizers -fsanitize=address,undefined -fsanitize=float-cast-overflow
+      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_tessaly_sanitizers})
+  add_link_options(${_tessaly_sanitizers})
+endif()

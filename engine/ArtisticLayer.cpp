@@ -707,19 +707,19 @@ void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings
         const QString value = settings->Value(i);
         switch (KeyIndex(settings->Key(i))) {
         case KeyMargins: mMargins = IsYes(value); break;
-        case KeyMarginLeft: mMarginLeft = LeadingNumber(value); break;
-        case KeyMarginRight: mMarginRight = LeadingNumber(value); break;
-        case KeyMarginTop: mMarginTop = LeadingNumber(value); break;
-        case KeyMarginBottom: mMarginBottom = LeadingNumber(value); break;
+        case KeyMarginLeft: SetMarginLeft(LeadingNumber(value)); break;
+        case KeyMarginRight: SetMarginRight(LeadingNumber(value)); break;
+        case KeyMarginTop: SetMarginTop(LeadingNumber(value)); break;
+        case KeyMarginBottom: SetMarginBottom(LeadingNumber(value)); break;
         case KeyBorder: mBorder = IsYes(value); break;
         case KeyBorderColor:
             if (!mBorderColor) mBorderColor = Cmyk(0, 0, 0, 1);
             mBorderColor->SetSettings(value);
             break;
-        case KeyBorderWeight: mBorderWeight = LeadingNumber(value); break;
+        case KeyBorderWeight: SetBorderWeight(LeadingNumber(value)); break;
         case KeyTrimMarks: mTrimMarks = IsYes(value); break;
-        case KeyTrimMarksOffset: mTrimMarksOffset = LeadingNumber(value); break;
-        case KeyTrimMarksWeight: mTrimMarksWeight = LeadingNumber(value); break;
+        case KeyTrimMarksOffset: SetTrimMarksOffset(LeadingNumber(value)); break;
+        case KeyTrimMarksWeight: SetTrimMarksWeight(LeadingNumber(value)); break;
         case KeyColorBars: mColorBars = IsYes(value); break;
         case KeyTextFont: current().SetTextFont(FontFromText(value)); break;
         case KeyTextSize: current().SetTextSize(LeadingNumber(value)); break;

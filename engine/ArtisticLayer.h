@@ -7,6 +7,7 @@
 // change made to them through any path can leave a size behind.
 
 #include "engine/ArtisticTextObject.h"
+#include "engine/Limits.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -103,28 +104,28 @@ public:
     const std::shared_ptr<ZephralColor>& BorderColor() const { return mBorderColor; }
     void SetBorderColor(std::shared_ptr<ZephralColor> color) { mBorderColor = std::move(color); }
     double BorderWeight() const { return mBorderWeight; }
-    void SetBorderWeight(double value) { mBorderWeight = value; }
+    void SetBorderWeight(double value) { mBorderWeight = Limits::Length(value); }
     bool ColorBars() const { return mColorBars; }
     void SetColorBars(bool value) { mColorBars = value; }
     double MarginBottom() const { return mMarginBottom; }
-    void SetMarginBottom(double value) { mMarginBottom = value; }
+    void SetMarginBottom(double value) { mMarginBottom = Limits::Length(value); }
     double MarginLeft() const { return mMarginLeft; }
-    void SetMarginLeft(double value) { mMarginLeft = value; }
+    void SetMarginLeft(double value) { mMarginLeft = Limits::Length(value); }
     double MarginRight() const { return mMarginRight; }
-    void SetMarginRight(double value) { mMarginRight = value; }
+    void SetMarginRight(double value) { mMarginRight = Limits::Length(value); }
     bool Margins() const { return mMargins; }
     void SetMargins(bool value) { mMargins = value; }
     double MarginTop() const { return mMarginTop; }
-    void SetMarginTop(double value) { mMarginTop = value; }
+    void SetMarginTop(double value) { mMarginTop = Limits::Length(value); }
     // Drawn in order; entries may be none and are then skipped.
     TextObjectList& TextObjects() { return mTextObjects; }
     const TextObjectList& TextObjects() const { return mTextObjects; }
     bool TrimMarks() const { return mTrimMarks; }
     void SetTrimMarks(bool value) { mTrimMarks = value; }
     double TrimMarksOffset() const { return mTrimMarksOffset; }
-    void SetTrimMarksOffset(double value) { mTrimMarksOffset = value; }
+    void SetTrimMarksOffset(double value) { mTrimMarksOffset = Limits::Length(value); }
     double TrimMarksWeight() const { return mTrimMarksWeight; }
-    void SetTrimMarksWeight(double value) { mTrimMarksWeight = value; }
+    void SetTrimMarksWeight(double value) { mTrimMarksWeight = Limits::Length(value); }
 
 private:
     struct Box {

@@ -4,6 +4,8 @@
 // and colour, and printable-ASCII text whose "[[name]]" tags are filled from
 // merge fields while a batch value is drawn.
 
+#include "engine/Limits.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -46,10 +48,10 @@ public:
     void SetMergeFields(std::shared_ptr<const MergeFieldList> fields) { mMergeFields = std::move(fields); }
     // Distance from the symbol's edge, mm.
     double Offset() const { return mOffset; }
-    void SetOffset(double value) { mOffset = value; }
+    void SetOffset(double value) { mOffset = Limits::Distance(value); }
     // Shift along the side, mm.
     double PositionAdjustment() const { return mPositionAdjustment; }
-    void SetPositionAdjustment(double value) { mPositionAdjustment = value; }
+    void SetPositionAdjustment(double value) { mPositionAdjustment = Limits::Distance(value); }
     // 1 top, 2 bottom, 3 left, 4 right.
     std::int64_t Side() const { return mSide; }
     void SetSide(std::int64_t value) { mSide = value; }
@@ -59,7 +61,7 @@ public:
     void SetTextFont(std::shared_ptr<ZephralFont> font) { mTextFont = std::move(font); }
     // Points.
     double TextSize() const { return mTextSize; }
-    void SetTextSize(double value) { mTextSize = value; }
+    void SetTextSize(double value) { mTextSize = Limits::TextSize(value); }
 
 private:
     bool mFlip = false;

@@ -121,7 +121,7 @@ std::shared_ptr<ZephralFont> BarcodeBase::TextFont() const
 
 double BarcodeBase::TextSize() const
 {
-    if (!mTextSizeAutomatic && pTextSize > 0) return pTextSize;
+    if (!mTextSizeAutomatic && pTextSize > 0) return Limits::TextSize(pTextSize);
     return AutomaticTextSize();
 }
 

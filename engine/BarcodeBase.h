@@ -3,6 +3,7 @@
 // resolution, human-readable text font and size, kerning, transparency, bar
 // width adjustment, and the settings keys all symbologies share.
 
+#include "engine/Limits.h"
 #include "engine/OutputColorModels.h"
 #include "engine/ZephralBarcodeGenerator.h"
 
@@ -67,7 +68,7 @@ public:
 
     // The chosen size in points, or the symbology's automatic size.
     virtual double TextSize() const;
-    virtual void SetTextSize(double value) { pTextSize = value; }
+    virtual void SetTextSize(double value) { pTextSize = Limits::TextSize(value); }
 
     // Whether the background is painted: never when clear, and not when white
     // and Transparent is on. Raises NilObjectException without a background.

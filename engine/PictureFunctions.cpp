@@ -3,6 +3,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
+#include "engine/ValueCalculations.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 
@@ -43,7 +44,7 @@ std::int64_t ScaledAdjustment(std::int64_t adjustment, std::int64_t oldDPI, std:
     if (oldDPI <= 0) {
         return adjustment;
     }
-    return static_cast<std::int64_t>(std::round(double(adjustment) * (double(dpi) / double(oldDPI))));
+    return ValueCalculations::TruncatedInteger(std::round(double(adjustment) * (double(dpi) / double(oldDPI))));
 }
 
 // Renders at dpi with the adjustment scaled, after checking that the picture

@@ -21,6 +21,17 @@ QString YesNo(bool on)
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
+QString Fraction(double value, std::int64_t decimals)
+{
+    QString text = ValueCalculations::FormatPS(value, decimals);
+    if (text.startsWith(QLatin1String("0."))) {
+        text.remove(0, 1);
+    } else if (text.startsWith(QLatin1String("-0."))) {
+        text.remove(1, 1);
+    }
+    return text;
+}
+
 QString Millimetres(double value)
 {
     return ValueCalculations::FormatPS(value, 8) + QStringLiteral(" mm");

@@ -11,6 +11,10 @@ bool SameKey(const QString& key, const QString& expected);
 bool IsYes(const QString& value);
 QString YesNo(bool on);
 
+// A number with the given decimals and no digit before the point when the
+// whole part is 0 (".500", "-.25"), as the settings text writes fractions.
+QString Fraction(double value, std::int64_t decimals);
+
 // A length in mm with 8 decimals and " mm".
 QString Millimetres(double value);
 

@@ -1,6 +1,6 @@
 #include "engine/ZephralColor.h"
 
-#include "engine/ValueCalculations.h"
+#include "engine/SettingsText.h"
 #include "platform/Errors.h"
 
 #include <QLocale>
@@ -237,10 +237,10 @@ QString ZephralColor::Settings() const
         return text;
     }
     case ColorModels::CMYK: {
-        QStringList fields {ValueCalculations::FormatPS(mCyan, 3), ValueCalculations::FormatPS(mMagenta, 3),
-                            ValueCalculations::FormatPS(mYellow, 3), ValueCalculations::FormatPS(mBlack, 3)};
+        QStringList fields {SettingsText::Fraction(mCyan, 3), SettingsText::Fraction(mMagenta, 3),
+                            SettingsText::Fraction(mYellow, 3), SettingsText::Fraction(mBlack, 3)};
         if (mAlpha != 255) {
-            fields << ValueCalculations::FormatPS(mAlpha / 255.0, 3);
+            fields << SettingsText::Fraction(mAlpha / 255.0, 3);
         }
         return fields.join(u' ');
     }

@@ -61,7 +61,8 @@ public:
 
     // One-line text form stored in barcode settings:
     //   RGB        "#RRGGBB", or "#RRGGBBAA" when not opaque
-    //   CMYK       "c m y k", or "c m y k a" when not opaque (3 decimals)
+    //   CMYK       "c m y k", or "c m y k a" when not opaque (3 decimals, no
+    //              0 before the point: ".000 .500 .000 1.000"; both forms are read)
     //   Grayscale  "GG", or "GG AA" when not opaque
     // Reading a text of another shape (3 or 6+ fields, or empty) keeps the
     // components. A malformed hex field raises Platform::InvalidArgumentException

@@ -4,6 +4,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/ValueCalculations.h"
 #include "output/OutputSupport.h"
+#include "platform/Errors.h"
 
 #include <QDate>
 #include <cmath>
@@ -52,10 +53,13 @@ QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool 
     if (!layer) return {};
     const double width = layer->MillimeterWidth() * 72 / 25.4;
     const double height = layer->MillimeterHeight() * 72 / 25.4;
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        throw Platform::InvalidArgumentException(QStringLiteral("The artwork has no finite size."));
+    }
     QByteArray text;
     text += "%!PS-Adobe-3.0 EPSF-3.0\n";
-    text += "%%BoundingBox: 0 0 " + QByteArray::number(qint64(std::ceil(width))) + ' ' +
-            QByteArray::number(qint64(std::ceil(height))) + '\n';
+    text += "%%BoundingBox: 0 0 " + QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(width))) + ' ' +
+            QByteArray::number(ValueCalculations::TruncatedInteger(std::ceil(height))) + '\n';
     text += "%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' ' +
             ValueCalculations::FormatPS(height, 5).toLatin1() + '\n';
     text += "%%Creator: (Tessaly " TESSALY_VERSION_TEXT ")\n";

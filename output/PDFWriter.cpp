@@ -16,6 +16,9 @@ namespace BarcodeOutput {
 
 namespace {
 
+const QString kUnableToGenerate =
+    QStringLiteral("Unable to generate PDF\n\nAn unknown error occurred while converting an EPS file to PDF format.");
+
 // Removes the files it holds when it goes, whatever happened.
 class Intermediates {
 public:
@@ -59,14 +62,20 @@ bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile)
         converted = false;
     }
     if (converted) return true;
-    Support::ShowMessage(QStringLiteral(
-        "Unable to generate PDF\n\nAn unknown error occurred while converting an EPS file to PDF format."));
+    Support::ShowMessage(kUnableToGenerate);
     return false;
 }
 
 QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!layer) return {};
+    // A symbol with nothing to draw gives a document without a page; its PDF
+    // would be blank, so none is made.
+    const QByteArray document = GeneratePostScript(layer, false);
+    if (!document.endsWith("showpage\n%%EOF\n")) {
+        Support::ShowMessage(kUnableToGenerate);
+        return {};
+    }
     // A folder of this conversion's own, so that conversions running side by
     // side (another window, another process) never take the same file names.
     QTemporaryDir conversion(QDir(PrivateTemporaryFolder()).filePath(QStringLiteral("pdf-XXXXXX")));
@@ -75,8 +84,7 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     }
     const QString folder = conversion.path();
     Intermediates cleanup;
-    const QString postScript =
-        Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, GeneratePostScript(layer, false));
+    const QString postScript = Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, document);
     if (postScript.isEmpty()) return {};
     cleanup.Add(postScript);
     const QString pdf = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), folder);

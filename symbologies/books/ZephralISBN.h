@@ -4,6 +4,7 @@
 // ">" light-margin indicator and the strippable indicator.
 
 #include "engine/BarcodeBase.h"
+#include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     // The title size in force, in points at 0.33 mm: fitted to a width when
     // ISBNTextAutoWidth is 1 or 2, else 7 or the chosen size.
     virtual double ISBNTextSize() const;
-    virtual void SetISBNTextSize(double points) { pISBNTextSize = points; }
+    virtual void SetISBNTextSize(double points) { pISBNTextSize = Limits::TextSize(points); }
     // Empty, or 12 digits and their check digit; a given 13th character is
     // replaced by the computed check digit.
     virtual QString Value() const { return pValue; }

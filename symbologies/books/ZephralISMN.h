@@ -4,6 +4,7 @@
 // light-margin indicator.
 
 #include "engine/BarcodeBase.h"
+#include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ public:
     virtual void SetISMNTextFont(ZephralFont::Ptr font) { pISMNTextFont = std::move(font); }
     // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
     virtual double ISMNTextSize() const;
-    virtual void SetISMNTextSize(double points) { pISMNTextSize = points; }
+    virtual void SetISMNTextSize(double points) { pISMNTextSize = Limits::TextSize(points); }
     // The eight digits after "9790". Accepts them with an optional leading
     // "M" and an optional ninth (check) character; anything else stores empty.
     virtual QString Value() const { return pValue; }

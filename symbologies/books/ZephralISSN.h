@@ -5,6 +5,7 @@
 // light-margin indicator.
 
 #include "engine/BarcodeBase.h"
+#include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ public:
     virtual void SetISSNTextFont(ZephralFont::Ptr font) { pISSNTextFont = std::move(font); }
     // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
     virtual double ISSNTextSize() const;
-    virtual void SetISSNTextSize(double points) { pISSNTextSize = points; }
+    virtual void SetISSNTextSize(double points) { pISSNTextSize = Limits::TextSize(points); }
     // The issue add-on: empty, or 2 or 5 digits.
     virtual QString Issue() const { return pIssue; }
     virtual void SetIssue(const QString& value);

@@ -1,6 +1,7 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 
 #include "engine/BarcodeSettings.h"
+#include "engine/Limits.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
@@ -26,6 +27,7 @@ GS1128CouponBase::GS1128CouponBase() = default;
 
 void GS1128CouponBase::SetBarHeight(double height)
 {
+    height = Limits::Length(height);
     pBarHeight = (height == 0 || height >= 19.999999 * pXDimension) ? height : 0;
 }
 

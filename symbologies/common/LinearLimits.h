@@ -1,6 +1,8 @@
 #pragma once
 // Ranges shared by the Code 128 family, Code 93 and the two-width encoders.
 
+#include "engine/Limits.h"
+
 #include <QtGlobal>
 
 namespace LinearLimits {
@@ -22,9 +24,11 @@ inline double XDimension(double x)
     return (x >= 0.25 && x <= 1.016) ? x : DefaultXDimension;
 }
 
-// 0 (automatic) or at least 5 mm; anything else becomes automatic.
+// 0 (automatic) or 5 mm to Limits::MaxLength (a larger height is held to it);
+// anything else becomes automatic.
 inline double BarHeight(double height)
 {
+    height = Limits::Length(height);
     return (height == 0 || height >= 5) ? height : 0;
 }
 

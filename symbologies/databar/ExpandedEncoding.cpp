@@ -1,6 +1,7 @@
 #include "symbologies/databar/ExpandedEncoding.h"
 
 #include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
@@ -56,7 +57,7 @@ double NumericValue(const QString& text)
 
 QString WholeNumber(double value)
 {
-    return QString::number(static_cast<std::int64_t>(value));
+    return QString::number(ValueCalculations::TruncatedInteger(value));
 }
 
 // The 12 digits after the indicator digit as four 10-bit groups.
@@ -252,7 +253,7 @@ std::optional<Encodation> Encode(const Elements& elements, bool linkageFlag, std
     const bool nine = !gtin.isEmpty() && gtin[0] == QLatin1Char('9');
     const double weight = NumericValue(secondData);
     const double secondValue = NumericValue(secondAI);
-    const QString decimalDigit = QString::number(static_cast<std::int64_t>(secondValue) % 10);
+    const QString decimalDigit = QString::number(ValueCalculations::TruncatedInteger(secondValue) % 10);
 
     QString method;
     QString data;

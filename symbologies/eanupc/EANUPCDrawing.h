@@ -4,6 +4,7 @@
 // drawn only in a font that was actually chosen on the surface, and the one
 // drawing of the 2- and 5-digit add-on and of the ">" indicator.
 
+#include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -101,6 +102,7 @@ inline double XDimensionOrDefault(double x) { return XInRange(x) ? x : 0.33; }
 // 0, or a height of at least 19.999999 modules of x; anything else is 0.
 inline double BarHeightOrAutomatic(double height, double x)
 {
+    height = Limits::Length(height);
     return (height == 0 || height >= 19.999999 * x) ? height : 0;
 }
 

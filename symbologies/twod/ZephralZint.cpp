@@ -1,6 +1,7 @@
 #include "symbologies/twod/ZephralZint.h"
 
 #include "engine/BarcodeSettings.h"
+#include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
@@ -83,7 +84,7 @@ void ZephralZint::Discard()
 
 void ZephralZint::SetBarHeight(double value)
 {
-    if (value < 0) value = 0;
+    value = value < 0 ? 0 : Limits::Length(value);
     if (value == mBarHeight) return;
     mBarHeight = value;
     Discard();

@@ -1,6 +1,7 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include "engine/BarcodeSettings.h"
+#include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
@@ -18,6 +19,7 @@ ZephralITF14::ZephralITF14() = default;
 
 void ZephralITF14::SetBarHeight(double height)
 {
+    height = Limits::Length(height);
     pBarHeight = (height == 0 || height >= 12.7) ? height : 0;
 }
 

@@ -319,7 +319,7 @@ TEST_F(LayerTest, SettingsWriteTheFinishingThatIsOn)
         QStringLiteral("Margin Top: 6.35000000 mm"),
         QStringLiteral("Margin Bottom: 6.35000000 mm"),
         QStringLiteral("Border: Yes"),
-        QStringLiteral("Border Color: ") + layer.BorderColor()->Settings(),
+        QStringLiteral("Border Color: .000 .000 .000 1.000"),
         QStringLiteral("Border Weight: .35277778 mm"),
         QStringLiteral("Trim Marks: Yes"),
         QStringLiteral("Trim Marks Offset: 2.11666667 mm"),

@@ -47,8 +47,8 @@ TEST_F(BaseTest, NewEncoderWritesTheCommonKeysInOrder)
     const auto settings = encoder.BaseSettings();
     const QStringList expected = {
         QStringLiteral("Color: CMYK"),
-        QStringLiteral("Background: 0.000 0.000 0.000 0.000"),
-        QStringLiteral("Foreground: 0.000 0.000 0.000 1.000"),
+        QStringLiteral("Background: .000 .000 .000 .000"),
+        QStringLiteral("Foreground: .000 .000 .000 1.000"),
         QStringLiteral("Human Readable: Yes"),
         QStringLiteral("Output DPI: 200"),
         QStringLiteral("Text Font: OCR-B"),

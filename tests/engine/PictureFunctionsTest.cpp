@@ -146,8 +146,10 @@ TEST(PictureFunctionsTest, PicturesOfALayerHoldTheWholeArtwork)
     EXPECT_EQ(preview->Width(), 78); // 155 pixels at 262 DPI, halved and rounded up
     EXPECT_EQ(encoder->DPI(), 200);
 
-    // Artwork from a damaged file asking for too large a picture gives none.
-    layer->SetMarginLeft(1e6);
+    // Artwork from a damaged file asking for too large a picture gives none:
+    // a metre each way at 600 DPI is over 2^28 pixels.
+    layer->SetMarginLeft(1000);
+    layer->SetMarginTop(1000);
     EXPECT_FALSE(BarcodePicture(layer, 600));
     EXPECT_EQ(encoder->DPI(), 200);
 

@@ -105,11 +105,13 @@ TEST(ZephralColor, TextFormIsWritten)
     } cases[] = {
         {Model::RGB, [](ZephralColor&) {}, "#000000"},
         {Model::Grayscale, [](ZephralColor&) {}, "00"},
-        {Model::CMYK, [](ZephralColor&) {}, "0.000 0.000 0.000 1.000"},
+        {Model::CMYK, [](ZephralColor&) {}, ".000 .000 .000 1.000"},
         {Model::RGB, [](ZephralColor& c) { c.SetRed(0xFF); c.SetBlue(0x0A); c.SetAlpha(0x80); }, "#FF000A80"},
         {Model::Grayscale, [](ZephralColor& c) { c.SetBrightness(0x80); c.SetAlpha(0); }, "80 00"},
         {Model::CMYK, [](ZephralColor& c) { c.SetCyan(0.1234); c.SetBlack(0.5); c.SetAlpha(128); },
-         "0.123 0.000 0.000 0.500 0.502"},
+         ".123 .000 .000 .500 .502"},
+        {Model::CMYK, [](ZephralColor& c) { c.SetCyan(1); c.SetMagenta(0.9996); c.SetYellow(0.0004); c.SetBlack(0); },
+         "1.000 1.000 .000 .000"},
         {static_cast<Model>(5), [](ZephralColor& c) { c.SetRed(9); }, ""},
     };
     for (const auto& c : cases) {
@@ -136,6 +138,8 @@ TEST(ZephralColor, TextFormIsRead)
         {"80 00", Model::Grayscale, {128, 128, 128, 0, 0, 0, 1 - 128 / 255.0, 128, 0}},
         {"0 0 0 1", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
         {"0 0 0 1 0.5", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 128}},
+        {".000 .000 .000 1.000 .502", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 128}},
+        {"0.000 .000 0.000 1.000", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
         {"0 0 0 1 ", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 0}},
         {"1.5 -1 0 0", Model::CMYK, {0, 255, 255, 1, 0, 0, 0, 170, 255}},
         {"abc 1,5 0 0", Model::CMYK, {255, 255, 255, 0, 0, 0, 0, 255, 255}}, // not numbers: 0

@@ -39,3 +39,28 @@ TEST(AlmostEqual, OneUnitInTheLastPlace)
     }
     EXPECT_TRUE(AlmostEqual(2.0, std::nextafter(next2, 3.0), 2));
 }
+
+// Values of opposite sign lie up to 2^64 - 2^53 steps apart (the bit patterns
+// of 1.0 and 4.0 are 0x3FF0... and 0x4010..., which add up to 2^63).
+TEST(AlmostEqual, OppositeSignsFarApart)
+{
+    const double max = std::numeric_limits<double>::max();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        double a, b;
+        std::int64_t maxUlps;
+        bool equal;
+    } cases[] = {
+        {1.0, -4.0, 1, false},
+        {-4.0, 1.0, 1, false},
+        {1.0, -4.0, most, false},  // 2^63 steps: one more than the largest tolerance
+        {1.0, -1.0, most, true},   // 2 * 0x3FF0000000000000 steps
+        {max, -max, most, false},
+        {-max, max, 1, false},
+        {tiny, -tiny, 2, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AlmostEqual(c.a, c.b, c.maxUlps), c.equal) << c.a << " vs " << c.b << " within " << c.maxUlps;
+    }
+}

@@ -2,13 +2,16 @@
 // it as an artwork file.
 //
 //   tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]
+//   tessaly-render --help
 //
 // FILE holds a "%SETTINGS" block (or is an EPS file that carries one). The
 // "Library" entry, else the "Symbology" entry, selects the encoder; every
 // entry is applied to it and to its artwork layer; "Output DPI" sets the
 // resolution of pictures. The format comes from --format or the extension of
 // the output file. Exit 0 when written; 2 with a one-line message on stderr
-// for bad input, 1 when writing failed; nothing is written in either case.
+// for bad input (a value the encoder refuses, a symbol with nothing to draw,
+// a picture too large to make), 1 when writing failed; nothing is written in
+// either case.
 
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
@@ -16,8 +19,11 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "output/BarcodeOutput.h"
+#include "engine/RenderSurface.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
+#include "symbologies/twod/ZephralZint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +31,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -37,35 +44,91 @@ struct Failure {
     QString message;
 };
 
+const char kUsage[] = "usage: tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]";
+
+const char kHelp[] =
+    "Draws the barcode that a settings text describes and writes it as an artwork file.\n"
+    "\n"
+    "  --settings FILE   a text holding a \"%SETTINGS\" block, or an EPS file saved by Tessaly\n"
+    "  --out FILE        the file to write; its extension gives the format unless --format does\n"
+    "  --format NAME     eps, pdf, png, tiff (or tif) or bmp\n"
+    "  --help            this text\n"
+    "\n"
+    "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
+
+// One line of text for the terminal: line ends and other control characters
+// (NUL included) become blanks or "?", and a long text keeps its beginning
+// and its end.
+QString OneLine(const QString& text, qsizetype most = 300)
+{
+    QString line;
+    line.reserve(std::min(text.size(), most * 2));
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t') {
+            line += u' ';
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            line += u'?';
+        } else {
+            line += c;
+        }
+    }
+    line = line.simplified();
+    if (line.size() > most) {
+        line = line.left(most * 2 / 3) + QStringLiteral(" ... ") + line.right(most / 3);
+    }
+    return line;
+}
+
+// A value as a message quotes it: on one line and at most 40 characters.
+QString Quoted(const QString& value)
+{
+    QString line = OneLine(value, 1000);
+    if (line.size() > 40) line = line.left(37) + QStringLiteral("...");
+    return QLatin1Char('"') + line + QLatin1Char('"');
+}
+
+void PrintLine(const QString& text)
+{
+    const QByteArray bytes = (OneLine(text, 400) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
 // Our own log lines and Qt's serious ones reach stderr; Qt's chatter about
 // the session does not.
 void Log(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool ours = context.category && QByteArray(context.category).startsWith("tessaly");
     if (ours || type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        PrintLine(message);
     }
 }
 
 [[noreturn]] void Fail(int code, const QString& message) { throw Failure{code, message}; }
 
-// Message boxes become lines on stderr; file dialogs are cancelled.
+// Message boxes are kept for the one line the tool prints; file dialogs are
+// cancelled.
 class ConsoleDialogs : public Platform::Dialogs {
 public:
     Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
     {
-        QString text = request.Message;
-        if (!request.Explanation.isEmpty()) text += QLatin1Char(' ') + request.Explanation;
-        std::fprintf(stderr, "tessaly-render: %s\n", qPrintable(text.simplified()));
+        mLast = request.Message;
+        if (!request.Explanation.isEmpty()) mLast += QLatin1Char(' ') + request.Explanation;
         return Platform::MessageDialogButton::Cancel;
     }
     QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+    const QString& Last() const { return mLast; }
+
+private:
+    QString mLast;
 };
+
+std::shared_ptr<ConsoleDialogs> gDialogs;
 
 struct Options {
     QString settings;
     QString out;
     QString format;
+    bool help = false;
 };
 
 Options ParseArguments(const QStringList& args)
@@ -73,17 +136,21 @@ Options ParseArguments(const QStringList& args)
     Options options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+            return options;
+        }
         QString* target = arg == QLatin1String("--settings") ? &options.settings
                           : arg == QLatin1String("--out")    ? &options.out
                           : arg == QLatin1String("--format") ? &options.format
                                                              : nullptr;
         if (!target || i + 1 >= args.size()) {
-            Fail(2, QStringLiteral("usage: tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]"));
+            Fail(2, QString::fromLatin1(kUsage));
         }
         *target = args[++i];
     }
     if (options.settings.isEmpty() || options.out.isEmpty()) {
-        Fail(2, QStringLiteral("usage: tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]"));
+        Fail(2, QString::fromLatin1(kUsage));
     }
     return options;
 }
@@ -115,13 +182,115 @@ std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& set
         Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
     }
     if (kind == Zephral::Generators::None) {
-        Fail(2, QStringLiteral("unknown symbology \"%1\"").arg(settings.Value(QStringLiteral("Symbology"))));
+        Fail(2, QStringLiteral("unknown symbology %1").arg(Quoted(settings.Value(QStringLiteral("Symbology")))));
     }
     auto generator = Zephral::BarcodeGenerator(kind);
     if (!generator) {
         Fail(2, QStringLiteral("no encoder for \"%1\" in this build").arg(Zephral::StringValue(kind)));
     }
     return generator;
+}
+
+// The value of the last entry with the key, as the encoders apply them.
+QString LastValue(const BarcodeSettings& settings, const QString& key)
+{
+    QString value;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        if (settings.Key(i).compare(key, Qt::CaseInsensitive) == 0) value = settings.Value(i);
+    }
+    return value;
+}
+
+std::shared_ptr<ArtisticLayer> LayerFor(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    auto layer = std::make_shared<ArtisticLayer>(GeneratorFor(*settings));
+    layer->SetSettings(settings);
+    return layer;
+}
+
+// Applies the settings; an entry that cannot be read is named by its key
+// (found by applying the entries one at a time to a fresh encoder).
+std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettings>& settings)
+{
+    try {
+        return LayerFor(settings);
+    } catch (const Platform::RuntimeException& e) {
+        const QString selector = settings->Value(QStringLiteral("Library")).isEmpty() ? QStringLiteral("Symbology")
+                                                                                      : QStringLiteral("Library");
+        for (std::int64_t i = 0; i < settings->Count(); ++i) {
+            auto one = std::make_shared<BarcodeSettings>();
+            one->Add(selector, settings->Value(selector));
+            one->Add(settings->Key(i), settings->Value(i));
+            try {
+                LayerFor(one);
+            } catch (const Platform::RuntimeException& single) {
+                Fail(2, QStringLiteral("\"%1\": %2").arg(OneLine(settings->Key(i), 60), single.Message()));
+            }
+        }
+        Fail(2, e.Message());
+    }
+}
+
+QString SymbologyName(const BarcodeSettings& settings)
+{
+    const QString name = LastValue(settings, QStringLiteral("Symbology"));
+    return OneLine(name.isEmpty() ? LastValue(settings, QStringLiteral("Library")) : name, 40);
+}
+
+// Refuses a symbol that has nothing to draw, with the encoder's reason when
+// it has one, else the value it did not take.
+void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& generator)
+{
+    const QString name = SymbologyName(given);
+    try {
+        if (generator.Render(RenderSurface::PostScriptText)) return;
+    } catch (const Platform::RuntimeException& e) {
+        Fail(2, QStringLiteral("the %1 symbol cannot be drawn: %2").arg(name, e.Message()));
+    }
+    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
+        QString reason;
+        try {
+            if (zint->HasError()) reason = zint->ErrorText();
+        } catch (const Platform::RuntimeException&) {
+            reason.clear();
+        }
+        if (!reason.isEmpty()) Fail(2, QStringLiteral("the %1 encoder refuses the value: %2").arg(name, reason));
+    }
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    const auto own = generator.SymbSettings();
+    const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
+    if (!value.isEmpty() && kept.isEmpty()) {
+        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2").arg(name, Quoted(value)));
+    }
+    if (kept.isEmpty()) {
+        Fail(2, QStringLiteral("the %1 symbol has no value to draw").arg(name));
+    }
+    Fail(2, QStringLiteral("the %1 encoder cannot draw the value %2 with these settings").arg(name, Quoted(kept)));
+}
+
+bool IsPicture(const QString& format)
+{
+    return format != QLatin1String("eps") && format != QLatin1String("pdf");
+}
+
+// A raster format needs a resolution and a picture the writers can make.
+void RequirePicture(ArtisticLayer& layer, const QString& format)
+{
+    const auto base = layer.GetBase();
+    if (!base || base->DPI() < 1) {
+        Fail(2, QStringLiteral("\"Output DPI\" must be a positive number for a %1 picture").arg(format));
+    }
+    const std::int64_t width = layer.PixelWidth();
+    const std::int64_t height = layer.PixelHeight();
+    if (!Platform::Picture::SizeAllowed(width, height)) {
+        Fail(2, QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side "
+                               "and %5 pixels in all)")
+                    .arg(width)
+                    .arg(height)
+                    .arg(base->DPI())
+                    .arg(Platform::Picture::MaxSide)
+                    .arg(Platform::Picture::MaxPixels));
+    }
 }
 
 using Writer = std::function<bool(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>;
@@ -141,7 +310,7 @@ void Run(const Options& options)
     const QString format = (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
     const auto writer = Writers().find(format);
     if (writer == Writers().end()) {
-        Fail(2, QStringLiteral("unknown output format \"%1\"").arg(format));
+        Fail(2, QStringLiteral("unknown output format %1").arg(Quoted(format)));
     }
     QFile in(options.settings);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -150,22 +319,30 @@ void Run(const Options& options)
     const auto settings = BarcodeSettings::FromString(SettingsBlock(in.readAll()));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
-    auto generator = GeneratorFor(*settings);
     OCRFonts::Load();
-    auto layer = std::make_shared<ArtisticLayer>(generator);
-    layer->SetSettings(settings);
+    const auto layer = ApplySettings(settings);
+    RequireDrawing(*settings, *layer->GetBase());
+    if (IsPicture(format)) RequirePicture(*layer, format);
 
     // The writer puts the file into an empty folder of our own under its
     // exact name; it is moved into place only when complete.
     QTemporaryDir folder;
     if (!folder.isValid()) Fail(1, QStringLiteral("no temporary folder: %1").arg(folder.errorString()));
     const QString name = QFileInfo(options.out).completeBaseName();
+    const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
     if (!writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path())) {
-        Fail(1, QStringLiteral("the %1 file was not written").arg(format));
+        Fail(1, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last());
     }
     const QStringList written = QDir(folder.path()).entryList(QDir::Files);
-    if (written.size() != 1) Fail(1, QStringLiteral("the %1 file was not written").arg(format));
+    if (written.size() != 1) Fail(1, notWritten);
     const QString made = folder.filePath(written.first());
+    if (format == QLatin1String("eps")) {
+        QFile document(made);
+        if (!document.open(QIODevice::ReadOnly) || document.size() < 6 || !document.seek(document.size() - 6) ||
+            document.read(6) != "%%EOF\n") {
+            Fail(1, QStringLiteral("the eps document is incomplete"));
+        }
+    }
     if (QFileInfo::exists(options.out) && !QFile::remove(options.out)) {
         Fail(1, QStringLiteral("cannot replace %1").arg(options.out));
     }
@@ -183,18 +360,24 @@ int main(int argc, char** argv)
     }
     qInstallMessageHandler(Log);
     QApplication app(argc, argv);
-    Platform::Dialogs::SetCurrent(std::make_shared<ConsoleDialogs>());
+    gDialogs = std::make_shared<ConsoleDialogs>();
+    Platform::Dialogs::SetCurrent(gDialogs);
     try {
-        Run(ParseArguments(app.arguments().mid(1)));
+        const Options options = ParseArguments(app.arguments().mid(1));
+        if (options.help) {
+            std::fprintf(stdout, "%s\n\n%s", kUsage, kHelp);
+            return 0;
+        }
+        Run(options);
         return 0;
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "tessaly-render: %s\n", qPrintable(failure.message));
+        PrintLine(QStringLiteral("tessaly-render: ") + failure.message);
         return failure.code;
     } catch (const Platform::RuntimeException& e) {
-        std::fprintf(stderr, "tessaly-render: %s\n", qPrintable(e.Message().simplified()));
+        PrintLine(QStringLiteral("tessaly-render: ") + e.Message());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tessaly-render: %s\n", e.what());
+        PrintLine(QStringLiteral("tessaly-render: ") + QString::fromLocal8Bit(e.what()));
         return 1;
     }
 }

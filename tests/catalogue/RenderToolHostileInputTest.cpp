@@ -1,0 +1,166 @@
+// tessaly-render given hostile settings: each case either exits 2 with one
+// line that names what was wrong, or exits 0 with a complete document.
+
+#include "support/Oracles.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Tool() { return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render"; }
+
+struct ToolResult {
+    int exitCode = -1;
+    QString error;
+    QByteArray output;
+};
+
+ToolResult Render(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(Tool(), arguments);
+    if (!process.waitForFinished(120000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the picture holds any dark pixel.
+bool HasInk(const QImage& picture)
+{
+    const QImage gray = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < gray.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
+        for (int x = 0; x < gray.width(); ++x) {
+            if (qAlpha(row[x]) > 128 && qGray(row[x]) < 128) return true;
+        }
+    }
+    return false;
+}
+
+const QByteArray kEAN13 = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n";
+
+} // namespace
+
+TEST(RenderTool, HelpPrintsTheUsage)
+{
+    for (const char* option : {"--help", "-h"}) {
+        const ToolResult run = Render({option});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_TRUE(run.output.startsWith("usage: tessaly-render --settings FILE --out FILE")) << option;
+        EXPECT_TRUE(run.output.contains("--format")) << option;
+        EXPECT_TRUE(run.error.isEmpty()) << option;
+    }
+}
+
+TEST(RenderTool, HostileSettings)
+{
+    ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
+    const QByteArray huge(100000, 'Y');
+    // A Tessaly EPS cut short inside its settings block.
+    const QByteArray cutEPS = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 106 74\n%%EndComments\n\n"
+                              "%SETTINGS\n% Symbology: EAN-13\n% Value: 59012";
+    const struct {
+        const char* what;
+        QByteArray settings;
+        const char* format;
+        int exitCode;
+        QString message; // a fragment of the one line on stderr; empty for exit 0
+    } cases[] = {
+        {"EAN-13 value with letters", "%SETTINGS\n% Symbology: EAN-13\n% Value: 12AB\n", "png", 2,
+         "\"Value\": the EAN-13 encoder does not take \"12AB\""},
+        {"ISMN not of the M form", "%SETTINGS\n% Symbology: ISMN\n% Value: 9790123456785\n", "eps", 2,
+         "\"Value\": the ISMN encoder does not take \"9790123456785\""},
+        {"EAN-13 without a value, EPS", "%SETTINGS\n% Symbology: EAN-13\n% Value: \n", "eps", 2,
+         "the EAN-13 symbol has no value to draw"},
+        {"EAN-13 without a value, PDF", "%SETTINGS\n% Symbology: EAN-13\n", "pdf", 2,
+         "the EAN-13 symbol has no value to draw"},
+        {"UPC-A with letters", "%SETTINGS\n% Symbology: UPC-A\n% Value: abc\n", "pdf", 2,
+         "\"Value\": the UPC-A encoder does not take \"abc\""},
+        {"ISBN without a value", "%SETTINGS\n% Symbology: ISBN\n", "eps", 2, "the ISBN symbol has no value"},
+        {"ITF-14 with letters", "%SETTINGS\n% Symbology: ITF-14\n% Value: ABC\n", "eps", 2,
+         "the ITF-14 encoder does not take \"ABC\""},
+        {"QR Code without a value", "%SETTINGS\n% Symbology: QR Code\n", "pdf", 2, "the QR Code symbol has no value"},
+        {"DataBar with letters", "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: X\n", "eps", 2,
+         "DataBar Omnidirectional"},
+        {"coupon without a value", "%SETTINGS\n% Symbology: UPC-A Plus GS1-128\n", "eps", 2,
+         "the UPC-A Plus GS1-128 symbol has no value"},
+        {"colour that is no colour", kEAN13 + "% Foreground: Yes\n", "png", 2,
+         "\"Foreground\": \"Yes\" is not a hexadecimal byte."},
+        {"colour of 100 KB with a NUL", kEAN13 + "% Background: " + huge + '\0' + "zz\n", "eps", 2,
+         "\"Background\": \"YYYY"},
+        {"value with a NUL inside", QByteArray("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234") + '\0' + "ABC\n", "png",
+         2, "\"5901234?ABC\""},
+        {"no resolution for a picture", kEAN13 + "% Output DPI: 0\n", "png", 2, "\"Output DPI\""},
+        {"picture too large", kEAN13 + "% Output DPI: 20000\n", "png", 2, "too large"},
+        {"truncated EPS before its settings", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1", "eps", 2,
+         "no %SETTINGS block"},
+        {"truncated EPS inside its settings", cutEPS, "png", 2, "\"Value\": the EAN-13 encoder does not take \"59012\""},
+        {"huge bar height, EPS", kEAN13 + "% Bar Height: 1e300 mm\n", "eps", 0, {}},
+        {"huge bar height, PDF", kEAN13 + "% Bar Height: 1e300 mm\n", "pdf", 0, {}},
+        {"huge Code 128 bar height", "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n",
+         "eps", 0, {}},
+        {"huge margins", kEAN13 + "% Margins: Yes\n% Margin Left: 1e300 mm\n% Margin Top: 1e39 mm\n", "eps", 0, {}},
+        {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 1e300 mm\n", "eps", 0, {}},
+        {"huge trim marks", kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 1e300 mm\n% Trim Marks Weight: 1e300 mm\n",
+         "eps", 0, {}},
+        {"huge text size", kEAN13 + "% Text Size Automatic: No\n% Text Size: 1e300\n", "eps", 0, {}},
+        {"huge text object", kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
+                                      "% Text Object Text: Lot 7\n",
+         "eps", 0, {}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("in.txt");
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.settings);
+        }
+        const QString out = dir.filePath(QStringLiteral("out.") + c.format);
+        const ToolResult run = Render({"--settings", settings, "--out", out});
+        ASSERT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.error.left(500).toStdString();
+        if (c.exitCode != 0) {
+            const QString line = run.error.trimmed();
+            EXPECT_TRUE(line.startsWith("tessaly-render: ")) << c.what;
+            EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << c.what << ": one line: " << line.left(500).toStdString();
+            EXPECT_LT(line.size(), 600) << c.what << ": long values are shortened";
+            EXPECT_TRUE(line.contains(c.message)) << c.what << ": " << line.left(500).toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out)) << c.what;
+            continue;
+        }
+        // A complete document, no larger than the limits allow: every size of
+        // the artwork is at most 1000 mm, so a box of 8 metres is ample.
+        if (QString(c.format) == "eps") {
+            const QByteArray eps = Read(out);
+            EXPECT_TRUE(eps.endsWith("showpage\n%%EOF\n")) << c.what;
+            const QRegularExpression box(QStringLiteral("^%%BoundingBox: 0 0 (\\d+) (\\d+)$"),
+                                         QRegularExpression::MultilineOption);
+            const auto match = box.match(QString::fromLatin1(eps));
+            ASSERT_TRUE(match.hasMatch()) << c.what;
+            for (int i : {1, 2}) {
+                const qint64 points = match.captured(i).toLongLong();
+                EXPECT_GT(points, 0) << c.what;
+                EXPECT_LT(points, 8000 * 72 / 25.4) << c.what;
+            }
+        } else {
+            EXPECT_TRUE(Read(out).startsWith("%PDF-")) << c.what;
+        }
+        QString log;
+        const QString png = TestSupport::RenderWithGhostscript(out, 10, &log);
+        ASSERT_FALSE(png.isEmpty()) << c.what << ": " << log.toStdString();
+        EXPECT_TRUE(HasInk(QImage(png))) << c.what << ": a page with the artwork";
+    }
+}
