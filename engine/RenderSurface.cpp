@@ -184,6 +184,19 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
     }
 }
 
+void RenderSurface::FillAlignedRectangle(double x, double y, double width, double height)
+{
+    if (HasPicture()) {
+        const double left = Nearest(PixelX(x)), right = Nearest(PixelX(x + width));
+        const double top = Nearest(PixelY(y + height)), bottom = Nearest(PixelY(y));
+        if (right > left && bottom > top) {
+            mPict->Graphics().FillRectangle(left, top, right - left, bottom - top);
+        }
+    } else {
+        FillRectangle(x, y, width, height, false);
+    }
+}
+
 void RenderSurface::FillPage(double width, double height)
 {
     if (HasPicture()) {

@@ -68,6 +68,12 @@ public:
     virtual void FillHexagon(double x, double y, double radius, double rotation);
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
     virtual void FillRectangle(double x, double y, double width, double height, bool roundUp);
+    // The same rectangle for the modules of a symbol: on a picture each of its
+    // four edges lands on the nearest pixel boundary, so rectangles that share
+    // an edge meet without a seam or an overlap and a row of bars and spaces
+    // keeps its module counts on the pixel grid; nothing is filled when an edge
+    // pair rounds together. PostScript is that of FillRectangle.
+    virtual void FillAlignedRectangle(double x, double y, double width, double height);
     // Fills the page of width by height millimetres: on a picture every pixel of
     // it, however the page's edges fall on the pixel grid.
     void FillPage(double width, double height);

@@ -100,8 +100,8 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }
     const double bottom = height - pSymbolHeight * x;
-    const double x0 = (width - static_cast<double>(mKind.modules) * x) / 2;
-    if (!DrawSymbol(*surface, x0, bottom, adjustment)) {
+    const double modules = static_cast<double>(mKind.modules);
+    if (!DrawSymbol(*surface, SymbolGrid(*surface, (width - modules * x) / 2, modules, x), bottom, adjustment)) {
         return nullptr;
     }
     if (HumanReadable()) {

@@ -74,9 +74,11 @@ protected:
 
     double AutomaticTextSize() const override { return 6; }
 
-    // Draws the symbol with its left edge at x0 and its bottom at bottom (the
-    // symbol reaches the top of the surface); false when it cannot be encoded.
-    virtual bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) = 0;
+    // Draws the symbol with its left edge and module width across from the grid
+    // and its bottom at bottom (the symbol reaches the top of the surface);
+    // false when it cannot be encoded.
+    virtual bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+                            const BarAdjustment& adjustment) = 0;
     // Resolution at which the text is measured to centre it.
     virtual std::int64_t TextCentringDpi() const { return 600; }
 

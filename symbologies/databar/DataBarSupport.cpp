@@ -1,8 +1,11 @@
 #include "symbologies/databar/DataBarSupport.h"
 
+#include "engine/RenderSurface.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "platform/Picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DataBar {
@@ -43,6 +46,20 @@ BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
     }
     const double d = static_cast<double>(dpi);
     return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-(widthAdjustment / 2)) / d * 25.4};
+}
+
+ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, double x)
+{
+    if (surface.GetType() != RenderSurface::Raster || !surface.Pict()) {
+        return {x0, x};
+    }
+    const double p = surface.PictPixelsPerMillimeter();
+    const double pixels = std::max(1.0, std::round(x * p));
+    const double start = std::round((x0 + modules * x / 2) * p - modules * pixels / 2);
+    if (start >= 0 && start + modules * pixels <= static_cast<double>(surface.Pict()->Width())) {
+        return {start / p, pixels / p};
+    }
+    return {std::round(x0 * p) / p, x};
 }
 
 } // namespace DataBar

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class RenderSurface;
+
 namespace DataBar {
 
 // The 13 digits of text (a 14th character is dropped unread) followed by their
@@ -31,9 +33,23 @@ struct BarAdjustment {
 };
 BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi);
 
+// Where a symbol of the given width in modules of x mm, drawn from x0 (mm),
+// lays its modules on the surface. On a picture every module takes the same
+// whole number of pixels (the nearest to x) from a pixel boundary, centred on
+// the nominal symbol, so its bars and spaces read as they do drawn at a whole
+// scale; when that symbol would leave the picture the module stays x and only
+// the start moves to the nearest pixel boundary. Elsewhere x0 and x as given.
+struct ModuleGrid {
+    double x0 = 0;
+    double module = 0;
+};
+ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, double x);
+
 // Fills the dark elements (odd index, counted over the whole array) of
 // widths[first..last], laid from x0 at moduleWidth mm per module, from y up by
-// height; the cursor advances by nominal widths only.
+// height; the cursor advances by nominal widths only. On a picture every edge
+// lands on the nearest pixel boundary rather than every width being rounded
+// up, so bars and spaces keep their module counts and stacked rows meet.
 template <class Surface>
 void FillRow(Surface& surface, const Widths& widths, std::size_t first, std::size_t last, double x0, double y,
              double height, double moduleWidth, const BarAdjustment& adjustment)
@@ -42,7 +58,7 @@ void FillRow(Surface& surface, const Widths& widths, std::size_t first, std::siz
     for (std::size_t i = first; i <= last && i < widths.size(); ++i) {
         const double width = static_cast<double>(widths[i]) * moduleWidth;
         if (i % 2 == 1) {
-            surface.FillRectangle(x + adjustment.shift, y, width + adjustment.grow, height, true);
+            surface.FillAlignedRectangle(x + adjustment.shift, y, width + adjustment.grow, height);
         }
         x += width;
     }

@@ -83,8 +83,9 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     if (!widths || widths->empty()) {
         return nullptr;
     }
-    const double x0 = (width - static_cast<double>(Modules(widths)) * x) / 2;
-    FillRow(*surface, *widths, 0, widths->size() - 1, x0, bottom, pSymbolHeight * x, x, adjustment);
+    const double modules = static_cast<double>(Modules(widths));
+    const ModuleGrid grid = SymbolGrid(*surface, (width - modules * x) / 2, modules, x);
+    FillRow(*surface, *widths, 0, widths->size() - 1, grid.x0, bottom, pSymbolHeight * x, grid.module, adjustment);
     if (HumanReadable()) {
         surface->DrawText((width - TextWidth(text)) / 2, bottom - x - ascent, text, 0);
     }

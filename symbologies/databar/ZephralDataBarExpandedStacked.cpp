@@ -125,7 +125,8 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     }
     std::int64_t sum = 0;
     for (std::int64_t w : *widths) sum += w;
-    const double x0 = (width - static_cast<double>(std::min(sum, FullRowModules())) * x) * 0.5;
+    const double modules = static_cast<double>(std::min(sum, FullRowModules()));
+    const ModuleGrid grid = SymbolGrid(*surface, (width - modules * x) * 0.5, modules, x);
     const bool quadruple = SegmentsPerRow() % 4 == 0;
 
     const auto row = [&](std::int64_t k) {
@@ -143,7 +144,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
         Widths shifted;
         if (beginsWithBar) shifted.push_back(0);
         shifted.insert(shifted.end(), current.begin(), current.end());
-        FillRow(*surface, shifted, 0, shifted.size() - 1, x0, top - h * x, h * x, x, adjustment);
+        FillRow(*surface, shifted, 0, shifted.size() - 1, grid.x0, top - h * x, h * x, grid.module, adjustment);
 
         if (k + 1 < rows) {
             const Widths next = row(k + 1);
@@ -160,7 +161,8 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
             const double below = top - h * x;
             int j = 1;
             for (const Widths* separator : {&upperSeparator, &middleSeparator, &lowerSeparator}) {
-                FillRow(*surface, *separator, 0, separator->size() - 1, x0, below - j * x, x, x, adjustment);
+                FillRow(*surface, *separator, 0, separator->size() - 1, grid.x0, below - j * x, x, grid.module,
+                        adjustment);
                 ++j;
             }
         }

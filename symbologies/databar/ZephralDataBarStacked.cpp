@@ -26,8 +26,8 @@ Widths ZephralDataBarStacked::SeparatorWidths(const Widths& elements) const
     return OmniEncoding::StackedSeparatorWidths(elements);
 }
 
-bool ZephralDataBarStacked::DrawSymbol(RenderSurface& surface, double x0, double bottom,
-                                       const BarAdjustment& adjustment)
+bool ZephralDataBarStacked::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+        const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.size() != 50) {
@@ -38,9 +38,9 @@ bool ZephralDataBarStacked::DrawSymbol(RenderSurface& surface, double x0, double
         return false;
     }
     const double x = XDimension();
-    FillRow(surface, elements, 0, 24, x0, bottom + 8 * x, 5 * x, x, adjustment);
-    FillRow(surface, separator, 0, separator.size() - 1, x0, bottom + 7 * x, x, x, adjustment);
-    FillRow(surface, elements, 25, 49, x0, bottom, 7 * x, x, adjustment);
+    FillRow(surface, elements, 0, 24, grid.x0, bottom + 8 * x, 5 * x, grid.module, adjustment);
+    FillRow(surface, separator, 0, separator.size() - 1, grid.x0, bottom + 7 * x, x, grid.module, adjustment);
+    FillRow(surface, elements, 25, 49, grid.x0, bottom, 7 * x, grid.module, adjustment);
     return true;
 }
 

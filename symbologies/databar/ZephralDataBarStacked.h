@@ -10,7 +10,8 @@ public:
     ZephralDataBarStacked();
 
 protected:
-    bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) override;
+    bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+                    const BarAdjustment& adjustment) override;
     std::int64_t TextCentringDpi() const override { return 2400; }
 
 private:

@@ -27,8 +27,8 @@ bool ZephralDataBarStackedOmnidirectional::SeparatorWidths(const Widths& element
     return OmniEncoding::StackedOmniSeparatorWidths(elements, upper, middle, lower);
 }
 
-bool ZephralDataBarStackedOmnidirectional::DrawSymbol(RenderSurface& surface, double x0, double bottom,
-                                                      const BarAdjustment& adjustment)
+bool ZephralDataBarStackedOmnidirectional::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+        const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.size() != 50) {
@@ -40,11 +40,11 @@ bool ZephralDataBarStackedOmnidirectional::DrawSymbol(RenderSurface& surface, do
     }
     const double x = XDimension();
     const double row = x * (SymbolHeightInX() - 3) / 2;
-    FillRow(surface, elements, 0, 24, x0, bottom + row + 3 * x, row, x, adjustment);
-    FillRow(surface, upper, 0, upper.size() - 1, x0, bottom + row + 2 * x, x, x, adjustment);
-    FillRow(surface, middle, 0, middle.size() - 1, x0, bottom + row + x, x, x, adjustment);
-    FillRow(surface, lower, 0, lower.size() - 1, x0, bottom + row, x, x, adjustment);
-    FillRow(surface, elements, 25, 49, x0, bottom, row, x, adjustment);
+    FillRow(surface, elements, 0, 24, grid.x0, bottom + row + 3 * x, row, grid.module, adjustment);
+    FillRow(surface, upper, 0, upper.size() - 1, grid.x0, bottom + row + 2 * x, x, grid.module, adjustment);
+    FillRow(surface, middle, 0, middle.size() - 1, grid.x0, bottom + row + x, x, grid.module, adjustment);
+    FillRow(surface, lower, 0, lower.size() - 1, grid.x0, bottom + row, x, grid.module, adjustment);
+    FillRow(surface, elements, 25, 49, grid.x0, bottom, row, grid.module, adjustment);
     return true;
 }
 

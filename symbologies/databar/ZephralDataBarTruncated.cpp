@@ -21,14 +21,14 @@ Widths ZephralDataBarTruncated::ElementWidths() const
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
 }
 
-bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, double x0, double bottom,
-                                         const BarAdjustment& adjustment)
+bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+        const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.empty()) {
         return false;
     }
-    FillRow(surface, elements, 0, elements.size() - 1, x0, bottom, SymbolHeightInX() * XDimension(), XDimension(),
+    FillRow(surface, elements, 0, elements.size() - 1, grid.x0, bottom, SymbolHeightInX() * XDimension(), grid.module,
             adjustment);
     return true;
 }

@@ -17,7 +17,8 @@ protected:
     void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
 
 protected:
-    bool DrawSymbol(RenderSurface& surface, double x0, double bottom, const BarAdjustment& adjustment) override;
+    bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+                    const BarAdjustment& adjustment) override;
 
 private:
     Widths ElementWidths() const;

@@ -109,8 +109,8 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
     for (std::int64_t c = 0; c < w; ++c) {
         for (std::int64_t r = 0; r < w; ++r) {
             if (!modules[static_cast<std::size_t>(r * w + c)]) continue;
-            surface->FillRectangle(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h, h,
-                                   true);
+            surface->FillAlignedRectangle(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h,
+                                          h);
         }
     }
     return surface;

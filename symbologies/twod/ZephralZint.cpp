@@ -417,9 +417,9 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
     for (const ZintVectorRect& r : vector->Rectangles) {
         RenderSetZintColorNumber(*surface, r.ColorNumber);
         const float bottom = r.Y + r.Height;
-        surface->FillRectangle(static_cast<double>(r.X) * d - adjustment / 2, height - static_cast<double>(bottom) * d,
-                               static_cast<double>(r.Width) * d + adjustment, static_cast<double>(r.Height) * d,
-                               false);
+        surface->FillAlignedRectangle(static_cast<double>(r.X) * d - adjustment / 2,
+                                      height - static_cast<double>(bottom) * d,
+                                      static_cast<double>(r.Width) * d + adjustment, static_cast<double>(r.Height) * d);
     }
 
     surface->SetDrawingColor(ColorFront());

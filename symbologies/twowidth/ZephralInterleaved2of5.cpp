@@ -93,6 +93,9 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
 {
     if (type != 1 && type != 2) return nullptr;
     if (type == 1 && DPI() < 1) return nullptr;
+    // No value (none given, or a refused one such as an odd number of digits)
+    // leaves start and stop with nothing between: no symbol to draw.
+    if (pValue.isEmpty()) return nullptr;
     const double x = pXDimension;
     const auto font = TextFont();
     const double points = TextPoints();

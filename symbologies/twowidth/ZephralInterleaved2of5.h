@@ -41,6 +41,7 @@ public:
 
     double MillimeterWidth() override;
     double MillimeterHeight() override;
+    // No surface without a value: a value that was refused leaves nothing to draw.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;

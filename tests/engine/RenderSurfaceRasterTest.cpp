@@ -10,6 +10,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -102,6 +103,10 @@ TEST(RenderSurfaceRaster, PixelRectangles)
         {"fill keeps its own width", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, false); },
          QRect(10, 69, 10, 10)},
         {"fill rounded up", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, true); }, QRect(10, 69, 11, 11)},
+        {"aligned fill rounds each edge", [](RenderSurface& s) { s.FillAlignedRectangle(1.06, 2.06, 1.0, 1.0); },
+         QRect(11, 69, 10, 10)},
+        {"aligned fill whose edges round together", [](RenderSurface& s) { s.FillAlignedRectangle(1, 1, 0.04, 1); },
+         QRect()},
         {"outline before any line width", [](RenderSurface& s) { s.DrawRectangle(1, 2, 3, 4, false); },
          QRect(10, 40, 30, 40)},
         {"outline grows by half the line width", [](RenderSurface& s) {
@@ -167,6 +172,59 @@ TEST(RenderSurfaceRaster, BarWidthsAt300Dpi)
         s->FillRectangle(1, 0, 0.2, 5, roundUp);
         EXPECT_EQ(Ink(*s).width(), roundUp ? 3 : 2);
         EXPECT_EQ(Ink(*s).height(), roundUp ? 60 : 59); // 59.06 rows
+    }
+}
+
+TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
+{
+    // 0.254 mm modules at 203 DPI are 2.03 pixels. A checkerboard of 40 x 20
+    // modules drawn from (0.1 mm, 0.1 mm): every pixel belongs to the module
+    // whose rounded edges enclose it, with no seam and no overlap.
+    const double x = 0.254, p = 203 / 25.4;
+    const double width = 41 * x, height = 21 * x;
+    Surface s = Raster(width, height, 203);
+    s->SetDrawingColor(ZephralColor::BlackColor());
+    for (int column = 0; column < 40; ++column) {
+        for (int row = 0; row < 20; ++row) {
+            if ((column + row) % 2 == 0) s->FillAlignedRectangle(0.1 + column * x, 0.1 + row * x, x, x);
+        }
+    }
+    const QImage& image = s->Pict()->Image();
+    const double top = s->PictFloatingHeight();
+    int wrong = 0;
+    for (int py = 0; py < image.height(); ++py) {
+        for (int px = 0; px < image.width(); ++px) {
+            int column = -1, row = -1;
+            for (int c = 0; c < 40; ++c) {
+                if (px >= std::round((0.1 + c * x) * p) && px < std::round((0.1 + (c + 1) * x) * p)) column = c;
+            }
+            for (int r = 0; r < 20; ++r) {
+                const double upper = std::round(top - (0.1 + (r + 1) * x) * p), lower = std::round(top - (0.1 + r * x) * p);
+                if (py >= upper && py < lower) row = r;
+            }
+            const bool dark = column >= 0 && row >= 0 && (column + row) % 2 == 0;
+            wrong += (qAlpha(image.pixel(px, py)) > 0) != dark;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // A row of whole modules: every module 2 or 3 pixels wide, never 1.
+    Surface bars = Raster(width, 1, 203);
+    bars->SetDrawingColor(ZephralColor::BlackColor());
+    for (int column = 0; column < 40; column += 2) bars->FillAlignedRectangle(0.1 + column * x, 0, x, 1);
+    const QImage& row = bars->Pict()->Image();
+    int run = 0;
+    bool dark = false;
+    for (int px = static_cast<int>(std::round(0.1 * p)); px <= static_cast<int>(std::round((0.1 + 40 * x) * p)); ++px) {
+        const bool d = px < row.width() && qAlpha(row.pixel(px, 0)) > 0;
+        if (d == dark) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            EXPECT_TRUE(run == 2 || run == 3) << "run of " << run << " ending at " << px;
+        }
+        dark = d;
+        run = 1;
     }
 }
 

@@ -60,6 +60,27 @@ TEST_F(Interleaved, ElementStringsOfTheWorkedExamples)
               "0000" "1100010010" "0000110110" "0100101001" "0100100011" "0110000110" "1000001101" "0111100000" "100");
 }
 
+TEST_F(Interleaved, RefusedValueLeavesNothingToDraw)
+{
+    // An odd count, a letter, a single digit and no value at all draw nothing:
+    // no surface of either kind, no picture and no PostScript.
+    for (const char* refused : {"12345", "12a4", "1", ""}) {
+        ZephralInterleaved2of5 itf;
+        itf.SetDPI(300);
+        itf.SetValue(refused);
+        EXPECT_EQ(itf.Render(1), nullptr) << refused;
+        EXPECT_EQ(itf.Render(2), nullptr) << refused;
+        EXPECT_EQ(itf.GeneratePicture(), nullptr) << refused;
+        EXPECT_TRUE(itf.GeneratePostScript().isEmpty()) << refused;
+    }
+    // The same digits with the leading 0 an odd count is given are drawn.
+    ZephralInterleaved2of5 itf;
+    itf.SetDPI(300);
+    itf.SetValue("012345");
+    EXPECT_NE(itf.Render(1), nullptr);
+    EXPECT_FALSE(itf.GeneratePostScript().isEmpty());
+}
+
 TEST_F(Interleaved, PatternsEqualZint)
 {
     QRandomGenerator random(25);
