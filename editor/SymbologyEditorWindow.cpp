@@ -19,17 +19,6 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace EditorFrame {
-
-double ClampedPreviewScale(double backingScale)
-{
-    // NaN compares false both ways and so ends at 1 as well.
-    if (!(backingScale >= 1.0)) return 1.0;
-    return std::min(2.0, backingScale);
-}
-
-} // namespace EditorFrame
-
 namespace EditorBatch {
 
 namespace {

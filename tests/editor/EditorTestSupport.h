@@ -5,12 +5,17 @@
 #include "catalogue/Symbology.h"
 #include "editor/EditorBatch.h"
 #include "editor/EditorPreview.h"
+#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
+#include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopTextField.h"
+#include "settings/NSUserDefaults.h"
+#include "settings/Preferences.h"
 #include "symbologies/twowidth/ZephralCode39.h"
 
 #include <QMutex>
@@ -23,30 +28,40 @@
 
 namespace EditorTests {
 
-// Records every render it is asked for, with the layer's width at that moment.
-class RecordingPreview : public EditorFrame::PreviewControl {
+// Preferences in a file of their own for the life of the object; the
+// previews open with the stored view settings.
+class TestPreferences {
+public:
+    explicit TestPreferences(const QString& file)
+    {
+        Preferences::SetStoreFactoryForTesting([file] {
+            return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
+                std::make_shared<Platform::UserDefaultsFile>(file)));
+        });
+        Preferences::Load();
+    }
+    ~TestPreferences() { Preferences::SetStoreFactoryForTesting(nullptr); }
+    TestPreferences(const TestPreferences&) = delete;
+    TestPreferences& operator=(const TestPreferences&) = delete;
+};
+
+// The editor's preview, recording every render it is asked for with the
+// layer's width at that moment.
+class RecordingPreview : public ZephralPreview::ZephralPreviewEditor {
 public:
     struct Render {
         double scale;
         QString error;
         double widthMm;
     };
+    using ZephralPreview::SetPreview;
     void SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error) override
     {
-        if (!layer) throw Platform::NilObjectException();
-        renders.push_back({scale, error, layer->MillimeterWidth()});
+        renders.push_back({scale, error, layer ? layer->MillimeterWidth() : 0.0});
+        ZephralPreview::SetPreview(layer, scale, error);
     }
-    void SetShowControls(bool value) override { showControls = value; }
-    ZephralPreview::ViewModes ViewMode() const override { return mode; }
-    void SetViewMode(ZephralPreview::ViewModes value) override { mode = value; }
-    std::int64_t SceneCount() const override { return 0; }
-    std::int64_t SceneLastIndex() const override { return -1; }
-    std::int64_t SceneIndex() const override { return -1; }
-    void SetSceneIndex(std::int64_t) override {}
 
     std::vector<Render> renders;
-    bool showControls = false;
-    ZephralPreview::ViewModes mode = ZephralPreview::ViewModes::Blank;
 };
 
 inline std::shared_ptr<Zephral::Symbology> Code39Symbology()

@@ -57,6 +57,8 @@ protected:
     std::vector<QPointer<Platform::DesktopWindow>> windows;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride dialogsInUse{dialogs};
+    QTemporaryDir prefsDir;
+    TestPreferences prefs{prefsDir.filePath("prefs.json")};
     QTemporaryDir dir;
 };
 
@@ -85,7 +87,7 @@ TEST_F(EditorWindowTest, FlagsSelectTheToolbarVariant)
         }
         EXPECT_EQ(editor->MenuBar(), MainMenu::MainMenuBar::Instance()) << c.flags;
         EXPECT_EQ(editor->Height(), 400) << "the toolbar leaves the content size as it was";
-        EXPECT_TRUE(editor->preview->showControls);
+        EXPECT_TRUE(editor->preview->ShowControls());
         editor->close();
     }
 }
