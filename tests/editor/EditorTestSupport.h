@@ -148,6 +148,8 @@ struct BatchLog {
     std::vector<bool> results;
     std::atomic<bool> threadEnded{false};
     std::atomic<int> stepsPosted{0};
+    int goes = 0;
+    bool destroyedWhileRunning = false;
 };
 
 // A worker thread that posts one step per entry to the main thread and waits
@@ -161,13 +163,15 @@ public:
     }
     ~ScriptedWorker() override
     {
-        if (mThread) {
+        if (IsRunning()) {
+            mLog->destroyedWhileRunning = true;
             Stop();
         }
     }
 
     void Go(const QString&, bool, bool, Platform::DesktopWindow*) override
     {
+        ++mLog->goes;
         mThread.reset(QThread::create([this] { Run(); }));
         mThread->start();
     }
