@@ -45,24 +45,27 @@ public:
     TestPreferences& operator=(const TestPreferences&) = delete;
 };
 
-// The editor's preview, recording every render it is asked for with the
+// A preview variant that records every render it is asked for, with the
 // layer's width at that moment.
-class RecordingPreview : public ZephralPreview::ZephralPreviewEditor {
+template <class Variant>
+class Recording : public Variant {
 public:
     struct Render {
         double scale;
         QString error;
         double widthMm;
     };
-    using ZephralPreview::SetPreview;
+    using ZephralPreview::ZephralPreview::SetPreview;
     void SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error) override
     {
         renders.push_back({scale, error, layer ? layer->MillimeterWidth() : 0.0});
-        ZephralPreview::SetPreview(layer, scale, error);
+        Variant::SetPreview(layer, scale, error);
     }
 
     std::vector<Render> renders;
 };
+using RecordingPreview = Recording<ZephralPreview::ZephralPreviewEditor>;
+using RecordingSheetPreview = Recording<ZephralPreview::ZephralPreviewSettings>;
 
 inline std::shared_ptr<Zephral::Symbology> Code39Symbology()
 {
