@@ -158,9 +158,8 @@ TEST(RenderTool, HostileSettings)
         } else {
             EXPECT_TRUE(Read(out).startsWith("%PDF-")) << c.what;
         }
-        QString log;
-        const QString png = TestSupport::RenderWithGhostscript(out, 10, &log);
-        ASSERT_FALSE(png.isEmpty()) << c.what << ": " << log.toStdString();
-        EXPECT_TRUE(HasInk(QImage(png))) << c.what << ": a page with the artwork";
+        const QImage page = TestSupport::GhostscriptPicture(out, 10);
+        ASSERT_FALSE(page.isNull()) << c.what << ": Ghostscript renders the file";
+        EXPECT_TRUE(HasInk(page)) << c.what << ": a page with the artwork";
     }
 }
