@@ -178,6 +178,7 @@ TEST_F(ViewMenuEditorTest, AShortcutActsOnlyOnTheEditorInFront)
     front->preview->SetViewMode(ViewModes::Blank);
     ASSERT_TRUE(QTest::qWaitForWindowActive(front));
     EXPECT_EQ(View()->ParentWindow(), front);
+    EXPECT_GE(front->activations, 1) << "the editor's own hook runs after the View menu serves it";
     MainMenu::MainMenuBar::Instance()->Refresh();
     QTest::keyClick(front, Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(front->preview->ViewMode(), ViewModes::Checkerboard);
