@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "controls/MBSExtensions.h"
+#include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuItems.h"
 #include "output/LocalApplication.h"
@@ -122,35 +123,5 @@ void App::InitializeMenus()
 
 void App::CreateViewMenu()
 {
-    // The editor windows fill the menu; until they exist it is the bare title.
-    try {
-        Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
-        if (!bar || bar->Child(QStringLiteral("ViewMenu"))) {
-            return;
-        }
-        // After the first menu that is the Edit menu by its name or caption.
-        const auto isEdit = [](const Platform::MenuItem* menu) {
-            for (const QString& text : {menu->Name(), menu->Text()}) {
-                for (const char* edit : {"EditMenu", "Edit", "&Edit"}) {
-                    if (text.compare(QLatin1String(edit), Qt::CaseInsensitive) == 0) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        std::int64_t position = bar->Count();
-        for (std::int64_t i = 0; i < bar->Count(); ++i) {
-            if (isEdit(bar->MenuAt(i))) {
-                position = i + 1;
-                break;
-            }
-        }
-        auto* view = new Platform::MenuItem;
-        view->SetName(QStringLiteral("ViewMenu"));
-        view->SetText(QStringLiteral("View"));
-        bar->AddMenuAt(position, view);
-    } catch (const std::exception&) {
-        // The editors go without their View menu.
-    }
+    SymbologyEditorWindow::CreateViewMenu();
 }

@@ -41,6 +41,7 @@ void App::Event_Opening()
     Zephral::SetLastAccessRecorder(
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
+        Zephral::RegisterBuiltInEditors();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();

@@ -1,9 +1,16 @@
 #pragma once
-// Opening the editor window of a catalogue symbology. The editor table maps
-// symbology names to editor window classes; each editor window class registers
-// the factory that makes its window.
+// Opening the editor window of a catalogue symbology. One table of editor
+// window classes says, for each class, the catalogue names it opens, the
+// Symbologies menu item that opens it and the settings it opens again; the
+// menu, New Barcode, the guide and the opening of EPS files all read it. Each
+// editor window class registers the factory that makes its window.
 
+#include "catalogue/Generators.h"
 #include "catalogue/Symbology.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <functional>
@@ -26,6 +33,33 @@ struct EditorTableRow {
 
 // The row of the editor table for a symbology name (ignoring letter case), or null.
 const EditorTableRow* EditorTableRowFor(const QString& symbologyName);
+
+// One editor window class of the table.
+struct EditorClass {
+    QString WindowClass;
+    // The catalogue names it opens, each with the QR Code content kind it
+    // presets (-1 for none).
+    std::vector<std::pair<QString, std::int64_t>> SymbologyNames;
+    // The Symbologies menu item that opens it; empty for none.
+    QString MenuItem;
+    // The settings it opens again: those of its generator, and, when the
+    // generator has several editors, those whose value for this key is "Yes".
+    Generators Generator = Generators::None;
+    QString VariantKey;
+};
+
+// Fills the table with the application's editor classes, once; the
+// application calls it at start-up and every reader of the table makes sure
+// of it first.
+void RegisterBuiltInEditors();
+// The classes of the table, in registration order.
+const std::vector<EditorClass>& EditorClasses();
+// The class a Symbologies menu item opens (ignoring letter case); empty for none.
+QString EditorClassForMenuItem(const QString& itemName);
+// The class settings open again: their "Library", else their "Symbology",
+// names the generator. InvalidArgumentException "Unsupported barcode type."
+// when no class takes it.
+QString EditorClassForSettings(const BarcodeSettings& settings);
 
 // What a new editor window starts from.
 struct EditorRequest {

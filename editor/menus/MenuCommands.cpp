@@ -10,39 +10,6 @@ namespace MainMenu {
 
 namespace {
 
-struct SymbologyItem {
-    const char* itemName;
-    const char* windowClass;
-};
-
-constexpr std::array<SymbologyItem, 25> kSymbologyItems = {{
-    {"SymbologiesEAN8", "BarcodeEAN8Win"},
-    {"SymbologiesEAN13", "BarcodeEAN13Win"},
-    {"SymbologiesISBN", "BarcodeISBNWin"},
-    {"SymbologiesISMN", "BarcodeISMNWin"},
-    {"SymbologiesISSN", "BarcodeISSNWin"},
-    {"SymbologiesUPCA", "BarcodeUPCAWin"},
-    {"SymbologiesUPCANDC", "BarcodeUPCANDCWin"},
-    {"SymbologiesUPCE", "BarcodeUPCEWin"},
-    {"SymbologiesBIPAD", "BarcodeBIPADWin"},
-    {"SymbologiesI2of5", "BarcodeInterleaved2of5Win"},
-    {"SymbologiesITF14", "BarcodeITF14Win"},
-    {"SymbologiesCode39", "BarcodeCode39Win"},
-    {"SymbologiesCode93", "BarcodeCode93Win"},
-    {"SymbologiesCode128", "BarcodeCode128Win"},
-    {"SymbologiesGS1128", "BarcodeGS1128Win"},
-    {"SymbologiesSSCC18", "BarcodeSSCC18Win"},
-    {"SymbologiesCodabar", "BarcodeCodabarWin"},
-    {"SymbologiesDataBarOmnidirectional", "BarcodeDataBarOmnidirectionalWin"},
-    {"SymbologiesDataBarTruncated", "BarcodeDataBarTruncatedWin"},
-    {"SymbologiesDataBarStacked", "BarcodeDataBarStackedWin"},
-    {"SymbologiesDataBarStackedOmnidirectional", "BarcodeDataBarStackedOmnidirectionalWin"},
-    {"SymbologiesDataBarLimited", "BarcodeDataBarLimitedWin"},
-    {"SymbologiesDataBarExpanded", "BarcodeDataBarExpandedWin"},
-    {"SymbologiesDataBarExpandedStacked", "BarcodeDataBarExpandedStackedWin"},
-    {"SymbologiesQRCode", "BarcodeQRCodeWin"},
-}};
-
 struct WebLinkItem {
     const char* itemName;
     const char* path;
@@ -72,20 +39,16 @@ std::function<void(const QUrl&)>& Opener()
 
 QString EditorClassForItem(const QString& itemName)
 {
-    for (const SymbologyItem& item : kSymbologyItems) {
-        if (itemName.compare(QLatin1String(item.itemName), Qt::CaseInsensitive) == 0) {
-            return QString::fromLatin1(item.windowClass);
-        }
-    }
-    return {};
+    return Zephral::EditorClassForMenuItem(itemName);
 }
 
 void AddSymbologyMenuHandlers()
 {
-    for (const SymbologyItem& item : kSymbologyItems) {
-        const QString windowClass = QString::fromLatin1(item.windowClass);
+    for (const Zephral::EditorClass& editor : Zephral::EditorClasses()) {
+        if (editor.MenuItem.isEmpty()) continue;
+        const QString windowClass = editor.WindowClass;
         // No preset: the QR Code editor keeps the content kind of its stored defaults.
-        Platform::AddApplicationMenuHandler(QString::fromLatin1(item.itemName), [windowClass] {
+        Platform::AddApplicationMenuHandler(editor.MenuItem, [windowClass] {
             return Zephral::OpenEditorWindowOfClass(windowClass, -1) != nullptr;
         });
     }
@@ -94,8 +57,8 @@ void AddSymbologyMenuHandlers()
 QStringList SymbologyMenuItemNames()
 {
     QStringList names;
-    for (const SymbologyItem& item : kSymbologyItems) {
-        names << QString::fromLatin1(item.itemName);
+    for (const Zephral::EditorClass& editor : Zephral::EditorClasses()) {
+        if (!editor.MenuItem.isEmpty()) names << editor.MenuItem;
     }
     return names;
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The editor's side of the batch generator: a worker thread that, on the
+// main thread, asks its editor window for one output file per entry.
+
+#include "engine/ArtisticTextObject.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class ArtisticLayer;
+namespace Platform {
+class DesktopWindow;
+}
+
+namespace EditorBatch {
+
+// One entry of a batch: the value, its add-on and its merge fields by column name.
+struct Entry {
+    QString Barcode;
+    QString AddOn;
+    ArtisticTextObject::MergeFieldList MergeFields;
+};
+
+class Worker {
+public:
+    // Raised on the main thread once per entry (entry may be null); false
+    // stops the batch after that entry.
+    using BarcodeRequestedHandler = std::function<bool(const QString& folder, const QString& fileName,
+                                                       const QString& format, const Entry* entry)>;
+
+    virtual ~Worker() = default;
+
+    // Asks for the entries and the output folder over parent, then starts the worker.
+    virtual void Go(const QString& title, bool takesAddOn, bool takesElementStrings,
+                    Platform::DesktopWindow* parent) = 0;
+    virtual bool IsRunning() const = 0;
+    // Interrupts the worker, wakes it and waits until its thread has ended; no
+    // request is raised after it returns.
+    virtual void Stop() = 0;
+    // Writes one file of the layer in the named format into the folder.
+    virtual void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder,
+                           const QString& fileName, const QString& format) = 0;
+
+    void SetBarcodeRequested(BarcodeRequestedHandler handler) { mBarcodeRequested = std::move(handler); }
+    const BarcodeRequestedHandler& BarcodeRequested() const { return mBarcodeRequested; }
+
+private:
+    BarcodeRequestedHandler mBarcodeRequested;
+};
+
+// Makes the worker of each new editor window; the batch generator installs it.
+using WorkerFactory = std::function<std::unique_ptr<Worker>()>;
+void SetWorkerFactory(WorkerFactory factory);
+// A new worker, or none while no factory is installed.
+std::unique_ptr<Worker> CreateWorker();
+
+} // namespace EditorBatch

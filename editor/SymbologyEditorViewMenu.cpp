@@ -1,0 +1,172 @@
+#include "editor/SymbologyEditorViewMenu.h"
+
+#include "catalogue/PreviewSettings.h"
+#include "controls/MBSExtensions.h"
+#include "editor/SymbologyEditorWindow.h"
+#include "platform/forms/DesktopWindow.h"
+
+namespace {
+
+bool IsEditMenu(const Platform::MenuItem* menu)
+{
+    for (const QString& text : {menu->Name(), menu->Text()}) {
+        for (const char* edit : {"EditMenu", "Edit", "&Edit"}) {
+            if (text.compare(QLatin1String(edit), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool IsViewEntry(const Platform::MenuItem* item)
+{
+    return dynamic_cast<const SymbologyEditorViewMenuScene*>(item) || item->IsSeparator();
+}
+
+} // namespace
+
+SymbologyEditorViewMenu::SymbologyEditorViewMenu(Platform::MenuItem* bar, std::int64_t position)
+{
+    SetName(QStringLiteral("ViewMenu"));
+    SetText(QStringLiteral("View"));
+    if (position < 0) {
+        std::int64_t at = bar->Count();
+        for (std::int64_t i = 0; i < bar->Count(); ++i) {
+            if (IsEditMenu(bar->MenuAt(i))) {
+                at = i + 1;
+                break;
+            }
+        }
+        bar->AddMenuAt(at, this);
+    } else {
+        bar->AddMenuAt(position, this);
+    }
+    mPrevMenu = new SymbologyEditorViewMenuPrev(this);
+    mNextMenu = new SymbologyEditorViewMenuNext(this);
+    AddMenu(mPrevMenu);
+    AddMenu(mNextMenu);
+    MBSExtensions::SetSystemSymbol(mPrevMenu, QStringLiteral("chevron.left.square"), QStringLiteral("Back Arrow"));
+    MBSExtensions::SetSystemSymbol(mNextMenu, QStringLiteral("chevron.right.square"), QStringLiteral("Forward Arrow"));
+}
+
+void SymbologyEditorViewMenu::RemoveScenes()
+{
+    for (std::int64_t i = Count() - 1; i >= 0; --i) {
+        if (IsViewEntry(MenuAt(i))) {
+            MenuAt(i)->Close();
+        }
+    }
+}
+
+void SymbologyEditorViewMenu::LoadScenes(const QString& symbologyName)
+{
+    Q_UNUSED(symbologyName);
+    RemoveScenes();
+    struct ModeEntry {
+        ZephralPreview::ViewModes mode;
+        const char* shortcut;
+        const char* symbol;
+        const char* description;
+    };
+    const ModeEntry modes[] = {
+        {ZephralPreview::ViewModes::Blank, "1", "rectangle", "Rectangle"},
+        {ZephralPreview::ViewModes::Checkerboard, "2", "rectangle.pattern.checkered", "Checkerboard Pattern"},
+    };
+    for (const ModeEntry& entry : modes) {
+        auto* item = new SymbologyEditorViewMenuScene(this, Zephral::StringValue(entry.mode));
+        item->SetShortcut(QString::fromLatin1(entry.shortcut));
+        AddMenu(item);
+        MBSExtensions::SetSystemSymbol(item, QString::fromLatin1(entry.symbol), QString::fromLatin1(entry.description));
+    }
+}
+
+bool SymbologyEditorViewMenu::ParentWindowFrontmost() const
+{
+    SymbologyEditorWindow* parent = ParentWindow();
+    return parent && Platform::DesktopWindow::FrontmostWindow() == parent;
+}
+
+void SymbologyEditorViewMenu::Event_MenuBarSelected()
+{
+    const bool frontmost = ParentWindowFrontmost();
+    mPrevMenu->SetEnabled(frontmost);
+    mNextMenu->SetEnabled(frontmost);
+    if (!frontmost) {
+        RemoveScenes();
+        return;
+    }
+    const QString current = Zephral::StringValue(ParentWindow()->ViewMode());
+    bool checked = false;
+    for (std::int64_t i = 0; i < Count(); ++i) {
+        auto* entry = dynamic_cast<SymbologyEditorViewMenuScene*>(MenuAt(i));
+        if (!entry) {
+            continue;
+        }
+        entry->SetEnabled(true);
+        const bool matches = !checked && entry->Text().compare(current, Qt::CaseInsensitive) == 0;
+        entry->SetHasCheckMark(matches);
+        checked = checked || matches;
+    }
+}
+
+SymbologyEditorViewMenuScene::SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption)
+    : mParent(menu)
+{
+    SetText(caption);
+}
+
+namespace {
+
+// The editor the View menu serves, while it is the frontmost window.
+SymbologyEditorWindow* FrontEditor(const QPointer<SymbologyEditorViewMenu>& menu)
+{
+    return menu && menu->ParentWindowFrontmost() ? menu->ParentWindow() : nullptr;
+}
+
+} // namespace
+
+bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
+{
+    try {
+        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
+            editor->ViewMenuHandler(Text());
+        }
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+SymbologyEditorViewMenuPrev::SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu) : mParent(menu)
+{
+    SetText(QStringLiteral("Previous Scene"));
+    SetShortcut(QStringLiteral("Ctrl-Shift-Tab"));
+}
+
+bool SymbologyEditorViewMenuPrev::Event_MenuItemSelected()
+{
+    try {
+        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
+            editor->ViewMenuPrev();
+        }
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+SymbologyEditorViewMenuNext::SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu) : mParent(menu)
+{
+    SetText(QStringLiteral("Next Scene"));
+    SetShortcut(QStringLiteral("Ctrl-Tab"));
+}
+
+bool SymbologyEditorViewMenuNext::Event_MenuItemSelected()
+{
+    try {
+        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
+            editor->ViewMenuNext();
+        }
+    } catch (const std::exception&) {
+    }
+    return true;
+}

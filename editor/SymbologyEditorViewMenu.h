@@ -1,0 +1,70 @@
+#pragma once
+// The application's one View menu, right after Edit: Previous Scene, Next
+// Scene, Blank and Checkerboard (Ctrl+1 and Ctrl+2), acting on the editor
+// window it serves, the one opened or activated last. At every selection of the
+// menu bar it checks that this editor is the frontmost window: then the entry
+// of its current view carries the check mark, otherwise only the two stepping
+// entries stay, disabled.
+
+#include "platform/forms/DesktopMenuBar.h"
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+
+class SymbologyEditorWindow;
+
+class SymbologyEditorViewMenu : public Platform::MenuItem {
+public:
+    // A negative position places the menu after the Edit menu (else at the end).
+    SymbologyEditorViewMenu(Platform::MenuItem* bar, std::int64_t position);
+
+    SymbologyEditorWindow* ParentWindow() const { return mParentWindow.data(); }
+    void SetParentWindow(SymbologyEditorWindow* window) { mParentWindow = window; }
+    bool ParentWindowFrontmost() const;
+
+    // Rebuilds the view entries after the two stepping entries.
+    void LoadScenes(const QString& symbologyName);
+    // Removes every entry but the two stepping ones.
+    void RemoveScenes();
+    void Event_MenuBarSelected() override;
+
+    Platform::MenuItem* PrevMenu() const { return mPrevMenu; }
+    Platform::MenuItem* NextMenu() const { return mNextMenu; }
+
+private:
+    QPointer<SymbologyEditorWindow> mParentWindow;
+    Platform::MenuItem* mPrevMenu = nullptr;
+    Platform::MenuItem* mNextMenu = nullptr;
+};
+
+// A view-mode entry; it acts on the View menu's editor while that is in front.
+class SymbologyEditorViewMenuScene : public Platform::MenuItem {
+public:
+    SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption);
+    bool Event_MenuItemSelected() override;
+    bool ActsByItself() const override { return true; }
+
+private:
+    QPointer<SymbologyEditorViewMenu> mParent;
+};
+
+class SymbologyEditorViewMenuPrev : public Platform::MenuItem {
+public:
+    explicit SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu);
+    bool Event_MenuItemSelected() override;
+    bool ActsByItself() const override { return true; }
+
+private:
+    QPointer<SymbologyEditorViewMenu> mParent;
+};
+
+class SymbologyEditorViewMenuNext : public Platform::MenuItem {
+public:
+    explicit SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu);
+    bool Event_MenuItemSelected() override;
+    bool ActsByItself() const override { return true; }
+
+private:
+    QPointer<SymbologyEditorViewMenu> mParent;
+};

@@ -1,0 +1,602 @@
+#include "editor/SymbologyEditorWindow.h"
+
+#include "catalogue/Symbology.h"
+#include "editor/EditorToolbar.h"
+#include "editor/SymbologyEditorViewMenu.h"
+#include "editor/menus/MainMenuBar.h"
+#include "engine/ArtisticLayer.h"
+#include "output/BarcodeOutput.h"
+#include "output/LocalApplication.h"
+#include "output/Printing.h"
+#include "output/SendTo.h"
+#include "platform/Errors.h"
+#include "platform/Graphics.h"
+#include "platform/Timer.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace EditorBatch {
+
+namespace {
+WorkerFactory& Factory()
+{
+    static WorkerFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetWorkerFactory(WorkerFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<Worker> CreateWorker()
+{
+    return Factory() ? Factory()() : nullptr;
+}
+
+} // namespace EditorBatch
+
+namespace {
+
+// The preview control last found, for all editor windows together.
+QPointer<EditorFrame::PreviewControl>& CachedPreview()
+{
+    static QPointer<EditorFrame::PreviewControl> preview;
+    return preview;
+}
+
+// Kept by the menu bar; the reference goes when the bar does.
+QPointer<SymbologyEditorViewMenu>& SharedViewMenu()
+{
+    static QPointer<SymbologyEditorViewMenu> menu;
+    return menu;
+}
+
+// Restarts a single-shot countdown.
+void Arm(Platform::Timer* timer)
+{
+    if (timer->RunMode() == Platform::Timer::RunModes::Single) {
+        timer->Reset();
+    } else {
+        timer->SetRunMode(Platform::Timer::RunModes::Single);
+    }
+}
+
+} // namespace
+
+SymbologyEditorWindow::SymbologyEditorWindow(std::shared_ptr<ArtisticLayer> finishing,
+                                             std::shared_ptr<Zephral::Symbology> symbology, std::uint64_t flags)
+    : mFinishing(std::move(finishing)),
+      mHasAdvancedButton((flags & HasAdvancedSheet) != 0),
+      mHasVantrelButton((flags & SupportsBatch) != 0),
+      mSymbology(std::move(symbology))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (mSymbology) {
+        SetTitle(mSymbology->DisplayName().isEmpty() ? mSymbology->Name() : mSymbology->DisplayName());
+    }
+    // The value field's debounce exists from the start, so a keystroke is
+    // never lost; it runs only while the window is open.
+    mValueTimer = new Platform::Timer(this);
+    mValueTimer->SetPeriod(ValueDelay);
+    mValueTimer->SetRunMode(Platform::Timer::RunModes::Off);
+    connect(mValueTimer, &Platform::Timer::Action, this, [this] { ValueChanged(); });
+
+    connect(this, &DesktopWindow::Opening, this, &SymbologyEditorWindow::Event_Opening);
+    connect(this, &DesktopWindow::Activated, this, &SymbologyEditorWindow::Event_Activated);
+    connect(this, &DesktopWindow::Closing, this, &SymbologyEditorWindow::Event_Closing);
+    ContentArea()->installEventFilter(this);
+    BindMenuHandlers();
+}
+
+SymbologyEditorWindow::~SymbologyEditorWindow()
+{
+    // A window deleted without closing still never leaves its worker running.
+    if (mVantrelTask) {
+        mVantrelTask->SetBarcodeRequested(nullptr);
+        if (mVantrelTask->IsRunning()) {
+            mVantrelTask->Stop();
+        }
+    }
+}
+
+void SymbologyEditorWindow::BindMenuHandlers()
+{
+    const std::pair<const char*, bool (SymbologyEditorWindow::*)()> actions[] = {
+        {"EditCopyPicture", &SymbologyEditorWindow::EditCopyPictureAction},
+        {"EditCopyVectorGraphics", &SymbologyEditorWindow::EditCopyVectorGraphicsAction},
+        {"FileClose", &SymbologyEditorWindow::FileCloseAction},
+        {"FilePageSetup", &SymbologyEditorWindow::FilePageSetupAction},
+        {"FilePrint", &SymbologyEditorWindow::FilePrintAction},
+        {"FilePrintBarcodeReport", &SymbologyEditorWindow::FilePrintBarcodeReportAction},
+        {"FileSaveAsBMP", &SymbologyEditorWindow::FileSaveAsBMPAction},
+        {"FileSaveAsEPS", &SymbologyEditorWindow::FileSaveAsEPSAction},
+        {"FileSaveAsPDF", &SymbologyEditorWindow::FileSaveAsPDFAction},
+        {"FileSaveAsPNG", &SymbologyEditorWindow::FileSaveAsPNGAction},
+        {"FileSaveAsTIFF", &SymbologyEditorWindow::FileSaveAsTIFFAction},
+    };
+    for (const auto& [name, action] : actions) {
+        AddMenuHandler(QString::fromLatin1(name), [this, action = action] { return (this->*action)(); });
+    }
+    using Types = BarcodeOutput::LocalApplication::ApplicationTypes;
+    const std::pair<const char*, Types> sendTo[] = {
+        {"FileSendToAcrobat", Types::Acrobat},         {"FileSendToDistiller", Types::Distiller},
+        {"FileSendToIllustrator", Types::Illustrator}, {"FileSendToInDesign", Types::InDesign},
+        {"FileSendToPhotoshop", Types::Photoshop},     {"FileSendToPreviewPaint", Types::Preview},
+    };
+    for (const auto& [name, type] : sendTo) {
+        AddMenuHandler(QString::fromLatin1(name),
+                       [this, type = type] { return FileSendToAction(static_cast<std::int64_t>(type)); });
+    }
+}
+
+EditorToolbar* SymbologyEditorWindow::Toolbar() const
+{
+    return mToolbar.data();
+}
+
+// ---- Life cycle ----
+
+void SymbologyEditorWindow::Event_Opening()
+{
+    mPageSetup = std::make_unique<BarcodeOutput::PageSetup>();
+    CreateToolbar();
+    SetMenuBar(MainMenu::MainMenuBar::Instance());
+    try {
+        // No unified toolbar style here: the content height is kept.
+        const std::int64_t height = Height();
+        SetHeight(std::max(height, MinimumHeight()));
+    } catch (const std::exception&) {
+        // The window keeps the height it has.
+    }
+    LoadPreviewScenes();
+    PopulateViewMenu();
+    if (EditorFrame::PreviewControl* preview = GetZephralPreview()) {
+        preview->SetShowControls(true);
+    }
+    mUpdatePreviewTimer = new Platform::Timer(this);
+    mUpdatePreviewTimer->SetPeriod(PreviewDelay);
+    mUpdatePreviewTimer->SetRunMode(Platform::Timer::RunModes::Off);
+    connect(mUpdatePreviewTimer, &Platform::Timer::Action, this, &SymbologyEditorWindow::UpdatePreviewTimerAction);
+
+    mVantrelTask = EditorBatch::CreateWorker();
+    if (mVantrelTask) {
+        // The worker's step may arrive after the window has gone.
+        QPointer<SymbologyEditorWindow> self(this);
+        mVantrelTask->SetBarcodeRequested(
+            [self](const QString& folder, const QString& fileName, const QString& format,
+                   const EditorBatch::Entry* entry) {
+                return self && self->VantrelBarcodeRequested(folder, fileName, format, entry);
+            });
+    }
+    EditorOpening();
+}
+
+void SymbologyEditorWindow::CreateToolbar()
+{
+    EditorToolbar* toolbar = nullptr;
+    if (mHasAdvancedButton && mHasVantrelButton) {
+        toolbar = new EditorToolbarMacAdvancedVantrel;
+    } else if (mHasAdvancedButton) {
+        toolbar = new EditorToolbarMacAdvanced;
+    } else if (mHasVantrelButton) {
+        toolbar = new EditorToolbarMacVantrel;
+    } else {
+        toolbar = new EditorToolbarMac;
+    }
+    mToolbar = toolbar;
+    toolbar->Pressed = [this](EditorToolbar&, const QString& item) { return ToolbarPressedHandler(item); };
+    // The content area keeps its size when the toolbar comes in.
+    const std::int64_t width = Width();
+    const std::int64_t height = Height();
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    SetContentSize(width, height);
+}
+
+void SymbologyEditorWindow::Event_Activated()
+{
+    PopulateViewMenu();
+    EditorActivated();
+}
+
+bool SymbologyEditorWindow::CancelClosing(bool appQuitting)
+{
+    ApplyPendingValue();
+    return EditorCancelClosing(appQuitting);
+}
+
+void SymbologyEditorWindow::Event_Closing()
+{
+    EditorClosing();
+    if (mVantrelTask) {
+        if (mVantrelTask->IsRunning()) {
+            mVantrelTask->Stop();
+        }
+        mVantrelTask->SetBarcodeRequested(nullptr);
+        mVantrelTask.reset();
+    }
+    if (mUpdatePreviewTimer) {
+        mUpdatePreviewTimer->SetRunMode(Platform::Timer::RunModes::Off);
+        delete mUpdatePreviewTimer.data();
+    }
+    if (mValueTimer) {
+        mValueTimer->SetRunMode(Platform::Timer::RunModes::Off);
+    }
+    if (mToolbar) {
+        mToolbar->Pressed = nullptr;
+    }
+}
+
+bool SymbologyEditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ContentArea() && event->type() == QEvent::Paint) {
+        QPainter painter(ContentArea());
+        Platform::Graphics g(&painter);
+        EditorPaint(g, static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    return DesktopWindow::eventFilter(watched, event);
+}
+
+bool SymbologyEditorWindow::ToolbarPressedHandler(const QString& itemName)
+{
+    return EditorToolbarPressed(itemName);
+}
+
+// ---- Preview ----
+
+double SymbologyEditorWindow::BackingScaleFactor() const
+{
+    return devicePixelRatioF();
+}
+
+void SymbologyEditorWindow::UpdatePreview(bool immediately)
+{
+    if (IsClosed()) {
+        return;
+    }
+    try {
+        if (mFirstPreviewUpdate) {
+            mFirstPreviewUpdate = false;
+        } else if (!immediately) {
+            if (!mUpdatePreviewTimer) {
+                throw Platform::NilObjectException(QStringLiteral("No preview timer."));
+            }
+            Arm(mUpdatePreviewTimer);
+            return;
+        }
+        Render();
+    } catch (const std::exception&) {
+        // The preview stays as it was.
+    }
+}
+
+void SymbologyEditorWindow::Render()
+{
+    if (!mFinishing) {
+        return;
+    }
+    EditorFrame::PreviewControl* preview = GetZephralPreview();
+    if (!preview) {
+        throw Platform::NilObjectException(QStringLiteral("No preview control."));
+    }
+    preview->SetPreview(mFinishing, EditorFrame::ClampedPreviewScale(BackingScaleFactor()), mErrorMessage);
+}
+
+void SymbologyEditorWindow::UpdatePreviewTimerAction()
+{
+    UpdatePreview(true);
+}
+
+EditorFrame::PreviewControl* SymbologyEditorWindow::GetZephralPreview()
+{
+    EditorFrame::PreviewControl* cached = CachedPreview().data();
+    if (cached && cached->window() == this && cached->isVisible()) {
+        return cached;
+    }
+    for (std::int64_t i = 0; i < ControlCount(); ++i) {
+        if (auto* preview = dynamic_cast<EditorFrame::PreviewControl*>(ControlAt(i))) {
+            CachedPreview() = preview;
+            return preview;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Value field ----
+
+void SymbologyEditorWindow::ValueEdited()
+{
+    if (mValueTimer && !IsClosed()) {
+        Arm(mValueTimer);
+    }
+}
+
+bool SymbologyEditorWindow::ValueChangePending() const
+{
+    return mValueTimer && mValueTimer->RunMode() != Platform::Timer::RunModes::Off;
+}
+
+void SymbologyEditorWindow::ApplyPendingValue()
+{
+    if (ValueChangePending()) {
+        mValueTimer->SetRunMode(Platform::Timer::RunModes::Off);
+        ValueChanged();
+    }
+}
+
+// ---- File and Edit commands ----
+
+bool SymbologyEditorWindow::EditCopyPictureAction()
+{
+    ApplyPendingValue();
+    BarcodeOutput::CopyPicture(mFinishing);
+    return true;
+}
+
+bool SymbologyEditorWindow::EditCopyVectorGraphicsAction()
+{
+    ApplyPendingValue();
+    BarcodeOutput::CopyPDF(mFinishing);
+    return true;
+}
+
+bool SymbologyEditorWindow::FileCloseAction()
+{
+    Close();
+    return true;
+}
+
+bool SymbologyEditorWindow::FilePageSetupAction()
+{
+    if (!mPageSetup) {
+        mPageSetup = std::make_unique<BarcodeOutput::PageSetup>();
+    }
+    BarcodeOutput::PageSetupDialog(*mPageSetup, nullptr);
+    return true;
+}
+
+bool SymbologyEditorWindow::FilePrintAction()
+{
+    ApplyPendingValue();
+    BarcodeOutput::Print(mFinishing, mPageSetup.get());
+    return true;
+}
+
+bool SymbologyEditorWindow::FilePrintBarcodeReportAction()
+{
+    ApplyPendingValue();
+    BarcodeOutput::PrintBarcodeReport(mFinishing, mPageSetup.get());
+    return true;
+}
+
+namespace {
+
+using Saver = bool (*)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&);
+
+// The savers report what they detect themselves; anything else is dropped.
+bool SaveAs(SymbologyEditorWindow& window, Saver saver)
+{
+    try {
+        window.ApplyPendingValue();
+        saver(window.GetFinishing(), window.GetSuggestedFileName(), QString());
+    } catch (const std::exception&) {
+        // Counted as handled.
+    }
+    return true;
+}
+
+} // namespace
+
+bool SymbologyEditorWindow::FileSaveAsBMPAction() { return SaveAs(*this, &BarcodeOutput::SaveBMP); }
+bool SymbologyEditorWindow::FileSaveAsEPSAction() { return SaveAs(*this, &BarcodeOutput::SaveEPS); }
+bool SymbologyEditorWindow::FileSaveAsPDFAction() { return SaveAs(*this, &BarcodeOutput::SavePDF); }
+bool SymbologyEditorWindow::FileSaveAsPNGAction() { return SaveAs(*this, &BarcodeOutput::SavePNG); }
+bool SymbologyEditorWindow::FileSaveAsTIFFAction() { return SaveAs(*this, &BarcodeOutput::SaveTIFF); }
+
+bool SymbologyEditorWindow::FileSendToAction(std::int64_t applicationType)
+{
+    ApplyPendingValue();
+    BarcodeOutput::SendTo(mFinishing, BarcodeOutput::LocalApplication::Application(applicationType));
+    return true;
+}
+
+// ---- Batch ----
+
+void SymbologyEditorWindow::VantrelStart()
+{
+    if (!mHasVantrelButton || !mVantrelTask) {
+        return;
+    }
+    ApplyPendingValue();
+    mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
+}
+
+void SymbologyEditorWindow::VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
+                                           const EditorBatch::Entry* entry)
+{
+    if (!mHasVantrelButton || !entry) {
+        return;
+    }
+    if (!mVantrelTask) {
+        throw Platform::NilObjectException(QStringLiteral("No batch generator."));
+    }
+    const QString kept = BatchValue();
+    try {
+        ApplyBatchEntry(*entry);
+        mVantrelTask->WriteFile(mFinishing, folder, fileName, format);
+    } catch (...) {
+        SetBatchValue(kept);
+        throw;
+    }
+    SetBatchValue(kept);
+}
+
+bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const QString& fileName,
+                                                    const QString& format, const EditorBatch::Entry* entry)
+{
+    try {
+        if (!entry) {
+            throw Platform::NilObjectException(QStringLiteral("No batch entry."));
+        }
+        VantrelSetMergeFields(std::make_shared<const ArtisticTextObject::MergeFieldList>(entry->MergeFields));
+        VantrelRequest(folder, fileName, format, entry);
+        VantrelSetMergeFields(nullptr);
+        return true;
+    } catch (const std::exception&) {
+        VantrelSetMergeFields(nullptr);
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating ") +
+                          (entry ? QStringLiteral("value \"%1\"").arg(entry->Barcode) : QStringLiteral("a value")) +
+                          QStringLiteral(".");
+        Platform::Dialogs::Current().ShowMessage(request, this);
+        return false;
+    }
+}
+
+void SymbologyEditorWindow::VantrelSetMergeFields(std::shared_ptr<const ArtisticTextObject::MergeFieldList> fields)
+{
+    if (!mFinishing) {
+        return;
+    }
+    auto& objects = mFinishing->TextObjects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]) {
+            objects[i]->SetMergeFields(fields);
+        }
+    }
+}
+
+// ---- View menu ----
+
+void SymbologyEditorWindow::CreateViewMenu()
+{
+    try {
+        Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
+        if (SharedViewMenu() || !bar) {
+            return;
+        }
+        SharedViewMenu() = new SymbologyEditorViewMenu(bar, -1);
+        SharedViewMenu()->LoadScenes(QString());
+    } catch (const std::exception&) {
+        // The editors go without their View menu.
+    }
+}
+
+SymbologyEditorViewMenu* SymbologyEditorWindow::ViewMenu()
+{
+    return SharedViewMenu().data();
+}
+
+void SymbologyEditorWindow::LoadPreviewScenes()
+{
+    // The mock-up scenes come with the scene catalogue; until then a preview
+    // has none.
+}
+
+void SymbologyEditorWindow::PopulateViewMenu()
+{
+    try {
+        if (!SharedViewMenu()) {
+            if (!MenuBar()) {
+                SetMenuBar(MainMenu::MainMenuBar::Instance());
+            }
+            SharedViewMenu() = new SymbologyEditorViewMenu(MenuBar(), -1);
+        }
+        SharedViewMenu()->SetParentWindow(this);
+        SharedViewMenu()->LoadScenes(mSymbology ? mSymbology->Name() : QString());
+    } catch (const std::exception&) {
+        // The View menu stays as it was.
+    }
+}
+
+ZephralPreview::ViewModes SymbologyEditorWindow::ViewMode()
+{
+    try {
+        if (EditorFrame::PreviewControl* preview = GetZephralPreview()) {
+            return preview->ViewMode();
+        }
+    } catch (const std::exception&) {
+    }
+    return ZephralPreview::ViewModes::Blank;
+}
+
+void SymbologyEditorWindow::ViewMenuHandler(const QString& caption)
+{
+    try {
+        ZephralPreview::ViewModes mode = ZephralPreview::ViewModes::Blank;
+        Zephral::StringValue(mode, caption);
+        if (EditorFrame::PreviewControl* preview = GetZephralPreview()) {
+            preview->SetViewMode(mode);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void SymbologyEditorWindow::ViewMenuNext()
+{
+    using Modes = ZephralPreview::ViewModes;
+    try {
+        EditorFrame::PreviewControl* preview = GetZephralPreview();
+        if (!preview) return;
+        const bool scenes = preview->SceneCount() > 0;
+        switch (preview->ViewMode()) {
+        case Modes::Blank:
+            preview->SetViewMode(Modes::Checkerboard);
+            break;
+        case Modes::Checkerboard:
+            if (scenes) {
+                preview->SetViewMode(Modes::Scene);
+                preview->SetSceneIndex(0);
+            } else {
+                preview->SetViewMode(Modes::Blank);
+            }
+            break;
+        case Modes::Scene:
+            if (preview->SceneIndex() < preview->SceneLastIndex()) {
+                preview->SetSceneIndex(preview->SceneIndex() + 1);
+            } else {
+                preview->SetSceneIndex(-1);
+                preview->SetViewMode(Modes::Blank);
+            }
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void SymbologyEditorWindow::ViewMenuPrev()
+{
+    using Modes = ZephralPreview::ViewModes;
+    try {
+        EditorFrame::PreviewControl* preview = GetZephralPreview();
+        if (!preview) return;
+        const bool scenes = preview->SceneCount() > 0;
+        switch (preview->ViewMode()) {
+        case Modes::Blank:
+            if (scenes) {
+                preview->SetViewMode(Modes::Scene);
+                preview->SetSceneIndex(preview->SceneLastIndex());
+            } else {
+                preview->SetViewMode(Modes::Checkerboard);
+            }
+            break;
+        case Modes::Checkerboard:
+            preview->SetViewMode(Modes::Blank);
+            break;
+        case Modes::Scene:
+            if (preview->SceneIndex() > 0) {
+                preview->SetSceneIndex(preview->SceneIndex() - 1);
+            } else {
+                preview->SetViewMode(Modes::Checkerboard);
+            }
+            break;
+        }
+    } catch (const std::exception&) {
+    }
+}

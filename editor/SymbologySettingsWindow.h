@@ -1,0 +1,64 @@
+#pragma once
+// The base of every settings sheet: a window-modal sheet over the editor that
+// edits the editor's artwork layer and shows the result in the sheet's
+// previews. A preview writes the sheet's controls into the layer, renders,
+// and puts the previous values back, so that the layer changes for good only
+// when OK applies the controls; Cancel leaves it as it was.
+//
+// A sheet gives three hooks: KeepValues remembers what ApplyControls will
+// change, ApplyControls writes the controls into the layer (or its encoder),
+// RestoreValues puts the remembered values back. PreviewControls runs the
+// three around one render of every preview.
+
+#include "editor/EditorPreview.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QString>
+#include <memory>
+
+class ArtisticLayer;
+namespace Platform {
+class Graphics;
+}
+
+class SymbologySettingsWindow : public Platform::DesktopWindow {
+    Q_OBJECT
+public:
+    // A null layer is accepted; such a sheet never updates its previews.
+    explicit SymbologySettingsWindow(std::shared_ptr<ArtisticLayer> finishing);
+    ~SymbologySettingsWindow() override;
+
+    std::shared_ptr<ArtisticLayer> Finishing() const { return mFinishing; }
+    QString ErrorMessage() const { return mErrorMessage; }
+    bool HasFixedSheetSize() const { return mHasFixedSheetSize; }
+
+    // Renders the layer as it is into every preview of the sheet; a preview
+    // that fails is passed over.
+    void UpdatePreview();
+    // The controls' trial: keep, apply, render, put back.
+    void PreviewControls();
+    // OK: applies the controls for good and closes. Cancel: closes.
+    void Accept();
+    void Cancel();
+
+    // The backing scale of the sheet's screen.
+    virtual double BackingScaleFactor() const;
+
+protected:
+    virtual void SheetOpening() {}
+    virtual void SheetClosing() {}
+    virtual void SheetPaint(Platform::Graphics& g, const QRect& area) {}
+    virtual void KeepValues() {}
+    virtual void ApplyControls() {}
+    virtual void RestoreValues() {}
+
+    void SetErrorMessage(const QString& text) { mErrorMessage = text; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FixSheetSize();
+
+    QString mErrorMessage;
+    std::shared_ptr<ArtisticLayer> mFinishing;
+    bool mHasFixedSheetSize = false;
+};

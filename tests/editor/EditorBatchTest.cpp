@@ -1,0 +1,141 @@
+#include "EditorTestSupport.h"
+
+#include "editor/menus/MainMenuBar.h"
+#include "engine/ArtisticTextObject.h"
+#include "platform/Timer.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace EditorTests;
+
+namespace {
+
+class EditorBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        EditorBatch::SetWorkerFactory([this] { return std::make_unique<ScriptedWorker>(folder, entries, log); });
+    }
+    void TearDown() override
+    {
+        EditorBatch::SetWorkerFactory(nullptr);
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Open(std::uint64_t flags = 3)
+    {
+        editor = Platform::DesktopWindow::Create<Code39Editor>(flags);
+        auto text = std::make_shared<ArtisticTextObject>();
+        text->SetText("Item [[Code]]");
+        editor->GetFinishing()->TextObjects().push_back(text);
+        editor->Show();
+    }
+    void RunToEnd()
+    {
+        editor->VantrelStart();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return log->threadEnded.load(); }, 20000));
+        QCoreApplication::processEvents();
+    }
+    const ArtisticTextObject& Text() const { return *editor->GetFinishing()->TextObjects().front(); }
+
+    QTemporaryDir prefsDir;
+    TestPreferences prefs{prefsDir.filePath("prefs.json")};
+    Platform::ManualTimerClock clock;
+    std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride dialogsInUse{dialogs};
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    std::vector<EditorBatch::Entry> entries;
+    std::shared_ptr<BatchLog> log = std::make_shared<BatchLog>();
+    QPointer<Code39Editor> editor;
+};
+
+TEST_F(EditorBatchTest, EachEntryWritesItsValueAndMergeFieldsThenTheEditorsValueReturns)
+{
+    entries = {{"ABC123", "", {{"Code", "A17"}}}, {"XYZ9", "", {}}};
+    Open();
+    RunToEnd();
+    EXPECT_EQ(log->results, (std::vector<bool>{true, true}));
+    EXPECT_EQ(log->valuesWhileWriting, (std::vector<QString>{"ABC123", "XYZ9"}));
+    EXPECT_EQ(log->textsWhileWriting, (std::vector<QString>{"Item A17", "Item [[Code]]"}))
+        << "an entry without extra columns leaves the stored text";
+    for (const char* value : {"ABC123", "XYZ9"}) {
+        const QImage picture(QDir(folder).filePath(QString::fromLatin1(value) + ".png"));
+        ASSERT_FALSE(picture.isNull()) << value;
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, value);
+    }
+    EXPECT_EQ(editor->code39->Value(), "TESSALY39");
+    EXPECT_EQ(Text().MergeFields(), nullptr);
+    EXPECT_EQ(Text().Text(), "Item [[Code]]");
+    EXPECT_TRUE(dialogs->Messages().empty());
+}
+
+TEST_F(EditorBatchTest, AFailedWriteStopsTheBatchWithItsMessageAndRestoresTheEditor)
+{
+    folder = dir.filePath("no such folder");
+    entries = {{"ABC", "", {{"Code", "A17"}}}, {"DEF", "", {}}};
+    Open();
+    RunToEnd();
+    EXPECT_EQ(log->results, std::vector<bool>{false});
+    EXPECT_EQ(log->stepsPosted.load(), 1) << "no later entry is requested";
+    ASSERT_FALSE(dialogs->Messages().empty());
+    EXPECT_EQ(dialogs->Messages().back().Message,
+              "Barcode Vantrel\n\nAn error occurred while generating value \"ABC\".");
+    EXPECT_EQ(editor->code39->Value(), "TESSALY39");
+    EXPECT_EQ(Text().MergeFields(), nullptr);
+}
+
+TEST_F(EditorBatchTest, ARequestWithoutEntryFails)
+{
+    Open();
+    EXPECT_FALSE(editor->VantrelBarcodeRequested(folder, "x", "PNG", nullptr));
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating a value.");
+}
+
+TEST_F(EditorBatchTest, AnEditorWithoutBatchSupportStartsNoBatch)
+{
+    entries = {{"ABC", "", {}}};
+    Open(1);
+    editor->VantrelStart();
+    EXPECT_EQ(log->goes, 0);
+    EXPECT_TRUE(editor->VantrelBarcodeRequested(folder, "ABC", "PNG", &entries[0])) << "answered, with no file";
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(EditorBatchTest, ClosingOrDeletingAnEditorWhileItsBatchRunsIsSafe)
+{
+    for (const bool deleteOutright : {false, true}) {
+        log = std::make_shared<BatchLog>();
+        entries = {{"ABC", "", {}}, {"DEF", "", {}}, {"GHI", "", {}}};
+        Open();
+        editor->VantrelStart();
+        // The worker has asked for its first file and waits for the answer.
+        while (log->stepsPosted.load() < 1) {
+            QThread::yieldCurrentThread();
+        }
+        if (deleteOutright) {
+            delete editor.data();
+        } else {
+            editor->close();
+        }
+        EXPECT_TRUE(log->threadEnded.load());
+        EXPECT_FALSE(log->destroyedWhileRunning) << "the window stops its worker before letting it go";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor);
+        EXPECT_TRUE(log->results.empty()) << "no request reaches the closed window";
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "EditorTestSupport.h"
+
+#include "editor/SymbologyEditorViewMenu.h"
+#include "editor/menus/MainMenuBar.h"
+#include "platform/Timer.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace EditorTests;
+using Platform::MenuItem;
+using ZephralPreview::ViewModes;
+
+namespace {
+
+QStringList Captions(const MenuItem* menu)
+{
+    QStringList captions;
+    for (std::int64_t i = 0; i < menu->Count(); ++i) {
+        captions << menu->MenuAt(i)->Text();
+    }
+    return captions;
+}
+
+MenuItem* Entry(const MenuItem* menu, const QString& caption)
+{
+    for (std::int64_t i = 0; i < menu->Count(); ++i) {
+        if (menu->MenuAt(i)->Text() == caption) return menu->MenuAt(i);
+    }
+    return nullptr;
+}
+
+QStringList Checked(const MenuItem* menu)
+{
+    QStringList checked;
+    for (std::int64_t i = 0; i < menu->Count(); ++i) {
+        if (menu->MenuAt(i)->HasCheckMark()) checked << menu->MenuAt(i)->Text();
+    }
+    return checked;
+}
+
+Platform::DesktopMenuBar* BarOf(std::initializer_list<const char*> names)
+{
+    auto* bar = new Platform::DesktopMenuBar;
+    for (const char* name : names) {
+        auto* menu = new MenuItem;
+        menu->SetName(name);
+        menu->SetText(QString::fromLatin1(name).remove("Menu"));
+        bar->AddMenu(menu);
+    }
+    return bar;
+}
+
+TEST(SymbologyEditorViewMenuTest, StandsAfterEditOrWhereItIsPut)
+{
+    struct Case {
+        std::initializer_list<const char*> menus;
+        std::int64_t position;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{{"FileMenu", "EditMenu", "SymbologiesMenu"}, -1, 2},
+                          Case{{"FileMenu", "Help"}, -1, 2}, Case{{"FileMenu", "EditMenu"}, 0, 0}}) {
+        std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf(c.menus));
+        auto* view = new SymbologyEditorViewMenu(bar.get(), c.position);
+        EXPECT_EQ(bar->MenuAt(c.expected), view) << c.position;
+        EXPECT_EQ(view->Text(), "View");
+        EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene"}));
+    }
+}
+
+TEST(SymbologyEditorViewMenuTest, HoldsTheStepsAndTheTwoViewModesWithControlDigits)
+{
+    std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
+    auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
+    view->LoadScenes("Code 39");
+    view->LoadScenes("Code 39");
+    EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard"}))
+        << "rebuilt, not added again";
+    struct Shortcut {
+        const char* caption;
+        QKeySequence keys;
+    };
+    for (const Shortcut& s : {Shortcut{"Previous Scene", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+                              Shortcut{"Next Scene", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+                              Shortcut{"Blank", QKeySequence(Qt::CTRL | Qt::Key_1)},
+                              Shortcut{"Checkerboard", QKeySequence(Qt::CTRL | Qt::Key_2)}}) {
+        MenuItem* item = Entry(view, s.caption);
+        ASSERT_NE(item, nullptr) << s.caption;
+        EXPECT_EQ(Platform::MenuShortcutKeys(item->Shortcut()), s.keys) << s.caption;
+    }
+    view->RemoveScenes();
+    EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene"}));
+}
+
+class ViewMenuEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        SymbologyEditorWindow::CreateViewMenu();
+    }
+    void TearDown() override
+    {
+        for (auto& window : windows) {
+            if (window) window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Code39Editor* Open()
+    {
+        auto* editor = Platform::DesktopWindow::Create<Code39Editor>(3);
+        windows.emplace_back(editor);
+        editor->Show();
+        editor->activateWindow();
+        return editor;
+    }
+    SymbologyEditorViewMenu* View() const { return SymbologyEditorWindow::ViewMenu(); }
+
+    QTemporaryDir prefsDir;
+    TestPreferences prefs{prefsDir.filePath("prefs.json")};
+    Platform::ManualTimerClock clock;
+    std::vector<QPointer<Platform::DesktopWindow>> windows;
+};
+
+TEST_F(ViewMenuEditorTest, OneViewMenuBetweenEditAndSymbologies)
+{
+    SymbologyEditorWindow::CreateViewMenu();
+    auto* bar = MainMenu::MainMenuBar::Instance();
+    QStringList names;
+    for (std::int64_t i = 0; i < bar->Count(); ++i) names << bar->MenuAt(i)->Name();
+    EXPECT_EQ(names.count("ViewMenu"), 1);
+    EXPECT_EQ(names.indexOf("ViewMenu"), names.indexOf("EditMenu") + 1);
+    EXPECT_EQ(names.indexOf("SymbologiesMenu"), names.indexOf("ViewMenu") + 1);
+}
+
+TEST_F(ViewMenuEditorTest, ChoosingAViewSwitchesTheFrontEditorAndTheCheckMarkFollows)
+{
+    Code39Editor* editor = Open();
+    EXPECT_EQ(View()->ParentWindowFrontmost(), true);
+    for (const auto& [caption, mode] : std::vector<std::pair<QString, ViewModes>>{
+             {"Checkerboard", ViewModes::Checkerboard}, {"Blank", ViewModes::Blank},
+             {"Checkerboard", ViewModes::Checkerboard}}) {
+        ASSERT_NE(Entry(View(), caption), nullptr) << caption.toStdString();
+        EXPECT_TRUE(Entry(View(), caption)->Choose());
+        EXPECT_EQ(editor->preview->ViewMode(), mode) << caption.toStdString();
+        MainMenu::MainMenuBar::Instance()->Refresh();
+        EXPECT_EQ(Checked(View()), QStringList{caption});
+    }
+}
+
+TEST_F(ViewMenuEditorTest, StepsAlternateBlankAndCheckerboardWithoutScenes)
+{
+    Code39Editor* editor = Open();
+    editor->preview->SetViewMode(ViewModes::Blank);
+    const std::vector<std::pair<const char*, ViewModes>> steps = {
+        {"Next Scene", ViewModes::Checkerboard}, {"Next Scene", ViewModes::Blank},
+        {"Previous Scene", ViewModes::Checkerboard}, {"Previous Scene", ViewModes::Blank}};
+    for (const auto& [caption, mode] : steps) {
+        Entry(View(), caption)->Choose();
+        EXPECT_EQ(editor->preview->ViewMode(), mode) << caption;
+    }
+    editor->preview->SetViewMode(ViewModes::Scene);
+    Entry(View(), "Next Scene")->Choose();
+    EXPECT_EQ(editor->preview->ViewMode(), ViewModes::Blank) << "past the last scene: Blank";
+    EXPECT_EQ(editor->preview->SceneIndex(), -1);
+    editor->preview->SetViewMode(ViewModes::Scene);
+    Entry(View(), "Previous Scene")->Choose();
+    EXPECT_EQ(editor->preview->ViewMode(), ViewModes::Checkerboard) << "before the first scene: Checkerboard";
+}
+
+TEST_F(ViewMenuEditorTest, AShortcutActsOnlyOnTheEditorInFront)
+{
+    Code39Editor* behind = Open();
+    Code39Editor* front = Open();
+    behind->preview->SetViewMode(ViewModes::Blank);
+    front->preview->SetViewMode(ViewModes::Blank);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    EXPECT_EQ(View()->ParentWindow(), front);
+    EXPECT_GE(front->activations, 1) << "the editor's own hook runs after the View menu serves it";
+    MainMenu::MainMenuBar::Instance()->Refresh();
+    QTest::keyClick(front, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(front->preview->ViewMode(), ViewModes::Checkerboard);
+    EXPECT_EQ(behind->preview->ViewMode(), ViewModes::Blank);
+
+    // Another window in front: the menu keeps only its two steps, disabled.
+    auto* other = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    windows.emplace_back(other);
+    other->Show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    MainMenu::MainMenuBar::Instance()->Refresh();
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene"}));
+    EXPECT_FALSE(View()->PrevMenu()->Enabled());
+    EXPECT_FALSE(View()->NextMenu()->Enabled());
+    QTest::keyClick(other, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(front->preview->ViewMode(), ViewModes::Checkerboard) << "no editor in front: nothing changes";
+
+    // Activated again, the editor gets its entries back.
+    front->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    MainMenu::MainMenuBar::Instance()->Refresh();
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard"}));
+    EXPECT_EQ(Checked(View()), QStringList{"Checkerboard"});
+}
+
+} // namespace
