@@ -379,12 +379,17 @@ namespace {
 
 using Saver = bool (*)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&);
 
-// The savers report what they detect themselves; anything else is dropped.
+// The savers report what they detect themselves; a file that cannot be
+// written is reported here, so a failed save never looks like a saved file.
 bool SaveAs(SymbologyEditorWindow& window, Saver saver)
 {
     try {
         window.ApplyPendingValue();
         saver(window.GetFinishing(), window.GetSuggestedFileName(), QString());
+    } catch (const Platform::IOException& error) {
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("Cannot save file\n\n") + error.Message();
+        Platform::Dialogs::Current().ShowMessage(request, &window);
     } catch (const std::exception&) {
         // Counted as handled.
     }

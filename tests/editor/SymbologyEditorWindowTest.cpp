@@ -229,6 +229,25 @@ TEST_F(EditorWindowTest, SaveAsWritesEachFormat)
     EXPECT_EQ(reopened->GetFinishing()->Settings()->ToString(), editor->GetFinishing()->Settings()->ToString());
 }
 
+// A file the writer cannot create is reported, never taken for a saved file.
+TEST_F(EditorWindowTest, AnUnwritableEPSOrPDFIsReported)
+{
+    ManualTimerClock clock;
+    Code39Editor* editor = Open();
+    for (const char* command : {"FileSaveAsEPS", "FileSaveAsPDF"}) {
+        SCOPED_TRACE(command);
+        const auto before = dialogs->Messages().size();
+        dialogs->AnswerFile(dir.filePath(QStringLiteral("missing/folder/out.") +
+                                         (QByteArray(command).endsWith("EPS") ? "eps" : "pdf")));
+        EXPECT_TRUE(editor->RunMenuHandler(command));
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file\n\n"))
+            << dialogs->Messages().back().Message.toStdString();
+        EXPECT_TRUE(dialogs->Messages().back().Message.contains("out.")) << "names the file";
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(EditorWindowTest, SaveFailureShowsTheWritersMessageAndCancelWritesNothing)
 {
     ManualTimerClock clock;
