@@ -3,10 +3,10 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "output/OutputSupport.h"
+#include "output/PNGEncoder.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,9 +85,7 @@ QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dp
                 QImage image = picture->Image();
                 image.setDotsPerMeterX(Support::DotsPerMeter(picture->HorizontalResolution()));
                 image.setDotsPerMeterY(Support::DotsPerMeter(picture->VerticalResolution()));
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                if (!image.save(&buffer, "PNG")) bytes.clear();
+                bytes = PNG::Encoded(image);
             }
         }
         if (!bytes.isEmpty()) {
