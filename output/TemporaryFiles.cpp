@@ -62,10 +62,7 @@ QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& 
     if (GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder)).isEmpty()) return {};
     const QByteArray pdf = GeneratePDFData(layer);
     if (pdf.isEmpty()) return {};
-    const QString file =
-        Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder), pdf);
-    if (!file.isEmpty()) Support::AttachDocumentIcon(file, layer);
-    return file;
+    return Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder), pdf);
 }
 
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)

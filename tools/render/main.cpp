@@ -362,6 +362,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     gDialogs = std::make_shared<ConsoleDialogs>();
     Platform::Dialogs::SetCurrent(gDialogs);
+    // The file is made in a folder of our own and moved; the user's thumbnail
+    // cache is not ours to fill from a command.
+    BarcodeOutput::SetDocumentIconsWritten(false);
     try {
         const Options options = ParseArguments(app.arguments().mid(1));
         if (options.help) {
