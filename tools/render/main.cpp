@@ -25,7 +25,7 @@
 #include "platform/forms/Dialogs.h"
 #include "symbologies/twod/ZephralZint.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -359,7 +359,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qInstallMessageHandler(Log);
-    QApplication app(argc, argv);
+    // Pictures and fonts need a GUI application; no widget is ever made, so
+    // not a widget application.
+    QGuiApplication app(argc, argv);
     gDialogs = std::make_shared<ConsoleDialogs>();
     Platform::Dialogs::SetCurrent(gDialogs);
     // The file is made in a folder of our own and moved; the user's thumbnail
