@@ -18,6 +18,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
 #include "engine/RenderSurface.h"
 #include "platform/Errors.h"
@@ -319,7 +320,9 @@ void Run(const Options& options)
     const auto settings = BarcodeSettings::FromString(SettingsBlock(in.readAll()));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
-    OCRFonts::Load();
+    // The OCR faces are registered (and fontconfig read) only when some text
+    // needs a font; a symbol without text never loads one.
+    ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
     const auto layer = ApplySettings(settings);
     RequireDrawing(*settings, *layer->GetBase());
     if (IsPicture(format)) RequirePicture(*layer, format);
