@@ -7,7 +7,9 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
+#include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
+#include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -94,6 +96,18 @@ void WriteWithoutIcon(benchmark::State& state)
     BarcodeOutput::SetDocumentIconsWritten(true);
 }
 
+// The file's bytes alone: drawing and encoding, no file system.
+void EAN13PNG300Bytes(benchmark::State& state)
+{
+    const auto layer = MakeEAN13Layer();
+    for (auto _ : state) {
+        const auto picture = layer->GeneratePicture();
+        const QByteArray png = picture ? BarcodeOutput::PNG::Encoded(picture->Image()) : QByteArray();
+        if (png.isEmpty()) state.SkipWithError("no PNG");
+        benchmark::DoNotOptimize(png.constData());
+    }
+}
+
 void WriteEAN13PNG300(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SavePNG>(state); }
 void WriteEAN13EPS(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SaveEPS>(state); }
 
@@ -103,5 +117,6 @@ BENCHMARK(WriteEPS)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePNG300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteTIFF300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePDF)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EAN13PNG300Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteEAN13PNG300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteEAN13EPS)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "output/PNGEncoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
@@ -26,19 +27,37 @@ struct Layout {
     png_uint_32 dotsPerMeterY = 0;
 };
 
-// The distinct colours of an opaque picture, up to 256.
+// The distinct colours of an opaque picture, up to 256: grays looked up
+// directly by their level, other colours in a list.
 struct Colours {
     std::array<QRgb, 256> values{};
     int count = 0;
     bool opaque = true;
     bool many = false; // more than 256
+    std::array<std::int16_t, 256> grayIndex;
+    int otherCount = 0;
+
+    Colours() { grayIndex.fill(-1); }
+
+    static bool IsGray(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
 
     int Find(QRgb colour) const
     {
+        if (IsGray(colour)) return grayIndex[std::size_t(qBlue(colour))];
         for (int i = 0; i < count; ++i) {
             if (values[std::size_t(i)] == colour) return i;
         }
         return -1;
+    }
+
+    void Add(QRgb colour)
+    {
+        if (IsGray(colour)) {
+            grayIndex[std::size_t(qBlue(colour))] = std::int16_t(count);
+        } else {
+            ++otherCount;
+        }
+        values[std::size_t(count++)] = colour;
     }
 };
 
@@ -64,7 +83,7 @@ Colours Survey(const QImage& image)
                 colours.many = true;
                 continue;
             }
-            colours.values[std::size_t(colours.count++)] = p;
+            colours.Add(p);
         }
     }
     return colours;
@@ -72,11 +91,7 @@ Colours Survey(const QImage& image)
 
 bool AllGray(const Colours& colours)
 {
-    for (int i = 0; i < colours.count; ++i) {
-        const QRgb c = colours.values[std::size_t(i)];
-        if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) return false;
-    }
-    return true;
+    return colours.otherCount == 0;
 }
 
 bool BlackAndWhiteOnly(const Colours& colours)
@@ -237,6 +252,11 @@ bool Write(const Layout& layout, const std::vector<png_text>& texts, std::vector
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
                    layout.bitDepth < 8 || layout.colorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE
                                                                                       : PNG_FILTER_UP);
+    // Rows of 8-bit samples filtered by the row above are mostly runs of
+    // zeros: run-length matching finds them at a fraction of the cost.
+    if (layout.bitDepth == 8 && layout.colorType != PNG_COLOR_TYPE_PALETTE) {
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_set_rows(png, info, rowPointers.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
