@@ -2,12 +2,14 @@
 
 #include "app/App.h"
 #include "app/ExceptionReport.h"
+#include "app/ProjectResources.h"
 #include "platform/EventGuard.h"
 
 #include <functional>
 
 TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ProjectResources::ApplyApplicationIcon();
     // Menu commands report their failures here too, before they reach Qt's frames.
     Platform::SetEventGuard([](const std::function<void()>& work) {
         Guarded([&work] {

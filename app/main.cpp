@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
-#include <QTimer>
+
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -22,9 +23,14 @@ int main(int argc, char** argv)
         documents << QFileInfo(arguments[i]).absoluteFilePath();
     }
 
+    // The quit signals are caught before a later launch can find this instance:
+    // one that comes before the event loop runs waits until it does.
+    std::optional<QuitSignals> quitSignals(std::in_place);
+
     // A later launch hands its documents to the running instance and ends.
     SingleInstance instance(SingleInstance::DefaultName());
     if (!instance.Listen()) {
+        quitSignals.reset();
         return instance.Send(documents) ? 0 : 1;
     }
 
@@ -39,13 +45,17 @@ int main(int argc, char** argv)
                              return true;
                          });
                      });
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [&app] {
-        TessalyApplication::Guarded([&] {
-            app.Event_QuitSignal();
-            return true;
-        });
-    });
+    // Queued behind the start below, so that a quit signal caught early is
+    // handled once start-up has begun.
+    QObject::connect(
+        &*quitSignals, &QuitSignals::QuitRequested, &app,
+        [&app] {
+            TessalyApplication::Guarded([&] {
+                app.Event_QuitSignal();
+                return true;
+            });
+        },
+        Qt::QueuedConnection);
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager& manager) {
         if (!app.Event_QuitRequested()) {
             manager.cancel();
@@ -57,6 +67,6 @@ int main(int argc, char** argv)
             return true;
         });
     });
-    QTimer::singleShot(0, &app, [&app, documents] { app.Start(documents); });
+    QMetaObject::invokeMethod(&app, [&app, documents] { app.Start(documents); }, Qt::QueuedConnection);
     return application.exec();
 }

@@ -145,7 +145,7 @@ endif()
 option(TESSALY_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TESSALY_SANITIZE)
   set(_tessaly_sanitizers -fsanitize=address,undefined -fsanitize=float-cast-overflow
-      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
   add_compile_options(${_tessaly_sanitizers})
   add_link_options(${_tessaly_sanitizers})
 endif()

@@ -19,19 +19,6 @@ namespace {
 const QString kUnableToGenerate =
     QStringLiteral("Unable to generate PDF\n\nAn unknown error occurred while converting an EPS file to PDF format.");
 
-// Removes the files it holds when it goes, whatever happened.
-class Intermediates {
-public:
-    ~Intermediates()
-    {
-        for (const QString& file : mFiles) QFile::remove(file);
-    }
-    void Add(const QString& file) { mFiles << file; }
-
-private:
-    QStringList mFiles;
-};
-
 } // namespace
 
 bool CheckPostScriptToolAvailability(const QString& actionText)
@@ -83,13 +70,10 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
         throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF conversion."));
     }
     const QString folder = conversion.path();
-    Intermediates cleanup;
     const QString postScript = Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("ps"), folder, document);
     if (postScript.isEmpty()) return {};
-    cleanup.Add(postScript);
     const QString pdf = GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), folder);
     if (pdf.isEmpty()) return {};
-    cleanup.Add(pdf);
     if (!ConvertEPSToPDF(postScript, pdf)) return {};
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -22,7 +22,15 @@ QString ResourceLocator::ResourcesFolder()
     if (!QCoreApplication::instance()) {
         return {};
     }
-    const QDir exe(QCoreApplication::applicationDirPath());
+    return ResourcesFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString ResourceLocator::ResourcesFolderFor(const QString& executableFolder)
+{
+    if (executableFolder.isEmpty()) {
+        return {};
+    }
+    const QDir exe(executableFolder);
     for (const char* candidate : {"resources", "../resources", "../share/tessaly/resources"}) {
         const QFileInfo info(exe.filePath(QString::fromLatin1(candidate)));
         if (info.isDir()) {

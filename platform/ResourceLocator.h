@@ -12,6 +12,10 @@ public:
     // of <exe dir>/resources, <exe dir>/../resources and
     // <exe dir>/../share/tessaly/resources that exists; empty when none does.
     static QString ResourcesFolder();
+    // The same search beside an executable in that folder: the build tree
+    // (<build>/app/tessaly with <build>/resources) and an installed tree
+    // (<prefix>/bin/tessaly with <prefix>/share/tessaly/resources).
+    static QString ResourcesFolderFor(const QString& executableFolder);
 
     // Points the locator at a folder of one's own (tests, portable layouts);
     // an empty text returns to the search beside the executable.

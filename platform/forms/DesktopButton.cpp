@@ -1,6 +1,10 @@
 #include "platform/forms/DesktopButton.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace Platform {
 
@@ -32,6 +36,22 @@ void DesktopButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+int DesktopButton::TextOverflow(const QFont& font) const
+{
+    if (text().isEmpty()) {
+        return 0;
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSize needed = QFontMetrics(font).size(Qt::TextShowMnemonic, text());
+    return std::max(needed.width() - room.width(), needed.height() - room.height());
 }
 
 } // namespace Platform

@@ -14,7 +14,11 @@ public:
     explicit DesktopButton(QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption)
+    {
+        setText(caption);
+        FitText();
+    }
     bool Default() const { return mDefault; }
     void SetDefault(bool v);
     bool Cancel() const { return mCancel; }
@@ -29,6 +33,7 @@ signals:
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    int TextOverflow(const QFont& font) const override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

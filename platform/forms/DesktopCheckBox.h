@@ -16,7 +16,11 @@ public:
     explicit DesktopCheckBox(QWidget* parent = nullptr);
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption)
+    {
+        setText(caption);
+        FitText();
+    }
     bool Value() const { return checkState() == Qt::Checked; }
     void SetValue(bool v) { SetVisualState(v ? VisualStates::Checked : VisualStates::Unchecked); }
     VisualStates VisualState() const;
@@ -28,6 +32,7 @@ signals:
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    int TextOverflow(const QFont& font) const override;
 };
 
 } // namespace Platform

@@ -17,6 +17,7 @@ void DesktopControl::SetBounds(std::int64_t left, std::int64_t top, std::int64_t
         AnchorIn(parent->size());
     }
     ApplyChildLocks(mWidget);
+    FitText();
 }
 
 void DesktopControl::SetLocks(bool left, bool top, bool right, bool bottom)
@@ -52,28 +53,52 @@ void DesktopControl::SetFontSize(double size)
 
 void DesktopControl::SetBold(bool v)
 {
-    QFont font = mWidget->font();
-    font.setBold(v);
-    mWidget->setFont(font);
+    DesignFont().setBold(v);
+    FitText();
 }
 
 void DesktopControl::SetItalic(bool v)
 {
-    QFont font = mWidget->font();
-    font.setItalic(v);
-    mWidget->setFont(font);
+    DesignFont().setItalic(v);
+    FitText();
 }
 
 void DesktopControl::SetUnderline(bool v)
 {
-    QFont font = mWidget->font();
-    font.setUnderline(v);
-    mWidget->setFont(font);
+    DesignFont().setUnderline(v);
+    FitText();
+}
+
+QFont& DesktopControl::DesignFont()
+{
+    if (!mHasDesignFont) {
+        mDesignFont = mWidget->font();
+        mHasDesignFont = true;
+    }
+    return mDesignFont;
+}
+
+void DesktopControl::FitText()
+{
+    if (!mHasDesignFont && TextOverflow(mWidget->font()) <= 0) {
+        return; // the inherited font fits: leave it inherited
+    }
+    QFont font = DesignFont();
+    const bool points = font.pointSizeF() > 0;
+    const double design = points ? font.pointSizeF() : font.pixelSize();
+    const double step = points ? 0.5 : 1.0;
+    for (double size = design; TextOverflow(font) > 0 && size - step >= design * 0.6;) {
+        size -= step;
+        points ? font.setPointSizeF(size) : font.setPixelSize(static_cast<int>(size));
+    }
+    if (font != mWidget->font() || !mWidget->testAttribute(Qt::WA_SetFont)) {
+        mWidget->setFont(font);
+    }
 }
 
 void DesktopControl::ApplyFont()
 {
-    const QFont current = mWidget->font();
+    const QFont current = DesignFont();
     QFont font = QApplication::font();
     const bool small = mFontName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
     if (!small && mFontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 &&
@@ -88,7 +113,8 @@ void DesktopControl::ApplyFont()
     font.setBold(current.bold());
     font.setItalic(current.italic());
     font.setUnderline(current.underline());
-    mWidget->setFont(font);
+    mDesignFont = font;
+    FitText();
 }
 
 DesktopWindow* DesktopControl::Window() const
@@ -102,6 +128,7 @@ void DesktopControl::Open()
         return;
     }
     mOpen = true;
+    FitText();
     RaiseOpening();
 }
 
@@ -132,6 +159,7 @@ void DesktopControl::ApplyLocks(const QSize& parentSize)
     if (r != mWidget->geometry()) {
         mWidget->setGeometry(r);
         ApplyChildLocks(mWidget);
+        FitText();
     }
 }
 

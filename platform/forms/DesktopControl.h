@@ -65,7 +65,10 @@ public:
     void SetFocus() { mWidget->setFocus(Qt::OtherFocusReason); }
 
     // Fonts: "System" and "SmallSystem" are the standard control font and its
-    // small variant; size 0 is the font's standard size.
+    // small variant; size 0 is the font's standard size. A control's text stays
+    // whole in its fixed place: when the desktop's font is too wide for it, the
+    // control shows the text in a smaller size of the same font (down to
+    // 60 percent), never growing over its neighbours.
     QString FontName() const { return mFontName; }
     void SetFontName(const QString& name);
     double FontSize() const { return mFontSize; }
@@ -85,8 +88,18 @@ public:
     void AnchorIn(const QSize& parentSize);
     void ApplyLocks(const QSize& parentSize);
     void RefreshAppearance();
+    // Chooses the size the text is shown in; the window and the controls'
+    // setters call it when the text, the font or the place change.
+    void FitText();
 
 protected:
+    // How many pixels the text needs beyond the room it has at that font;
+    // 0 or less when it fits. Controls without text always fit.
+    virtual int TextOverflow(const QFont& font) const
+    {
+        Q_UNUSED(font);
+        return 0;
+    }
     // Raises the control's Opening event; containers open their controls first.
     virtual void RaiseOpening() = 0;
     // Colour design properties, re-applied when the appearance changes.
@@ -96,7 +109,10 @@ protected:
 
 private:
     void ApplyFont();
+    QFont& DesignFont();
     QWidget* mWidget;
+    QFont mDesignFont; // the font as designed, before fitting
+    bool mHasDesignFont = false;
     std::int64_t mIndex = -1;
     std::int64_t mTabIndex = 0;
     bool mLockLeft = true, mLockTop = true, mLockRight = false, mLockBottom = false;

@@ -30,6 +30,7 @@ signals:
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    int TextOverflow(const QFont& font) const override;
 
 private:
     void ApplyAlignment();

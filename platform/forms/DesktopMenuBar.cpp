@@ -70,6 +70,58 @@ bool ClipboardHasText()
     return clipboard && !clipboard->text().isEmpty();
 }
 
+// A caption as shown, and the position in it of its marked mnemonic (-1 for none).
+struct ShownCaption {
+    QString text;
+    qsizetype mnemonic = -1;
+};
+
+ShownCaption ParseCaption(const QString& caption)
+{
+    ShownCaption shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c == QLatin1Char('&') && i + 1 < caption.size()) {
+            const QChar next = caption.at(i + 1);
+            if (next == QLatin1Char('&')) {
+                ++i;
+            } else if (next.isLetterOrNumber()) {
+                if (shown.mnemonic < 0) {
+                    shown.mnemonic = shown.text.size();
+                }
+                continue;
+            }
+        }
+        shown.text += c;
+    }
+    return shown;
+}
+
+bool StartsWord(const QString& text, qsizetype i)
+{
+    if (i == 0) {
+        return true;
+    }
+    const QChar before = text.at(i - 1);
+    return !before.isLetterOrNumber() && before != QLatin1Char('\'') && before != QChar(0x2019);
+}
+
+QString WithMnemonic(const ShownCaption& shown)
+{
+    QString text;
+    for (qsizetype i = 0; i < shown.text.size(); ++i) {
+        if (i == shown.mnemonic) {
+            text += QLatin1Char('&');
+        }
+        const QChar c = shown.text.at(i);
+        text += c;
+        if (c == QLatin1Char('&')) {
+            text += c;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 QKeySequence MenuShortcutKeys(const QString& shortcut)
@@ -110,6 +162,39 @@ QKeySequence MenuShortcutKeys(const QString& shortcut)
     return QKeySequence::fromString(modifiers.join(QLatin1Char('+')), QKeySequence::PortableText);
 }
 
+QStringList MenuMnemonicTexts(const QStringList& captions)
+{
+    std::vector<ShownCaption> shown;
+    QString taken;
+    for (const QString& caption : captions) {
+        shown.push_back(ParseCaption(caption));
+        if (caption != QLatin1String("-") && shown.back().mnemonic >= 0) {
+            taken += shown.back().text.at(shown.back().mnemonic).toCaseFolded();
+        }
+    }
+    auto isFree = [&taken](QChar c) { return c.isLetter() && !taken.contains(c.toCaseFolded()); };
+    QStringList texts;
+    for (qsizetype n = 0; n < captions.size(); ++n) {
+        ShownCaption& caption = shown[static_cast<std::size_t>(n)];
+        if (captions.at(n) == QLatin1String("-")) {
+            texts << captions.at(n);
+            continue;
+        }
+        const QString& text = caption.text;
+        for (int pass = 0; pass < 2 && caption.mnemonic < 0; ++pass) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (isFree(text.at(i)) && (pass == 1 || StartsWord(text, i))) {
+                    caption.mnemonic = i;
+                    taken += text.at(i).toCaseFolded();
+                    break;
+                }
+            }
+        }
+        texts << WithMnemonic(caption);
+    }
+    return texts;
+}
+
 // ---- MenuItem ----
 
 MenuItem::MenuItem() : mAction(new QAction(this))
@@ -147,7 +232,28 @@ void MenuItem::SetName(const QString& name)
 void MenuItem::SetText(const QString& text)
 {
     mText = text;
-    ApplyProperties();
+    if (mParent) {
+        mParent->AssignMnemonics();
+    } else {
+        mShownText = MenuMnemonicTexts({text}).constFirst();
+        ApplyProperties();
+    }
+}
+
+void MenuItem::AssignMnemonics()
+{
+    QStringList captions;
+    for (const MenuItem* child : mChildren) {
+        captions << child->mText;
+    }
+    const QStringList texts = MenuMnemonicTexts(captions);
+    for (std::size_t i = 0; i < mChildren.size(); ++i) {
+        MenuItem* child = mChildren[i];
+        if (child->mShownText != texts.at(static_cast<qsizetype>(i))) {
+            child->mShownText = texts.at(static_cast<qsizetype>(i));
+            child->ApplyProperties();
+        }
+    }
 }
 
 void MenuItem::SetShortcut(const QString& shortcut)
@@ -224,7 +330,7 @@ void MenuItem::ApplyProperties()
         action->setVisible(mVisible);
         return;
     }
-    QString text = mText;
+    QString text = mShownText;
     if (!holder && !mKeys.isEmpty() && !mOwnsKey) {
         // Another item takes the key; this one only shows it.
         text += QLatin1Char('\t') + mKeys.toString(QKeySequence::NativeText);
@@ -330,6 +436,7 @@ void MenuItem::Close()
 
 void MenuItem::ChildrenChanged()
 {
+    AssignMnemonics();
     if (auto* bar = dynamic_cast<DesktopMenuBar*>(this)) {
         bar->RebuildBars();
     } else {
@@ -620,7 +727,7 @@ void DesktopMenuBar::FillWindowList()
     }
     mWindowActions.push_back(menu->addSeparator());
     for (DesktopWindow* window : listed) {
-        QAction* action = menu->addAction(window->Title());
+        QAction* action = menu->addAction(QString(window->Title()).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setCheckable(true);
         action->setChecked(window == front);
         QPointer<DesktopWindow> target(window);

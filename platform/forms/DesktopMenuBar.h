@@ -12,7 +12,10 @@
 // Event_MenuBarSelected runs, then the application's menu-bar handler and the
 // frontmost window's MenuBarSelected signal.
 //
-// Captions: "-" is a separator, "&" marks the mnemonic, "&&" shows one "&".
+// Captions: "-" is a separator, "&" before a letter or digit marks it as the
+// mnemonic, "&&" shows one "&", and any other "&" is shown as it is. A caption
+// without a mnemonic of its own is given one among its menu's (or the bar's)
+// captions; Text() stays the caption as set.
 // Shortcuts: "Cmd+Shift+Option+S" ("Cmd" is Ctrl, "Option" Alt), "Ctrl-Tab";
 // a bare digit is Ctrl+digit. When several visible items share a key, the key
 // goes to the first enabled one; the others only show it.
@@ -22,6 +25,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,6 +42,12 @@ class DesktopWindow;
 
 // The key sequence of a shortcut text; empty for the empty text.
 QKeySequence MenuShortcutKeys(const QString& shortcut);
+
+// The Qt texts of one menu's captions, in order. Marked mnemonics are kept and
+// reserved first; every other caption takes the first letter not yet taken
+// (ignoring case) that starts one of its words, else any free letter of it,
+// else none. Literal ampersands come out doubled; separators ("-") unchanged.
+QStringList MenuMnemonicTexts(const QStringList& captions);
 
 class MenuItem : public QObject {
 public:
@@ -115,12 +125,14 @@ private:
     void RebuildMenu();
     void ApplyProperties();
     void ApplyKeys(bool ownsKey);
+    void AssignMnemonics();
     bool RunTextCommand(bool perform) const;
     void Walk(const std::function<void(MenuItem*)>& visit);
     void ChildrenChanged();
 
     QString mName;
     QString mText;
+    QString mShownText; // mText with its mnemonic, as Qt reads it
     QString mShortcut;
     QKeySequence mKeys;
     bool mAutoEnabled = false;

@@ -196,6 +196,40 @@ Sketch Magnifier(double cx, double cy, double r, double handle)
                                          cy + reach + handle, kBold);
 }
 
+// Bars of a barcode between x0 and x1, from top to bottom: widths in units,
+// bar and gap alternating, starting with a bar.
+Sketch& Bars(Sketch& sketch, double x0, double top, double bottom, const std::vector<double>& widths)
+{
+    double x = x0;
+    bool bar = true;
+    for (const double w : widths) {
+        if (bar) {
+            QPainterPath path;
+            path.addRect(QRectF(x, top, w, bottom - top));
+            sketch.Fill(path);
+        }
+        x += w;
+        bar = !bar;
+    }
+    return sketch;
+}
+
+const std::vector<double> kBarWidths = {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1};
+
+// Corner ticks outside the corners of a box.
+Sketch& TrimMarks(Sketch& sketch, double x, double y, double w, double h, double length)
+{
+    const double r = x + w, b = y + h;
+    return sketch.Line(x - length, y, x - 0.6, y, kThin)
+        .Line(x, y - length, x, y - 0.6, kThin)
+        .Line(r + 0.6, y, r + length, y, kThin)
+        .Line(r, y - length, r, y - 0.6, kThin)
+        .Line(x - length, b, x - 0.6, b, kThin)
+        .Line(x, b + 0.6, x, b + length, kThin)
+        .Line(r + 0.6, b, r + length, b, kThin)
+        .Line(r, b + 0.6, r, b + length, kThin);
+}
+
 using Drawer = Sketch (*)();
 
 const QHash<QString, Drawer>& Drawers()
@@ -454,6 +488,178 @@ const QHash<QString, Drawer>& Drawers()
                  .Solid({{14.5, 1.5}, {14.5, 5}, {11, 1.5}})
                  .Solid({{14.5, 14.5}, {11, 14.5}, {14.5, 11}})
                  .Solid({{1.5, 14.5}, {1.5, 11}, {5, 14.5}});
+         }},
+        // Our own pictures of barcode artwork, for the application's pictures.
+        {"barcode", [] {
+             Sketch sketch;
+             return Bars(sketch, 2, 3, 13, {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1});
+         }},
+        {"barcode.margins",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 5, 4, 12, {1, 1, 2, 1, 1, 1, 1});
+             return sketch.Line(1.5, 2, 1.5, 14, kThin).Line(14.5, 2, 14.5, 14, kThin)
+                 .Lines({{3.5, 6.5}, {2, 8}, {3.5, 9.5}}, kThin).Lines({{12.5, 6.5}, {14, 8}, {12.5, 9.5}}, kThin);
+         }},
+        {"barcode.border",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 4.5, 4.5, 11.5, {1, 1, 1, 1, 2, 1, 1});
+             return sketch.Box(1.5, 1.5, 13, 13, 0.5);
+         }},
+        {"barcode.trim",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 5, 5, 11, {1, 1, 2, 1, 1, 1});
+             return TrimMarks(sketch, 4, 4, 8, 8, 3);
+         }},
+        {"barcode.widths",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 3, 2, 11, {1, 1, 3, 1, 1, 1, 2, 1});
+             return sketch.Lines({{5, 14}, {3, 13}, {5, 12}}, kThin).Line(3.25, 13, 12.75, 13, kThin)
+                 .Lines({{11, 12}, {13, 13}, {11, 14}}, kThin);
+         }},
+        {"barcode.text",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 2, 1.5, 9.5, {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1});
+             return sketch.Line(2.5, 12.75, 5, 12.75, kBold).Line(6.75, 12.75, 9.25, 12.75, kBold)
+                 .Line(11, 12.75, 13.5, 12.75, kBold);
+         }},
+        {"barcode.text.above",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 2, 6.5, 14.5, {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1});
+             return sketch.Line(3, 2.75, 13, 2.75, kBold);
+         }},
+        {"barcode.addon",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 1.5, 2, 14, {1, 1, 1, 1, 2, 1, 1, 1, 1});
+             return Bars(sketch, 12, 4.5, 14, {1, 1, 1, 0.5, 1});
+         }},
+        {"barcode.indicator",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 1.5, 2, 14, {1, 1, 1, 1, 2, 1, 1, 1, 1});
+             return sketch.Lines({{11.5, 11}, {14, 12.75}, {11.5, 14.5}});
+         }},
+        {"barcode.stacked",
+         [] {
+             Sketch sketch;
+             Bars(sketch, 2, 1.5, 4.5, {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1});
+             Bars(sketch, 2, 6.5, 9.5, {2, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1});
+             return Bars(sketch, 2, 11.5, 14.5, {1, 2, 1, 1, 2, 1, 1, 1, 1, 1, 1});
+         }},
+        {"barcode.stack",
+         [] {
+             Sketch sketch;
+             sketch.Box(4.5, 1.5, 10, 8, 1, kThin).Box(3, 3.5, 10, 8, 1, kThin);
+             sketch.Cut([] { QPainterPath p; p.addRoundedRect(QRectF(1, 5, 11, 9.5), 1, 1); return p; }());
+             sketch.Box(1.5, 5.5, 10, 8.5, 1, kThin);
+             return Bars(sketch, 3.5, 7.5, 12, {1, 1, 1, 0.5, 1.5, 0.5, 1});
+         }},
+        {"qrcode",
+         [] {
+             Sketch sketch;
+             for (const QPointF corner : {QPointF(1.5, 1.5), QPointF(9.5, 1.5), QPointF(1.5, 9.5)}) {
+                 sketch.Box(corner.x(), corner.y(), 5, 5, 0.5);
+                 sketch.Dot(corner.x() + 2.5, corner.y() + 2.5, 1.1);
+             }
+             for (const QPointF cell : {QPointF(10, 10), QPointF(13, 10), QPointF(11.5, 11.5), QPointF(10, 13),
+                                        QPointF(13, 13), QPointF(8.5, 8.5)}) {
+                 QPainterPath path;
+                 path.addRect(QRectF(cell, QSizeF(1.5, 1.5)));
+                 sketch.Fill(path);
+             }
+             return sketch;
+         }},
+        {"star", [] { return Sketch().Stroke(Star(8, 8.5, 6.5)); }},
+        {"cart",
+         [] {
+             return Sketch()
+                 .Lines({{1, 2.5}, {3.25, 2.5}, {5, 10.5}, {12.75, 10.5}, {14.25, 4.75}, {4, 4.75}})
+                 .Dot(6, 13, 1.25)
+                 .Dot(12, 13, 1.25);
+         }},
+        {"shippingbox",
+         [] {
+             return Sketch()
+                 .Shape({{8, 1.5}, {14.5, 4.5}, {14.5, 11.5}, {8, 14.5}, {1.5, 11.5}, {1.5, 4.5}})
+                 .Lines({{1.5, 4.5}, {8, 7.5}, {14.5, 4.5}})
+                 .Line(8, 7.5, 8, 14.5)
+                 .Line(4.75, 3, 11.25, 6, kThin);
+         }},
+        {"cube",
+         [] {
+             return Sketch()
+                 .Shape({{8, 1.5}, {14, 4.5}, {14, 11.5}, {8, 14.5}, {2, 11.5}, {2, 4.5}})
+                 .Lines({{2, 4.5}, {8, 7.5}, {14, 4.5}})
+                 .Line(8, 7.5, 8, 14.5);
+         }},
+        {"ticket",
+         [] {
+             QPainterPath ticket({1.5, 3.5});
+             ticket.lineTo(14.5, 3.5);
+             ticket.lineTo(14.5, 6.25);
+             ticket.arcTo(QRectF(12.75, 6.25, 3.5, 3.5), 90, 180);
+             ticket.lineTo(14.5, 12.5);
+             ticket.lineTo(1.5, 12.5);
+             ticket.lineTo(1.5, 9.75);
+             ticket.arcTo(QRectF(-0.25, 6.25, 3.5, 3.5), 270, 180);
+             ticket.closeSubpath();
+             Sketch sketch;
+             sketch.Stroke(ticket);
+             return Bars(sketch, 5, 6, 10, {1, 1, 1, 0.5, 1.5, 0.5, 1});
+         }},
+        {"staroflife",
+         [] {
+             return Sketch().Line(8, 2, 8, 14, 2.5).Line(2.8, 5, 13.2, 11, 2.5).Line(2.8, 11, 13.2, 5, 2.5);
+         }},
+        {"video",
+         [] {
+             return Sketch().Box(1.25, 4, 9.5, 8, 1.5).Shape({{10.75, 7}, {14.75, 4.75}, {14.75, 11.25}, {10.75, 9}});
+         }},
+        {"rectangle", [] { return Sketch().Box(1.5, 3, 13, 10, 1.25); }},
+        {"checkerboard",
+         [] {
+             Sketch sketch;
+             sketch.Box(1.5, 3, 13, 10, 1.25);
+             for (int row = 0; row < 3; ++row) {
+                 for (int column = row % 2; column < 4; column += 2) {
+                     QPainterPath cell;
+                     cell.addRect(QRectF(1.5 + column * 3.25, 3 + row * 3.34, 3.25, 3.34));
+                     sketch.Fill(cell);
+                 }
+             }
+             return sketch;
+         }},
+        {"arrow.up.and.down",
+         [] {
+             return Sketch()
+                 .Solid({{8, 0.75}, {12, 5}, {4, 5}})
+                 .Solid({{8, 15.25}, {4, 11}, {12, 11}})
+                 .Line(4, 7, 12, 7, kThin)
+                 .Line(4, 9, 12, 9, kThin);
+         }},
+        {"paintpalette",
+         [] {
+             QPainterPath palette({8, 1.5});
+             palette.cubicTo(12.5, 1.5, 14.75, 4.5, 14.5, 7.5);
+             palette.cubicTo(14.25, 10, 11, 9.25, 10.5, 11);
+             palette.cubicTo(10, 13, 11, 14.5, 8, 14.5);
+             palette.cubicTo(4, 14.5, 1.5, 11.5, 1.5, 8);
+             palette.cubicTo(1.5, 4.5, 4.25, 1.5, 8, 1.5);
+             return Sketch().Stroke(palette).Dot(5, 6.5, 1.1).Dot(8, 4.5, 1.1).Dot(11, 5.75, 1.1).Dot(4.75, 10, 1.1);
+         }},
+        {"textformat",
+         [] {
+             return Sketch()
+                 .Lines({{1.5, 13.5}, {5.5, 2.5}, {9.5, 13.5}}, kBold)
+                 .Line(3, 9.5, 8, 9.5, kLine)
+                 .Ring(12.25, 11, 2.4)
+                 .Line(14.65, 8, 14.65, 13.5);
          }},
     };
     return drawers;

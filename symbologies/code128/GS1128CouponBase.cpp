@@ -1,7 +1,6 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 
 #include "engine/BarcodeSettings.h"
-#include "engine/Limits.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
@@ -14,6 +13,7 @@
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
 
@@ -27,8 +27,7 @@ GS1128CouponBase::GS1128CouponBase() = default;
 
 void GS1128CouponBase::SetBarHeight(double height)
 {
-    height = Limits::Length(height);
-    pBarHeight = (height == 0 || height >= 19.999999 * pXDimension) ? height : 0;
+    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
 }
 
 void GS1128CouponBase::SetXDimension(double x)

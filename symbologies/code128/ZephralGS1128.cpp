@@ -40,9 +40,12 @@ ZephralGS1128::Elements ZephralGS1128::Value() const
     return copies;
 }
 
-void ZephralGS1128::SetValue(const Elements& elements)
+namespace {
+
+// The element strings as one symbol's data; InvalidArgumentException beyond what
+// a GS1-128 symbol carries.
+void CheckDataLength(const ZephralGS1128::Elements& elements)
 {
-    ElementStrings.clear();
     qsizetype characters = 0;
     for (const auto& element : elements) {
         if (element) characters += element->ApplicationIdentifier().size() + element->DataField().size();
@@ -54,10 +57,21 @@ void ZephralGS1128::SetValue(const Elements& elements)
                 .arg(LinearLimits::GS1128DataCharacters)
                 .arg(characters));
     }
+}
+
+} // namespace
+
+void ZephralGS1128::SetValue(const Elements& elements)
+{
+    // A refused value leaves the symbol's element strings as they were.
+    CheckDataLength(elements);
+    Elements copies;
+    copies.reserve(elements.size());
     for (const auto& element : elements) {
         if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
-        ElementStrings.push_back(element->Clone(true));
+        copies.push_back(element->Clone(true));
     }
+    ElementStrings = std::move(copies);
 }
 
 std::int64_t ZephralGS1128::Checksum() const
@@ -203,5 +217,8 @@ void ZephralGS1128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& sett
         const QString value = settings->Value(i);
         if (!elements.Take(key, value)) Keys().Read(key, value, *this);
     }
-    for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
+    Elements read = ElementStrings;
+    for (const auto& element : elements.Finish()) read.push_back(element);
+    CheckDataLength(read);
+    ElementStrings = std::move(read);
 }

@@ -33,7 +33,8 @@ public:
 
     // Copies of the element strings, display texts included; a missing element raises
     // NilObjectException. More than LinearLimits::GS1128DataCharacters characters of
-    // AIs and data fields together raise InvalidArgumentException and leave no element.
+    // AIs and data fields together raise InvalidArgumentException and keep the elements
+    // the symbol had.
     virtual Elements Value() const;
     virtual void SetValue(const Elements& elements);
 

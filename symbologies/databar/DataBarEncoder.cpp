@@ -31,7 +31,7 @@ void DataBarEncoder::StoreSymbolHeight(double height)
     }
     // A height that is not a number counts as 0, that is the minimum.
     const double h = height == height ? height : 0;
-    pSymbolHeight = std::min(std::max(mKind.minimumHeight, h), mKind.maximumHeight);
+    pSymbolHeight = std::min({std::max(mKind.minimumHeight, h), mKind.maximumHeight, kMaxHeightInX});
 }
 
 double DataBarEncoder::TextPoints() const

@@ -19,6 +19,10 @@ double NormalizedXDimension(double x);
 // A symbol height in multiples of X as the settings write it, "<8 decimals>X".
 QString HeightInX(double modules);
 
+// Tallest symbol height, in X: at the widest X still about a metre, so every
+// size the symbol gives stays an ordinary finite number.
+inline constexpr double kMaxHeightInX = 1000;
+
 // Growth and shift in mm of every dark rectangle for a width adjustment given
 // in dots at dpi; both 0 when dpi is below 1.
 struct BarAdjustment {

@@ -28,7 +28,7 @@ const QString ZephralDataBarExpanded::SymbologyName = QStringLiteral("DataBar Ex
 void ZephralDataBarExpanded::SetSymbolHeight(double height)
 {
     // A height that is not a number counts as 0, that is the minimum.
-    pSymbolHeight = height == height ? std::max(34.0, height) : 34.0;
+    pSymbolHeight = height == height ? std::clamp(height, 34.0, kMaxHeightInX) : 34.0;
 }
 
 std::optional<Widths> ZephralDataBarExpanded::ElementWidths() const

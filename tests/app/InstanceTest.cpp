@@ -4,13 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QThread>
 
+#include <algorithm>
 #include <future>
 
 namespace {
@@ -83,19 +85,32 @@ public:
         EXPECT_TRUE(process->waitForStarted(5000));
         return process;
     }
-    // Waits until the instance listens for later launches.
+    // Waits until the instance answers later launches: its socket appears in the
+    // runtime folder and takes a connection. Its quit-signal handler is in place
+    // by then.
     static bool WaitForSocket(const AppTest::TemporaryProfile& profile)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            if (!QDir(profile.Path() + QStringLiteral("/runtime")).entryList({"tessaly-*"}, QDir::System).isEmpty()) {
-                QThread::msleep(700);
-                return true;
+        const QString runtime = profile.Path() + QStringLiteral("/runtime");
+        const auto socket = [&runtime] {
+            const QStringList found = QDir(runtime).entryList({QStringLiteral("tessaly-*")}, QDir::System);
+            return found.isEmpty() ? QString() : QDir(runtime).filePath(found.first());
+        };
+        QFileSystemWatcher watcher({runtime});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        const QDeadlineTimer deadline(20000);
+        while (socket().isEmpty()) {
+            if (!changed.wait(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+                if (socket().isEmpty()) {
+                    ADD_FAILURE() << "no socket in " << runtime.toStdString();
+                    return false;
+                }
             }
-            QThread::msleep(50);
         }
-        return false;
+        QLocalSocket probe;
+        probe.connectToServer(socket());
+        const bool answered = probe.waitForConnected(10000);
+        probe.abort();
+        return answered;
     }
 
 private:
@@ -146,12 +161,14 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     file.close();
     auto second = launch.Start({eps});
     ASSERT_TRUE(second->waitForFinished(10000));
-    EXPECT_EQ(second->exitCode(), 0);
+    // The second launch ends with 0 only when the first has answered that it took the path.
+    ASSERT_EQ(second->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
 
-    // The first instance now shows the refusal of that file in a message box;
-    // a quit signal ends it and quits with the shut-down steps run.
-    QThread::msleep(500);
+    // The first instance answers before it opens the file, on the same thread, so
+    // the quit signal is handled while the refusal of that file is in a message
+    // box: the signal ends the box and quits with the shut-down steps run.
     first->terminate();
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);

@@ -186,14 +186,14 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
         EXPECT_TRUE(item->Icon().isNull()) << item->Name().toStdString();
     }
 
-    // A window shows the bar with the View menu after Edit.
+    // A window shows the bar with the View menu after Edit, each title with its mnemonic.
     auto* window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     window->Show();
     QStringList shown;
     for (QAction* action : window->menuBar()->actions()) {
         shown << action->text();
     }
-    EXPECT_EQ(shown, titles);
+    EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Symbologies", "&Advanced", "&Window", "&Help"}));
 }
 
 TEST(MenuBar, WithoutSymbolImagesTheSetUpStillEnds)
@@ -410,7 +410,7 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
             shown << item->text();
         }
     }
-    EXPECT_EQ(shown, (QStringList{"File", "&Quit"}));
+    EXPECT_EQ(shown, (QStringList{"&File", "&Quit"}));
     EXPECT_EQ(welcome->menuBar()->actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), MainMenu::MainMenuBar::Instance())
         << "the application keeps its own bar";

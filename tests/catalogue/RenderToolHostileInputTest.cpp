@@ -117,6 +117,18 @@ TEST(RenderTool, HostileSettings)
         {"huge trim marks", kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 1e300 mm\n% Trim Marks Weight: 1e300 mm\n",
          "eps", 0, {}},
         {"huge text size", kEAN13 + "% Text Size Automatic: No\n% Text Size: 1e300\n", "eps", 0, {}},
+        {"huge DataBar Expanded height",
+         "%SETTINGS\n% Symbology: DataBar Expanded\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 09501101530003\n% Symbol Height: 1e300X\n",
+         "eps", 0, {}},
+        {"huge DataBar height, PDF",
+         "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n", "pdf",
+         0, {}},
+        {"GS1-128 field beyond the symbol's data",
+         "%SETTINGS\n% Symbology: GS1-128\n% Element Application Identifier: 90\n"
+         "% Element Data Field: 0123456789012345678901234567890123456789012345678901234567890123456789\n",
+         "eps", 2, "at most 48 characters"},
+        {"most negative width adjustment", kEAN13 + "% Width Adjustment: -9223372036854775808\n", "png", 0, {}},
         {"huge text object", kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
                                       "% Text Object Text: Lot 7\n",
          "eps", 0, {}},
@@ -155,6 +167,11 @@ TEST(RenderTool, HostileSettings)
                 EXPECT_GT(points, 0) << c.what;
                 EXPECT_LT(points, 8000 * 72 / 25.4) << c.what;
             }
+        } else if (QString(c.format) == "png") {
+            const QImage picture(out);
+            ASSERT_FALSE(picture.isNull()) << c.what << ": a picture that reads";
+            EXPECT_TRUE(HasInk(picture)) << c.what << ": a picture with the artwork";
+            continue;
         } else {
             EXPECT_TRUE(Read(out).startsWith("%PDF-")) << c.what;
         }

@@ -269,7 +269,7 @@ TEST_F(MainMenuBarTest, MenusHoldTheirItemsInOrder)
     for (QAction* action : shown->actions()) {
         titles << action->text();
     }
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Symbologies", "Advanced", "Window", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Symbologies", "&Advanced", "&Window", "&Help"}));
     EXPECT_EQ(EditSelectAll()->Action()->text(), "Select &All");
     EXPECT_EQ(EditCopyPicture()->Action()->shortcut(), QKeySequence("Ctrl+Alt+C"));
     EXPECT_EQ(WindowSymbologyGuide()->Action()->shortcut(), QKeySequence("Ctrl+0"));

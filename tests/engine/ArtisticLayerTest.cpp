@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -110,10 +111,18 @@ TEST_F(LayerTest, SizesFollowTheFinishing)
         bool adds;
         double width, height;
     };
-    const double band = 2 * (6 * 25.4 / 72 + 9.5);
+    // Trim marks stand 6 pt off the artwork by default and are 9.5 mm long;
+    // colour bars put them on both sides across and on one side up.
+    const double band = 6 * 25.4 / 72 + 9.5;
+    // Colour bars need a column of eight patches framed by one rule, and a ramp of
+    // ten 5 mm tints with a rule between each two.
+    const double patch = 5.27777777, rule = 0.27777777;
+    const double barsHeight = 8 * patch + rule;
+    const double barsWidth = 10 * 5.0 + 9 * rule;
     const Case cases[] = {
         {"nothing", 30, 20, [](ArtisticLayer&) {}, false, 30, 20},
-        {"default margins", 30, 20, [](ArtisticLayer& l) { l.SetMargins(true); }, true, 42.7, 32.7},
+        {"default margins", 30, 20, [](ArtisticLayer& l) { l.SetMargins(true); }, true, 30 + 2 * 0.25 * 25.4,
+         20 + 2 * 0.25 * 25.4},
         {"zero margins", 30, 20,
          [](ArtisticLayer& l) {
              l.SetMargins(true);
@@ -136,17 +145,17 @@ TEST_F(LayerTest, SizesFollowTheFinishing)
          },
          false, 30, 20},
         {"border", 30, 20, [](ArtisticLayer& l) { l.SetBorder(true); }, true, 30 + 2 * 25.4 / 72, 20 + 2 * 25.4 / 72},
-        {"trim marks", 30, 20, [](ArtisticLayer& l) { l.SetTrimMarks(true); }, true, 30 + band, 20 + band},
+        {"trim marks", 30, 20, [](ArtisticLayer& l) { l.SetTrimMarks(true); }, true, 30 + 2 * band, 20 + 2 * band},
         {"trim marks, negative offset", 30, 20,
          [](ArtisticLayer& l) {
              l.SetTrimMarks(true);
              l.SetTrimMarksOffset(-3);
          },
-         true, 49, 39},
-        {"colour bars", 30, 20, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, 53.233333333333334,
-         42.49999993},
-        {"colour bars, small symbol", 10, 10, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, 52.49999993,
-         42.49999993},
+         true, 30 + 2 * 9.5, 20 + 2 * 9.5},
+        {"colour bars", 30, 20, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, 30 + 2 * band,
+         std::max(20 + band, barsHeight)},
+        {"colour bars, small symbol", 10, 10, [](ArtisticLayer& l) { l.SetColorBars(true); }, true, barsWidth,
+         barsHeight},
         {"empty text object", 30, 20,
          [](ArtisticLayer& l) { l.TextObjects().push_back(std::make_shared<ArtisticTextObject>()); }, true, 30,
          20 + 5 + PictureFunctions::TextAscentAsMeasurement(ArtisticTextObject().TextFont(), 9, 4800)},
@@ -286,12 +295,34 @@ TEST_F(LayerTest, TextFilterMergeFieldsAndClones)
     object.SetMergeFields(fields);
     EXPECT_EQ(object.Text(), QStringLiteral("Batch A7\n\u00e9 [[Size]] [[]]"));
 
+    // Every field away from its default before the copy.
+    object.SetFlip(true);
+    object.SetJustification(3);
+    object.SetOffset(2.5);
+    object.SetPositionAdjustment(-1.25);
+    object.SetSide(4);
+    object.SetTextSize(14);
+    object.TextColor()->SetSettings(QStringLiteral("#3366CC"));
+    const auto otherFont = object.TextFont()->IsOCRA() ? ZephralFont::OCRB() : ZephralFont::OCRA();
+    ASSERT_TRUE(otherFont);
+    object.SetTextFont(otherFont);
+
     const auto clone = object.Clone();
+    EXPECT_TRUE(clone->Flip());
+    EXPECT_EQ(clone->Justification(), 3);
+    EXPECT_EQ(clone->Offset(), 2.5);
+    EXPECT_EQ(clone->PositionAdjustment(), -1.25);
+    EXPECT_EQ(clone->Side(), 4);
+    EXPECT_EQ(clone->TextSize(), 14);
+    EXPECT_EQ(clone->RawText(), QStringLiteral("Batch [[code]] [[Size]] [[]]"));
+    EXPECT_EQ(clone->Text(), QStringLiteral("Batch A7\n\u00e9 [[Size]] [[]]"));
+    EXPECT_EQ(clone->TextFont(), otherFont);
+    EXPECT_EQ(clone->MergeFields(), fields);
+    ASSERT_TRUE(clone->TextColor());
+    EXPECT_NE(clone->TextColor(), object.TextColor()) << "the colour is the copy's own";
+    EXPECT_EQ(clone->TextColor()->Settings(), QStringLiteral("#3366CC"));
     clone->TextColor()->SetSettings(QStringLiteral("#FF0000"));
-    EXPECT_EQ(object.TextColor()->Settings(), QStringLiteral("#000000"));
-    EXPECT_EQ(clone->TextFont(), object.TextFont());
-    EXPECT_EQ(clone->MergeFields(), object.MergeFields());
-    EXPECT_EQ(clone->Text(), object.Text());
+    EXPECT_EQ(object.TextColor()->Settings(), QStringLiteral("#3366CC"));
 }
 
 TEST_F(LayerTest, SettingsWriteTheFinishingThatIsOn)
@@ -312,6 +343,8 @@ TEST_F(LayerTest, SettingsWriteTheFinishingThatIsOn)
     flipped->SetSide(-2);
     layer.TextObjects() = {std::make_shared<ArtisticTextObject>(), nullptr, plain, flipped};
 
+    // The defaults: margins 0.25 in = 6.35 mm, border 1 pt = 25.4 / 72 mm, trim
+    // marks 6 pt off and 0.25 pt wide; sizes in points, offsets in millimetres.
     const QStringList expected = {
         QStringLiteral("Margins: Yes"),
         QStringLiteral("Margin Left: 6.35000000 mm"),
@@ -453,10 +486,10 @@ TEST_F(LayerTest, RasterGrowthAndTrimMarkWidth)
     const double weight = 0.25 * 25.4 / 72;
     const Case cases[] = {
         {300, false, false, 0},
-        {200, false, false, 0.127 - weight},
+        {200, false, false, 25.4 / 200 - weight},
         {72, false, false, 25.4 / 72 - weight},
         {200, true, true, 0},
-        {200, false, true, 0.127 - weight},
+        {200, false, true, 25.4 / 200 - weight},
     };
     for (const Case& c : cases) {
         auto symbol = std::make_shared<BlockSymbol>(30, 20, c.twoD);
@@ -500,13 +533,14 @@ TEST_F(LayerTest, TrimMarksAndColourBarsStandAtTheirPlaces)
         color.SetBlack(k);
         return QColor(color.Red(), color.Green(), color.Blue());
     };
-    const double band = 2.1166666666666663 + 9.5;
+    // The default trim-mark offset, 6 pt, and the 9.5 mm marks make the band.
+    const double tmo = 6 * 25.4 / 72;
+    const double band = tmo + 9.5;
     // Artwork box: the symbol alone, inside the band.
     const double xL = band, xR = W - band, yB = band, yT = H - band;
     struct Mark {
         double x, y;
     };
-    const double tmo = 2.1166666666666663;
     const Mark marks[] = {
         {xL - 0.15, yT + tmo + 5}, {xR + 0.15, yT + tmo + 5}, {xR + tmo + 5, yT + 0.15}, {xR + tmo + 5, yB - 0.15},
         {xR + 0.15, yB - tmo - 5}, {xL - 0.15, yB - tmo - 5}, {xL - tmo - 5, yB - 0.15}, {xL - tmo - 5, yT + 0.15},
@@ -514,20 +548,23 @@ TEST_F(LayerTest, TrimMarksAndColourBarsStandAtTheirPlaces)
     for (const Mark& m : marks) EXPECT_EQ(pixel(m.x, m.y), rgbOf(0, 0, 0, 1)) << m.x << "," << m.y;
     EXPECT_EQ(pixel(xL - tmo / 2, yT + 0.15), QColor(Qt::white)) << "gap before a mark";
 
-    // Patches of the right-hand column (no labels there), top to bottom.
-    const double top = (H + 42.49999993) / 2;
-    const double patchX = W - 2.111111115 - 5.27777777 / 2;
+    // Patches of the right-hand column (no labels there), top to bottom: eight
+    // patches and a rule high, centred in the outer 9.5 mm of the band.
+    const double patch = 5.27777777, rule = 0.27777777;
+    const double top = (H + 8 * patch + rule) / 2;
+    const double patchX = W - 9.5 / 2;
     const double tints[8][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0},
                                 {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}, {0, 0, 0, 1}};
     for (int k = 0; k < 8; ++k) {
-        const double y = top - 0.138888885 - 5.27777777 * (k + 0.5);
+        const double y = top - rule / 2 - patch * (k + 0.5);
         EXPECT_EQ(pixel(patchX, y), rgbOf(tints[k][0], tints[k][1], tints[k][2], tints[k][3])) << k;
     }
-    // The tint ramp along the bottom, darkest first.
+    // The tint ramp along the bottom, darkest first: ten 5 mm patches a rule
+    // apart, centred across and in the outer 9.5 mm of the band.
     for (int t = 0; t < 10; ++t) {
-        const double x = (W - 52.49999993) / 2 + t * (5.0 + 0.27777777) + 2.5;
+        const double x = (W - (10 * 5.0 + 9 * rule)) / 2 + t * (5.0 + rule) + 5.0 / 2;
         const double tint = 1.0 - 0.1 * t;
-        EXPECT_EQ(pixel(x, 4.75), rgbOf(tint, tint, tint, tint)) << t;
+        EXPECT_EQ(pixel(x, 9.5 / 2), rgbOf(tint, tint, tint, tint)) << t;
     }
 }
 

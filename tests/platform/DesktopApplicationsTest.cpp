@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using Platform::DesktopApplications;
@@ -175,6 +177,31 @@ TEST(DesktopApplications, DefaultOpenerCanBeReplaced)
     EXPECT_FALSE(DesktopApplications::OpenWithDefault(QStringLiteral("/tmp/x.pdf")));
     EXPECT_EQ(opened, QStringLiteral("/tmp/x.pdf"));
     DesktopApplications::SetDefaultOpener(nullptr);
+}
+
+// Without a replacement the file goes to the desktop's xdg-open: here the
+// recorder, found first on the path. The offscreen platform opens no documents,
+// so this runs on an X server.
+TEST(DesktopApplications, WithoutAReplacementXdgOpenGetsTheFile)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "the offscreen platform opens no documents";
+    }
+    FakeDesktop desktop;
+    ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
+    const QString xdgOpen = desktop.Path(QStringLiteral("bin/xdg-open"));
+    ASSERT_TRUE(QFile::copy(desktop.Recorder(), xdgOpen));
+    QFile(xdgOpen).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(desktop.Path(QStringLiteral("bin"))) + ':' + path);
+    const QString file = desktop.Path(QStringLiteral("a \"quoted\" $(name).pdf"));
+    desktop.Write(QStringLiteral("a \"quoted\" $(name).pdf"), "%PDF-1.4\n");
+    const bool handed = DesktopApplications::OpenWithDefault(file);
+    const QStringList arguments = desktop.RecordedArguments();
+    qputenv("PATH", path);
+    EXPECT_TRUE(handed);
+    ASSERT_EQ(arguments.size(), 1) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QUrl(arguments[0]).toLocalFile(), file) << arguments[0].toStdString();
 }
 
 TEST(DesktopApplications, IconIsReadFromAnAbsolutePath)

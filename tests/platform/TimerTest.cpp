@@ -3,6 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct TimerCase {
     std::vector<std::int64_t> firedAt;
     Modes modeAtEnd;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 const TimerCase kTimerCases[] = {
     {"single restarted three times fires once after the last restart",

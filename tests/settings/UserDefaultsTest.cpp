@@ -2,10 +2,12 @@
 // registered defaults, and how it reaches its file.
 #include "SettingsTestSupport.h"
 
+#include "platform/Timer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <limits>
 
@@ -243,11 +245,15 @@ TEST_F(UserDefaults, RegisteredDefaultsAnswerButAreNeverSaved)
 
 TEST_F(UserDefaults, NothingIsWrittenWithoutASave)
 {
+    // Every timer armed from here on runs on this clock: a day passes at once.
+    Platform::ManualTimerClock clock;
     store->SetStringValue(QStringLiteral("a"), QStringLiteral("1"));
     store->SetInt64Value(QStringLiteral("b"), 2);
     store->SetDateTimeArrayValue(QStringLiteral("c"), MakeArray<DateTimeRef>({DateTime::Now()}));
     store->RemoveKey(QStringLiteral("a"));
-    QTest::qWait(50); // no timer of its own writes behind our back
+    QCoreApplication::sendPostedEvents();
+    clock.Advance(24 * 60 * 60 * 1000); // no timer of its own writes behind our back
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(backing->writes, 0);
     EXPECT_FALSE(QFile::exists(config.StoreFile()));
 

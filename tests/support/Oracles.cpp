@@ -126,23 +126,77 @@ QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, 
     return eps + body;
 }
 
-QImage GhostscriptPicture(const QString& path, int dpi)
+namespace {
+
+// Runs Ghostscript on the file with the output device at dpi (an EPS cropped to
+// its bounding box) and returns what it wrote; empty, with a test failure, when
+// it fails or reports an error.
+QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi)
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("rendering.png"));
+    const QString out = dir.filePath(QStringLiteral("rendering"));
     QProcess gs;
     gs.start(QStringLiteral("gs"),
              {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-              QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pngalpha"),
+              QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=") + device,
               QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out, path});
     const bool finished = gs.waitForFinished(60000);
     const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
-    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0 || !QFileInfo(out).isFile()) {
+    QFile file(out);
+    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0 ||
+        !file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "Ghostscript did not render " << path.toStdString() << ": " << log.toStdString();
         return {};
     }
     EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << path.toStdString() << ": " << log.toStdString();
-    return QImage(out);
+    return file.readAll();
+}
+
+} // namespace
+
+QImage GhostscriptPicture(const QString& path, int dpi)
+{
+    const QByteArray png = GhostscriptOutput(path, QStringLiteral("pngalpha"), dpi);
+    return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
+}
+
+std::array<int, 4> CmykPicture::Pixel(int x, int y) const
+{
+    const qsizetype at = (static_cast<qsizetype>(y) * width + x) * 4;
+    if (x < 0 || y < 0 || x >= width || y >= height || at + 4 > samples.size()) {
+        return {-1, -1, -1, -1};
+    }
+    const auto byte = [&](qsizetype i) { return static_cast<int>(static_cast<unsigned char>(samples[at + i])); };
+    return {byte(0), byte(1), byte(2), byte(3)};
+}
+
+CmykPicture GhostscriptCMYK(const QString& path, int dpi)
+{
+    // A PAM file: text header lines up to ENDHDR, then C, M, Y, K bytes per pixel.
+    const QByteArray pam = GhostscriptOutput(path, QStringLiteral("pamcmyk32"), dpi);
+    CmykPicture picture;
+    const qsizetype end = pam.indexOf("ENDHDR\n");
+    if (!pam.startsWith("P7\n") || end < 0) {
+        if (!pam.isEmpty()) ADD_FAILURE() << "Ghostscript wrote no CMYK picture for " << path.toStdString();
+        return picture;
+    }
+    int width = 0, height = 0, depth = 0;
+    for (const QByteArray& line : pam.left(end).split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 2) continue;
+        if (words[0] == "WIDTH") width = words[1].toInt();
+        if (words[0] == "HEIGHT") height = words[1].toInt();
+        if (words[0] == "DEPTH") depth = words[1].toInt();
+    }
+    const QByteArray samples = pam.mid(end + 7);
+    if (depth != 4 || width <= 0 || height <= 0 || samples.size() < qsizetype(width) * height * 4) {
+        ADD_FAILURE() << "unreadable CMYK picture for " << path.toStdString();
+        return picture;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.samples = samples;
+    return picture;
 }
 
 QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi, const EpsFrame& frame)

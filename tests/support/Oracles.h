@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace TestSupport {
@@ -56,6 +57,20 @@ QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, 
 // cropped to its bounding box). A null picture, and a test failure with
 // Ghostscript's messages, when it fails or reports an error.
 QImage GhostscriptPicture(const QString& path, int dpi);
+
+// A picture of C, M, Y and K samples (0 to 255 each), rows from the top.
+struct CmykPicture {
+    int width = 0;
+    int height = 0;
+    QByteArray samples;
+    bool isNull() const { return width == 0; }
+    // {-1, -1, -1, -1} outside the picture.
+    std::array<int, 4> Pixel(int x, int y) const;
+};
+
+// Ghostscript's rendering of an EPS file at dpi on a CMYK device, which takes
+// CMYK fills as they are set. A null picture, and a test failure, when it fails.
+CmykPicture GhostscriptCMYK(const QString& path, int dpi);
 
 // The body wrapped as EPS and rendered by Ghostscript at dpi.
 QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi,

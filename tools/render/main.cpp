@@ -118,6 +118,7 @@ public:
     }
     QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
     const QString& Last() const { return mLast; }
+    void Forget() { mLast.clear(); }
 
 private:
     QString mLast;
@@ -324,6 +325,7 @@ void Run(const Options& options)
     // needs a font; a symbol without text never loads one.
     ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
     const auto layer = ApplySettings(settings);
+    if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
     RequireDrawing(*settings, *layer->GetBase());
     if (IsPicture(format)) RequirePicture(*layer, format);
 
@@ -333,6 +335,8 @@ void Run(const Options& options)
     if (!folder.isValid()) Fail(1, QStringLiteral("no temporary folder: %1").arg(folder.errorString()));
     const QString name = QFileInfo(options.out).completeBaseName();
     const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
+    // Only a message the writer shows explains its failure.
+    gDialogs->Forget();
     if (!writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path())) {
         Fail(1, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last());
     }

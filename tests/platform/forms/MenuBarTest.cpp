@@ -124,7 +124,7 @@ TEST_F(MenuBarTest, TreeIsFoundByNameAtAnyDepth)
     for (QAction* action : bar->Child("FileMenu")->Menu()->actions()) {
         shown << (action->isSeparator() ? "-" : action->text());
     }
-    EXPECT_EQ(shown, (QStringList{"New…", "Send To", "-", "Flag"}));
+    EXPECT_EQ(shown, (QStringList{"&New…", "&Send To", "-", "&Flag"}));
 
     // A later menu inserted after the first shows in every window's bar.
     DesktopWindow* window = Open("Document");
@@ -133,7 +133,7 @@ TEST_F(MenuBarTest, TreeIsFoundByNameAtAnyDepth)
     for (QAction* action : window->menuBar()->actions()) {
         titles << action->text();
     }
-    EXPECT_EQ(titles, (QStringList{"File", "View", "Edit"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Edit"}));
 }
 
 TEST_F(MenuBarTest, CommandsGoToTheFrontWindowThenTheApplication)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -134,8 +135,9 @@ TEST(DesktopWindow, EdgeLocksMoveAndStretchControls)
             if (shown) {
                 window->Show();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                QSignalSpy resized(window.get(), &DesktopWindow::Resized);
                 window->resize(window->size() + QSize(100, 50)); // as the user drags
-                QTest::qWait(10);
+                ASSERT_TRUE(!resized.isEmpty() || resized.wait(5000)) << c.name;
             } else {
                 window->SetContentSize(500, 350);
             }

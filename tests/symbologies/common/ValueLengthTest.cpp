@@ -103,7 +103,9 @@ TEST(ValueLength, GS1128CarriesAtMost48DataCharacters)
             EXPECT_EQ(encoder.ElementStrings.back()->DataField(), c.elements.back()->DataField());
         } else {
             EXPECT_THROW(encoder.SetValue(c.elements), Platform::InvalidArgumentException);
-            EXPECT_TRUE(encoder.ElementStrings.empty());
+            // The refused value leaves the symbol as it was.
+            ASSERT_EQ(encoder.ElementStrings.size(), 1u);
+            EXPECT_EQ(encoder.ElementStrings[0]->ApplicationIdentifier(), QStringLiteral("00"));
         }
     }
 }

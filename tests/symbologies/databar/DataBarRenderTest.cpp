@@ -85,14 +85,14 @@ TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
                 ASSERT_TRUE(picture) << Name(kind);
                 const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
                 EXPECT_TRUE(read.valid) << Name(kind) << " " << dpi << " " << body.toStdString();
-                EXPECT_EQ(read.text, e->Value()) << Name(kind) << " " << dpi;
+                EXPECT_EQ(read.text, WithCheckDigit(body)) << Name(kind) << " " << dpi;
                 EXPECT_EQ(read.format, QStringLiteral("DataBar"));
 
                 if (body == bodies.first()) {
                     const TestSupport::Decoded fromEps =
                         TestSupport::DecodeThroughGhostscript(*e, static_cast<int>(dpi), {}, EpsMargin);
                     EXPECT_TRUE(fromEps.valid) << Name(kind) << " EPS " << dpi;
-                    EXPECT_EQ(fromEps.text, e->Value()) << Name(kind) << " EPS " << dpi;
+                    EXPECT_EQ(fromEps.text, WithCheckDigit(body)) << Name(kind) << " EPS " << dpi;
                 }
                 ++n;
             }

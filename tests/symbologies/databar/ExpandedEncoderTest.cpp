@@ -480,15 +480,15 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
             ASSERT_TRUE(picture) << content << " " << segments;
             const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
             EXPECT_TRUE(read.valid) << content << " S=" << segments;
-            EXPECT_EQ(read.symbologyIdentifier + read.text,
-                      QStringLiteral("]e0") + e->ParseElementStringsToDisplayText())
+            EXPECT_EQ(read.symbologyIdentifier + read.text, QStringLiteral("]e0") + QString::fromLatin1(content))
                 << content << " S=" << segments;
             ++n;
         }
         // Ghostscript's rendering of the PostScript reads alike.
-        auto e = Make(segments, QString::fromLatin1(contents[n % std::size(contents)]));
+        const char* content = contents[n % std::size(contents)];
+        auto e = Make(segments, QString::fromLatin1(content));
         const TestSupport::Decoded fromEps = TestSupport::DecodeThroughGhostscript(*e, 400, {}, EpsMargin);
-        EXPECT_EQ(fromEps.text, e->ParseElementStringsToDisplayText()) << "EPS S=" << segments;
+        EXPECT_EQ(fromEps.text, QString::fromLatin1(content)) << "EPS S=" << segments;
     }
 }
 

@@ -153,7 +153,8 @@ TEST_F(Text, UPCASmallDigitsAndDisplayValue)
     ndc.SetTransparent(true);
     ndc.SetValue(QStringLiteral("31234567890"));
     ndc.SetDisplayValue(QStringLiteral("3 12345-6789 0"));
-    EXPECT_EQ(JoinedText(OCRTexts(Body(ndc))), ndc.Value()) << "shown only under the guard bars";
+    // 3+2+4+6+8+0 = 23, 3 x 23 + 1+3+5+7+9 = 94: check digit 6.
+    EXPECT_EQ(JoinedText(OCRTexts(Body(ndc))), QStringLiteral("312345678906")) << "shown only under the guard bars";
     ndc.TextUnderGuardBars = true;
     const auto texts = OCRTexts(Body(ndc));
     ASSERT_EQ(texts.size(), 3u);
@@ -168,7 +169,7 @@ TEST_F(Text, UPCASmallDigitsAndDisplayValue)
     double lowest = 1e9;
     for (const QRectF& r : bars) lowest = std::min(lowest, r.y());
     EXPECT_NEAR(lowest, t + X, 1e-4);
-    EXPECT_EQ(TestSupport::DecodeOne(PictureAt(ndc, 300)).text, ndc.Value());
+    EXPECT_EQ(TestSupport::DecodeOne(PictureAt(ndc, 300)).text, QStringLiteral("312345678906"));
 }
 
 TEST_F(Text, NationalDrugCodeMark)

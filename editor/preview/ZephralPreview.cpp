@@ -1,0 +1,597 @@
+#include "editor/preview/ZephralPreview.h"
+
+#include "editor/preview/ZephralViewModeButton.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/PictureFunctions.h"
+#include "engine/ZephralBarcodeGenerator.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "platform/Picture.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopProgressWheel.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace ZephralPreview {
+
+namespace {
+
+bool HasArea(const std::optional<QSizeF>& size)
+{
+    return size && size->width() * size->height() > 0;
+}
+
+bool Usable(const std::optional<QSizeF>& size)
+{
+    return size && size->width() > 0 && size->height() > 0;
+}
+
+bool SameSize(const std::optional<QSizeF>& a, const std::optional<QSizeF>& b)
+{
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return a->width() == b->width() && a->height() == b->height();
+}
+
+const QString Times = QStringLiteral(" \u00D7 ");
+
+} // namespace
+
+ZephralPreview::ZephralPreview(QWidget* parent) : DesktopCanvas((FunColorsPopulate(), parent))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ZephralPreview::~ZephralPreview()
+{
+    QObject::disconnect(mWindowClosing);
+}
+
+double ZephralPreview::ClampedScale(double backingScale)
+{
+    if (!(backingScale == backingScale)) {
+        return 1.0;
+    }
+    return std::min(2.0, std::max(1.0, backingScale));
+}
+
+void ZephralPreview::Redraw()
+{
+    Refresh(false);
+}
+
+// ---- SetPreview ----------------------------------------------------------
+
+void ZephralPreview::ResetPreviewCache(bool dropWarped)
+{
+    (void)dropWarped; // the warped scene picture belongs to the scene view
+    mTransformedPreviewCacheIsCurrent = false;
+}
+
+void ZephralPreview::StorePreviewScale(double scale, const QString& error)
+{
+    mScaleFactor = scale > 0 ? scale : 1.0; // NaN compares false as well
+    mErrorMessage = error;
+}
+
+void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error)
+{
+    ResetPreviewCache(false);
+    mPreviewPicture.reset();
+    if (!layer) {
+        mPreviewBarcode.reset();
+        mPreviewFinishing.reset();
+        throw Platform::NilObjectException();
+    }
+    mPreviewBarcode = layer->GetBarcode();
+    mPreviewFinishing = layer;
+    StorePreviewScale(scale, error);
+    mSizeMillimeters = layer->MillimeterSize();
+    mSizePixels = layer->PixelSize();
+    try {
+        mPreviewPicture = PictureFunctions::BarcodePreview(layer, mScaleFactor);
+    } catch (...) {
+        mPreviewPicture.reset();
+    }
+    Redraw();
+    Relayout();
+}
+
+void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
+                                const QString& error)
+{
+    ResetPreviewCache(false);
+    mPreviewPicture.reset();
+    mPreviewFinishing.reset();
+    if (!generator) {
+        mPreviewBarcode.reset();
+        throw Platform::NilObjectException();
+    }
+    mPreviewBarcode = generator;
+    StorePreviewScale(scale, error);
+    mSizeMillimeters = generator->MillimeterSize();
+    mSizePixels = generator->PixelSize();
+    try {
+        mPreviewPicture = PictureFunctions::BarcodePreview(generator, mScaleFactor);
+    } catch (...) {
+        mPreviewPicture.reset();
+    }
+    Redraw();
+    Relayout();
+}
+
+void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale,
+                                const QString& error)
+{
+    ResetPreviewCache(false);
+    mPreviewPicture = picture;
+    mPreviewBarcode.reset();
+    mPreviewFinishing.reset();
+    if (!picture) {
+        throw Platform::NilObjectException();
+    }
+    StorePreviewScale(scale, error);
+    mSizePixels = QSizeF(picture->Width(), picture->Height());
+    Redraw();
+    Relayout();
+}
+
+// ---- Opening and closing -------------------------------------------------
+
+void ZephralPreview::SetDefaults()
+{
+    mBackgroundColor = BackgroundColors::Auto;
+    mCheckerboardStyle = CheckerboardStyles::Auto;
+    mUnit = Units::Millimeters;
+    mViewMode = ViewModes::Blank;
+    if (Platform::DesktopWindow* window = Window()) {
+        mBorderLeft = Left() > 0;
+        mBorderRight = Left() + Width() < window->Width() - 1;
+        mBorderTop = Top() > 0;
+        mBorderBottom = Top() + Height() < window->Height() - 1;
+    }
+}
+
+void ZephralPreview::RaiseOpening()
+{
+    SetDefaults();
+    if (Platform::DesktopWindow* window = Window()) {
+        mWindowClosing = connect(window, &Platform::DesktopWindow::Closing, this, [this] { ClosingEvent(); },
+                                 Qt::DirectConnection);
+    }
+    OpeningEvent();
+}
+
+void ZephralPreview::OpeningEvent()
+{
+    emit Opening();
+}
+
+void ZephralPreview::ClosingEvent()
+{
+    if (mClosed) {
+        return;
+    }
+    mClosed = true;
+    FunStop();
+    emit Closing();
+    ViewControlsClose();
+    mPreviewFinishing.reset();
+    mPreviewBarcode.reset();
+}
+
+void ZephralPreview::ScaleFactorChangedEvent()
+{
+    mCheckerboardBitmap = QPixmap();
+    emit ScaleFactorChanged();
+}
+
+void ZephralPreview::AppearanceChanged()
+{
+    mCheckerboardBitmap = QPixmap();
+    ViewControlsSetAppearance();
+    Redraw();
+}
+
+// ---- Background properties -----------------------------------------------
+
+bool ZephralPreview::BackgroundIsCheckerboard() const
+{
+    return mViewMode == ViewModes::Checkerboard || mViewMode == ViewModes::Scene;
+}
+
+bool ZephralPreview::BackgroundIsFun() const
+{
+    return BackgroundIsCheckerboard()
+        && (mCheckerboardStyle == CheckerboardStyles::Fun || mCheckerboardStyle == CheckerboardStyles::FunPlus);
+}
+
+bool ZephralPreview::BackgroundIsDark() const
+{
+    if (BackgroundIsCheckerboard()) {
+        switch (mCheckerboardStyle) {
+        case CheckerboardStyles::Dark:
+            return true;
+        case CheckerboardStyles::Light:
+        case CheckerboardStyles::LightMedium:
+            return false;
+        default:
+            return Platform::Appearance::IsDarkMode();
+        }
+    }
+    if (mViewMode == ViewModes::Blank) {
+        switch (mBackgroundColor) {
+        case BackgroundColors::Dark:
+            return true;
+        case BackgroundColors::Light:
+            return false;
+        default:
+            return Platform::Appearance::IsDarkMode();
+        }
+    }
+    return false;
+}
+
+void ZephralPreview::SetBackgroundColor(BackgroundColors value)
+{
+    if (value == mBackgroundColor) {
+        return;
+    }
+    mBackgroundColor = value;
+    if (mViewMode == ViewModes::Blank) {
+        ViewControlsSetAppearance();
+        Redraw();
+    }
+}
+
+bool ZephralPreview::Border() const
+{
+    return mBorderLeft && mBorderTop && mBorderRight && mBorderBottom;
+}
+
+void ZephralPreview::SetBorder(bool value)
+{
+    mBorderLeft = mBorderTop = mBorderRight = mBorderBottom = value;
+    Redraw();
+    Relayout();
+}
+
+#define TESSALY_PREVIEW_BORDER_SETTER(Side)                                                                        \
+    void ZephralPreview::SetBorder##Side(bool value)                                                               \
+    {                                                                                                              \
+        if (value == mBorder##Side) {                                                                              \
+            return;                                                                                                \
+        }                                                                                                          \
+        mBorder##Side = value;                                                                                     \
+        Redraw();                                                                                                  \
+        Relayout();                                                                                                \
+    }
+TESSALY_PREVIEW_BORDER_SETTER(Bottom)
+TESSALY_PREVIEW_BORDER_SETTER(Left)
+TESSALY_PREVIEW_BORDER_SETTER(Right)
+TESSALY_PREVIEW_BORDER_SETTER(Top)
+#undef TESSALY_PREVIEW_BORDER_SETTER
+
+void ZephralPreview::SetCheckerboardStyle(CheckerboardStyles value)
+{
+    if (value == mCheckerboardStyle) {
+        return;
+    }
+    const bool wasFun = BackgroundIsFun();
+    mCheckerboardStyle = value;
+    if (BackgroundIsFun() != wasFun) {
+        BackgroundIsFun() ? FunStart() : FunStop();
+    }
+    if (BackgroundIsCheckerboard()) {
+        mCheckerboardBitmap = QPixmap();
+        ViewControlsSetAppearance();
+        Redraw();
+    }
+}
+
+// ---- Content properties --------------------------------------------------
+
+void ZephralPreview::SetErrorMessage(const QString& value)
+{
+    if (value.compare(mErrorMessage, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    mErrorMessage = value;
+    Redraw();
+}
+
+void ZephralPreview::SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGenerator>& value)
+{
+    if (value == mPreviewBarcode) {
+        return;
+    }
+    mPreviewBarcode = value;
+    Redraw();
+}
+
+void ZephralPreview::SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value)
+{
+    if (value == mPreviewFinishing) {
+        return;
+    }
+    mPreviewFinishing = value;
+    Redraw();
+}
+
+void ZephralPreview::SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value)
+{
+    if (value == mPreviewPicture) {
+        return;
+    }
+    mPreviewPicture = value;
+    Redraw();
+}
+
+void ZephralPreview::SetScaleFactor(double value)
+{
+    if (!(value > 0)) {
+        value = 1.0;
+    }
+    if (value == mScaleFactor) {
+        return;
+    }
+    mScaleFactor = value;
+    Redraw();
+}
+
+void ZephralPreview::SetShowControls(bool value)
+{
+    if (value == mShowControls) {
+        return;
+    }
+    value ? ViewControlsAdd() : ViewControlsClose();
+    mShowControls = value;
+    Redraw();
+    Relayout();
+}
+
+void ZephralPreview::SetShowDimensions(bool value)
+{
+    if (value == mShowDimensions) {
+        return;
+    }
+    mShowDimensions = value;
+    Redraw();
+}
+
+void ZephralPreview::SetShowScale(bool value)
+{
+    if (value == mShowScale) {
+        return;
+    }
+    mShowScale = value;
+    Redraw();
+}
+
+void ZephralPreview::SetSizeMillimeters(const std::optional<QSizeF>& value)
+{
+    if (SameSize(value, mSizeMillimeters)) {
+        return;
+    }
+    mSizeMillimeters = value;
+    Redraw();
+}
+
+void ZephralPreview::SetSizePixels(const std::optional<QSizeF>& value)
+{
+    if (SameSize(value, mSizePixels)) {
+        return;
+    }
+    mSizePixels = value;
+    Redraw();
+}
+
+void ZephralPreview::SetUnit(Units value)
+{
+    if (value == mUnit) {
+        return;
+    }
+    mUnit = value;
+    Redraw();
+}
+
+void ZephralPreview::SetViewMode(ViewModes value)
+{
+    if (value == mViewMode) {
+        return;
+    }
+    const bool wasFun = BackgroundIsFun();
+    mViewMode = value;
+    if (mViewModeButton) {
+        mViewModeButton->SetViewMode(value);
+    }
+    ViewControlsSetAppearance();
+    SceneMenuShowHide();
+    if (BackgroundIsFun() != wasFun) {
+        BackgroundIsFun() ? FunStart() : FunStop();
+    }
+    Redraw();
+    emit ViewChanged();
+}
+
+// ---- Scene state ---------------------------------------------------------
+
+void ZephralPreview::SetSceneIndex(std::int64_t value)
+{
+    const std::int64_t index = value >= SceneFirstIndex() && value <= SceneLastIndex() ? value : -1;
+    if (index == mSceneIndex) {
+        return;
+    }
+    mSceneIndex = index;
+    ResetPreviewCache(true);
+    try {
+        if (mSceneMenu && index == -1) {
+            mSceneMenu->SetSelectedRowIndex(0);
+        }
+    } catch (const Platform::RuntimeException&) {
+    }
+    Redraw();
+}
+
+void ZephralPreview::SetSceneInterpolationToPreferredScale(bool value)
+{
+    if (value == mSceneInterpolationToPreferredScale) {
+        return;
+    }
+    mSceneInterpolationToPreferredScale = value;
+    Redraw();
+}
+
+bool ZephralPreview::SceneIsActive() const
+{
+    return mViewMode == ViewModes::Scene && mSceneIndex >= SceneFirstIndex() && mSceneIndex <= SceneLastIndex();
+}
+
+bool ZephralPreview::SceneIsToScale() const
+{
+    // A scene's quadrilateral is needed to say more; with no scene selected the
+    // answer is False.
+    return false;
+}
+
+bool ZephralPreview::SceneHasForcedColors() const
+{
+    return false;
+}
+
+bool ZephralPreview::SceneThreadProgressVisible() const
+{
+    return mSceneThreadProgressWheel && mSceneThreadProgressWheel->Visible();
+}
+
+void ZephralPreview::SetSceneThreadProgressVisible(bool value)
+{
+    if (!mSceneThreadProgressWheel) {
+        Platform::DesktopWindow* window = Window();
+        if (!window) {
+            return;
+        }
+        auto* wheel = new Platform::DesktopProgressWheel(window->ContentArea());
+        std::int64_t left = Left() + 6;
+        std::int64_t top = Top() + 6;
+        if (mSceneMenu) {
+            left = mSceneMenu->Left() + mSceneMenu->Width() + 6;
+            top = static_cast<std::int64_t>(mSceneMenu->Top() + (mSceneMenu->Height() - 20) * 0.5);
+        }
+        wheel->SetBounds(left, top, 20, 20);
+        wheel->SetLocks(true, true, false, false);
+        wheel->setAttribute(Qt::WA_TranslucentBackground);
+        window->AddControl(wheel);
+        mSceneThreadProgressWheel = wheel;
+    }
+    mSceneThreadProgressWheel->SetVisible(value);
+}
+
+// ---- Display values ------------------------------------------------------
+
+QString ZephralPreview::DimensionsDisplayValue() const
+{
+    QStringList parts;
+    switch (mUnit) {
+    case Units::Pixels:
+        if (HasArea(mSizePixels)) {
+            parts << Platform::Format(mSizePixels->width(), QStringLiteral("#")) + Times
+                    + Platform::Format(mSizePixels->height(), QStringLiteral("#")) + QStringLiteral(" pixels");
+        }
+        break;
+    case Units::Inches:
+        if (HasArea(mSizeMillimeters)) {
+            parts << Platform::Format(mSizeMillimeters->width() / 25.4, QStringLiteral("#.000")) + Times
+                    + Platform::Format(mSizeMillimeters->height() / 25.4, QStringLiteral("#.000"))
+                    + QStringLiteral(" inches");
+        }
+        break;
+    default:
+        if (HasArea(mSizeMillimeters)) {
+            parts << Platform::Format(mSizeMillimeters->width(), QStringLiteral("#.000")) + Times
+                    + Platform::Format(mSizeMillimeters->height(), QStringLiteral("#.000")) + QStringLiteral(" mm");
+        }
+        break;
+    }
+    if (SceneIsActive() && !SceneIsToScale()) {
+        parts << QStringLiteral("(NOT TO SCALE)");
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ZephralPreview::ScaleDisplayValue() const
+{
+    if (SceneIsActive()) {
+        return SceneHasForcedColors() ? QStringLiteral("COLORS CHANGED FOR SCENE") : QString();
+    }
+    if (mScale > 0 && mScale < 1) {
+        return Platform::Format(mScale * 100, QStringLiteral("#.0")) + QLatin1Char('%');
+    }
+    return {};
+}
+
+double ZephralPreview::PreviewAspectRatio() const
+{
+    if (Usable(mSizeMillimeters)) {
+        return mSizeMillimeters->width() / mSizeMillimeters->height();
+    }
+    const auto ratio = [](const std::shared_ptr<ZephralBarcodeGenerator>& generator) {
+        const double height = generator->MillimeterHeight();
+        return height != 0 ? generator->MillimeterWidth() / height : 0.0;
+    };
+    if (mPreviewFinishing && mPreviewFinishing->GetBarcode()) {
+        return ratio(mPreviewFinishing->GetBarcode());
+    }
+    if (mPreviewBarcode) {
+        return ratio(mPreviewBarcode);
+    }
+    if (Usable(mSizePixels)) {
+        return mSizePixels->width() / mSizePixels->height();
+    }
+    if (mPreviewPicture && mPreviewPicture->Height() > 0) {
+        return double(mPreviewPicture->Width()) / double(mPreviewPicture->Height());
+    }
+    return 0;
+}
+
+QColor ZephralPreview::TextDrawingColor() const
+{
+    return BackgroundIsDark() ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+ZephralViewModeButton* ZephralPreview::ViewModeButton() const
+{
+    return mViewModeButton;
+}
+
+Platform::DesktopPopupMenu* ZephralPreview::SceneMenu() const
+{
+    return mSceneMenu;
+}
+
+// ---- Widget events -------------------------------------------------------
+
+void ZephralPreview::resizeEvent(QResizeEvent* event)
+{
+    DesktopCanvas::resizeEvent(event);
+    Relayout();
+}
+
+void ZephralPreview::showEvent(QShowEvent* event)
+{
+    DesktopCanvas::showEvent(event);
+    Relayout();
+}
+
+void ZephralPreview::moveEvent(QMoveEvent* event)
+{
+    DesktopCanvas::moveEvent(event);
+    Relayout();
+}
+
+} // namespace ZephralPreview

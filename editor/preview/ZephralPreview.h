@@ -1,0 +1,274 @@
+#pragma once
+// The barcode preview: a canvas that shows an artwork layer, a bare encoder or
+// a ready picture at physical scale (131 points per printed inch, shrunk to fit,
+// never enlarged) over a blank, checkerboard or animated background, with its
+// scale and dimensions lines, border lines and optional view controls.
+//
+// The picture is rendered once per SetPreview; paints only draw it. Setters do
+// nothing for an unchanged value and otherwise ask for one deferred repaint.
+// The layout rectangles are pure arithmetic worked out for each paint; the
+// view controls (widgets of the window) are moved on resize, show and layout
+// changes, never from a paint.
+
+#include "catalogue/PreviewSettings.h"
+#include "platform/forms/Appearance.h"
+#include "platform/forms/DesktopCanvas.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ArtisticLayer;
+class QPainter;
+class ZephralBarcodeGenerator;
+
+namespace Platform {
+class DesktopPopupMenu;
+class DesktopProgressWheel;
+class Picture;
+class Timer;
+} // namespace Platform
+
+namespace PhysicalPreview {
+class Scene;
+}
+
+namespace ZephralPreview {
+
+// Colour of the Blank background.
+enum class BackgroundColors : std::int64_t { Auto = 0, Light = 1, Dark = 2 };
+
+class ZephralViewModeButton;
+
+class ZephralPreview : public Platform::DesktopCanvas, public Platform::AppearanceChangedHandler {
+    Q_OBJECT
+public:
+    // How the view controls are made to look against the background.
+    enum class ForcedAppearance { None, Light, Dark };
+
+    explicit ZephralPreview(QWidget* parent = nullptr);
+    ~ZephralPreview() override;
+
+    // Shows a layer, a bare encoder or a picture; scale is the backing scale the
+    // picture is made for (0, negative or not a number give 1). Rendering
+    // failures leave no picture; size failures pass to the caller. No content is
+    // a NilObjectException, after the previous content was dropped.
+    virtual void SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error);
+    virtual void SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
+                            const QString& error);
+    virtual void SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale, const QString& error);
+
+    void AppearanceChanged() override;
+
+    BackgroundColors BackgroundColor() const { return mBackgroundColor; }
+    void SetBackgroundColor(BackgroundColors value);
+    // True only with all four sides on; setting always repaints.
+    bool Border() const;
+    void SetBorder(bool value);
+    bool BorderBottom() const { return mBorderBottom; }
+    void SetBorderBottom(bool value);
+    bool BorderLeft() const { return mBorderLeft; }
+    void SetBorderLeft(bool value);
+    bool BorderRight() const { return mBorderRight; }
+    void SetBorderRight(bool value);
+    bool BorderTop() const { return mBorderTop; }
+    void SetBorderTop(bool value);
+    CheckerboardStyles CheckerboardStyle() const { return mCheckerboardStyle; }
+    void SetCheckerboardStyle(CheckerboardStyles value);
+    QString ErrorMessage() const { return mErrorMessage; }
+    // Unchanged when equal ignoring letter case.
+    void SetErrorMessage(const QString& value);
+    std::shared_ptr<ZephralBarcodeGenerator> PreviewBarcode() const { return mPreviewBarcode; }
+    void SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGenerator>& value);
+    std::shared_ptr<ArtisticLayer> PreviewFinishing() const { return mPreviewFinishing; }
+    void SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value);
+    std::shared_ptr<Platform::Picture> PreviewPicture() const { return mPreviewPicture; }
+    void SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value);
+    double ScaleFactor() const { return mScaleFactor; }
+    void SetScaleFactor(double value);
+    bool ShowControls() const { return mShowControls; }
+    void SetShowControls(bool value);
+    bool ShowDimensions() const { return mShowDimensions; }
+    void SetShowDimensions(bool value);
+    bool ShowScale() const { return mShowScale; }
+    void SetShowScale(bool value);
+    std::optional<QSizeF> SizeMillimeters() const { return mSizeMillimeters; }
+    void SetSizeMillimeters(const std::optional<QSizeF>& value);
+    std::optional<QSizeF> SizePixels() const { return mSizePixels; }
+    void SetSizePixels(const std::optional<QSizeF>& value);
+    // Raises nothing; only a click on the dimensions line raises UnitChanged.
+    Units Unit() const { return mUnit; }
+    void SetUnit(Units value);
+    ViewModes ViewMode() const { return mViewMode; }
+    void SetViewMode(ViewModes value);
+
+    // Scene state. Scenes are loaded by the scene view; without them no index
+    // can be selected and the scene tests read False.
+    std::int64_t SceneCount() const { return static_cast<std::int64_t>(mScenes.size()); }
+    std::int64_t SceneFirstIndex() const { return 0; }
+    std::int64_t SceneLastIndex() const { return SceneCount() - 1; }
+    std::int64_t SceneIndex() const { return mSceneIndex; }
+    void SetSceneIndex(std::int64_t value);
+    bool SceneInterpolationToPreferredScale() const { return mSceneInterpolationToPreferredScale; }
+    void SetSceneInterpolationToPreferredScale(bool value);
+    bool SceneIsActive() const;
+    bool SceneIsToScale() const;
+    bool SceneHasForcedColors() const;
+    bool SceneThreadProgressVisible() const;
+    void SetSceneThreadProgressVisible(bool value);
+
+    // Display values, worked out on every read.
+    QString DimensionsDisplayValue() const;
+    QString ScaleDisplayValue() const;
+    double PreviewAspectRatio() const;
+    QColor TextDrawingColor() const;
+    bool BackgroundIsCheckerboard() const;
+    bool BackgroundIsDark() const;
+    bool BackgroundIsFun() const;
+
+    // The on-screen scale of the last paint (1 unless the picture was shrunk).
+    double Scale() const { return mScale; }
+    // Layout of the last paint or layout, in the control's points.
+    std::optional<QRectF> ContentRect() const { return mContentRect; }
+    std::optional<QRectF> ControlsRect() const { return mControlsRect; }
+    std::optional<QRectF> DimensionsRect() const { return mDimensionsRect; }
+    std::optional<QRectF> ScaleRect() const { return mScaleRect; }
+    std::optional<QRectF> ViewRect() const { return mViewRect; }
+
+    ZephralViewModeButton* ViewModeButton() const;
+    Platform::DesktopPopupMenu* SceneMenu() const;
+    ForcedAppearance ViewControlsAppearance() const { return mControlsAppearance; }
+
+    // The Fun animation: the timer exists only while it runs.
+    bool FunRunning() const { return mFunTimer != nullptr; }
+    std::int64_t FunColorsIndex() const { return mFunColorsIndex; }
+    static std::int64_t FunColorCount();
+    static const std::vector<QColor>& FunColorsLight();
+    static const std::vector<QColor>& FunColorsDark();
+    // Whether a checkerboard tile is cached.
+    bool HasCheckerboardTile() const { return !mCheckerboardBitmap.isNull(); }
+
+    // Fills width by height with a checkerboard of squares of size from origin:
+    // first owns the square at the origin, second every other one.
+    static void DrawCheckerboard(QPainter& painter, const QSizeF& area, const QColor& first,
+                                 const QColor& second, double size, QPointF origin = {});
+    // Draws the control's background into its window's strip behind the top
+    // of the control, down to the bottom of the controls row.
+    virtual void DrawControlBackgroundToWindow(QPainter& windowPainter);
+
+    // Scale that a window's backing scale gives a preview: clamped to 1..2.
+    static double ClampedScale(double backingScale);
+
+signals:
+    void Closing();
+    void DrawingScaleChanged(double scale);
+    void ScaleFactorChanged();
+    void SceneThreadCompleted(double microseconds);
+    void SceneThreadStarted();
+    void SceneThreadStopped();
+    void UnitChanged();
+    void ViewChanged();
+
+protected:
+    // The control opens: defaults, then OpeningEvent.
+    void RaiseOpening() final;
+    // Runs after the defaults; raises Opening. Variants apply their preferences first.
+    virtual void OpeningEvent();
+    virtual void ClosingEvent();
+    void ScaleFactorChangedEvent();
+
+    bool MouseDown(double x, double y) override;
+    void MouseMove(double x, double y) override;
+    void MouseExit() override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void Redraw();
+    void SetDefaults();
+    void ResetPreviewCache(bool dropWarped);
+    void StorePreviewScale(double scale, const QString& error);
+
+    // Painting.
+    void ComputeRects();
+    void DrawBackground(QPainter& painter);
+    void DrawBarcode(QPainter& painter);
+    void DrawErrorMessage(QPainter& painter);
+    void DrawText(QPainter& painter);
+    void DrawBorder(QPainter& painter);
+    void NextUnit();
+    QFont LineFont() const;
+
+    // Backgrounds.
+    void FunStart();
+    void FunStop();
+    void FunNext();
+    static void FunColorsPopulate();
+    std::pair<QColor, QColor> CheckerboardColors() const;
+    QColor BlankColor() const;
+
+    // View controls.
+    void ViewControlsAdd();
+    void ViewControlsClose();
+    void ViewControlsUpdate();
+    void ViewControlsFitWithinControlsRect();
+    void ViewControlsSetAppearance();
+    void SceneMenuShowHide();
+    void ViewModeButtonPressed();
+    // Layout rectangles and the view controls' places, outside paints.
+    void Relayout();
+
+    std::optional<QRectF> mContentRect;
+    std::optional<QRectF> mControlsRect;
+    std::optional<QRectF> mDimensionsRect;
+    std::optional<QRectF> mScaleRect;
+    std::optional<QRectF> mViewRect;
+    std::int64_t mFunColorsIndex = 0;
+    Platform::Timer* mFunTimer = nullptr;
+    double mLastScale = -1.0;
+    BackgroundColors mBackgroundColor = BackgroundColors::Auto;
+    bool mBorderBottom = true;
+    bool mBorderLeft = true;
+    bool mBorderRight = true;
+    bool mBorderTop = true;
+    QPixmap mCheckerboardBitmap;
+    CheckerboardStyles mCheckerboardStyle = CheckerboardStyles::Auto;
+    QString mErrorMessage;
+    std::shared_ptr<ZephralBarcodeGenerator> mPreviewBarcode;
+    std::shared_ptr<ArtisticLayer> mPreviewFinishing;
+    std::shared_ptr<Platform::Picture> mPreviewPicture;
+    double mScaleFactor = 1.0;
+    std::int64_t mSceneIndex = -1;
+    bool mSceneInterpolationToPreferredScale = true;
+    bool mShowControls = false;
+    bool mShowDimensions = false;
+    bool mShowScale = false;
+    std::optional<QSizeF> mSizeMillimeters;
+    std::optional<QSizeF> mSizePixels;
+    Units mUnit = Units::Millimeters;
+    ViewModes mViewMode = ViewModes::Blank;
+    double mScale = 0;
+    std::vector<std::shared_ptr<PhysicalPreview::Scene>> mScenes;
+    QPointer<Platform::DesktopPopupMenu> mSceneMenu;
+    std::optional<QSizeF> mSceneMenuDesiredSize;
+    QPointer<Platform::DesktopProgressWheel> mSceneThreadProgressWheel;
+    bool mTransformedPreviewCacheIsCurrent = false;
+    QPointer<ZephralViewModeButton> mViewModeButton;
+    ForcedAppearance mControlsAppearance = ForcedAppearance::None;
+    QMetaObject::Connection mWindowClosing;
+    bool mClosed = false;
+};
+
+} // namespace ZephralPreview

@@ -1,0 +1,599 @@
+#include "editor/preview/PreviewUpdater.h"
+#include "editor/preview/ZephralPreview.h"
+#include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/preview/ZephralViewModeButton.h"
+
+#include "engine/ArtisticLayer.h"
+#include "engine/PictureFunctions.h"
+#include "engine/ZephralColor.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopWindow.h"
+#include "platform/Numbers.h"
+#include "platform/UserDefaultsFile.h"
+#include "platform/UserDefaultsStore.h"
+#include "settings/NSUserDefaults.h"
+#include "settings/Preferences.h"
+#include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace ZephralPreview;
+using ZP = ZephralPreview::ZephralPreview;
+
+namespace {
+
+const QColor Light(0xFF, 0xFF, 0xFF), LightAlt(0xEE, 0xEE, 0xEE), Dark(0x20, 0x20, 0x20), DarkAlt(0x30, 0x30, 0x30),
+    Medium(0xCC, 0xCC, 0xCC);
+
+// A window holding one preview at the given place.
+template <class Preview = ZP>
+class Host : public Platform::DesktopWindow {
+public:
+    Host(QRect place, QSize size) : mPlace(place) { SetContentSize(size.width(), size.height()); }
+    Preview* preview = nullptr;
+
+protected:
+    void CreateControls() override
+    {
+        preview = new Preview(ContentArea());
+        preview->SetName(QStringLiteral("Preview"));
+        preview->SetBounds(mPlace.x(), mPlace.y(), mPlace.width(), mPlace.height());
+        preview->SetShowDimensions(true);
+        preview->SetShowScale(true);
+        AddControl(preview);
+    }
+
+private:
+    QRect mPlace;
+};
+
+std::shared_ptr<ZephralEAN13> Ean(std::int64_t dpi = 300)
+{
+    auto ean = std::make_shared<ZephralEAN13>();
+    ean->SetValue(QStringLiteral("4006381333931"));
+    ean->SetAddOn(QStringLiteral("52495"));
+    ean->SetDPI(dpi);
+    return ean;
+}
+
+QImage Grab(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor Pixel(const QImage& image, int x, int y)
+{
+    return QColor(image.pixel(x, y));
+}
+
+// Dark or light appearance for the duration of a test.
+class AppearanceScope {
+public:
+    explicit AppearanceScope(bool dark) : mSaved(QApplication::palette())
+    {
+        QPalette palette = mSaved;
+        palette.setColor(QPalette::Window, dark ? QColor(0x28, 0x28, 0x28) : QColor(0xEC, 0xEC, 0xEC));
+        QApplication::setPalette(palette);
+    }
+    ~AppearanceScope() { QApplication::setPalette(mSaved); }
+
+private:
+    QPalette mSaved;
+};
+
+class ZephralPreviewTest : public TestSupport::ApplicationFontsSuite {};
+
+TEST_F(ZephralPreviewTest, DimensionsLineInEachUnit)
+{
+    struct Case {
+        std::optional<QSizeF> millimeters;
+        std::optional<QSizeF> pixels;
+        Units unit;
+        QString expected;
+    };
+    const QString x = QStringLiteral(" \u00D7 ");
+    const Case cases[] = {
+        {QSizeF(50, 25), QSizeF(591, 296), Units::Millimeters, "50.000" + x + "25.000 mm"},
+        {QSizeF(50, 25), QSizeF(591, 296), Units::Inches, "1.969" + x + ".984 inches"},
+        {QSizeF(50, 25), QSizeF(591, 296), Units::Pixels, "591" + x + "296 pixels"},
+        {QSizeF(50, 25), std::nullopt, Units::Pixels, ""},
+        {std::nullopt, QSizeF(591, 296), Units::Millimeters, ""},
+        {QSizeF(0, 10), QSizeF(591, 296), Units::Inches, ""},
+    };
+    for (const Case& c : cases) {
+        ZP preview;
+        preview.SetSizeMillimeters(c.millimeters);
+        preview.SetSizePixels(c.pixels);
+        preview.SetUnit(c.unit);
+        EXPECT_EQ(preview.DimensionsDisplayValue(), c.expected) << c.expected.toStdString();
+    }
+    ZP fresh;
+    EXPECT_EQ(fresh.DimensionsDisplayValue(), QString());
+    EXPECT_EQ(fresh.ScaleDisplayValue(), QString());
+    EXPECT_EQ(fresh.PreviewAspectRatio(), 0.0);
+    EXPECT_EQ(fresh.ScaleFactor(), 1.0);
+}
+
+TEST_F(ZephralPreviewTest, ClickOnTheDimensionsLineCyclesTheUnit)
+{
+    Host<> host(QRect(0, 0, 500, 300), QSize(500, 300));
+    host.Show();
+    ZP* preview = host.preview;
+    preview->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QString());
+    QSignalSpy changed(preview, &ZP::UnitChanged);
+    Grab(preview); // a paint lays the lines out
+    ASSERT_TRUE(preview->DimensionsRect());
+    const QRectF line = *preview->DimensionsRect();
+    const QStringList expected = {QStringLiteral("inches"), QStringLiteral("pixels"), QStringLiteral("mm")};
+    const Units units[] = {Units::Inches, Units::Pixels, Units::Millimeters};
+    for (int i = 0; i < 3; ++i) {
+        Grab(preview);
+        const QRectF now = *preview->DimensionsRect();
+        QTest::mouseClick(preview, Qt::LeftButton, {}, now.center().toPoint());
+        EXPECT_EQ(preview->Unit(), units[i]);
+        EXPECT_TRUE(preview->DimensionsDisplayValue().endsWith(expected[i]));
+    }
+    EXPECT_EQ(changed.count(), 3);
+    // To the right of the text, the line does nothing; an owner taking the press stops the cycle.
+    Grab(preview);
+    QTest::mouseClick(preview, Qt::LeftButton, {},
+                      QPoint(int(preview->DimensionsRect()->right()) + 20, int(line.center().y())));
+    EXPECT_EQ(preview->Unit(), Units::Millimeters);
+    preview->MouseDownHandler = [](double, double) { return true; };
+    QTest::mouseClick(preview, Qt::LeftButton, {}, preview->DimensionsRect()->center().toPoint());
+    EXPECT_EQ(preview->Unit(), Units::Millimeters);
+    EXPECT_EQ(changed.count(), 3);
+    // Setting the unit raises nothing.
+    preview->SetUnit(Units::Pixels);
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(ZephralPreviewTest, BarcodeAtPhysicalScaleAndShrunkToFit)
+{
+    struct Case {
+        QSize size;
+        bool shrunk;
+    };
+    for (const Case c : {Case{QSize(700, 400), false}, Case{QSize(260, 200), true}}) {
+        Host<> host(QRect(10, 10, c.size.width(), c.size.height()), c.size + QSize(20, 20));
+        host.Show();
+        ZP* preview = host.preview;
+        auto layer = std::make_shared<ArtisticLayer>(Ean());
+        QSignalSpy scaleChanged(preview, &ZP::DrawingScaleChanged);
+        preview->SetPreview(layer, 1, QString());
+        const QImage shot = Grab(preview);
+        ASSERT_TRUE(preview->PreviewPicture());
+        // 131 points per inch at scale 1: the symbol's millimetres give its width.
+        const double natural = preview->PreviewPicture()->Width();
+        EXPECT_NEAR(natural, std::round(std::ceil(layer->MillimeterWidth() / 25.4 * 262 - 1e-8) * 0.5), 0.5);
+        const QRectF view = *preview->ViewRect();
+        const double expectedScale = std::min(
+            {1.0, view.width() / natural, view.height() / double(preview->PreviewPicture()->Height())});
+        EXPECT_DOUBLE_EQ(preview->Scale(), expectedScale);
+        EXPECT_EQ(c.shrunk, expectedScale < 1);
+        ASSERT_GE(scaleChanged.count(), 1);
+        EXPECT_DOUBLE_EQ(scaleChanged.last().at(0).toDouble(), expectedScale);
+        if (c.shrunk) {
+            EXPECT_EQ(preview->ScaleDisplayValue(), Platform::Format(expectedScale * 100, QStringLiteral("#.0")) + "%");
+        } else {
+            EXPECT_EQ(preview->ScaleDisplayValue(), QString());
+            const TestSupport::Decoded read = TestSupport::DecodeOne(shot);
+            EXPECT_TRUE(read.valid);
+            EXPECT_EQ(read.text, QStringLiteral("4006381333931 52495"));
+        }
+    }
+}
+
+TEST_F(ZephralPreviewTest, RendersAtTheGivenScaleClampedForTheWindow)
+{
+    struct Case {
+        double scale;
+        double stored;
+    };
+    const Case cases[] = {{1, 1}, {1.5, 1.5}, {2, 2}, {0, 1}, {-2, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}};
+    auto layer = std::make_shared<ArtisticLayer>(Ean());
+    const auto at262 = PictureFunctions::BarcodePicture(layer, 262);
+    ASSERT_TRUE(at262);
+    for (const Case& c : cases) {
+        ZP preview;
+        preview.SetPreview(layer, c.scale, QString());
+        EXPECT_EQ(preview.ScaleFactor(), c.stored);
+        ASSERT_TRUE(preview.PreviewPicture());
+        EXPECT_EQ(preview.PreviewPicture()->Width(), int(std::round(at262->Width() * c.stored * 0.5)));
+        EXPECT_EQ(preview.PreviewPicture()->Height(), int(std::round(at262->Height() * c.stored * 0.5)));
+    }
+    const std::pair<double, double> clamps[] = {{0.5, 1}, {1, 1}, {1.5, 1.5}, {2, 2}, {3, 2}};
+    for (const auto& [backing, expected] : clamps) {
+        EXPECT_EQ(ZP::ClampedScale(backing), expected);
+    }
+}
+
+TEST_F(ZephralPreviewTest, AnEncoderWithoutResolutionStillDraws)
+{
+    ZP preview;
+    preview.SetPreview(std::make_shared<ArtisticLayer>(Ean(0)), 2, QString());
+    ASSERT_TRUE(preview.PreviewPicture());
+    const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(preview.PreviewPicture()->Image(), 40));
+    EXPECT_EQ(read.text, QStringLiteral("4006381333931 52495"));
+}
+
+TEST_F(ZephralPreviewTest, BorderLinesFollowThePlaceInTheWindow)
+{
+    struct Case {
+        QRect place;
+        bool left, top, right, bottom;
+    };
+    const QSize window(300, 200);
+    const Case cases[] = {
+        {QRect(0, 0, 300, 200), false, false, false, false},
+        {QRect(10, 10, 200, 100), true, true, true, true},
+        {QRect(0, 0, 299, 198), false, false, false, true}, // right edge one short: still off
+        {QRect(20, 0, 280, 200), true, false, false, false},
+    };
+    const QColor line(184, 184, 184);
+    for (const Case& c : cases) {
+        Host<> host(c.place, window);
+        host.Show();
+        ZP* p = host.preview;
+        EXPECT_EQ(p->BorderLeft(), c.left);
+        EXPECT_EQ(p->BorderTop(), c.top);
+        EXPECT_EQ(p->BorderRight(), c.right);
+        EXPECT_EQ(p->BorderBottom(), c.bottom);
+        EXPECT_EQ(p->Border(), c.left && c.top && c.right && c.bottom);
+        const QImage shot = Grab(p);
+        const int midX = shot.width() / 2, midY = shot.height() / 3;
+        EXPECT_EQ(Pixel(shot, 0, midY) == line, c.left);
+        EXPECT_EQ(Pixel(shot, midX, 0) == line, c.top);
+        EXPECT_EQ(Pixel(shot, shot.width() - 1, midY) == line, c.right);
+        EXPECT_EQ(Pixel(shot, midX, shot.height() - 1) == line, c.bottom);
+    }
+}
+
+TEST_F(ZephralPreviewTest, ErrorMessageReplacesTheBarcode)
+{
+    Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
+    host.Show();
+    ZP* p = host.preview;
+    p->SetShowDimensions(false); // its black text aside, nothing is black
+    p->SetShowScale(false);
+    p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QStringLiteral("Value is too short."));
+    const QImage shot = Grab(p);
+    EXPECT_TRUE(p->PreviewPicture()); // rendered all the same
+    int grey = 0, black = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = Pixel(shot, x, y);
+            grey += c == QColor(200, 200, 200);
+            black += c == QColor(0, 0, 0);
+        }
+    }
+    EXPECT_GT(grey, 50);
+    EXPECT_EQ(black, 0);
+    EXPECT_EQ(p->Scale(), 1.0);
+    // Equal ignoring case is no change.
+    p->SetErrorMessage(QStringLiteral("VALUE IS TOO SHORT."));
+    EXPECT_EQ(p->ErrorMessage(), QStringLiteral("Value is too short."));
+}
+
+TEST_F(ZephralPreviewTest, BackgroundColoursByStyleAndAppearance)
+{
+    struct Case {
+        ViewModes mode;
+        CheckerboardStyles style;
+        bool dark;
+        QColor first;
+        QColor second; // invalid: the Fun colour at the current index
+        bool backgroundDark;
+    };
+    const Case cases[] = {
+        {ViewModes::Blank, CheckerboardStyles::Auto, false, Light, Light, false},
+        {ViewModes::Blank, CheckerboardStyles::Dark, true, Dark, Dark, true},
+        {ViewModes::Checkerboard, CheckerboardStyles::Auto, false, Light, LightAlt, false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Auto, true, Dark, DarkAlt, true},
+        {ViewModes::Checkerboard, CheckerboardStyles::Light, true, Light, LightAlt, false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Dark, false, Dark, DarkAlt, true},
+        {ViewModes::Checkerboard, CheckerboardStyles::LightMedium, true, Light, Medium, false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Fun, false, Light, QColor(), false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Fun, true, Dark, QColor(), true},
+        {ViewModes::Scene, CheckerboardStyles::FunPlus, false, Light, QColor(), false},
+        {ViewModes::Scene, CheckerboardStyles::LightMedium, false, Light, Medium, false},
+    };
+    Platform::ManualTimerClock clock;
+    for (const Case& c : cases) {
+        AppearanceScope appearance(c.dark);
+        Host<> host(QRect(10, 10, 200, 150), QSize(220, 170));
+        host.Show();
+        ZP* p = host.preview;
+        p->SetCheckerboardStyle(c.style);
+        p->SetViewMode(c.mode);
+        clock.Advance(33 * 3); // Fun styles move on three colours
+        const QImage shot = Grab(p);
+        const bool fun = c.style == CheckerboardStyles::Fun || c.style == CheckerboardStyles::FunPlus;
+        QColor second = c.second;
+        if (fun) {
+            EXPECT_EQ(p->FunColorsIndex(), 3);
+            second = (c.dark ? ZP::FunColorsDark() : ZP::FunColorsLight())[3];
+        }
+        // Squares of 8 points from just inside the border lines.
+        EXPECT_EQ(Pixel(shot, 1 + 3, 1 + 3), c.first);
+        EXPECT_EQ(Pixel(shot, 1 + 8 + 3, 1 + 3), second);
+        EXPECT_EQ(Pixel(shot, 1 + 3, 1 + 8 + 3), second);
+        EXPECT_EQ(Pixel(shot, 1 + 8 + 3, 1 + 8 + 3), c.first);
+        EXPECT_EQ(Pixel(shot, 1 + 96 + 3, 1 + 96 + 3), c.first); // the tile repeats without a seam
+        EXPECT_EQ(p->BackgroundIsDark(), c.backgroundDark);
+        EXPECT_EQ(p->TextDrawingColor(), c.backgroundDark ? QColor(255, 255, 255) : QColor(0, 0, 0));
+        EXPECT_EQ(Pixel(shot, 0, 50), c.backgroundDark ? QColor(17, 17, 17) : QColor(184, 184, 184));
+    }
+}
+
+TEST_F(ZephralPreviewTest, FunColoursAreLimitedToTheColourRange)
+{
+    ZP first;
+    ASSERT_EQ(ZP::FunColorCount(), 60);
+    ASSERT_EQ(ZP::FunColorsLight().size(), 60u);
+    ASSERT_EQ(ZP::FunColorsDark().size(), 60u);
+    // Entry 0 is pure red's chromaticity at L* 100 and 20, outside sRGB: each
+    // channel is the Lab conversion limited to 0..255.
+    double l = 0, a = 0, b = 0;
+    ZephralColor::RGBToLab(255, 0, 0, l, a, b);
+    for (const auto& [lightness, table] :
+         {std::pair(100.0, ZP::FunColorsLight()), std::pair(20.0, ZP::FunColorsDark())}) {
+        std::int64_t r = 0, g = 0, bl = 0;
+        ZephralColor::LabToRGB(lightness, a, b, r, g, bl);
+        EXPECT_TRUE(r > 255 || g > 255 || bl > 255 || r < 0 || g < 0 || bl < 0);
+        const auto clamp = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, 255)); };
+        EXPECT_EQ(table[0], QColor(clamp(r), clamp(g), clamp(bl)));
+        for (const QColor& colour : table) {
+            EXPECT_TRUE(colour.isValid());
+        }
+    }
+    const std::vector<QColor> kept = ZP::FunColorsLight();
+    ZP second;
+    EXPECT_EQ(ZP::FunColorsLight(), kept);
+}
+
+TEST_F(ZephralPreviewTest, FunAnimationRunsOnlyWhileAFunStyleIsShown)
+{
+    Platform::ManualTimerClock clock;
+    Host<> host(QRect(10, 10, 200, 150), QSize(220, 170));
+    host.Show();
+    ZP* p = host.preview;
+    struct Step {
+        ViewModes mode;
+        CheckerboardStyles style;
+        bool running;
+    };
+    const Step steps[] = {
+        {ViewModes::Blank, CheckerboardStyles::Fun, false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Fun, true},
+        {ViewModes::Checkerboard, CheckerboardStyles::FunPlus, true},
+        {ViewModes::Scene, CheckerboardStyles::FunPlus, true},
+        {ViewModes::Scene, CheckerboardStyles::Light, false},
+        {ViewModes::Checkerboard, CheckerboardStyles::Fun, true},
+        {ViewModes::Blank, CheckerboardStyles::Fun, false},
+    };
+    std::int64_t index = 0;
+    for (const Step& s : steps) {
+        p->SetCheckerboardStyle(s.style);
+        p->SetViewMode(s.mode);
+        EXPECT_EQ(p->FunRunning(), s.running);
+        clock.Advance(33);
+        index = s.running ? (index + 1) % 60 : index;
+        EXPECT_EQ(p->FunColorsIndex(), index); // never reset
+    }
+    p->SetViewMode(ViewModes::Checkerboard);
+    clock.Advance(33 * 60);
+    EXPECT_EQ(p->FunColorsIndex(), index); // a full cycle comes back
+    host.Close();
+    EXPECT_FALSE(p->FunRunning());
+}
+
+class PreviewPreferencesTest : public ZephralPreviewTest {
+protected:
+    void SetUp() override
+    {
+        Preferences::SetStoreFactoryForTesting([path = folder.filePath(QStringLiteral("prefs.json"))] {
+            return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
+                std::make_shared<Platform::UserDefaultsFile>(path)));
+        });
+        Preferences::Load();
+    }
+    void TearDown() override { Preferences::SetStoreFactoryForTesting(nullptr); }
+    QTemporaryDir folder;
+};
+
+TEST_F(PreviewPreferencesTest, VariantsOpenWithTheStoredPreferences)
+{
+    struct Case {
+        std::int64_t storedMode;
+        ViewModes editor;
+        ViewModes sheet;
+        int editorChanges;
+    };
+    const Case cases[] = {
+        {2, ViewModes::Scene, ViewModes::Checkerboard, 1},
+        {1, ViewModes::Checkerboard, ViewModes::Checkerboard, 1},
+        {0, ViewModes::Blank, ViewModes::Blank, 0},
+        {7, ViewModes::Blank, ViewModes::Blank, 0},
+    };
+    for (const Case& c : cases) {
+        Preferences::Prefs()->SetIntegerValue(QStringLiteral("ViewMode"), c.storedMode);
+        Preferences::Prefs()->SetIntegerValue(QStringLiteral("CheckerboardStyle"), 3);
+        Preferences::Prefs()->SetStringValue(QStringLiteral("PreviewUnits"), QStringLiteral("inch"));
+        Host<ZephralPreviewEditor> editor(QRect(0, 0, 200, 100), QSize(200, 100));
+        Host<ZephralPreviewSettings> sheet(QRect(0, 0, 200, 100), QSize(200, 100));
+        editor.Build();
+        sheet.Build();
+        QSignalSpy editorChanged(editor.preview, &ZP::ViewChanged);
+        QSignalSpy opened(editor.preview, &ZP::Opening);
+        editor.Show();
+        sheet.Show();
+        EXPECT_EQ(editor.preview->ViewMode(), c.editor);
+        EXPECT_EQ(sheet.preview->ViewMode(), c.sheet);
+        EXPECT_EQ(editorChanged.count(), c.editorChanges);
+        EXPECT_EQ(opened.count(), 1);
+        for (ZP* p : {static_cast<ZP*>(editor.preview), static_cast<ZP*>(sheet.preview)}) {
+            EXPECT_EQ(p->CheckerboardStyle(), CheckerboardStyles::LightMedium);
+            EXPECT_EQ(p->Unit(), Units::Inches);
+        }
+    }
+}
+
+TEST_F(ZephralPreviewTest, ViewModeButtonReflectsAndSetsTheMode)
+{
+    // Before opening the button has no segments and ignores both settings.
+    ZephralViewModeButton loose;
+    loose.SetHasScene(true);
+    loose.SetViewMode(ViewModes::Checkerboard);
+    EXPECT_EQ(loose.SegmentCount(), 0);
+    EXPECT_EQ(loose.ViewMode(), ViewModes::Blank);
+
+    Host<> host(QRect(0, 0, 400, 250), QSize(400, 250));
+    host.Show();
+    ZP* p = host.preview;
+    p->SetShowControls(true);
+    ZephralViewModeButton* button = p->ViewModeButton();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(p->SceneMenu());
+    EXPECT_EQ(button->SegmentCount(), 2); // no scenes
+    EXPECT_FALSE(button->HasScene());
+    EXPECT_FALSE(p->SceneMenu()->Visible());
+    EXPECT_EQ(button->Height(), 24);
+    EXPECT_EQ(button->Left(), 6);
+    EXPECT_EQ(button->Top(), 6);
+
+    QSignalSpy changed(p, &ZP::ViewChanged);
+    p->SetViewMode(ViewModes::Checkerboard);
+    EXPECT_EQ(button->ViewMode(), ViewModes::Checkerboard);
+    button->Pressed(0); // as a click does, after selecting the segment
+    EXPECT_EQ(p->ViewMode(), ViewModes::Checkerboard); // the selection did not move
+    button->SetSelectedSegmentIndex(0);
+    emit button->Pressed(0);
+    EXPECT_EQ(p->ViewMode(), ViewModes::Blank);
+    EXPECT_EQ(changed.count(), 2);
+    // Scene is not offered: the button keeps its selection.
+    button->SetViewMode(ViewModes::Scene);
+    EXPECT_EQ(button->ViewMode(), ViewModes::Blank);
+
+    // The Scene segment comes and goes with HasScene.
+    button->SetHasScene(true);
+    button->SetHasScene(true);
+    EXPECT_EQ(button->SegmentCount(), 3);
+    button->SetViewMode(ViewModes::Scene);
+    EXPECT_EQ(button->ViewMode(), ViewModes::Scene);
+    button->SetHasScene(false);
+    EXPECT_EQ(button->SegmentCount(), 2);
+    EXPECT_NE(button->ViewMode(), ViewModes::Scene);
+
+    p->SetShowControls(false);
+    EXPECT_FALSE(p->ViewModeButton());
+}
+
+TEST_F(ZephralPreviewTest, ViewControlsMoveOnResizeNotOnPaint)
+{
+    Host<> host(QRect(20, 30, 300, 200), QSize(400, 300));
+    host.Show();
+    ZP* p = host.preview;
+    p->SetShowControls(true);
+    ZephralViewModeButton* button = p->ViewModeButton();
+    ASSERT_TRUE(button);
+    // Inside the border line and the 6-point inset, in window coordinates.
+    EXPECT_EQ(button->Left(), 20 + 1 + 6);
+    EXPECT_EQ(button->Top(), 30 + 1 + 6);
+    button->SetBounds(150, 150, button->Width(), button->Height());
+    Grab(p);
+    p->repaint();
+    EXPECT_EQ(button->Left(), 150); // a paint moves nothing
+    p->SetBounds(40, 30, 300, 200);
+    EXPECT_EQ(button->Left(), 40 + 1 + 6);
+    EXPECT_EQ(button->Top(), 30 + 1 + 6);
+}
+
+TEST_F(ZephralPreviewTest, ABurstOfRequestsRendersOnce)
+{
+    Platform::ManualTimerClock clock;
+    Host<> host(QRect(0, 0, 300, 200), QSize(300, 200));
+    host.Show();
+    auto layer = std::make_shared<ArtisticLayer>(Ean());
+    int renders = 0;
+    PreviewUpdater updater(&host, [&] {
+        ++renders;
+        return layer;
+    });
+    updater.UpdatePreview(false); // the first request renders at once
+    EXPECT_EQ(renders, 1);
+    ASSERT_TRUE(host.preview->PreviewPicture());
+    EXPECT_EQ(host.preview->ScaleFactor(), PreviewUpdater::RenderScale(&host));
+    for (int i = 0; i < 5; ++i) {
+        updater.UpdatePreview(false);
+        clock.Advance(40);
+    }
+    EXPECT_EQ(renders, 1);
+    clock.Advance(59);
+    EXPECT_EQ(renders, 1);
+    clock.Advance(1); // 100 ms after the last request
+    EXPECT_EQ(renders, 2);
+    clock.Advance(500);
+    EXPECT_EQ(renders, 2);
+    updater.UpdatePreview(true);
+    EXPECT_EQ(renders, 3);
+}
+
+TEST_F(ZephralPreviewTest, ThePreviewCacheForgetsClosedWindows)
+{
+    auto* first = new Host<>(QRect(0, 0, 100, 100), QSize(100, 100));
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->Show();
+    QPointer<ZP> firstPreview = first->preview;
+    EXPECT_EQ(PreviewUpdater::GetZephralPreview(first), firstPreview.data());
+    first->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(firstPreview);
+    Host<> second(QRect(0, 0, 100, 100), QSize(100, 100));
+    second.Show();
+    EXPECT_EQ(PreviewUpdater::GetZephralPreview(&second), second.preview);
+    EXPECT_EQ(PreviewUpdater::GetZephralPreview(nullptr), nullptr);
+}
+
+TEST_F(ZephralPreviewTest, SetPreviewForms)
+{
+    ZP p;
+    auto layer = std::make_shared<ArtisticLayer>(Ean());
+    layer->SetMargins(true);
+    layer->SetMarginLeft(5);
+    p.SetPreview(layer, 1, QString());
+    EXPECT_EQ(p.PreviewFinishing(), layer);
+    EXPECT_EQ(p.PreviewBarcode(), layer->GetBarcode());
+    const QSizeF layerMillimeters = layer->MillimeterSize();
+    EXPECT_EQ(*p.SizeMillimeters(), layerMillimeters);
+    // A picture keeps the millimetres and takes its own pixels.
+    auto picture = std::make_shared<Platform::Picture>(30, 10);
+    p.SetPreview(picture, 2, QString());
+    EXPECT_EQ(*p.SizeMillimeters(), layerMillimeters);
+    EXPECT_EQ(*p.SizePixels(), QSizeF(30, 10));
+    EXPECT_FALSE(p.PreviewFinishing());
+    EXPECT_FALSE(p.PreviewBarcode());
+    EXPECT_EQ(p.PreviewPicture(), picture);
+    // A bare encoder measures the symbol alone.
+    auto ean = Ean();
+    p.SetPreview(std::shared_ptr<ZephralBarcodeGenerator>(ean), 1, QString());
+    EXPECT_EQ(*p.SizeMillimeters(), ean->MillimeterSize());
+    EXPECT_FALSE(p.PreviewFinishing());
+    EXPECT_THROW(p.SetPreview(std::shared_ptr<ArtisticLayer>(), 1, QString()), Platform::NilObjectException);
+    EXPECT_FALSE(p.PreviewBarcode());
+}
+
+} // namespace
