@@ -1,14 +1,18 @@
 // Writing one Code 128 barcode with its finishing: EPS with the settings
-// block, PNG at 300 DPI and TIFF, each into a fresh file; the PDF path (ps2pdf)
-// on its own.
+// block, PNG at 300 DPI and TIFF, each into a fresh file with its document
+// icon, as the application saves; the PDF path (ps2pdf) on its own. Then one
+// EAN-13 as tessaly-render writes it, without the icon.
 
 #include "engine/ArtisticLayer.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
+#include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
+#include "platform/Picture.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/code128/ZephralCode128.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +30,9 @@ struct Setup {
         static char name[] = "bench";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The icons go into a cache of the run's own, not the user's.
+        static QTemporaryDir cache;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
         OCRFonts::Load();
         ZephralFont::Reload();
@@ -47,10 +54,18 @@ std::shared_ptr<ArtisticLayer> MakeLayer()
     return layer;
 }
 
-template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
-void WriteFile(benchmark::State& state)
+std::shared_ptr<ArtisticLayer> MakeEAN13Layer()
 {
-    const auto layer = MakeLayer();
+    static Setup setup;
+    auto symbol = std::make_shared<ZephralEAN13>();
+    symbol->SetValue(QStringLiteral("4006381333931"));
+    symbol->SetDPI(300);
+    return std::make_shared<ArtisticLayer>(symbol);
+}
+
+template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
+void WriteFile(benchmark::State& state, const std::shared_ptr<ArtisticLayer>& layer)
+{
     QTemporaryDir dir;
     for (auto _ : state) {
         if (!Save(layer, QStringLiteral("bench"), dir.path())) state.SkipWithError("not written");
@@ -60,17 +75,41 @@ void WriteFile(benchmark::State& state)
     }
 }
 
-void WriteEPS(benchmark::State& state) { WriteFile<BarcodeOutput::SaveEPS>(state); }
-void WritePNG300(benchmark::State& state) { WriteFile<BarcodeOutput::SavePNG>(state); }
-void WriteTIFF300(benchmark::State& state) { WriteFile<BarcodeOutput::SaveTIFF>(state); }
+void WriteEPS(benchmark::State& state) { WriteFile<BarcodeOutput::SaveEPS>(state, MakeLayer()); }
+void WritePNG300(benchmark::State& state) { WriteFile<BarcodeOutput::SavePNG>(state, MakeLayer()); }
+void WriteTIFF300(benchmark::State& state) { WriteFile<BarcodeOutput::SaveTIFF>(state, MakeLayer()); }
 void WritePDF(benchmark::State& state)
 {
     if (!BarcodeOutput::PostScriptToPDF::Available()) {
         state.SkipWithError("no PostScript-to-PDF converter");
         return;
     }
-    WriteFile<BarcodeOutput::SavePDF>(state);
+    WriteFile<BarcodeOutput::SavePDF>(state, MakeLayer());
 }
+
+template <bool (*Save)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>
+void WriteWithoutIcon(benchmark::State& state)
+{
+    const auto layer = MakeEAN13Layer();
+    BarcodeOutput::SetDocumentIconsWritten(false);
+    WriteFile<Save>(state, layer);
+    BarcodeOutput::SetDocumentIconsWritten(true);
+}
+
+// The file's bytes alone: drawing and encoding, no file system.
+void EAN13PNG300Bytes(benchmark::State& state)
+{
+    const auto layer = MakeEAN13Layer();
+    for (auto _ : state) {
+        const auto picture = layer->GeneratePicture();
+        const QByteArray png = picture ? BarcodeOutput::PNG::Encoded(picture->Image()) : QByteArray();
+        if (png.isEmpty()) state.SkipWithError("no PNG");
+        benchmark::DoNotOptimize(png.constData());
+    }
+}
+
+void WriteEAN13PNG300(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SavePNG>(state); }
+void WriteEAN13EPS(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SaveEPS>(state); }
 
 } // namespace
 
@@ -78,3 +117,6 @@ BENCHMARK(WriteEPS)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePNG300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteTIFF300)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePDF)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EAN13PNG300Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteEAN13PNG300)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteEAN13EPS)->Unit(benchmark::kMillisecond);

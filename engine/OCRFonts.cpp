@@ -19,17 +19,12 @@ namespace OCRFonts {
 
 namespace {
 
-using Table = std::array<QString, LastCode + 1>;
-
 struct FaceState {
     bool activated = false;
     QString fontFile;
 };
 
 struct State {
-    Table a;
-    Table b;
-    bool glyphsLoaded = false;
     bool loaded = false;
     FaceState faceA;
     FaceState faceB;
@@ -51,31 +46,7 @@ const QString& Empty()
     return empty;
 }
 
-void ParseSource(const char* source, QChar letter, Table& table)
-{
-    QString text = QString::fromLatin1(source);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QString prefix = QStringLiteral("/") + letter;
-    const QStringList pieces = text.split(QStringLiteral("\n\n"));
-    for (const QString& piece : pieces) {
-        if (!piece.startsWith(prefix)) {
-            continue;
-        }
-        const qsizetype blank = piece.indexOf(QLatin1Char(' '), prefix.size());
-        bool ok = false;
-        const qint64 code = piece.mid(prefix.size(), blank < 0 ? -1 : blank - prefix.size()).toLongLong(&ok, 16);
-        if (ok && code >= 0 && code <= LastCode) {
-            table[static_cast<std::size_t>(code)] = piece;
-        }
-    }
-}
-
-const Table& TableOf(Face face)
-{
-    LoadGlyphs();
-    return face == Face::A ? S().a : S().b;
-}
+static_assert(Sources::TableSize == std::size_t(LastCode + 1));
 
 // Returns an empty text on success, else why the face stays unregistered.
 QString LoadFace(Face face, const QString& fontsFolder)
@@ -144,13 +115,9 @@ void LoadFonts()
 
 void LoadGlyphs()
 {
-    State& s = S();
-    if (s.glyphsLoaded) {
-        return;
-    }
-    ParseSource(Sources::GlyphSourceA, QLatin1Char('A'), s.a);
-    ParseSource(Sources::GlyphSourceB, QLatin1Char('B'), s.b);
-    s.glyphsLoaded = true;
+    // The tables come from the build in their final form.
+    Sources::GlyphsA();
+    Sources::GlyphsB();
 }
 
 bool FontActivate(const QString& fontFile)
@@ -199,7 +166,7 @@ const QString& Glyph(Face face, std::int64_t code)
     if (code < 0 || code > LastCode) {
         return Empty();
     }
-    return TableOf(face)[static_cast<std::size_t>(code)];
+    return (face == Face::A ? Sources::GlyphsA() : Sources::GlyphsB())[static_cast<std::size_t>(code)];
 }
 
 double Advance(Face face) { return face == Face::A ? Sources::AdvanceA : Sources::AdvanceB; }

@@ -31,9 +31,9 @@ inline const QString FontFileNameA = QStringLiteral("TessalyOCRA.ttf");
 inline const QString FontFileNameB = QStringLiteral("TessalyOCRB.ttf");
 inline const QString FontsItem = QStringLiteral("Fonts");
 
-// Registers both font files and fills both glyph tables, once per process.
-// A missing Fonts folder or file leaves that face unregistered and is logged
-// once; the glyph tables are filled regardless.
+// Registers both font files, once per process. A missing Fonts folder or file
+// leaves that face unregistered and is logged once; the glyph tables, built in,
+// serve regardless.
 void Load();
 
 // Unregisters the font files that Load registered.
@@ -49,7 +49,7 @@ bool FontActivate(const QString& fontFile);
 
 // Glyph procedure of a character code (Unicode code point), whole entry text;
 // empty where the face has none or the code is outside 0..256. The tables are
-// filled on first use if Load has not run.
+// built in and need no Load.
 const QString& A(std::int64_t code);
 const QString& B(std::int64_t code);
 const QString& Glyph(Face face, std::int64_t code);

@@ -1,11 +1,18 @@
 #pragma once
-// Glyph procedure sources of the two OCR faces, generated at build time by
-// tools/ocrglyphs from resources/Fonts (see OCRFonts.h for the entry form).
+// Glyph procedures of the two OCR faces, generated at build time by
+// tools/ocrglyphs from resources/Fonts (see OCRFonts.h for the entry form):
+// one entry per character code 0..256, empty where the face has none.
+
+#include <QString>
+#include <array>
+#include <cstddef>
 
 namespace OCRFonts::Sources {
 
-extern const char* const GlyphSourceA;
-extern const char* const GlyphSourceB;
+inline constexpr std::size_t TableSize = 257;
+
+const std::array<QString, TableSize>& GlyphsA();
+const std::array<QString, TableSize>& GlyphsB();
 
 // Advance width of every glyph of the face, in 1/1000 em.
 extern const double AdvanceA;

@@ -4,6 +4,7 @@
 #include "platform/FontSource.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,7 @@ const QString kOCRBPostScript = QStringLiteral("TessalyOCRB");
 
 struct Catalogue {
     bool Loaded = false;
+    std::function<void()> BeforeFirstLoad;
     QList<ZephralFont::Ptr> Fonts;
     ZephralFont::Ptr OCRA;
     ZephralFont::Ptr OCRB;
@@ -98,9 +100,17 @@ bool ZephralFont::Loaded()
     return Shared().Loaded;
 }
 
+void ZephralFont::SetBeforeFirstLoad(std::function<void()> setUp)
+{
+    Shared().BeforeFirstLoad = std::move(setUp);
+}
+
 void ZephralFont::Reload()
 {
     Catalogue& catalogue = Shared();
+    if (auto setUp = std::exchange(catalogue.BeforeFirstLoad, nullptr)) {
+        setUp();
+    }
     catalogue.Fonts.clear();
     catalogue.Loaded = false;
     for (const NimbiFont::Ptr& entry : NimbiFont::Fonts(false, false)) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ZephralFont {
@@ -42,6 +43,9 @@ public:
 
     static bool Loaded();
     static void Reload();
+    // Runs once, just before the catalogue is first read: a process that
+    // registers its own faces only when some text needs a font sets it.
+    static void SetBeforeFirstLoad(std::function<void()> setUp);
     static QList<Ptr> Fonts();
     // Exact (byte-for-byte) name lookups; InvalidArgumentException when none.
     static Ptr FontWithPostScriptName(const QString& name);

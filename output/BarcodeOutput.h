@@ -103,13 +103,24 @@ bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugges
 // "barcode.eps" (or the next free number) in folder, else in the private
 // folder: the EPS without its settings block.
 QString SaveTempEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder);
-// "barcode.pdf" in folder, else in the private folder.
+// "barcode.pdf" in folder, else in the private folder; with no document icon.
 QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder);
 // "barcode.png" in the private folder, drawn at dpi; the encoder's DPI and
 // width adjustment are put back afterwards.
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi);
 
 // ---- Document icons ----
+//
+// On Linux a document icon is the file's freedesktop thumbnail in the user's
+// cache. The savers write it for the file the user chose, once that file is in
+// its final place (the thumbnail names the path and its modification time),
+// and without syncing it to the disk. Temporary files get none: they are
+// moved or removed, and a thumbnail of theirs would never be found again.
+// A process that does not want the user's cache touched (tessaly-render)
+// turns them off.
+void SetDocumentIconsWritten(bool written);
+// On unless turned off.
+bool DocumentIconsWritten();
 
 // The picture shrunk (never enlarged) to fit and centred on a transparent
 // 128 x 128 canvas.

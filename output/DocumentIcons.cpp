@@ -1,5 +1,6 @@
 #include "output/BarcodeOutput.h"
 
+#include "output/PNGEncoder.h"
 #include "platform/Picture.h"
 
 #include <QCryptographicHash>
@@ -8,10 +9,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cmath>
+#include <cstdio>
 
 namespace BarcodeOutput {
 
@@ -40,26 +42,47 @@ QString DocumentIconFile(const QString& file)
                                 QStringLiteral(".png"));
 }
 
+namespace {
+
+bool gDocumentIconsWritten = true;
+
+} // namespace
+
+void SetDocumentIconsWritten(bool written)
+{
+    gDocumentIconsWritten = written;
+}
+
+bool DocumentIconsWritten()
+{
+    return gDocumentIconsWritten;
+}
+
 bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture)
 {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists() || info.isDir() || !picture || picture->Image().isNull()) return false;
-    QImage icon = DocumentIconImage(picture);
-    icon.setText(QStringLiteral("Thumb::URI"),
-                 QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded));
-    icon.setText(QStringLiteral("Thumb::MTime"), QString::number(info.lastModified().toSecsSinceEpoch()));
-    icon.setText(QStringLiteral("Software"), QStringLiteral("Tessaly"));
+    const QList<PNG::Text> texts = {
+        {QStringLiteral("Thumb::URI"), QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("Thumb::MTime"), QString::number(info.lastModified().toSecsSinceEpoch())},
+        {QStringLiteral("Software"), QStringLiteral("Tessaly")},
+    };
+    const QByteArray bytes = PNG::Encoded(DocumentIconImage(picture), texts);
+    if (bytes.isEmpty()) return false;
     const QString target = DocumentIconFile(file);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder)) return false;
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (!icon.save(&out, "PNG")) {
-        out.cancelWriting();
+    // A private file beside the thumbnail, renamed over it when complete. A
+    // thumbnail can always be made again, so it is not synced to the disk.
+    QTemporaryFile out(QDir(folder).filePath(QStringLiteral("tessaly-XXXXXX.png")));
+    if (!out.open()) return false;
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written || std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
         return false;
     }
-    if (!out.commit()) return false;
+    out.setAutoRemove(false);
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }

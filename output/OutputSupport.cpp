@@ -62,6 +62,7 @@ void ShowMessage(const QString& text)
 
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
 {
+    if (!DocumentIconsWritten()) return;
     try {
         SetDocumentIcon(file, PictureFunctions::BarcodePicture(layer, 200));
     } catch (const Platform::RuntimeException&) {

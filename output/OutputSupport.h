@@ -22,8 +22,8 @@ QString WriteNewFree(const QString& name, const QString& extension, const QStrin
 void ShowMessage(const QString& text);
 // The picture drawn on opaque white, 24-bit RGB, with its resolution kept.
 QImage Flattened(const QImage& picture);
-// Gives the written file the artwork drawn at 200 DPI as its icon; a failure
-// never fails the save.
+// Gives the written file, in its final place, the artwork drawn at 200 DPI as
+// its icon, unless icons are turned off; a failure never fails the save.
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer);
 // Dots per metre for a resolution in dots per inch.
 int DotsPerMeter(double dpi);

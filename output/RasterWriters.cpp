@@ -3,6 +3,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "output/OutputSupport.h"
+#include "output/PNGEncoder.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
@@ -214,7 +215,7 @@ bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
 {
     static const RasterFormat png{QStringLiteral("PNG"), QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"),
         MissingPicture::Reported, [](const Platform::Picture& picture, std::int64_t) {
-            return Encoded(WithResolution(picture), "PNG");
+            return PNG::Encoded(WithResolution(picture));
         }};
     return SaveRaster(layer, suggestedName, folder, png);
 }

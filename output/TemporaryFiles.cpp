@@ -3,10 +3,10 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "output/OutputSupport.h"
+#include "output/PNGEncoder.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,10 +62,7 @@ QString SaveTempPDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& 
     if (GetTempFile(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder)).isEmpty()) return {};
     const QByteArray pdf = GeneratePDFData(layer);
     if (pdf.isEmpty()) return {};
-    const QString file =
-        Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder), pdf);
-    if (!file.isEmpty()) Support::AttachDocumentIcon(file, layer);
-    return file;
+    return Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("pdf"), TargetFolder(folder), pdf);
 }
 
 QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
@@ -85,9 +82,7 @@ QString SaveTempPNG(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dp
                 QImage image = picture->Image();
                 image.setDotsPerMeterX(Support::DotsPerMeter(picture->HorizontalResolution()));
                 image.setDotsPerMeterY(Support::DotsPerMeter(picture->VerticalResolution()));
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                if (!image.save(&buffer, "PNG")) bytes.clear();
+                bytes = PNG::Encoded(image);
             }
         }
         if (!bytes.isEmpty()) {

@@ -51,9 +51,14 @@ void ZephralQRCode::SetXDimension(double value)
     mXDimension = (value >= 0.254 && value <= 2.286) ? value : DefaultXDimension;
 }
 
-std::vector<bool> ZephralQRCode::Encode() const
+const std::vector<bool>& ZephralQRCode::Encode() const
 {
-    std::vector<bool> modules;
+    if (mEncoding.made && mEncoding.level == mErrorCorrection && mEncoding.value == mValue) return mEncoding.modules;
+    mEncoding.made = true;
+    mEncoding.value = mValue;
+    mEncoding.level = mErrorCorrection;
+    std::vector<bool>& modules = mEncoding.modules;
+    modules.clear();
     if (mValue.isEmpty()) return modules;
     const auto level = static_cast<std::int64_t>(mErrorCorrection);
     // libqrencode does not check a level below L.
@@ -93,7 +98,7 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
 {
     if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
     if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
-    const std::vector<bool> modules = Encode();
+    const std::vector<bool>& modules = Encode();
     const std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(modules.size())));
     if (w < 1 || static_cast<std::size_t>(w * w) != modules.size()) return nullptr;
     const std::int64_t q = mLightMargins ? QuietZone : 0;

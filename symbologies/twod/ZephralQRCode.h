@@ -48,7 +48,9 @@ public:
 
 private:
     // Dark modules row by row from the top; empty when there is no symbol.
-    std::vector<bool> Encode() const;
+    // Kept for the value and level it was made from, so that the size and
+    // the drawing of one render share one encoding.
+    const std::vector<bool>& Encode() const;
     // Modules per side without the quiet zone; 0 when there is no symbol.
     std::int64_t ModuleWidth() const;
 
@@ -57,4 +59,12 @@ private:
     QString mApplication;
     QString mValue;
     double mXDimension = 0.762;
+
+    struct Encoding {
+        bool made = false;
+        QString value;
+        QRecLevel level = QRecLevel::LevelM;
+        std::vector<bool> modules;
+    };
+    mutable Encoding mEncoding;
 };

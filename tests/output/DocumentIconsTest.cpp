@@ -87,8 +87,22 @@ TEST_F(OutputTest, EverySaverGivesItsFileAnIcon)
         EXPECT_EQ(icon.size(), QSize(128, 128)) << s.name;
         QFile::remove(BarcodeOutput::DocumentIconFile(file));
     }
+    // A temporary file is moved or removed: a thumbnail of its path would be an orphan.
     const QString temporary = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("ICON-3")), mDir.path());
     ASSERT_FALSE(temporary.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(temporary)));
-    QFile::remove(BarcodeOutput::DocumentIconFile(temporary));
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(temporary)));
+}
+
+TEST_F(OutputTest, SaversWriteNoIconWhenIconsAreTurnedOff)
+{
+    ASSERT_TRUE(BarcodeOutput::DocumentIconsWritten());
+    BarcodeOutput::SetDocumentIconsWritten(false);
+    ScriptedDialogsInUse scripted;
+    const QString file = Path(QStringLiteral("quiet.png"));
+    scripted.dialogs->AnswerFile(file);
+    const bool saved = BarcodeOutput::SavePNG(Layer(QStringLiteral("ICON-4")), QStringLiteral("quiet"), QString());
+    BarcodeOutput::SetDocumentIconsWritten(true);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file)));
 }

@@ -18,6 +18,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
 #include "engine/RenderSurface.h"
 #include "platform/Errors.h"
@@ -25,7 +26,7 @@
 #include "platform/forms/Dialogs.h"
 #include "symbologies/twod/ZephralZint.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -294,6 +295,17 @@ void RequirePicture(ArtisticLayer& layer, const QString& format)
     }
 }
 
+// Whether RequirePicture passes, without a message.
+bool PictureCanBeMade(ArtisticLayer& layer)
+{
+    try {
+        const auto base = layer.GetBase();
+        return base && base->DPI() >= 1 && Platform::Picture::SizeAllowed(layer.PixelWidth(), layer.PixelHeight());
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    }
+}
+
 using Writer = std::function<bool(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&)>;
 
 const std::map<QString, Writer>& Writers()
@@ -320,11 +332,18 @@ void Run(const Options& options)
     const auto settings = BarcodeSettings::FromString(SettingsBlock(in.readAll()));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
-    OCRFonts::Load();
+    // The OCR faces are registered (and fontconfig read) only when some text
+    // needs a font; a symbol without text never loads one.
+    ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
-    RequireDrawing(*settings, *layer->GetBase());
-    if (IsPicture(format)) RequirePicture(*layer, format);
+    // A picture shows by itself whether the symbol draws: the PostScript test
+    // drawing is made first only for documents, or when no picture can be
+    // made (so that a symbol with nothing to draw is named as that), and
+    // after a picture that failed.
+    const bool picture = IsPicture(format);
+    if (!picture || !PictureCanBeMade(*layer)) RequireDrawing(*settings, *layer->GetBase());
+    if (picture) RequirePicture(*layer, format);
 
     // The writer puts the file into an empty folder of our own under its
     // exact name; it is moved into place only when complete.
@@ -334,7 +353,15 @@ void Run(const Options& options)
     const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
     // Only a message the writer shows explains its failure.
     gDialogs->Forget();
-    if (!writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path())) {
+    bool done = false;
+    try {
+        done = writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path());
+    } catch (const Platform::RuntimeException&) {
+        if (picture) RequireDrawing(*settings, *layer->GetBase());
+        throw;
+    }
+    if (!done) {
+        if (picture) RequireDrawing(*settings, *layer->GetBase());
         Fail(1, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last());
     }
     const QStringList written = QDir(folder.path()).entryList(QDir::Files);
@@ -363,9 +390,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qInstallMessageHandler(Log);
-    QApplication app(argc, argv);
+    // Pictures and fonts need a GUI application; no widget is ever made, so
+    // not a widget application.
+    QGuiApplication app(argc, argv);
     gDialogs = std::make_shared<ConsoleDialogs>();
     Platform::Dialogs::SetCurrent(gDialogs);
+    // The file is made in a folder of our own and moved; the user's thumbnail
+    // cache is not ours to fill from a command.
+    BarcodeOutput::SetDocumentIconsWritten(false);
     try {
         const Options options = ParseArguments(app.arguments().mid(1));
         if (options.help) {

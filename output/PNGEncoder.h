@@ -1,0 +1,28 @@
+#pragma once
+// PNG bytes of a picture, written with libpng in the smallest colour form that
+// decodes to exactly the picture's pixels:
+//   - every pixel opaque, black and white only: 1-bit gray;
+//   - opaque, up to 16 colours: a 1-, 2- or 4-bit palette;
+//   - opaque, gray only: 8-bit gray;
+//   - opaque, up to 256 colours: an 8-bit palette;
+//   - opaque, more colours: 24-bit RGB;
+//   - any pixel not fully opaque: 32-bit RGBA (not premultiplied).
+// The resolution is kept (pHYs in dots per metre, when the image has one).
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace BarcodeOutput::PNG {
+
+// A text chunk: Latin-1 text as tEXt, any other as UTF-8 iTXt.
+struct Text {
+    QString key;
+    QString text;
+};
+
+// The file's bytes; empty for a null image or when libpng fails.
+QByteArray Encoded(const QImage& image, const QList<Text>& texts = {});
+
+} // namespace BarcodeOutput::PNG

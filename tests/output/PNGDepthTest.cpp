@@ -1,0 +1,153 @@
+// PNG files in the smallest colour form that holds their pixels: decoded, they
+// equal the 32-bit picture pixel for pixel.
+#include "OutputFixture.h"
+
+#include "engine/BarcodeBase.h"
+#include "engine/ZephralColor.h"
+#include "output/PNGEncoder.h"
+#include "platform/Picture.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twod/ZephralQRCode.h"
+
+#include <QtEndian>
+#include <functional>
+
+namespace {
+
+struct Header {
+    int bitDepth = -1;
+    int colourType = -1;
+};
+
+// IHDR is the first chunk: bit depth and colour type follow width and height.
+Header HeaderOf(const QByteArray& png)
+{
+    if (png.size() < 33 || !png.startsWith("\x89PNG\r\n\x1a\n") || png.mid(12, 4) != "IHDR") return {};
+    return {static_cast<unsigned char>(png[24]), static_cast<unsigned char>(png[25])};
+}
+
+QImage Decoded(const QByteArray& png)
+{
+    QImage image;
+    image.loadFromData(png, "PNG");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// A premultiplied picture with `count` distinct opaque colours in columns.
+QImage Columns(int count, const std::function<QRgb(int)>& colour)
+{
+    QImage image(count * 3, 5, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) image.setPixel(x, y, colour(x / 3));
+    }
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(3937);
+    return image;
+}
+
+QRgb Gray(int v) { return qRgb(v, v, v); }
+
+} // namespace
+
+TEST(PNGEncoder, ChoosesTheSmallestFormThatKeepsEveryPixel)
+{
+    // PNG colour types: 0 gray, 2 RGB, 3 palette, 6 RGBA.
+    const struct {
+        const char* name;
+        QImage image;
+        int bitDepth, colourType;
+    } cases[] = {
+        {"black and white", Columns(2, [](int i) { return Gray(i * 255); }), 1, 0},
+        {"white only", Columns(1, [](int) { return Gray(255); }), 1, 0},
+        {"red and white", Columns(2, [](int i) { return i ? qRgb(255, 0, 0) : Gray(255); }), 1, 3},
+        {"three colours", Columns(3, [](int i) { return qRgb(i * 100, 7, 9); }), 2, 3},
+        {"sixteen grays", Columns(16, [](int i) { return Gray(i * 17); }), 4, 3},
+        {"seventeen grays", Columns(17, [](int i) { return Gray(i * 15); }), 8, 0},
+        {"two hundred colours", Columns(200, [](int i) { return qRgb(i, 255 - i, 3); }), 8, 3},
+        {"256 colours", Columns(256, [](int i) { return qRgb(i, 0, 255 - i); }), 8, 3},
+        {"257 colours", Columns(257, [](int i) { return qRgb(i % 256, i / 256, 0); }), 8, 2},
+        {"one pixel half covered",
+         [] {
+             QImage image = Columns(2, [](int i) { return Gray(i * 255); });
+             image.setPixel(4, 2, qPremultiply(qRgba(200, 40, 10, 128)));
+             return image;
+         }(),
+         8, 6},
+        {"transparent", Columns(2, [](int i) { return i ? qRgba(0, 0, 0, 0) : Gray(0); }), 8, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = BarcodeOutput::PNG::Encoded(c.image);
+        const Header header = HeaderOf(png);
+        EXPECT_EQ(header.bitDepth, c.bitDepth);
+        EXPECT_EQ(header.colourType, c.colourType);
+        const QImage decoded = Decoded(png);
+        EXPECT_EQ(decoded, c.image.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(decoded.dotsPerMeterX(), 11811);
+        EXPECT_EQ(decoded.dotsPerMeterY(), 3937);
+    }
+}
+
+TEST(PNGEncoder, KeepsTextChunksAndRefusesANullImage)
+{
+    const QByteArray png = BarcodeOutput::PNG::Encoded(Columns(2, [](int i) { return Gray(i * 255); }),
+                                                       {{QStringLiteral("Thumb::URI"), QStringLiteral("file:///tmp/a%20b.eps")},
+                                                        {QStringLiteral("Title"), QStringLiteral("Gr\u00fc\u00dfe \u2192 \u0416")}});
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(png, "PNG"));
+    EXPECT_EQ(image.text(QStringLiteral("Thumb::URI")), QStringLiteral("file:///tmp/a%20b.eps"));
+    EXPECT_EQ(image.text(QStringLiteral("Title")), QStringLiteral("Gr\u00fc\u00dfe \u2192 \u0416"));
+    EXPECT_TRUE(BarcodeOutput::PNG::Encoded(QImage()).isEmpty());
+}
+
+TEST_F(OutputTest, SavedSymbolsDecodeToTheirPicturesPixelForPixel)
+{
+    const auto qr = [](std::shared_ptr<ZephralColor> front, bool transparent) {
+        auto symbol = std::make_shared<ZephralQRCode>();
+        symbol->SetValue(QStringLiteral("https://example.com/tessaly"));
+        symbol->SetDPI(300); // 0.762 mm modules: 9 pixels each
+        if (front) symbol->SetColorFront(std::move(front));
+        symbol->SetTransparent(transparent);
+        return std::make_shared<ArtisticLayer>(symbol);
+    };
+    const auto ean = [] {
+        auto symbol = std::make_shared<ZephralEAN13>();
+        symbol->SetValue(QStringLiteral("4006381333931"));
+        symbol->SetDPI(300);
+        return std::make_shared<ArtisticLayer>(symbol);
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<ArtisticLayer> layer;
+        int bitDepth, colourType;
+    } cases[] = {
+        {"QR Code, black on white", qr(nullptr, false), 1, 0},
+        {"QR Code, red on white", qr(ZephralColor::RedColor(), false), 1, 3},
+        {"QR Code, transparent", qr(nullptr, true), 8, 6},
+        {"EAN-13 with its digits smoothed", ean(), 8, 0},
+        {"Code 128 with margins", [this] {
+             auto layer = Layer(QStringLiteral("PNG-DEPTH"));
+             layer->SetMargins(true);
+             return layer;
+         }(), 8, 0},
+    };
+    ScriptedDialogsInUse scripted;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(BarcodeOutput::SavePNG(c.layer, QStringLiteral("depth"), mDir.path()));
+        const QString file = Path(QStringLiteral("depth.png"));
+        const QByteArray png = Read(file);
+        QFile::remove(BarcodeOutput::DocumentIconFile(file));
+        QFile::remove(file);
+        const Header header = HeaderOf(png);
+        EXPECT_EQ(header.bitDepth, c.bitDepth);
+        EXPECT_EQ(header.colourType, c.colourType);
+        const auto picture = c.layer->GeneratePicture();
+        ASSERT_TRUE(picture);
+        const QImage decoded = Decoded(png);
+        EXPECT_EQ(decoded, picture->Image().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(decoded.dotsPerMeterX(), 11811);
+        EXPECT_EQ(decoded.dotsPerMeterY(), 11811);
+    }
+    EXPECT_TRUE(scripted.dialogs->Messages().empty());
+}
