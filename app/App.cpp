@@ -5,6 +5,9 @@
 
 #include "app/AboutWindow.h"
 #include "app/StandInWindows.h"
+#include "app/reference/EANPrefixes.h"
+#include "app/reference/ISBNCheckDigitWin.h"
+#include "app/reference/PostScriptNamesWindow.h"
 #include "app/WebSite.h"
 
 #include "catalogue/Initialize.h"
@@ -22,6 +25,7 @@
 #include "settings/Preferences.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 using Platform::DesktopWindow;
 
@@ -55,8 +59,12 @@ App::App()
             }
         });
         connect(gui, &QGuiApplication::lastWindowClosed, this, [this] {
-            // Without a menu bar of its own the application ends with its last window.
-            if (mGuideShown && !mClosed && DesktopWindow::Windows().empty()) {
+            // Without a menu bar of its own the application ends with its last
+            // window shown; a hidden one has no menu left to bring it back.
+            const std::vector<DesktopWindow*> open = DesktopWindow::Windows();
+            const bool noneShown =
+                std::none_of(open.begin(), open.end(), [](DesktopWindow* w) { return w->isVisible(); });
+            if (mGuideShown && !mClosed && noneShown) {
                 QuitApplication(0);
             }
         });
@@ -116,9 +124,9 @@ void App::InstallDefaultWindows()
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
     mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
     mWindows.Settings = shared("Settings", "Settings", "Settings.");
-    mWindows.EANPrefixes = shared("EANPrefixes", "EAN Country Prefixes", "EAN country prefixes.");
-    mWindows.ISBNCheckDigit = shared("ISBNCheckDigit", "ISBN Check Digit Calculator", "ISBN check digits.");
-    mWindows.PostScriptNames = shared("PostScriptNames", "PostScript Name List", "PostScript names.");
+    mWindows.EANPrefixes = []() -> DesktopWindow* { return EANPrefixes::Instance(); };
+    mWindows.ISBNCheckDigit = []() -> DesktopWindow* { return ISBNCheckDigitWin::Instance(); };
+    mWindows.PostScriptNames = []() -> DesktopWindow* { return PostScriptNamesWindow::Instance(); };
     mWindows.NewBarcode = []() -> DesktopWindow* { return NewBarcodeWindow::Instance(); };
     // An installed copy is placed by the package manager: there is nothing to move or trash.
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };

@@ -54,8 +54,15 @@ void App::EndEventLoop(int exitCode)
 
 void App::QuitApplication(int exitCode)
 {
-    for (DesktopWindow* window : DesktopWindow::Windows()) {
-        window->Close();
+    {
+        // Windows that only hide when closed close for good.
+        struct Quitting {
+            Quitting() { DesktopWindow::SetApplicationQuitting(true); }
+            ~Quitting() { DesktopWindow::SetApplicationQuitting(false); }
+        } quitting;
+        for (DesktopWindow* window : DesktopWindow::Windows()) {
+            window->Close();
+        }
     }
     if (!DesktopWindow::Windows().empty()) {
         return;

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace Controls {
 
 namespace {
@@ -142,17 +144,51 @@ QString FilteringDesktopTextField::FilterText() const
     return kept;
 }
 
+QString FilteringDesktopTextField::LimitText(const QString& filtered, int* cursor) const
+{
+    // The edit replaced what lies between the text's unchanged start and end.
+    const qsizetype before = mLastText.size();
+    qsizetype start = 0;
+    while (start < before && start < filtered.size() && mLastText.at(start) == filtered.at(start)) {
+        ++start;
+    }
+    qsizetype end = 0;
+    while (end < before - start && end < filtered.size() - start &&
+           mLastText.at(before - 1 - end) == filtered.at(filtered.size() - 1 - end)) {
+        ++end;
+    }
+    qsizetype inserted = filtered.size() - start - end;
+    const std::int64_t limit = MaximumCharactersAllowed();
+    if (limit > 0 && filtered.size() > limit) {
+        inserted = std::max<qsizetype>(0, static_cast<qsizetype>(limit) - start - end);
+    }
+    *cursor = static_cast<int>(start + inserted);
+    QString kept = filtered.left(start + inserted) + filtered.right(end);
+    if (limit > 0 && kept.size() > limit) {
+        kept.truncate(static_cast<qsizetype>(limit));
+    }
+    return kept;
+}
+
+void FilteringDesktopTextField::Replace(const QString& text, int cursor)
+{
+    mReplacing = true;
+    setText(text);
+    setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    mReplacing = false;
+}
+
 void FilteringDesktopTextField::BaseTextChanged()
 {
     if (mReplacing) {
         return;
     }
-    const QString filtered = FilterText();
-    if (filtered.size() != text().size()) {
-        mReplacing = true;
-        setText(filtered);
-        mReplacing = false;
+    int cursor = 0;
+    const QString kept = LimitText(FilterText(), &cursor);
+    if (kept.size() != text().size()) {
+        Replace(kept, cursor);
     }
+    mLastText = kept;
     emit TextChanged();
 }
 
@@ -162,13 +198,21 @@ void FilteringDesktopTextField::SetCharset(const QString& charset)
     UpdateText();
 }
 
+void FilteringDesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)
+{
+    DesktopTextField::SetMaximumCharactersAllowed(count);
+    // The field applies the limit itself, after filtering.
+    setMaxLength(32767);
+    UpdateText();
+}
+
 void FilteringDesktopTextField::UpdateText()
 {
-    const QString filtered = FilterText();
-    if (filtered.compare(text(), Qt::CaseSensitive) != 0) {
-        mReplacing = true;
-        setText(filtered);
-        mReplacing = false;
+    int cursor = 0;
+    const QString kept = LimitText(FilterText(), &cursor);
+    mLastText = kept;
+    if (kept.compare(text(), Qt::CaseSensitive) != 0) {
+        Replace(kept, cursor);
         emit TextChanged();
     }
 }

@@ -3,7 +3,9 @@
 // (compared case-sensitively). Typed keys outside the set are swallowed unless
 // they are control or navigation keys; text arriving any other way (paste,
 // drop, code) is filtered. KeyDown sees only keys that passed; TextChanged is
-// raised once per change, with the filtered text in place.
+// raised once per change, with the filtered text in place. The maximum length
+// counts the characters the filter keeps: a pasted "978-0-306-40615-7" keeps
+// its 13 digits in a field of 13.
 
 #include "platform/forms/DesktopTextField.h"
 
@@ -18,6 +20,7 @@ public:
 
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
+    void SetMaximumCharactersAllowed(std::int64_t count) override;
 
     // Given the key's text; true swallows a key that passed the set.
     std::function<bool(const QString& key)> KeyDownHandler;
@@ -34,10 +37,15 @@ protected:
 
 private:
     QString FilterText() const;
+    // The filtered text within the maximum length: of what an edit inserted,
+    // as much as fits; the insertion point after what was kept.
+    QString LimitText(const QString& filtered, int* cursor) const;
+    void Replace(const QString& text, int cursor);
     void UpdateText();
     void BaseTextChanged();
     bool Admits(const QString& text) const;
     QString mCharset;
+    QString mLastText; // the text after the last filtering
     bool mReplacing = false;
 };
 

@@ -24,7 +24,7 @@ public:
     void SetHint(const QString& hint) { setPlaceholderText(hint); }
     // 0 means no limit.
     std::int64_t MaximumCharactersAllowed() const { return mMaximum; }
-    void SetMaximumCharactersAllowed(std::int64_t count);
+    virtual void SetMaximumCharactersAllowed(std::int64_t count);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool v) { setReadOnly(v); }
     bool Password() const { return echoMode() == QLineEdit::Password; }

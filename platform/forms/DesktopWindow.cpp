@@ -76,6 +76,8 @@ std::vector<QPointer<DesktopWindow>>& WindowList()
     return windows;
 }
 
+bool sApplicationQuitting = false;
+
 int ClampPosition(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxSize, kMaxSize));
@@ -260,6 +262,16 @@ DesktopWindow* DesktopWindow::FrontmostWindow()
         }
     }
     return nullptr;
+}
+
+bool DesktopWindow::ApplicationQuitting()
+{
+    return sApplicationQuitting;
+}
+
+void DesktopWindow::SetApplicationQuitting(bool quitting)
+{
+    sApplicationQuitting = quitting;
 }
 
 void DesktopWindow::ShowModal(DesktopWindow* parent)
@@ -551,7 +563,7 @@ void DesktopWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (CancelClosing(false)) {
+    if (CancelClosing(sApplicationQuitting)) {
         event->ignore();
         return;
     }

@@ -123,6 +123,11 @@ public:
     // The frontmost shown window that is not a floating one, or null.
     static DesktopWindow* FrontmostWindow();
 
+    // Set while the application closes its windows to quit; a window's
+    // CancelClosing is told so.
+    static bool ApplicationQuitting();
+    static void SetApplicationQuitting(bool quitting);
+
     DesktopButton* DefaultButton() const;
     DesktopButton* CancelButton() const;
 

@@ -3,6 +3,7 @@
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
 #include "app/WebSite.h"
+#include "app/reference/PostScriptNamesWindow.h"
 #include "catalogue/OpenEditor.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
@@ -17,6 +18,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 
@@ -365,6 +368,28 @@ TEST(MenuBar, QuitActsByItselfAndMissingWindowsAreErrors)
     }
     EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedPostScriptNameList")));
     EXPECT_FALSE(started.app.GuideShown());
+}
+
+TEST(MenuBar, AHiddenPostScriptListNeitherKeepsTheApplicationRunningNorHoldsUpItsQuit)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedPostScriptNameList")));
+    QPointer<PostScriptNamesWindow> list = PostScriptNamesWindow::Instance();
+    ASSERT_TRUE(list->isVisible());
+    list->Close();
+    ASSERT_FALSE(list->isVisible()) << "hidden while the guide is shown";
+    ASSERT_FALSE(list->IsClosed());
+
+    // The guide, the last window shown, closes; Qt reports it from a running loop only.
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (window != list) {
+            window->Close();
+        }
+    }
+    emit qGuiApp->lastWindowClosed();
+    EXPECT_TRUE(list->IsClosed()) << "the application quit and closed it";
+    EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
 TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)

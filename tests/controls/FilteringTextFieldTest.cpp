@@ -98,6 +98,42 @@ TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
     EXPECT_EQ(seen, QStringList{"9 8"}) << "a change that drops nothing still raises";
 }
 
+TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKept)
+{
+    struct Case {
+        const char* Before;
+        int Cursor;
+        const char* Pasted;
+        const char* After;
+        int CursorAfter;
+    };
+    const Case cases[] = {
+        {"", 0, "1-2-3-4-5-6", "12345", 5},  // filtered, then cut
+        {"123", 1, "a9b8c7", "19823", 3},    // only what fits of the insertion
+        {"12345", 2, "9", "12345", 2},       // a full field takes nothing more
+        {"12", 2, "--3--", "123", 3},
+    };
+    for (const Case& c : cases) {
+        Field f(QStringLiteral("0123456789"));
+        f.field.SetMaximumCharactersAllowed(5);
+        f.field.SetText(QString::fromLatin1(c.Before));
+        f.field.setCursorPosition(c.Cursor);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+        f.field.paste();
+        EXPECT_EQ(f.field.Text(), QLatin1String(c.After)) << c.Pasted;
+        EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter) << c.Pasted;
+    }
+
+    // Typed keys and text set by code keep to the limit too.
+    Field f(QStringLiteral("0123456789"));
+    f.field.SetMaximumCharactersAllowed(5);
+    QTest::keyClicks(&f.field, QStringLiteral("1234567"));
+    EXPECT_EQ(f.field.Text(), "12345");
+    f.field.SetText(QStringLiteral("9-8-7-6-5-4"));
+    EXPECT_EQ(f.field.Text(), "98765");
+    EXPECT_EQ(f.field.MaximumCharactersAllowed(), 5);
+}
+
 TEST(FilteringDesktopTextField, ChangingTheSetRaisesOnlyWhenItDropsSomething)
 {
     Field f(QStringLiteral("0123456789X"));
