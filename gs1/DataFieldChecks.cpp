@@ -721,7 +721,7 @@ const std::vector<NamedCheck>& Checks()
     return checks;
 }
 
-const NamedCheck* Find(const QString& name)
+const NamedCheck* Find(QStringView name)
 {
     for (const NamedCheck& check : Checks()) {
         if (name == QLatin1String(check.name)) {
@@ -754,16 +754,21 @@ std::optional<DataFieldCheckFailure> DataFieldChecks::Run(const QString& checks,
 {
     const QStringView field(data);
     qsizetype position = 0;
-    for (const QString& token : checks.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QStringList parts = token.split(QLatin1Char(','));
-        QString spec = parts.takeFirst();
+    for (const QStringView token : QStringView(checks).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype comma = token.indexOf(QLatin1Char(','));
+        QStringView spec = comma < 0 ? token : token.left(comma);
         const bool optional = spec.startsWith(QLatin1Char('['));
-        spec.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (optional) {
+            spec = spec.mid(1);
+        }
+        if (spec.endsWith(QLatin1Char(']'))) {
+            spec.chop(1);
+        }
         if (spec.size() < 2) {
             continue;
         }
         const QChar type = spec.at(0);
-        const QString lengths = spec.mid(1);
+        const QStringView lengths = spec.mid(1);
         const qsizetype dots = lengths.indexOf(QLatin1String(".."));
         const qsizetype minimum = dots < 0 ? lengths.toInt() : (dots == 0 ? 1 : lengths.left(dots).toInt());
         const qsizetype maximum = dots < 0 ? minimum : lengths.mid(dots + 2).toInt();
@@ -780,13 +785,24 @@ std::optional<DataFieldCheckFailure> DataFieldChecks::Run(const QString& checks,
             return failure;
         }
         const QStringView component = field.mid(position, taken);
-        if (type == QLatin1Char('Z')) {
-            parts.prepend(QStringLiteral("cset64"));
-        }
-        for (const QString& name : parts) {
-            if (auto failure = RunCheck(name, component)) {
+        const auto run = [&](QStringView name) -> Failure {
+            const NamedCheck* check = Find(name);
+            auto failure = check ? check->run(component) : std::nullopt;
+            if (failure) {
                 failure->start += position;
+            }
+            return failure;
+        };
+        if (type == QLatin1Char('Z')) {
+            if (auto failure = run(u"cset64")) {
                 return failure;
+            }
+        }
+        if (comma >= 0) {
+            for (const QStringView name : token.mid(comma + 1).split(QLatin1Char(','))) {
+                if (auto failure = run(name)) {
+                    return failure;
+                }
             }
         }
         position += taken;
