@@ -756,19 +756,19 @@ std::optional<DataFieldCheckFailure> DataFieldChecks::Run(const QString& checks,
     qsizetype position = 0;
     for (const QStringView token : QStringView(checks).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const qsizetype comma = token.indexOf(QLatin1Char(','));
-        QStringView spec = comma < 0 ? token : token.left(comma);
-        const bool optional = spec.startsWith(QLatin1Char('['));
+        QStringView layout = comma < 0 ? token : token.left(comma);
+        const bool optional = layout.startsWith(QLatin1Char('['));
         if (optional) {
-            spec = spec.mid(1);
+            layout = layout.mid(1);
         }
-        if (spec.endsWith(QLatin1Char(']'))) {
-            spec.chop(1);
+        if (layout.endsWith(QLatin1Char(']'))) {
+            layout.chop(1);
         }
-        if (spec.size() < 2) {
+        if (layout.size() < 2) {
             continue;
         }
-        const QChar type = spec.at(0);
-        const QStringView lengths = spec.mid(1);
+        const QChar type = layout.at(0);
+        const QStringView lengths = layout.mid(1);
         const qsizetype dots = lengths.indexOf(QLatin1String(".."));
         const qsizetype minimum = dots < 0 ? lengths.toInt() : (dots == 0 ? 1 : lengths.left(dots).toInt());
         const qsizetype maximum = dots < 0 ? minimum : lengths.mid(dots + 2).toInt();
