@@ -86,6 +86,7 @@ ApplicationIdentifierMetadata::ApplicationIdentifierMetadata(const QJsonObject& 
     const QString regEx = Text(Required(record, QStringLiteral("RegEx")));
     const QString notes = Text(Required(record, QStringLiteral("Notes")));
     *this = ApplicationIdentifierMetadata(ai, description, format, dataTitle, fnc1, regEx, notes);
+    mChecks = Text(record.value(QStringLiteral("Checks")));
 }
 
 ApplicationIdentifierMetadata::ApplicationIdentifierMetadata(QString ai, QString description, QString format,

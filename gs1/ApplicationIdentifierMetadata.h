@@ -27,6 +27,10 @@ public:
     bool FNC1Required() const { return mFNC1Required; }
     const QString& Notes() const { return mNotes; }
     const QString& RegExExpression() const { return mRegExExpression; }
+    // The data field's components with the value checks each must pass, in
+    // the syntax dictionary's notation ("N14,csum,gcppos2 N4,pieceoftotal");
+    // empty when the record names none. Optional in the stored record.
+    const QString& Checks() const { return mChecks; }
 
     // Derived from Format on first read of any of them.
     QString DisplayFormatDescription() const;
@@ -62,6 +66,7 @@ private:
 
     mutable bool mComputedDerivedProperties = false;
     QString mAI;
+    QString mChecks;
     QString mDataTitle;
     QString mDescription;
     mutable QString mDisplayFormatDescription;

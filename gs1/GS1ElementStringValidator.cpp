@@ -3,8 +3,10 @@
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
+#include "gs1/DataFieldChecks.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Zephral {
@@ -217,6 +219,35 @@ bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text, QS
 // ---------------------------------------------------------------------------
 // One element
 
+// The syntax dictionary's value checks of the AI, check digits among them;
+// a record without checks gets the check-digit test of AIs 00, 01 and 02.
+void GS1ElementStringValidator::ValueTest(const QString& text)
+{
+    const auto record = Metadata::Lookup(mApplicationIdentifier);
+    if (!record || record->Checks().isEmpty()) {
+        CheckDigitTest(text);
+        return;
+    }
+    const auto failure = DataFieldChecks::Run(record->Checks(), mDataField);
+    if (!failure) {
+        SetError(ValidationErrors::None, text, 0, 0);
+        return;
+    }
+    const qsizetype dataStart = text.size() - mDataField.size();
+    if (failure->checkDigit) {
+        mCheckDigitActual = failure->actual;
+        mCheckDigitExpected = failure->expected;
+        SetError(ValidationErrors::IncorrectCheckDigit, text, dataStart + failure->start, failure->length);
+        return;
+    }
+    mFailedCheck = failure->check;
+    if (failure->length > 0) {
+        SetError(ValidationErrors::DataFieldFormat, text, dataStart + failure->start, failure->length);
+    } else {
+        SetError(ValidationErrors::DataFieldFormat, text, dataStart, mDataField.size());
+    }
+}
+
 void GS1ElementStringValidator::CheckDigitTest(const QString& text)
 {
     qsizetype required = 0;
@@ -308,7 +339,7 @@ std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateEl
         if (StringIsElementStringFormatted(text, ai, data)) {
             validator->mApplicationIdentifier = ai;
             validator->mDataField = data;
-            validator->CheckDigitTest(text);
+            validator->ValueTest(text);
         } else {
             validator->AnalyseFormatted(text);
         }
@@ -332,7 +363,7 @@ std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateEl
         if (StringIsElementStringRaw(text, ai, data)) {
             validator->mApplicationIdentifier = ai;
             validator->mDataField = data;
-            validator->CheckDigitTest(text);
+            validator->ValueTest(text);
         } else {
             validator->AnalyseRaw(text);
         }
@@ -389,22 +420,31 @@ GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateRawStri
 {
     Validators result;
     try {
-        QString rest = text;
-        std::int64_t offset = 0;
-        while (!rest.isEmpty()) {
-            qsizetype consumed = 0;
-            const QChar first = rest.at(0);
+        const qsizetype length = text.size();
+        qsizetype offset = 0;
+        while (offset < length) {
+            const QChar first = text.at(offset);
             if (IsLineEnd(first) || first == QChar(kGroupSeparator)) {
-                consumed = 1;
-            } else if (const QString element = MatchElementStringRaw(rest); !element.isEmpty()) {
-                result.push_back(ValidateElementStringRaw(element, offset));
-                consumed = element.size();
-            } else {
+                ++offset;
+                continue;
+            }
+            const QString rest = text.mid(offset);
+            const QString ai = MatchApplicationIdentifierRaw(rest);
+            if (ai.isEmpty() || !rest.startsWith(ai) || !Metadata::HasMetadata(ai)) {
                 result.push_back(ValidateElementStringRaw(rest, offset));
                 break;
             }
-            rest.remove(0, consumed);
-            offset += consumed;
+            // The element ends at the next separator, or sooner when its AI
+            // has a predefined length.
+            qsizetype end = offset + ai.size();
+            while (end < length && !IsLineEnd(text.at(end)) && text.at(end) != QChar(kGroupSeparator)) {
+                ++end;
+            }
+            if (!Metadata::DataRequiresFNC1Delimiter(ai)) {
+                end = std::min<qsizetype>(end, offset + ai.size() + Metadata::DataMaximumLength(ai));
+            }
+            result.push_back(ValidateElementStringRaw(text.mid(offset, end - offset), offset));
+            offset = end;
         }
     } catch (const std::exception&) {
         // the validators made so far

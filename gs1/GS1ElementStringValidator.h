@@ -34,6 +34,9 @@ public:
     const QString& CheckDigitActual() const { return mCheckDigitActual; }
     const QString& CheckDigitExpected() const { return mCheckDigitExpected; }
     const QString& DataField() const { return mDataField; }
+    // For DataFieldFormat from one of the syntax dictionary's value checks:
+    // the check's name ("yymmd0"); empty otherwise.
+    const QString& FailedCheck() const { return mFailedCheck; }
     // The faulty stretch, relative to the element.
     std::int64_t ErrorLength() const { return mErrorLength; }
     std::int64_t ErrorStart() const { return mErrorStart; }
@@ -72,6 +75,8 @@ public:
 
     // Whole texts: one validator per element, in text order. Line ends
     // separate elements; in raw text so does the group separator (FNC1, 29).
+    // In raw text an AI of predefined length takes that many characters and
+    // any other runs to the next separator or the end of the text.
     static Validators ValidateFormattedString(const QString& text);
     static Validators ValidateRawString(const QString& text);
     static bool StringIsValidFormatted(const QString& text);
@@ -84,6 +89,7 @@ private:
     GS1ElementStringValidator(std::int64_t offset, std::int64_t length);
     void SetError(ValidationErrors kind, const QString& text, std::int64_t start, std::int64_t length);
     void CheckDigitTest(const QString& text);
+    void ValueTest(const QString& text);
     void AnalyseFormatted(const QString& text);
     void AnalyseRaw(const QString& text);
 
@@ -93,6 +99,7 @@ private:
     QString mCheckDigitActual;
     QString mCheckDigitExpected;
     QString mDataField;
+    QString mFailedCheck;
     std::int64_t mErrorLength;
     std::int64_t mErrorStart = 0;
     QString mErrorText;

@@ -1,6 +1,7 @@
 #include "gs1/ValidatorErrorDescription.h"
 
 #include "gs1/ApplicationIdentifierMetadata.h"
+#include "gs1/DataFieldChecks.h"
 
 namespace GS1ElementStringMessages {
 
@@ -12,7 +13,18 @@ using Zephral::ApplicationIdentifierMetadata;
 const QString kUnknown = QStringLiteral("Unknown validation error.");
 const QString kNotCorrectLength = QStringLiteral("Data field is not the correct length.");
 
-QString FormatMessage(const QString& ai)
+// The value check that failed, named for the user and as the dictionary names it.
+QString CheckPart(const QString& failedCheck)
+{
+    if (failedCheck.isEmpty()) {
+        return {};
+    }
+    const QString description = Zephral::DataFieldChecks::Description(failedCheck);
+    return QStringLiteral("\n\nFailed check: ") + (description.isEmpty() ? failedCheck : description) +
+           QStringLiteral(" (") + failedCheck + QStringLiteral(").");
+}
+
+QString FormatMessage(const QString& ai, const QString& failedCheck)
 {
     QString detail;
     if (!ai.isEmpty()) {
@@ -30,9 +42,9 @@ QString FormatMessage(const QString& ai)
     }
     const QString words = QStringLiteral("Data field is not in the required format");
     if (detail.isEmpty()) {
-        return words + QLatin1Char('.');
+        return words + QLatin1Char('.') + CheckPart(failedCheck);
     }
-    return words + QStringLiteral(":\n\n") + detail;
+    return words + QStringLiteral(":\n\n") + detail + CheckPart(failedCheck);
 }
 
 QString CheckDigitMessage(const QString& ai, const QString& expected, const QString& actual)
@@ -73,7 +85,8 @@ QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum)
 }
 
 QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, const QString& applicationIdentifier,
-                                  const QString& checkDigitExpected, const QString& checkDigitActual)
+                                  const QString& checkDigitExpected, const QString& checkDigitActual,
+                                  const QString& failedCheck)
 {
     try {
         switch (static_cast<Kind>(kind)) {
@@ -100,7 +113,7 @@ QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, c
             return DataFieldLengthMessage(ApplicationIdentifierMetadata::DataMinimumLength(applicationIdentifier),
                                           ApplicationIdentifierMetadata::DataMaximumLength(applicationIdentifier));
         case Kind::DataFieldFormat:
-            return FormatMessage(applicationIdentifier);
+            return FormatMessage(applicationIdentifier, failedCheck);
         case Kind::IncorrectCheckDigit:
             return CheckDigitMessage(applicationIdentifier, checkDigitExpected, checkDigitActual);
         }
@@ -114,7 +127,7 @@ QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& vali
 {
     return ValidatorErrorDescription(static_cast<std::int64_t>(validator.ValidationError()), validator.ErrorText(),
                                      validator.ApplicationIdentifier(), validator.CheckDigitExpected(),
-                                     validator.CheckDigitActual());
+                                     validator.CheckDigitActual(), validator.FailedCheck());
 }
 
 } // namespace GS1ElementStringMessages

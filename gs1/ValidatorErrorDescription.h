@@ -13,9 +13,10 @@ namespace GS1ElementStringMessages {
 QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& validator);
 
 // The same from the validator's fields: its kind (any number), faulty text,
-// AI and the two check digits.
+// AI, the two check digits and the name of the value check that failed.
 QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, const QString& applicationIdentifier,
-                                  const QString& checkDigitExpected, const QString& checkDigitActual);
+                                  const QString& checkDigitExpected, const QString& checkDigitActual,
+                                  const QString& failedCheck = QString());
 
 // "Data field must be ..." for an AI's shortest and longest data field.
 QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum);

@@ -4,6 +4,7 @@
 #include "engine/ValueCalculations.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/GS1ElementStringValidator.h"
 #include "platform/Errors.h"
 #include "platform/Sparkle.h"
 #include "platform/forms/DesktopButton.h"
@@ -14,6 +15,7 @@
 
 using namespace Platform;
 using Zephral::ApplicationIdentifierMetadata;
+using Zephral::GS1ElementStringValidator;
 
 namespace {
 
@@ -198,7 +200,11 @@ void ApplicationIdentifierValueWindow::Update()
             warning += numeric ? QStringLiteral(" digits!") : QStringLiteral(" characters!");
             block = true;
         } else if (ApplicationIdentifierMetadata::HasMetadata(ai) &&
-                   !ApplicationIdentifierMetadata::DataMatchesFormat(ai, data)) {
+                   (!ApplicationIdentifierMetadata::DataMatchesFormat(ai, data) ||
+                    GS1ElementStringValidator::ValidateElementStringFormatted(
+                        QLatin1Char('(') + ai + QLatin1Char(')') + data, 0)
+                            ->ValidationError() == GS1ElementStringValidator::ValidationErrors::DataFieldFormat)) {
+            // The pattern, or one of the syntax dictionary's value checks.
             warning = QStringLiteral("Data does not match required format!");
         }
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using Zephral::GS1ElementStringValidator;
 using Kind = GS1ElementStringValidator::ValidationErrors;
 
@@ -285,4 +288,142 @@ TEST(GS1ElementStringValidator, WordsEveryKind)
     for (const auto& c : lengths) {
         EXPECT_EQ(DataFieldLengthMessage(c.minimum, c.maximum), Q(c.message));
     }
+}
+
+TEST(GS1ElementStringValidator, RefusesDataThatFailsTheDictionarysValueChecks)
+{
+    const struct {
+        const char* text;
+        Kind kind;
+        const char* check;
+        std::int64_t errorStart;
+        std::int64_t errorLength;
+    } cases[] = {
+        {"(11)131231", Kind::None, "", 0, 0},
+        {"(11)131200", Kind::None, "", 0, 0},
+        {"(11)131313", Kind::DataFieldFormat, "yymmd0", 6, 2},
+        {"(4326)201300", Kind::DataFieldFormat, "yymmdd", 8, 2},
+        {"(8008)20122523", Kind::None, "", 0, 0},
+        {"(8008)201225230060", Kind::DataFieldFormat, "ss", 16, 2},
+        {"(426)276", Kind::None, "", 0, 0},
+        {"(426)987", Kind::DataFieldFormat, "iso3166", 5, 3},
+        {"(3910)9781234", Kind::None, "", 0, 0},
+        {"(3910)9870", Kind::DataFieldFormat, "iso4217", 6, 3},
+        {"(8007)GB82WEST12345698765432", Kind::None, "", 0, 0},
+        {"(8007)FR12345678901234", Kind::DataFieldFormat, "iban", 6, 16},
+        {"(401)1234ABC", Kind::None, "", 0, 0},
+        {"(401)123", Kind::DataFieldFormat, "gcppos1", 5, 3},
+        {"(4300)ABC%20D", Kind::None, "", 0, 0},
+        {"(4300)ABC%0g", Kind::DataFieldFormat, "pcenc", 9, 3},
+        {"(4309)18000000003600000000", Kind::None, "", 0, 0},
+        {"(4309)18000000010000000000", Kind::DataFieldFormat, "latitude", 6, 10},
+        {"(4309)00000000003600000001", Kind::DataFieldFormat, "longitude", 16, 10},
+        {"(8026)123456789012310203", Kind::None, "", 0, 0},
+        {"(8026)123456789012310302", Kind::DataFieldFormat, "pieceoftotal", 20, 4},
+        {"(8001)12341234512311", Kind::None, "", 0, 0},
+        {"(8001)12341234512321", Kind::DataFieldFormat, "winding", 18, 1},
+        {"(8030)12=", Kind::None, "", 0, 0},
+        {"(8030)123=", Kind::DataFieldFormat, "cset64", 9, 1},
+        {"(8110)012345612345611110123", Kind::None, "", 0, 0},
+        {"(8110)71234567890123", Kind::DataFieldFormat, "couponcode", 6, 1},
+        {"(8112)001234561234560123456", Kind::None, "", 0, 0},
+        {"(8112)201234561234560123456", Kind::DataFieldFormat, "couponposoffer", 6, 1},
+        {"(7007)211225", Kind::None, "", 0, 0},
+        {"(7007)211225211232", Kind::DataFieldFormat, "yymmdd", 16, 2},
+        {"(4321)2", Kind::DataFieldFormat, "yesno", 6, 1},
+        {"(7041)PLP", Kind::None, "", 0, 0},
+        {"(7041)1C", Kind::DataFieldFormat, "packagetype", 6, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = GS1ElementStringValidator::ValidateElementStringFormatted(Q(c.text), 0);
+        EXPECT_EQ(v->ValidationError(), c.kind);
+        EXPECT_EQ(v->FailedCheck(), Q(c.check));
+        EXPECT_EQ(v->ErrorStart(), c.errorStart);
+        EXPECT_EQ(v->ErrorLength(), c.errorLength);
+        EXPECT_EQ(GS1ElementStringValidator::StringIsValidFormatted(Q(c.text)), c.kind == Kind::None);
+    }
+    // The message names the check as well as the format.
+    const auto month = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(11)131313"), 0);
+    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*month),
+              QStringLiteral("Data field is not in the required format:\n\nPROD DATE, 6 digits\n\n"
+                             "Failed check: date as YYMMDD, day 00 for none (yymmd0)."));
+    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(8, QString(), QString(), QString(), QString(),
+                                                                  QStringLiteral("iso3166")),
+              QStringLiteral("Data field is not in the required format.\n\nFailed check: ISO 3166 country code (iso3166)."));
+}
+
+TEST(GS1ElementStringValidator, TestsEveryCheckDigitTheDictionaryNames)
+{
+    const struct {
+        const char* text;
+        Kind kind;
+        std::int64_t errorStart;
+        std::int64_t errorLength;
+        const char* expected;
+        const char* actual;
+    } cases[] = {
+        {"(414)1234567890128", Kind::None, 0, 0, "", ""},
+        {"(414)1234567890123", Kind::IncorrectCheckDigit, 17, 1, "8", "3"},
+        {"(8003)02112345678900ABC", Kind::None, 0, 0, "", ""},
+        {"(8003)02112345678901ABC", Kind::IncorrectCheckDigit, 19, 1, "0", "1"},
+        {"(8006)123456789012340203", Kind::IncorrectCheckDigit, 19, 1, "1", "4"},
+        {"(8013)1987654Ad4X4bL5ttr2310c2K", Kind::None, 0, 0, "", ""},
+        {"(8013)123456ABXX", Kind::IncorrectCheckDigit, 14, 2, "A9", "XX"},
+        {"(8013)123456ABA9", Kind::None, 0, 0, "", ""},
+        {"(01)12345678901234", Kind::IncorrectCheckDigit, 17, 1, "1", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = GS1ElementStringValidator::ValidateElementStringFormatted(Q(c.text), 0);
+        EXPECT_EQ(v->ValidationError(), c.kind);
+        EXPECT_EQ(v->ErrorStart(), c.errorStart);
+        EXPECT_EQ(v->ErrorLength(), c.errorLength);
+        EXPECT_EQ(v->CheckDigitExpected(), Q(c.expected));
+        EXPECT_EQ(v->CheckDigitActual(), Q(c.actual));
+    }
+    const auto pair = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(8013)123456ABXX"), 0);
+    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*pair),
+              QStringLiteral("Incorrect GS1 check digit for application identifier (8013): expected A9 instead of XX."));
+}
+
+TEST(GS1ElementStringValidator, CutsRawTextAsGS1Does)
+{
+    using V = GS1ElementStringValidator;
+    const QString gs(QChar(29));
+    const struct {
+        QString text;
+        std::vector<SplitElement> elements;
+    } cases[] = {
+        // A variable-length field not ended by a group separator runs to the end.
+        {QStringLiteral("7007211225211"), {{0, Kind::DataFieldFormat, "7007", "211225211"}}},
+        {QStringLiteral("10ABCDEFGHIJKLMNOPQRST2112"), {{0, Kind::DataFieldTooLong, "10", "ABCDEFGHIJKLMNOPQRST2112"}}},
+        {QStringLiteral("242123456710ABC"), {{0, Kind::DataFieldTooLong, "242", "123456710ABC"}}},
+        {QStringLiteral("800302112345678901ABC"), {{0, Kind::IncorrectCheckDigit, "8003", "02112345678901ABC"}}},
+        {QStringLiteral("242123456") + gs + QStringLiteral("10ABC"),
+         {{0, Kind::None, "242", "123456"}, {10, Kind::None, "10", "ABC"}}},
+        // Predefined lengths need no separator.
+        {QStringLiteral("01095011015300031725010110ABC"),
+         {{0, Kind::None, "01", "09501101530003"}, {16, Kind::None, "17", "250101"}, {24, Kind::None, "10", "ABC"}}},
+        {QStringLiteral("0109501101530003") + gs + QStringLiteral("17251301"),
+         {{0, Kind::None, "01", "09501101530003"}, {17, Kind::DataFieldFormat, "17", "251301"}}},
+        {QStringLiteral("17250101\r\n3103001"), {{0, Kind::None, "17", "250101"}, {10, Kind::DataFieldTooShort, "3103", "001"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto validators = V::ValidateRawString(c.text);
+        ASSERT_EQ(validators.size(), c.elements.size());
+        for (std::size_t i = 0; i < validators.size(); ++i) {
+            EXPECT_EQ(validators[i]->Offset(), c.elements[i].offset);
+            EXPECT_EQ(validators[i]->ValidationError(), c.elements[i].kind);
+            EXPECT_EQ(validators[i]->ApplicationIdentifier(), Q(c.elements[i].ai));
+            EXPECT_EQ(validators[i]->DataField(), Q(c.elements[i].data));
+        }
+        const bool valid = std::all_of(c.elements.begin(), c.elements.end(),
+                                       [](const SplitElement& e) { return e.kind == Kind::None; });
+        EXPECT_EQ(V::StringIsValidRaw(c.text), valid);
+    }
+    EXPECT_EQ(V::FormatRawString(QStringLiteral("242123456") + gs + QStringLiteral("10ABC")),
+              QStringLiteral("(242)123456(10)ABC"));
+    EXPECT_THROW(V::FormatRawString(QStringLiteral("242123456710ABC")), Platform::InvalidArgumentException);
 }

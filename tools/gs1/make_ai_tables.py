@@ -4,7 +4,9 @@
 Reads GS1's barcode syntax dictionary and writes two readable JSON files that
 the build packs into the application:
 
-  ApplicationIdentifiers.json         one record per AI (ranges expanded)
+  ApplicationIdentifiers.json         one record per AI (ranges expanded); its
+                                      "Checks" are the dictionary's components
+                                      with the value checks each must pass
   ApplicationIdentifierPatterns.json  the four patterns for AIs and elements
 
 Usage: make_ai_tables.py [dictionary] [output folder]
@@ -39,7 +41,8 @@ FLAGS = re.compile(r"^[*!?\"$%&'()+,\-./:;<=>@\[\\\]^_`{|}~]+$")
 
 
 class Component:
-    def __init__(self, kind, length, optional):
+    def __init__(self, kind, length, optional, token=""):
+        self.token = token  # as the dictionary writes it, checks included
         self.kind = kind
         self.length = length  # as written: "14", "..20", "3..15"
         self.optional = optional
@@ -73,7 +76,7 @@ def parse_entry(line):
         m = COMPONENT.match(token)
         if not m:
             break  # attributes follow the components
-        components.append(Component(m.group(2), m.group(3), bool(m.group(1))))
+        components.append(Component(m.group(2), m.group(3), bool(m.group(1)), token))
     if not components:
         raise ValueError("entry without components: " + line)
     if "-" in ais:
@@ -190,6 +193,7 @@ def main():
                     "FNC1": "*" not in flags,
                     "RegEx": data_regex(components, formatted=False),
                     "Notes": "",
+                    "Checks": " ".join(c.token for c in components),
                     "_formatted": data_regex(components, formatted=True),
                 })
 

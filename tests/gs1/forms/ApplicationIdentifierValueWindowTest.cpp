@@ -82,6 +82,9 @@ TEST(AIValueWindow, LiveReadings)
         {"10", "ABC123", "", "(10)ABC123", true},
         {"10", "ABCDEFGHIJKLMNOPQRSTU", "Data must be 1" + dash + "20 characters!", "(10)ABCDEFGHIJKLMNOPQRSTU", false},
         {"10", "AB^C", "Data does not match required format!", "(10)AB^C", true}, // "^" is outside CSET 82
+        {"11", "131313", "Data does not match required format!", "(11)131313", true}, // month 13
+        {"426", "987", "Data does not match required format!", "(426)987", true},    // no such country
+        {"426", "276", "", "(426)276", true},
     };
     for (const auto& c : cases) {
         const Shown shown = Readings(kAll, c.ai, c.data);
