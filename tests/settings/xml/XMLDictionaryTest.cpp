@@ -1,8 +1,8 @@
 // Reading XML dictionary documents in both dialects.
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
 
-#include "settings/XMLDefaults.h"
-#include "settings/XMLDictionary.h"
+#include "settings/xml/XMLDefaults.h"
+#include "settings/xml/XMLDictionary.h"
 
 #include <QFile>
 
