@@ -286,7 +286,8 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
          },
          [k](const Store& s) {
              QString out;
-             for (const auto& d : *s->DateTimeArrayValue(k)) {
+             const auto moments = s->DateTimeArrayValue(k);
+             for (const auto& d : *moments) {
                  out += d->SQLDateTime() + QLatin1Char(';');
              }
              return out;
