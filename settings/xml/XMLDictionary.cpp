@@ -237,6 +237,9 @@ public:
         }
         mVisited.push_back(identity);
         const std::int64_t count = StorageCount(storage);
+        if (count > 0 && depth + mDepthOffset > kMaxDepth) {
+            throw IOException(QStringLiteral("The settings are nested too deeply for an XML settings file."));
+        }
         for (std::int64_t i = 0; i < count; ++i) {
             const Variant key = StorageKey(storage, i);
             if (!key.IsNil()) {
@@ -253,10 +256,6 @@ private:
 
     void Container(const char* name, const Variant& value, std::int64_t depth)
     {
-        // The entries stand one element deeper than the container.
-        if (depth + 1 + mDepthOffset > kMaxDepth) {
-            throw IOException(QStringLiteral("The settings are nested too deeply for an XML settings file."));
-        }
         mOut += QLatin1Char('<');
         mOut += QLatin1String(name);
         mOut += QLatin1Char('>');
@@ -304,7 +303,7 @@ private:
 
     QString& mOut;
     bool mPropertyList;
-    int mDepthOffset; // element depth of the entries at writer depth 1, less 1
+    int mDepthOffset; // element depth of an entry at writer depth d is d + this
     std::vector<const Object*> mVisited;
 };
 
