@@ -2,7 +2,7 @@
 
 #include "settings/CopyFrom.h"
 #include "settings/NSUserDefaults.h"
-#include "settings/XMLDefaults.h"
+#include "settings/xml/XMLDefaults.h"
 
 #include "platform/Timer.h"
 

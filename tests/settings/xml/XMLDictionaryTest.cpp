@@ -1,8 +1,9 @@
 // Reading XML dictionary documents in both dialects.
-#include "SettingsTestSupport.h"
+#include "settings/SettingsTestSupport.h"
+#include "settings/xml/XMLTreeSupport.h"
 
-#include "settings/XMLDefaults.h"
-#include "settings/XMLDictionary.h"
+#include "settings/xml/XMLDefaults.h"
+#include "settings/xml/XMLDictionary.h"
 
 #include <QFile>
 
@@ -111,6 +112,56 @@ TEST(XMLDictionary, ValueElements)
     EXPECT_FALSE(d->HasKey(QStringLiteral("k2")));
     EXPECT_FALSE(d->HasKey(QStringLiteral("unknown")));
     EXPECT_EQ(d->Value(QStringLiteral("5")).Type(), VariantType::Int64);
+}
+
+TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
+{
+    struct Case {
+        const char* entries; // inside <xmldict version="1.1">
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"", "{}"},
+        {"<key>a</key><!-- c --> <?pi?><integer>1</integer>", "{\"a\"=i:1}"},
+        {"<key>a</key><key>b</key><string>x</string>", "{}"},
+        {"<key>a</key><other/><string>x</string>", "{}"},
+        {"<string>no key</string>", "{}"},
+        {"<key>a</key><integer>1</integer><key>a</key><integer>2</integer>", "{\"a\"=i:2}"},
+        {"<key>a</key><dict><key>b</key><true/></dict><key>a</key><dict><key>c</key><false/></dict>",
+         "{\"a\"={\"b\"=true, \"c\"=false}}"},
+        {"<key>a</key><array><true/></array><key>a</key><array><false/></array>", "{\"a\"=[false]}"},
+        {"<key>a</key><integer>1</integer><key>a</key><dict/>", "{\"a\"={}}"},
+        {"<key>a</key><array><key>k</key><dict/><key>x</key><key>y</key><string>s</string></array>",
+         "{\"a\"=[{}, \"s\"]}"},
+        {"<key>i</key><integer>12.9</integer><key>j</key><integer>-12.9</integer>", "{\"i\"=i:12, \"j\"=i:-12}"},
+        {"<key>i</key><integer>18014398509481985</integer>", "{\"i\"=i:18014398509481984}"},
+        {"<key>i</key><integer>99999999999999999999</integer><key>j</key><integer>-99999999999999999999</integer>",
+         "{\"i\"=i:-9223372036854775808, \"j\"=i:-9223372036854775808}"},
+        {"<key>i</key><integer> 7x</integer><key>j</key><integer>x7</integer><key>r</key><real>1e3</real>",
+         "{\"i\"=i:7, \"j\"=i:0, \"r\"=r:1000}"},
+        {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},
+        {"<key>c</key><color>#FF8000</color><key>z</key><color>#0</color><key>x</key><color>xFF</color>",
+         "{\"c\"=c:ff8000, \"z\"=c:0, \"x\"=c:ff}"},
+        {"<key>b</key><data>\n\tAA\n\tEC\n\t</data><key>o</key><data>AAEC</data>",
+         "{\"b\"=b:000102, \"o\"=b:000102}"},
+        {"<key>f</key><file>AAEC</file>", "{\"f\"=nil}"},
+        {"<key></key><string>empty key</string>", "{\"\"=\"empty key\"}"},
+        {"<key> k </key><string>  \n </string>", "{\" k \"=\"  \\0a \"}"},
+        {"<key>s</key><string>a<b x=\"1\">t&amp;</b><i/><!--c--><?p d?></string>",
+         "{\"s\"=\"a<b x=\\221\\22>t&amp;</b><i/><!--c--><?p d?>\"}"},
+        {"<key>cr</key><string>a&#13;&#10;b\r\nc</string>", "{\"cr\"=\"a\\0d\\0ab\\0ac\"}"},
+        {"<KEY>a</KEY><Dict><key>b</key><INTEGER>5</INTEGER></Dict>", "{\"a\"={\"b\"=i:5}}"},
+        {"<\u212Aey>a</\u212Aey><string>x</string>", "{}"}, // the Kelvin sign is no K
+        {"<key>a</key><\u0130nteger>1</\u0130nteger>", "{}"},
+        {"<key>d</key><date>2019-04-05 06:07:08</date>", "{\"d\"=d:2019-04-05 06:07:08}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        auto target = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(
+            target, QStringLiteral("<xmldict version=\"1.1\">") + QString::fromUtf8(c.entries) + QStringLiteral("</xmldict>")));
+        EXPECT_EQ(SettingsTest::Describe(Variant(target)), QString::fromUtf8(c.tree));
+    }
 }
 
 TEST(XMLDictionary, LoadingAddsToTheTargetAndFillsNestedDictionaries)

@@ -1,0 +1,861 @@
+#include "settings/xml/XMLDictionary.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits>
+#include <locale.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Defaults::XMLDictionary {
+
+using Platform::IOException;
+using Platform::NilObjectException;
+
+namespace {
+
+DocumentType& CurrentDocumentType()
+{
+    static DocumentType type;
+    return type;
+}
+
+const QString kEndOfLine = QStringLiteral("\n");
+const QString kPlistDocType = QStringLiteral(
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
+
+} // namespace
+
+DocumentType XMLDictDocumentType()
+{
+    return CurrentDocumentType();
+}
+
+void SetXMLDictDocumentType(const DocumentType& type)
+{
+    CurrentDocumentType() = type;
+}
+
+// ---------------------------------------------------------------- storage access
+
+std::int64_t StorageCount(const Variant& storage)
+{
+    if (auto dict = storage.ObjectAs<Dictionary>()) {
+        return dict->Count();
+    }
+    if (auto collection = storage.ObjectAs<Collection>()) {
+        return collection->Count();
+    }
+    return 0;
+}
+
+Variant StorageKey(const Variant& storage, std::int64_t position)
+{
+    if (auto dict = storage.ObjectAs<Dictionary>()) {
+        if (position < 0 || position >= dict->Count()) {
+            throw Platform::OutOfBoundsException(QStringLiteral("No entry at that position."));
+        }
+        return Variant(dict->Entries()[static_cast<std::size_t>(position)].first);
+    }
+    return {};
+}
+
+Variant StorageValue(const Variant& storage, std::int64_t position)
+{
+    if (auto dict = storage.ObjectAs<Dictionary>()) {
+        if (position < 0 || position >= dict->Count()) {
+            throw Platform::OutOfBoundsException(QStringLiteral("No entry at that position."));
+        }
+        return dict->Entries()[static_cast<std::size_t>(position)].second;
+    }
+    if (auto collection = storage.ObjectAs<Collection>()) {
+        return collection->Item(position + 1);
+    }
+    return {};
+}
+
+Variant StorageByKey(const Variant& storage, const Variant& key)
+{
+    if (key.IsNil()) {
+        return {};
+    }
+    if (auto dict = storage.ObjectAs<Dictionary>()) {
+        const QString text = key.ToString();
+        return dict->HasKey(text) ? dict->Value(text) : Variant();
+    }
+    return {};
+}
+
+void StoreValue(const Variant& key, const Variant& value, const Variant& storage)
+{
+    if (auto dict = storage.ObjectAs<Dictionary>()) {
+        if (!key.IsNil()) {
+            dict->SetValue(key.ToString(), value);
+        }
+        return;
+    }
+    if (auto collection = storage.ObjectAs<Collection>()) {
+        collection->Add(value);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+QString RealText(double value)
+{
+    if (std::isnan(value)) {
+        return QStringLiteral("NAN");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    }
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 15).ptr;
+    std::string text(buffer, end);
+    const std::size_t point = text.find('.');
+    std::size_t last = text.size();
+    while (last > point + 2 && text[last - 1] == '0') {
+        --last;
+    }
+    text.resize(last);
+    bool negative = text[0] == '-';
+    std::string magnitude = negative ? text.substr(1) : text;
+    if (magnitude.rfind("0.", 0) == 0) {
+        magnitude.erase(0, 1);
+    }
+    if (magnitude == ".0") {
+        negative = false; // a number that rounds to zero has no sign
+    }
+    return QString::fromLatin1((negative ? "-" : "") + magnitude);
+}
+
+namespace {
+
+// XML 1.0 characters: tab, LF, CR, U+0020-U+D7FF, U+E000-U+FFFD, U+10000 and above.
+bool IsXMLCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Markup characters escaped; CR as a character reference, since a parser
+// turns a literal CR into LF.
+void AppendEscaped(QString& out, const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if (c.isSurrogate() || !IsXMLCharacter(code)) {
+            throw IOException(QStringLiteral("A settings value holds a character that an XML file cannot carry."));
+        }
+        switch (code) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        default: out += c;
+        }
+    }
+}
+
+void Indent(QString& out, std::int64_t level)
+{
+    out += kEndOfLine;
+    for (std::int64_t i = 0; i < level; ++i) {
+        out += QLatin1Char('\t');
+    }
+}
+
+void TextElement(QString& out, const char* name, const QString& text)
+{
+    out += QLatin1Char('<');
+    out += QLatin1String(name);
+    out += QLatin1Char('>');
+    AppendEscaped(out, text);
+    out += QLatin1String("</");
+    out += QLatin1String(name);
+    out += QLatin1Char('>');
+}
+
+void EmptyElement(QString& out, const char* name)
+{
+    out += QLatin1Char('<');
+    out += QLatin1String(name);
+    out += QLatin1String("/>");
+}
+
+// Base64 in lines of 45 characters, each on a line of its own at the element's depth.
+void Base64Element(QString& out, const char* name, const QByteArray& bytes, std::int64_t depth)
+{
+    out += QLatin1Char('<');
+    out += QLatin1String(name);
+    out += QLatin1Char('>');
+    const QByteArray encoded = bytes.toBase64();
+    for (qsizetype at = 0; at < encoded.size(); at += 45) {
+        Indent(out, depth);
+        out += QLatin1String(encoded.mid(at, 45));
+    }
+    Indent(out, depth);
+    out += QLatin1String("</");
+    out += QLatin1String(name);
+    out += QLatin1Char('>');
+}
+
+class Writer {
+public:
+    Writer(QString& out, bool propertyList, int depthOffset)
+        : mOut(out), mPropertyList(propertyList), mDepthOffset(depthOffset) {}
+
+    // The entries of a storage at the depth; a container met again writes nothing.
+    void WriteStorage(const Variant& storage, std::int64_t depth)
+    {
+        const Object* identity = storage.ObjectValue().get();
+        for (const Object* seen : mVisited) {
+            if (seen == identity) {
+                return;
+            }
+        }
+        mVisited.push_back(identity);
+        const std::int64_t count = StorageCount(storage);
+        if (count > 0 && depth + mDepthOffset > kMaxDepth) {
+            throw IOException(QStringLiteral("The settings are nested too deeply for an XML settings file."));
+        }
+        for (std::int64_t i = 0; i < count; ++i) {
+            const Variant key = StorageKey(storage, i);
+            if (!key.IsNil()) {
+                Indent(mOut, depth);
+                TextElement(mOut, "key", key.ToString());
+            }
+            Indent(mOut, depth);
+            WriteValue(StorageValue(storage, i), depth);
+        }
+    }
+
+private:
+    void Nothing() { EmptyElement(mOut, mPropertyList ? "false" : "null"); }
+
+    void Container(const char* name, const Variant& value, std::int64_t depth)
+    {
+        mOut += QLatin1Char('<');
+        mOut += QLatin1String(name);
+        mOut += QLatin1Char('>');
+        WriteStorage(value, depth + 1);
+        Indent(mOut, depth);
+        mOut += QLatin1String("</");
+        mOut += QLatin1String(name);
+        mOut += QLatin1Char('>');
+    }
+
+    void WriteValue(const Variant& value, std::int64_t depth)
+    {
+        switch (value.Type()) {
+        case VariantType::Int32:
+        case VariantType::Int64: TextElement(mOut, "integer", QString::number(value.ToInt64())); return;
+        case VariantType::UInt32:
+        case VariantType::UInt64: TextElement(mOut, "integer", QString::number(value.ToUInt64())); return;
+        case VariantType::Double: TextElement(mOut, "real", RealText(value.ToDouble())); return;
+        case VariantType::Date: TextElement(mOut, "date", value.ToDate()->SQLDateTime()); return;
+        case VariantType::String: TextElement(mOut, "string", value.ToString()); return;
+        case VariantType::Boolean: EmptyElement(mOut, value.ToBoolean() ? "true" : "false"); return;
+        case VariantType::Color:
+            if (mPropertyList) {
+                Nothing();
+            } else {
+                TextElement(mOut, "color",
+                            QLatin1Char('#') + QString::number(value.ToColor().packed, 16).toUpper());
+            }
+            return;
+        case VariantType::Object: break;
+        default: Nothing(); return;
+        }
+        if (value.ObjectAs<Dictionary>()) {
+            Container("dict", value, depth);
+        } else if (auto block = value.ObjectAs<MemoryBlock>()) {
+            Base64Element(mOut, "data", block->Bytes(), depth);
+        } else if (value.ObjectAs<Collection>()) {
+            Container("array", value, depth);
+        } else if (auto file = value.ObjectAs<FolderItem>(); file && !mPropertyList) {
+            Base64Element(mOut, "file", file->SaveInfo(), depth);
+        } else {
+            Nothing();
+        }
+    }
+
+    QString& mOut;
+    bool mPropertyList;
+    int mDepthOffset; // element depth of an entry at writer depth d is d + this
+    std::vector<const Object*> mVisited;
+};
+
+} // namespace
+
+QString ExportXMLString(const DictionaryRef& dictionary, bool propertyList)
+{
+    if (!dictionary) {
+        throw NilObjectException(QStringLiteral("No dictionary to write."));
+    }
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kEndOfLine;
+    if (propertyList) {
+        out += kPlistDocType + kEndOfLine;
+        out += QStringLiteral("<plist version=\"1.0\">") + kEndOfLine + QStringLiteral("<dict>");
+        Writer(out, true, 2).WriteStorage(Variant(dictionary), 1);
+        out += kEndOfLine + QStringLiteral("</dict>") + kEndOfLine + QStringLiteral("</plist>") + kEndOfLine;
+    } else {
+        const DocumentType type = XMLDictDocumentType();
+        QString docType = QStringLiteral("<!DOCTYPE xmldict PUBLIC \"-//");
+        AppendEscaped(docType, type.ownerName);
+        docType += QStringLiteral("//DTD XMLDICT 1.1//EN\" \"");
+        AppendEscaped(docType, type.systemIdentifier);
+        docType += QStringLiteral("\">");
+        out += docType + kEndOfLine;
+        out += QStringLiteral("<xmldict version=\"1.1\">");
+        Writer(out, false, 1).WriteStorage(Variant(dictionary), 1);
+        out += kEndOfLine + QStringLiteral("</xmldict>") + kEndOfLine;
+    }
+    return out;
+}
+
+bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool propertyList)
+{
+    if (!file) {
+        throw NilObjectException(QStringLiteral("No file to write."));
+    }
+    const QByteArray bytes = ExportXMLString(dictionary, propertyList).toUtf8();
+    QSaveFile out(file->NativePath());
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        throw IOException(QStringLiteral("Unable to write the XML settings file."));
+    }
+    if (!out.commit()) {
+        throw IOException(QStringLiteral("Unable to overwrite XML defaults file."));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+double Val(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) {
+        ++i;
+    }
+    const qsizetype start = i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        ++i;
+    }
+    auto isDigit = [&](qsizetype at) { return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); };
+    qsizetype digits = 0;
+    while (isDigit(i)) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (isDigit(i)) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0.0;
+    }
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype e = i + 1;
+        if (e < n && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-'))) {
+            ++e;
+        }
+        if (isDigit(e)) {
+            while (isDigit(e)) {
+                ++e;
+            }
+            i = e;
+        }
+    }
+    const std::string number = text.mid(start, i - start).toStdString();
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(number.c_str(), nullptr, c);
+}
+
+namespace {
+
+// Cut toward zero; beyond the 64-bit range the lowest 64-bit value, whatever the sign.
+std::int64_t CutToInteger(double d)
+{
+    if (std::isnan(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(d);
+}
+
+// The low 32 bits of the hexadecimal number that the leading digits make; 0 for none.
+Color ReadColor(const QString& text)
+{
+    std::uint32_t packed = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128 ? text[i].unicode() - '0'
+            : (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('f')) ? text[i].unicode() - 'a' + 10
+            : (text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('F')) ? text[i].unicode() - 'A' + 10
+                                                                            : -1;
+        if (digit < 0) {
+            break;
+        }
+        packed = (packed << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return Color{packed};
+}
+
+// Element names compare ignoring ASCII letter case only.
+bool NameIs(QStringView name, const char* wanted)
+{
+    const auto length = static_cast<qsizetype>(std::strlen(wanted));
+    if (name.size() != length) {
+        return false;
+    }
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char16_t>(c - 'A' + 'a');
+        }
+        if (c != static_cast<unsigned char>(wanted[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class ElementKind { Key, Null, Integer, Real, Date, String, Dict, Array, Data, File, True, False, Color, Unknown };
+
+ElementKind KindOf(QStringView name)
+{
+    struct Entry {
+        const char* name;
+        ElementKind kind;
+    };
+    static const Entry kinds[] = {
+        {"key", ElementKind::Key},       {"null", ElementKind::Null},     {"integer", ElementKind::Integer},
+        {"real", ElementKind::Real},     {"date", ElementKind::Date},     {"string", ElementKind::String},
+        {"dict", ElementKind::Dict},     {"array", ElementKind::Array},   {"data", ElementKind::Data},
+        {"file", ElementKind::File},     {"true", ElementKind::True},     {"false", ElementKind::False},
+        {"color", ElementKind::Color},
+    };
+    for (const auto& e : kinds) {
+        if (NameIs(name, e.name)) {
+            return e.kind;
+        }
+    }
+    return ElementKind::Unknown;
+}
+
+Variant TextValue(ElementKind kind, const QString& text)
+{
+    switch (kind) {
+    case ElementKind::Integer: return Variant(CutToInteger(Val(text)));
+    case ElementKind::Real: return Variant(Val(text));
+    case ElementKind::Date: {
+        auto date = std::make_shared<Date>();
+        date->SetSQLDateTime(text);
+        return Variant(date);
+    }
+    case ElementKind::String: return Variant(text);
+    case ElementKind::Data: return Variant(std::make_shared<MemoryBlock>(QByteArray::fromBase64(text.toLatin1())));
+    case ElementKind::File: return Variant(FolderItem::FromSaveInfo(QByteArray::fromBase64(text.toLatin1())));
+    case ElementKind::Color: return Variant(ReadColor(text.mid(1)));
+    default: return {};
+    }
+}
+
+void AppendAttributes(QString& out, const QXmlStreamAttributes& attributes)
+{
+    for (const auto& a : attributes) {
+        out += QLatin1Char(' ') + a.qualifiedName().toString() + QStringLiteral("=\"");
+        for (const QChar c : a.value()) {
+            switch (c.unicode()) {
+            case '&': out += QLatin1String("&amp;"); break;
+            case '<': out += QLatin1String("&lt;"); break;
+            case '"': out += QLatin1String("&quot;"); break;
+            default: out += c;
+            }
+        }
+        out += QLatin1Char('"');
+    }
+}
+
+void AppendMarkupText(QString& out, QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+}
+
+// One container element being read: its storage, its pending key, and the key
+// and storage it goes under once its end tag is read.
+struct Frame {
+    Variant storage;
+    bool hasKey = false;
+    QString key;
+    bool hasStoreKey = false;
+    QString storeKey;
+};
+
+class Refused {};
+
+// Reads the document into the target; false when the document is refused.
+bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
+{
+    std::vector<Frame> frames;
+    int depth = 0;
+    bool rootSeen = false;
+    bool plist = false;
+    bool plistFirstChildSeen = false;
+    int ignoreUntil = 0; // elements at or below this depth are passed over (0: none)
+
+    // The element whose text or end is awaited, below the innermost frame.
+    ElementKind valueKind = ElementKind::Unknown;
+    int valueDepth = 0; // 0: no value element open
+    QString contents;
+    bool tagOpen = false;
+
+    auto finishValue = [&]() {
+        Frame& frame = frames.back();
+        const bool isKey = valueKind == ElementKind::Key && !frame.hasKey;
+        if (isKey) {
+            frame.key = contents;
+            frame.hasKey = true;
+            return;
+        }
+        if (valueKind != ElementKind::Unknown) {
+            Variant value;
+            switch (valueKind) {
+            case ElementKind::True: value = Variant(true); break;
+            case ElementKind::False: value = Variant(false); break;
+            case ElementKind::Null:
+            case ElementKind::Key: break;
+            default: value = TextValue(valueKind, contents);
+            }
+            if (valueKind != ElementKind::Key) {
+                StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), value, frame.storage);
+            }
+        }
+        frame.hasKey = false;
+    };
+
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        switch (token) {
+        case QXmlStreamReader::StartDocument: {
+            const QStringView encoding = reader.documentEncoding();
+            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
+                && encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+                return false;
+            }
+            break;
+        }
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY"))) {
+                return false;
+            }
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (++depth > kMaxDepth) {
+                return false;
+            }
+            if (valueDepth) {
+                if (tagOpen) {
+                    contents += QLatin1Char('>');
+                }
+                contents += QLatin1Char('<') + reader.qualifiedName().toString();
+                AppendAttributes(contents, reader.attributes());
+                tagOpen = true;
+                break;
+            }
+            if (ignoreUntil) {
+                break;
+            }
+            const QStringView name = reader.qualifiedName();
+            if (!rootSeen) {
+                rootSeen = true;
+                plist = NameIs(name, "plist");
+                const double version = Val(reader.attributes().value(QLatin1String("version")).toString());
+                if (version > (plist ? 1.0 : 1.1)) {
+                    return false;
+                }
+                if (!plist) {
+                    frames.push_back(Frame{Variant(target)});
+                }
+                break;
+            }
+            if (plist && depth == 2) {
+                if (plistFirstChildSeen) {
+                    ignoreUntil = depth;
+                    break;
+                }
+                plistFirstChildSeen = true;
+                if (KindOf(name) != ElementKind::Dict) {
+                    return false;
+                }
+                frames.push_back(Frame{Variant(target)});
+                break;
+            }
+            Frame& frame = frames.back();
+            const ElementKind kind = KindOf(name);
+            if (kind == ElementKind::Dict || kind == ElementKind::Array) {
+                Frame child;
+                child.hasStoreKey = frame.hasKey;
+                child.storeKey = frame.key;
+                if (kind == ElementKind::Dict) {
+                    DictionaryRef reused;
+                    if (frame.hasKey) {
+                        reused = StorageByKey(frame.storage, Variant(frame.key)).ObjectAs<Dictionary>();
+                    }
+                    child.storage = Variant(reused ? reused : std::make_shared<Dictionary>());
+                } else {
+                    child.storage = Variant(std::make_shared<Collection>());
+                }
+                frame.hasKey = false;
+                frames.push_back(std::move(child));
+                break;
+            }
+            valueKind = kind;
+            valueDepth = depth;
+            contents.clear();
+            tagOpen = false;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (valueDepth) {
+                if (depth == valueDepth) {
+                    valueDepth = 0;
+                    finishValue();
+                } else {
+                    if (tagOpen) {
+                        contents += QLatin1String("/>");
+                    } else {
+                        contents += QLatin1String("</") + reader.qualifiedName().toString() + QLatin1Char('>');
+                    }
+                    tagOpen = false;
+                }
+            } else if (ignoreUntil) {
+                if (depth == ignoreUntil) {
+                    ignoreUntil = 0;
+                }
+            } else if (frames.size() > 1) {
+                Frame done = std::move(frames.back());
+                frames.pop_back();
+                StoreValue(done.hasStoreKey ? Variant(done.storeKey) : Variant(), done.storage, frames.back().storage);
+            } else if (depth == 1 || (plist && depth == 2)) {
+                // the root, or the top "dict" of a property list
+            }
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (valueDepth) {
+                if (tagOpen) {
+                    contents += QLatin1Char('>');
+                    tagOpen = false;
+                }
+                if (reader.isCDATA()) {
+                    contents += QLatin1String("<![CDATA[");
+                    contents += reader.text();
+                    contents += QLatin1String("]]>");
+                } else if (depth == valueDepth) {
+                    contents += reader.text();
+                } else {
+                    AppendMarkupText(contents, reader.text());
+                }
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            if (valueDepth) {
+                if (tagOpen) {
+                    contents += QLatin1Char('>');
+                    tagOpen = false;
+                }
+                contents += QLatin1String("<!--");
+                contents += reader.text();
+                contents += QLatin1String("-->");
+            }
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (valueDepth) {
+                if (tagOpen) {
+                    contents += QLatin1Char('>');
+                    tagOpen = false;
+                }
+                contents += QLatin1String("<?");
+                contents += reader.processingInstructionTarget();
+                if (!reader.processingInstructionData().isEmpty()) {
+                    contents += QLatin1Char(' ');
+                    contents += reader.processingInstructionData();
+                }
+                contents += QLatin1String("?>");
+            }
+            break;
+        case QXmlStreamReader::EntityReference: return false; // an entity no declaration names
+        default: break;
+        }
+    }
+    if (reader.hasError() || !rootSeen) {
+        return false;
+    }
+    return !plist || plistFirstChildSeen;
+}
+
+// Fills the target from the source: a dictionary under a key where the target
+// holds one is filled too; every other value replaces the target's.
+void Merge(const DictionaryRef& target, const Dictionary& source)
+{
+    for (const auto& [key, value] : source.Entries()) {
+        if (auto inner = value.ObjectAs<Dictionary>()) {
+            if (auto existing = target->Lookup(key, Variant()).ObjectAs<Dictionary>(); existing && existing != inner) {
+                Merge(existing, *inner);
+                target->SetValue(key, Variant(existing));
+                continue;
+            }
+        }
+        target->SetValue(key, value);
+    }
+}
+
+bool ReadText(const DictionaryRef& target, const QString& text)
+{
+    if (text.contains(QChar(0))) {
+        return false;
+    }
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    if (!target) {
+        // Parsed first, as a document is, then refused.
+        auto scratch = std::make_shared<Dictionary>();
+        Read(reader, scratch);
+        throw NilObjectException(QStringLiteral("No dictionary to load into."));
+    }
+    // Read into a dictionary of its own, so that a refused document changes nothing.
+    const bool empty = target->Count() == 0;
+    auto into = empty ? target : std::make_shared<Dictionary>();
+    bool accepted = false;
+    try {
+        accepted = Read(reader, into);
+    } catch (...) {
+        if (empty) {
+            *target = Dictionary();
+        }
+        throw;
+    }
+    if (!accepted) {
+        if (empty) {
+            *target = Dictionary();
+        }
+        return false;
+    }
+    if (!empty) {
+        Merge(target, *into);
+    }
+    return true;
+}
+
+} // namespace
+
+bool LoadXML(const DictionaryRef& target, const QString& text)
+{
+    return ReadText(target, text);
+}
+
+bool LoadXML(const DictionaryRef& target, const QByteArray& utf8)
+{
+    if (utf8.contains('\0')) {
+        return false;
+    }
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder.decode(utf8);
+    if (decoder.hasError()) {
+        return false;
+    }
+    return ReadText(target, text);
+}
+
+bool LoadXML(const DictionaryRef& target, const FolderItemRef& file)
+{
+    if (!file) {
+        throw NilObjectException(QStringLiteral("No file to load."));
+    }
+    // Opened without waiting, and read only when it is a regular file within
+    // the size cap: a FIFO or a device in its place is never read.
+    const QByteArray path = QFile::encodeName(file->NativePath());
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return false;
+    }
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size));
+    qsizetype have = 0;
+    bool failed = false;
+    while (true) {
+        if (have == bytes.size()) {
+            if (bytes.size() > kMaxFileBytes) {
+                break;
+            }
+            bytes.resize(have + 4096); // the file may have grown since it was measured
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failed = true;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += got;
+    }
+    ::close(fd);
+    if (failed) {
+        throw IOException(QStringLiteral("Unable to read the XML settings file."));
+    }
+    if (have > kMaxFileBytes) {
+        return false;
+    }
+    bytes.resize(have);
+    if (!target) {
+        throw NilObjectException(QStringLiteral("No dictionary to load into."));
+    }
+    return LoadXML(target, bytes);
+}
+
+} // namespace Defaults::XMLDictionary

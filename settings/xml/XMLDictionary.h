@@ -1,0 +1,82 @@
+#pragma once
+// XML dictionary documents: a Dictionary of typed values written as XML and
+// read back, in the property-list dialect (root "plist", version "1.0", the
+// entries in one top "dict") and the xmldict dialect (root "xmldict", version
+// "1.1", the entries directly under the root, with "null", "color" and "file").
+//
+// Reading streams the document (no tree is built) and refuses what could hurt
+// the process: elements nested deeper than kMaxDepth, files above
+// kMaxFileBytes or that are not regular files, any document type declaration
+// that declares entities, text that is not UTF-8, NUL bytes and an encoding
+// declaration other than UTF-8.
+
+#include "settings/Variant.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace Defaults::XMLDictionary {
+
+// Deepest element nesting that is read, the root element counting 1.
+inline constexpr int kMaxDepth = 256;
+// Largest settings file that is read.
+inline constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
+
+// The xmldict document type line: "<!DOCTYPE xmldict PUBLIC "-//<owner>//DTD
+// XMLDICT 1.1//EN" "<system identifier>">".
+struct DocumentType {
+    QString ownerName = QStringLiteral("Tessaly");
+    QString systemIdentifier = QStringLiteral("https://tessaly.example/DTDs/xmldict-1.1.dtd");
+};
+DocumentType XMLDictDocumentType();
+void SetXMLDictDocumentType(const DocumentType& type);
+
+// ---------------------------------------------------------------- storage access
+// A storage is a Variant holding a Dictionary or a Collection; anything else
+// answers as an empty container and takes nothing. Positions run from 0.
+
+std::int64_t StorageCount(const Variant& storage);
+// The key at the position of a Dictionary; nil for anything else.
+Variant StorageKey(const Variant& storage, std::int64_t position);
+// The value at the position (a Collection's item position + 1); nil for no storage.
+Variant StorageValue(const Variant& storage, std::int64_t position);
+// The value under the key of a Dictionary that holds it; nil otherwise.
+Variant StorageByKey(const Variant& storage, const Variant& key);
+// Stores under a non-nil key in a Dictionary, appends to a Collection.
+void StoreValue(const Variant& key, const Variant& value, const Variant& storage);
+
+// ---------------------------------------------------------------- writing
+
+// The whole document text, LF line ends, tab indentation, the document type
+// line second. Raises NilObjectException for no dictionary, IOException for a
+// text or key holding a character that XML cannot carry and for containers
+// nested deeper than the reader reads.
+QString ExportXMLString(const DictionaryRef& dictionary, bool propertyList);
+
+// Writes the document as UTF-8 through a temporary file that replaces the file
+// only once the whole text is written. False when the file cannot be created;
+// IOException when writing or replacing fails; the old file then stays as it was.
+bool SaveXML(const DictionaryRef& dictionary, const FolderItemRef& file, bool propertyList);
+
+// The "real" element text, pattern "-#.0##############".
+QString RealText(double value);
+
+// ---------------------------------------------------------------- reading
+
+// True when the document was recognised and its entries added to the target
+// (an entry under a key the target has is replaced; a dictionary under such a
+// key is filled). False for a file that cannot be opened or is refused, text
+// that is not well-formed or refused, and a root that is not accepted; the
+// target is then unchanged. A value that does not convert (a date text not in
+// the written form) raises its error, and the target is also unchanged.
+bool LoadXML(const DictionaryRef& target, const FolderItemRef& file);
+bool LoadXML(const DictionaryRef& target, const QByteArray& utf8);
+bool LoadXML(const DictionaryRef& target, const QString& text);
+
+// The leading decimal number of a text ("." the decimal point); 0 when it
+// begins with none. Beyond the double range it gives an infinity.
+double Val(const QString& text);
+
+} // namespace Defaults::XMLDictionary
