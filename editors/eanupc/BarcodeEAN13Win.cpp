@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeEAN13Win.h"
 
+#include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -126,6 +127,12 @@ BarcodeEAN13Win::BarcodeEAN13Win(std::shared_ptr<BarcodeSettings> settings, bool
 {
 }
 
+BarcodeEAN13Win::BarcodeEAN13Win(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
+                                 bool loadFromPrefs)
+    : StandardEditorWindow(std::move(description), std::move(settings), loadFromPrefs)
+{
+}
+
 std::shared_ptr<ZephralEAN13> BarcodeEAN13Win::EAN13() const
 {
     return std::dynamic_pointer_cast<ZephralEAN13>(Barcode());
@@ -133,6 +140,12 @@ std::shared_ptr<ZephralEAN13> BarcodeEAN13Win::EAN13() const
 
 bool BarcodeEAN13Win::EditorToolbarPressed(const QString& itemName)
 {
-    Q_UNUSED(itemName);
-    return false;
+    if (itemName != QLatin1String("AdvancedButton") || !GetFinishing()) {
+        return false;
+    }
+    auto* sheet = Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(GetFinishing());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->ShowModal(this);
+    UpdatePreview(false);
+    return true;
 }

@@ -21,5 +21,8 @@ public:
     std::shared_ptr<ZephralEAN13> EAN13() const;
 
 protected:
+    // An EAN-13 editor on a description derived from MakeDescription's.
+    BarcodeEAN13Win(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
+                    bool loadFromPrefs);
     bool EditorToolbarPressed(const QString& itemName) override;
 };
