@@ -232,13 +232,18 @@ void StandardEditorWindow::CreateControls()
         connect(mBarHeightField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
     }
 
-    auto* preview = new ZephralPreview::ZephralPreviewEditor;
+    ZephralPreview::ZephralPreview* preview = NewPreview();
     preview->SetName(QStringLiteral("Preview"));
     preview->SetBounds(d.preview.left, d.preview.top, d.preview.width, d.preview.height);
     preview->SetLocks(true, true, true, true);
     preview->SetAllowFocus(false);
     preview->SetTabIndex(31);
     AddControl(preview);
+}
+
+ZephralPreview::ZephralPreview* StandardEditorWindow::NewPreview()
+{
+    return new ZephralPreview::ZephralPreviewEditor;
 }
 
 void StandardEditorWindow::CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName,

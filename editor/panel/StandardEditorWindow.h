@@ -12,6 +12,10 @@
 
 #include <QPointer>
 
+namespace ZephralPreview {
+class ZephralPreview;
+}
+
 class BarcodeBase;
 class BarcodeSettings;
 
@@ -76,6 +80,8 @@ protected:
     virtual void CreateOwnValueArea() {}
     virtual void ApplyOwnValueArea(BarcodeBase& encoder) {}
     virtual void LoadOwnValueArea(BarcodeBase& encoder) {}
+    // The window's preview control, made once by the form.
+    virtual ZephralPreview::ZephralPreview* NewPreview();
 
 private:
     void ReplaceEncoder();
