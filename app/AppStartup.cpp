@@ -10,6 +10,7 @@
 
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
@@ -41,7 +42,7 @@ void App::Event_Opening()
     Zephral::SetLastAccessRecorder(
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
-        Zephral::RegisterBuiltInEditors();
+        Editors::RegisterBuiltInEditorWindows();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();

@@ -135,6 +135,8 @@ protected:
     virtual bool BatchTakesElementStrings() const { return false; }
 
     void SetErrorMessage(const QString& text) { mErrorMessage = text; }
+    // An editor that replaces its encoder replaces the layer with it.
+    void ReplaceFinishing(std::shared_ptr<ArtisticLayer> finishing) { mFinishing = std::move(finishing); }
 
     bool CancelClosing(bool appQuitting) final;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,117 @@
+#pragma once
+// An editor window with the standard panel: the value area, the output
+// resolution, the size factor and the bar height at the left, the preview at
+// the right. The panel is built from a Description; the window loads it from
+// given settings or the stored defaults, applies it to the encoder, stores the
+// settings as the new defaults when it closes, resets it, and answers batch
+// rows. An editor subclass gives its description and, where it has one, its
+// own value area through the hooks below.
+
+#include "editor/SymbologyEditorWindow.h"
+#include "editor/panel/EditorPanelDescription.h"
+
+#include <QPointer>
+
+namespace ZephralPreview {
+class ZephralPreview;
+}
+
+class BarcodeBase;
+class BarcodeSettings;
+
+namespace Platform {
+class DesktopLabel;
+class DesktopPopupMenu;
+class DesktopTextField;
+} // namespace Platform
+
+class StandardEditorWindow : public SymbologyEditorWindow {
+    Q_OBJECT
+public:
+    // Dark red: a custom size the encoder did not take.
+    static constexpr unsigned RejectedTextColor = 0xAA0000;
+
+    StandardEditorWindow(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
+                         bool loadFromPrefs);
+
+    const EditorPanel::Description& Description() const { return mDescription; }
+    std::shared_ptr<BarcodeBase> Barcode() const { return mBarcode; }
+    bool DoNotUpdateSettings() const { return mDoNotUpdateSettings; }
+
+    // Fills the panel from a fresh encoder and layer with the settings applied;
+    // nothing for none. The loading guard is cleared on every path.
+    void LoadSettings(const std::shared_ptr<BarcodeSettings>& settings);
+    // Stores the layer's settings as the defaults and writes the store now;
+    // failures are dropped.
+    void SaveSettings();
+    // Writes every control into the encoder; true then asks for a preview.
+    void UpdateSettings(bool updatePreview);
+    // Edit > Reset Settings: a fresh encoder and layer, the Reset steps, then
+    // the whole panel applied once.
+    bool EditResetSettingsAction();
+
+    QString GetSuggestedFileName() override;
+
+    Platform::DesktopTextField* ValueField(int index = 0) const;
+    Platform::DesktopPopupMenu* ResolutionMenu() const { return mResolutionMenu; }
+    Platform::DesktopTextField* ResolutionField() const { return mResolutionField; }
+    Platform::DesktopLabel* FactorTxt() const { return mFactorTxt; }
+    Platform::DesktopPopupMenu* FactorMenu() const { return mFactorMenu; }
+    Platform::DesktopTextField* FactorField() const { return mFactorField; }
+    Platform::DesktopPopupMenu* BarHeightMenu() const { return mBarHeightMenu; }
+    Platform::DesktopTextField* BarHeightField() const { return mBarHeightField; }
+
+    // The number at the start of a text ("600 dpi" gives 600), in the C locale.
+    static double NumberIn(const QString& text);
+
+protected:
+    void CreateControls() override;
+    void EditorOpening() override;
+    bool EditorCancelClosing(bool appQuitting) override;
+    void ValueChanged() override;
+
+    bool BatchTakesAddOn() const override { return mDescription.batchTakesAddOn; }
+    bool BatchTakesElementStrings() const override { return mDescription.batchTakesElementStrings; }
+    void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
+                        const EditorBatch::Entry* entry) override;
+
+    // An editor's own value area (element strings, a format menu): made after
+    // the described fields, applied first in UpdateSettings, loaded after them.
+    virtual void CreateOwnValueArea() {}
+    virtual void ApplyOwnValueArea(BarcodeBase& encoder) {}
+    virtual void LoadOwnValueArea(BarcodeBase& encoder) {}
+    // The window's preview control, made once by the form.
+    virtual ZephralPreview::ZephralPreview* NewPreview();
+
+private:
+    void ReplaceEncoder();
+    void CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName, const QString& fieldName,
+                         const QString& unitName, Platform::DesktopPopupMenu*& menu,
+                         Platform::DesktopTextField*& field, Platform::DesktopLabel*& unit, int labelIndex);
+    void CustomSwitching(Platform::DesktopPopupMenu* menu, Platform::DesktopTextField* field,
+                         Platform::DesktopLabel* unit);
+    void FactorMenuOpening();
+    void FactorMenuSelectionChanged();
+    QString FactorRowWidthText(int row) const;
+    void ApplyExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder);
+    void LoadExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder);
+    bool RunResetStep(const EditorPanel::ResetStep& step);
+
+    EditorPanel::Description mDescription;
+    std::shared_ptr<BarcodeBase> mBarcode;
+    bool mDoNotUpdateSettings = true;
+    bool mLoadFromPrefs = false;
+    std::shared_ptr<BarcodeSettings> mLoadFromSettings;
+
+    std::vector<Platform::DesktopTextField*> mValueFields;
+    Platform::DesktopPopupMenu* mResolutionMenu = nullptr;
+    Platform::DesktopTextField* mResolutionField = nullptr;
+    Platform::DesktopLabel* mResolutionUnit = nullptr;
+    Platform::DesktopLabel* mFactorTxt = nullptr;
+    Platform::DesktopPopupMenu* mFactorMenu = nullptr;
+    Platform::DesktopTextField* mFactorField = nullptr;
+    Platform::DesktopLabel* mFactorUnit = nullptr;
+    Platform::DesktopPopupMenu* mBarHeightMenu = nullptr;
+    Platform::DesktopTextField* mBarHeightField = nullptr;
+    Platform::DesktopLabel* mBarHeightUnit = nullptr;
+};

@@ -1,0 +1,151 @@
+#include "EAN13EditorSupport.h"
+
+#include "editor/EditorToolbar.h"
+#include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+
+#include <QTimer>
+
+using namespace EAN13Tests;
+
+namespace {
+
+class EAN13AdvancedTest : public EAN13EditorTest {
+protected:
+    BarcodeEAN13AdvancedWin* OpenSheet(const QString& addOn, double spacing = 7, bool indicator = false)
+    {
+        encoder = std::make_shared<ZephralEAN13>();
+        encoder->SetValue("590123412345");
+        encoder->SetAddOn(addOn);
+        encoder->SetAddOnSpacing(spacing);
+        encoder->LightMarginIndicator = indicator;
+        layer = std::make_shared<ArtisticLayer>(encoder);
+        auto* sheet = Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(layer);
+        windows.emplace_back(sheet);
+        sheet->Show();
+        return sheet;
+    }
+    static void Press(BarcodeEAN13AdvancedWin* sheet, const char* button)
+    {
+        emit sheet->Control<Platform::DesktopButton>(button)->Pressed();
+    }
+    std::shared_ptr<ZephralEAN13> encoder;
+    std::shared_ptr<ArtisticLayer> layer;
+};
+
+TEST_F(EAN13AdvancedTest, TheNoticeAndTheSheetsHeightFollowTheAddOn)
+{
+    struct Case {
+        const char* addOn;
+        bool notice;
+        std::int64_t height;
+        std::int64_t previewTop;
+        std::int64_t okTop;
+    };
+    for (const Case& c : {Case{"", true, 447, 169, 407}, Case{"12", false, 390, 112, 350},
+                          Case{"12345", false, 390, 112, 350}}) {
+        BarcodeEAN13AdvancedWin* sheet = OpenSheet(c.addOn);
+        EXPECT_EQ(sheet->Title(), "Advanced EAN-13 Options");
+        EXPECT_EQ(sheet->Width(), 560);
+        EXPECT_EQ(sheet->Height(), c.height) << c.addOn;
+        EXPECT_EQ(sheet->MinimumHeight(), c.height);
+        EXPECT_EQ(sheet->AddOnWarningLabel()->Visible(), c.notice) << c.addOn;
+        EXPECT_EQ(sheet->Control<Platform::DesktopControl>("Preview")->Top(), c.previewTop) << c.addOn;
+        EXPECT_EQ(sheet->Control<Platform::DesktopButton>("OKBtn")->Top(), c.okTop) << c.addOn;
+        sheet->close();
+    }
+}
+
+TEST_F(EAN13AdvancedTest, OpeningShowsTheEncodersSpacingAndIndicator)
+{
+    struct Case {
+        double spacing;
+        const char* row;
+        bool fieldEnabled;
+        const char* field;
+    };
+    for (const Case& c : {Case{7, "7.0X", false, ""}, Case{12, "12.0X", false, ""}, Case{9.5, "9.5X", false, ""},
+                          Case{8.25, "Custom", true, "8.250"}}) {
+        BarcodeEAN13AdvancedWin* sheet = OpenSheet("12", c.spacing, true);
+        EXPECT_EQ(sheet->AddOnSpacingMenu()->RowCount(), 12);
+        EXPECT_EQ(sheet->AddOnSpacingMenu()->SelectedRowText(), c.row) << c.spacing;
+        EXPECT_EQ(sheet->AddOnSpacingField()->Enabled(), c.fieldEnabled);
+        EXPECT_EQ(sheet->AddOnSpacingField()->Text(), c.field);
+        EXPECT_TRUE(sheet->LightMarginIndicatorBox()->Value());
+        sheet->close();
+    }
+}
+
+TEST_F(EAN13AdvancedTest, OKClampsACustomDistanceWithTheRangeMessage)
+{
+    struct Case {
+        const char* text;
+        double stored;
+        bool message;
+    };
+    for (const Case& c : {Case{"12.5", 12, true}, Case{"6.999", 7, true}, Case{"", 7, true}, Case{"7", 7, false},
+                          Case{"12", 12, false}, Case{"9.25", 9.25, false}}) {
+        BarcodeEAN13AdvancedWin* sheet = OpenSheet("12");
+        sheet->AddOnSpacingMenu()->SetSelectedRowIndex(sheet->AddOnSpacingMenu()->LastRowIndex());
+        sheet->AddOnSpacingField()->SetText(c.text);
+        sheet->LightMarginIndicatorBox()->SetValue(true);
+        const std::size_t messages = dialogs->Messages().size();
+        Press(sheet, "OKBtn");
+        EXPECT_TRUE(sheet->IsClosed());
+        EXPECT_EQ(encoder->AddOnSpacing(), c.stored) << c.text;
+        EXPECT_TRUE(encoder->LightMarginIndicator);
+        ASSERT_EQ(dialogs->Messages().size(), messages + (c.message ? 1 : 0)) << c.text;
+        if (c.message) {
+            EXPECT_EQ(dialogs->Messages().back().Message,
+                      "The value entered for add-on spacing is outside the acceptable range.\n\n"
+                      "It has been automatically adjusted to within the range.");
+        }
+    }
+}
+
+TEST_F(EAN13AdvancedTest, PreviewsTryTheControlsAndCancelLeavesTheEncoderUntouched)
+{
+    BarcodeEAN13AdvancedWin* sheet = OpenSheet("12345", 8, false);
+    sheet->AddOnSpacingMenu()->SetSelectedRowIndex(10);
+    EXPECT_EQ(encoder->AddOnSpacing(), 8.0) << "a preview puts the values back";
+    sheet->AddOnSpacingMenu()->SetSelectedRowIndex(sheet->AddOnSpacingMenu()->LastRowIndex());
+    EXPECT_TRUE(sheet->AddOnSpacingField()->Enabled());
+    sheet->AddOnSpacingField()->SetText("12.5");
+    sheet->LightMarginIndicatorBox()->SetValue(true);
+    Press(sheet, "ResetBtn");
+    EXPECT_EQ(sheet->AddOnSpacingMenu()->SelectedRowText(), "7.0X");
+    EXPECT_FALSE(sheet->AddOnSpacingField()->Enabled());
+    EXPECT_EQ(sheet->AddOnSpacingField()->Text(), "12.5") << "Reset keeps the field's text";
+    EXPECT_FALSE(sheet->LightMarginIndicatorBox()->Value());
+    sheet->LightMarginIndicatorBox()->SetValue(true);
+    Press(sheet, "CancelBtn");
+    EXPECT_TRUE(sheet->IsClosed());
+    EXPECT_EQ(encoder->AddOnSpacing(), 8.0);
+    EXPECT_FALSE(encoder->LightMarginIndicator);
+}
+
+TEST_F(EAN13AdvancedTest, TheEditorsAdvancedButtonOpensTheSheetOnItsLayer)
+{
+    Platform::ManualTimerClock clock;
+    TestEAN13Win* editor = Open(Settings("% Symbology: EAN-13\n% Add-On: 12\n"), false);
+    ASSERT_NE(editor->Toolbar(), nullptr);
+    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    QPointer<BarcodeEAN13AdvancedWin> seen;
+    QTimer::singleShot(0, [&] {
+        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+            if (auto* sheet = dynamic_cast<BarcodeEAN13AdvancedWin*>(window)) {
+                seen = sheet;
+                EXPECT_EQ(sheet->Finishing(), editor->GetFinishing());
+                sheet->AddOnSpacingMenu()->SetSelectedRowIndex(4);
+                emit sheet->Control<Platform::DesktopButton>("OKBtn")->Pressed();
+            }
+        }
+    });
+    EXPECT_TRUE(editor->Toolbar()->Press("AdvancedButton"));
+    EXPECT_TRUE(seen.isNull() || seen->IsClosed());
+    EXPECT_EQ(editor->EAN13()->AddOnSpacing(), 9.0);
+}
+
+} // namespace

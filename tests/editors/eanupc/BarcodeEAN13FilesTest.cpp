@@ -1,0 +1,201 @@
+#include "EAN13EditorSupport.h"
+
+#include "app/App.h"
+#include "catalogue/OpenEditor.h"
+#include "editors/RegisterEditors.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+
+using namespace EAN13Tests;
+using Platform::ManualTimerClock;
+
+namespace {
+
+// The panel's controls as one text, to compare two editors.
+QString PanelState(TestEAN13Win* editor)
+{
+    return QStringList{editor->ValueField()->Text(),
+                       editor->AddOnField()->Text(),
+                       editor->ResolutionMenu()->SelectedRowText(),
+                       editor->ResolutionField()->Text(),
+                       editor->FactorMenu()->SelectedRowText(),
+                       editor->FactorField()->Text(),
+                       editor->BarHeightMenu()->SelectedRowText(),
+                       editor->BarHeightField()->Text()}
+        .join('|');
+}
+
+class EAN13FilesTest : public EAN13EditorTest {
+protected:
+    // The document path makes test editors, so their panels can be read.
+    void RegisterTestEditor()
+    {
+        Zephral::RegisterEditor("BarcodeEAN13Win", [this](const Zephral::EditorRequest& request) {
+            auto* editor = Platform::DesktopWindow::Create<TestEAN13Win>(request.Settings, request.LoadFromPrefs);
+            windows.emplace_back(editor);
+            reopened = editor;
+            return editor;
+        });
+    }
+    void TearDown() override
+    {
+        Zephral::UnregisterEditor("BarcodeEAN13Win");
+        EAN13EditorTest::TearDown();
+    }
+    QPointer<TestEAN13Win> reopened;
+};
+
+TEST_F(EAN13FilesTest, SavedEPSOpensAgainWithEveryControlAndPNGDecodes)
+{
+    ManualTimerClock clock;
+    TestEAN13Win* editor = Open();
+    editor->ValueField()->SetText("4006381333939");
+    editor->AddOnField()->SetText("12345");
+    editor->ResolutionField()->SetText("450");
+    editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
+    editor->FactorField()->SetText("0.35");
+    editor->BarHeightMenu()->SetSelectedRowIndex(1);
+    editor->BarHeightField()->SetText("25.5");
+    clock.Advance(50);
+
+    const QString eps = dir.filePath("ean.eps");
+    const QString png = dir.filePath("ean.png");
+    dialogs->AnswerFile(eps);
+    EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsEPS"));
+    ASSERT_FALSE(dialogs->FileDialogs().empty());
+    EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "400638133393112345.eps");
+    dialogs->AnswerFile(png);
+    EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
+    EXPECT_TRUE(dialogs->Messages().empty());
+
+    QFile file(eps);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("%SETTINGS"));
+    EXPECT_TRUE(text.contains("% Value: 4006381333931"));
+
+    const TestSupport::Decoded decoded = TestSupport::DecodeOne(TestSupport::OnWhite(QImage(png), 20));
+    EXPECT_EQ(decoded.text, "4006381333931 12345");
+
+    RegisterTestEditor();
+    App app;
+    // File > Open and a document named on the command line take the same path.
+    ASSERT_NE(app.OpenEditor(eps), nullptr);
+    ASSERT_TRUE(reopened);
+    reopened->Show();
+    const QString restored = "4006381333931|12345|Custom|450|Custom|.3500|Custom|25.500";
+    EXPECT_EQ(PanelState(reopened), restored);
+    reopened->close();
+    reopened = nullptr;
+    app.OpenDocuments({eps});
+    ASSERT_TRUE(reopened);
+    if (!reopened->IsOpen()) reopened->Show();
+    EXPECT_EQ(PanelState(reopened), restored);
+}
+
+TEST_F(EAN13FilesTest, AResolutionOfZeroCannotBeSaved)
+{
+    ManualTimerClock clock;
+    TestEAN13Win* editor = Open();
+    editor->ResolutionField()->SetText("0");
+    dialogs->AnswerFile(dir.filePath("zero.png"));
+    EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_TRUE(dialogs->Messages()[0].Message.startsWith("Cannot save file")) << dialogs->Messages()[0].Message.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("zero.png")));
+}
+
+TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge)
+{
+    for (const char* lines : {"% Output DPI: 2000000000\n", "% Bar Height: 1000000000 mm\n",
+                              "% Output DPI: 9999\n% Bar Height: 99999 mm\n"}) {
+        ManualTimerClock clock;
+        TestEAN13Win* editor = Open(Settings(QByteArray("% Symbology: EAN-13\n% Value: 5901234123457\n") + lines),
+                                    false);
+        EXPECT_FALSE(editor->preview->renders.empty()) << lines;
+        EXPECT_FALSE(editor->preview->grab().isNull());
+        const QString path = dir.filePath("huge.png");
+        QFile::remove(path);
+        dialogs->AnswerFile(path);
+        const std::size_t messages = dialogs->Messages().size();
+        EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
+        // Either the writer's cap answers with its message, or what it wrote is a picture of bounded size.
+        if (dialogs->Messages().size() > messages) {
+            EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file")) << lines;
+            EXPECT_FALSE(QFile::exists(path)) << lines;
+        } else {
+            const QImage written(path);
+            ASSERT_FALSE(written.isNull()) << lines;
+            EXPECT_LE(std::max(written.width(), written.height()), 32767) << lines;
+        }
+        editor->close();
+    }
+}
+
+TEST_F(EAN13FilesTest, TheSymbologiesMenuAndDocumentsReachTheRegisteredEditor)
+{
+    Editors::RegisterBuiltInEditorWindows();
+    ManualTimerClock clock;
+    Zephral::EditorRequest request;
+    Platform::DesktopWindow* window = Zephral::ConstructEditor("BarcodeEAN13Win", request);
+    ASSERT_NE(dynamic_cast<BarcodeEAN13Win*>(window), nullptr);
+    windows.emplace_back(window);
+    EXPECT_EQ(Zephral::EditorClassForMenuItem("SymbologiesEAN13"), "BarcodeEAN13Win");
+    EXPECT_EQ(Zephral::EditorClassForSettings(*Settings("% Symbology: EAN-13\n")), "BarcodeEAN13Win");
+    window->Show();
+    EXPECT_EQ(static_cast<BarcodeEAN13Win*>(window)->EAN13()->Value(), "0000000000000");
+}
+
+TEST_F(EAN13FilesTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
+{
+    struct Writer : EditorBatch::Worker {
+        std::vector<QString> written;
+        bool fail = false;
+        void Go(const QString&, bool, bool, Platform::DesktopWindow*) override {}
+        bool IsRunning() const override { return false; }
+        void Stop() override {}
+        void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString&, const QString&,
+                       const QString&) override
+        {
+            auto ean = std::dynamic_pointer_cast<ZephralEAN13>(layer->GetBarcode());
+            written.push_back(ean->Value() + " " + ean->AddOn());
+            if (fail) throw Platform::IOException(QStringLiteral("disk full"));
+        }
+    };
+    Writer* writer = nullptr;
+    EditorBatch::SetWorkerFactory([&writer] {
+        auto w = std::make_unique<Writer>();
+        writer = w.get();
+        return std::unique_ptr<EditorBatch::Worker>(std::move(w));
+    });
+    ManualTimerClock clock;
+    TestEAN13Win* editor = Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 12\n"), false);
+    EditorBatch::SetWorkerFactory(nullptr);
+    ASSERT_NE(writer, nullptr);
+    struct Case {
+        const char* barcode;
+        const char* addOn;
+        const char* written;
+    };
+    for (const Case& c : {Case{"4006381333939", "1234", "4006381333931 12"}, Case{"40-0638 1333", "123456", "4006381333009 12345"},
+                          Case{"abc", "1", "0000000000000 "}}) {
+        const EditorBatch::Entry entry{c.barcode, c.addOn, {}};
+        EXPECT_TRUE(editor->VantrelBarcodeRequested(dir.path(), "row", "PNG", &entry));
+        EXPECT_EQ(writer->written.back(), c.written) << c.barcode;
+        EXPECT_EQ(editor->EAN13()->Value(), "5901234123457");
+        EXPECT_EQ(editor->EAN13()->AddOn(), "12");
+    }
+    writer->fail = true;
+    const EditorBatch::Entry entry{"4006381333931", "99", {}};
+    EXPECT_FALSE(editor->VantrelBarcodeRequested(dir.path(), "row", "PNG", &entry));
+    EXPECT_EQ(editor->EAN13()->Value(), "5901234123457") << "a failed row is put back too";
+    EXPECT_EQ(editor->EAN13()->AddOn(), "12");
+    editor->close();
+    EXPECT_EQ(Preferences::EAN13_Settings()->Value("Value"), "5901234123457");
+    EXPECT_EQ(Preferences::EAN13_Settings()->Value("Add-On"), "12");
+}
+
+} // namespace
