@@ -130,5 +130,10 @@ DesktopWindow* App::OpenEditor(const std::shared_ptr<BarcodeSettings>& settings)
     if (!settings) {
         throw Platform::NilObjectException();
     }
-    return ConstructEditor(EditorClassFor(*settings), settings, false);
+    // A constructed editor comes up on the screen, as one opened from the menus does.
+    DesktopWindow* window = ConstructEditor(EditorClassFor(*settings), settings, false);
+    if (window) {
+        window->Show();
+    }
+    return window;
 }

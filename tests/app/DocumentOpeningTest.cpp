@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "catalogue/OpenEditor.h"
+
+#include <QPointer>
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -37,7 +39,8 @@ protected:
             Zephral::RegisterEditor(className, [this, className](const Zephral::EditorRequest& request) {
                 EXPECT_EQ(request.ContentKind, -1);
                 opened.push_back({className, request.Settings, request.LoadFromPrefs});
-                return Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+                windows.push_back(Platform::DesktopWindow::Create<Platform::DesktopWindow>());
+                return windows.back().data();
             });
         }
     }
@@ -73,6 +76,7 @@ protected:
     QTemporaryDir dir;
     App app;
     std::vector<Opened> opened;
+    std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
 const QString kRefusal =
@@ -158,6 +162,21 @@ TEST_F(DocumentOpening, OpeningTwiceGivesTwoEditors)
     Open(path);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_NE(opened[0].settings, opened[1].settings);
+}
+
+// The document's editor comes up on the screen, from the desktop's open request
+// as from the command line.
+TEST_F(DocumentOpening, TheDocumentsEditorIsShown)
+{
+    EXPECT_TRUE(Open(Write(QStringLiteral("shown.eps"), Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 4006381333931")))
+                    .isEmpty());
+    app.OpenDocuments({Write(QStringLiteral("second.eps"), Eps("%SETTINGS\n% Symbology: Code 39\n% Value: AB"))});
+    ASSERT_EQ(windows.size(), 2u);
+    for (const auto& window : windows) {
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        window->Close();
+    }
 }
 
 TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
