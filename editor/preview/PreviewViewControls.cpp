@@ -71,7 +71,7 @@ void ZephralPreview::ViewControlsAdd()
         mViewModeButton = button;
         window->AddControl(button);
         button->SetHasScene(SceneCount() > 0);
-        button->SetViewMode(mViewMode);
+        button->SetViewMode(ButtonViewMode());
     }
     if (!mSceneMenu) {
         auto* menu = new Platform::DesktopPopupMenu(window->ContentArea());

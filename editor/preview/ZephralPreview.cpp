@@ -408,7 +408,7 @@ void ZephralPreview::SetViewMode(ViewModes value)
     const bool wasFun = BackgroundIsFun();
     mViewMode = value;
     if (mViewModeButton) {
-        mViewModeButton->SetViewMode(value);
+        mViewModeButton->SetViewMode(ButtonViewMode());
     }
     ViewControlsSetAppearance();
     SceneMenuShowHide();
@@ -562,6 +562,12 @@ double ZephralPreview::PreviewAspectRatio() const
 QColor ZephralPreview::TextDrawingColor() const
 {
     return BackgroundIsDark() ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+ViewModes ZephralPreview::ButtonViewMode() const
+{
+    // Without scenes the Scene view draws the checkerboard, and the button shows that.
+    return mViewMode == ViewModes::Scene && SceneCount() == 0 ? ViewModes::Checkerboard : mViewMode;
 }
 
 ZephralViewModeButton* ZephralPreview::ViewModeButton() const

@@ -196,6 +196,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The mode the view-mode button shows: what is drawn.
+    ViewModes ButtonViewMode() const;
     void Redraw();
     void SetDefaults();
     void ResetPreviewCache(bool dropWarped);

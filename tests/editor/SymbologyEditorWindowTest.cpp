@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "catalogue/OpenEditor.h"
 #include "editor/EditorToolbar.h"
+#include "editor/preview/ZephralPreview.h"
+#include "editor/preview/ZephralViewModeButton.h"
 #include "editor/menus/MainMenuBar.h"
 #include "output/Printing.h"
 #include "platform/DesktopApplications.h"
@@ -351,3 +353,24 @@ TEST_F(EditorWindowTest, CloseRunsTheSameSequenceAsTheCloseButton)
 }
 
 } // namespace
+
+// The view-mode button shows the mode the preview draws, from the first paint on.
+TEST_F(EditorWindowTest, TheViewModeButtonShowsThePreviewsMode)
+{
+    ManualTimerClock clock;
+    Code39Editor* editor = Open();
+    auto* preview = editor->findChild<ZephralPreview::ZephralPreview*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->ViewModeButton(), nullptr);
+    // Without scenes, the Scene view (the stored default) draws the checkerboard.
+    const auto drawn = [preview] {
+        return preview->ViewMode() == ZephralPreview::ViewModes::Scene ? ZephralPreview::ViewModes::Checkerboard
+                                                                        : preview->ViewMode();
+    };
+    EXPECT_EQ(preview->ViewModeButton()->ViewMode(), drawn());
+    for (const auto mode : {ZephralPreview::ViewModes::Blank, ZephralPreview::ViewModes::Checkerboard,
+                            ZephralPreview::ViewModes::Scene}) {
+        preview->SetViewMode(mode);
+        EXPECT_EQ(preview->ViewModeButton()->ViewMode(), drawn());
+    }
+}
