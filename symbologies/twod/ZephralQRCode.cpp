@@ -26,18 +26,6 @@ QString LevelLetter(ZephralQRCode::QRecLevel level)
     return {};
 }
 
-// Base64 in lines of 76 characters; the settings' text form joins them again.
-QString Base64Lines(const QByteArray& bytes)
-{
-    const QByteArray base64 = bytes.toBase64();
-    QByteArray lines;
-    for (qsizetype i = 0; i < base64.size(); i += 76) {
-        if (i > 0) lines += '\n';
-        lines += base64.mid(i, 76);
-    }
-    return QString::fromLatin1(lines);
-}
-
 } // namespace
 
 ZephralQRCode::ZephralQRCode()
@@ -133,7 +121,9 @@ std::shared_ptr<BarcodeSettings> ZephralQRCode::SymbSettings()
     if (!s) s = std::make_shared<BarcodeSettings>();
     s->Add(QStringLiteral("Symbology"), SymbologyName);
     if (!mApplication.isEmpty()) s->Add(QStringLiteral("Application"), mApplication);
-    s->Add(QStringLiteral("Value"), Base64Lines(mValue.toUtf8()));
+    // On one line: the settings' text form keeps line ends (escaped), so the
+    // value is not broken into lines that would only be escaped there.
+    s->Add(QStringLiteral("Value"), QString::fromLatin1(mValue.toUtf8().toBase64()));
     s->Add(QStringLiteral("X-Dimension"), SettingsText::Millimetres(mXDimension));
     s->Add(QStringLiteral("Light Margins"), SettingsText::YesNo(mLightMargins));
     s->Add(QStringLiteral("Error Correction"), LevelLetter(mErrorCorrection));
