@@ -99,7 +99,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }
     const double bottom = height - pSymbolHeight * x;
-    const double x0 = (width - static_cast<double>(mKind.modules) * x) / 2;
+    const double x0 = CentredRowLeft(type, width, static_cast<double>(mKind.modules), x);
     if (!DrawSymbol(*surface, x0, bottom, adjustment)) {
         return nullptr;
     }

@@ -1,8 +1,10 @@
 #include "symbologies/databar/DataBarSupport.h"
 
+#include "engine/RenderSurface.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DataBar {
@@ -38,6 +40,16 @@ BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
     }
     const double d = static_cast<double>(dpi);
     return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-(widthAdjustment / 2)) / d * 25.4};
+}
+
+double CentredRowLeft(std::int64_t surfaceType, double width, double modules, double moduleWidth)
+{
+    const double free = width - modules * moduleWidth;
+    const double centred = free / 2;
+    if (surfaceType != RenderSurface::PostScriptText || !(moduleWidth > 0) || !(centred > 0)) {
+        return centred;
+    }
+    return std::clamp(std::round(centred / moduleWidth) * moduleWidth, 0.0, free);
 }
 
 } // namespace DataBar

@@ -83,7 +83,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     if (!widths || widths->empty()) {
         return nullptr;
     }
-    const double x0 = (width - static_cast<double>(Modules(widths)) * x) / 2;
+    const double x0 = CentredRowLeft(type, width, static_cast<double>(Modules(widths)), x);
     FillRow(*surface, *widths, 0, widths->size() - 1, x0, bottom, pSymbolHeight * x, x, adjustment);
     if (HumanReadable()) {
         surface->DrawText((width - TextWidth(text)) / 2, bottom - x - ascent, text, 0);

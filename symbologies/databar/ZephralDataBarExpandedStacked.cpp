@@ -125,7 +125,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     }
     std::int64_t sum = 0;
     for (std::int64_t w : *widths) sum += w;
-    const double x0 = (width - static_cast<double>(std::min(sum, FullRowModules())) * x) * 0.5;
+    const double x0 = CentredRowLeft(type, width, static_cast<double>(std::min(sum, FullRowModules())), x);
     const bool quadruple = SegmentsPerRow() % 4 == 0;
 
     const auto row = [&](std::int64_t k) {

@@ -485,7 +485,8 @@ TEST_F(DataBarExpandedEncoder, HumanReadableText)
         ASSERT_GE(firstInk, 0) << segments;
         EXPECT_NEAR(firstInk - barsEnd, 0.254 * pxPerMm, 1.5) << segments;
     }
-    // A large text: the bars are centred on it.
+    // A large text: the bars sit under its middle, a whole number of modules
+    // from the left edge.
     auto e = Make(0, QStringLiteral("(10)ABC"));
     e->SetTextSizeAutomatic(false);
     e->SetTextSize(24);
@@ -494,7 +495,10 @@ TEST_F(DataBarExpandedEncoder, HumanReadableText)
     ASSERT_GT(w, 46 * 0.254 + 1);
     const std::vector<Rect> r = Rectangles(e->GeneratePostScript());
     ASSERT_FALSE(r.empty());
-    EXPECT_NEAR(r.front().x, (w - 102 * 0.254) / 2 + 0.254, 1e-4);
+    const double centred = (w - 102 * 0.254) / 2;
+    const double left = std::round(centred / 0.254) * 0.254;
+    EXPECT_LE(std::abs(left - centred), 0.254 / 2);
+    EXPECT_NEAR(r.front().x, left + 0.254, 1e-4);
 }
 
 // zxing-cpp 1.4 reads GS1 DataBar Expanded with the symbology identifier "]e0"
