@@ -5,6 +5,7 @@
 
 #include "OutputFixture.h"
 
+#include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
@@ -69,7 +70,7 @@ struct Symbology {
 };
 
 template <class Encoder>
-Sample DataBar(Rng& rng)
+Sample DataBarSample(Rng& rng)
 {
     auto symbol = std::make_shared<Encoder>();
     const QString body = Digits(rng, 13);
@@ -78,7 +79,7 @@ Sample DataBar(Rng& rng)
 }
 
 template <class Encoder>
-Sample Expanded(Rng& rng)
+Sample ExpandedSample(Rng& rng)
 {
     auto symbol = std::make_shared<Encoder>();
     const QString gtin = WithCheckDigit(Digits(rng, 13));
@@ -109,12 +110,12 @@ Sample UPCE(Rng& rng)
 }
 
 const Symbology kSymbologies[] = {
-    {"DataBarOmnidirectional", 101, DataBar<DataBar::ZephralDataBarOmnidirectional>, 0.254},
-    {"DataBarTruncated", 102, DataBar<DataBar::ZephralDataBarTruncated>, 0.254},
-    {"DataBarStacked", 103, DataBar<DataBar::ZephralDataBarStacked>, 0.254},
-    {"DataBarStackedOmnidirectional", 104, DataBar<DataBar::ZephralDataBarStackedOmnidirectional>, 0.254},
-    {"DataBarExpanded", 105, Expanded<DataBar::ZephralDataBarExpanded>, 0.254},
-    {"DataBarExpandedStacked", 106, Expanded<DataBar::ZephralDataBarExpandedStacked>, 0.254},
+    {"DataBarOmnidirectional", 101, DataBarSample<DataBar::ZephralDataBarOmnidirectional>, 0.254},
+    {"DataBarTruncated", 102, DataBarSample<DataBar::ZephralDataBarTruncated>, 0.254},
+    {"DataBarStacked", 103, DataBarSample<DataBar::ZephralDataBarStacked>, 0.254},
+    {"DataBarStackedOmnidirectional", 104, DataBarSample<DataBar::ZephralDataBarStackedOmnidirectional>, 0.254},
+    {"DataBarExpanded", 105, ExpandedSample<DataBar::ZephralDataBarExpanded>, 0.254},
+    {"DataBarExpandedStacked", 106, ExpandedSample<DataBar::ZephralDataBarExpandedStacked>, 0.254},
     {"UPCE", 107, UPCE},
     {"EAN13With2DigitAddOn", 108, [](Rng& rng) { return WithAddOn<ZephralEAN13>(rng, 12, 2); }},
     {"EAN13With5DigitAddOn", 109, [](Rng& rng) { return WithAddOn<ZephralEAN13>(rng, 12, 5); }},
@@ -170,10 +171,61 @@ TEST_P(EPSReading, EveryValueReadsAt300And600Dpi)
         for (int i = 0; i < kValues; ++i) {
             const TestSupport::Decoded read = TestSupport::DecodeOne(pages[std::size_t(i)]);
             EXPECT_TRUE(read.valid) << symbology.name << " at " << dpi << " DPI: " << expected[i].toStdString();
-            EXPECT_EQ(read.text, expected[i]) << symbology.name << " at " << dpi << " DPI";
+            EXPECT_EQ(read.text.toStdString(), expected[i].toStdString()) << symbology.name << " at " << dpi << " DPI";
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultX, EPSReading, ::testing::ValuesIn(kSymbologies),
                          [](const ::testing::TestParamInfo<Symbology>& info) { return std::string(info.param.name); });
+
+// In a layer the symbol keeps to whole modules from the page's left edge too:
+// it moves by less than a module, only into its own margin, and the frame and
+// the bounding box stay where they were.
+TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
+{
+    const struct {
+        double left, right, border;
+        double symbolLeft; // mm; X is 0.254 mm
+    } cases[] = {
+        {2, 2, 0, 2.032},     // 7.87 modules: 0.032 mm into the right margin
+        {0.1, 0, 0, 0},       // 0.39 modules: back to the edge
+        {0.2, 0, 0, 0},       // 0.79 modules, no room on the right
+        {0.2, 0.1, 0, 0.254}, // 0.79 modules, room on the right
+        {2, 2, 0.5, 2.54},    // 9.84 modules
+        {0, 0, 0.5, 0.5},     // no margin: stays
+    };
+    static const QRegularExpression translate(QStringLiteral("^gsave\\n(-?[0-9.]+) (-?[0-9.]+) t$"),
+                                              QRegularExpression::MultilineOption);
+    Rng rng(111);
+    QStringList files;
+    std::vector<QString> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.border);
+        const Sample sample = DataBarSample<DataBar::ZephralDataBarOmnidirectional>(rng);
+        auto layer = std::make_shared<ArtisticLayer>(sample.symbol);
+        layer->SetMargins(true);
+        layer->SetMarginLeft(c.left);
+        layer->SetMarginRight(c.right);
+        layer->SetMarginTop(1);
+        layer->SetMarginBottom(1);
+        layer->SetBorder(c.border > 0);
+        layer->SetBorderWeight(c.border);
+        const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+        const auto placed = translate.match(QString::fromLatin1(eps));
+        ASSERT_TRUE(placed.hasMatch());
+        EXPECT_NEAR(placed.captured(1).toDouble(), c.symbolLeft, 1e-5);
+        const double width = (c.left + c.right + 2 * c.border + sample.symbol->MillimeterWidth()) * 72 / 25.4;
+        EXPECT_TRUE(eps.contains("\n%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' '));
+        if (std::abs(std::remainder(c.symbolLeft, 0.254)) < 1e-9) {
+            files << Path(QStringLiteral("layer%1.eps").arg(files.size()));
+            Write(files.back(), eps);
+            expected.push_back(sample.expected);
+        }
+    }
+    const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, 300);
+    ASSERT_EQ(pages.size(), std::size_t(files.size()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(TestSupport::DecodeOne(pages[i]).text.toStdString(), expected[i].toStdString()) << i;
+    }
+}
