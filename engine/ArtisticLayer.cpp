@@ -175,6 +175,24 @@ constexpr double kTint = 5.0;
 constexpr double kRampBottom = 2.25;
 constexpr double kLabelSize = 4.0;
 
+// Left edge of the symbol in PostScript: the place nearest to ox that is a
+// whole number of modules from the page's left edge, so that wherever X is a
+// whole number of device pixels the bars lie on the device's pixel grid (a RIP
+// inks every pixel a fill touches, and a bar edge inside a pixel widens the
+// bar). The symbol moves by less than a module and only into its own margin
+// (room to the left or right of it); ox itself when neither way has room.
+double WholeModulesLeft(double ox, double module, double roomLeft, double roomRight)
+{
+    if (!(module > 0) || !(ox > 0)) return ox;
+    const double down = std::floor(ox / module) * module;
+    const double up = down + module;
+    const double left = ox - down, right = up - ox;
+    const bool leftFits = left <= roomLeft + 1e-9, rightFits = right <= roomRight + 1e-9;
+    if (leftFits && (left <= right || !rightFits)) return down;
+    if (rightFits) return up;
+    return ox;
+}
+
 } // namespace
 
 ArtisticLayer::ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode)
@@ -519,6 +537,8 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     const double cx = std::max(0.0, (W2 - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
     const double cy = std::max(0.0, (H2 - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
     const double ox = cx + f + Lm + Lt;
+    // The symbol and the text objects placed by it; frame, background and marks stay at ox.
+    const double sx = type == RenderSurface::PostScriptText ? WholeModulesLeft(ox, base->XDimension(), Lm, Rm) : ox;
     const double oy = cy + f + Bm + Bt;
 
     const auto back = base->ColorBack();
@@ -540,9 +560,9 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
             BackgroundSwap swap(*base);
             symbol = mBarcode->Render(type);
         }
-        surface->DrawRenderSurface(ox, oy, symbol, 1.0);
+        surface->DrawRenderSurface(sx, oy, symbol, 1.0);
     } else {
-        surface->DrawRenderSurface(ox, oy, mBarcode->Render(type), 1.0);
+        surface->DrawRenderSurface(sx, oy, mBarcode->Render(type), 1.0);
     }
 
     for (std::size_t i = 0; i < pass.placements.size(); ++i) {
@@ -551,7 +571,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
         if (!object || !placement) continue;
         surface->SetDrawingColor(object->TextColor());
         surface->SetFont(object->TextFont(), object->TextSize(), base->TextMetricKerning());
-        surface->DrawText(ox + placement->x, oy + placement->y, object->Text(), placement->rotation);
+        surface->DrawText(sx + placement->x, oy + placement->y, object->Text(), placement->rotation);
     }
 
     const Box artwork{ox - Lt - Lm - Bw, ox + sw + Rt + Rm + Bw, oy - Bt - Bm - Bw, oy + sh + Tt + Tm + Bw};

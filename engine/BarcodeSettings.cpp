@@ -10,26 +10,56 @@ bool SameKey(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QString WithoutLineEnds(QString text)
+// The code of the escape "&#N;" that begins at text[i] when the reader turns
+// it back into one character, else -1; length gets the escape's length. Code
+// points above Latin-1 may have up to 8 digits (leading zeros allowed), as
+// they always could; the Latin-1 characters that have an escape of their own
+// (LF, FF, CR and "&") are read only in the exact form the writer makes, so
+// any other "&#N;" with N of 255 or less stays text as it always did.
+std::int64_t EscapeAt(const QString& text, qsizetype i, qsizetype& length)
 {
-    text.remove(u'\r');
-    text.remove(u'\n');
-    return text;
+    if (text.at(i) != u'&' || i + 1 >= text.size() || text.at(i + 1) != u'#') {
+        return -1;
+    }
+    qsizetype j = i + 2;
+    while (j < text.size() && j - i - 2 < 8 && text.at(j) >= u'0' && text.at(j) <= u'9') {
+        ++j;
+    }
+    if (j == i + 2 || j >= text.size() || text.at(j) != u';') {
+        return -1;
+    }
+    const QStringView digits = QStringView(text).mid(i + 2, j - i - 2);
+    const uint code = digits.toUInt();
+    length = j + 1 - i;
+    if (code > 0xFF && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+        return code;
+    }
+    if (digits == u"10" || digits == u"12" || digits == u"13" || digits == u"38") {
+        return code;
+    }
+    return -1;
 }
 
-// ISO 8859-1 bytes of text; what Latin-1 cannot hold becomes "&#N;".
+// ISO 8859-1 bytes of text. LF, FF and CR (which would end the comment line)
+// become "&#10;", "&#12;" and "&#13;"; what Latin-1 cannot hold becomes
+// "&#N;"; an "&" that would otherwise read as an escape becomes "&#38;".
+// Every other character is written as it is.
 void AppendLatin1(QByteArray& out, const QString& text)
 {
+    qsizetype i = 0;
     for (char32_t code : text.toUcs4()) {
-        if (code <= 0xFF) {
-            out.append(char(code));
-        } else {
+        qsizetype length = 0;
+        if (code == U'\n' || code == U'\f' || code == U'\r' || code > 0xFF ||
+            (code == U'&' && EscapeAt(text, i, length) >= 0)) {
             out.append("&#").append(QByteArray::number(quint32(code))).append(';');
+        } else {
+            out.append(char(code));
         }
+        i += code > 0xFFFF ? 2 : 1;
     }
 }
 
-// Undoes AppendLatin1's escapes; "&#N;" with N of 255 or less stays as it is.
+// Undoes AppendLatin1's escapes.
 QString DecodeEscapes(const QString& text)
 {
     if (!text.contains(QLatin1String("&#"))) {
@@ -38,23 +68,16 @@ QString DecodeEscapes(const QString& text)
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text.at(i) == u'&' && i + 1 < text.size() && text.at(i + 1) == u'#') {
-            qsizetype j = i + 2;
-            while (j < text.size() && j - i - 2 < 8 && text.at(j) >= u'0' && text.at(j) <= u'9') {
-                ++j;
-            }
-            if (j > i + 2 && j < text.size() && text.at(j) == u';') {
-                const uint code = text.mid(i + 2, j - i - 2).toUInt();
-                if (code > 0xFF && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                    const char32_t cp = code;
-                    out += QString::fromUcs4(&cp, 1);
-                    i = j + 1;
-                    continue;
-                }
-            }
+        qsizetype length = 0;
+        const std::int64_t code = EscapeAt(text, i, length);
+        if (code >= 0) {
+            const char32_t cp = char32_t(code);
+            out += QString::fromUcs4(&cp, 1);
+            i += length;
+        } else {
+            out += text.at(i);
+            ++i;
         }
-        out += text.at(i);
-        ++i;
     }
     return out;
 }
@@ -166,7 +189,7 @@ QByteArray BarcodeSettings::ToString() const
         out.append("% ");
         AppendLatin1(out, key);
         out.append(": ");
-        AppendLatin1(out, WithoutLineEnds(value));
+        AppendLatin1(out, value);
         out.append('\n');
     }
     return out;

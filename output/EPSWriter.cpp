@@ -17,28 +17,6 @@ namespace BarcodeOutput {
 
 namespace {
 
-// Without control characters: a form feed or any other byte below 0x20 could
-// end the comment line that carries the entry and let the rest run as
-// PostScript.
-QString WithoutControls(const QString& text)
-{
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) clean += c;
-    }
-    return clean;
-}
-
-QByteArray SettingsBlock(const BarcodeSettings& settings)
-{
-    BarcodeSettings clean;
-    for (std::int64_t i = 0; i < settings.Count(); ++i) {
-        clean.Add(WithoutControls(settings.Key(i)), WithoutControls(settings.Value(i)));
-    }
-    return clean.ToString();
-}
-
 QByteArray WithLineFeeds(QByteArray text)
 {
     text.replace("\r\n", "\n");
@@ -70,7 +48,9 @@ QByteArray GeneratePostScript(const std::shared_ptr<ArtisticLayer>& layer, bool 
     if (includeSettings) {
         if (const auto settings = layer->Settings()) {
             text += '\n';
-            text += SettingsBlock(*settings);
+            // The text form escapes the characters that end a comment line, so
+            // every value is kept as it is and nothing of it can run.
+            text += settings->ToString();
             text += '\n';
         }
     }

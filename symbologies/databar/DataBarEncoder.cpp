@@ -101,7 +101,8 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     }
     const double bottom = height - pSymbolHeight * x;
     const double modules = static_cast<double>(mKind.modules);
-    if (!DrawSymbol(*surface, SymbolGrid(*surface, (width - modules * x) / 2, modules, x), bottom, adjustment)) {
+    const double x0 = CentredRowLeft(type, width, modules, x);
+    if (!DrawSymbol(*surface, SymbolGrid(*surface, x0, modules, x), bottom, adjustment)) {
         return nullptr;
     }
     if (HumanReadable()) {

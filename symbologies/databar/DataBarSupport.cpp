@@ -62,4 +62,14 @@ ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, d
     return {std::round(x0 * p) / p, x};
 }
 
+double CentredRowLeft(std::int64_t surfaceType, double width, double modules, double moduleWidth)
+{
+    const double free = width - modules * moduleWidth;
+    const double centred = free / 2;
+    if (surfaceType != RenderSurface::PostScriptText || !(moduleWidth > 0) || !(centred > 0)) {
+        return centred;
+    }
+    return std::clamp(std::round(centred / moduleWidth) * moduleWidth, 0.0, free);
+}
+
 } // namespace DataBar

@@ -45,6 +45,14 @@ struct ModuleGrid {
 };
 ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, double x);
 
+// Left edge of a row of `modules` modules centred across width mm. On a
+// PostScript surface the offset is rounded to a whole number of modules from
+// the drawing's left edge, so that wherever X is a whole number of device
+// pixels every bar edge lies on the device's pixel grid: a RIP inks every
+// pixel a fill touches, and an edge inside a pixel widens the bar beside it.
+// A picture keeps the centred place. Never below 0 nor past the right edge.
+double CentredRowLeft(std::int64_t surfaceType, double width, double modules, double moduleWidth);
+
 // Fills the dark elements (odd index, counted over the whole array) of
 // widths[first..last], laid from x0 at moduleWidth mm per module, from y up by
 // height; the cursor advances by nominal widths only. On a picture every edge

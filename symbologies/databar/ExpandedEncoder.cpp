@@ -1,6 +1,8 @@
 #include "symbologies/databar/ExpandedEncoder.h"
 
+#include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "engine/SettingsText.h"
@@ -30,10 +32,34 @@ bool ExpandedEncoder::InputTooShort() const
 QString ExpandedEncoder::ParseElementStringsToDisplayText() const
 {
     QString text;
-    for (const auto& element : ElementStrings) {
+    for (const auto& element : EncodedElementStrings()) {
         if (element) text += element->DisplayText();
     }
     return text;
+}
+
+ExpandedEncoder::Elements ExpandedEncoder::EncodedElementStrings() const
+{
+    Elements elements = ElementStrings;
+    if (elements.empty() || !elements.front() || elements.front()->ApplicationIdentifier() != QLatin1String("01")) {
+        return elements;
+    }
+    const auto& gtin = elements.front();
+    const QString typed = gtin->DataField();
+    if (typed.size() != 13 && typed.size() != 14) {
+        return elements;
+    }
+    const QString digits = typed.left(13);
+    if (!StringParsing::IsDigits(digits)) {
+        return elements;
+    }
+    const QString encoded = ValueCalculations::AddGS1CheckDigit(digits);
+    if (encoded != typed) {
+        // A display text of the typed digits no longer matches and is dropped.
+        elements.front() =
+            std::make_shared<GS1ElementString>(gtin->ApplicationIdentifier(), encoded, gtin->DisplayText());
+    }
+    return elements;
 }
 
 std::shared_ptr<BarcodeSettings> ExpandedEncoder::SettingsWithElements(const QString& symbology)
@@ -43,7 +69,8 @@ std::shared_ptr<BarcodeSettings> ExpandedEncoder::SettingsWithElements(const QSt
         settings = std::make_shared<BarcodeSettings>();
     }
     settings->Add(QStringLiteral("Symbology"), symbology);
-    SettingsText::AddElementStrings(*settings, ElementStrings);
+    // What the symbol encodes, so that the settings give back the same symbol.
+    SettingsText::AddElementStrings(*settings, EncodedElementStrings());
     return settings;
 }
 

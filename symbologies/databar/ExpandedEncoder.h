@@ -39,8 +39,15 @@ public:
     // True when the display text has fewer than 4 characters.
     virtual bool InputTooShort() const;
 
-    // The display texts of the element strings run together.
+    // The display texts of the element strings as encoded run together.
     QString ParseElementStringsToDisplayText() const;
+
+    // The element strings as the symbol carries them: a leading (01) of 13
+    // digits, or of 14 characters whose first 13 are digits, is encoded as
+    // those 13 digits and their GS1 check digit, so that element holds them
+    // (with the display text of the typed digits dropped); the others are the
+    // same objects.
+    Elements EncodedElementStrings() const;
 
     // The element widths of the whole symbol; none when the content cannot be encoded.
     virtual std::optional<Widths> ElementWidths() const = 0;

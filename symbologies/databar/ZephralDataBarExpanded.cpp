@@ -84,7 +84,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
         return nullptr;
     }
     const double modules = static_cast<double>(Modules(widths));
-    const ModuleGrid grid = SymbolGrid(*surface, (width - modules * x) / 2, modules, x);
+    const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);
     FillRow(*surface, *widths, 0, widths->size() - 1, grid.x0, bottom, pSymbolHeight * x, grid.module, adjustment);
     if (HumanReadable()) {
         surface->DrawText((width - TextWidth(text)) / 2, bottom - x - ascent, text, 0);

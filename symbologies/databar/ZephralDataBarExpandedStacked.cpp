@@ -126,7 +126,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     std::int64_t sum = 0;
     for (std::int64_t w : *widths) sum += w;
     const double modules = static_cast<double>(std::min(sum, FullRowModules()));
-    const ModuleGrid grid = SymbolGrid(*surface, (width - modules * x) * 0.5, modules, x);
+    const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);
     const bool quadruple = SegmentsPerRow() % 4 == 0;
 
     const auto row = [&](std::int64_t k) {

@@ -27,18 +27,6 @@ QString LevelLetter(ZephralQRCode::QRecLevel level)
     return {};
 }
 
-// Base64 in lines of 76 characters; the settings' text form joins them again.
-QString Base64Lines(const QByteArray& bytes)
-{
-    const QByteArray base64 = bytes.toBase64();
-    QByteArray lines;
-    for (qsizetype i = 0; i < base64.size(); i += 76) {
-        if (i > 0) lines += '\n';
-        lines += base64.mid(i, 76);
-    }
-    return QString::fromLatin1(lines);
-}
-
 } // namespace
 
 ZephralQRCode::ZephralQRCode()
@@ -145,9 +133,10 @@ const QRKeys& Keys()
         QRKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         QRKeys::Text(QStringLiteral("Application"), &C::srApplication, &C::SetSrApplication)
             .When([](const C& q) { return !q.srApplication().isEmpty(); }),
-        // The UTF-8 bytes in Base64.
+        // The UTF-8 bytes in Base64, on one line: the settings' text form keeps
+        // line ends (escaped), so breaking the value into lines would only escape them.
         QRKeys::Custom(
-            QStringLiteral("Value"), [](const C& q) { return Base64Lines(q.Value().toUtf8()); },
+            QStringLiteral("Value"), [](const C& q) { return QString::fromLatin1(q.Value().toUtf8().toBase64()); },
             [](C& q, const QString& value) { q.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()))); }),
         QRKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         QRKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),

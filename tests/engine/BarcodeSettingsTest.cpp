@@ -26,6 +26,16 @@ BarcodeSettings Make(const Entries& entries)
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// NUL to US, then DEL, the C1 controls and "x" so nothing trails.
+QString AllControls()
+{
+    QString text;
+    for (char16_t c = 0; c < 0x20; ++c) text += QChar(c);
+    text += QChar(0x7F);
+    for (char16_t c = 0x80; c < 0xA0; ++c) text += QChar(c);
+    return text + u'x';
+}
+
 } // namespace
 
 TEST(BarcodeSettings, TextAndBase64Forms)
@@ -38,7 +48,12 @@ TEST(BarcodeSettings, TextAndBase64Forms)
         {{{"Human Readable", "Yes"}, {"Output DPI", "300"}},
          QByteArray("%SETTINGS\n% Human Readable: Yes\n% Output DPI: 300\n")},
         {{{"Empty", ""}, {"Spaced", "  a b  "}}, QByteArray("%SETTINGS\n% Empty: \n% Spaced:   a b  \n")},
-        {{{"Lines", "a\r\nb\rc\nd"}}, QByteArray("%SETTINGS\n% Lines: abcd\n")},
+        {{{"Lines", "a\r\nb\rc\nd\fe"}}, QByteArray("%SETTINGS\n% Lines: a&#13;&#10;b&#13;c&#10;d&#12;e\n")},
+        {{{"Key\nTwo", "v"}}, QByteArray("%SETTINGS\n% Key&#10;Two: v\n")},
+        {{{"Controls", "\x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\xc2\x85"}},
+         QByteArray("%SETTINGS\n% Controls: \x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\x85\n")},
+        {{{"Amp", "&#10; &#38; &#8364; &#65; &#010; & &# &#x41; &"}},
+         QByteArray("%SETTINGS\n% Amp: &#38;#10; &#38;#38; &#38;#8364; &#65; &#010; & &# &#x41; &\n")},
         {{{"K", "x"}, {"k", "y"}}, QByteArray("%SETTINGS\n% K: x\n% k: y\n")},
         {{{U("Caf\xc3\xa9"), U("\xc3\xa9t\xc3\xa9 \xc2\xb0")}}, QByteArray("%SETTINGS\n% Caf\xe9: \xe9t\xe9 \xb0\n")},
         {{{"Text", U("5 \xe2\x82\xac \xf0\x9f\x98\x80")}}, QByteArray("%SETTINGS\n% Text: 5 &#8364; &#128512;\n")},
@@ -83,6 +98,10 @@ TEST(BarcodeSettings, ReadingTheTextForm)
         {"UTF-8 read as Latin-1", "% K: \xc3\xa9", {{"K", U("\xc3\x83\xc2\xa9")}}},
         {"escapes above Latin-1", "% K: &#8364;&#128512; &#233; &#x41; &#; &#8364",
          {{"K", U("\xe2\x82\xac\xf0\x9f\x98\x80 &#233; &#x41; &#; &#8364")}}},
+        {"line ends and ampersand", "% K&#10;2: a&#10;b&#12;c&#13;d&#38;e&#38;#10;",
+         {{"K\n2", "a\nb\fc\rd&e&#10;"}}},
+        {"other forms of them stay text", "% K: &#010; &#0013; &#9; &#0; &#20; &#38",
+         {{"K", "&#010; &#0013; &#9; &#0; &#20; &#38"}}},
     };
     for (const auto& c : cases) {
         const auto s = BarcodeSettings::FromString(c.text);
@@ -105,6 +124,9 @@ TEST(BarcodeSettings, WhatIsWrittenReadsBack)
         {"Latin", U("\xc3\xa9\xc3\xa8 \xc2\xbd")},
         {"Wide", U("\xe2\x82\xac \xe2\x84\xa2 \xf0\x9f\x98\x80 \xce\xa9")},
         {U("\xce\xa9 Key"), "v"},
+        {"Lines\r\nin key", "a\r\nb\rc\nd\f"},
+        {"Ampersands", "&#10;&#12;&#13;&#38;&#8364; &&#300; &#&#10; &#1&#2; &"},
+        {"Controls", AllControls()},
     };
     const BarcodeSettings s = Make(entries);
     const auto fromText = BarcodeSettings::FromString(s.ToString());

@@ -104,32 +104,64 @@ TEST_F(OutputTest, EPSHeaderLinesAndTheSettingsBlock)
     EXPECT_TRUE(BarcodeOutput::GetEPSData(nullptr).isEmpty());
 }
 
-TEST_F(OutputTest, SettingsValuesLoseEveryControlCharacter)
+TEST_F(OutputTest, SettingsValuesAreKeptExactly)
 {
-    auto symbol = std::make_shared<SizedSymbol>(50.8, 25.4);
-    // A form feed ends a PostScript comment: what follows it would run.
-    symbol->value = QStringLiteral("A\fshowpage erasepage\r\nB\x01\tC\x1f\u00e9");
-    auto layer = std::make_shared<ArtisticLayer>(symbol);
-    const QByteArray eps = BarcodeOutput::GetEPSData(layer);
-    for (char c = 0; c < 0x20; ++c) {
-        if (c != '\n') {
-            EXPECT_FALSE(eps.contains(c)) << int(c);
-        }
-    }
-    const auto read = BarcodeSettings::FromString(SettingsBlock(eps));
-    const auto written = layer->Settings();
-    ASSERT_EQ(read->Count(), written->Count());
-    for (std::int64_t i = 0; i < read->Count(); ++i) {
-        EXPECT_EQ(read->Key(i), written->Key(i));
-        if (written->Key(i) != QLatin1String("Value")) {
-            EXPECT_EQ(read->Value(i), written->Value(i));
-        }
-    }
-    EXPECT_EQ(read->Value(QStringLiteral("Value")), QStringLiteral("Ashowpage erasepageBC\u00e9"));
+    QString controls;
+    for (char16_t c = 1; c < 0x20; ++c) controls += QChar(c);
+    const struct {
+        const char* name;
+        QString value;
+    } cases[] = {
+        // A form feed or a CR would end the comment line: what follows must not run.
+        {"form feed and line ends", QStringLiteral("A\fshowpage erasepage\r\nB\rC\n")},
+        {"control characters", QStringLiteral("\x14'DC\x1e") + u'9' + controls + QChar(0x7F) + QChar(0x85)},
+        {"ampersands that look like escapes", QStringLiteral("&#10;&#38; &&#12; &#8364;")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto symbol = std::make_shared<SizedSymbol>(50.8, 25.4);
+        symbol->value = c.value;
+        auto layer = std::make_shared<ArtisticLayer>(symbol);
+        const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+        EXPECT_FALSE(eps.contains('\r'));
+        EXPECT_FALSE(eps.contains('\f'));
 
-    const QString file = Path(QStringLiteral("control.eps"));
+        const auto read = BarcodeSettings::FromString(SettingsBlock(eps));
+        const auto written = layer->Settings();
+        ASSERT_EQ(read->Count(), written->Count());
+        for (std::int64_t i = 0; i < read->Count(); ++i) {
+            EXPECT_EQ(read->Key(i), written->Key(i));
+            EXPECT_EQ(read->Value(i), written->Value(i)) << written->Key(i).toStdString();
+        }
+        EXPECT_EQ(read->Value(QStringLiteral("Value")), c.value);
+
+        // The page draws the block alone: left half black, right half left bare.
+        const QString file = Path(QStringLiteral("control%1.eps").arg(n++));
+        Write(file, eps);
+        const QImage page = TestSupport::GhostscriptPicture(file, 72);
+        ASSERT_FALSE(page.isNull());
+        const QRgb inked = page.pixel(page.width() / 4, page.height() / 2);
+        EXPECT_EQ(qAlpha(inked), 255);
+        EXPECT_LT(qGray(inked), 64); // CMYK black through Ghostscript's colour management
+        EXPECT_EQ(qAlpha(page.pixel(page.width() * 3 / 4, page.height() / 2)), 0);
+    }
+}
+
+TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
+{
+    const QString value = QStringLiteral("\x14'DC\x1e") + u'9';
+    auto layer = Layer(value);
+    const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+
+    ArtisticLayer reopened(std::make_shared<ZephralCode128>());
+    reopened.SetSettings(BarcodeSettings::FromString(SettingsBlock(eps)));
+    EXPECT_EQ(std::dynamic_pointer_cast<ZephralCode128>(reopened.GetBarcode())->Value(), value);
+    EXPECT_EQ(reopened.GeneratePostScript(), layer->GeneratePostScript());
+
+    const QString file = Path(QStringLiteral("code128.eps"));
     Write(file, eps);
-    EXPECT_FALSE(TestSupport::GhostscriptPicture(file, 72).isNull());
+    EXPECT_EQ(RenderAndDecode(file).text, value);
 }
 
 TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)

@@ -274,7 +274,7 @@ TEST_F(PreferencesTest, EachEditorWindowHasItsOwnSettingsKey)
         ASSERT_EQ(back->Count(), settings->Count());
         EXPECT_EQ(back->Value(QStringLiteral("Symbology")), QString::fromLatin1(p.key));
         EXPECT_EQ(back->Key(1), QStringLiteral("Human Readable"));
-        EXPECT_EQ(back->Value(1), QStringLiteral("YesNo"));
+        EXPECT_EQ(back->Value(1), QStringLiteral("Yes\nNo"));
     }
     // Every key is distinct, "QR Code" and its presets share one, the NDC key is its own.
     EXPECT_EQ(P::QRCode_Settings()->Value(QStringLiteral("Symbology")), QStringLiteral("QR Code Settings"));

@@ -199,6 +199,36 @@ CmykPicture GhostscriptCMYK(const QString& path, int dpi)
     return picture;
 }
 
+std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi)
+{
+    if (paths.isEmpty()) return {};
+    QTemporaryDir dir;
+    const QString pattern = dir.filePath(QStringLiteral("page%d.png"));
+    QProcess gs;
+    gs.start(QStringLiteral("gs"), QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                               QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                                               QStringLiteral("-sDEVICE=pngalpha"), QStringLiteral("-r%1").arg(dpi),
+                                               QStringLiteral("-sOutputFile=") + pattern} +
+                                       paths);
+    const bool finished = gs.waitForFinished(180000);
+    const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
+    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
+        ADD_FAILURE() << "Ghostscript did not render " << paths.size() << " files: " << log.toStdString();
+        return {};
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << log.toStdString();
+    std::vector<QImage> pictures;
+    for (qsizetype i = 1; i <= paths.size(); ++i) {
+        const QImage page(dir.filePath(QStringLiteral("page%1.png").arg(i)));
+        if (page.isNull()) {
+            ADD_FAILURE() << "Ghostscript made no page for " << paths[i - 1].toStdString();
+            return {};
+        }
+        pictures.push_back(page);
+    }
+    return pictures;
+}
+
 QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi, const EpsFrame& frame)
 {
     QTemporaryDir dir;

@@ -72,6 +72,11 @@ struct CmykPicture {
 // CMYK fills as they are set. A null picture, and a test failure, when it fails.
 CmykPicture GhostscriptCMYK(const QString& path, int dpi);
 
+// Ghostscript's renderings of several EPS files at dpi in one run, one picture
+// per file in their order (each cropped to its own bounding box, as the single
+// rendering does). Empty, and a test failure, when it fails.
+std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi);
+
 // The body wrapped as EPS and rendered by Ghostscript at dpi.
 QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi,
                           const EpsFrame& frame = {});

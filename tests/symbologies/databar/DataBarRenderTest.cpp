@@ -199,7 +199,8 @@ TEST_F(DataBarRender, BarGeometryInMillimetres)
         EXPECT_TRUE(inBand) << r[i].y << " " << r[i].top;
     }
 
-    // A text wider than the symbol centres the bars under it.
+    // A text wider than the symbol: the bars sit under its middle, at the whole
+    // number of modules from the left edge nearest to the centred place.
     ZephralDataBarLimited limited;
     limited.SetValue(QStringLiteral("0950110153001"));
     limited.SetTextSizeAutomatic(false);
@@ -208,8 +209,11 @@ TEST_F(DataBarRender, BarGeometryInMillimetres)
     ASSERT_GT(w, 74 * 0.254);
     r = Rectangles(limited.GeneratePostScript());
     ASSERT_GT(r.size(), 1u);
-    EXPECT_NEAR(r[1].x, (w - 74 * 0.254) / 2 + 0.254, 1e-4);
-    EXPECT_NEAR(r.back().right, (w + 74 * 0.254) / 2, 1e-4);
+    const double centred = (w - 74 * 0.254) / 2;
+    const double left = std::round(centred / 0.254) * 0.254;
+    EXPECT_LE(std::abs(left - centred), 0.254 / 2);
+    EXPECT_NEAR(r[1].x, left + 0.254, 1e-4);
+    EXPECT_NEAR(r.back().right, left + 74 * 0.254, 1e-4);
 }
 
 TEST_F(DataBarRender, WidthAdjustmentInDots)

@@ -230,6 +230,54 @@ TEST_F(DataBarExpandedEncoder, SettingsWrittenAndRead)
     EXPECT_THROW(s.SetSymbSettings(nullptr), Platform::NilObjectException);
 }
 
+// The symbol carries a leading (01) as its 13 digits and their check digit:
+// the settings and the display text hold what is encoded, so the settings give
+// back the same symbol.
+TEST_F(DataBarExpandedEncoder, SettingsHoldTheGTINAsEncoded)
+{
+    const struct {
+        const char* typed;
+        const char* encoded; // GS1 check digit of 1234567890123 is 1
+    } cases[] = {
+        // Never the (01) alone: zxing-cpp 1.4 does not read such a symbol, libzint's neither.
+        {"(01)12345678901234(10)AB", "(01)12345678901231(10)AB"},
+        {"(01)1234567890123(10)AB", "(01)12345678901231(10)AB"},
+        {"(01)1234567890123X(21)7", "(01)12345678901231(21)7"},
+        {"(01)12345678901231(21)7", "(01)12345678901231(21)7"},
+        {"(10)AB(01)12345678901234", "(10)AB(01)12345678901234"},
+    };
+    for (const auto& c : cases) {
+        for (int segments : {0, 4}) {
+            SCOPED_TRACE(std::string(c.typed) + " S=" + std::to_string(segments));
+            auto e = Make(segments, QString::fromLatin1(c.typed));
+            e->SetHumanReadable(true);
+            e->SetDPI(300);
+            const auto picture = e->GeneratePicture();
+            ASSERT_TRUE(picture);
+            const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20));
+            EXPECT_EQ(read.text, QLatin1String(c.encoded));
+            EXPECT_EQ(e->ParseElementStringsToDisplayText(), QLatin1String(c.encoded));
+
+            const auto settings = e->SymbSettings();
+            QString fromSettings;
+            for (std::int64_t i = 0; i < settings->Count(); ++i) {
+                if (settings->Key(i) == QLatin1String("Element Application Identifier")) {
+                    fromSettings += QLatin1Char('(') + settings->Value(i) + QLatin1Char(')');
+                } else if (settings->Key(i) == QLatin1String("Element Data Field")) {
+                    fromSettings += settings->Value(i);
+                }
+            }
+            EXPECT_EQ(fromSettings, QLatin1String(c.encoded));
+
+            auto reopened = Make(segments, QString());
+            reopened->SetSymbSettings(BarcodeSettings::FromString(settings->ToString()));
+            EXPECT_EQ(reopened->ParseElementStringsToDisplayText(), QLatin1String(c.encoded));
+            EXPECT_EQ(reopened->GeneratePostScript(), e->GeneratePostScript());
+            EXPECT_EQ(reopened->SymbSettings()->ToString(), settings->ToString());
+        }
+    }
+}
+
 TEST_F(DataBarExpandedEncoder, InputChecks)
 {
     struct Case {
@@ -437,7 +485,8 @@ TEST_F(DataBarExpandedEncoder, HumanReadableText)
         ASSERT_GE(firstInk, 0) << segments;
         EXPECT_NEAR(firstInk - barsEnd, 0.254 * pxPerMm, 1.5) << segments;
     }
-    // A large text: the bars are centred on it.
+    // A large text: the bars sit under its middle, a whole number of modules
+    // from the left edge.
     auto e = Make(0, QStringLiteral("(10)ABC"));
     e->SetTextSizeAutomatic(false);
     e->SetTextSize(24);
@@ -446,7 +495,10 @@ TEST_F(DataBarExpandedEncoder, HumanReadableText)
     ASSERT_GT(w, 46 * 0.254 + 1);
     const std::vector<Rect> r = Rectangles(e->GeneratePostScript());
     ASSERT_FALSE(r.empty());
-    EXPECT_NEAR(r.front().x, (w - 102 * 0.254) / 2 + 0.254, 1e-4);
+    const double centred = (w - 102 * 0.254) / 2;
+    const double left = std::round(centred / 0.254) * 0.254;
+    EXPECT_LE(std::abs(left - centred), 0.254 / 2);
+    EXPECT_NEAR(r.front().x, left + 0.254, 1e-4);
 }
 
 // zxing-cpp 1.4 reads GS1 DataBar Expanded with the symbology identifier "]e0"

@@ -181,10 +181,11 @@ TEST(ZephralQRCode, SettingsReadBackRestoreEveryProperty)
     EXPECT_EQ(own[3].second, QStringLiteral("1.00000000 mm"));
     EXPECT_EQ(own[4].second, QStringLiteral("No"));
     EXPECT_EQ(own[5].second, QStringLiteral("H"));
-    // Base64 in lines of 76 characters.
-    const QStringList lines = own[2].second.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].size(), 76);
+    // Base64 on one line, written as it is in the text form.
+    const QString base64 = QString::fromLatin1(source.Value().toUtf8().toBase64());
+    ASSERT_EQ(base64.size(), 164);
+    EXPECT_EQ(own[2].second, base64);
+    EXPECT_TRUE(source.SymbSettings()->ToString().contains("\n% Value: " + base64.toLatin1() + '\n'));
 
     ZephralQRCode copy;
     copy.SetSymbSettings(BarcodeSettings::FromString(source.SymbSettings()->ToString()));

@@ -1,0 +1,231 @@
+// EPS files as a print shop's RIP sees them: random valid values per
+// symbology, at its default X, written by the EPS writer, rendered by
+// Ghostscript at 300 and 600 DPI (one run per resolution) and read by
+// zxing-cpp against a text computed here.
+
+#include "OutputFixture.h"
+
+#include "engine/ValueCalculations.h"
+#include "gs1/GS1ElementString.h"
+#include "symbologies/databar/ZephralDataBarExpanded.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
+#include "symbologies/databar/ZephralDataBarOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarStacked.h"
+#include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarTruncated.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
+#include "symbologies/eanupc/ZephralUPCE.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+namespace {
+
+using Rng = std::mt19937;
+
+QString Digits(Rng& rng, int count)
+{
+    std::uniform_int_distribution<int> digit(0, 9);
+    QString out;
+    for (int i = 0; i < count; ++i) out += QChar(u'0' + digit(rng));
+    return out;
+}
+
+// GS1 modulo-10: weight 3 on the rightmost digit and every second one leftwards.
+QString WithCheckDigit(const QString& digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int d = digits[digits.size() - 1 - i].unicode() - '0';
+        sum += i % 2 == 0 ? 3 * d : d;
+    }
+    return digits + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// The eleven digits of the UPC-A symbol a number-system-0 UPC-E value stands for.
+QString UPCAOfUPCE(const QString& six)
+{
+    const QChar last = six[5];
+    if (last <= u'2') return u'0' + six.left(2) + last + QStringLiteral("0000") + six.mid(2, 3);
+    if (last == u'3') return u'0' + six.left(3) + QStringLiteral("00000") + six.mid(3, 2);
+    if (last == u'4') return u'0' + six.left(4) + QStringLiteral("00000") + six[4];
+    return u'0' + six.left(5) + QStringLiteral("0000") + last;
+}
+
+struct Sample {
+    std::shared_ptr<BarcodeBase> symbol;
+    QString expected; // zxing-cpp's text
+};
+
+struct Symbology {
+    const char* name;
+    unsigned seed;
+    std::function<Sample(Rng&)> make;
+    // Bars lie a whole number of modules from the drawing's left edge.
+    double wholeModules = 0;
+};
+
+template <class Encoder>
+Sample DataBarSample(Rng& rng)
+{
+    auto symbol = std::make_shared<Encoder>();
+    const QString body = Digits(rng, 13);
+    symbol->SetValue(body);
+    return {symbol, WithCheckDigit(body)};
+}
+
+template <class Encoder>
+Sample ExpandedSample(Rng& rng)
+{
+    auto symbol = std::make_shared<Encoder>();
+    const QString gtin = WithCheckDigit(Digits(rng, 13));
+    const QString lot = Digits(rng, std::uniform_int_distribution<int>(1, 10)(rng));
+    symbol->ElementStrings = {std::make_shared<GS1ElementString>(QStringLiteral("01"), gtin, QString()),
+                              std::make_shared<GS1ElementString>(QStringLiteral("10"), lot, QString())};
+    return {symbol, QStringLiteral("(01)") + gtin + QStringLiteral("(10)") + lot};
+}
+
+template <class Encoder>
+Sample WithAddOn(Rng& rng, int digits, int addOnDigits)
+{
+    auto symbol = std::make_shared<Encoder>();
+    // A first digit of 0 would make an EAN-13 read as UPC-A.
+    const QString value = QChar(u'1' + std::uniform_int_distribution<int>(0, 8)(rng)) + Digits(rng, digits - 1);
+    const QString addOn = Digits(rng, addOnDigits);
+    symbol->SetValue(value);
+    symbol->SetAddOn(addOn);
+    return {symbol, WithCheckDigit(value) + u' ' + addOn};
+}
+
+Sample UPCE(Rng& rng)
+{
+    auto symbol = std::make_shared<ZephralUPCE>();
+    const QString six = Digits(rng, 6);
+    symbol->SetValue(u'0' + six);
+    return {symbol, u'0' + six + WithCheckDigit(UPCAOfUPCE(six)).back()};
+}
+
+const Symbology kSymbologies[] = {
+    {"DataBarOmnidirectional", 101, DataBarSample<DataBar::ZephralDataBarOmnidirectional>, 0.254},
+    {"DataBarTruncated", 102, DataBarSample<DataBar::ZephralDataBarTruncated>, 0.254},
+    {"DataBarStacked", 103, DataBarSample<DataBar::ZephralDataBarStacked>, 0.254},
+    {"DataBarStackedOmnidirectional", 104, DataBarSample<DataBar::ZephralDataBarStackedOmnidirectional>, 0.254},
+    {"DataBarExpanded", 105, ExpandedSample<DataBar::ZephralDataBarExpanded>, 0.254},
+    {"DataBarExpandedStacked", 106, ExpandedSample<DataBar::ZephralDataBarExpandedStacked>, 0.254},
+    {"UPCE", 107, UPCE},
+    {"EAN13With2DigitAddOn", 108, [](Rng& rng) { return WithAddOn<ZephralEAN13>(rng, 12, 2); }},
+    {"EAN13With5DigitAddOn", 109, [](Rng& rng) { return WithAddOn<ZephralEAN13>(rng, 12, 5); }},
+    {"UPCAWith5DigitAddOn", 110, [](Rng& rng) { return WithAddOn<ZephralUPCA>(rng, 11, 5); }},
+};
+
+// Left edges of the filled shapes of an EPS page (after its prolog), in millimetres.
+std::vector<double> FillLeftEdges(const QByteArray& eps)
+{
+    const QByteArray postScript = eps.mid(eps.indexOf("%%EndProlog"));
+    static const QRegularExpression fill(QStringLiteral("^n (-?[0-9.]+) [-0-9.]+ m .* c f$"),
+                                         QRegularExpression::MultilineOption);
+    std::vector<double> edges;
+    auto it = fill.globalMatch(QString::fromLatin1(postScript));
+    while (it.hasNext()) edges.push_back(it.next().captured(1).toDouble());
+    return edges;
+}
+
+void PrintTo(const Symbology& symbology, std::ostream* out) { *out << symbology.name; }
+
+class EPSReading : public OutputTest, public ::testing::WithParamInterface<Symbology> {};
+
+} // namespace
+
+TEST_P(EPSReading, EveryValueReadsAt300And600Dpi)
+{
+    const Symbology& symbology = GetParam();
+    Rng rng(symbology.seed);
+    constexpr int kValues = 30;
+    QStringList files;
+    std::vector<QString> expected;
+    for (int i = 0; i < kValues; ++i) {
+        const Sample sample = symbology.make(rng);
+        auto layer = std::make_shared<ArtisticLayer>(sample.symbol);
+        const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+        ASSERT_FALSE(eps.isEmpty()) << sample.expected.toStdString();
+        if (symbology.wholeModules > 0) {
+            // The background and the bars.
+            const std::vector<double> edges = FillLeftEdges(eps);
+            ASSERT_GT(edges.size(), 2u);
+            for (std::size_t k = 0; k < edges.size(); ++k) {
+                const double modules = edges[k] / symbology.wholeModules;
+                EXPECT_NEAR(modules, std::round(modules), 1e-3) << sample.expected.toStdString() << " bar " << k;
+            }
+        }
+        files << Path(QStringLiteral("value%1.eps").arg(i));
+        Write(files.back(), eps);
+        expected.push_back(sample.expected);
+    }
+    for (const int dpi : {300, 600}) {
+        const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, dpi);
+        ASSERT_EQ(pages.size(), std::size_t(kValues)) << dpi;
+        for (int i = 0; i < kValues; ++i) {
+            const TestSupport::Decoded read = TestSupport::DecodeOne(pages[std::size_t(i)]);
+            EXPECT_TRUE(read.valid) << symbology.name << " at " << dpi << " DPI: " << expected[i].toStdString();
+            EXPECT_EQ(read.text.toStdString(), expected[i].toStdString()) << symbology.name << " at " << dpi << " DPI";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultX, EPSReading, ::testing::ValuesIn(kSymbologies),
+                         [](const ::testing::TestParamInfo<Symbology>& info) { return std::string(info.param.name); });
+
+// In a layer the symbol keeps to whole modules from the page's left edge too:
+// it moves by less than a module, only into its own margin, and the frame and
+// the bounding box stay where they were.
+TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
+{
+    const struct {
+        double left, right, border;
+        double symbolLeft; // mm; X is 0.254 mm
+    } cases[] = {
+        {2, 2, 0, 2.032},     // 7.87 modules: 0.032 mm into the right margin
+        {0.1, 0, 0, 0},       // 0.39 modules: back to the edge
+        {0.2, 0, 0, 0},       // 0.79 modules, no room on the right
+        {0.2, 0.1, 0, 0.254}, // 0.79 modules, room on the right
+        {2, 2, 0.5, 2.54},    // 9.84 modules
+        {0, 0, 0.5, 0.5},     // no margin: stays
+    };
+    static const QRegularExpression translate(QStringLiteral("^gsave\\n(-?[0-9.]+) (-?[0-9.]+) t$"),
+                                              QRegularExpression::MultilineOption);
+    Rng rng(111);
+    QStringList files;
+    std::vector<QString> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.border);
+        const Sample sample = DataBarSample<DataBar::ZephralDataBarOmnidirectional>(rng);
+        auto layer = std::make_shared<ArtisticLayer>(sample.symbol);
+        layer->SetMargins(true);
+        layer->SetMarginLeft(c.left);
+        layer->SetMarginRight(c.right);
+        layer->SetMarginTop(1);
+        layer->SetMarginBottom(1);
+        layer->SetBorder(c.border > 0);
+        layer->SetBorderWeight(c.border);
+        const QByteArray eps = BarcodeOutput::GetEPSData(layer);
+        const auto placed = translate.match(QString::fromLatin1(eps));
+        ASSERT_TRUE(placed.hasMatch());
+        EXPECT_NEAR(placed.captured(1).toDouble(), c.symbolLeft, 1e-5);
+        const double width = (c.left + c.right + 2 * c.border + sample.symbol->MillimeterWidth()) * 72 / 25.4;
+        EXPECT_TRUE(eps.contains("\n%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' '));
+        if (std::abs(std::remainder(c.symbolLeft, 0.254)) < 1e-9) {
+            files << Path(QStringLiteral("layer%1.eps").arg(files.size()));
+            Write(files.back(), eps);
+            expected.push_back(sample.expected);
+        }
+    }
+    const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, 300);
+    ASSERT_EQ(pages.size(), std::size_t(files.size()));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(TestSupport::DecodeOne(pages[i]).text.toStdString(), expected[i].toStdString()) << i;
+    }
+}
