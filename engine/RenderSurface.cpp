@@ -197,6 +197,33 @@ void RenderSurface::FillAlignedRectangle(double x, double y, double width, doubl
     }
 }
 
+void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
+{
+    if (!HasPicture()) {
+        for (const QRectF& r : rectangles) FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
+        return;
+    }
+    // The pixel edges of each rectangle as FillAlignedRectangle rounds them; a
+    // rectangle that starts on the previous one's right edge with the same top
+    // and bottom widens it.
+    std::vector<QRectF> pixels;
+    pixels.reserve(rectangles.size());
+    for (const QRectF& r : rectangles) {
+        const double left = Nearest(PixelX(r.x())), right = Nearest(PixelX(r.x() + r.width()));
+        const double top = Nearest(PixelY(r.y() + r.height())), bottom = Nearest(PixelY(r.y()));
+        if (!(right > left && bottom > top)) continue;
+        if (!pixels.empty()) {
+            QRectF& last = pixels.back();
+            if (last.right() == left && last.top() == top && last.bottom() == bottom) {
+                last.setRight(right);
+                continue;
+            }
+        }
+        pixels.emplace_back(left, top, right - left, bottom - top);
+    }
+    mPict->Graphics().FillRectangles(pixels);
+}
+
 void RenderSurface::FillPage(double width, double height)
 {
     if (HasPicture()) {

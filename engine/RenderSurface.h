@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -74,6 +75,11 @@ public:
     // keeps its module counts on the pixel grid; nothing is filled when an edge
     // pair rounds together. PostScript is that of FillRectangle.
     virtual void FillAlignedRectangle(double x, double y, double width, double height);
+    // FillAlignedRectangle for each rectangle in order, the rectangle's x and y
+    // its lower-left corner: the same pixels and PostScript, drawn on a picture
+    // with one painter and rectangles that meet side by side on one row filled
+    // as one.
+    virtual void FillAlignedRectangles(const std::vector<QRectF>& rectangles);
     // Fills the page of width by height millimetres: on a picture every pixel of
     // it, however the page's edges fall on the pixel grid.
     void FillPage(double width, double height);

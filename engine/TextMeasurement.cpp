@@ -17,6 +17,15 @@ namespace {
 
 using Cache = QHash<QByteArray, double>;
 
+// What the measurements read from one ink drawing: the line box's metrics and
+// the blank rows or columns at each side (WhitePadding of the picture; 0 for
+// none when no picture was drawn).
+struct Ink {
+    double Ascent = 0;
+    double LineHeight = 0;
+    std::int64_t Padding[4] = {0, 0, 0, 0};
+};
+
 enum CacheIndex {
     StringWidthAsMeasurementDict,
     TextAscentAsMeasurementDict,
@@ -41,6 +50,9 @@ struct State {
     bool Initialized = false;
     std::unique_ptr<Cache> Caches[CacheCount];
     std::unique_ptr<QImage> Contexts[OperationCount];
+    // Ink drawings by text, face, size and resolution: the ascent, height and
+    // padding of one text share one drawing.
+    QHash<QByteArray, Ink> Drawings;
     std::int64_t Limit = 100000;
     std::int64_t Measurements = 0;
 };
@@ -168,9 +180,58 @@ InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& fon
     return ink;
 }
 
-const QImage* PictureOf(const InkPicture& ink)
+Ink InkOf(const InkPicture& drawn)
 {
-    return ink.Picture.isNull() ? nullptr : &ink.Picture;
+    Ink ink;
+    ink.Ascent = drawn.Ascent;
+    ink.LineHeight = drawn.LineHeight;
+    const QImage& picture = drawn.Picture;
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+        return ink;
+    }
+    // One pass over the rows: the first and last row with ink, and the
+    // leftmost and rightmost ink of any row.
+    const int width = picture.width(), height = picture.height();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int first = 0;
+        while (first < width && (line[first] & 0xFFFFFF) == 0xFFFFFF) ++first;
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while ((line[last] & 0xFFFFFF) == 0xFFFFFF) --last;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (top < 0) {
+        ink.Padding[int(PaddingSides::Left)] = ink.Padding[int(PaddingSides::Right)] = width;
+        ink.Padding[int(PaddingSides::Top)] = ink.Padding[int(PaddingSides::Bottom)] = height;
+        return ink;
+    }
+    ink.Padding[int(PaddingSides::Left)] = left;
+    ink.Padding[int(PaddingSides::Right)] = width - 1 - right;
+    ink.Padding[int(PaddingSides::Top)] = top;
+    ink.Padding[int(PaddingSides::Bottom)] = height - 1 - bottom;
+    return ink;
+}
+
+// The ink of t, drawn once for every measurement that reads it.
+const Ink& InkFor(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi)
+{
+    QHash<QByteArray, Ink>& drawings = Module().Drawings;
+    const QByteArray key = DictCacheHash({t, font.FontName(), SizeText(size), Whole(dpi)});
+    const auto it = drawings.constFind(key);
+    if (it != drawings.constEnd()) {
+        return *it;
+    }
+    if (std::int64_t(drawings.size()) >= Module().Limit) {
+        drawings.clear();
+    }
+    return *drawings.insert(key, InkOf(DrawInk(operation, t, font, size, dpi)));
 }
 
 bool IsWhiteRow(const QImage& picture, int y)
@@ -243,6 +304,7 @@ void SetCacheLimit(std::int64_t entries)
     for (auto& cache : Module().Caches) {
         cache->clear();
     }
+    Module().Drawings.clear();
 }
 
 std::int64_t MeasurementsMade()
@@ -320,8 +382,8 @@ double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     if (Lookup(TextAscentMeasurementDict, key, value)) {
         return value;
     }
-    const InkPicture ink = DrawInk(InkAscent, text, *font, size, dpi);
-    const std::int64_t top = WhitePadding(PictureOf(ink), PaddingSides::Top);
+    const Ink& ink = InkFor(InkAscent, text, *font, size, dpi);
+    const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
     value = ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
     ++Module().Measurements;
     Store(TextAscentMeasurementDict, key, value);
@@ -339,9 +401,9 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     if (Lookup(TextHeightMeasurementDict, key, value)) {
         return value;
     }
-    const InkPicture ink = DrawInk(InkHeight, text, *font, size, dpi);
-    const std::int64_t top = WhitePadding(PictureOf(ink), PaddingSides::Top);
-    const std::int64_t bottom = WhitePadding(PictureOf(ink), PaddingSides::Bottom);
+    const Ink& ink = InkFor(InkHeight, text, *font, size, dpi);
+    const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+    const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
     value = ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
     ++Module().Measurements;
     Store(TextHeightMeasurementDict, key, value);
@@ -367,8 +429,7 @@ double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font,
     } else if (side == PaddingSides::Right) {
         drawn = text.right(1);
     }
-    const InkPicture ink = DrawInk(InkPadding, drawn, *font, size, dpi);
-    const std::int64_t blank = WhitePadding(PictureOf(ink), side);
+    const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi).Padding[int(side)];
     value = ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
     ++Module().Measurements;
     Store(TextPaddingMeasurementDict, key, value);

@@ -1,7 +1,8 @@
 #pragma once
 // Text measured in millimetres: metrics as the font reports them, and ink
 // bounds found by drawing the text black on white and counting blank rows or
-// columns. Every answer is cached for the run, as are the fitted text sizes.
+// columns. Every answer is cached for the run, as are the fitted text sizes;
+// one drawing of a text at a size serves all of its ink measurements.
 
 #include "engine/ZephralFont.h"
 

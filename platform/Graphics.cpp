@@ -168,6 +168,16 @@ void Graphics::FillRectangle(double x, double y, double width, double height)
     painter->fillRect(QRectF(x, y, width, height), ToQColor(mColor));
 }
 
+void Graphics::FillRectangles(const std::vector<QRectF>& rectangles)
+{
+    if (!Device() || rectangles.empty()) return;
+    const QColor color = ToQColor(mColor);
+    Scope painter(*this);
+    for (const QRectF& r : rectangles) {
+        if (!(r.width() <= 0 || r.height() <= 0)) painter->fillRect(r, color);
+    }
+}
+
 void Graphics::DrawOval(double x, double y, double width, double height)
 {
     if (!Device() || width <= 0 || height <= 0) return;

@@ -14,7 +14,10 @@
 
 #include <QFont>
 #include <QPainterPath>
+#include <QRectF>
 #include <QString>
+
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -67,6 +70,9 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2);
     void DrawRectangle(double x, double y, double width, double height);
     void FillRectangle(double x, double y, double width, double height);
+    // The rectangles (x, y, width, height) filled in order with one painter: the
+    // pixels of FillRectangle called for each.
+    void FillRectangles(const std::vector<QRectF>& rectangles);
     // Ellipse inscribed in the rectangle.
     void DrawOval(double x, double y, double width, double height);
     void FillOval(double x, double y, double width, double height);

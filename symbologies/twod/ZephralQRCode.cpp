@@ -99,13 +99,19 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
         surface->FillRectangle(0, 0, size, size, true);
     }
     surface->SetDrawingColor(ColorFront());
-    for (std::int64_t c = 0; c < w; ++c) {
-        for (std::int64_t r = 0; r < w; ++r) {
+    // The dark modules column by column, as the PostScript lists them; a picture
+    // takes them row by row, where a run of dark modules fills as one.
+    std::vector<QRectF> dark;
+    dark.reserve(modules.size() / 2);
+    const bool byRow = type == RenderSurface::Raster;
+    for (std::int64_t i = 0; i < w; ++i) {
+        for (std::int64_t j = 0; j < w; ++j) {
+            const std::int64_t c = byRow ? j : i, r = byRow ? i : j;
             if (!modules[static_cast<std::size_t>(r * w + c)]) continue;
-            surface->FillAlignedRectangle(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h,
-                                          h);
+            dark.emplace_back(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h, h);
         }
     }
+    surface->FillAlignedRectangles(dark);
     return surface;
 }
 

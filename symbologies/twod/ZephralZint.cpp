@@ -414,12 +414,18 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
     if (!vector) return nullptr;
     const double d = mXDimension;
 
-    for (const ZintVectorRect& r : vector->Rectangles) {
-        RenderSetZintColorNumber(*surface, r.ColorNumber);
+    // Rectangles filled together while their colour stays the same.
+    std::vector<QRectF> run;
+    for (std::size_t i = 0; i < vector->Rectangles.size(); ++i) {
+        const ZintVectorRect& r = vector->Rectangles[i];
         const float bottom = r.Y + r.Height;
-        surface->FillAlignedRectangle(static_cast<double>(r.X) * d - adjustment / 2,
-                                      height - static_cast<double>(bottom) * d,
-                                      static_cast<double>(r.Width) * d + adjustment, static_cast<double>(r.Height) * d);
+        run.emplace_back(static_cast<double>(r.X) * d - adjustment / 2, height - static_cast<double>(bottom) * d,
+                         static_cast<double>(r.Width) * d + adjustment, static_cast<double>(r.Height) * d);
+        if (i + 1 == vector->Rectangles.size() || vector->Rectangles[i + 1].ColorNumber != r.ColorNumber) {
+            RenderSetZintColorNumber(*surface, r.ColorNumber);
+            surface->FillAlignedRectangles(run);
+            run.clear();
+        }
     }
 
     surface->SetDrawingColor(ColorFront());

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -300,4 +301,41 @@ TEST(RenderSurfaceRaster, NestedPictureLandsScaledAtItsPlace)
     Surface before = Raster(30, 20, 254);
     before->DrawRenderSurface(0, 0, std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, 10, 10, 254), 1);
     EXPECT_TRUE(Ink(*before).isNull());
+}
+
+TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
+{
+    // Filled together or one call each: the same pixels (also where a
+    // translucent colour covers a pixel twice) and the same PostScript.
+    const double x = 0.254;
+    struct Case {
+        const char* name;
+        std::int64_t dpi;
+        std::uint8_t alpha;
+        std::vector<QRectF> rectangles;
+    } cases[] = {
+        {"a row of modules meeting side by side", 203, 255, {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, x}, {0.1 + 2 * x, 0.1, x, x}}},
+        {"rows of different heights side by side", 300, 128, {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, 2 * x}, {0.1 + 2 * x, 0, x, x}}},
+        {"overlapping translucent modules", 203, 100, {{0.1, 0.1, 2 * x, x}, {0.1 + x, 0.1, 2 * x, x}, {0.1, 0.1, x, 3 * x}}},
+        {"a gap, a module whose edges round together, then its neighbour", 72, 255,
+         {{0.1, 0.1, x, x}, {0.1 + 2 * x, 0.1, x, x}, {0.1 + 3 * x, 0.1, 0.01, x}, {0.1 + 3 * x + 0.01, 0.1, x, x}}},
+        {"columns given before rows", 600, 200, {{0.1, 0.1, x, x}, {0.1, 0.1 + x, x, x}, {0.1 + x, 0.1, x, x}}},
+        {"none", 300, 255, {}},
+    };
+    for (const Case& c : cases) {
+        auto color = ZephralColor::RedColor();
+        color->SetAlpha(c.alpha);
+        for (std::int64_t type : {RenderSurface::Raster, RenderSurface::PostScriptText}) {
+            RenderSurface alone(type, OutputColorModels::RGB, 3, 3, c.dpi), together(type, OutputColorModels::RGB, 3, 3, c.dpi);
+            alone.SetDrawingColor(color);
+            together.SetDrawingColor(color);
+            for (const QRectF& r : c.rectangles) alone.FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
+            together.FillAlignedRectangles(c.rectangles);
+            if (type == RenderSurface::Raster) {
+                EXPECT_TRUE(alone.Pict()->Image() == together.Pict()->Image()) << c.name;
+            } else {
+                EXPECT_EQ(alone.PostScript(false), together.PostScript(false)) << c.name;
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <functional>
+#include <vector>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,42 @@ TEST_F(TextMeasurementTest, CachesAreEmptiedWhenFull)
     StringWidthAsMeasurement("a", mSans, size, 300);
     EXPECT_EQ(MeasurementsMade(), before + 1);
     SetCacheLimit(limit);
+}
+
+TEST_F(TextMeasurementTest, InkMeasurementsAgreeAloneAndTogether)
+{
+    // Every ink measurement of a text made with the caches empty equals the
+    // same measurement made after the others of that text, size and resolution.
+    using Measure = std::function<double(const QString&, const ZephralFont::Ptr&, double, std::int64_t)>;
+    const std::vector<std::pair<const char*, Measure>> measures = {
+        {"ascent", TextAscentMeasurement},
+        {"height", TextHeightMeasurement},
+        {"left", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Left, d); }},
+        {"right", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Right, d); }},
+        {"top", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Top, d); }},
+        {"bottom", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Bottom, d); }},
+    };
+    const std::int64_t limit = CacheLimit();
+    for (const char* text : {"0123456789", "g", "Ag|", " "}) {
+        for (const ZephralFont::Ptr& font : {mOCRB, mSans}) {
+            if (!font) continue;
+            std::vector<double> alone;
+            for (const auto& m : measures) {
+                SetCacheLimit(limit); // empties every cache
+                alone.push_back(m.second(text, font, 9, 600));
+            }
+            SetCacheLimit(limit);
+            for (std::size_t i = measures.size(); i-- > 0;) {
+                EXPECT_EQ(measures[i].second(text, font, 9, 600), alone[i]) << text << ' ' << measures[i].first;
+            }
+        }
+    }
+    // A blank text has no ink: its whole line box is blank at every side.
+    const double lineHeight = TextHeightAsMeasurement(mOCRB, 9, 600);
+    EXPECT_NEAR(TextPaddingMeasurement(" ", mOCRB, 9, PaddingSides::Top, 600), lineHeight, 2 * kPixel600);
+    EXPECT_NEAR(TextPaddingMeasurement(" ", mOCRB, 9, PaddingSides::Bottom, 600), lineHeight, 2 * kPixel600);
+    EXPECT_NEAR(TextPaddingMeasurement(" ", mOCRB, 9, PaddingSides::Left, 600),
+                StringWidthAsMeasurement(" ", mOCRB, 9, 600), 2 * kPixel600);
 }
 
 TEST(WhitePaddingTest, CountsBlankColumnsAndRows)
