@@ -10,6 +10,7 @@
 
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "editor/EditorToolbar.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "platform/forms/DesktopWindow.h"
@@ -68,6 +69,7 @@ void App::InitializeAboutWindow()
     AboutWindow::SetAppName(QStringLiteral("Tessaly"));
     AboutWindow::SetCopyright(AppVersion::AboutCopyright);
     AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }
 

@@ -1,40 +1,86 @@
 #pragma once
-// The editor window's toolbar in its four variants: the Color, Text and
-// Finishing sheets and Print on every one, the Advanced sheet and the batch
-// generator where the editor has them. A pressed item goes first to the
-// Pressed handler; when that does not take it, the toolbar acts on its own
-// items for the editor window that holds it.
+// The editor window's toolbar in its four variants: Color, Text, Finishing,
+// Export, Print and the EPS drag-out item on every one, the Advanced sheet
+// and the batch generator where the editor has them.
+//
+// Opening (once, when the editor window adds it) installs the drag-out view
+// in the "MacDragButton" item, builds the Export and Print menus and applies
+// the common look. A pressed item or a chosen menu entry goes first to the
+// Pressed or MenuItemSelected handler; when that does not take it, the
+// toolbar acts on its own items for the editor window that holds it.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QToolBar>
 #include <functional>
+#include <memory>
 
+class ArtisticLayer;
+class EditorToolbarDragPipView;
+class QMenu;
 class SymbologyEditorWindow;
 
 class EditorToolbar : public QToolBar {
     Q_OBJECT
 public:
     explicit EditorToolbar(QWidget* parent = nullptr);
+    ~EditorToolbar() override;
 
     // The variant's class name ("EditorToolbarMacAdvanced").
     virtual QString ClassName() const { return QStringLiteral("EditorToolbar"); }
+    // The names of the items, in toolbar order.
     QStringList ItemNames() const;
+    // The first item of that name (ignoring letter case); null for none.
     QAction* Item(const QString& name) const;
+    // The last item of that name, so of two the one added later; null for none.
+    QAction* ButtonByName(const QString& name) const;
     // Presses the item of that name as a click does; false when there is none.
     bool Press(const QString& name);
+    // Chooses the entry with that tag in the named item's menu as a click
+    // does; false when the item or the entry is not there.
+    bool ChooseMenuItem(const QString& itemName, const QString& tag);
+
+    // Runs the opening steps; later calls do nothing.
+    void Open();
+    // The drag-out view installed at opening; null before, or when the
+    // toolbar has no drag-out item.
+    EditorToolbarDragPipView* MacDragView() const { return mDragView; }
+    // The artwork layer of the editor window that holds the toolbar; null
+    // when it is not in an editor window or the editor has no layer.
+    virtual std::shared_ptr<ArtisticLayer> MacGetFinishingForDrag() const;
 
     // True when the item was handled.
     std::function<bool(EditorToolbar& toolbar, const QString& itemName)> Pressed;
+    // True when the menu entry was handled.
+    std::function<bool(EditorToolbar& toolbar, const QString& itemName, const QString& tag)> MenuItemSelected;
+    // Raised last in Open.
+    std::function<void(EditorToolbar& toolbar)> Opening;
+
+    // Where the items' pictures come from (the application installs its
+    // pictures); items have no picture without one.
+    static void SetPictureSource(std::function<QImage(const QString& name)> source);
+    static QImage ProjectPicture(const QString& name);
 
 protected:
-    void AddItem(const QString& name, const QString& caption);
+    enum class ItemKinds { PushButton, DropDownMenu, FlexibleSpace };
+    void AddItem(const QString& name, const QString& caption, ItemKinds kind, const QString& picture);
 
 private:
     void ItemPressed(const QString& name);
-    SymbologyEditorWindow* Editor() const;
+    void MenuEntryChosen(const QString& itemName, const QString& tag);
+    void InstallDragView();
+    void BuildDropDownMenus();
+    void ApplyStyle();
+    SymbologyEditorWindow* ParentSymbologyEditorWindow() const;
+
+    bool mOpened = false;
+    EditorToolbarDragPipView* mDragView = nullptr;
 };
 
+// Color, Text, Finishing, two flexible spaces, Export, Print and the EPS
+// drag-out item; the variants add Advanced first and the batch item after
+// Finishing.
 class EditorToolbarMac : public EditorToolbar {
 public:
     EditorToolbarMac();

@@ -195,6 +195,7 @@ void SymbologyEditorWindow::CreateToolbar()
     const std::int64_t width = Width();
     const std::int64_t height = Height();
     addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbar->Open();
     SetContentSize(width, height);
 }
 

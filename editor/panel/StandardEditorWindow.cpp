@@ -15,6 +15,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 
+#include <QApplication>
 #include <cmath>
 
 using Platform::DesktopLabel;
@@ -58,13 +59,29 @@ void PlaceAt(Platform::DesktopControl& control, const EditorPanel::Place& place)
     control.SetLocks(true, true, false, false);
 }
 
+// The panel's fixed text colour for the enabled look; a disabled control
+// keeps the style's disabled text colour so it reads as disabled.
+void SetEnabledTextColor(Platform::DesktopControl& control, QPalette::ColorRole role, const QColor& color)
+{
+    QWidget* widget = control.Widget();
+    const QColor disabled = QApplication::palette(widget).color(QPalette::Disabled, role);
+    if (auto* field = dynamic_cast<DesktopTextField*>(&control)) {
+        field->SetTextColor(Platform::ColorGroup(color));
+    } else if (auto* label = dynamic_cast<DesktopLabel*>(&control)) {
+        label->SetTextColor(Platform::ColorGroup(color));
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Disabled, role, disabled);
+    widget->setPalette(palette);
+}
+
 DesktopLabel* Caption(const QString& text, const EditorPanel::Place& place)
 {
     auto* label = new DesktopLabel;
     label->SetText(text);
     label->SetFontName(QStringLiteral("SmallSystem"));
     label->SetBold(true);
-    label->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    SetEnabledTextColor(*label, QPalette::WindowText, Qt::black);
     PlaceAt(*label, place);
     return label;
 }
@@ -86,13 +103,14 @@ DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, co
         field->SetValidationMask(mask);
     }
     field->SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
-    field->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    SetEnabledTextColor(*field, QPalette::Text, Qt::black);
     return field;
 }
 
 void SetTextColorChecked(DesktopTextField* field, bool accepted)
 {
-    field->SetTextColor(Platform::ColorGroup(accepted ? QColor(Qt::black) : QColor(StandardEditorWindow::RejectedTextColor)));
+    SetEnabledTextColor(*field, QPalette::Text,
+                        accepted ? QColor(Qt::black) : QColor(StandardEditorWindow::RejectedTextColor));
 }
 
 bool IsLastRow(const DesktopPopupMenu* menu)
@@ -271,7 +289,7 @@ void StandardEditorWindow::CreateSizeGroup(const EditorPanel::SizeGroup& group, 
     unit = new DesktopLabel;
     unit->SetName(unitName);
     unit->SetText(group.unitText);
-    unit->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    SetEnabledTextColor(*unit, QPalette::WindowText, Qt::black);
     PlaceAt(*unit, group.unit);
     unit->SetEnabled(false);
     unit->SetTabIndex(tab++);

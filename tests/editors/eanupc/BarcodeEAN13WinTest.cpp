@@ -6,6 +6,7 @@
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -306,3 +307,23 @@ TEST_F(EAN13EditorTest, AFailedLoadLeavesTheWindowUsable)
 }
 
 } // namespace
+
+TEST_F(EAN13EditorTest, DisabledFieldsKeepTheDisabledTextLook)
+{
+    ManualTimerClock clock;
+    TestEAN13Win* editor = Open();
+    const QColor styleDisabled = QApplication::palette(editor->FactorField()).color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(styleDisabled, QColor(Qt::black)) << "the style draws disabled text unlike enabled text";
+    struct Case {
+        Platform::DesktopTextField* field;
+        bool enabled;
+    };
+    for (const Case& c : {Case{editor->ResolutionField(), true}, Case{editor->FactorField(), false}}) {
+        ASSERT_EQ(c.field->Enabled(), c.enabled);
+        EXPECT_EQ(c.field->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(c.field->palette().color(QPalette::Disabled, QPalette::Text), styleDisabled);
+        // What is drawn: the current group's text colour.
+        const QPalette::ColorGroup group = c.field->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        EXPECT_EQ(c.field->palette().color(group, QPalette::Text), c.enabled ? QColor(Qt::black) : styleDisabled);
+    }
+}
