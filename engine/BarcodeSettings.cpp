@@ -14,7 +14,7 @@ bool SameKey(const QString& a, const QString& b)
 // it back into one character, else -1; length gets the escape's length. Code
 // points above Latin-1 may have up to 8 digits (leading zeros allowed), as
 // they always could; the Latin-1 characters that have an escape of their own
-// (LF, FF, CR and "&") are read only in the exact form the writer makes, so
+// (NUL, LF, FF, CR and "&") are read only in the exact form the writer makes, so
 // any other "&#N;" with N of 255 or less stays text as it always did.
 std::int64_t EscapeAt(const QString& text, qsizetype i, qsizetype& length)
 {
@@ -34,14 +34,15 @@ std::int64_t EscapeAt(const QString& text, qsizetype i, qsizetype& length)
     if (code > 0xFF && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
         return code;
     }
-    if (digits == u"10" || digits == u"12" || digits == u"13" || digits == u"38") {
+    if (digits == u"0" || digits == u"10" || digits == u"12" || digits == u"13" || digits == u"38") {
         return code;
     }
     return -1;
 }
 
 // ISO 8859-1 bytes of text. LF, FF and CR (which would end the comment line)
-// become "&#10;", "&#12;" and "&#13;"; what Latin-1 cannot hold becomes
+// become "&#10;", "&#12;" and "&#13;", and NUL (which no reader of text files
+// takes) "&#0;"; what Latin-1 cannot hold becomes
 // "&#N;"; an "&" that would otherwise read as an escape becomes "&#38;".
 // Every other character is written as it is.
 void AppendLatin1(QByteArray& out, const QString& text)
@@ -49,7 +50,7 @@ void AppendLatin1(QByteArray& out, const QString& text)
     qsizetype i = 0;
     for (char32_t code : text.toUcs4()) {
         qsizetype length = 0;
-        if (code == U'\n' || code == U'\f' || code == U'\r' || code > 0xFF ||
+        if (code == 0 || code == U'\n' || code == U'\f' || code == U'\r' || code > 0xFF ||
             (code == U'&' && EscapeAt(text, i, length) >= 0)) {
             out.append("&#").append(QByteArray::number(quint32(code))).append(';');
         } else {

@@ -7,12 +7,13 @@
 //   % <key>: <value>          (one line per entry)
 // Keys and values are kept exactly. Only LF, FF and CR could end a PostScript
 // comment line, so those three are written as "&#10;", "&#12;" and "&#13;";
-// a character that ISO 8859-1 cannot hold is written as "&#N;" with N its
+// NUL, which would make the file binary to a text reader, as "&#0;"; a
+// character that ISO 8859-1 cannot hold is written as "&#N;" with N its
 // decimal code point (always above 255); an "&" that would read as one of
 // these escapes is written as "&#38;". Every other character, control
 // characters included, is written as it is. FromString turns the escapes
 // back; any other "&#N;" (N of 255 or less, or not in the writer's exact
-// form for LF, FF, CR and "&") stays plain text, as in older files.
+// form for NUL, LF, FF, CR and "&") stays plain text, as in older files.
 // Base64 form: the text form as standard Base64 on one line.
 
 #include <QByteArray>

@@ -1,6 +1,9 @@
 #include "AppTestSupport.h"
 
 #include "catalogue/OpenEditor.h"
+#include "engine/ArtisticLayer.h"
+#include "output/BarcodeOutput.h"
+#include "symbologies/code128/ZephralCode128.h"
 
 #include <QPointer>
 #include "platform/Errors.h"
@@ -153,6 +156,21 @@ TEST_F(DocumentOpening, HandsEverySettingOnAndStopsAtTheFirstNonCommentLine)
     EXPECT_FALSE(settings.HasKey(QStringLiteral("After")));
     EXPECT_EQ(App::ReadSettingsBlock(path),
               QByteArray("% Symbology: EAN-13\n% Value: 590123412345\n%% Bar Height: 25 mm\n"));
+}
+
+TEST_F(DocumentOpening, AValueHoldingNULReopensExactly)
+{
+    const QString value = QStringLiteral("A") + QChar(0) + u'B' + QChar(0);
+    auto symbol = std::make_shared<ZephralCode128>();
+    symbol->SetValue(value);
+    ASSERT_EQ(symbol->Value(), value);
+    const QString path =
+        Write(QStringLiteral("nul.eps"), BarcodeOutput::GetEPSData(std::make_shared<ArtisticLayer>(symbol)));
+    EXPECT_TRUE(Open(path).isEmpty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].className, QStringLiteral("BarcodeCode128Win"));
+    ASSERT_TRUE(opened[0].settings);
+    EXPECT_EQ(opened[0].settings->Value(QStringLiteral("Value")), value);
 }
 
 TEST_F(DocumentOpening, OpeningTwiceGivesTwoEditors)

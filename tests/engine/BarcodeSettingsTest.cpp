@@ -50,10 +50,13 @@ TEST(BarcodeSettings, TextAndBase64Forms)
         {{{"Empty", ""}, {"Spaced", "  a b  "}}, QByteArray("%SETTINGS\n% Empty: \n% Spaced:   a b  \n")},
         {{{"Lines", "a\r\nb\rc\nd\fe"}}, QByteArray("%SETTINGS\n% Lines: a&#13;&#10;b&#13;c&#10;d&#12;e\n")},
         {{{"Key\nTwo", "v"}}, QByteArray("%SETTINGS\n% Key&#10;Two: v\n")},
+        // NUL would make the file binary to a text reader.
+        {{{QStringLiteral("Nul") + QChar(0), QStringLiteral("a") + QChar(0) + QChar(0) + u'b'}},
+         QByteArray("%SETTINGS\n% Nul&#0;: a&#0;&#0;b\n")},
         {{{"Controls", "\x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\xc2\x85"}},
          QByteArray("%SETTINGS\n% Controls: \x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\x85\n")},
-        {{{"Amp", "&#10; &#38; &#8364; &#65; &#010; & &# &#x41; &"}},
-         QByteArray("%SETTINGS\n% Amp: &#38;#10; &#38;#38; &#38;#8364; &#65; &#010; & &# &#x41; &\n")},
+        {{{"Amp", "&#10; &#38; &#8364; &#65; &#010; & &# &#x41; & &#0; &#00;"}},
+         QByteArray("%SETTINGS\n% Amp: &#38;#10; &#38;#38; &#38;#8364; &#65; &#010; & &# &#x41; & &#38;#0; &#00;\n")},
         {{{"K", "x"}, {"k", "y"}}, QByteArray("%SETTINGS\n% K: x\n% k: y\n")},
         {{{U("Caf\xc3\xa9"), U("\xc3\xa9t\xc3\xa9 \xc2\xb0")}}, QByteArray("%SETTINGS\n% Caf\xe9: \xe9t\xe9 \xb0\n")},
         {{{"Text", U("5 \xe2\x82\xac \xf0\x9f\x98\x80")}}, QByteArray("%SETTINGS\n% Text: 5 &#8364; &#128512;\n")},
@@ -100,8 +103,9 @@ TEST(BarcodeSettings, ReadingTheTextForm)
          {{"K", U("\xe2\x82\xac\xf0\x9f\x98\x80 &#233; &#x41; &#; &#8364")}}},
         {"line ends and ampersand", "% K&#10;2: a&#10;b&#12;c&#13;d&#38;e&#38;#10;",
          {{"K\n2", "a\nb\fc\rd&e&#10;"}}},
-        {"other forms of them stay text", "% K: &#010; &#0013; &#9; &#0; &#20; &#38",
-         {{"K", "&#010; &#0013; &#9; &#0; &#20; &#38"}}},
+        {"NUL", "% K&#0;: a&#0;b&#38;#0;", {{QStringLiteral("K") + QChar(0), QStringLiteral("a") + QChar(0) + "b&#0;"}}},
+        {"other forms of them stay text", "% K: &#010; &#0013; &#9; &#00; &#20; &#38",
+         {{"K", "&#010; &#0013; &#9; &#00; &#20; &#38"}}},
     };
     for (const auto& c : cases) {
         const auto s = BarcodeSettings::FromString(c.text);

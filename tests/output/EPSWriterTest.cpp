@@ -115,7 +115,9 @@ TEST_F(OutputTest, SettingsValuesAreKeptExactly)
         // A form feed or a CR would end the comment line: what follows must not run.
         {"form feed and line ends", QStringLiteral("A\fshowpage erasepage\r\nB\rC\n")},
         {"control characters", QStringLiteral("\x14'DC\x1e") + u'9' + controls + QChar(0x7F) + QChar(0x85)},
-        {"ampersands that look like escapes", QStringLiteral("&#10;&#38; &&#12; &#8364;")},
+        {"ampersands that look like escapes", QStringLiteral("&#10;&#38; &&#12; &#8364; &#0;")},
+        // NUL would make the file binary to a text reader.
+        {"NUL", QStringLiteral("A") + QChar(0) + QChar(0) + u'B' + QChar(0)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -126,6 +128,7 @@ TEST_F(OutputTest, SettingsValuesAreKeptExactly)
         const QByteArray eps = BarcodeOutput::GetEPSData(layer);
         EXPECT_FALSE(eps.contains('\r'));
         EXPECT_FALSE(eps.contains('\f'));
+        EXPECT_FALSE(eps.contains('\0'));
 
         const auto read = BarcodeSettings::FromString(SettingsBlock(eps));
         const auto written = layer->Settings();
