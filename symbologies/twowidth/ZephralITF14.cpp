@@ -120,8 +120,16 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
         surface->FillRectangle(0, height - t, width, t, true);
         surface->FillRectangle(0, barBottom - t, width, t, true);
         if (Framed()) {
-            surface->FillRectangle(0, barBottom - t, t, barHeight + 2 * t, false);
-            surface->FillRectangle(width - t, barBottom - t, t, barHeight + 2 * t, true);
+            // A raster processor without anti-aliasing darkens every pixel a
+            // fill touches: the light margins inside the frame lose up to a
+            // pixel on each side, and the widened stop bar makes a reader
+            // expect a wider margin still. In PostScript the side bearers give
+            // up three pixels of a 300 dpi device (0.254 mm) at their inner
+            // edges, so the margins still read as 10 X; the frame keeps its
+            // outer size and pictures keep their 4.8 mm bearers.
+            const double side = surface->GetType() == RenderSurface::PostScriptText ? t - 25.4 / 100 : t;
+            surface->FillRectangle(0, barBottom - t, side, barHeight + 2 * t, false);
+            surface->FillRectangle(width - side, barBottom - t, side, barHeight + 2 * t, true);
         }
     }
     return surface;

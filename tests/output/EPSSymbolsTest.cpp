@@ -2,6 +2,7 @@
 // Ghostscript renders them: read back by zxing-cpp, or for DataBar Limited,
 // which zxing-cpp 1.4 cannot read, compared module by module with libzint.
 #include "OutputFixture.h"
+#include "support/ReferenceValues.h"
 
 #include "gs1/GS1ElementString.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
@@ -136,6 +137,51 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
             if (r.identifier) {
                 EXPECT_EQ(decoded.symbologyIdentifier, QString::fromLatin1(r.identifier));
             }
+        }
+    }
+}
+
+// A raster processor without anti-aliasing darkens every pixel a fill touches,
+// so each bar and bearer grows by about a pixel; at small X-dimensions the
+// light margins inside the frame must still read as 10 X of the grown bars.
+TEST_F(OutputTest, SmallITF14EPSReadsWhenEveryFillGrowsByAPixel)
+{
+    struct Case {
+        std::int64_t bearerBar; // 0 frame, 1 top and bottom
+        double xDimension;      // mm
+        double ratio;
+        int dpi;
+    };
+    const Case cases[] = {
+        {0, 0.25, 2.5, 300}, {0, 0.25, 2.5, 600}, {1, 0.25, 2.5, 300}, {1, 0.25, 2.5, 600},
+        // The widest bars grow the stop pattern, and with it the margin a reader wants.
+        {0, 0.3, 3, 300},    {0, 0.3, 3, 600},
+    };
+    QRandomGenerator random(1414);
+    QStringList values;
+    for (int i = 0; i < 3; ++i) values << TestSupport::Digits(random, 13);
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const QString& value : values) {
+            SCOPED_TRACE(QStringLiteral("bearer bar %1, X %2 mm, W/N %3, %4 dpi, %5")
+                             .arg(c.bearerBar)
+                             .arg(c.xDimension)
+                             .arg(c.ratio)
+                             .arg(c.dpi)
+                             .arg(value)
+                             .toStdString());
+            auto itf14 = std::make_shared<ZephralITF14>();
+            itf14->SetValue(value);
+            itf14->SetXDimension(c.xDimension);
+            itf14->SetWNRatio(c.ratio);
+            itf14->BearerBar = c.bearerBar;
+            itf14->SetDPI(c.dpi);
+            const QString file = Path(QStringLiteral("itf14-%1.eps").arg(n++));
+            Write(file, BarcodeOutput::GeneratePostScript(std::make_shared<ArtisticLayer>(itf14), true));
+            const TestSupport::Decoded decoded =
+                TestSupport::DecodeOneWith(TestSupport::GhostscriptPictureUnsmoothed(file, c.dpi), ItfCheckDigit());
+            EXPECT_EQ(decoded.text, TestSupport::WithCheck(value));
+            EXPECT_EQ(decoded.format, QStringLiteral("ITF"));
         }
     }
 }

@@ -131,15 +131,16 @@ namespace {
 // Runs Ghostscript on the file with the output device at dpi (an EPS cropped to
 // its bounding box) and returns what it wrote; empty, with a test failure, when
 // it fails or reports an error.
-QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi)
+QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi, const QStringList& extra = {})
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("rendering"));
     QProcess gs;
     gs.start(QStringLiteral("gs"),
-             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-              QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=") + device,
-              QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out, path});
+             QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=") + device,
+                         QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + out} +
+                 extra + QStringList{path});
     const bool finished = gs.waitForFinished(60000);
     const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
     QFile file(out);
@@ -157,6 +158,13 @@ QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi
 QImage GhostscriptPicture(const QString& path, int dpi)
 {
     const QByteArray png = GhostscriptOutput(path, QStringLiteral("pngalpha"), dpi);
+    return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
+}
+
+QImage GhostscriptPictureUnsmoothed(const QString& path, int dpi)
+{
+    const QByteArray png = GhostscriptOutput(path, QStringLiteral("pnggray"), dpi,
+                                             {QStringLiteral("-dTextAlphaBits=1"), QStringLiteral("-dGraphicsAlphaBits=1")});
     return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
 }
 

@@ -58,6 +58,10 @@ QByteArray EpsDocument(const QByteArray& body, double widthMm, double heightMm, 
 // Ghostscript's messages, when it fails or reports an error.
 QImage GhostscriptPicture(const QString& path, int dpi);
 
+// The same in grey without anti-aliasing, as a printer's raster processor
+// renders: every pixel a fill touches turns dark.
+QImage GhostscriptPictureUnsmoothed(const QString& path, int dpi);
+
 // A picture of C, M, Y and K samples (0 to 255 each), rows from the top.
 struct CmykPicture {
     int width = 0;
