@@ -1,5 +1,6 @@
 // The artwork layer around a GS1-128 symbol with a text object on each side and
 // a border: its size, as the preview asks for it, and its PostScript page.
+#include "bench/BenchmarkMain.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
@@ -53,14 +54,4 @@ BENCHMARK(LayerPostScriptWithFourTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    OCRFonts::Load();
-    ZephralFont::Reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }

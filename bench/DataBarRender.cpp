@@ -1,6 +1,7 @@
 // Drawing DataBar symbols as the preview and the writers ask for them: an
 // Omnidirectional and an Expanded Stacked symbol as pictures at 300 DPI and as
 // PostScript documents.
+#include "bench/BenchmarkMain.h"
 #include "engine/OCRFonts.h"
 #include "gs1/GS1ElementString.h"
 #include "engine/ZephralFont.h"
@@ -71,15 +72,4 @@ BENCHMARK(ExpandedStackedPostScript)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The shipped OCR faces, found beside the build.
-    OCRFonts::Load();
-    ZephralFont::Reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }

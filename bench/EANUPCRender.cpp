@@ -1,5 +1,6 @@
 // Drawing one EAN-13 symbol with a 5-digit add-on, as the preview and the
 // writers ask for it: a picture at 300 DPI and a PostScript document.
+#include "bench/BenchmarkMain.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/Picture.h"
@@ -46,15 +47,4 @@ BENCHMARK(EAN13WithAddOnPostScript)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The shipped OCR faces, found beside the build.
-    OCRFonts::Load();
-    ZephralFont::Reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,6 +1,7 @@
 // A keystroke in the EAN-13 editor's value field to the repainted preview:
 // the key, the value's 50 ms debounce and the preview's 100 ms one run on a
 // manual clock, then the preview control paints into a picture of its size.
+#include "bench/BenchmarkMain.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editor/EditorPreview.h"
 #include "engine/OCRFonts.h"
@@ -72,14 +73,4 @@ BENCHMARK(KeystrokeToRepaintedPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    OCRFonts::Load();
-    ZephralFont::Reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }

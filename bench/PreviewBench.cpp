@@ -1,5 +1,6 @@
 // The live preview as the user waits for it: one render of an EAN-13 with a
 // 5-digit add-on at screen scale, and one repaint of the preview control.
+#include "bench/BenchmarkMain.h"
 #include "editor/preview/ZephralPreview.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/OCRFonts.h"
@@ -76,14 +77,4 @@ BENCHMARK(PreviewRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    OCRFonts::Load();
-    ZephralFont::Reload();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }
