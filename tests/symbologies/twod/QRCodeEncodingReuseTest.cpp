@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <qrencode.h>
 
 namespace {
 
@@ -16,16 +15,7 @@ using Level = ZephralQRCode::QRecLevel;
 // libqrencode's own modules, row by row.
 QStringList LibraryModules(const QByteArray& text, Level level)
 {
-    QStringList rows;
-    QRcode* code = QRcode_encodeString(text.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
-    if (!code) return rows;
-    for (int r = 0; r < code->width; ++r) {
-        QString row;
-        for (int c = 0; c < code->width; ++c) row.append((code->data[r * code->width + c] & 1) ? QLatin1Char('1') : QLatin1Char('0'));
-        rows.append(row);
-    }
-    QRcode_free(code);
-    return rows;
+    return TwoDChecks::QRCodeLibraryModules(text, static_cast<int>(level));
 }
 
 } // namespace

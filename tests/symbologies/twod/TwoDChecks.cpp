@@ -15,6 +15,8 @@
 
 #include <QPainter>
 
+#include <qrencode.h>
+
 namespace TwoDChecks {
 
 namespace {
@@ -132,6 +134,20 @@ QStringList LinesWith(const QByteArray& postScript, const QByteArray& fragment)
     for (const QByteArray& line : postScript.split('\n'))
         if (line.contains(fragment)) lines.append(QString::fromLatin1(line));
     return lines;
+}
+
+QStringList QRCodeLibraryModules(const QByteArray& text, int level)
+{
+    QStringList rows;
+    QRcode* code = QRcode_encodeString(text.constData(), 0, static_cast<QRecLevel>(level), QR_MODE_8, 1);
+    if (!code) return rows;
+    for (int r = 0; r < code->width; ++r) {
+        QString row;
+        for (int c = 0; c < code->width; ++c) row.append((code->data[r * code->width + c] & 1) ? QLatin1Char('1') : QLatin1Char('0'));
+        rows.append(row);
+    }
+    QRcode_free(code);
+    return rows;
 }
 
 } // namespace TwoDChecks

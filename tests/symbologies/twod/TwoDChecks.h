@@ -49,4 +49,8 @@ Pairs OwnSettings(BarcodeBase& encoder);
 // Body lines of a PostScript document that contain the fragment.
 QStringList LinesWith(const QByteArray& postScript, const QByteArray& fragment);
 
+// libqrencode's own modules of a text in 8-bit mode at the level (0 L .. 3 H),
+// row by row as '1'/'0'; empty when it refuses the text.
+QStringList QRCodeLibraryModules(const QByteArray& text, int level);
+
 } // namespace TwoDChecks
