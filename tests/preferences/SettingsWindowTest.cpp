@@ -187,6 +187,26 @@ TEST_F(SettingsWindowTest, EveryControlStandsOnItsPageAtItsPlace)
     EXPECT_EQ(window->CheckerboardPreview()->Top() + window->CheckerboardPreview()->Height(), 390 - 20);
 }
 
+TEST_F(SettingsWindowTest, BeforeItOpensTheMenusAndTheChoiceAreEmpty)
+{
+    SettingsWindow* window = SettingsWindow::Instance(); // built, not yet open
+    ASSERT_FALSE(window->IsOpen());
+    for (Platform::DesktopPopupMenu* menu : {window->PreviewDimensionsUnitMenu(), window->CheckerboardStyleMenu()}) {
+        EXPECT_EQ(menu->RowCount(), 0) << menu->Name().toStdString();
+        EXPECT_EQ(menu->SelectedRowIndex(), -1) << menu->Name().toStdString();
+    }
+    EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), -1);
+    EXPECT_FALSE(window->GeneralCheckForUpdatesWin()->Value());
+    EXPECT_EQ(window->ViewModeButton()->SegmentCount(), 1);
+    EXPECT_EQ(window->ViewModeButton()->SegmentCaptionAt(0), "");
+    EXPECT_EQ(window->ViewModeButton()->Width(), 170);
+    EXPECT_FALSE(window->SettingsToolbar1()->GeneralButton()->isChecked());
+
+    window->Show();
+    EXPECT_EQ(window->ViewModeButton()->SegmentCount(), 3) << "Blank, Checkerboard and Scene";
+    EXPECT_TRUE(window->SettingsToolbar1()->GeneralButton()->isChecked());
+}
+
 TEST_F(SettingsWindowTest, TheToolbarSwitchesPagesAndTheHeightFollowsTheTallerOfPageAndMinimum)
 {
     SettingsWindow* window = OpenSettings();
