@@ -104,6 +104,10 @@ void FontSelectorWindow::SetFontSize(double value)
         }
     }
     list->SetSelectedRowIndex(selected);
+    if (selected < 0) {
+        // No row keeps the look of the current one either.
+        list->setCurrentItem(nullptr);
+    }
 }
 
 void FontSelectorWindow::CommitTypedSize()

@@ -452,6 +452,7 @@ TEST_F(FontSelectorTest, TheSizeListSetsTheSizeOnceAndAnEmptiedSelectionKeepsIt)
         EXPECT_EQ(Selected(w.SizeList()), "13");
         w.SetFontSize(13.5);
         EXPECT_EQ(w.SizeList()->SelectedRowIndex(), -1);
+        EXPECT_EQ(w.SizeList()->currentItem(), nullptr) << "no row looks current either";
         EXPECT_EQ(w.FontSize(), 13.5) << "the list's cleared selection sets nothing back";
         EXPECT_EQ(w.SizeField()->Text(), "13.5");
         PressCancel(w);
