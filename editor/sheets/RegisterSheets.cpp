@@ -1,6 +1,8 @@
 #include "editor/sheets/RegisterSheets.h"
 
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/BarcodeColorWin.h"
+#include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -24,6 +26,8 @@ void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindo
 
 void RegisterSettingsSheets()
 {
+    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), &ShowSheet<BarcodeColorWin>);
+    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), &ShowSheet<BarcodeFinishingWin>);
 }
 
 } // namespace EditorSheets

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using Platform::ColorGroup;
 
 namespace SheetControls {
@@ -133,6 +135,48 @@ Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int rese
         button->SetLocks(true, false, false, true);
     }
     return buttons;
+}
+
+void SectionSwitches::Add(DesktopIconLabel::DesktopIconLabel* header, std::vector<Platform::DesktopControl*> controls)
+{
+    mSections.emplace_back(header, std::move(controls));
+}
+
+void SectionSwitches::Apply(const DesktopIconLabel::DesktopIconLabel* header) const
+{
+    for (const auto& [sectionHeader, controls] : mSections) {
+        if (sectionHeader == header) {
+            const bool on = header->Value();
+            for (Platform::DesktopControl* control : controls) {
+                control->SetEnabled(on);
+            }
+        }
+    }
+}
+
+void SectionSwitches::ApplyAll() const
+{
+    for (const auto& section : mSections) {
+        Apply(section.first);
+    }
+}
+
+void ApplyTabOrder(Platform::DesktopWindow* sheet)
+{
+    std::vector<Platform::DesktopControl*> controls;
+    for (std::int64_t i = 0; i < sheet->ControlCount(); ++i) {
+        Platform::DesktopControl* control = Platform::AsControl(sheet->ControlAt(i));
+        if (control && control->AllowFocus()) {
+            controls.push_back(control);
+        }
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](const Platform::DesktopControl* a,
+                                                          const Platform::DesktopControl* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+    }
 }
 
 } // namespace SheetControls

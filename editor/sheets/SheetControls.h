@@ -8,12 +8,15 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace DesktopIconLabel {
 class DesktopIconLabel;
 }
 namespace Platform {
 class DesktopButton;
+class DesktopControl;
 class DesktopLabel;
 class DesktopTextField;
 class DesktopWindow;
@@ -74,5 +77,23 @@ struct Buttons {
     Platform::DesktopButton* ok = nullptr;
 };
 Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab);
+
+// Section headers whose check box switches their section's controls on and
+// off. A header's change event comes only for a new value, so a sheet that
+// sets the headers (loading, Reset) calls ApplyAll afterwards to make every
+// section's controls enabled exactly when its header is ticked.
+class SectionSwitches {
+public:
+    void Add(DesktopIconLabel::DesktopIconLabel* header, std::vector<Platform::DesktopControl*> controls);
+    // Enables the header's controls when it is ticked, in their order.
+    void Apply(const DesktopIconLabel::DesktopIconLabel* header) const;
+    void ApplyAll() const;
+
+private:
+    std::vector<std::pair<DesktopIconLabel::DesktopIconLabel*, std::vector<Platform::DesktopControl*>>> mSections;
+};
+
+// Orders the keyboard focus of the sheet's controls by their tab indexes.
+void ApplyTabOrder(Platform::DesktopWindow* sheet);
 
 } // namespace SheetControls
