@@ -21,7 +21,7 @@ protected:
         std::shared_ptr<Platform::Picture> result;
         std::exception_ptr failure;
         try {
-            result = mOwner->mTransformation->Transform(Source, 0);
+            result = mOwner->Warp(Source);
             if (isInterruptionRequested()) {
                 return;
             }
@@ -80,6 +80,11 @@ void PerspectiveTransformationThread::Start()
     mWorker->Run = ++mRun;
     mWorker->Source = mImage;
     mWorker->start();
+}
+
+std::shared_ptr<Platform::Picture> PerspectiveTransformationThread::Warp(const std::shared_ptr<Platform::Picture>& picture)
+{
+    return mTransformation->Transform(picture, 0);
 }
 
 void PerspectiveTransformationThread::Reset()

@@ -6,6 +6,7 @@
 // picture it carries has been stored in TransformedImage, or Error with the
 // failure. Reports of a stopped run are dropped.
 
+#include <QMetaType>
 #include <QObject>
 #include <QPointF>
 #include <QThread>
@@ -47,6 +48,10 @@ signals:
     void Completed(PhysicalPreview::PerspectiveTransformationThread* thread);
     void Error(const std::exception_ptr& failure);
 
+protected:
+    // The warp, run on the worker thread; nothing when stopped.
+    virtual std::shared_ptr<Platform::Picture> Warp(const std::shared_ptr<Platform::Picture>& picture);
+
 private:
     class Worker;
     void Start();
@@ -63,3 +68,5 @@ private:
 };
 
 } // namespace PhysicalPreview
+
+Q_DECLARE_METATYPE(std::exception_ptr)
