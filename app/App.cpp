@@ -23,6 +23,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "preview3d/Scene.h"
 
 #include "settings/Preferences.h"
 
@@ -137,7 +138,7 @@ void App::InstallDefaultWindows()
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
     mWindows.InitializeEngine = [] { Zephral::Initialize(); };
-    mWindows.InitializeScenes = [] {};
+    mWindows.InitializeScenes = [] { PhysicalPreview::Initialize(); };
 }
 
 void App::InstallOutputHooks()

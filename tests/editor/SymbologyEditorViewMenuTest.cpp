@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/DataTable.h"
+#include "preview3d/Scene.h"
 #include <gtest/gtest.h>
 
 using namespace EditorTests;
@@ -74,8 +76,8 @@ TEST(SymbologyEditorViewMenuTest, HoldsTheStepsAndTheTwoViewModesWithControlDigi
 {
     std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
     auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
-    view->LoadScenes("Code 39");
-    view->LoadScenes("Code 39");
+    view->LoadScenes({}, "Code 39");
+    view->LoadScenes({}, "Code 39");
     EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard"}))
         << "rebuilt, not added again";
     struct Shortcut {
@@ -100,9 +102,12 @@ protected:
     {
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         SymbologyEditorWindow::CreateViewMenu();
+        // These editors show a symbology without mock-up scenes.
+        PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack("[]"));
     }
     void TearDown() override
     {
+        PhysicalPreview::Scene::UseSceneTable(std::nullopt);
         for (auto& window : windows) {
             if (window) window->close();
         }
