@@ -99,13 +99,19 @@ void ReorderingListBox::MoveRow(std::int64_t from, std::int64_t before)
     if (to == from) {
         return;
     }
+    // A row taken out of the list loses its selection: the same rows are
+    // selected again once it is back.
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QTreeWidgetItem* current = currentItem();
     const QSignalBlocker blocker(this);
     QTreeWidgetItem* item = takeTopLevelItem(static_cast<int>(from));
-    const bool selected = item->isSelected();
     insertTopLevelItem(static_cast<int>(to), item);
-    if (selected) {
-        setCurrentItem(item);
-        item->setSelected(true);
+    clearSelection();
+    if (current) {
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    }
+    for (QTreeWidgetItem* row : selected) {
+        row->setSelected(true);
     }
 }
 

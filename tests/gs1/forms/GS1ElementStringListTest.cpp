@@ -294,6 +294,7 @@ TEST(GS1ElementList, DraggingReordersAndReportsOnceOnALaterTurn)
         Host host;
         host.list->AddAllElements({Element("10", "A"), Element("21", "B"), Element("30", "1")});
         host.Rows()->SetSelectedRowIndex(c.row);
+        const QString dragged = host.Shown()[c.row];
         host.changes = 0;
         QSignalSpy reported(host.list, &List::ValueChanged);
         host.Drop(c.row, c.target, c.upperHalf);
@@ -308,8 +309,7 @@ TEST(GS1ElementList, DraggingReordersAndReportsOnceOnALaterTurn)
         }
         EXPECT_EQ(read, c.order);
         EXPECT_EQ(host.Rows()->SelectedRowCount(), 1) << "the dragged row stays selected";
-        EXPECT_EQ(host.list->ElementAt(host.Rows()->SelectedRowIndex())->DataField(),
-                  host.Shown()[host.Rows()->SelectedRowIndex()].section('|', 1));
+        EXPECT_EQ(host.Rows()->SelectedRowIndex(), c.order.indexOf(dragged));
         EXPECT_FALSE(host.Rows()->RowImageAt(0).isNull());
     }
 }
