@@ -85,6 +85,7 @@ void GS1ElementStringListControl::CreateControls()
     QWidget::setTabOrder(mValueList, mNewButton);
     QWidget::setTabOrder(mNewButton, mEditButton);
     QWidget::setTabOrder(mEditButton, mDeleteButton);
+    setFocusProxy(mValueList);
 
     connect(mValueList, &Platform::DesktopListBox::DoublePressed, this, [this] { ValueList_DoublePressed(); });
     connect(mValueList, &Platform::DesktopListBox::SelectionChanged, this,

@@ -137,6 +137,8 @@ void GS1ElementStringTextAreaDesktopControl::CreateControls()
     AddControl(mContentWarningDescription);
 
     QWidget::setTabOrder(mTypeMenu, mContentField);
+    // Giving the control the focus puts it in the content field.
+    setFocusProxy(mContentField);
 
     connect(mTypeMenu, &DesktopPopupMenu::Opening, this, [this] { TypeMenu_Opening(); });
     connect(mTypeMenu, &DesktopPopupMenu::SelectionChanged, this,

@@ -9,6 +9,7 @@
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QTextEdit>
@@ -438,4 +439,18 @@ TEST(GS1TextArea, TheFaultIsDrawnRedInTheField)
     host.area->SetText(kValid);
     clock.Advance(200);
     EXPECT_EQ(redPixels(), 0);
+}
+
+TEST(GS1TextArea, FocusGoesToTheContentField)
+{
+    ManualTimerClock clock;
+    Host host;
+    host.Open();
+    host.window->activateWindow();
+    QApplication::setActiveWindow(host.window);
+    host.area->SetText(kValid);
+    host.area->SetFocus();
+    host.area->SelectAll();
+    EXPECT_TRUE(host.area->ContentField()->hasFocus());
+    EXPECT_EQ(host.area->ContentField()->SelectedText(), kValid);
 }
