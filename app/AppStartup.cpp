@@ -8,6 +8,7 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
@@ -44,6 +45,7 @@ void App::Event_Opening()
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
         Editors::RegisterBuiltInEditorWindows();
+        BarcodeVantrel::InstallWorkerFactory();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
