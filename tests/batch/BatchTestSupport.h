@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -70,7 +71,10 @@ protected:
     void SetUp() override
     {
         mCache = qgetenv("XDG_CACHE_HOME");
+        mRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        // The writers' private folder is this test's own.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     void TearDown() override
     {
@@ -79,16 +83,31 @@ protected:
         } else {
             qputenv("XDG_CACHE_HOME", mCache);
         }
+        if (mRuntime.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", mRuntime);
+        }
+    }
+    // What is left in the writers' private folder.
+    QStringList PrivateFiles() const
+    {
+        QStringList left;
+        QDirIterator it(runtime.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) left << it.next();
+        return left;
     }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
 
     QTemporaryDir dir;
     QTemporaryDir cache;
+    QTemporaryDir runtime;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride dialogsInUse{dialogs};
 
 private:
     QByteArray mCache;
+    QByteArray mRuntime;
 };
 
 } // namespace BatchTests

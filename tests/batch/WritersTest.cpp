@@ -129,14 +129,11 @@ TEST_F(BatchWritersTest, APDFCarriesNoSettingsAndGhostscriptReadsIt)
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const auto layer = EAN13Layer("4006381333931");
     EXPECT_FALSE(PDFSource(layer).contains("%SETTINGS"));
-    const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
-    const QStringList before = QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QString written = WritePDF(layer, dir.path(), "doc");
     ASSERT_FALSE(written.isEmpty());
     EXPECT_TRUE(ReadBytes(written).startsWith("%PDF-"));
     EXPECT_EQ(DecodeFile(written), "4006381333931");
-    EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
-        << "the temporary PostScript is gone";
+    EXPECT_EQ(PrivateFiles(), QStringList()) << "the temporary PostScript is gone";
 }
 
 TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
@@ -165,6 +162,7 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
         EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i])));
     }
     EXPECT_EQ(ReadBytes(dir.filePath("same 2.pdf")), "keep");
+    EXPECT_EQ(PrivateFiles(), QStringList()) << "the PostScript of the group is gone";
     const QStringList arguments = PDFBatch::GroupArguments("/t/page-%05d.pdf", {"/t/a.eps", "/t/b.eps"});
     EXPECT_EQ(arguments.mid(arguments.size() - 3),
               (QStringList{"-sOutputFile=/t/page-%05d.pdf", "/t/a.eps", "/t/b.eps"}));
