@@ -268,6 +268,7 @@ TEST(GS1ElementList, DeleteLeavesNoRowSelected)
     host.Rows()->setFocus();
     host.changes = 0;
     host.list->DeleteButton()->Press();
+    QCoreApplication::processEvents();
     EXPECT_EQ(host.Shown(), QStringList({"10|A", "30|1"}));
     EXPECT_EQ(host.changes, 1);
     EXPECT_EQ(host.Rows()->SelectedRowCount(), 0);

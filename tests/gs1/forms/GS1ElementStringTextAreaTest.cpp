@@ -454,3 +454,21 @@ TEST(GS1TextArea, FocusGoesToTheContentField)
     EXPECT_TRUE(host.area->ContentField()->hasFocus());
     EXPECT_EQ(host.area->ContentField()->SelectedText(), kValid);
 }
+
+TEST(GS1TextArea, CharactersTypedBesideAMarkingStayUnmarked)
+{
+    ManualTimerClock clock;
+    Host host;
+    host.Open();
+    host.area->SetType(Types::GS1ElementStrings);
+    host.area->SetText(QStringLiteral("(01)12345678901232"));
+    clock.Advance(200);
+    ASSERT_EQ(host.Marked(), std::make_pair(17, 1));
+    host.area->ContentField()->SetSelection(18, 0);
+    host.Type(QStringLiteral("X"));
+    EXPECT_EQ(host.Marked(), std::make_pair(17, 1)) << "typed after the stretch";
+    host.area->ContentField()->SetSelection(17, 0);
+    host.Type(QStringLiteral("Y"));
+    EXPECT_EQ(host.Marked(), std::make_pair(18, 1)) << "typed before the stretch";
+    EXPECT_EQ(host.area->Text(), QStringLiteral("(01)12345678901232X").insert(17, QLatin1Char('Y')));
+}
