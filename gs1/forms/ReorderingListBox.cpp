@@ -141,16 +141,29 @@ void ReorderingListBox::dragEnterEvent(QDragEnterEvent* event)
 
 void ReorderingListBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (DraggedRow(event->mimeData()) >= 0) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
+    if (DraggedRow(event->mimeData()) < 0) {
         event->ignore();
+        return;
     }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    // Near the top or bottom edge the list scrolls, so a row can go to a
+    // place out of sight.
+    const int y = event->position().toPoint().y();
+    if (hasAutoScroll() && (y < autoScrollMargin() || y > viewport()->height() - autoScrollMargin())) {
+        startAutoScroll();
+    }
+}
+
+void ReorderingListBox::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    stopAutoScroll();
+    event->accept();
 }
 
 void ReorderingListBox::dropEvent(QDropEvent* event)
 {
+    stopAutoScroll();
     const std::int64_t row = DraggedRow(event->mimeData());
     if (row < 0) {
         event->ignore();
