@@ -8,6 +8,8 @@
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "guide/SymbologyGuideWindow.h"
+#include "guide/SymbologySections.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QAction>
@@ -293,9 +295,11 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
     CloseAllWindows();
 
-    // The guide has no camera section yet: the command says so by its result.
-    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
+    // Barcode Camera shows the guide on its camera section.
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
     EXPECT_TRUE(app.SymbologyGuideOpen());
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->State(), SymbologyGuideWindow::States::CameraPage);
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->Sections()->SelectedRowText(), QStringLiteral("Barcode Camera"));
     app.Event_MenuBarSelected();
     EXPECT_TRUE(MainMenu::WindowSymbologyGuide()->HasCheckMark());
     EXPECT_TRUE(MainMenu::HelpWhatsNew()->Enabled());
@@ -403,7 +407,7 @@ TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
             shownTitles << window->Title();
         }
     }
-    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Symbology Guide"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Tessaly"))) << shownTitles.join(", ").toStdString();
     ASSERT_TRUE(shownTitles.contains(QStringLiteral("About Tessaly"))) << shownTitles.join(", ").toStdString();
     auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     document->SetTitle(QStringLiteral("Untitled EAN-13"));
