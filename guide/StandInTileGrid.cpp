@@ -75,11 +75,16 @@ void SymbologyTile::paintEvent(QPaintEvent*)
 void SymbologyTile::mousePressEvent(QMouseEvent* event)
 {
     mPressTimer->SetRunMode(Platform::Timer::RunModes::Off);
+    mDoublePressed = false;
     event->accept();
 }
 
 void SymbologyTile::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (mDoublePressed) {
+        mDoublePressed = false;
+        return;
+    }
     if (!rect().contains(event->position().toPoint())) {
         return;
     }
@@ -90,7 +95,9 @@ void SymbologyTile::mouseReleaseEvent(QMouseEvent* event)
 
 void SymbologyTile::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a double press: no single press follows.
     mPressTimer->SetRunMode(Platform::Timer::RunModes::Off);
+    mDoublePressed = true;
     const QPoint at = event->position().toPoint();
     if (SymbologyTileGrid* grid = Grid()) {
         emit grid->DoublePressed(this, at.x(), at.y());

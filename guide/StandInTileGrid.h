@@ -45,6 +45,7 @@ private:
     std::int64_t mPopularity = 0;
     Platform::Timer* mPressTimer;
     QPoint mReleasedAt;
+    bool mDoublePressed = false;
 };
 
 class SymbologyTileGrid : public Platform::DesktopContainer {
