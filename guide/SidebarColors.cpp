@@ -21,7 +21,7 @@ constexpr NamedColor kPalette[] = {
     {"controlAccentColor", 0x007AFF, 0x0A84FF},
     {"controlBackgroundColor", 0xFFFFFF, 0x1E1E1E},
     {"controlTextColor", 0x262626, 0xE5E5E5},
-    {"disabledControlTextColor", 0xBFBFBF, 0x5C5C5C},
+    {"disabledControlTextColor", 0x999999, 0x6E6E6E},
     {"selectedContentBackgroundColor", 0x0063E1, 0x0058D0},
     {"unemphasizedSelectedContentBackgroundColor", 0xDCDCDC, 0x464646},
     {"secondarySelectedControlColor", 0xDCDCDC, 0x464646},

@@ -13,9 +13,9 @@ namespace GuideStandIns {
 
 namespace {
 
-constexpr int kTileWidth = 220;
-constexpr int kTileHeight = 64;
-constexpr int kGap = 16;
+constexpr int kTileWidth = 178;
+constexpr int kTileHeight = 44;
+constexpr int kGap = 12;
 constexpr int kHeaderHeight = 81;
 
 std::int64_t DoublePressInterval()
@@ -68,8 +68,10 @@ void SymbologyTile::paintEvent(QPaintEvent*)
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     mSymbology ? mSymbology->DisplayName() : QString());
+    const QRect text = rect().adjusted(10, 0, -10, 0);
+    const QString name = mSymbology ? mSymbology->DisplayName() : QString();
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
 }
 
 void SymbologyTile::mousePressEvent(QMouseEvent* event)
