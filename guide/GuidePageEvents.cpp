@@ -128,6 +128,28 @@ Platform::MenuItem* SymbologyGuideWindow::MenuBarEntry(const QString& name) cons
     return bar->Lookup(name);
 }
 
+namespace {
+
+template <class Kind>
+Kind* Typed(Platform::MenuItem* entry)
+{
+    if (!entry) {
+        return nullptr;
+    }
+    auto* typed = dynamic_cast<Kind*>(entry);
+    if (!typed) {
+        throw Platform::IllegalCastException(QStringLiteral("The menu entry %1 is of another kind.").arg(entry->Name()));
+    }
+    return typed;
+}
+
+} // namespace
+
+#define TESSALY_GUIDE_MENU_ACCESSOR(Name, Kind)                                                                     \
+    Kind* SymbologyGuideWindow::Name() const { return Typed<Kind>(MenuBarEntry(QStringLiteral(#Name))); }
+TESSALY_GUIDE_MENU_ENTRIES(TESSALY_GUIDE_MENU_ACCESSOR)
+#undef TESSALY_GUIDE_MENU_ACCESSOR
+
 void SymbologyGuideWindow::AddMenuHandlers(Platform::DesktopWindow* owner)
 {
     auto* guide = dynamic_cast<SymbologyGuideWindow*>(owner);

@@ -299,6 +299,15 @@ void SymbologyGuideWindow::Event_Opening()
     activateWindow();
 }
 
+bool SymbologyGuideWindow::event(QEvent* event)
+{
+    // A move to a screen of another scale closes the results as a move does.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        CloseResults();
+    }
+    return DesktopWindow::event(event);
+}
+
 bool SymbologyGuideWindow::CancelClosing(bool appQuitting)
 {
     Q_UNUSED(appQuitting);

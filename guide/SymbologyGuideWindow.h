@@ -11,6 +11,7 @@
 // makes a new one, holding it only weakly. Closing always goes ahead and drops
 // everything: the next guide opens again on "All Symbologies".
 
+#include "guide/GuideMenuEntries.h"
 #include "guide/GuidePages.h"
 #include "platform/forms/Appearance.h"
 #include "platform/forms/DesktopWindow.h"
@@ -93,6 +94,11 @@ public:
     // The menu entry of that name in the window's bar, anywhere in its tree;
     // null when there is none. No bar is NilObjectException.
     Platform::MenuItem* MenuBarEntry(const QString& name) const;
+    // One accessor per entry of the bar, named like it and typed by its kind;
+    // an entry of another kind is IllegalCastException.
+#define TESSALY_GUIDE_MENU_ACCESSOR(Name, Kind) Kind* Name() const;
+    TESSALY_GUIDE_MENU_ENTRIES(TESSALY_GUIDE_MENU_ACCESSOR)
+#undef TESSALY_GUIDE_MENU_ACCESSOR
     // Registers Edit > Find and File > Close on this window with the owner's handlers.
     void AddMenuHandlers(Platform::DesktopWindow* owner);
     virtual bool _EditFind_Action();
@@ -103,6 +109,7 @@ public:
 
 protected:
     void CreateControls() override;
+    bool event(QEvent* event) override;
     bool CancelClosing(bool appQuitting) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "engine/ZephralColor.h"
 #include "guide/SearchListing.h"
 #include "guide/SidebarColors.h"
+#include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 
 #include <QContextMenuEvent>
@@ -208,6 +209,33 @@ TEST_F(GuideWindowTest, FindFocusesTheSearchFieldAndCloseClosesTheGuide)
     EXPECT_EQ(guide->MenuBarEntry(QStringLiteral("NoSuchItem")), nullptr);
     EXPECT_TRUE(guide->RunMenuHandler(QStringLiteral("FileClose")));
     EXPECT_TRUE(guide->IsClosed());
+}
+
+TEST_F(GuideWindowTest, MenuEntriesByName)
+{
+    SymbologyGuideWindow* guide = OpenGuide();
+    const struct {
+        Platform::MenuItem* entry;
+        const char* name;
+    } cases[] = {
+        {guide->FileMenu(), "FileMenu"},
+        {guide->FileSendToDistiller(), "FileSendToDistiller"},
+        {guide->UntitledMenu13(), "UntitledMenu13"},
+        {guide->EditFind(), "EditFind"},
+        {guide->SymbologiesQRCode(), "SymbologiesQRCode"},
+        {guide->WindowMinimize(), "WindowMinimize"},
+        {guide->WindowZoom(), "WindowZoom"},
+        {guide->FileQuit(), "FileQuit"},
+        {guide->EditSettings(), "EditSettings"},
+        {guide->AppleAbout(), "AppleAbout"},
+        {guide->HelpHelp(), "HelpHelp"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.entry, nullptr) << c.name;
+        EXPECT_EQ(c.entry->Name(), QString::fromLatin1(c.name));
+    }
+    guide->SetMenuBar(nullptr);
+    EXPECT_THROW(guide->HelpMenu(), Platform::NilObjectException);
 }
 
 TEST(GuideSearchListing, TheLeadingResultsThatAreListed)
