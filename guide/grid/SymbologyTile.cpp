@@ -659,7 +659,8 @@ double SymbologyTile::DoubleClickInterval()
 double SymbologyTile::MicrosecondClock()
 {
     if (const Platform::ManualTimerClock* clock = Platform::ManualTimerClock::Current()) {
-        return double(clock->Now()) * 1000.0;
+        // Far from 0, which stands for no waiting press.
+        return (double(clock->Now()) + 1.0e9) * 1000.0;
     }
     using namespace std::chrono;
     return double(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
@@ -693,7 +694,7 @@ void SymbologyTile::Event_MouseUp(std::int64_t x, std::int64_t y)
     const double now = MicrosecondClock();
     const double interval = DoubleClickInterval();
     const bool near = std::llabs(x - mLastClickX) <= 5 && std::llabs(y - mLastClickY) <= 5;
-    const bool quick = (now - mLastClickTime) / 1000000.0 <= interval;
+    const bool quick = mLastClickTime > 0 && (now - mLastClickTime) / 1000000.0 <= interval;
     if (mInstanceHandlingClick) {
         emit MouseUp(x, y);
     }

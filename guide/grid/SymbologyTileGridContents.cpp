@@ -10,6 +10,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopWindow.h"
 
 #include <QCollator>
 #include <QMouseEvent>
@@ -144,6 +145,10 @@ void SymbologyTileGridContents::RaiseOpening()
     Platform::DesktopSeparator* separator = HeaderSeparator();
     mHeaderHeight = static_cast<std::int64_t>(std::trunc(double(separator->Top()) + double(separator->Height()) / 2 + 1));
     AppearanceChanged();
+    if (Platform::DesktopWindow* window = Window()) {
+        connect(window, &Platform::DesktopWindow::Closing, this, &SymbologyTileGridContents::Event_Closing,
+                Qt::UniqueConnection);
+    }
     // Tiles laid out before the header had its height stood under it: they move below it now.
     if (!mTiles.empty()) {
         LayoutGrid();
