@@ -113,7 +113,7 @@ void SymbologyGuideWindow::LoadSelectedSection()
     const QString text = Sections()->SelectedRowText();
     grid->SetTitle(text);
     grid->SetEmptyMessage(QStringLiteral("No Symbologies"));
-    const QList<Guide::Tile*> tiles = grid->Tiles(false);
+    const std::vector<Guide::Tile*> tiles = grid->Tiles(false);
     try {
         if (text.isEmpty()) {
         } else if (Equal(text, kFavorites)) {
@@ -150,13 +150,15 @@ void SymbologyGuideWindow::LoadSelectedSection()
 void SymbologyGuideWindow::LoadAllSymbologies()
 {
     Guide::TileGrid* grid = Grid();
-    QList<Guide::Tile*> tiles;
+    std::vector<Guide::Tile*> tiles;
     try {
         grid->RemoveAllTiles();
         for (const auto& symbology : Zephral::Symbology::Symbologies()) {
-            Guide::Tile* tile = Guide::Tile::FromSymbology(symbology, 0);
-            tiles.append(tile);
-            tile->SetVisible(false);
+            // A symbology whose tile cannot be made goes without one.
+            if (Guide::Tile* tile = Guide::Tile::FromSymbology(symbology, 0)) {
+                tiles.push_back(tile);
+                tile->SetVisible(false);
+            }
         }
     } catch (const std::exception&) {
         qDeleteAll(tiles);

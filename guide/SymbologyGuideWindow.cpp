@@ -159,12 +159,12 @@ void SymbologyGuideWindow::CreateControls0()
     grid->SetEmptyMessage(QStringLiteral("No Symbologies"));
     grid->SetSortMethod(Guide::TileGrid::SortMethods::Alphabetical);
     connect(grid, &Guide::TileGrid::Pressed, this,
-            [this, grid](Guide::Tile* tile, std::int64_t x, std::int64_t y) { Grid_Pressed(grid, tile, x, y); });
-    grid->KeyDown = [this, grid](const QString& key) { return Grid_KeyDown(grid, key); };
+            [this, grid](Guide::Tile* tile, qint64 x, qint64 y) { Grid_Pressed(grid, tile, x, y); });
+    grid->KeyDownHandler = [this, grid](const QString& key) { return Grid_KeyDown(grid, key); };
     connect(grid, &Guide::TileGrid::Opening, this, [this, grid] { Grid_Opening(grid); });
     connect(grid, &Guide::TileGrid::SortChanged, this, [this, grid] { Grid_SortChanged(grid); });
     connect(grid, &Guide::TileGrid::DoublePressed, this,
-            [this, grid](Guide::Tile* tile, std::int64_t x, std::int64_t y) { Grid_DoublePressed(grid, tile, x, y); });
+            [this, grid](Guide::Tile* tile, qint64 x, qint64 y) { Grid_DoublePressed(grid, tile, x, y); });
 
     auto* details = new Guide::Details;
     details->SetName(QStringLiteral("Details"));

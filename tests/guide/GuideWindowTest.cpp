@@ -123,8 +123,8 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
     }
     SymbologyGuideWindow* guide = OpenGuide();
     ASSERT_EQ(guide->Grid()->SortMethodString(), QStringLiteral("Popularity"));
-    const QList<Guide::Tile*> tiles = guide->Grid()->Tiles(false);
-    EXPECT_EQ(tiles.size(), 8) << "one tile per symbology";
+    const std::vector<Guide::Tile*> tiles = guide->Grid()->Tiles(false);
+    EXPECT_EQ(tiles.size(), 8u) << "one tile per symbology";
 
     // In order: each step selects a row and finds the page, title and tiles.
     const struct {
@@ -155,9 +155,10 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
         EXPECT_EQ(guide->Grid()->Visible(), step.state == States::GridPage) << step.row;
         EXPECT_EQ(guide->Scanner()->Visible(), step.state == States::CameraPage) << step.row;
     }
-    EXPECT_EQ(guide->Grid()->Tiles(false).size(), 8) << "loading sections makes no new tiles";
+    EXPECT_EQ(guide->Grid()->Tiles(false).size(), 8u) << "loading sections makes no new tiles";
+    const std::vector<Guide::Tile*> after = guide->Grid()->Tiles(false);
     for (Guide::Tile* tile : tiles) {
-        EXPECT_TRUE(guide->Grid()->Tiles(false).contains(tile));
+        EXPECT_NE(std::find(after.begin(), after.end(), tile), after.end());
     }
 
     // No favourite at all: the grid stays empty under its title.
@@ -246,7 +247,9 @@ TEST_F(GuideWindowTest, TilesAndMakeBarcodeOpenTheEditor)
     SymbologyGuideWindow* guide = OpenGuide();
     Guide::Tile* tile = TileOf(guide, QStringLiteral("EAN-13"));
     ASSERT_NE(tile, nullptr);
-    QTest::mouseDClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+    clock->Advance(100);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(21, 22));
     clock->Advance(5000);
     EXPECT_EQ(editors(), QStringList{"BarcodeEAN13Win"});
     EXPECT_EQ(accessed, QStringList{"EAN-13"});
