@@ -427,6 +427,39 @@ TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
+// Start-up and every command that shows the guide reach the one guide; a
+// closed guide is replaced by a new one on "All Symbologies".
+TEST(MenuBar, EveryWayToTheGuideReachesTheOneGuide)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    QPointer<SymbologyGuideWindow> guide = SymbologyGuideWindow::Instance();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible()) << "shown at start-up";
+    EXPECT_TRUE(started.app.SymbologyGuideOpen());
+    const struct {
+        const char* command;
+        SymbologyGuideWindow::States state;
+    } commands[] = {
+        {"WindowSymbologyGuide", SymbologyGuideWindow::States::GridPage},
+        {"AdvancedBarcodeCamera", SymbologyGuideWindow::States::CameraPage},
+        {"HelpSubscribeToEmailNewsletter", SymbologyGuideWindow::States::CameraPage},
+    };
+    for (const auto& c : commands) {
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.command))) << c.command;
+        EXPECT_EQ(SymbologyGuideWindow::Instance(), guide.data()) << c.command;
+        EXPECT_EQ(guide->State(), c.state) << c.command;
+        EXPECT_TRUE(guide->isVisible()) << c.command;
+    }
+    guide->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull());
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("WindowSymbologyGuide")));
+    SymbologyGuideWindow* next = SymbologyGuideWindow::Instance();
+    EXPECT_EQ(next->State(), SymbologyGuideWindow::States::GridPage);
+    EXPECT_EQ(next->Sections()->SelectedRowText(), QStringLiteral("All Symbologies"));
+}
+
 TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
 {
     AppTest::TemporaryProfile profile;
