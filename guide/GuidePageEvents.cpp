@@ -78,13 +78,15 @@ void SymbologyGuideWindow::Details_Opening(Guide::Details* details)
 
 void SymbologyGuideWindow::Details_GoBack(Guide::Details* details)
 {
-    Q_UNUSED(details);
+    // Qt hands the focus of a hidden page to the next control in the tab
+    // order; the page's focus counts as no control's focus here.
+    QWidget* focus = focusWidget();
+    const bool noControlFocused = !focus || focus == details || details->isAncestorOf(focus);
     ChangeState(States::GridPage);
     if (Sections()->SelectedRowText().compare(QStringLiteral("Favorites"), Qt::CaseInsensitive) == 0) {
         LoadSelectedSection();
     }
-    QWidget* focus = focusWidget();
-    if (!focus || !focus->isVisible()) {
+    if (noControlFocused) {
         Grid()->SetFocus();
     }
 }

@@ -205,6 +205,14 @@ TEST_F(GuideWindowTest, FindFocusesTheSearchFieldAndCloseClosesTheGuide)
         EXPECT_EQ(guide->focusWidget(), guide->SymbologySearchField()) << time;
         EXPECT_EQ(guide->SymbologySearchField()->Text(), QStringLiteral("code")) << time;
     }
+    // Frontmost, the guide enables Find and Close; the output items have no handler here.
+    guide->MenuBar()->Refresh();
+    EXPECT_TRUE(guide->EditFind()->Enabled());
+    EXPECT_TRUE(guide->FileClose()->Enabled());
+    for (Platform::MenuItem* output : {guide->FileSaveAsEPS(), guide->FileSendToIllustrator(), guide->FilePageSetup(),
+                                       guide->FilePrint(), guide->FilePrintBarcodeReport()}) {
+        EXPECT_FALSE(output->Enabled()) << output->Name().toStdString();
+    }
     EXPECT_NE(guide->MenuBarEntry(QStringLiteral("FileSendToIllustrator")), nullptr) << "found inside a submenu";
     EXPECT_EQ(guide->MenuBarEntry(QStringLiteral("NoSuchItem")), nullptr);
     EXPECT_TRUE(guide->RunMenuHandler(QStringLiteral("FileClose")));

@@ -189,6 +189,36 @@ TEST_F(GuideWindowTest, SelectingASectionByItsText)
     EXPECT_EQ(guide->Sections()->SelectedRowText(), QStringLiteral("Barcode Camera"));
 }
 
+TEST_F(GuideWindowTest, GoingBackFromTheDetails)
+{
+    SymbologyGuideWindow* guide = OpenGuide();
+    const auto ean8 = Zephral::Symbology::Lookup(QStringLiteral("EAN-8"));
+    ean8->SetFavorite(true);
+    Zephral::Symbology::Lookup(QStringLiteral("ISBN"))->SetFavorite(true);
+    guide->SelectSectionWithText(QStringLiteral("Favorites"));
+    ASSERT_EQ(VisibleTiles(guide), (QStringList{"EAN-8", "ISBN"}));
+
+    // The star cleared on the details page: back on Favorites, the grid is built anew.
+    guide->LoadDetails(ean8);
+    ean8->SetFavorite(false);
+    QTest::keyClick(guide->Details(), Qt::Key_Escape);
+    EXPECT_EQ(guide->State(), States::GridPage);
+    EXPECT_EQ(VisibleTiles(guide), QStringList{"ISBN"});
+    EXPECT_EQ(guide->focusWidget(), guide->Grid()) << "the page's focus goes to the grid";
+
+    // Another section is shown as it was left; a focus held by the search field stays there.
+    guide->SelectSectionWithText(QStringLiteral("Retail"));
+    guide->LoadDetails(ean8);
+    guide->SymbologySearchField()->SetFocus();
+    ean8->SetFavorite(true);
+    emit guide->Details()->GoBack();
+    EXPECT_EQ(guide->State(), States::GridPage);
+    EXPECT_EQ(VisibleTiles(guide), (QStringList{"EAN-13", "EAN-8", "UPC-A"}));
+    EXPECT_EQ(guide->focusWidget(), guide->SymbologySearchField());
+    ean8->SetFavorite(false);
+    Zephral::Symbology::Lookup(QStringLiteral("ISBN"))->SetFavorite(false);
+}
+
 TEST_F(GuideWindowTest, TheHelpRowOpensTheHelpPageAndChangesNoPage)
 {
     SymbologyGuideWindow* guide = OpenGuide();
