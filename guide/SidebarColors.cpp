@@ -1,5 +1,8 @@
 #include "guide/SidebarColors.h"
 
+#include "platform/Errors.h"
+#include "platform/forms/SystemColors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <algorithm>
@@ -15,17 +18,15 @@ struct NamedColor {
     ColorValue dark;
 };
 
-// Our palette for the desktop, which names none of these colours.
+// The selection and text colours of lists, which the desktop's table of
+// named colours does not have; ours for the light and the dark appearance.
 constexpr NamedColor kPalette[] = {
     {"alternateSelectedControlTextColor", 0xFFFFFF, 0xFFFFFF},
-    {"controlAccentColor", 0x007AFF, 0x0A84FF},
-    {"controlBackgroundColor", 0xFFFFFF, 0x1E1E1E},
     {"controlTextColor", 0x262626, 0xE5E5E5},
     {"disabledControlTextColor", 0x999999, 0x6E6E6E},
     {"selectedContentBackgroundColor", 0x0063E1, 0x0058D0},
     {"unemphasizedSelectedContentBackgroundColor", 0xDCDCDC, 0x464646},
     {"secondarySelectedControlColor", 0xDCDCDC, 0x464646},
-    {"separatorColor", 0xD9D9D9, 0x3D3D3D},
 };
 
 std::function<std::optional<ColorGroup>(const QString&)>& Lookup()
@@ -79,6 +80,10 @@ std::optional<ColorGroup> SystemColor(const QString& name)
 {
     if (Lookup()) {
         return Lookup()(name);
+    }
+    try {
+        return Platform::SystemColors::Named(name);
+    } catch (const Platform::RuntimeException&) {
     }
     for (const NamedColor& entry : kPalette) {
         if (name == QLatin1String(entry.name)) {

@@ -1,8 +1,8 @@
 #pragma once
 // The colours the guide's sidebar lists paint with: named system colours that
-// follow the light and dark appearance (from our own palette, since the
-// desktop names none of them), each with an effect and a fallback colour of
-// the framework, and the colour arithmetic behind the derived fallback of the
+// follow the light and dark appearance (the desktop's named colours, and our
+// own for the list selection colours it does not name), each with an effect
+// and a fallback colour of the framework, and the colour arithmetic behind the derived fallback of the
 // unemphasised selection: luminance, contrast ratio, blending, the search for
 // a contrasting blend and replacing a colour's transparency.
 //
@@ -54,8 +54,8 @@ bool FindContrastingColor(ColorValue reference, ColorValue start, ColorValue end
 ColorValue SetColorAlpha(ColorValue color, int alpha);
 
 // The named system colour, or none when the system has no colour of that
-// name. The palette of ours answers unless a lookup is installed (tests); an
-// empty function brings ours back.
+// name: the desktop's named colours, then ours, unless a lookup is installed
+// (tests); an empty function brings them back.
 std::optional<ColorGroup> SystemColor(const QString& name);
 void SetSystemColorLookup(std::function<std::optional<ColorGroup>(const QString& name)> lookup);
 

@@ -127,11 +127,13 @@ public:
             palette.setColor(QPalette::WindowText, Qt::white);
             palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
             palette.setColor(QPalette::Text, Qt::white);
+            palette.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
         } else {
             palette.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
             palette.setColor(QPalette::WindowText, Qt::black);
             palette.setColor(QPalette::Base, Qt::white);
             palette.setColor(QPalette::Text, Qt::black);
+            palette.setColor(QPalette::Highlight, QColor(0x00, 0x7A, 0xFF));
         }
         QApplication::setPalette(palette);
     }

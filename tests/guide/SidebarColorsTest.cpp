@@ -82,16 +82,19 @@ TEST(SidebarColors, FindContrastingColor)
 TEST(SidebarColors, NamedColoursFollowTheAppearanceAndFallBack)
 {
     GuideTests::AppearancePalette light(false);
+    // The desktop's accent, and one of our list colours: each group follows a switch to dark.
     const ColorGroup accent = controlAccentColor(SystemEffects::EffectNone);
-    ASSERT_TRUE(accent.IsValid());
-    EXPECT_NE(accent.Light(), accent.Dark()) << "a named group keeps both appearances";
-    EXPECT_EQ(accent.Value(), accent.Light());
+    const ColorGroup text = controlTextColor(SystemEffects::EffectNone);
+    ASSERT_TRUE(accent.IsValid() && text.IsValid());
+    EXPECT_EQ(accent.Value(), QColor(0x00, 0x7A, 0xFF));
+    EXPECT_EQ(text.Value(), QColor(0x26, 0x26, 0x26));
+    const ColorGroup pressed = controlAccentColor(SystemEffects::EffectPressed);
     {
         GuideTests::AppearancePalette dark(true);
-        EXPECT_EQ(accent.Value(), accent.Dark()) << "the same group follows the switch to dark";
+        EXPECT_EQ(accent.Value(), QColor(0x0A, 0x84, 0xFF)) << "the same group follows the switch to dark";
+        EXPECT_EQ(text.Value(), QColor(0xE5, 0xE5, 0xE5));
+        EXPECT_EQ(pressed.Value(), QColor(0x00, 0x7A, 0xFF)) << "an effect gives the colour of the moment";
     }
-    const ColorGroup pressed = controlAccentColor(SystemEffects::EffectPressed);
-    EXPECT_EQ(pressed.Light(), pressed.Dark()) << "an effect gives the colour of the moment";
 
     // A system that knows none of the names: each function gives its fallback of the moment.
     SetSystemColorLookup([](const QString&) { return std::nullopt; });
