@@ -171,6 +171,17 @@ TEST(SymbologyTile, PreviewIsFittedOnceIntoTwoBitmaps)
     }
 }
 
+TEST(SymbologyTile, TilesOfOneRecordShareTheirFittedSample)
+{
+    const auto record = Record("EAN-13");
+    const auto first = Tile(record);
+    const auto second = Tile(record); // a second guide's tile
+    ASSERT_TRUE(first->Representations());
+    EXPECT_EQ(second->Representations(), first->Representations());
+    const auto other = Tile(Record("EAN-13"));
+    EXPECT_NE(other->Representations(), first->Representations()) << "another record's picture";
+}
+
 TEST(SymbologyTile, ColourArithmetic)
 {
     // Transparency runs the other way from Qt's alpha: 0 opaque, 255 clear.
