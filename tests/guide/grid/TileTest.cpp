@@ -208,6 +208,7 @@ TEST(SymbologyTile, ColourArithmetic)
 TEST(SymbologyTile, ColoursComeFromThePaletteAndFollowAnAppearanceChange)
 {
     SymbologyTile* tile = SymbologyTile::FromSymbology(Record("EAN-8", {"Short"}, "Small packs."), 0);
+    tile->SetBounds(50, 50, 235, 235); // away from the pointer's resting place
     GridTest::HostWindow host(tile, 300, 300);
     const struct {
         QColor window, text, base;
@@ -218,9 +219,9 @@ TEST(SymbologyTile, ColoursComeFromThePaletteAndFollowAnAppearanceChange)
         palette.setColor(QPalette::Window, c.window);
         palette.setColor(QPalette::WindowText, c.text);
         palette.setColor(QPalette::Base, c.base);
+        // The window hands a switch between light and dark on to the tile.
         GridTest::ScopedPalette scoped(palette);
         QApplication::processEvents();
-        tile->AppearanceChanged();
         QColor label = c.text, secondary = c.text, separator = c.text;
         label.setAlphaF(0.85);
         secondary.setAlphaF(0.5);
