@@ -533,6 +533,7 @@ void SymbologyTile::SetScaleFactorOverride(std::optional<double> scale)
 void SymbologyTile::UpdateScale()
 {
     const double s = ScaleFactor();
+    mShownScale = s;
     Platform::DesktopRectangle* box = Box();
     box->SetWidth(static_cast<std::int64_t>(std::floor(std::floor(s * double(Width())) / s)));
     box->SetHeight(static_cast<std::int64_t>(std::floor(std::floor(s * double(Height() - 1)) / s)));
@@ -543,6 +544,17 @@ void SymbologyTile::Event_ScaleFactorChanged()
 {
     UpdateScale();
     emit ScaleFactorChanged();
+}
+
+bool SymbologyTile::event(QEvent* event)
+{
+    const bool handled = DesktopContainer::event(event);
+    // A move to a screen of another pixel density.
+    if (event->type() == QEvent::ScreenChangeInternal && !mScaleOverride && IsOpen() &&
+        devicePixelRatioF() != mShownScale) {
+        Event_ScaleFactorChanged();
+    }
+    return handled;
 }
 
 void SymbologyTile::resizeEvent(QResizeEvent* event)

@@ -144,6 +144,7 @@ signals:
 
 protected:
     void RaiseOpening() override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -182,5 +183,6 @@ private:
     std::shared_ptr<Zephral::Symbology> mSymbology;
     std::int64_t mPopularity = 0;
     std::optional<double> mScaleOverride;
+    double mShownScale = 0;
     bool mPressTracking = false;
 };
