@@ -546,6 +546,14 @@ void SymbologyTile::Event_ScaleFactorChanged()
     emit ScaleFactorChanged();
 }
 
+void SymbologyTile::setVisible(bool visible)
+{
+    if (!parentWidget()) {
+        return;
+    }
+    DesktopContainer::setVisible(visible);
+}
+
 bool SymbologyTile::event(QEvent* event)
 {
     const bool handled = DesktopContainer::event(event);

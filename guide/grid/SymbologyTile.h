@@ -120,6 +120,9 @@ public:
     std::optional<Platform::ColorGroup> SeparatorDrawingColor() const { return mSeparatorDrawingColor; }
     void SetSeparatorDrawingColor(const std::optional<Platform::ColorGroup>& color);
     void AppearanceChanged() override;
+    // A tile is never a window of its own: shown before it is embedded, it only
+    // keeps its visibility for the container that embeds it.
+    void setVisible(bool visible) override;
     static Platform::ColorGroup controlAccentColor();
     static Platform::ColorGroup controlBackgroundColor();
     static Platform::ColorGroup labelColor();

@@ -102,6 +102,12 @@ TEST(SymbologyTile, TextSettersIgnoreCaseAndAskForOneLayout)
     EXPECT_EQ(tile->AlternateNamesLabel()->Text(), "Code 3 of 9");
     EXPECT_EQ(tile->DescriptionLabel()->Text(), "Industry.");
 
+    // Shown before it is embedded, a tile keeps the flag and opens no window.
+    std::unique_ptr<SymbologyTile> loose(SymbologyTile::FromSymbology(Record("Loose"), 0));
+    loose->SetVisible(true);
+    EXPECT_TRUE(loose->Visible());
+    EXPECT_FALSE(loose->isVisible());
+
     // Popularity is a plain value.
     tile->SetPopularity(12);
     EXPECT_FALSE(tile->AutoLayoutBeforePainting());
