@@ -85,6 +85,7 @@ public:
           mFont(picture.Graphics().Font().key() + QChar(0x1F) + QString::number(picture.VerticalResolution()))
     {
     }
+    Platform::Picture& Picture() const { return mPicture; }
     // TextHeightWithPadding of a text wrapped at the width.
     double Text(const QString& text, double width) const
     {
@@ -116,6 +117,24 @@ private:
     Platform::Picture& mPicture;
     QString mFont;
 };
+
+// A measuring picture per label font and screen resolution, made once: the
+// layout measures with it as with a new one.
+const Measurer& LabelMeasurer(const Platform::DesktopLabel& label)
+{
+    struct Kept {
+        std::shared_ptr<Platform::Picture> picture;
+        std::shared_ptr<Measurer> measurer;
+    };
+    static QHash<QString, Kept> kept;
+    const QString key = label.font().key() + QChar(0x1F) + QString::number(label.logicalDpiY());
+    Kept& entry = kept[key];
+    if (!entry.measurer) {
+        entry.picture = SymbologyTile::PictureForLabelCalculations(label);
+        entry.measurer = std::make_shared<Measurer>(*entry.picture);
+    }
+    return *entry.measurer;
+}
 
 // The sample fitted into a preview area, kept by picture object and area size
 // while the picture lives: tiles of the same record, in this guide or the next,
@@ -158,7 +177,40 @@ bool IsWordCharacter(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
+// The text when it fits the size, else its longest fitting word prefix closed
+// with an ellipsis, else the empty text.
+QString Truncate(const Measurer& measure, const QString& text, const QSizeF& size)
+{
+    try {
+        const double w = size.width();
+        const double h = size.height();
+        const auto height = [&](const QString& x) { return std::ceil(measure.Text(x, w)); };
+        if (height(text) <= h) {
+            return text;
+        }
+        QStringList words = text.split(QLatin1Char(' '));
+        words.removeLast();
+        while (!words.isEmpty()) {
+            QString c = words.join(QLatin1Char(' '));
+            while (!c.isEmpty() && !IsWordCharacter(c.back())) {
+                c.chop(1);
+            }
+            if (!c.isEmpty()) {
+                c += QChar(0x2026);
+                if (height(c) <= h) {
+                    return c;
+                }
+            }
+            words.removeLast();
+        }
+        return QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 } // namespace
+
 
 // ---------------------------------------------------------------------------
 // Construction, texts and cloning
@@ -397,29 +449,7 @@ double SymbologyTile::TextHeightWithPadding(Platform::Graphics& g, const QString
 QString SymbologyTile::TruncateTextForSize(Platform::Picture& picture, const QString& text, const QSizeF& size) const
 {
     try {
-        const double w = size.width();
-        const double h = size.height();
-        const Measurer measure(picture);
-        const auto height = [&](const QString& x) { return std::ceil(measure.Text(x, w)); };
-        if (height(text) <= h) {
-            return text;
-        }
-        QStringList words = text.split(QLatin1Char(' '));
-        words.removeLast();
-        while (!words.isEmpty()) {
-            QString c = words.join(QLatin1Char(' '));
-            while (!c.isEmpty() && !IsWordCharacter(c.back())) {
-                c.chop(1);
-            }
-            if (!c.isEmpty()) {
-                c += QChar(0x2026);
-                if (height(c) <= h) {
-                    return c;
-                }
-            }
-            words.removeLast();
-        }
-        return QString();
+        return Truncate(Measurer(picture), text, size);
     } catch (const std::exception&) {
         return QString();
     }
@@ -446,32 +476,32 @@ void SymbologyTile::BoundsCalculate(bool wholeDescription)
     try {
         BoundsFromControls();
         {
-            auto p = PictureForLabelCalculations(*TitleLabel());
+            const Measurer& m = LabelMeasurer(*TitleLabel());
             QRectF& t = *mBoundsTitle;
-            t.setHeight(std::max(20.0, std::ceil(Measurer(*p).Text(mTitle, t.width()))));
+            t.setHeight(std::max(20.0, std::ceil(m.Text(mTitle, t.width()))));
         }
         {
-            auto p = PictureForLabelCalculations(*AlternateNamesLabel());
+            const Measurer& m = LabelMeasurer(*AlternateNamesLabel());
             QRectF& a = *mBoundsAlternateNames;
             a.moveTop(mBoundsTitle->bottom());
-            a.setHeight(std::max(20.0, std::ceil(Measurer(*p).Line())));
+            a.setHeight(std::max(20.0, std::ceil(m.Line())));
             if (!mAlternateNames.isEmpty()) {
-                mAlternateNamesTruncated = TruncateTextForSize(*p, mAlternateNames, a.size());
+                mAlternateNamesTruncated = Truncate(m, mAlternateNames, a.size());
             } else {
                 a.setHeight(0);
             }
         }
         mBoundsSeparator->moveTop(mBoundsAlternateNames->bottom() + 6);
         {
-            auto p = PictureForLabelCalculations(*DescriptionLabel());
+            const Measurer& m = LabelMeasurer(*DescriptionLabel());
             QRectF& d = *mBoundsDescription;
             d.moveTop(mBoundsSeparator->bottom() + 6);
             QString t = mDescription;
             if (!wholeDescription) {
                 const double room = std::max(0.0, double(Height() - 21) - d.top());
-                t = TruncateTextForSize(*p, mDescription, QSizeF(d.width(), room));
+                t = Truncate(m, mDescription, QSizeF(d.width(), room));
             }
-            d.setHeight(std::max(20.0, std::ceil(Measurer(*p).Text(t, d.width()))));
+            d.setHeight(std::max(20.0, std::ceil(m.Text(t, d.width()))));
             mDescriptionTruncated = t;
         }
     } catch (const std::exception&) {
