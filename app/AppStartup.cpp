@@ -11,6 +11,7 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "platform/forms/DesktopWindow.h"
@@ -44,6 +45,7 @@ void App::Event_Opening()
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
         Editors::RegisterBuiltInEditorWindows();
+        EditorSheets::RegisterSettingsSheets();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
