@@ -722,4 +722,86 @@ TEST_F(TextSheetTest, AChosenCustomFontBecomesTheDefaultOfNewLines)
     EXPECT_DOUBLE_EQ(second->Offset(), 2 + 5) << "over the first line: 14 pt is 4.94 mm, taken up to 5";
 }
 
+// Three of the four named fonts installed (no ArialMT), beside the OCR faces.
+class NamedFontsTest : public TextSheetTest {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override
+    {
+        TextSheetTest::SetUp();
+        NimbiFont::SetFontSource(std::make_shared<FakeFontSource>(QList<FakeFace>{
+            {"Courier", "Courier", "Regular"},
+            {"Helvetica", "Helvetica", "Regular"},
+            {"Helvetica", "Helvetica-Bold", "Bold", 9},
+            {"Times", "Times-Roman", "Roman"},
+            {"Tessaly OCR-A", "TessalyOCRA", "Regular"},
+            {"Tessaly OCR-B", "TessalyOCRB", "Regular"},
+        }));
+        ZephralFont::Reload();
+    }
+    void TearDown() override
+    {
+        TextSheetTest::TearDown();
+        UseSystemFonts();
+    }
+};
+
+TEST_F(NamedFontsTest, TheMenuListsTheInstalledNamedFontsAndLoadsTheirRows)
+{
+    struct Case {
+        const char* name;
+        const char* font;
+        bool sizeAutomatic;
+        double size;
+        QString row;
+        bool fontButton;
+        QString humanFont;
+        double humanSize;
+    };
+    const Case cases[] = {
+        {"a named font at the automatic size", "Helvetica", true, 0, "Helvetica", false, "", 0},
+        {"Times found by its PostScript name", "Times-Roman", true, 0, "Times", false, "", 0},
+        {"a named font at a fixed size is a custom font", "Helvetica", false, 11, QStringLiteral("Custom\u2026"),
+         true, "Helvetica", 11},
+        {"a face of a named family that is no row", "Helvetica-Bold", true, 0, QStringLiteral("Custom\u2026"), true,
+         "Helvetica-Bold", 9},
+    };
+    for (const Case& c : cases) {
+        auto layer = EAN13Layer();
+        const auto base = layer->GetBase();
+        base->SetTextFontAutomaticOption(0);
+        base->SetTextFont(ZephralFont::FontWithPostScriptName(QString::fromLatin1(c.font)));
+        base->SetTextSizeAutomatic(c.sizeAutomatic);
+        base->SetTextSize(c.size);
+        TextSheet* sheet = OpenOn(layer);
+        EXPECT_EQ(MenuRows(sheet->HumanReadableFontMenu()),
+                  QStringList({"Automatic", "OCR-B", "OCR-A", "-", "Courier", "Helvetica", "Times", "-",
+                               QStringLiteral("Custom\u2026")}))
+            << c.name;
+        EXPECT_EQ(sheet->HumanReadableFontMenu()->SelectedRowText(), c.row) << c.name;
+        EXPECT_EQ(sheet->FontBtn()->Enabled(), c.fontButton) << c.name;
+        EXPECT_EQ(sheet->HumanFont() ? sheet->HumanFont()->PostScriptName() : QString(), c.humanFont) << c.name;
+        EXPECT_EQ(sheet->HumanFontSize(), c.humanSize) << c.name;
+        sheet->Close();
+    }
+}
+
+TEST_F(NamedFontsTest, ANamedRowWritesItsFontAtTheAutomaticSize)
+{
+    auto layer = EAN13Layer();
+    layer->GetBase()->SetTextSizeAutomatic(false);
+    layer->GetBase()->SetTextSize(15);
+    TextSheet* sheet = OpenOn(layer);
+    sheet->HumanReadableFontMenu()->SelectRowWithText(QStringLiteral("Courier"));
+    EXPECT_FALSE(sheet->FontBtn()->Enabled());
+    EXPECT_EQ(sheet->spy->renders.back().font, "Courier") << "previewed";
+    EXPECT_EQ(layer->GetBase()->TextFontAutomaticOption(), 1) << "and put back";
+    sheet->OKBtn()->Press();
+    const auto base = layer->GetBase();
+    EXPECT_EQ(base->TextFontAutomaticOption(), 0);
+    EXPECT_EQ(base->TextFont()->PostScriptName(), "Courier");
+    EXPECT_TRUE(base->TextSizeAutomatic());
+    EXPECT_EQ(base->TextSize(), 9);
+}
+
 } // namespace
