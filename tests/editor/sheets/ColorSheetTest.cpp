@@ -7,6 +7,8 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
 
+#include <QTest>
+
 using namespace SheetTests;
 
 namespace {
@@ -218,6 +220,18 @@ TEST_F(ColorSheetTest, WithoutAnEncoderNothingIsLoadedDrawnOrWritten)
         Press(sheet->OKBtn());
         EXPECT_TRUE(sheet->IsClosed());
         EXPECT_EQ(sheet->Renders(), 0u);
+    }
+}
+
+TEST_F(ColorSheetTest, ReturnPressesOKAndEscapeCancel)
+{
+    for (const bool ret : {true, false}) {
+        auto layer = EAN13Layer();
+        Sheet* sheet = OpenOn(layer);
+        sheet->TransparentBox()->SetValue(true);
+        QTest::keyClick(sheet, ret ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_TRUE(sheet->IsClosed());
+        EXPECT_EQ(layer->GetBase()->Transparent(), ret);
     }
 }
 

@@ -480,4 +480,22 @@ TEST_F(FinishingSheetTest, ReturnPressesOKAndEscapeCancel)
     }
 }
 
+TEST_F(FinishingSheetTest, TheFocusFollowsTheTabIndexes)
+{
+    Sheet* sheet = OpenOn(EAN13Layer());
+    const QStringList expected = {"MarginTopField",        "MarginBottomField",    "MarginLeftField",
+                                  "MarginRightField",      "BorderWeightSlider",   "TrimMarksOffsetField",
+                                  "TrimMarksWeightSlider", "BarWidthAdjustmentMenu", "ResetBtn",
+                                  "CancelBtn",             "OKBtn"};
+    QStringList seen;
+    QWidget* widget = sheet->MarginTopField();
+    do {
+        if (expected.contains(widget->objectName()) && !seen.contains(widget->objectName())) {
+            seen.push_back(widget->objectName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != sheet->MarginTopField());
+    EXPECT_EQ(seen, expected);
+}
+
 } // namespace
