@@ -207,6 +207,14 @@ TEST_F(TextSheetTest, TheFormHasItsControlsNamesAndTabOrder)
     EXPECT_EQ(sheet->CustomList()->headerItem()->text(1), "Text");
     EXPECT_EQ(sheet->Preview()->geometry(), QRect(417, 0, 401, 648));
     EXPECT_FALSE(sheet->CustomColor()->Enabled()) << "no line is selected: a colour picked now would be lost";
+    // It looks so: the black swatch washed to mid grey (128 = (0 + 255 + 1) / 2) in a grey frame.
+    const QImage off = sheet->CustomColor()->grab().toImage();
+    EXPECT_EQ(QColor(off.pixel(42, 14)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(off.pixel(0, 14)), QColor(160, 160, 160));
+    sheet->CustomNewBtn()->Press();
+    const QImage on = sheet->CustomColor()->grab().toImage();
+    EXPECT_EQ(QColor(on.pixel(42, 14)), QColor(0, 0, 0));
+    EXPECT_EQ(QColor(on.pixel(0, 14)), QColor(0, 0, 0));
 }
 
 TEST_F(TextSheetTest, WithoutTheNamedFontsTheMenuHasOneSeparator)
