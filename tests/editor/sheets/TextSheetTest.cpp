@@ -459,6 +459,33 @@ TEST_F(TextSheetTest, ATwoDimensionalSymbolHasNoHumanReadableChoice)
     EXPECT_TRUE(qr->HumanReadable());
 }
 
+TEST_F(TextSheetTest, WithoutAnEncoderTheSheetLoadsAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<ArtisticLayer> layer;
+        std::size_t linesAfterNew;
+    };
+    const Case cases[] = {
+        {"no layer", nullptr, 0},
+        {"a layer whose generator is no barcode", std::make_shared<ForeignLayer>(), 1},
+    };
+    for (const Case& c : cases) {
+        TextSheet* sheet = OpenOn(c.layer);
+        EXPECT_FALSE(sheet->DoNotUpdatePreview()) << c.name;
+        EXPECT_EQ(sheet->Renders(), 0u) << c.name;
+        EXPECT_EQ(sheet->CustomList()->RowCount(), 0) << c.name;
+        sheet->CustomNewBtn()->Press();
+        EXPECT_EQ(static_cast<std::size_t>(sheet->CustomList()->RowCount()), c.linesAfterNew) << c.name;
+        EXPECT_EQ(sheet->Renders(), 0u) << c.name;
+        sheet->OKBtn()->Press();
+        EXPECT_TRUE(sheet->IsClosed()) << c.name;
+        if (c.layer) {
+            EXPECT_TRUE(c.layer->TextObjects().empty()) << c.name << ": OK wrote nothing";
+        }
+    }
+}
+
 TEST_F(TextSheetTest, NewAddsASelectedSampleLineAboveTheTopLines)
 {
     struct Case {
