@@ -4,6 +4,7 @@
 #include "platform/CameraService.h"
 #include "platform/MicrosecondClock.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <cmath>
@@ -105,6 +106,10 @@ BarcodeScannerCapture* BarcodeScannerCapture::SharedInstance()
         }
         ConnectService();
         s.shared.reset(new BarcodeScannerCapture);
+        // Its reader threads end with the application, not at static destruction.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, s.shared.get(), [] { State().shared.reset(); });
+        }
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -516,3 +516,26 @@ TEST_F(ScannerTest, TheAddOnOfAnEAN13IsReadFromTheWholeFrameAndMerged)
     EXPECT_EQ(reports[0][0]->SupplementalValue(), "12");
     EXPECT_EQ(reports[0][0]->Detections(), 2);
 }
+
+// The Qt Multimedia service: a camera that is not there cannot be opened, and
+// the scanner tells the user so.
+TEST(QtCameraService, ACameraThatIsNotConnectedCannotBeOpened)
+{
+    auto service = std::make_shared<Platform::QtCameraService>();
+    EXPECT_TRUE(service->Available());
+    EXPECT_EQ(service->Access(), Platform::CameraAccess::Authorized);
+    EXPECT_THROW(service->OpenSession(QStringLiteral("no-such-camera")), Platform::IOException);
+    service->NoteAccessDenied();
+    EXPECT_EQ(service->Access(), Platform::CameraAccess::Denied);
+
+    BarcodeScannerCapture::ResetForTesting();
+    Platform::CameraService::SetCurrent(std::make_shared<Platform::QtCameraService>());
+    {
+        BarcodeScanner scanner;
+        scanner.SetCamera(std::make_shared<BarcodeScannerCamera>(Platform::CameraDevice{"no-such-camera", "Gone"}));
+        EXPECT_FALSE(scanner.IsScanning());
+        EXPECT_EQ(scanner.ErrorMessage(), "Cannot Open Camera");
+    }
+    BarcodeScannerCapture::ResetForTesting();
+    Platform::CameraService::SetCurrent(nullptr);
+}
