@@ -5,6 +5,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/StandInWindows.h"
+#include "app/Updater.h"
 #include "app/reference/EANPrefixes.h"
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "app/reference/PostScriptNamesWindow.h"
@@ -21,6 +22,7 @@
 #include "output/Printing.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preferences/SettingsWindow.h"
 
 #include "settings/Preferences.h"
 
@@ -83,6 +85,7 @@ App::~App()
     }
     MainMenu::SetWebLinkBaseSource({});
     MainMenu::SetUrlOpener({});
+    SettingsWindow::SetUpdateSwitches({});
     BarcodeOutput::SetInitialDirectoryStore({}, {});
     BarcodeOutput::SetHelpPageOpener({});
     BarcodeOutput::SetMakerWebAddressSource({});
@@ -123,7 +126,9 @@ void App::InstallDefaultWindows()
     };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
     mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
-    mWindows.Settings = shared("Settings", "Settings", "Settings.");
+    mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
+    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
+                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
     mWindows.EANPrefixes = []() -> DesktopWindow* { return EANPrefixes::Instance(); };
     mWindows.ISBNCheckDigit = []() -> DesktopWindow* { return ISBNCheckDigitWin::Instance(); };
     mWindows.PostScriptNames = []() -> DesktopWindow* { return PostScriptNamesWindow::Instance(); };

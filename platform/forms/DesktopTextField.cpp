@@ -1,5 +1,6 @@
 #include "platform/forms/DesktopTextField.h"
 
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -76,6 +77,12 @@ void DesktopTextField::SetSelectionLength(std::int64_t length)
 {
     const int start = static_cast<int>(SelectionStart());
     setSelection(start, static_cast<int>(std::clamp<std::int64_t>(length, 0, text().size() - start)));
+}
+
+void DesktopTextField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit FocusLost();
 }
 
 } // namespace Platform

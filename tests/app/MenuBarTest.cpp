@@ -8,7 +8,9 @@
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preferences/SettingsWindow.h"
 
 #include <QAction>
 #include <QColor>
@@ -389,6 +391,35 @@ TEST(MenuBar, AHiddenPostScriptListNeitherKeepsTheApplicationRunningNorHoldsUpIt
     }
     emit qGuiApp->lastWindowClosed();
     EXPECT_TRUE(list->IsClosed()) << "the application quit and closed it";
+    EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
+}
+
+TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings")));
+    QPointer<SettingsWindow> settings = SettingsWindow::Instance();
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_EQ(Platform::DesktopWindow::FrontmostWindow(), settings.data());
+    // The started updater checks by itself and only tells of updates.
+    EXPECT_EQ(settings->GeneralCheckForUpdatesMac()->SelectedIndex(), 1);
+    settings->Close();
+    ASSERT_FALSE(settings->isVisible());
+    ASSERT_FALSE(settings->IsClosed());
+    Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings"));
+    EXPECT_EQ(SettingsWindow::Instance(), settings.data());
+    EXPECT_TRUE(settings->isVisible());
+    settings->Close();
+
+    // The guide, the last window shown, closes: the application quits and closes the hidden window too.
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (window != settings) {
+            window->Close();
+        }
+    }
+    emit qGuiApp->lastWindowClosed();
+    EXPECT_TRUE(settings->IsClosed());
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
