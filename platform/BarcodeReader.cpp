@@ -135,6 +135,7 @@ void ReadPass(const QImage& source, const ReaderOptions& options, bool inverted,
     };
     if (const std::int64_t linear = wanted & kLinear) {
         // One at a time: each symbol found is painted out before the next read.
+        int repeats = 0;
         for (int guard = 0; guard < 255 && !full(); ++guard) {
             const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
                                         static_cast<int>(gray.bytesPerLine()));
@@ -142,7 +143,8 @@ void ReadPass(const QImage& source, const ReaderOptions& options, bool inverted,
             if (!r.isValid()) break;
             const bool added = add(r);
             MaskLinear(gray, ToSymbol(r, inverted).result);
-            if (!added && guard > 8) break;
+            // A symbol read again was not masked out well enough: stop rather than spin.
+            if (!added && ++repeats > 1) break;
         }
     }
     if (const std::int64_t twoD = wanted & kTwoDimensional; twoD && !full()) {
