@@ -6,6 +6,9 @@
 #include "app/AboutWindow.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
+#include "app/windows/WelcomeWindow.h"
+#include "app/windows/WhatsNewMajorWindow.h"
+#include "app/windows/WhatsNewMinorWindow.h"
 #include "app/reference/EANPrefixes.h"
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "app/reference/PostScriptNamesWindow.h"
@@ -117,13 +120,10 @@ void App::InstallDefaultWindows()
     mWindows.SelectGuideSection = [](DesktopWindow*, const QString& section) {
         throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
     };
-    mWindows.WelcomePrompt = [] { return WelcomeStandIn::Prompt(); };
-    mWindows.WhatsNewMajor = shared("WhatsNewMajor", "What’s New in Tessaly", "What’s new in Tessaly 26.");
-    mWindows.WhatsNewMinor = shared("WhatsNewMinor", "What’s New in Tessaly", "What’s new in Tessaly 26.2.");
-    mWindows.IsWhatsNew = [](DesktopWindow* window) {
-        auto* standIn = qobject_cast<StandInWindow*>(window);
-        return standIn && standIn->Kind().startsWith(QLatin1String("WhatsNew"));
-    };
+    mWindows.WelcomePrompt = [] { return WelcomeWindow::Prompt(); };
+    mWindows.WhatsNewMajor = []() -> DesktopWindow* { return WhatsNewMajorWindow::Instance(); };
+    mWindows.WhatsNewMinor = []() -> DesktopWindow* { return WhatsNewMinorWindow::Instance(); };
+    mWindows.IsWhatsNew = [](DesktopWindow* window) { return IsWhatsNewWindow(window); };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
     mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
     mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };

@@ -2,6 +2,7 @@
 
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
+#include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"
 #include "app/reference/PostScriptNamesWindow.h"
 #include "catalogue/OpenEditor.h"
@@ -456,7 +457,7 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
 {
     AppTest::TemporaryProfile profile;
     StartedApp started(false);
-    auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+    auto* welcome = Platform::DesktopWindow::Create<WelcomeWindow>();
     welcome->Show();
     ASSERT_EQ(welcome->MenuBar(), MainMenu::MenuWelcome::Instance());
     QStringList shown;
@@ -470,6 +471,14 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
     EXPECT_EQ(welcome->menuBar()->actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), MainMenu::MainMenuBar::Instance())
         << "the application keeps its own bar";
+    // Quit is refused while the modal welcome window is in front: the window hides the menu and its bar.
+    EXPECT_FALSE(MainMenu::MenuWelcome::Instance()->Child(QStringLiteral("FileMenu"))->Visible());
+    EXPECT_FALSE(welcome->menuBar()->isVisible());
+    EXPECT_EQ(welcome->Width(), 800);
+    EXPECT_EQ(welcome->Height(), 600);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Alternate);
+    Platform::DialogsOverride answers(dialogs);
     welcome->Close();
 }
 
