@@ -4,12 +4,12 @@
 #include "guide/grid/EmptyMessage.h"
 #include "guide/grid/NativeScrollEvent.h"
 #include "guide/grid/SymbologyTile.h"
-#include "guide/grid/SystemColors.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SystemColors.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QCollator>
@@ -172,7 +172,8 @@ void SymbologyTileGridContents::AppearanceChanged()
 
 ColorGroup SymbologyTileGridContents::labelColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("labelColor"), GuideGrid::SystemColors::TextColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("labelColor"),
+                                           [] { return ColorGroup(Platform::SystemColors::TextColor()); });
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,8 @@ constexpr NamedRole kNamedRoles[] = {
     {"controlAccentColor", QPalette::Highlight},
     {"controlBackgroundColor", QPalette::Base},
     {"gridColor", QPalette::Mid},
+    {"controlTextColor", QPalette::ButtonText},
+    {"shadowColor", QPalette::Shadow},
 };
 
 } // namespace
