@@ -360,7 +360,9 @@ void SymbologyTileGridContents::LayoutGrid()
         const std::int64_t column = placed % c;
         const auto left = static_cast<std::int64_t>(std::floor(double(column) * (double(w) + g) + g));
         const std::int64_t top = mHeaderHeight + 20 + row * (h + 20);
-        tile->SetBounds(left, top, w, h);
+        if (tile->geometry() != QRect(int(left), int(top), int(w), int(h))) {
+            tile->SetBounds(left, top, w, h);
+        }
         ++placed;
     }
     {
