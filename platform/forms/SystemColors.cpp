@@ -24,7 +24,6 @@ constexpr NamedRole kNamedRoles[] = {
     {"controlAccentColor", QPalette::Highlight},
     {"controlBackgroundColor", QPalette::Base},
     {"gridColor", QPalette::Mid},
-    {"controlTextColor", QPalette::ButtonText},
     {"shadowColor", QPalette::Shadow},
 };
 

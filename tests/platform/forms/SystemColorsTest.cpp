@@ -23,7 +23,6 @@ TEST(SystemColors, NamedColoursFollowThePaletteAndUnknownNamesFail)
         {"secondaryLabelColor", QPalette::PlaceholderText},
         {"linkColor", QPalette::Link},
         {"separatorColor", QPalette::Mid},
-        {"controlTextColor", QPalette::ButtonText},
         {"shadowColor", QPalette::Shadow},
     };
     const QPalette original = QApplication::palette();
