@@ -24,6 +24,7 @@ constexpr NamedRole kNamedRoles[] = {
     {"controlAccentColor", QPalette::Highlight},
     {"controlBackgroundColor", QPalette::Base},
     {"gridColor", QPalette::Mid},
+    {"shadowColor", QPalette::Shadow},
 };
 
 } // namespace
