@@ -13,6 +13,7 @@
 #include "editor/EditorToolbar.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
@@ -69,6 +70,9 @@ void App::InitializeAboutWindow()
     AboutWindow::SetAppName(QStringLiteral("Tessaly"));
     AboutWindow::SetCopyright(AppVersion::AboutCopyright);
     AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    if (Platform::SystemVersion::MacOSAtLeast(QStringLiteral("26"))) {
+        AboutWindow::SetIcon(ProjectResources::AppIconLiquidGlass128());
+    }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }

@@ -6,7 +6,8 @@
 
 namespace WebSite {
 
-inline const QString DefaultBaseAddress = QStringLiteral("https://tessaly.example");
+// A reserved name that resolves nowhere, until a real site is configured.
+inline const QString DefaultBaseAddress = QStringLiteral("https://tessaly.invalid");
 // Key of the base address in the user-defaults store.
 inline const QString BaseAddressKey = QStringLiteral("Web Site Address");
 
