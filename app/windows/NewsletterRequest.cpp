@@ -26,6 +26,11 @@ std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& emai
         baseUrl.hasQuery() || baseUrl.hasFragment()) {
         return std::nullopt;
     }
+    // The reserved name of an unconfigured site: not even a name lookup leaves the machine.
+    const QString host = baseUrl.host().toLower();
+    if (host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid"))) {
+        return std::nullopt;
+    }
     QByteArray encoded = baseUrl.toEncoded();
     while (encoded.endsWith('/')) {
         encoded.chop(1);

@@ -16,8 +16,9 @@ bool AddressAccepted(const QString& text);
 
 // The request's address: the base (an https address with a host and neither
 // query nor fragment), "/app/subscribe/subscribe.php?email=", then the
-// address percent-encoded as a query value. None for any other base: no
-// connection is made at all.
+// address percent-encoded as a query value. None for any other base, and for
+// a host under the reserved top-level name "invalid" (a site not yet
+// configured): no connection is made at all.
 std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& email);
 
 // The limit on the whole request (connection, TLS, answer): 10 s.

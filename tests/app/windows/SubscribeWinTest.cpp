@@ -82,18 +82,20 @@ TEST(Newsletter, TheAddressOfTheRequest)
     };
     // The query value percent-encodes every byte of the UTF-8 text but letters, digits and -._~.
     const Case cases[] = {
-        {"https://tessaly.invalid", "a+b@c.d", "https://tessaly.invalid/app/subscribe/subscribe.php?email=a%2Bb%40c.d"},
-        {"https://tessaly.invalid/", "x&admin=1@y", "https://tessaly.invalid/app/subscribe/subscribe.php?email=x%26admin%3D1%40y"},
-        {"https://tessaly.invalid", "a#b@c", "https://tessaly.invalid/app/subscribe/subscribe.php?email=a%23b%40c"},
-        {"https://tessaly.invalid", " j d@x.org", "https://tessaly.invalid/app/subscribe/subscribe.php?email=%20j%20d%40x.org"},
-        {"https://tessaly.invalid", "jürgen@bü.de",
-         "https://tessaly.invalid/app/subscribe/subscribe.php?email=j%C3%BCrgen%40b%C3%BC.de"},
+        {"https://tessaly.example", "a+b@c.d", "https://tessaly.example/app/subscribe/subscribe.php?email=a%2Bb%40c.d"},
+        {"https://tessaly.example/", "x&admin=1@y", "https://tessaly.example/app/subscribe/subscribe.php?email=x%26admin%3D1%40y"},
+        {"https://tessaly.example", "a#b@c", "https://tessaly.example/app/subscribe/subscribe.php?email=a%23b%40c"},
+        {"https://tessaly.example", " j d@x.org", "https://tessaly.example/app/subscribe/subscribe.php?email=%20j%20d%40x.org"},
+        {"https://tessaly.example", "jürgen@bü.de",
+         "https://tessaly.example/app/subscribe/subscribe.php?email=j%C3%BCrgen%40b%C3%BC.de"},
         {"https://127.0.0.1:8443", "a.b-c_d~e@f", "https://127.0.0.1:8443/app/subscribe/subscribe.php?email=a.b-c_d~e%40f"},
-        {"http://tessaly.invalid", "a@b", ""},
+        {"http://tessaly.example", "a@b", ""},
+        {"https://tessaly.invalid", "a@b", ""}, // the site not yet configured
+        {"https://news.TESSALY.INVALID/", "a@b", ""},
         {"ftp://tessaly.invalid", "a@b", ""},
         {"https://", "a@b", ""},
-        {"https://tessaly.invalid?x=1", "a@b", ""},
-        {"https://tessaly.invalid#top", "a@b", ""},
+        {"https://tessaly.example?x=1", "a@b", ""},
+        {"https://tessaly.example#top", "a@b", ""},
         {"tessaly.invalid", "a@b", ""},
     };
     for (const Case& c : cases) {
