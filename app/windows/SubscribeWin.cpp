@@ -167,16 +167,29 @@ void SubscribeWin::SubscribeBtn_Pressed()
     EmailFld()->SetVisible(false);
     ProgressWheel1()->SetVisible(true);
     QPointer<SubscribeWin> self(this);
+    // Closed by a quit while the request runs, the window must not be deleted
+    // inside the request's event loop, under this handler.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     // A base that is not https makes no request at all.
     if (const std::optional<QUrl> address =
             Newsletter::SubscriptionAddress(WebSite::BaseAddress(), EmailFld()->Text())) {
         Newsletter::Send(*address);
     }
-    // The window may have gone while the request ran (a quit, for one).
-    if (self) {
-        self->mSending = false;
+    if (!self) {
+        return;
+    }
+    self->mSending = false;
+    self->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (self->IsClosed()) {
+        self->deleteLater();
+    } else {
         self->Close();
     }
+}
+
+bool SubscribeWin::CancelClosing(bool appQuitting)
+{
+    return mSending && !appQuitting;
 }
 
 DesktopLabel* SubscribeWin::StaticText1() const

@@ -31,6 +31,8 @@ public:
 
 protected:
     void CreateControls() override;
+    // While the request runs the window stays open, unless the application quits.
+    bool CancelClosing(bool appQuitting) override;
 
 private:
     void SubscribeBtn_Pressed();

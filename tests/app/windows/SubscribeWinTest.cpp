@@ -168,6 +168,11 @@ TEST(Newsletter, TheWindowFollowsItsField)
         EXPECT_TRUE(window->EmailFld()->Visible());
         EXPECT_FALSE(window->ProgressWheel1()->Visible());
     }
+    // Return in the field presses Subscribe once it is enabled.
+    window->EmailFld()->SetText(QStringLiteral("nobody"));
+    const std::size_t before = dialogs->Messages().size();
+    QTest::keyClick(window->EmailFld(), Qt::Key_Return);
+    EXPECT_EQ(dialogs->Messages().size(), before + 1);
     // Escape is No Thanks: closed, nothing sent, nothing stored.
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(window.isNull() || window->IsClosed());
@@ -243,6 +248,37 @@ TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
         }
         Preferences::Save();
         EXPECT_EQ(PreferencesFile(), before);
+    }
+}
+
+TEST(Newsletter, WhileTheRequestRunsOnlyAQuitClosesTheWindow)
+{
+    AppTest::TemporaryProfile profile;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    Site site(QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()), 500ms);
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting);
+        QPointer<SubscribeWin> window = SubscribeWin::Instance();
+        window->Show();
+        window->EmailFld()->SetText(QStringLiteral("a@b"));
+        bool stayedOpen = false;
+        // Once the silent server has the connection, the request is waiting.
+        const QMetaObject::Connection watch = QObject::connect(&server, &QTcpServer::newConnection, window, [&stayedOpen, window, quitting] {
+            DesktopWindow::SetApplicationQuitting(quitting);
+            window->Close();
+            DesktopWindow::SetApplicationQuitting(false);
+            stayedOpen = !window->IsClosed();
+        });
+        window->SubscribeBtn()->Press();
+        QObject::disconnect(watch);
+        EXPECT_EQ(stayedOpen, !quitting);
+        // Closed, but not deleted under the handler while the request ran.
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->IsClosed());
+        while (server.hasPendingConnections()) {
+            delete server.nextPendingConnection();
+        }
     }
 }
 
