@@ -8,9 +8,11 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "platform/SystemVersion.h"
@@ -45,6 +47,8 @@ void App::Event_Opening()
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
         Editors::RegisterBuiltInEditorWindows();
+        EditorSheets::RegisterSettingsSheets();
+        BarcodeVantrel::InstallWorkerFactory();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();

@@ -18,7 +18,7 @@ void SetBaseAddress(const QString& address);
 
 // The base of the page links: "<base>/app/links/desktop/".
 QString LinkBase();
-// The base address as printed for people: without its scheme ("tessaly.example").
+// The base address as printed for people: without its scheme ("tessaly.invalid").
 QString DisplayAddress();
 // "<base>/app/sparkle/tessaly-26-macos.xml".
 QString FeedAddress();

@@ -43,7 +43,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        if (!mList->PaintCellText) {
+        const double offset = mList->ColumnAlignmentOffsetAt(index.column());
+        if (!mList->PaintCellText && offset == 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -58,7 +59,7 @@ public:
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, mList);
         const QFontMetricsF metrics(opt.font);
         const double margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
-        const double x = textRect.left() - opt.rect.left() + margin;
+        const double x = textRect.left() - opt.rect.left() + margin + offset;
         const double y = textRect.top() - opt.rect.top() +
                          (textRect.height() + metrics.ascent() - metrics.descent()) / 2.0;
 
@@ -75,7 +76,13 @@ public:
             g.SetFontSize(QFontInfo(opt.font).pixelSize());
             g.SetBold(opt.font.bold());
             g.SetItalic(opt.font.italic());
-            drawn = mList->PaintCellText(g, index.row(), index.column(), x, y);
+            if (mList->PaintCellText) {
+                drawn = mList->PaintCellText(g, index.row(), index.column(), x, y);
+            } else {
+                const QFontMetricsF fit(opt.font);
+                g.DrawText(fit.elidedText(text, opt.textElideMode, opt.rect.width() - x), x, y);
+                drawn = true;
+            }
         }
         painter->restore();
         if (!drawn) {
@@ -93,6 +100,7 @@ DesktopListBox::DesktopListBox(QWidget* parent) : QTreeWidget(parent), DesktopCo
 {
     setColumnCount(1);
     mDirections.assign(1, SortDirections::Ascending);
+    mOffsets.assign(1, 0.0);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -110,6 +118,23 @@ void DesktopListBox::SetColumnCount(std::int64_t count)
     const int columns = static_cast<int>(std::max<std::int64_t>(1, count));
     setColumnCount(columns);
     mDirections.resize(static_cast<std::size_t>(columns), SortDirections::Ascending);
+    mOffsets.resize(static_cast<std::size_t>(columns), 0.0);
+}
+
+double DesktopListBox::ColumnAlignmentOffsetAt(std::int64_t column) const
+{
+    if (column < 0 || column >= static_cast<std::int64_t>(mOffsets.size())) {
+        return 0;
+    }
+    return mOffsets[static_cast<std::size_t>(column)];
+}
+
+void DesktopListBox::SetColumnAlignmentOffsetAt(std::int64_t column, double offset)
+{
+    CheckColumn(column);
+    mOffsets.resize(static_cast<std::size_t>(columnCount()), 0.0);
+    mOffsets[static_cast<std::size_t>(column)] = offset;
+    viewport()->update();
 }
 
 void DesktopListBox::CheckColumn(std::int64_t column) const

@@ -23,6 +23,8 @@ constexpr NamedRole kNamedRoles[] = {
     {"windowBackgroundColor", QPalette::Window},
     {"textBackgroundColor", QPalette::Base},
     {"controlAccentColor", QPalette::Highlight},
+    {"controlBackgroundColor", QPalette::Base},
+    {"gridColor", QPalette::Mid},
 };
 
 } // namespace
@@ -47,6 +49,16 @@ ColorGroup NamedOr(const QString& name, const std::function<ColorGroup()>& fallb
     } catch (const RuntimeException&) {
     }
     return fallback();
+}
+
+ColorGroup FillColor()
+{
+    return ColorGroup::FromPaletteRole(QPalette::Window);
+}
+
+ColorGroup DisabledTextColor()
+{
+    return ColorGroup(QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
 QColor TextColor()

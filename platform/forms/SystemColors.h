@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's named colours. The names are those windows ask for
-// ("textColor", "linkColor", "secondaryLabelColor", "separatorColor", ...);
+// ("textColor", "linkColor", "separatorColor", "controlBackgroundColor", ...);
 // each stands for a role of the application palette, so it follows the
 // appearance. A name the desktop has no colour for fails, and the caller
 // takes its own fallback.
@@ -18,6 +18,10 @@ ColorGroup Named(const QString& name);
 
 // The named colour when it exists and resolves, else the fallback (made only then).
 ColorGroup NamedOr(const QString& name, const std::function<ColorGroup()>& fallback);
+
+// The fill colour of window backgrounds and the colour of disabled text.
+ColorGroup FillColor();
+ColorGroup DisabledTextColor();
 
 // The desktop's text colour in the appearance in force now.
 QColor TextColor();
