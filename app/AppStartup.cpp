@@ -15,6 +15,7 @@
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
@@ -73,6 +74,9 @@ void App::InitializeAboutWindow()
     AboutWindow::SetAppName(QStringLiteral("Tessaly"));
     AboutWindow::SetCopyright(AppVersion::AboutCopyright);
     AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    if (Platform::SystemVersion::MacOSAtLeast(QStringLiteral("26"))) {
+        AboutWindow::SetIcon(ProjectResources::AppIconLiquidGlass128());
+    }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }

@@ -21,6 +21,7 @@ constexpr NamedRole kNamedRoles[] = {
     {"linkColor", QPalette::Link},
     {"separatorColor", QPalette::Mid},
     {"windowBackgroundColor", QPalette::Window},
+    {"textBackgroundColor", QPalette::Base},
     {"controlAccentColor", QPalette::Highlight},
     {"controlBackgroundColor", QPalette::Base},
     {"gridColor", QPalette::Mid},
