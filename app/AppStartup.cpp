@@ -8,6 +8,7 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
@@ -46,6 +47,7 @@ void App::Event_Opening()
     try {
         Editors::RegisterBuiltInEditorWindows();
         BarcodeVantrel::InstallWorkerFactory();
+        BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
