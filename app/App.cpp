@@ -5,6 +5,10 @@
 
 #include "app/AboutWindow.h"
 #include "app/StandInWindows.h"
+#include "app/Updater.h"
+#include "app/windows/WelcomeWindow.h"
+#include "app/windows/WhatsNewMajorWindow.h"
+#include "app/windows/WhatsNewMinorWindow.h"
 #include "app/reference/EANPrefixes.h"
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "app/reference/PostScriptNamesWindow.h"
@@ -21,6 +25,7 @@
 #include "output/Printing.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preferences/SettingsWindow.h"
 
 #include "settings/Preferences.h"
 
@@ -83,6 +88,7 @@ App::~App()
     }
     MainMenu::SetWebLinkBaseSource({});
     MainMenu::SetUrlOpener({});
+    SettingsWindow::SetUpdateSwitches({});
     BarcodeOutput::SetInitialDirectoryStore({}, {});
     BarcodeOutput::SetHelpPageOpener({});
     BarcodeOutput::SetMakerWebAddressSource({});
@@ -114,16 +120,15 @@ void App::InstallDefaultWindows()
     mWindows.SelectGuideSection = [](DesktopWindow*, const QString& section) {
         throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
     };
-    mWindows.WelcomePrompt = [] { return WelcomeStandIn::Prompt(); };
-    mWindows.WhatsNewMajor = shared("WhatsNewMajor", "What’s New in Tessaly", "What’s new in Tessaly 26.");
-    mWindows.WhatsNewMinor = shared("WhatsNewMinor", "What’s New in Tessaly", "What’s new in Tessaly 26.2.");
-    mWindows.IsWhatsNew = [](DesktopWindow* window) {
-        auto* standIn = qobject_cast<StandInWindow*>(window);
-        return standIn && standIn->Kind().startsWith(QLatin1String("WhatsNew"));
-    };
+    mWindows.WelcomePrompt = [] { return WelcomeWindow::Prompt(); };
+    mWindows.WhatsNewMajor = []() -> DesktopWindow* { return WhatsNewMajorWindow::Instance(); };
+    mWindows.WhatsNewMinor = []() -> DesktopWindow* { return WhatsNewMinorWindow::Instance(); };
+    mWindows.IsWhatsNew = [](DesktopWindow* window) { return IsWhatsNewWindow(window); };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
     mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
-    mWindows.Settings = shared("Settings", "Settings", "Settings.");
+    mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
+    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
+                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
     mWindows.EANPrefixes = []() -> DesktopWindow* { return EANPrefixes::Instance(); };
     mWindows.ISBNCheckDigit = []() -> DesktopWindow* { return ISBNCheckDigitWin::Instance(); };
     mWindows.PostScriptNames = []() -> DesktopWindow* { return PostScriptNamesWindow::Instance(); };

@@ -13,6 +13,7 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
+#include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
 #include "platform/forms/DesktopWindow.h"
@@ -46,6 +47,7 @@ void App::Event_Opening()
         [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
         Editors::RegisterBuiltInEditorWindows();
+        EditorSheets::RegisterSettingsSheets();
         BarcodeVantrel::InstallWorkerFactory();
         BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
         OCRFonts::Load();

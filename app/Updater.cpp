@@ -1,6 +1,7 @@
 #include "app/Updater.h"
 
 #include "app/WebSite.h"
+#include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 
@@ -308,13 +309,23 @@ bool Initialize()
         QDateTime last;
         if (store) {
             last = QDateTime::fromString(store->StringValue(LastCheckKey), Qt::ISODate);
-            if (!last.isValid()) {
+            // Automatic checks start on until the user chooses, whether or not a check has run since.
+            if (!store->DictionaryRepresentation()->HasKey(AutomaticChecksKey)) {
                 store->SetBooleanValue(AutomaticChecksKey, true);
             }
         }
         if (AutomaticChecks() &&
             (!last.isValid() || last.secsTo(QDateTime::currentDateTimeUtc()) > kAutomaticCheckIntervalSecs)) {
-            QTimer::singleShot(kAutomaticCheckDelayMs, sChecker, [] { StartCheck(false); });
+            auto* delay = new Platform::Timer(sChecker);
+            delay->SetPeriod(kAutomaticCheckDelayMs);
+            QObject::connect(delay, &Platform::Timer::Action, delay, [delay] {
+                delay->deleteLater();
+                // The user may have turned automatic checks off meanwhile.
+                if (AutomaticChecks()) {
+                    StartCheck(false);
+                }
+            });
+            delay->SetRunMode(Platform::Timer::RunModes::Single);
         }
         return true;
     } catch (const Platform::RuntimeException&) {

@@ -22,4 +22,8 @@ QString DisplayAddress();
 // "<base>/app/sparkle/tessaly-26-macos.xml".
 QString FeedAddress();
 
+// Whether an address may be handed to the browser: it parses strictly as an
+// https address with a host.
+bool IsOpenableAddress(const QString& address);
+
 } // namespace WebSite

@@ -25,6 +25,12 @@ const QString kExportItem = QStringLiteral("ExportButton");
 const QString kPrintItem = QStringLiteral("PrintButton");
 constexpr int kDragViewSize = 32;
 
+QHash<QString, EditorToolbar::SheetOpener>& SheetOpeners()
+{
+    static QHash<QString, EditorToolbar::SheetOpener> openers;
+    return openers;
+}
+
 std::function<QImage(const QString&)>& PictureSource()
 {
     static std::function<QImage(const QString&)> source;
@@ -58,6 +64,20 @@ EditorToolbar::~EditorToolbar() = default;
 void EditorToolbar::SetPictureSource(std::function<QImage(const QString& name)> source)
 {
     PictureSource() = std::move(source);
+}
+
+void EditorToolbar::SetSheetOpener(const QString& itemName, SheetOpener opener)
+{
+    if (opener) {
+        SheetOpeners().insert(itemName, std::move(opener));
+    } else {
+        SheetOpeners().remove(itemName);
+    }
+}
+
+bool EditorToolbar::HasSheetOpener(const QString& itemName)
+{
+    return SheetOpeners().contains(itemName);
 }
 
 QImage EditorToolbar::ProjectPicture(const QString& name)
@@ -336,8 +356,13 @@ void EditorToolbar::ItemPressed(const QString& name)
             editor->VantrelStart();
         } else if (name == kPrintItem) {
             editor->FilePrintAction();
+        } else if (const auto opener = SheetOpeners().constFind(name); opener != SheetOpeners().constEnd()) {
+            // A copy: the sheet's event loop may see the table change.
+            const SheetOpener open = *opener;
+            editor->ApplyPendingValue();
+            open(editor->GetFinishing(), *editor);
+            editor->UpdatePreview(false);
         }
-        // The Color, Text and Finishing sheets open here once they exist.
     } catch (const std::exception&) {
         // A press that fails does nothing.
     }

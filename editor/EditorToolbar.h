@@ -62,6 +62,15 @@ public:
     static void SetPictureSource(std::function<QImage(const QString& name)> source);
     static QImage ProjectPicture(const QString& name);
 
+    // The settings sheets that items open ("ColorButton", "FinishingButton",
+    // "TextButton"), installed by the library that holds them. A press of such
+    // an item shows the sheet modal over the editor on the editor's layer and,
+    // once it has closed, asks the editor for its delayed preview update. An
+    // empty opener removes the item's sheet.
+    using SheetOpener = std::function<void(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor)>;
+    static void SetSheetOpener(const QString& itemName, SheetOpener opener);
+    static bool HasSheetOpener(const QString& itemName);
+
 protected:
     enum class ItemKinds { PushButton, DropDownMenu, FlexibleSpace };
     void AddItem(const QString& name, const QString& caption, ItemKinds kind, const QString& picture);

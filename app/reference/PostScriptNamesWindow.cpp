@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <cmath>
-#include <optional>
 #include <string_view>
 
 using Platform::ColorGroup;
@@ -45,24 +45,15 @@ constexpr ControlForm kForm[] = {
 // Cell texts start this far in from the column's left edge.
 constexpr double kCellInset = 4;
 
-// A named colour of the desktop for the appearance in force, when it has one.
-std::optional<QColor> SystemColor(const QString& name)
-{
-    const QPalette palette = QGuiApplication::palette();
-    if (name == QLatin1String("controlBackgroundColor")) {
-        return palette.color(QPalette::Active, QPalette::Base);
-    }
-    if (name == QLatin1String("gridColor")) {
-        return palette.color(QPalette::Active, QPalette::Mid);
-    }
-    return std::nullopt;
-}
-
+// A named colour of the desktop for the appearance in force, else the fallback.
 QColor NamedOr(const QString& name, QPalette::ColorGroup group, QPalette::ColorRole fallback)
 {
-    const std::optional<QColor> color = SystemColor(name);
-    if (color && color->isValid()) {
-        return *color;
+    try {
+        const QColor color = Platform::SystemColors::Named(name).Value();
+        if (color.isValid()) {
+            return color;
+        }
+    } catch (const Platform::KeyNotFoundException&) {
     }
     return QGuiApplication::palette().color(group, fallback);
 }

@@ -163,12 +163,25 @@ void DesktopControl::ApplyLocks(const QSize& parentSize)
     }
 }
 
+namespace {
+
+// A design colour stands for the enabled control, active or not; a disabled
+// control keeps the style's colour for that role, so that it looks disabled.
+void ApplyDesignColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role, QApplication::palette().color(QPalette::Disabled, role));
+}
+
+} // namespace
+
 void DesktopControl::SetColorRole(QPalette::ColorRole role, const ColorGroup& color)
 {
     mColors[role] = color;
     QPalette palette = mWidget->palette();
     if (color.IsValid()) {
-        palette.setColor(role, color.Value());
+        ApplyDesignColor(palette, role, color.Value());
         mWidget->setPalette(palette);
     } else {
         mColors.erase(role);
@@ -188,7 +201,7 @@ void DesktopControl::RefreshAppearance()
     if (!mColors.empty()) {
         QPalette palette = mWidget->palette();
         for (const auto& [role, color] : mColors) {
-            palette.setColor(role, color.Value());
+            ApplyDesignColor(palette, role, color.Value());
         }
         mWidget->setPalette(palette);
     }

@@ -79,6 +79,8 @@ public:
     void SetItalic(bool v);
     bool Underline() const { return mWidget->font().underline(); }
     void SetUnderline(bool v);
+    // The font as designed, before any fitting made it smaller.
+    QFont DesignedFont() const { return mHasDesignFont ? mDesignFont : mWidget->font(); }
 
     DesktopWindow* Window() const;
     bool IsOpen() const { return mOpen; }

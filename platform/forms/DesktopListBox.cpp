@@ -46,7 +46,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
-        if (!mList->PaintCellText) {
+        const double offset = mList->ColumnAlignmentOffsetAt(index.column());
+        if (!mList->PaintCellText && offset == 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -61,7 +62,7 @@ public:
         const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, mList);
         const QFontMetricsF metrics(opt.font);
         const double margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
-        const double x = textRect.left() - opt.rect.left() + margin;
+        const double x = textRect.left() - opt.rect.left() + margin + offset;
         const double y = textRect.top() - opt.rect.top() +
                          (textRect.height() + metrics.ascent() - metrics.descent()) / 2.0;
 
@@ -78,7 +79,13 @@ public:
             g.SetFontSize(QFontInfo(opt.font).pixelSize());
             g.SetBold(opt.font.bold());
             g.SetItalic(opt.font.italic());
-            drawn = mList->PaintCellText(g, index.row(), index.column(), x, y);
+            if (mList->PaintCellText) {
+                drawn = mList->PaintCellText(g, index.row(), index.column(), x, y);
+            } else {
+                const QFontMetricsF fit(opt.font);
+                g.DrawText(fit.elidedText(text, opt.textElideMode, opt.rect.width() - x), x, y);
+                drawn = true;
+            }
         }
         painter->restore();
         if (!drawn) {
@@ -128,6 +135,7 @@ DesktopListBox::DesktopListBox(QWidget* parent) : QTreeWidget(parent), DesktopCo
 {
     setColumnCount(1);
     mDirections.assign(1, SortDirections::Ascending);
+    mOffsets.assign(1, 0.0);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -145,6 +153,7 @@ void DesktopListBox::SetColumnCount(std::int64_t count)
     const int columns = static_cast<int>(std::max<std::int64_t>(1, count));
     setColumnCount(columns);
     mDirections.resize(static_cast<std::size_t>(columns), SortDirections::Ascending);
+    mOffsets.resize(static_cast<std::size_t>(columns), 0.0);
     mCellTypes.resize(static_cast<std::size_t>(columns), CellTypes::Default);
     ApplyShares();
 }
@@ -278,6 +287,22 @@ void DesktopListBox::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     ApplyShares();
+}
+
+double DesktopListBox::ColumnAlignmentOffsetAt(std::int64_t column) const
+{
+    if (column < 0 || column >= static_cast<std::int64_t>(mOffsets.size())) {
+        return 0;
+    }
+    return mOffsets[static_cast<std::size_t>(column)];
+}
+
+void DesktopListBox::SetColumnAlignmentOffsetAt(std::int64_t column, double offset)
+{
+    CheckColumn(column);
+    mOffsets.resize(static_cast<std::size_t>(columnCount()), 0.0);
+    mOffsets[static_cast<std::size_t>(column)] = offset;
+    viewport()->update();
 }
 
 void DesktopListBox::CheckColumn(std::int64_t column) const

@@ -58,6 +58,11 @@ public:
     std::int64_t RowCount() const { return topLevelItemCount(); }
     std::int64_t LastRowIndex() const { return RowCount() - 1; }
 
+    // Points the texts of a column are drawn to the right of where the
+    // column's alignment puts them; 0 when made.
+    double ColumnAlignmentOffsetAt(std::int64_t column) const;
+    void SetColumnAlignmentOffsetAt(std::int64_t column, double offset);
+
     QString CellTextAt(std::int64_t row, std::int64_t column = 0) const;
     void SetCellTextAt(std::int64_t row, std::int64_t column, const QString& text);
     QVariant RowTagAt(std::int64_t row) const;
@@ -129,6 +134,7 @@ private:
     std::vector<CellTypes> mCellTypes;
     std::vector<double> mShares;
     QPointer<QWidget> mEditor;
+    std::vector<double> mOffsets;
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/forms/DesktopTextField.h"
 
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -14,6 +15,8 @@ QString ValidationMaskPattern(const QString& mask)
             pattern += QLatin1String("\\d?");
         } else if (c == QLatin1Char('0')) {
             pattern += QLatin1String("\\d");
+        } else if (c == QLatin1Char('C')) {
+            pattern += QLatin1String(".?");
         } else {
             pattern += QRegularExpression::escape(QString(c));
         }
@@ -76,6 +79,12 @@ void DesktopTextField::SetSelectionLength(std::int64_t length)
 {
     const int start = static_cast<int>(SelectionStart());
     setSelection(start, static_cast<int>(std::clamp<std::int64_t>(length, 0, text().size() - start)));
+}
+
+void DesktopTextField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit FocusLost();
 }
 
 } // namespace Platform

@@ -1,7 +1,9 @@
 #pragma once
 // One-line text field. A validation mask limits what the user types ("#", "9"
-// a digit, "0" a required digit, any other character itself); code may set any
-// text. TextChanged is raised for changes by code as for the user's.
+// a digit, "0" a required digit, "C" any one character or none, any other
+// character itself); code may set any
+// text. TextChanged is raised for changes by code as for the user's; FocusLost
+// when the field loses the keyboard focus.
 
 #include "platform/forms/DesktopControl.h"
 
@@ -49,9 +51,11 @@ public:
 signals:
     void Opening();
     void TextChanged();
+    void FocusLost();
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString mMask;

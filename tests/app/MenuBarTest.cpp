@@ -2,13 +2,16 @@
 
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
+#include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"
 #include "app/reference/PostScriptNamesWindow.h"
 #include "catalogue/OpenEditor.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preferences/SettingsWindow.h"
 
 #include <QAction>
 #include <QColor>
@@ -392,6 +395,35 @@ TEST(MenuBar, AHiddenPostScriptListNeitherKeepsTheApplicationRunningNorHoldsUpIt
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
+TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings")));
+    QPointer<SettingsWindow> settings = SettingsWindow::Instance();
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_EQ(Platform::DesktopWindow::FrontmostWindow(), settings.data());
+    // The started updater checks by itself and only tells of updates.
+    EXPECT_EQ(settings->GeneralCheckForUpdatesMac()->SelectedIndex(), 1);
+    settings->Close();
+    ASSERT_FALSE(settings->isVisible());
+    ASSERT_FALSE(settings->IsClosed());
+    Platform::RunApplicationMenuHandler(QStringLiteral("EditSettings"));
+    EXPECT_EQ(SettingsWindow::Instance(), settings.data());
+    EXPECT_TRUE(settings->isVisible());
+    settings->Close();
+
+    // The guide, the last window shown, closes: the application quits and closes the hidden window too.
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (window != settings) {
+            window->Close();
+        }
+    }
+    emit qGuiApp->lastWindowClosed();
+    EXPECT_TRUE(settings->IsClosed());
+    EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
+}
+
 TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
 {
     AppTest::TemporaryProfile profile;
@@ -425,7 +457,7 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
 {
     AppTest::TemporaryProfile profile;
     StartedApp started(false);
-    auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+    auto* welcome = Platform::DesktopWindow::Create<WelcomeWindow>();
     welcome->Show();
     ASSERT_EQ(welcome->MenuBar(), MainMenu::MenuWelcome::Instance());
     QStringList shown;
@@ -439,6 +471,14 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
     EXPECT_EQ(welcome->menuBar()->actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), MainMenu::MainMenuBar::Instance())
         << "the application keeps its own bar";
+    // Quit is refused while the modal welcome window is in front: the window hides the menu and its bar.
+    EXPECT_FALSE(MainMenu::MenuWelcome::Instance()->Child(QStringLiteral("FileMenu"))->Visible());
+    EXPECT_FALSE(welcome->menuBar()->isVisible());
+    EXPECT_EQ(welcome->Width(), 800);
+    EXPECT_EQ(welcome->Height(), 600);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Alternate);
+    Platform::DialogsOverride answers(dialogs);
     welcome->Close();
 }
 

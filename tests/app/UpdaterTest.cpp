@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/WebSite.h"
+#include "platform/Timer.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -148,6 +149,47 @@ TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)
     EXPECT_TRUE(message.Explanation.contains(QStringLiteral("26.3.0.540")));
     EXPECT_TRUE(message.Explanation.contains(QStringLiteral("Faster & better.")));
     EXPECT_FALSE(message.Explanation.contains(QStringLiteral("<p>")));
+    EXPECT_FALSE(Preferences::Prefs()->StringValue(Sparkle::LastCheckKey).isEmpty());
+    WebSite::SetBaseAddress({});
+}
+
+TEST(Updater, TheAutomaticChecksChoiceHoldsAcrossStartsAndStopsTheCheckDueAfterStartUp)
+{
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    FeedServer server(Feed("26.3", "540"), true);
+    WebSite::SetBaseAddress(server.Base());
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Platform::ManualTimerClock clock;
+
+    // The first start turns automatic checks on; the user turns them off before the first check.
+    ASSERT_TRUE(Sparkle::Initialize());
+    EXPECT_TRUE(Sparkle::AutomaticChecks());
+    Sparkle::SetAutomaticChecks(false);
+    clock.Advance(5000);
+    EXPECT_FALSE(Sparkle::Checker()->Busy()) << "the check due after start-up is not made";
+    EXPECT_TRUE(Preferences::Prefs()->StringValue(Sparkle::LastCheckKey).isEmpty());
+
+    // The next start, still without a check ever made, keeps the choice.
+    Sparkle::ResetForTesting();
+    ASSERT_TRUE(Sparkle::Initialize());
+    EXPECT_FALSE(Sparkle::AutomaticChecks());
+    clock.Advance(5000);
+    EXPECT_FALSE(Sparkle::Checker()->Busy());
+
+    // Turned on again, the start after that checks 5 seconds in.
+    Sparkle::SetAutomaticChecks(true);
+    Sparkle::ResetForTesting();
+    ASSERT_TRUE(Sparkle::Initialize());
+    EXPECT_TRUE(Sparkle::AutomaticChecks());
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
+    QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+    clock.Advance(4999);
+    EXPECT_FALSE(Sparkle::Checker()->Busy());
+    clock.Advance(1);
+    EXPECT_TRUE(Sparkle::Checker()->Busy());
+    ASSERT_TRUE(finished.wait(10000));
     EXPECT_FALSE(Preferences::Prefs()->StringValue(Sparkle::LastCheckKey).isEmpty());
     WebSite::SetBaseAddress({});
 }

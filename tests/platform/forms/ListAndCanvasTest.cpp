@@ -89,6 +89,54 @@ protected:
     void MouseUp(double x, double y) override { mouse << QStringLiteral("up %1,%2").arg(x).arg(y); }
 };
 
+// The leftmost column of the first row that holds text ink, or -1.
+int FirstInkColumn(DesktopListBox& list)
+{
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor base = list.palette().color(QPalette::Base);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < 18; ++y) {
+            if (QColor(image.pixel(x, y)) != base) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+TEST(DesktopListBox, AColumnAlignmentOffsetMovesTheTextsRight)
+{
+    struct Case {
+        double offset;
+        bool selected;
+    };
+    const Case cases[] = {{4, false}, {11, false}, {4, true}};
+    for (const Case& c : cases) {
+        DesktopListBox plain;
+        DesktopListBox moved;
+        for (DesktopListBox* list : {&plain, &moved}) {
+            list->resize(160, 60);
+            list->SetDefaultRowHeight(18);
+            list->AddRow(QStringLiteral("Wide Text"));
+            list->setFrameShape(QFrame::NoFrame);
+        }
+        EXPECT_EQ(moved.ColumnAlignmentOffsetAt(0), 0);
+        moved.SetColumnAlignmentOffsetAt(0, c.offset);
+        EXPECT_EQ(moved.ColumnAlignmentOffsetAt(0), c.offset);
+        const int before = FirstInkColumn(plain);
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(FirstInkColumn(moved), before + static_cast<int>(c.offset)) << c.offset;
+        if (c.selected) {
+            moved.SetSelectedRowIndex(0);
+            const QImage image = moved.viewport()->grab().toImage();
+            EXPECT_NE(QColor(image.pixel(1, 9)), moved.palette().color(QPalette::Base))
+                << "a selected row still shows its highlight under the moved text";
+        }
+    }
+    DesktopListBox list;
+    EXPECT_THROW(list.SetColumnAlignmentOffsetAt(1, 4), OutOfBoundsException);
+}
+
 TEST(DesktopCanvas, PaintsWithGraphicsAndRefreshesNowOrLater)
 {
     QPointer<DesktopWindow> window = DesktopWindow::Create<DesktopWindow>();

@@ -310,4 +310,40 @@ TEST(DesktopWindow, ColoursFollowTheAppearance)
     QApplication::setPalette(original);
 }
 
+TEST(DesktopWindow, ADisabledControlWithDesignColoursLooksDisabled)
+{
+    Owned window(DesktopWindow::Create<DesktopWindow>());
+    window->SetContentSize(200, 60);
+    auto* label = new DesktopLabel;
+    label->SetBounds(0, 0, 200, 30);
+    label->SetText(QStringLiteral("MMMMMMMM"));
+    label->SetTextColor(ColorGroup(Qt::black));
+    auto* field = new DesktopTextField;
+    field->SetBounds(0, 30, 200, 30);
+    field->SetText(QStringLiteral("MMMMMMMM"));
+    field->SetTextColor(ColorGroup(Qt::black));
+    field->SetBackgroundColor(ColorGroup(Qt::white));
+    window->AddControl(label);
+    window->AddControl(field);
+    window->Show();
+    // The darkest text pixel of each control's picture.
+    auto darkest = [](QWidget* widget) {
+        const QImage image = widget->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 4; x < image.width() - 4; ++x) {
+                least = std::min(least, qGray(image.pixel(x, y)));
+            }
+        }
+        return least;
+    };
+    for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(field)}) {
+        EXPECT_LT(darkest(widget), 40) << "enabled: the design's black";
+        widget->setEnabled(false);
+        EXPECT_GT(darkest(widget), 60) << "disabled: the style's greyed text";
+        widget->setEnabled(true);
+        EXPECT_LT(darkest(widget), 40);
+    }
+}
+
 } // namespace

@@ -1,0 +1,38 @@
+#include "editor/sheets/RegisterSheets.h"
+
+#include "editor/EditorToolbar.h"
+#include "editor/sheets/BarcodeColorWin.h"
+#include "editor/sheets/BarcodeFinishingWin.h"
+#include "editor/sheets/BarcodeTextWin.h"
+#include "editor/SymbologyEditorWindow.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <memory>
+
+namespace EditorSheets {
+
+namespace {
+
+// Shows a new sheet of class Sheet on the layer, modal over the editor, and
+// returns when it has closed.
+template <class Sheet>
+void ShowSheet(const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor)
+{
+    auto* sheet = Platform::DesktopWindow::Create<Sheet>(layer);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->ShowModal(&editor);
+}
+
+} // namespace
+
+void RegisterSettingsSheets()
+{
+    EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), &ShowSheet<BarcodeColorWin>);
+    EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), &ShowSheet<BarcodeFinishingWin>);
+    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"),
+                                  [](const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor) {
+                                      BarcodeTextWin::ShowModal(layer, &editor);
+                                  });
+}
+
+} // namespace EditorSheets

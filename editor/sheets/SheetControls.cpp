@@ -1,0 +1,182 @@
+#include "editor/sheets/SheetControls.h"
+
+#include "controls/DesktopIconLabel.h"
+#include "editor/EditorToolbar.h"
+#include "editor/preview/ZephralPreview.h"
+#include "platform/Picture.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopTextField.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using Platform::ColorGroup;
+
+namespace SheetControls {
+
+void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int width, int height)
+{
+    using Types = Platform::DesktopWindow::Types;
+    sheet->SetTitle(title);
+    sheet->SetType(Types::Sheet);
+    sheet->SetContentSize(width, height);
+    sheet->SetMinimumSize(width, height);
+    sheet->SetMaximumSize(width, height);
+    sheet->SetResizeable(false);
+    sheet->SetHasCloseButton(false);
+    sheet->SetHasMinimizeButton(false);
+    sheet->SetHasMaximizeButton(false);
+    sheet->SetDefaultLocation(Platform::DesktopWindow::Locations::MainScreen);
+    sheet->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
+}
+
+namespace {
+
+Platform::DesktopLabel* BlackLabel(const char* name, const QString& text, int left, int top, int width, int height,
+                                   int tab)
+{
+    auto* label = Placed(new Platform::DesktopLabel, name, left, top, width, height, tab);
+    label->SetTextColor(ColorGroup(QColor(Qt::black)));
+    label->SetText(text);
+    return label;
+}
+
+} // namespace
+
+Platform::DesktopLabel* Caption(const char* name, const QString& text, int left, int top, int width, int height,
+                                int tab)
+{
+    auto* label = BlackLabel(name, text, left, top, width, height, tab);
+    label->SetFontName(QStringLiteral("SmallSystem"));
+    label->SetBold(true);
+    return label;
+}
+
+Platform::DesktopLabel* Note(const char* name, const QString& text, int left, int top, int width, int height, int tab)
+{
+    auto* label = BlackLabel(name, text, left, top, width, height, tab);
+    label->SetFontName(QStringLiteral("SmallSystem"));
+    label->SetMultiline(true);
+    return label;
+}
+
+Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int left, int top, int width, int height,
+                                  int tab)
+{
+    return BlackLabel(name, text, left, top, width, height, tab);
+}
+
+Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
+                                        int top, int width, int height, int tab)
+{
+    auto* field = Placed(new Platform::DesktopTextField, name, left, top, width, height, tab);
+    field->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
+    field->SetTextColor(ColorGroup(QColor(Qt::black)));
+    field->SetValidationMask(mask);
+    field->SetHasBorder(true);
+    field->SetText(text);
+    return field;
+}
+
+std::shared_ptr<Platform::Picture> SectionIcon(const QString& name)
+{
+    static QHash<QString, std::shared_ptr<Platform::Picture>> kept;
+    if (const auto found = kept.constFind(name); found != kept.constEnd()) {
+        return *found;
+    }
+    const QImage image = EditorToolbar::ProjectPicture(name);
+    if (image.isNull()) {
+        return nullptr;
+    }
+    auto picture = std::make_shared<Platform::Picture>(image.width(), image.height());
+    picture->Image() = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    kept.insert(name, picture);
+    return picture;
+}
+
+DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QString& text, const QString& iconName,
+                                                  bool hasCheckbox, int left, int top, int width, int height, int tab)
+{
+    auto* header = Placed(new DesktopIconLabel::DesktopIconLabel, name, left, top, width, height, tab);
+    header->SetIcon(SectionIcon(iconName));
+    header->SetText(text);
+    header->SetHasCheckbox(hasCheckbox);
+    header->SetValue(false);
+    header->SetAllowFocus(false);
+    return header;
+}
+
+void PlacePreview(ZephralPreview::ZephralPreview* preview, int left, int top, int width, int height, int tab)
+{
+    Placed(preview, "Preview", left, top, width, height, tab);
+    preview->SetLocks(true, true, true, true);
+    preview->SetAllowFocus(false);
+    preview->SetShowDimensions(true);
+    preview->SetShowScale(true);
+    preview->SetShowControls(false);
+    preview->SetBorder(false);
+}
+
+Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab)
+{
+    Buttons buttons;
+    buttons.reset = Placed(new Platform::DesktopButton, "ResetBtn", resetLeft, top, 72, 20, resetTab);
+    buttons.reset->SetCaption(QStringLiteral("Reset"));
+    buttons.cancel = Placed(new Platform::DesktopButton, "CancelBtn", cancelLeft, top, 72, 20, resetTab + 1);
+    buttons.cancel->SetCaption(QStringLiteral("Cancel"));
+    buttons.cancel->SetCancel(true);
+    buttons.ok = Placed(new Platform::DesktopButton, "OKBtn", okLeft, top, 72, 20, resetTab + 2);
+    buttons.ok->SetCaption(QStringLiteral("OK"));
+    buttons.ok->SetDefault(true);
+    for (Platform::DesktopButton* button : {buttons.reset, buttons.cancel, buttons.ok}) {
+        button->SetLocks(true, false, false, true);
+    }
+    return buttons;
+}
+
+void SectionSwitches::Add(DesktopIconLabel::DesktopIconLabel* header, std::vector<Platform::DesktopControl*> controls)
+{
+    mSections.emplace_back(header, std::move(controls));
+}
+
+void SectionSwitches::Apply(const DesktopIconLabel::DesktopIconLabel* header) const
+{
+    for (const auto& [sectionHeader, controls] : mSections) {
+        if (sectionHeader == header) {
+            const bool on = header->Value();
+            for (Platform::DesktopControl* control : controls) {
+                control->SetEnabled(on);
+            }
+        }
+    }
+}
+
+void SectionSwitches::ApplyAll() const
+{
+    for (const auto& section : mSections) {
+        Apply(section.first);
+    }
+}
+
+void ApplyTabOrder(Platform::DesktopWindow* sheet)
+{
+    std::vector<Platform::DesktopControl*> controls;
+    for (std::int64_t i = 0; i < sheet->ControlCount(); ++i) {
+        Platform::DesktopControl* control = Platform::AsControl(sheet->ControlAt(i));
+        if (control && control->AllowFocus()) {
+            controls.push_back(control);
+        }
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](const Platform::DesktopControl* a,
+                                                          const Platform::DesktopControl* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+    }
+}
+
+} // namespace SheetControls

@@ -1,0 +1,99 @@
+#pragma once
+// The pieces every settings sheet's form is made of, so that a sheet's
+// CreateControls reads like its table of controls: a control named, placed
+// and given its tab index; captions, notes and unit labels in the sheets'
+// fonts and colours; number fields; section headers with their icons; the
+// preview on the sheet's right; and the Reset, Cancel and OK row.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace DesktopIconLabel {
+class DesktopIconLabel;
+}
+namespace Platform {
+class DesktopButton;
+class DesktopControl;
+class DesktopLabel;
+class DesktopTextField;
+class DesktopWindow;
+class Picture;
+} // namespace Platform
+namespace ZephralPreview {
+class ZephralPreview;
+}
+
+namespace SheetControls {
+
+// Names the control, places it in content coordinates and gives its tab index.
+template <class Control>
+Control* Placed(Control* control, const char* name, int left, int top, int width, int height, int tab)
+{
+    control->SetName(QString::fromLatin1(name));
+    control->SetBounds(left, top, width, height);
+    control->SetTabIndex(tab);
+    return control;
+}
+
+// The sheet's own frame: a fixed-size sheet with a title bar and no frame
+// buttons, on a white background, placed on the main screen.
+void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int width, int height);
+
+// A caption over a control: black, bold, in the small system font.
+Platform::DesktopLabel* Caption(const char* name, const QString& text, int left, int top, int width, int height,
+                                int tab);
+// An explanatory note: black, wrapping, in the small system font.
+Platform::DesktopLabel* Note(const char* name, const QString& text, int left, int top, int width, int height,
+                             int tab);
+// A unit or value label beside a control: black, in the system font.
+Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int left, int top, int width, int height,
+                                  int tab);
+// A bordered number field: black on white, limited by the validation mask.
+Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
+                                        int top, int width, int height, int tab);
+
+// A section header with its icon (the application's picture of that name),
+// its title, and a check box when the section can be switched off.
+DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QString& text, const QString& iconName,
+                                                  bool hasCheckbox, int left, int top, int width, int height,
+                                                  int tab);
+// The application's picture of that name as a header icon, kept once made;
+// null when the application gives none.
+std::shared_ptr<Platform::Picture> SectionIcon(const QString& name);
+
+// The sheet's preview as the sheets place it: its dimensions and scale shown,
+// its own view controls hidden, no border, locked to all four edges, taking
+// no focus.
+void PlacePreview(ZephralPreview::ZephralPreview* preview, int left, int top, int width, int height, int tab);
+
+// The button row: Reset at the left, Cancel (Escape) and OK (Return) at the
+// right, each 72 x 20 and locked to the left and bottom edges.
+struct Buttons {
+    Platform::DesktopButton* reset = nullptr;
+    Platform::DesktopButton* cancel = nullptr;
+    Platform::DesktopButton* ok = nullptr;
+};
+Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab);
+
+// Section headers whose check box switches their section's controls on and
+// off. A header's change event comes only for a new value, so a sheet that
+// sets the headers (loading, Reset) calls ApplyAll afterwards to make every
+// section's controls enabled exactly when its header is ticked.
+class SectionSwitches {
+public:
+    void Add(DesktopIconLabel::DesktopIconLabel* header, std::vector<Platform::DesktopControl*> controls);
+    // Enables the header's controls when it is ticked, in their order.
+    void Apply(const DesktopIconLabel::DesktopIconLabel* header) const;
+    void ApplyAll() const;
+
+private:
+    std::vector<std::pair<DesktopIconLabel::DesktopIconLabel*, std::vector<Platform::DesktopControl*>>> mSections;
+};
+
+// Orders the keyboard focus of the sheet's controls by their tab indexes.
+void ApplyTabOrder(Platform::DesktopWindow* sheet);
+
+} // namespace SheetControls

@@ -1,0 +1,196 @@
+#include "SettingsWindowTestSupport.h"
+
+#include "app/Updater.h"
+#include "editor/preview/ZephralViewModeButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTest>
+#include <QToolButton>
+
+using namespace SettingsTests;
+using ZephralPreview::CheckerboardStyles;
+using ZephralPreview::Units;
+using ZephralPreview::ViewModes;
+
+namespace {
+
+// An updater's two switches, with every write recorded in order.
+struct FakeUpdater {
+    bool checks = false;
+    bool downloads = false;
+    QStringList writes;
+
+    UpdateSwitches Switches()
+    {
+        return {[this] { return checks; },
+                [this](bool v) {
+                    checks = v;
+                    writes << QStringLiteral("checks=%1").arg(v);
+                },
+                [this] { return downloads; },
+                [this](bool v) {
+                    downloads = v;
+                    writes << QStringLiteral("downloads=%1").arg(v);
+                }};
+    }
+};
+
+TEST_F(SettingsWindowTest, TheUpdateChoiceShowsTheUpdatersSwitches)
+{
+    struct Case {
+        bool checks, downloads;
+        std::int64_t choice;
+    };
+    for (const Case& c : {Case{true, true, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{false, false, 2}}) {
+        FakeUpdater updater{c.checks, c.downloads, {}};
+        SettingsWindow::SetUpdateSwitches(updater.Switches());
+        SettingsWindow* window = OpenSettings();
+        EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), c.choice) << c.checks << c.downloads;
+        EXPECT_TRUE(updater.writes.isEmpty()) << "showing the switches writes none of them";
+        Reopen();
+    }
+}
+
+TEST_F(SettingsWindowTest, AnUpdateChoiceWritesBothSwitchesChecksFirst)
+{
+    FakeUpdater updater{true, true, {}};
+    SettingsWindow::SetUpdateSwitches(updater.Switches());
+    SettingsWindow* window = OpenSettings();
+    struct Step {
+        int choice;
+        bool checks, downloads;
+    };
+    for (const Step& s : {Step{1, true, false}, Step{2, false, false}, Step{0, true, true}}) {
+        updater.writes.clear();
+        // As the user does: a click on the choice's button.
+        const auto buttons = window->GeneralCheckForUpdatesMac()->findChildren<QAbstractButton*>();
+        ASSERT_EQ(buttons.size(), 3);
+        window->SettingsToolbar1()->Press(window->SettingsToolbar1()->UpdatesButton());
+        QTest::mouseClick(buttons[s.choice], Qt::LeftButton, {}, QPoint(6, buttons[s.choice]->height() / 2));
+        EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), s.choice);
+        EXPECT_EQ(updater.checks, s.checks) << s.choice;
+        EXPECT_EQ(updater.downloads, s.downloads) << s.choice;
+        EXPECT_EQ(updater.writes, QStringList({QStringLiteral("checks=%1").arg(s.checks),
+                                               QStringLiteral("downloads=%1").arg(s.downloads)}))
+            << s.choice;
+    }
+    // The checkbox of the other desktop never shows and does nothing.
+    window->GeneralCheckForUpdatesWin()->SetValue(true);
+    EXPECT_FALSE(window->GeneralCheckForUpdatesWin()->isVisible());
+    EXPECT_TRUE(updater.checks && updater.downloads);
+}
+
+TEST_F(SettingsWindowTest, WithoutAStartedUpdaterTheChoiceIsDontCheckAndChangesNothing)
+{
+    // The application's updater, never started.
+    Sparkle::ResetForTesting();
+    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
+                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
+    SettingsWindow* window = OpenSettings();
+    EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), 2);
+    for (int choice : {0, 1, 2}) {
+        window->GeneralCheckForUpdatesMac()->SetSelectedIndex(choice);
+        EXPECT_FALSE(Sparkle::AutomaticChecks()) << choice;
+        EXPECT_FALSE(Store()->DictionaryRepresentation()->HasKey(Sparkle::AutomaticChecksKey)) << choice;
+    }
+    // And with no updater at all the same.
+    Reopen();
+    SettingsWindow::SetUpdateSwitches({});
+    window = OpenSettings();
+    EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), 2);
+    window->GeneralCheckForUpdatesMac()->SetSelectedIndex(0);
+}
+
+// ---- A restart: the choices written by one process, read by the next ----
+
+const char* const kChildFile = "TESSALY_SETTINGS_RESTART_FILE";
+const char* const kChildExpect = "TESSALY_SETTINGS_RESTART_EXPECT";
+
+struct Choices {
+    int viewMode;   // segment of the view-mode button
+    int unitRow;    // row of the unit menu
+    int styleRow;   // row of the checkerboard style menu
+    int updateRow;  // choice of the update group
+    int updateSeen; // the choice the next run shows
+};
+
+QString Encode(const Choices& c)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(c.viewMode).arg(c.unitRow).arg(c.styleRow).arg(c.updateSeen);
+}
+
+void InstallApplicationUpdater()
+{
+    Sparkle::ResetForTesting();
+    ASSERT_TRUE(Sparkle::Initialize());
+    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
+                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
+}
+
+TEST_F(SettingsWindowTest, EveryChoiceSurvivesARestart)
+{
+    const Choices cases[] = {
+        {1, 2, 3, 2, 2},
+        {0, 1, 5, 1, 1},
+        {2, 0, 0, 2, 2},
+        // The updater only tells of updates; it never downloads one by itself.
+        {1, 1, 2, 0, 1},
+    };
+    for (const Choices& c : cases) {
+        InstallApplicationUpdater();
+        SettingsWindow* window = OpenSettings();
+        const auto segments = window->ViewModeButton()->findChildren<QToolButton*>();
+        ASSERT_EQ(segments.size(), 3);
+        QTest::mouseClick(segments[c.viewMode], Qt::LeftButton);
+        window->PreviewDimensionsUnitMenu()->SetSelectedRowIndex(c.unitRow);
+        window->CheckerboardStyleMenu()->SetSelectedRowIndex(c.styleRow);
+        window->GeneralCheckForUpdatesMac()->SetSelectedIndex(c.updateRow);
+        // As the application quits.
+        Reopen();
+        Preferences::Save();
+        Sparkle::ResetForTesting();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildFile), PreferencesFile());
+        env.insert(QString::fromLatin1(kChildExpect), Encode(c));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SettingsRestart.TheNextRunShowsTheChoices")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << Encode(c).toStdString() << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+}
+
+// The second run: started by the test above, skipped otherwise.
+TEST(SettingsRestart, TheNextRunShowsTheChoices)
+{
+    if (!qEnvironmentVariableIsSet(kChildFile)) {
+        GTEST_SKIP() << "runs as the second process of EveryChoiceSurvivesARestart";
+    }
+    const QStringList expected = qEnvironmentVariable(kChildExpect).split(QLatin1Char(' '));
+    ASSERT_EQ(expected.size(), 4);
+    UsePreferencesFile(qEnvironmentVariable(kChildFile));
+    InstallApplicationUpdater();
+    SettingsWindow* window = SettingsWindow::Instance();
+    window->Show();
+    EXPECT_EQ(window->ViewModeButton()->SelectedSegmentIndex(), expected[0].toInt());
+    EXPECT_EQ(static_cast<int>(window->ViewModePreview()->ViewMode()), expected[0].toInt());
+    EXPECT_EQ(window->PreviewDimensionsUnitMenu()->SelectedRowIndex(), expected[1].toInt());
+    EXPECT_EQ(static_cast<int>(window->CheckerboardPreview()->Unit()), expected[1].toInt());
+    EXPECT_EQ(window->CheckerboardStyleMenu()->SelectedRowIndex(), expected[2].toInt());
+    EXPECT_EQ(static_cast<int>(window->CheckerboardPreview()->CheckerboardStyle()), expected[2].toInt());
+    EXPECT_EQ(window->GeneralCheckForUpdatesMac()->SelectedIndex(), expected[3].toInt());
+    CloseForGood(window);
+    Sparkle::ResetForTesting();
+    SettingsWindow::SetUpdateSwitches({});
+    Preferences::SetStoreFactoryForTesting(nullptr);
+}
+
+} // namespace
