@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "app/AboutWindow.h"
+#include "app/ProjectResources.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
 #include "app/windows/WelcomeWindow.h"
@@ -18,6 +19,8 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/NewBarcodeWindow.h"
+#include "guide/GuidePictures.h"
+#include "guide/SymbologyGuideWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
@@ -112,13 +115,15 @@ void App::InstallDefaultWindows()
             return StandInWindow::Shared(QString::fromLatin1(kind), QString::fromUtf8(title), QString::fromUtf8(text));
         };
     };
-    mWindows.Guide = shared("SymbologyGuide", "Symbology Guide", "Choose a symbology from the Symbologies menu.");
-    mWindows.IsGuide = [](DesktopWindow* window) {
-        auto* standIn = qobject_cast<StandInWindow*>(window);
-        return standIn && standIn->Kind() == QLatin1String("SymbologyGuide");
-    };
-    mWindows.SelectGuideSection = [](DesktopWindow*, const QString& section) {
-        throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
+    GuidePictures::SetPictureSource([](const QString& name) { return ProjectResources::Picture(name); });
+    mWindows.Guide = []() -> DesktopWindow* { return SymbologyGuideWindow::Instance(); };
+    mWindows.IsGuide = [](DesktopWindow* window) { return qobject_cast<SymbologyGuideWindow*>(window) != nullptr; };
+    mWindows.SelectGuideSection = [](DesktopWindow* guide, const QString& section) {
+        auto* window = qobject_cast<SymbologyGuideWindow*>(guide);
+        if (!window) {
+            throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
+        }
+        window->SelectSectionWithText(section);
     };
     mWindows.WelcomePrompt = [] { return WelcomeWindow::Prompt(); };
     mWindows.WhatsNewMajor = []() -> DesktopWindow* { return WhatsNewMajorWindow::Instance(); };

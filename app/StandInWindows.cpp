@@ -33,8 +33,8 @@ void StandInWindow::CreateControls()
     AddControl(label);
     label->SetBounds(20, 20, 440, 160);
     label->SetLocks(true, true, true, true);
-    // The guide and the About box stay out of the Window menu's list.
-    SetExcludedFromWindowMenu(mKind == QLatin1String("SymbologyGuide") || mKind == QLatin1String("About"));
+    // The About box stays out of the Window menu's list.
+    SetExcludedFromWindowMenu(mKind == QLatin1String("About"));
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         Close();
         return true;

@@ -9,6 +9,8 @@
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "guide/SymbologyGuideWindow.h"
+#include "guide/SymbologySections.h"
 #include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
@@ -296,9 +298,11 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
     CloseAllWindows();
 
-    // The guide has no camera section yet: the command says so by its result.
-    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
+    // Barcode Camera shows the guide on its camera section.
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
     EXPECT_TRUE(app.SymbologyGuideOpen());
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->State(), SymbologyGuideWindow::States::CameraPage);
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->Sections()->SelectedRowText(), QStringLiteral("Barcode Camera"));
     app.Event_MenuBarSelected();
     EXPECT_TRUE(MainMenu::WindowSymbologyGuide()->HasCheckMark());
     EXPECT_TRUE(MainMenu::HelpWhatsNew()->Enabled());
@@ -424,6 +428,39 @@ TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
+// Start-up and every command that shows the guide reach the one guide; a
+// closed guide is replaced by a new one on "All Symbologies".
+TEST(MenuBar, EveryWayToTheGuideReachesTheOneGuide)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    QPointer<SymbologyGuideWindow> guide = SymbologyGuideWindow::Instance();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible()) << "shown at start-up";
+    EXPECT_TRUE(started.app.SymbologyGuideOpen());
+    const struct {
+        const char* command;
+        SymbologyGuideWindow::States state;
+    } commands[] = {
+        {"WindowSymbologyGuide", SymbologyGuideWindow::States::GridPage},
+        {"AdvancedBarcodeCamera", SymbologyGuideWindow::States::CameraPage},
+        {"HelpSubscribeToEmailNewsletter", SymbologyGuideWindow::States::CameraPage},
+    };
+    for (const auto& c : commands) {
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.command))) << c.command;
+        EXPECT_EQ(SymbologyGuideWindow::Instance(), guide.data()) << c.command;
+        EXPECT_EQ(guide->State(), c.state) << c.command;
+        EXPECT_TRUE(guide->isVisible()) << c.command;
+    }
+    guide->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull());
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("WindowSymbologyGuide")));
+    SymbologyGuideWindow* next = SymbologyGuideWindow::Instance();
+    EXPECT_EQ(next->State(), SymbologyGuideWindow::States::GridPage);
+    EXPECT_EQ(next->Sections()->SelectedRowText(), QStringLiteral("All Symbologies"));
+}
+
 TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
 {
     AppTest::TemporaryProfile profile;
@@ -435,7 +472,7 @@ TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
             shownTitles << window->Title();
         }
     }
-    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Symbology Guide"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Tessaly"))) << shownTitles.join(", ").toStdString();
     ASSERT_TRUE(shownTitles.contains(QStringLiteral("About Tessaly"))) << shownTitles.join(", ").toStdString();
     auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     document->SetTitle(QStringLiteral("Untitled EAN-13"));
