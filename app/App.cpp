@@ -4,8 +4,13 @@
 #include "app/App.h"
 
 #include "app/AboutWindow.h"
+#include "app/ProjectResources.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
+#include "app/windows/SubscribeWin.h"
+#include "app/windows/WelcomeWindow.h"
+#include "app/windows/WhatsNewMajorWindow.h"
+#include "app/windows/WhatsNewMinorWindow.h"
 #include "app/reference/EANPrefixes.h"
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "app/reference/PostScriptNamesWindow.h"
@@ -15,6 +20,8 @@
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/NewBarcodeWindow.h"
+#include "guide/GuidePictures.h"
+#include "guide/SymbologyGuideWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
@@ -110,23 +117,22 @@ void App::InstallDefaultWindows()
             return StandInWindow::Shared(QString::fromLatin1(kind), QString::fromUtf8(title), QString::fromUtf8(text));
         };
     };
-    mWindows.Guide = shared("SymbologyGuide", "Symbology Guide", "Choose a symbology from the Symbologies menu.");
-    mWindows.IsGuide = [](DesktopWindow* window) {
-        auto* standIn = qobject_cast<StandInWindow*>(window);
-        return standIn && standIn->Kind() == QLatin1String("SymbologyGuide");
+    GuidePictures::SetPictureSource([](const QString& name) { return ProjectResources::Picture(name); });
+    mWindows.Guide = []() -> DesktopWindow* { return SymbologyGuideWindow::Instance(); };
+    mWindows.IsGuide = [](DesktopWindow* window) { return qobject_cast<SymbologyGuideWindow*>(window) != nullptr; };
+    mWindows.SelectGuideSection = [](DesktopWindow* guide, const QString& section) {
+        auto* window = qobject_cast<SymbologyGuideWindow*>(guide);
+        if (!window) {
+            throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
+        }
+        window->SelectSectionWithText(section);
     };
-    mWindows.SelectGuideSection = [](DesktopWindow*, const QString& section) {
-        throw Platform::InvalidArgumentException(QStringLiteral("No section ") + section);
-    };
-    mWindows.WelcomePrompt = [] { return WelcomeStandIn::Prompt(); };
-    mWindows.WhatsNewMajor = shared("WhatsNewMajor", "What’s New in Tessaly", "What’s new in Tessaly 26.");
-    mWindows.WhatsNewMinor = shared("WhatsNewMinor", "What’s New in Tessaly", "What’s new in Tessaly 26.2.");
-    mWindows.IsWhatsNew = [](DesktopWindow* window) {
-        auto* standIn = qobject_cast<StandInWindow*>(window);
-        return standIn && standIn->Kind().startsWith(QLatin1String("WhatsNew"));
-    };
+    mWindows.WelcomePrompt = [] { return WelcomeWindow::Prompt(); };
+    mWindows.WhatsNewMajor = []() -> DesktopWindow* { return WhatsNewMajorWindow::Instance(); };
+    mWindows.WhatsNewMinor = []() -> DesktopWindow* { return WhatsNewMinorWindow::Instance(); };
+    mWindows.IsWhatsNew = [](DesktopWindow* window) { return IsWhatsNewWindow(window); };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
-    mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
+    mWindows.Subscribe = []() -> DesktopWindow* { return SubscribeWin::Instance(); };
     mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
     SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
                                        &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});

@@ -8,12 +8,15 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
@@ -46,6 +49,8 @@ void App::Event_Opening()
     try {
         Editors::RegisterBuiltInEditorWindows();
         EditorSheets::RegisterSettingsSheets();
+        BarcodeVantrel::InstallWorkerFactory();
+        BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
@@ -71,6 +76,9 @@ void App::InitializeAboutWindow()
     AboutWindow::SetAppName(QStringLiteral("Tessaly"));
     AboutWindow::SetCopyright(AppVersion::AboutCopyright);
     AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    if (Platform::SystemVersion::MacOSAtLeast(QStringLiteral("26"))) {
+        AboutWindow::SetIcon(ProjectResources::AppIconLiquidGlass128());
+    }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }

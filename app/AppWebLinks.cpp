@@ -1,6 +1,7 @@
 // Links to the Tessaly web site.
 
 #include "app/App.h"
+#include "app/WebSite.h"
 
 #include "editor/menus/MenuCommands.h"
 
@@ -13,7 +14,10 @@ QString App::GetTessalyURL(const QString& path) const
 
 void App::GotoTessalyURL(const QString& path)
 {
-    MainMenu::GotoTessalyURL(path);
+    // The address comes from a setting: only a well-formed https address is opened.
+    if (WebSite::IsOpenableAddress(GetTessalyURL(path))) {
+        MainMenu::GotoTessalyURL(path);
+    }
 }
 
 void App::SetURLOpener(std::function<void(const QString&)> opener)

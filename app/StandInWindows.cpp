@@ -1,13 +1,10 @@
 #include "app/StandInWindows.h"
 
-#include "editor/menus/MenuWelcome.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 
 #include <QHash>
 #include <QPointer>
 
-using Platform::DesktopButton;
 using Platform::DesktopLabel;
 
 StandInWindow::StandInWindow(QString kind, QString title, QString text)
@@ -36,57 +33,10 @@ void StandInWindow::CreateControls()
     AddControl(label);
     label->SetBounds(20, 20, 440, 160);
     label->SetLocks(true, true, true, true);
-    // The guide and the About box stay out of the Window menu's list.
-    SetExcludedFromWindowMenu(mKind == QLatin1String("SymbologyGuide") || mKind == QLatin1String("About"));
+    // The About box stays out of the Window menu's list.
+    SetExcludedFromWindowMenu(mKind == QLatin1String("About"));
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         Close();
         return true;
     });
-}
-
-bool WelcomeStandIn::Prompt()
-{
-    QPointer<WelcomeStandIn> window = DesktopWindow::Create<WelcomeStandIn>();
-    window->ShowModal();
-    const bool agreed = window && window->UserAgreed();
-    if (window) {
-        window->deleteLater();
-    }
-    return agreed;
-}
-
-void WelcomeStandIn::CreateControls()
-{
-    SetTitle(QStringLiteral("Welcome to Tessaly"));
-    SetContentSize(480, 220);
-    SetResizeable(false);
-    SetDefaultLocation(Locations::MainScreen);
-    // Its own bar, File with Quit only: nothing else can be done before the agreement.
-    SetMenuBar(MainMenu::MenuWelcome::Instance());
-    auto* label = new DesktopLabel;
-    label->SetName(QStringLiteral("DescriptionLabel"));
-    label->SetText(QStringLiteral("To use Tessaly, please agree to the terms of the license agreement."));
-    label->SetMultiline(true);
-    AddControl(label);
-    label->SetBounds(20, 20, 440, 120);
-
-    auto* quit = new DesktopButton;
-    quit->SetName(QStringLiteral("QuitButton"));
-    quit->SetCaption(QStringLiteral("Quit"));
-    quit->SetCancel(true);
-    AddControl(quit);
-    quit->SetBounds(280, 180, 80, 24);
-
-    auto* agree = new DesktopButton;
-    agree->SetName(QStringLiteral("ContinueButton"));
-    agree->SetCaption(QStringLiteral("Continue"));
-    agree->SetDefault(true);
-    AddControl(agree);
-    agree->SetBounds(380, 180, 80, 24);
-
-    connect(agree, &DesktopButton::Pressed, this, [this] {
-        mUserAgreed = true;
-        Close();
-    });
-    connect(quit, &DesktopButton::Pressed, this, [this] { Close(); });
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Small stand-ins for the windows the shell opens before their own windows
-// are installed: a document window with a title and one line of text, and
-// the welcome window that asks for the licence agreement.
+// A small stand-in for the windows the shell opens before their own windows
+// are installed: a document window with a title and one line of text.
 
 #include "platform/forms/DesktopWindow.h"
 
@@ -22,18 +21,4 @@ protected:
 private:
     QString mKind;
     QString mText;
-};
-
-class WelcomeStandIn : public Platform::DesktopWindow {
-    Q_OBJECT
-public:
-    // Shows the window modally; true when the user pressed Continue.
-    static bool Prompt();
-    bool UserAgreed() const { return mUserAgreed; }
-
-protected:
-    void CreateControls() override;
-
-private:
-    bool mUserAgreed = false;
 };

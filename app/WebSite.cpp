@@ -2,6 +2,8 @@
 
 #include "settings/Preferences.h"
 
+#include <QUrl>
+
 namespace {
 QString sOverride;
 }
@@ -47,6 +49,12 @@ QString DisplayAddress()
         address.remove(0, scheme + 3);
     }
     return address;
+}
+
+bool IsOpenableAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 QString FeedAddress()

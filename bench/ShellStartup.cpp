@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
+#include "app/windows/WelcomeWindow.h"
+#include "platform/forms/Dialogs.h"
 #include "app/Updater.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
@@ -65,8 +67,12 @@ void StartOnce(benchmark::State& state, bool warm)
         app.RegisterMenuHandlers();
         // The welcome window is shown, then refused, so the start ends there.
         app.WindowProviders().WelcomePrompt = [] {
-            auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+            auto* welcome = Platform::DesktopWindow::Create<WelcomeWindow>();
             welcome->Show();
+            // Closed as the confirmation's Quit does.
+            auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+            dialogs->AnswerMessage(Platform::MessageDialogButton::Alternate);
+            Platform::DialogsOverride answers(dialogs);
             welcome->Close();
             return false;
         };

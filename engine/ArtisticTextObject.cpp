@@ -35,12 +35,35 @@ std::shared_ptr<ArtisticTextObject> ArtisticTextObject::Clone() const
 
 QString ArtisticTextObject::Text() const
 {
-    QString result = mText;
-    if (!mMergeFields) return result;
-    for (const auto& [name, value] : *mMergeFields) {
-        if (name.isEmpty()) continue;
-        result.replace(QStringLiteral("[[") + name + QStringLiteral("]]"), value, Qt::CaseInsensitive);
+    if (!mMergeFields || mMergeFields->empty()) return mText;
+    // One pass over the stored text: a value that holds a tag is not filled
+    // again, so the result is never more than the values of the tags it had.
+    QString result;
+    const QStringView text(mText);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u"[[", i);
+        if (open < 0) break;
+        result += text.mid(i, open - i);
+        i = open;
+        const QStringView rest = text.mid(open + 2);
+        bool filled = false;
+        for (const auto& [name, value] : *mMergeFields) {
+            if (name.isEmpty() || !rest.startsWith(name, Qt::CaseInsensitive) ||
+                !rest.mid(name.size()).startsWith(u"]]")) {
+                continue;
+            }
+            result += value;
+            i = open + 2 + name.size() + 2;
+            filled = true;
+            break;
+        }
+        if (!filled) {
+            result += u'[';
+            ++i;
+        }
     }
+    result += text.mid(i);
     return result;
 }
 

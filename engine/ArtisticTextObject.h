@@ -32,7 +32,8 @@ public:
     virtual std::shared_ptr<ArtisticTextObject> Clone() const;
 
     // The stored text with every "[[name]]" of the merge fields replaced by its
-    // value, names matched ignoring case.
+    // value, names matched ignoring case, the first field of a name winning.
+    // Values are put in as they are: a tag inside a value stays a tag.
     QString Text() const;
     // Keeps the characters from space to tilde.
     void SetText(const QString& text);

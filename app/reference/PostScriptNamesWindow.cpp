@@ -49,7 +49,7 @@ constexpr double kCellInset = 4;
 QColor NamedOr(const QString& name, QPalette::ColorGroup group, QPalette::ColorRole fallback)
 {
     try {
-        const QColor color = Platform::SystemColorGroup(name).Value();
+        const QColor color = Platform::SystemColors::Named(name).Value();
         if (color.isValid()) {
             return color;
         }

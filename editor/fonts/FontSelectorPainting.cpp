@@ -28,27 +28,16 @@ QString KeyText(const QKeyEvent* event)
     }
 }
 
-ColorGroup NamedOr(const QString& name, ColorGroup (*fallback)())
-{
-    try {
-        ColorGroup group = SystemColorGroup(name);
-        (void)group.Value(); // the desktop has a colour of that name
-        return group;
-    } catch (...) {
-        return fallback();
-    }
-}
-
 } // namespace
 
 ColorGroup FontSelectorWindow::controlBackgroundColor()
 {
-    return NamedOr(QStringLiteral("controlBackgroundColor"), &FillColor);
+    return SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"), &SystemColors::FillColor);
 }
 
 ColorGroup FontSelectorWindow::gridColor()
 {
-    return NamedOr(QStringLiteral("gridColor"), &DisabledTextColor);
+    return SystemColors::NamedOr(QStringLiteral("gridColor"), &SystemColors::DisabledTextColor);
 }
 
 bool FontSelectorWindow::eventFilter(QObject* watched, QEvent* event)

@@ -11,3 +11,22 @@ bool IsDarkMode()
 }
 
 } // namespace Platform::Appearance
+
+namespace Platform {
+
+ColorGroup ColorGroup::FromPaletteRole(QPalette::ColorRole role)
+{
+    ColorGroup group;
+    group.mRole = role;
+    return group;
+}
+
+QColor ColorGroup::Value() const
+{
+    if (mRole) {
+        return QGuiApplication::palette().color(*mRole);
+    }
+    return Appearance::IsDarkMode() ? mDark : mLight;
+}
+
+} // namespace Platform

@@ -4,6 +4,9 @@
 // application palette's window colour is dark.
 
 #include <QColor>
+#include <QPalette>
+
+#include <optional>
 
 namespace Platform {
 
@@ -26,21 +29,30 @@ public:
     ColorGroup() = default;
     ColorGroup(const QColor& color) : mLight(color), mDark(color) {}
     ColorGroup(const QColor& light, const QColor& dark) : mLight(light), mDark(dark) {}
+    // A colour of the application palette, read afresh each time it is resolved,
+    // so it follows the appearance as the desktop's own colours do.
+    static ColorGroup FromPaletteRole(QPalette::ColorRole role);
 
-    bool IsValid() const { return mLight.isValid(); }
-    QColor Light() const { return mLight; }
-    QColor Dark() const { return mDark; }
+    bool IsValid() const { return mRole.has_value() || mLight.isValid(); }
+    // A palette colour gives its value now for both.
+    QColor Light() const { return mRole ? Value() : mLight; }
+    QColor Dark() const { return mRole ? Value() : mDark; }
     // The colour for the appearance in force now.
-    QColor Value() const { return Appearance::IsDarkMode() ? mDark : mLight; }
+    QColor Value() const;
+    std::optional<QPalette::ColorRole> PaletteRole() const { return mRole; }
 
     bool operator==(const ColorGroup& other) const
     {
+        if (mRole || other.mRole) {
+            return mRole == other.mRole;
+        }
         return mLight == other.mLight && mDark == other.mDark;
     }
 
 private:
     QColor mLight;
     QColor mDark;
+    std::optional<QPalette::ColorRole> mRole;
 };
 
 } // namespace Platform

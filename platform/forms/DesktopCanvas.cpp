@@ -94,10 +94,19 @@ bool DesktopCanvas::MouseWheel(double x, double y, double deltaX, double deltaY)
     return MouseWheelHandler ? MouseWheelHandler(x, y, deltaX, deltaY) : false;
 }
 
+void DesktopCanvas::SetBackdrop(const QImage& picture)
+{
+    mBackdrop = picture;
+    update();
+}
+
 void DesktopCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    if (!mBackdrop.isNull()) {
+        painter.drawImage(QRectF(QPointF(0, 0), mBackdrop.deviceIndependentSize()), mBackdrop);
+    }
     Graphics g(&painter);
     Paint(g, event->rect());
 }

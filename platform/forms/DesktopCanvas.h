@@ -5,6 +5,7 @@
 
 #include "platform/forms/DesktopControl.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -20,6 +21,10 @@ public:
     // Redraws now, or at the next turn of the event loop (several requests, one paint).
     void Refresh(bool immediately = false);
     void Refresh(double x, double y, double width, double height, bool immediately = false);
+
+    // A picture drawn at its own size at the top left, under what Paint draws.
+    QImage Backdrop() const { return mBackdrop; }
+    void SetBackdrop(const QImage& picture);
 
     std::function<void(Graphics& g, const QRect& area)> PaintHandler;
     std::function<bool(double x, double y)> MouseDownHandler;
@@ -58,6 +63,7 @@ protected:
 
 private:
     bool mTracking = false;
+    QImage mBackdrop;
 };
 
 } // namespace Platform

@@ -57,9 +57,9 @@ MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, 
         request.AlternateVisible ? box.addButton(request.AlternateCaption, QMessageBox::DestructiveRole)
                                  : nullptr;
     box.setDefaultButton(action);
-    if (cancel) {
-        box.setEscapeButton(cancel);
-    }
+    // Escape (and the box's close button) presses Cancel, else the action
+    // button: never the alternate one, which may be a destructive choice.
+    box.setEscapeButton(cancel ? cancel : action);
     box.exec();
     if (box.clickedButton() == alternate && alternate) {
         return MessageDialogButton::Alternate;

@@ -5,23 +5,56 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace Platform {
+namespace Platform::SystemColors {
 
-ColorGroup SystemColorGroup(const QString& name)
+namespace {
+
+struct NamedRole {
+    const char* Name;
+    QPalette::ColorRole Role;
+};
+
+constexpr NamedRole kNamedRoles[] = {
+    {"textColor", QPalette::WindowText},
+    {"labelColor", QPalette::WindowText},
+    {"secondaryLabelColor", QPalette::PlaceholderText},
+    {"linkColor", QPalette::Link},
+    {"separatorColor", QPalette::Mid},
+    {"windowBackgroundColor", QPalette::Window},
+    {"textBackgroundColor", QPalette::Base},
+    {"controlAccentColor", QPalette::Highlight},
+    {"controlBackgroundColor", QPalette::Base},
+    {"gridColor", QPalette::Mid},
+    {"shadowColor", QPalette::Shadow},
+};
+
+} // namespace
+
+ColorGroup Named(const QString& name)
 {
-    const QPalette palette = QGuiApplication::palette();
-    if (name == QLatin1String("controlBackgroundColor")) {
-        return ColorGroup(palette.color(QPalette::Active, QPalette::Base));
+    for (const NamedRole& entry : kNamedRoles) {
+        if (name == QLatin1String(entry.Name)) {
+            return ColorGroup::FromPaletteRole(entry.Role);
+        }
     }
-    if (name == QLatin1String("gridColor")) {
-        return ColorGroup(palette.color(QPalette::Active, QPalette::Mid));
+    throw KeyNotFoundException(QStringLiteral("No system colour named ") + name);
+}
+
+ColorGroup NamedOr(const QString& name, const std::function<ColorGroup()>& fallback)
+{
+    try {
+        ColorGroup group = Named(name);
+        if (group.Value().isValid()) {
+            return group;
+        }
+    } catch (const RuntimeException&) {
     }
-    throw KeyNotFoundException(QStringLiteral("No system colour named \"%1\".").arg(name));
+    return fallback();
 }
 
 ColorGroup FillColor()
 {
-    return ColorGroup(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
+    return ColorGroup::FromPaletteRole(QPalette::Window);
 }
 
 ColorGroup DisabledTextColor()
@@ -29,4 +62,14 @@ ColorGroup DisabledTextColor()
     return ColorGroup(QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
-} // namespace Platform
+QColor TextColor()
+{
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+QColor FrameColor()
+{
+    return Appearance::IsDarkMode() ? QColor(53, 53, 53) : QColor(199, 199, 199);
+}
+
+} // namespace Platform::SystemColors

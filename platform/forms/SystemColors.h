@@ -1,21 +1,31 @@
 #pragma once
-// Colours of the desktop by name, for windows that paint with the system's
-// own colours. Each is read from the application palette when asked for, so a
-// caller that asks at every paint follows the light or dark appearance.
+// The desktop's named colours. The names are those windows ask for
+// ("textColor", "linkColor", "separatorColor", "controlBackgroundColor", ...);
+// each stands for a role of the application palette, so it follows the
+// appearance. A name the desktop has no colour for fails, and the caller
+// takes its own fallback.
 
 #include "platform/forms/Appearance.h"
 
 #include <QString>
+#include <functional>
 
-namespace Platform {
+namespace Platform::SystemColors {
 
-// The colour the desktop uses under that name now: "controlBackgroundColor"
-// (the background of lists and fields) and "gridColor" (lines between list
-// columns). Any other name is KeyNotFoundException.
-ColorGroup SystemColorGroup(const QString& name);
+// The colour of that name (letter case counts, as in the names' source);
+// KeyNotFoundException for an unknown name.
+ColorGroup Named(const QString& name);
+
+// The named colour when it exists and resolves, else the fallback (made only then).
+ColorGroup NamedOr(const QString& name, const std::function<ColorGroup()>& fallback);
 
 // The fill colour of window backgrounds and the colour of disabled text.
 ColorGroup FillColor();
 ColorGroup DisabledTextColor();
 
-} // namespace Platform
+// The desktop's text colour in the appearance in force now.
+QColor TextColor();
+// The colour of control frames: (199, 199, 199) in the light appearance, (53, 53, 53) in the dark.
+QColor FrameColor();
+
+} // namespace Platform::SystemColors

@@ -2,12 +2,16 @@
 
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
+#include "app/windows/AboutExtendedWindow.h"
+#include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"
 #include "app/reference/PostScriptNamesWindow.h"
 #include "catalogue/OpenEditor.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
+#include "guide/SymbologyGuideWindow.h"
+#include "guide/SymbologySections.h"
 #include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
@@ -266,11 +270,11 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     for (const Case& c : cases) {
         opened.clear();
         EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.item)));
-        EXPECT_EQ(opened, QStringList{QStringLiteral("https://tessaly.example/app/links/desktop/") +
+        EXPECT_EQ(opened, QStringList{QStringLiteral("https://tessaly.invalid/app/links/desktop/") +
                                       QString::fromLatin1(c.path)});
     }
-    EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.example/app/links/desktop/"));
-    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.example/app/links/desktop/a b"));
+    EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.invalid/app/links/desktop/"));
+    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.invalid/app/links/desktop/a b"));
     // The base follows the web site setting.
     WebSite::SetBaseAddress(QStringLiteral("https://mirror.test/"));
     opened.clear();
@@ -295,9 +299,11 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
     CloseAllWindows();
 
-    // The guide has no camera section yet: the command says so by its result.
-    EXPECT_FALSE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
+    // Barcode Camera shows the guide on its camera section.
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("AdvancedBarcodeCamera")));
     EXPECT_TRUE(app.SymbologyGuideOpen());
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->State(), SymbologyGuideWindow::States::CameraPage);
+    EXPECT_EQ(SymbologyGuideWindow::Instance()->Sections()->SelectedRowText(), QStringLiteral("Barcode Camera"));
     app.Event_MenuBarSelected();
     EXPECT_TRUE(MainMenu::WindowSymbologyGuide()->HasCheckMark());
     EXPECT_TRUE(MainMenu::HelpWhatsNew()->Enabled());
@@ -423,19 +429,54 @@ TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
 }
 
+// Start-up and every command that shows the guide reach the one guide; a
+// closed guide is replaced by a new one on "All Symbologies".
+TEST(MenuBar, EveryWayToTheGuideReachesTheOneGuide)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    QPointer<SymbologyGuideWindow> guide = SymbologyGuideWindow::Instance();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible()) << "shown at start-up";
+    EXPECT_TRUE(started.app.SymbologyGuideOpen());
+    const struct {
+        const char* command;
+        SymbologyGuideWindow::States state;
+    } commands[] = {
+        {"WindowSymbologyGuide", SymbologyGuideWindow::States::GridPage},
+        {"AdvancedBarcodeCamera", SymbologyGuideWindow::States::CameraPage},
+        {"HelpSubscribeToEmailNewsletter", SymbologyGuideWindow::States::CameraPage},
+    };
+    for (const auto& c : commands) {
+        EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.command))) << c.command;
+        EXPECT_EQ(SymbologyGuideWindow::Instance(), guide.data()) << c.command;
+        EXPECT_EQ(guide->State(), c.state) << c.command;
+        EXPECT_TRUE(guide->isVisible()) << c.command;
+    }
+    guide->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull());
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("WindowSymbologyGuide")));
+    SymbologyGuideWindow* next = SymbologyGuideWindow::Instance();
+    EXPECT_EQ(next->State(), SymbologyGuideWindow::States::GridPage);
+    EXPECT_EQ(next->Sections()->SelectedRowText(), QStringLiteral("All Symbologies"));
+}
+
 TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
 {
     AppTest::TemporaryProfile profile;
     StartedApp started;
     Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
     QStringList shownTitles;
+    bool aboutShown = false;
     for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
         if (window->isVisible()) {
             shownTitles << window->Title();
+            aboutShown = aboutShown || qobject_cast<AboutExtendedWindow*>(window);
         }
     }
-    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Symbology Guide"))) << shownTitles.join(", ").toStdString();
-    ASSERT_TRUE(shownTitles.contains(QStringLiteral("About Tessaly"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(shownTitles.contains(QStringLiteral("Tessaly"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(aboutShown) << "the About box has no title of its own";
     auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     document->SetTitle(QStringLiteral("Untitled EAN-13"));
     document->Show();
@@ -456,7 +497,7 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
 {
     AppTest::TemporaryProfile profile;
     StartedApp started(false);
-    auto* welcome = Platform::DesktopWindow::Create<WelcomeStandIn>();
+    auto* welcome = Platform::DesktopWindow::Create<WelcomeWindow>();
     welcome->Show();
     ASSERT_EQ(welcome->MenuBar(), MainMenu::MenuWelcome::Instance());
     QStringList shown;
@@ -470,6 +511,14 @@ TEST(MenuBar, TheWelcomeWindowShowsOnlyQuit)
     EXPECT_EQ(welcome->menuBar()->actions().at(0)->menu()->actions().at(0)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(Platform::DesktopMenuBar::ApplicationMenuBar(), MainMenu::MainMenuBar::Instance())
         << "the application keeps its own bar";
+    // Quit is refused while the modal welcome window is in front: the window hides the menu and its bar.
+    EXPECT_FALSE(MainMenu::MenuWelcome::Instance()->Child(QStringLiteral("FileMenu"))->Visible());
+    EXPECT_FALSE(welcome->menuBar()->isVisible());
+    EXPECT_EQ(welcome->Width(), 800);
+    EXPECT_EQ(welcome->Height(), 600);
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Alternate);
+    Platform::DialogsOverride answers(dialogs);
     welcome->Close();
 }
 

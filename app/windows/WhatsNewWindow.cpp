@@ -1,0 +1,128 @@
+#include "app/windows/WhatsNewWindow.h"
+
+#include "controls/MBSExtensions.h"
+#include "editor/menus/MenuItems.h"
+#include "platform/Errors.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopMenuBar.h"
+#include "platform/forms/SystemColors.h"
+
+#include <QEvent>
+#include <QPainter>
+
+using Platform::ColorGroup;
+using Platform::DesktopButton;
+namespace SystemColors = Platform::SystemColors;
+
+ColorGroup WhatsNewWindow::secondaryLabelColor()
+{
+    return SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"),
+                                 [] { return ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); });
+}
+
+ColorGroup WhatsNewWindow::separatorColor()
+{
+    return SystemColors::NamedOr(QStringLiteral("separatorColor"),
+                                 [] { return ColorGroup(SystemColors::FrameColor()); });
+}
+
+void WhatsNewWindow::PaintBackground(QPainter& painter, const QSizeF& size, double devicePixelRatio)
+{
+    const double y = size.height() - BandHeight;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!Platform::Appearance::IsDarkMode()) {
+        painter.fillRect(QRectF(0, 0, size.width(), y), QColor(255, 255, 255));
+    }
+    QPen pen(separatorColor().Value());
+    pen.setWidthF(1.0 / (devicePixelRatio > 0 ? devicePixelRatio : 1.0));
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    // The pen hangs below the line, so the line covers the band's first row.
+    const double half = pen.widthF() / 2;
+    painter.drawLine(QPointF(0, y + half), QPointF(size.width() - 1, y + half));
+    painter.restore();
+}
+
+WhatsNewWindow::WhatsNewWindow()
+{
+    ContentArea()->installEventFilter(this);
+    connect(this, &DesktopWindow::Opening, this, &WhatsNewWindow::Event_Opening);
+    connect(this, &DesktopWindow::MenuBarSelected, this, &WhatsNewWindow::Event_MenuBarSelected);
+    AddMenuHandler(QStringLiteral("FileClose"), [this] {
+        Close();
+        return true;
+    });
+}
+
+void WhatsNewWindow::ApplyFrame(int height)
+{
+    SetBackgroundColor(ColorGroup());
+    SetMinimumSize(64, 64);
+    SetMaximumSize(32000, 32000);
+    SetType(Types::Document);
+    SetTitle(QStringLiteral("What\u2019s New in Tessaly"));
+    SetHasCloseButton(true);
+    SetHasMaximizeButton(false);
+    SetHasMinimizeButton(true);
+    SetResizeable(false);
+    SetContentSize(800, height);
+    SetDefaultLocation(Locations::MainScreen);
+}
+
+DesktopButton* WhatsNewWindow::AddContinueButton(int left, int top, std::int64_t tabIndex)
+{
+    auto* button = new DesktopButton;
+    button->SetName(QStringLiteral("ContinueButton"));
+    AddControl(button);
+    button->SetBounds(left, top, 200, 30);
+    button->SetLocks(true, true, false, false);
+    button->SetTabIndex(tabIndex);
+    button->SetCaption(QStringLiteral("Continue"));
+    button->SetFontName(QStringLiteral("System"));
+    button->SetFontSize(0);
+    button->SetDefault(true);
+    button->SetCancel(false);
+    connect(button, &DesktopButton::Opening, this, [button] {
+        try {
+            MBSExtensions::setControlSize(*button, MBSExtensions::NSControlSize::Large);
+        } catch (const Platform::RuntimeException&) {
+            // The button keeps its regular size.
+        }
+    });
+    connect(button, &DesktopButton::Pressed, this, [this] { Close(); });
+    return button;
+}
+
+bool WhatsNewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ContentArea() && event->type() == QEvent::Paint) {
+        QPainter painter(ContentArea());
+        PaintBackground(painter, ContentArea()->size(), ContentArea()->devicePixelRatioF());
+    }
+    return DesktopWindow::eventFilter(watched, event);
+}
+
+void WhatsNewWindow::Event_Opening()
+{
+    try {
+        MBSExtensions::MakeFullSizeContentView(*this);
+        MoveTopControls();
+    } catch (const Platform::RuntimeException&) {
+        // The window opens with its controls where the form put them.
+    }
+    static_cast<Platform::AppearanceChangedHandler*>(this)->AppearanceChanged();
+}
+
+void WhatsNewWindow::Event_MenuBarSelected()
+{
+    // A bar without the item has nothing to disable.
+    if (Platform::MenuItem* item = MainMenu::HelpWhatsNew()) {
+        item->SetEnabled(false);
+    }
+}
+
+bool IsWhatsNewWindow(const Platform::DesktopWindow* window)
+{
+    return qobject_cast<const WhatsNewWindow*>(window) != nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the two What's New windows share: an 800-point document window that
+// cannot be resized, white above a 46-point bottom band in the light
+// appearance with a one-pixel line along the band's top, a default Continue
+// button that closes it, File > Close, and Help > What's New disabled while
+// it is in front. The content extends under the title bar when it opens; the
+// window then moves its top controls down and applies its colours.
+
+#include "platform/forms/Appearance.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QSizeF>
+
+class QPainter;
+
+namespace Platform {
+class DesktopButton;
+}
+
+class WhatsNewWindow : public Platform::DesktopWindow, public Platform::AppearanceChangedHandler {
+    Q_OBJECT
+public:
+    static constexpr double BandHeight = 46;
+
+    // The desktop's "secondaryLabelColor", else (128, 128, 128) light and (160, 160, 160) dark.
+    static Platform::ColorGroup secondaryLabelColor();
+    // The desktop's "separatorColor", else the frame colour at this moment.
+    static Platform::ColorGroup separatorColor();
+
+    // Paints the background of a drawing area of that size: white down to the
+    // band in the light appearance, then the line, one device pixel high, from
+    // x 0 to the width minus 1, in the separator colour.
+    static void PaintBackground(QPainter& painter, const QSizeF& size, double devicePixelRatio);
+
+protected:
+    WhatsNewWindow();
+
+    // The frame: title "What’s New in Tessaly", 800 by the height, close and
+    // minimise buttons only, centred on the main screen.
+    void ApplyFrame(int height);
+    // The default button "Continue" at its place; pressing it closes the window.
+    Platform::DesktopButton* AddContinueButton(int left, int top, std::int64_t tabIndex);
+    // The moves of the top controls once the content runs under the title bar.
+    virtual void MoveTopControls() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Event_Opening();
+    void Event_MenuBarSelected();
+};
+
+// Whether the window is one of the two What's New windows.
+bool IsWhatsNewWindow(const Platform::DesktopWindow* window);

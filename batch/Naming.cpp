@@ -1,0 +1,108 @@
+#include "batch/Naming.h"
+
+#include "batch/VantrelValue.h"
+#include "engine/StringParsing.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace BarcodeVantrel {
+
+namespace {
+
+constexpr qsizetype kMaximumNameBytes = 255;
+
+bool IsDroppedCharacter(QChar c)
+{
+    return c == u':' || c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
+}
+
+// The text cut to at most limit bytes of UTF-8, never inside a character.
+QString CutToBytes(const QString& text, qsizetype limit)
+{
+    if (text.toUtf8().size() <= limit) return text;
+    QString result;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const qsizetype size = character.toUtf8().size();
+        if (bytes + size > limit) break;
+        result += character;
+        bytes += size;
+        i += length;
+    }
+    return result;
+}
+
+QString WithDot(const QString& extension)
+{
+    if (extension.isEmpty() || extension.startsWith(u'.')) return extension;
+    return u'.' + extension;
+}
+
+} // namespace
+
+QString MakeName(const QString& scheme, const VantrelValue& value)
+{
+    if (scheme.isEmpty() || value.AddOn().isEmpty()) return value.Barcode();
+    QString name = scheme;
+    name.replace(QStringLiteral("[barcode]"), value.Barcode());
+    name.replace(QStringLiteral("[add on]"), value.AddOn());
+    return name;
+}
+
+bool PathTaken(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString CleanBaseName(const QString& name, const QString& extension)
+{
+    QString cleaned;
+    cleaned.reserve(name.size());
+    for (const QChar c : name) {
+        if (!IsDroppedCharacter(c)) cleaned += c;
+    }
+    // A leading "." would hide the file and a leading "-" reads as an option.
+    qsizetype start = 0;
+    while (start < cleaned.size() &&
+           (cleaned.at(start).isSpace() || cleaned.at(start) == u'.' || cleaned.at(start) == u'-')) {
+        ++start;
+    }
+    cleaned = cleaned.mid(start).trimmed();
+    const qsizetype room = kMaximumNameBytes - WithDot(extension).toUtf8().size() -
+                           (QStringLiteral(" ") + QString::number(LastFileNumber)).size();
+    cleaned = CutToBytes(cleaned, room).trimmed();
+    if (cleaned.isEmpty()) cleaned = QStringLiteral("barcode");
+    return cleaned;
+}
+
+QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
+{
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.exists() || !folderInfo.isDir()) return {};
+    const QDir dir(folderInfo.absoluteFilePath());
+    const QString base = CleanBaseName(name, extension);
+    const QString suffix = WithDot(extension);
+    const QString plain = dir.filePath(base + suffix);
+    if (!taken(plain)) return plain;
+    for (int n = 2; n <= LastFileNumber; ++n) {
+        const QString candidate = dir.filePath(base + u' ' + QString::number(n) + suffix);
+        if (!taken(candidate)) return candidate;
+    }
+    return {};
+}
+
+QString FormatAddOn(const QString& value)
+{
+    const QString digits = StringParsing::FilterDigits(value);
+    if (digits.size() >= 5) return digits.left(5);
+    if (digits.size() >= 2) return digits.left(2);
+    return {};
+}
+
+} // namespace BarcodeVantrel

@@ -1,0 +1,402 @@
+#include "batch/Vantrel.h"
+
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/Naming.h"
+#include "batch/Writers.h"
+#include "controls/ProgressWindow.h"
+#include "platform/DesktopApplications.h"
+#include "platform/Errors.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace BarcodeVantrel {
+
+namespace {
+
+ValuePrompt& CurrentValuePrompt()
+{
+    static ValuePrompt prompt;
+    return prompt;
+}
+
+const QString kTitle = QStringLiteral("Barcode Vantrel");
+
+} // namespace
+
+void SetValuePrompt(ValuePrompt prompt)
+{
+    CurrentValuePrompt() = std::move(prompt);
+}
+
+QString OutputFolder()
+{
+    Platform::FileDialogRequest request;
+    request.Kind = Platform::FileDialogRequest::Kinds::SelectFolder;
+    const QString chosen = Platform::Dialogs::Current().ShowFileDialog(request, nullptr);
+    if (chosen.isEmpty()) return {};
+    if (!QFileInfo::exists(chosen) && !QDir().mkpath(chosen)) return {};
+    return chosen;
+}
+
+Vantrel::Vantrel() = default;
+
+Vantrel::~Vantrel()
+{
+    if (isRunning()) Stop();
+    CloseProgress();
+}
+
+QString Vantrel::CompletionMessage(int requested, int missing)
+{
+    const QString head = kTitle + QStringLiteral("\n\n");
+    if (missing <= 0) return head + QStringLiteral("All barcodes have been generated.");
+    const QString files = missing == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(missing);
+    return head + QStringLiteral("%1 of %2 barcodes have been generated; %3 could not be written.")
+                      .arg(std::max(0, requested - missing))
+                      .arg(requested)
+                      .arg(files);
+}
+
+QString Vantrel::MakeName(const VantrelValue& value) const
+{
+    return BarcodeVantrel::MakeName(mNamingScheme, value);
+}
+
+std::size_t Vantrel::EntriesLeft() const
+{
+    QMutexLocker lock(&mMutex);
+    return mVantrelValues.size();
+}
+
+// ---- Main thread: starting and stopping ----
+
+void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                 Platform::DesktopWindow* parent)
+{
+    // A message box inside a step runs the event loop; a run is not restarted from there.
+    if (mHandling > 0) return;
+    Reset();
+    mParentWindow = parent;
+    if (!PromptForValues(symbologyName, supportsAddOn, supportsElementStrings)) return;
+    if (!PromptForFolder()) return;
+    mStopRequested = false;
+    mRequested = 0;
+    mMissing = 0;
+    mPDFs.reset();
+    start();
+}
+
+void Vantrel::Reset()
+{
+    if (isRunning()) Stop();
+    mCanceled = false;
+    mBarcodeRequestedReturnValue = false;
+    {
+        QMutexLocker lock(&mMutex);
+        mVantrelValues.clear();
+        mQueue.clear();
+    }
+    mOutputFolder.clear();
+    CloseProgress();
+    mParentWindow = nullptr;
+}
+
+void Vantrel::Stop()
+{
+    {
+        QMutexLocker lock(&mMutex);
+        mStopRequested = true;
+        mWake.wakeAll();
+    }
+    wait();
+    {
+        QMutexLocker lock(&mMutex);
+        mQueue.clear();
+    }
+    FinishFiles();
+    CloseProgress();
+    mStateRunning = false;
+}
+
+bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings)
+{
+    {
+        QMutexLocker lock(&mMutex);
+        mVantrelValues.clear();
+    }
+    const ValuePrompt prompt = CurrentValuePrompt();
+    if (!prompt) return false;
+    try {
+        ValueList list;
+        if (!prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, list) ||
+            list.values.empty()) {
+            return false;
+        }
+        mNamingScheme = list.namingScheme;
+        mOutputFormat = list.outputFormat;
+        QMutexLocker lock(&mMutex);
+        for (const auto& value : list.values) {
+            if (value) mVantrelValues.push_back(value->Clone());
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Vantrel::PromptForFolder()
+{
+    mOutputFolder.clear();
+    try {
+        const QString folder = OutputFolder();
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || !info.exists() || !info.isDir()) return false;
+        mOutputFolder = info.absoluteFilePath();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- Worker thread ----
+
+void Vantrel::DoUserInterfaceUpdate(Step step)
+{
+    bool post = false;
+    {
+        QMutexLocker lock(&mMutex);
+        if (mStopRequested) throw Interrupted{};
+        // Set before the post, so the main thread's clearing never comes first.
+        mWaitingForUserInterfaceUpdate = true;
+        mQueue.push_back(std::move(step));
+        post = mQueue.size() == 1;
+    }
+    if (post) QMetaObject::invokeMethod(this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
+    QMutexLocker lock(&mMutex);
+    while (mWaitingForUserInterfaceUpdate && !mStopRequested) {
+        mWake.wait(&mMutex);
+    }
+    if (mStopRequested) throw Interrupted{};
+}
+
+void Vantrel::run()
+{
+    try {
+        DoUserInterfaceUpdate({QStringLiteral("Start"), {}});
+        bool failed = false;
+        for (;;) {
+            std::shared_ptr<VantrelValue> entry;
+            {
+                QMutexLocker lock(&mMutex);
+                if (mVantrelValues.empty()) break;
+                entry = std::move(mVantrelValues.front());
+                mVantrelValues.pop_front();
+            }
+            DoUserInterfaceUpdate({QStringLiteral("Barcode"), entry});
+            // Written by the main thread before it cleared the flag under the mutex.
+            QMutexLocker lock(&mMutex);
+            if (mCanceled) break;
+            if (!mBarcodeRequestedReturnValue) {
+                failed = true;
+                break;
+            }
+        }
+        DoUserInterfaceUpdate({QStringLiteral("Stop"), failed});
+        int requested = 0;
+        int missing = 0;
+        {
+            QMutexLocker lock(&mMutex);
+            if (failed || mCanceled) return;
+            requested = mRequested;
+            missing = mMissing;
+        }
+        DoUserInterfaceUpdate({QStringLiteral("Message"), CompletionMessage(requested, missing)});
+        DoUserInterfaceUpdate({QStringLiteral("OpenOutput"), {}});
+    } catch (const Interrupted&) {
+        // Stopped from outside: no further step.
+    }
+}
+
+// ---- Main thread: the steps ----
+
+void Vantrel::DeliverSteps()
+{
+    std::vector<Step> steps;
+    {
+        QMutexLocker lock(&mMutex);
+        steps.assign(std::make_move_iterator(mQueue.begin()), std::make_move_iterator(mQueue.end()));
+        mQueue.clear();
+    }
+    if (steps.empty()) return;
+    // An owner that lets go of the worker inside a step (its window closing
+    // under a message box) does not free it under this call.
+    const std::shared_ptr<Vantrel> keep = weak_from_this().lock();
+    ++mHandling;
+    Event_UserInterfaceUpdate(steps);
+    --mHandling;
+    QMutexLocker lock(&mMutex);
+    mWaitingForUserInterfaceUpdate = false;
+    mWake.wakeAll();
+}
+
+void Vantrel::Event_UserInterfaceUpdate(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        if (mStopRequested) break;
+        try {
+            if (StepHandled) StepHandled(step);
+            HandleStep(step);
+        } catch (const std::exception&) {
+            // A failure in one step is dropped; the run goes on with the flags as they are.
+        }
+    }
+}
+
+void Vantrel::HandleStep(const Step& step)
+{
+    if (step.name == u"Start") {
+        mStateRunning = true;
+        if (Started) Started(*this);
+        const auto maximum = std::int64_t(EntriesLeft());
+        auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(
+            maximum, true, QStringLiteral("Generating barcodes\u2026"));
+        if (mParentWindow) {
+            progress->setParent(mParentWindow, progress->windowFlags());
+            progress->setWindowModality(Qt::WindowModal);
+        }
+        mProgress = progress;
+        progress->Show();
+    } else if (step.name == u"Barcode") {
+        if (mProgress && mProgress->Canceled()) {
+            QMutexLocker lock(&mMutex);
+            mCanceled = true;
+            return;
+        }
+        const auto* entry = std::get_if<std::shared_ptr<VantrelValue>>(&step.payload);
+        {
+            QMutexLocker lock(&mMutex);
+            mBarcodeRequestedReturnValue = false;
+        }
+        bool result = false;
+        // A copy: the owner may detach its handler while it runs.
+        const auto handler = BarcodeRequested;
+        if (handler && entry && *entry) {
+            result = handler(*this, mOutputFolder, MakeName(**entry), mOutputFormat, **entry);
+        }
+        {
+            QMutexLocker lock(&mMutex);
+            mBarcodeRequestedReturnValue = result;
+        }
+        if (mProgress) mProgress->SetValue(mProgress->Value() + 1);
+    } else if (step.name == u"Stop") {
+        FinishFiles();
+        if (!mStateRunning) return;
+        mStateRunning = false;
+        CloseProgress();
+        const bool* failed = std::get_if<bool>(&step.payload);
+        if (Stopped) Stopped(*this, failed && *failed);
+    } else if (step.name == u"Message") {
+        const QString* text = std::get_if<QString>(&step.payload);
+        if (!text || text->isEmpty()) return;
+        Platform::MessageDialogRequest request;
+        request.Message = *text;
+        Platform::Dialogs::Current().ShowMessage(request, mParentWindow);
+    } else if (step.name == u"OpenOutput") {
+        const QFileInfo folder(mOutputFolder);
+        if (!mOutputFolder.isEmpty() && folder.exists() && folder.isDir()) {
+            Platform::DesktopApplications::OpenWithDefault(folder.absoluteFilePath());
+        }
+    }
+}
+
+void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                        const QString& format)
+{
+    int missing = 0;
+    if (FormatOf(format) == OutputFormats::PDF) {
+        if (!mPDFs) mPDFs = std::make_unique<PDFBatch>();
+        bool kept = false;
+        try {
+            kept = mPDFs->Add(layer, folder, fileName);
+        } catch (const Platform::IOException&) {
+            kept = false;
+        }
+        missing = kept ? 0 : 1;
+    } else {
+        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format).isEmpty() ? 1 : 0;
+    }
+    QMutexLocker lock(&mMutex);
+    ++mRequested;
+    mMissing += missing;
+}
+
+void Vantrel::FinishFiles()
+{
+    if (!mPDFs) return;
+    const PDFBatch::Outcome outcome = mPDFs->Flush();
+    mPDFs.reset();
+    QMutexLocker lock(&mMutex);
+    mMissing += outcome.missing;
+}
+
+void Vantrel::CloseProgress()
+{
+    if (mProgress) {
+        ProgressWindow::ProgressWindow* progress = mProgress;
+        mProgress = nullptr;
+        progress->Close();
+        progress->deleteLater();
+    }
+}
+
+// ---- The editors' worker ----
+
+namespace {
+
+class EditorWorker : public EditorBatch::Worker {
+public:
+    EditorWorker() : mVantrel(new Vantrel, [](Vantrel* vantrel) { vantrel->deleteLater(); })
+    {
+        mVantrel->BarcodeRequested = [this](Vantrel&, const QString& folder, const QString& fileName,
+                                            const QString& format, const VantrelValue& value) {
+            // A copy: the owner may let go of this worker while its handler runs.
+            const auto handler = BarcodeRequested();
+            if (!handler) return false;
+            const EditorBatch::Entry entry = value.ToEntry();
+            return handler(folder, fileName, format, &entry);
+        };
+    }
+    ~EditorWorker() override
+    {
+        mVantrel->BarcodeRequested = nullptr;
+        mVantrel->Stop();
+    }
+
+    void Go(const QString& title, bool takesAddOn, bool takesElementStrings, Platform::DesktopWindow* parent) override
+    {
+        mVantrel->Go(title, takesAddOn, takesElementStrings, parent);
+    }
+    bool IsRunning() const override { return mVantrel->isRunning(); }
+    void Stop() override { mVantrel->Stop(); }
+    void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                   const QString& format) override
+    {
+        mVantrel->WriteFile(layer, folder, fileName, format);
+    }
+
+private:
+    std::shared_ptr<Vantrel> mVantrel;
+};
+
+} // namespace
+
+void InstallWorkerFactory()
+{
+    EditorBatch::SetWorkerFactory([] { return std::make_unique<EditorWorker>(); });
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+}
+
+} // namespace BarcodeVantrel

@@ -1,0 +1,150 @@
+#pragma once
+// The batch worker. Go asks for the values and the output folder, then starts
+// the thread, which hands the entries one at a time to the main thread as
+// named steps: "Start", one "Barcode" per entry, "Stop", and after a run
+// through the whole list "Message" and "OpenOutput". The thread never touches
+// a window: each step is posted to the main thread's event loop and the
+// thread waits on a condition variable until the main thread has handled it,
+// so exactly one step is in flight. On the main thread the worker shows the
+// progress window, raises BarcodeRequested once per entry (the owner writes
+// the file), and ends with the completion message and the opened folder.
+//
+// Stopping is interrupt, wake, wait: the waiting thread wakes at once and
+// ends without posting another step. A stopped run closes its progress
+// window. While the main thread is inside a step (a message box of the owner
+// runs its own event loop there) Go does nothing, so no second run starts.
+
+#include "batch/PDFBatch.h"
+#include "batch/VantrelValue.h"
+#include "controls/ProgressWindow.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QMutex>
+#include <QPointer>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <variant>
+
+class ArtisticLayer;
+
+namespace BarcodeVantrel {
+
+// One posted step: its name and payload (an entry, the failure flag or a text).
+struct Step {
+    QString name;
+    std::variant<std::monostate, std::shared_ptr<VantrelValue>, bool, QString> payload;
+};
+
+// What the value-list window gives: the entries, the naming scheme and the format.
+struct ValueList {
+    VantrelValueList values;
+    QString namingScheme;
+    QString outputFormat;
+};
+
+// Shows the value-list window over parent; true when it gave at least one entry.
+using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn,
+                                       bool supportsElementStrings, Platform::DesktopWindow* parent,
+                                       ValueList& result)>;
+// The value-list window in use; installed by the window's code.
+void SetValuePrompt(ValuePrompt prompt);
+
+// Shows the folder dialog; the chosen folder, made when missing, or empty
+// text when cancelled or it cannot be had.
+QString OutputFolder();
+
+class Vantrel : public QThread, public std::enable_shared_from_this<Vantrel> {
+    Q_OBJECT
+public:
+    Vantrel();
+    // Stops a running thread first.
+    ~Vantrel() override;
+
+    // Events, raised on the main thread when a handler is attached. A missing
+    // BarcodeRequested counts as a failed entry.
+    std::function<bool(Vantrel& sender, const QString& folder, const QString& fileName, const QString& format,
+                       const VantrelValue& entry)>
+        BarcodeRequested;
+    std::function<void(Vantrel& sender)> Started;
+    std::function<void(Vantrel& sender, bool failed)> Stopped;
+    // Told of every step as the main thread takes it, before handling it.
+    std::function<void(const Step& step)> StepHandled;
+
+    // Resets the worker, prompts for values and folder over parent, and starts the thread.
+    void Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+            Platform::DesktopWindow* parent);
+    // Interrupts and wakes the thread and waits for its end; then writes the
+    // PDF files still kept and closes the progress window.
+    void Stop();
+
+    QString NamingScheme() const { return mNamingScheme; }
+    QString OutputFormat() const { return mOutputFormat; }
+    QString OutputFolderPath() const { return mOutputFolder; }
+    // The entry's base file name under the naming scheme.
+    QString MakeName(const VantrelValue& value) const;
+
+    // Writes the owner's file for the current entry; a file that is not made
+    // is counted, and the completion message says how many are missing.
+    void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                   const QString& format);
+
+    // State, for the owner and tests.
+    std::size_t EntriesLeft() const;
+    bool Canceled() const { return mCanceled; }
+    bool StateRunning() const { return mStateRunning; }
+    ProgressWindow::ProgressWindow* Progress() const { return mProgress; }
+    Platform::DesktopWindow* ParentWindow() const { return mParentWindow; }
+    int FilesMissing() const { return mMissing; }
+
+    // The completion text for files requested and missing.
+    static QString CompletionMessage(int requested, int missing);
+
+protected:
+    void run() override;
+
+private:
+    struct Interrupted {};
+    void Reset();
+    bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings);
+    bool PromptForFolder();
+    // Worker thread: posts one step and waits until the main thread has handled it.
+    void DoUserInterfaceUpdate(Step step);
+    // Main thread.
+    void DeliverSteps();
+    void Event_UserInterfaceUpdate(const std::vector<Step>& steps);
+    void HandleStep(const Step& step);
+    void FinishFiles();
+    void CloseProgress();
+
+    mutable QMutex mMutex;
+    QWaitCondition mWake;
+    std::deque<Step> mQueue;
+    bool mWaitingForUserInterfaceUpdate = false;
+    std::atomic<bool> mStopRequested{false};
+
+    std::deque<std::shared_ptr<VantrelValue>> mVantrelValues;
+    bool mBarcodeRequestedReturnValue = false;
+    bool mCanceled = false;
+    bool mStateRunning = false;
+    QString mNamingScheme;
+    QString mOutputFormat;
+    QString mOutputFolder;
+    QPointer<Platform::DesktopWindow> mParentWindow;
+    QPointer<ProgressWindow::ProgressWindow> mProgress;
+    int mHandling = 0;
+
+    std::unique_ptr<PDFBatch> mPDFs;
+    int mRequested = 0;
+    int mMissing = 0;
+};
+
+// Makes the editors' batch workers with this worker and the value-list window
+// as their value prompt; called once at start-up.
+void InstallWorkerFactory();
+
+} // namespace BarcodeVantrel

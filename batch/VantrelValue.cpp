@@ -1,0 +1,33 @@
+#include "batch/VantrelValue.h"
+
+namespace BarcodeVantrel {
+
+VantrelValue::VantrelValue(QString barcode, QString addOn)
+    : mAddOn(std::move(addOn)), mBarcode(std::move(barcode)), mMergeFields(std::make_shared<MergeFieldTable>())
+{
+}
+
+void VantrelValue::SetMergeField(const QString& key, const QString& value)
+{
+    for (auto& pair : *mMergeFields) {
+        if (pair.first == key) {
+            pair.second = value;
+            return;
+        }
+    }
+    mMergeFields->emplace_back(key, value);
+}
+
+std::shared_ptr<VantrelValue> VantrelValue::Clone() const
+{
+    auto copy = std::make_shared<VantrelValue>(mBarcode, mAddOn);
+    copy->mMergeFields = std::make_shared<MergeFieldTable>(*mMergeFields);
+    return copy;
+}
+
+EditorBatch::Entry VantrelValue::ToEntry() const
+{
+    return EditorBatch::Entry{mBarcode, mAddOn, *mMergeFields};
+}
+
+} // namespace BarcodeVantrel

@@ -1,0 +1,272 @@
+#include "batch/Writers.h"
+
+#include "batch/Naming.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "output/BarcodeOutput.h"
+#include "output/OutputSupport.h"
+#include "output/PNGEncoder.h"
+#include "output/PostScriptToPDF.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+namespace BarcodeVantrel {
+
+namespace {
+
+TakenTest& NameProbe()
+{
+    static TakenTest probe = PathTaken;
+    return probe;
+}
+
+// A file created exclusively under the first free name; fd -1 when none is free.
+struct NewFile {
+    QString path;
+    int fd = -1;
+};
+
+NewFile CreateNewFile(const QString& folder, const QString& name, const QString& extension)
+{
+    // Every failed create finds the name taken, so each attempt moves on.
+    for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
+        const QString path = GetFile(folder, name, extension, NameProbe());
+        if (path.isEmpty()) return {};
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return {path, fd};
+        if (errno != EEXIST) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
+    return {};
+}
+
+void Discard(NewFile& file)
+{
+    if (file.fd >= 0) ::close(file.fd);
+    file.fd = -1;
+    ::unlink(QFile::encodeName(file.path).constData());
+}
+
+std::int64_t PictureDPI(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    const auto base = layer ? layer->GetBase() : nullptr;
+    if (!base) throw Platform::NilObjectException(QStringLiteral("The artwork has no generator."));
+    return base->DPI();
+}
+
+// The artwork at the generator's DPI with that resolution recorded; null when
+// the DPI is below 1 or there is nothing to draw.
+QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    const std::int64_t dpi = PictureDPI(layer);
+    if (dpi < 1) return {};
+    const auto picture = layer->GeneratePicture();
+    if (!picture || picture->Image().isNull()) return {};
+    QImage image = picture->Image();
+    image.setDotsPerMeterX(BarcodeOutput::Support::DotsPerMeter(double(dpi)));
+    image.setDotsPerMeterY(BarcodeOutput::Support::DotsPerMeter(double(dpi)));
+    return image;
+}
+
+QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!path.isEmpty()) AttachIcon(path, layer);
+    return path;
+}
+
+bool WriteTIFFData(TIFF* tiff, const QImage& rgb, std::int64_t dpi)
+{
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    for (int row = 0; row < rgb.height(); ++row) {
+        if (TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(row)), uint32_t(row), 0) < 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetNameProbe(TakenTest probe)
+{
+    NameProbe() = probe ? std::move(probe) : TakenTest(PathTaken);
+}
+
+OutputFormats FormatOf(const QString& format)
+{
+    static const std::pair<const char*, OutputFormats> names[] = {
+        {"EPS", OutputFormats::EPS}, {"PNG", OutputFormats::PNG}, {"TIFF", OutputFormats::TIFF},
+        {"PDF", OutputFormats::PDF}, {"BMP", OutputFormats::BMP},
+    };
+    for (const auto& [name, kind] : names) {
+        if (format.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return kind;
+    }
+    return OutputFormats::None;
+}
+
+QString FormatExtension(const QString& format)
+{
+    return format.left(3).toLower();
+}
+
+QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes)
+{
+    NewFile file = CreateNewFile(folder, name, extension);
+    if (file.fd < 0) return {};
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const QString error = QString::fromLocal8Bit(std::strerror(errno));
+            Discard(file);
+            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error));
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(file.fd) != 0) {
+        file.fd = -1;
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+        Discard(file);
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error));
+    }
+    return file.path;
+}
+
+void AttachIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
+{
+    BarcodeOutput::Support::AttachDocumentIcon(file, layer);
+}
+
+QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+                  const QString& format)
+{
+    try {
+        switch (FormatOf(format)) {
+        case OutputFormats::EPS: return WriteEPS(layer, folder, name);
+        case OutputFormats::PNG: return WritePNG(layer, folder, name);
+        case OutputFormats::TIFF: return WriteTIFF(layer, folder, name);
+        case OutputFormats::PDF: return WritePDF(layer, folder, name);
+        case OutputFormats::BMP: return WriteBMP(layer, folder, name);
+        case OutputFormats::None: return {};
+        }
+    } catch (const Platform::IOException&) {
+        // Counted as a file that is missing; the batch goes on.
+    }
+    return {};
+}
+
+QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    if (!layer) return {};
+    // Bytes as made: the settings block is ISO Latin-1, the rest ASCII.
+    const QByteArray document = BarcodeOutput::GeneratePostScript(layer, true);
+    if (document.isEmpty()) return {};
+    return Written(WriteNewFile(folder, name, QStringLiteral("eps"), document), layer);
+}
+
+QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    const QImage image = Artwork(layer);
+    if (image.isNull()) return {};
+    const QByteArray bytes = BarcodeOutput::PNG::Encoded(image);
+    if (bytes.isEmpty()) return {};
+    return Written(WriteNewFile(folder, name, QStringLiteral("png"), bytes), layer);
+}
+
+QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    const QImage image = Artwork(layer);
+    if (image.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!BarcodeOutput::Support::Flattened(image).save(&buffer, "BMP") || bytes.isEmpty()) return {};
+    return Written(WriteNewFile(folder, name, QStringLiteral("bmp"), bytes), layer);
+}
+
+QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    const QImage image = Artwork(layer);
+    if (image.isNull()) return {};
+    const std::int64_t dpi = PictureDPI(layer);
+    const QImage rgb = BarcodeOutput::Support::Flattened(image).convertToFormat(QImage::Format_RGB888);
+    NewFile file = CreateNewFile(folder, name, QStringLiteral("tif"));
+    if (file.fd < 0) return {};
+    // libtiff owns the descriptor from here and closes it.
+    TIFF* tiff = TIFFFdOpen(file.fd, QFile::encodeName(file.path).constData(), "w");
+    if (!tiff) {
+        Discard(file);
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+    }
+    file.fd = -1;
+    const bool written = WriteTIFFData(tiff, rgb, dpi) && TIFFFlush(tiff) == 1;
+    TIFFClose(tiff);
+    if (!written) {
+        Discard(file);
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+    }
+    return Written(file.path, layer);
+}
+
+QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!layer) return {};
+    QByteArray document = BarcodeOutput::GeneratePostScript(layer, false);
+    // A symbol with nothing to draw gives a document without a page.
+    if (!document.endsWith("showpage\n%%EOF\n")) return {};
+    return document;
+}
+
+QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    const QByteArray document = PDFSource(layer);
+    if (document.isEmpty()) return {};
+    const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
+    QTemporaryFile source(QDir(privateFolder).filePath(QStringLiteral("batch-XXXXXX.eps")));
+    if (!source.open() || source.write(document) != document.size() || !source.flush()) {
+        throw Platform::IOException(QStringLiteral("Cannot write the PostScript of a PDF."));
+    }
+    QTemporaryDir output(QDir(privateFolder).filePath(QStringLiteral("batch-pdf-XXXXXX")));
+    if (!output.isValid()) throw Platform::IOException(QStringLiteral("Cannot make a folder for a PDF."));
+    BarcodeOutput::PostScriptToPDF converter;
+    converter.InputFile = source.fileName();
+    converter.OutputFile = QDir(output.path()).filePath(QStringLiteral("barcode.pdf"));
+    bool converted = false;
+    try {
+        converted = converter.Convert();
+    } catch (const Platform::RuntimeException&) {
+        converted = false;
+    }
+    if (!converted) return {};
+    QFile pdf(converter.OutputFile);
+    if (!pdf.open(QIODevice::ReadOnly)) return {};
+    return Written(WriteNewFile(folder, name, QStringLiteral("pdf"), pdf.readAll()), layer);
+}
+
+} // namespace BarcodeVantrel

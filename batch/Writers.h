@@ -1,0 +1,60 @@
+#pragma once
+// The batch file writers: one file of an artwork layer per call, in the
+// output folder under the entry's name, never over a file that is there.
+// A file is made only once its content is ready, and created exclusively: a
+// name taken between the free-name test and the create makes the writer take
+// the next free name.
+//
+// The writers give the path they wrote, or empty text when they wrote
+// nothing: no free name, a format that is not one of the five, a DPI below 1
+// for the pictures, nothing to draw, a failed PDF conversion, or a file that
+// could not be written (its partial file removed). Other failures pass on.
+
+#include "batch/Naming.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class ArtisticLayer;
+
+namespace BarcodeVantrel {
+
+enum class OutputFormats { None, EPS, PNG, TIFF, PDF, BMP };
+
+// The format a name selects, ignoring letter case ("tiff" is TIFF).
+OutputFormats FormatOf(const QString& format);
+// The first three characters of the format name in lower case ("TIFF" gives "tif").
+QString FormatExtension(const QString& format);
+
+// Writes the bytes to a new file: the first free name for name and extension
+// in folder. Empty when no name is free; Platform::IOException when the file
+// cannot be created or written (nothing is left of it then).
+QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
+
+// The test the writers' free-name search uses: PathTaken unless replaced
+// (tests stand in a file that appears between the test and the create).
+void SetNameProbe(TakenTest probe);
+
+// Dispatches on the format; see above for what it gives.
+QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+                  const QString& format);
+
+// The EPS document with its settings block, as bytes.
+QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+// The artwork at the generator's DPI, with the DPI recorded. PNG keeps alpha
+// when the artwork is transparent and is written in the smallest colour form
+// that holds its pixels; BMP is flattened onto white.
+QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+// RGB, 8 bits per sample, uncompressed, resolution in dots per inch.
+QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+// The EPS document without its settings block, converted on its own.
+QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+
+// The EPS text a PDF is made from; empty when the artwork draws no page.
+QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer);
+// Gives a written file its document icon: the artwork drawn at 200 DPI.
+void AttachIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer);
+
+} // namespace BarcodeVantrel

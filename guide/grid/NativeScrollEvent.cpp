@@ -1,0 +1,55 @@
+#include "guide/grid/NativeScrollEvent.h"
+
+#include <QWheelEvent>
+
+namespace GuideGrid {
+
+namespace {
+
+std::optional<NativeScrollEvent>& Current()
+{
+    static std::optional<NativeScrollEvent> current;
+    return current;
+}
+
+} // namespace
+
+NativeScrollEvent NativeScrollEvent::FromWheelEvent(const QWheelEvent& event)
+{
+    NativeScrollEvent record;
+    record.hasPreciseScrollingDeltas = !event.pixelDelta().isNull();
+    record.scrollingDeltaY = event.pixelDelta().y();
+    record.deltaY = event.angleDelta().y() / 120.0;
+    return record;
+}
+
+std::optional<NativeScrollEvent> CurrentNativeEvent() { return Current(); }
+
+ScopedNativeEvent::ScopedNativeEvent(std::optional<NativeScrollEvent> event) : mPrevious(Current())
+{
+    Current() = event;
+}
+
+ScopedNativeEvent::~ScopedNativeEvent() { Current() = mPrevious; }
+
+} // namespace GuideGrid
+
+#include <cmath>
+
+namespace GuideGrid {
+
+long long WheelMovement(double frameworkDeltaY, long long lineStep)
+{
+    double d = frameworkDeltaY * double(lineStep);
+    if (const std::optional<NativeScrollEvent> event = CurrentNativeEvent();
+        event && event->type == NativeScrollEvent::ScrollWheelType) {
+        d = event->hasPreciseScrollingDeltas ? -event->scrollingDeltaY : -(event->deltaY * double(lineStep));
+    }
+    if (!std::isfinite(d) || d == 0) {
+        return 0;
+    }
+    const double size = std::ceil(std::fabs(d));
+    return static_cast<long long>(d < 0 ? -size : size);
+}
+
+} // namespace GuideGrid

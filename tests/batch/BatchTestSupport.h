@@ -1,0 +1,113 @@
+#pragma once
+// What the batch tests share: a folder of their own, icons kept out of the
+// user's cache, scripted dialogs, EAN-13 artwork, and readers for the files.
+
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "platform/Picture.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+namespace BatchTests {
+
+inline std::shared_ptr<ArtisticLayer> EAN13Layer(const QString& value, std::int64_t dpi = 300)
+{
+    auto symbol = std::make_shared<ZephralEAN13>();
+    symbol->SetValue(value);
+    symbol->SetDPI(dpi);
+    return std::make_shared<ArtisticLayer>(symbol);
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A TIFF read by libtiff itself, as 32-bit RGBA.
+inline QImage ReadTIFF(const QString& path)
+{
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff) return {};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    QImage image(int(width), int(height), QImage::Format_RGBA8888);
+    const bool read = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(image.bits()),
+                                                ORIENTATION_TOPLEFT, 0) == 1;
+    TIFFClose(tiff);
+    return read ? image : QImage();
+}
+
+// The text zxing-cpp reads from a picture file of any of the batch formats.
+inline QString DecodeFile(const QString& path)
+{
+    QImage image;
+    if (path.endsWith(".tif")) {
+        image = ReadTIFF(path);
+    } else if (path.endsWith(".pdf") || path.endsWith(".eps")) {
+        image = TestSupport::GhostscriptPicture(path, 300);
+    } else {
+        image = QImage(path);
+    }
+    if (image.isNull()) return QStringLiteral("<unreadable>");
+    return TestSupport::DecodeOne(TestSupport::OnWhite(image, 20)).text;
+}
+
+class BatchFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mCache = qgetenv("XDG_CACHE_HOME");
+        mRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        // The writers' private folder is this test's own.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+    void TearDown() override
+    {
+        if (mCache.isEmpty()) {
+            qunsetenv("XDG_CACHE_HOME");
+        } else {
+            qputenv("XDG_CACHE_HOME", mCache);
+        }
+        if (mRuntime.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", mRuntime);
+        }
+    }
+    // What is left in the writers' private folder.
+    QStringList PrivateFiles() const
+    {
+        QStringList left;
+        QDirIterator it(runtime.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) left << it.next();
+        return left;
+    }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+
+    QTemporaryDir dir;
+    QTemporaryDir cache;
+    QTemporaryDir runtime;
+    std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride dialogsInUse{dialogs};
+
+private:
+    QByteArray mCache;
+    QByteArray mRuntime;
+};
+
+} // namespace BatchTests

@@ -1,0 +1,296 @@
+// Batches run by the EAN-13 editor as the toolbar's batch button runs them.
+#include "BatchTestSupport.h"
+
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/Vantrel.h"
+#include "editor/EditorTestSupport.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "platform/Picture.h"
+#include "engine/ArtisticTextObject.h"
+#include "output/BarcodeOutput.h"
+#include "platform/DesktopApplications.h"
+#include "support/ReferenceValues.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTest>
+#include <QPointer>
+#include <QTimer>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+class NestedDialogs : public Platform::ScriptedDialogs {
+public:
+    std::function<void()> whileOpen;
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
+    {
+        const auto answer = ScriptedDialogs::ShowMessage(request, parent);
+        if (whileOpen) {
+            const auto action = std::move(whileOpen);
+            whileOpen = nullptr;
+            action();
+        }
+        QCoreApplication::processEvents();
+        return answer;
+    }
+};
+
+class EditorRunTest : public BatchFolderTest {
+protected:
+    void SetUp() override
+    {
+        BatchFolderTest::SetUp();
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        InstallWorkerFactory();
+        SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*, ValueList& result) {
+            ++prompts;
+            title = name;
+            takesAddOn = addOn;
+            for (const auto& row : rows) {
+                auto value = std::make_shared<VantrelValue>(row[0], row[1]);
+                if (row.size() > 2) value->SetMergeField("Lot", row[2]);
+                result.values.push_back(value);
+            }
+            result.namingScheme = "[barcode]-[add on]";
+            result.outputFormat = format;
+            return !result.values.empty();
+        });
+        Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
+            opened.push_back(path);
+            if (ended) ended->quit();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        if (editor) editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditorBatch::SetWorkerFactory(nullptr);
+        SetValuePrompt(nullptr);
+        Platform::DesktopApplications::SetDefaultOpener(nullptr);
+        BatchFolderTest::TearDown();
+    }
+    BarcodeEAN13Win* Open()
+    {
+        editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
+        editor->Show();
+        return editor;
+    }
+    // Presses the batch button and waits until the folder is opened at the run's end.
+    void RunBatch()
+    {
+        QEventLoop loop;
+        ended = &loop;
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        editor->VantrelStart();
+        if (opened.empty()) loop.exec();
+        ended = nullptr;
+    }
+
+    QTemporaryDir prefsDir;
+    EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
+    QPointer<BarcodeEAN13Win> editor;
+    std::vector<QStringList> rows;
+    QString format = "PNG";
+    int prompts = 0;
+    QString title;
+    bool takesAddOn = false;
+    std::vector<QString> opened;
+    QEventLoop* ended = nullptr;
+};
+
+TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
+{
+    rows = {{"590123412345", "12"}, {"400638133393", ""}, {"978020137962", "123456"}};
+    Open();
+    editor->EAN13()->SetValue("0000000000000");
+    dialogs->AnswerFile(dir.path());
+    RunBatch();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(title, "EAN-13");
+    EXPECT_TRUE(takesAddOn);
+    // Named from the values as typed; encoded with the check digit and the 2- or 5-digit add-on.
+    EXPECT_EQ(Files(), (QStringList{"400638133393.png", "590123412345-12.png", "978020137962-123456.png"}));
+    const QDir folder(dir.path());
+    EXPECT_EQ(DecodeFile(folder.filePath("590123412345-12.png")), TestSupport::WithCheck("590123412345") + " 12");
+    EXPECT_EQ(DecodeFile(folder.filePath("400638133393.png")), TestSupport::WithCheck("400638133393"));
+    EXPECT_EQ(DecodeFile(folder.filePath("978020137962-123456.png")), TestSupport::WithCheck("978020137962") + " 12345");
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+    EXPECT_EQ(editor->EAN13()->Value(), "0000000000000") << "the editor's own value is back";
+}
+
+TEST_F(EditorRunTest, EachFormatOfTheEditorDecodes)
+{
+    for (const char* fileFormat : {"EPS", "TIFF", "BMP", "PDF"}) {
+        SCOPED_TRACE(fileFormat);
+        format = fileFormat;
+        rows = {{"590123412345", ""}, {"400638133393", ""}};
+        opened.clear();
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        QTemporaryDir out;
+        dialogs->AnswerFile(out.path());
+        Open();
+        RunBatch();
+        const QString extension = QString(fileFormat).left(3).toLower();
+        const QDir folder(out.path());
+        EXPECT_EQ(DecodeFile(folder.filePath("590123412345." + extension)), TestSupport::WithCheck("590123412345"));
+        EXPECT_EQ(DecodeFile(folder.filePath("400638133393." + extension)), TestSupport::WithCheck("400638133393"));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(EditorRunTest, MergeFieldsReachTheTextAndLeaveItAfterwards)
+{
+    rows = {{"590123412345", "", "A-1"}, {"400638133393", "", "[[Lot]]"}};
+    Open();
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText("Lot [[lot]]");
+    editor->GetFinishing()->TextObjects().push_back(text);
+    dialogs->AnswerFile(dir.path());
+    RunBatch();
+    EXPECT_EQ(text->Text(), "Lot [[lot]]") << "the fields are taken back";
+    EXPECT_FALSE(text->MergeFields());
+    // Each file is the artwork drawn with the row's text typed in; a value
+    // holding a tag is put in as it is, not filled again.
+    const std::pair<const char*, const char*> expected[] = {{"590123412345", "Lot A-1"}, {"400638133393", "Lot [[Lot]]"}};
+    const QString kept = editor->EAN13()->Value();
+    for (const auto& [value, typed] : expected) {
+        text->SetText(typed);
+        editor->EAN13()->SetValue(TestSupport::WithCheck(value));
+        const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
+        const QImage written = QImage(QDir(dir.path()).filePath(QString(value) + ".png")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(written, drawn) << typed;
+    }
+    text->SetText("Lot other");
+    editor->EAN13()->SetValue(kept);
+    const QImage other = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(QImage(QDir(dir.path()).filePath("590123412345.png")).convertToFormat(QImage::Format_RGB32), other)
+        << "the text shows in the picture";
+}
+
+TEST_F(EditorRunTest, ClosingTheEditorUnderAMessageBoxOfTheRunIsSafe)
+{
+    auto nested = std::make_shared<NestedDialogs>();
+    Platform::DialogsOverride inUse(nested);
+    rows = {{"590123412345", ""}, {"400638133393", ""}};
+    Open();
+    QPointer<QWidget> progress;
+    nested->AnswerFile(dir.path());
+    // The completion message is open: the batch button is pressed once more,
+    // then the editor is closed under the box.
+    nested->whileOpen = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == "Generating barcodes\u2026") progress = w;
+        }
+        editor->VantrelStart();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    editor->VantrelStart();
+    // The box closes the editor, which ends the worker.
+    while (editor) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts, 1) << "no second run from inside the box";
+    EXPECT_EQ(nested->Messages().size(), 1u);
+    EXPECT_TRUE(opened.empty()) << "the closed editor's run opens nothing";
+    EXPECT_EQ(Files().size(), 2u);
+    EXPECT_FALSE(progress && progress->isVisible());
+}
+
+TEST_F(EditorRunTest, ClosingTheEditorMidRunClosesItsProgressWindow)
+{
+    for (int i = 0; i < 20; ++i) rows.push_back({TestSupport::WithCheck(QStringLiteral("59012341%1").arg(i, 4, 10, QChar('0'))), ""});
+    Open();
+    QPointer<QWidget> progress;
+    dialogs->AnswerFile(dir.path());
+    editor->VantrelStart();
+    // The editor closes as soon as the run shows its progress window.
+    while (editor && !progress) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == "Generating barcodes\u2026" && w->isVisible()) progress = w;
+        }
+    }
+    ASSERT_TRUE(progress);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor);
+    EXPECT_FALSE(progress && progress->isVisible());
+    EXPECT_LT(Files().size(), 20u);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheMergeValues)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    Open();
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText("Lot [[Lot]]");
+    editor->GetFinishing()->TextObjects().push_back(text);
+    QFile header(dir.filePath("header.txt"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write("Barcode Value\tAdd-On Value\tLot\n");
+    header.close();
+    QTemporaryDir out;
+    dialogs->AnswerFile(header.fileName());
+    dialogs->AnswerFile(out.path());
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"590123412345", "A-1"}, {"400638133393", "B 2"}, {"978020137962", "C3"}};
+    QString windowTitle;
+    QTimer::singleShot(0, editor, [&] {
+        BarcodeVantrelWindow* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible()) window = candidate;
+        }
+        ASSERT_NE(window, nullptr);
+        windowTitle = window->Title();
+        window->ImportButton()->Press();
+        // Each value typed: its cell, Tab over the add-on, then the merge cell.
+        for (const auto& [value, lot] : typed) {
+            window->NewButton()->Press();
+            auto* cell = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(cell, nullptr);
+            QTest::keyClicks(cell, value);
+            QTest::keyClick(cell, Qt::Key_Tab);
+            QTest::keyClick(window->List()->CellEditor(), Qt::Key_Tab);
+            auto* merge = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(merge, nullptr);
+            QTest::keyClicks(merge, lot);
+            QTest::keyClick(merge, Qt::Key_Return);
+        }
+        window->FormatMenu()->SetSelectedRowIndex(1);
+        window->GenerateButton()->Press();
+    });
+    QEventLoop loop;
+    ended = &loop;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    editor->VantrelStart();
+    if (opened.empty()) loop.exec();
+    ended = nullptr;
+    EXPECT_EQ(windowTitle, "Barcode Vantrel");
+    const QDir folder(out.path());
+    EXPECT_EQ(folder.entryList(QDir::Files),
+              (QStringList{"400638133393.png", "590123412345.png", "978020137962.png"}));
+    for (const auto& [value, lot] : typed) {
+        EXPECT_EQ(DecodeFile(folder.filePath(value + ".png")), TestSupport::WithCheck(value));
+        // The picture is the artwork drawn with the merge value typed into the text.
+        text->SetText("Lot " + lot);
+        editor->EAN13()->SetValue(TestSupport::WithCheck(value));
+        const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn) << lot.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+#include "BatchTestSupport.h"
+
+#include "batch/Vantrel.h"
+#include "controls/ProgressWindow.h"
+#include "platform/DesktopApplications.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+// A message box that runs the event loop inside the step, as a real one does,
+// and lets a test act while it is open.
+class NestedDialogs : public Platform::ScriptedDialogs {
+public:
+    std::function<void()> whileOpen;
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
+    {
+        const auto answer = ScriptedDialogs::ShowMessage(request, parent);
+        if (whileOpen) {
+            const auto action = std::move(whileOpen);
+            whileOpen = nullptr;
+            action();
+        }
+        QCoreApplication::processEvents();
+        return answer;
+    }
+};
+
+class VantrelTest : public BatchFolderTest {
+protected:
+    void SetUp() override
+    {
+        BatchFolderTest::SetUp();
+        Install();
+    }
+    // The prompt, the folder opener and the step record for the current worker.
+    void Install()
+    {
+        SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
+                              ValueList& result) {
+            ++prompts;
+            promptArguments = QStringList{name, addOn ? "add-on" : "", elementStrings ? "element strings" : ""};
+            promptParent = parent;
+            if (values.empty()) return false;
+            for (const auto& [barcode, addOnValue] : values) {
+                result.values.push_back(std::make_shared<VantrelValue>(barcode, addOnValue));
+            }
+            result.namingScheme = scheme;
+            result.outputFormat = format;
+            return true;
+        });
+        Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
+            opened.push_back(path);
+            return true;
+        });
+        vantrel->StepHandled = [this](const Step& step) {
+            QString text = step.name;
+            if (const auto* entry = std::get_if<std::shared_ptr<VantrelValue>>(&step.payload)) {
+                text += ' ' + (*entry)->Barcode();
+            } else if (const bool* flag = std::get_if<bool>(&step.payload)) {
+                text += *flag ? " failed" : " ok";
+            } else if (const QString* message = std::get_if<QString>(&step.payload)) {
+                text += ' ' + *message;
+            }
+            steps << text;
+            if (vantrel->Progress()) progress = vantrel->Progress();
+            // The bar as the user last saw it; a closed window reads 0.
+            if (progress && !progress->Canceled()) lastBar = progress->Value();
+            if (step.name == "Barcode" && cancelAfter > 0 && requested.size() == cancelAfter) {
+                progress->CancelButton()->Press();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        vantrel.reset();
+        SetValuePrompt(nullptr);
+        Platform::DesktopApplications::SetDefaultOpener(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BatchFolderTest::TearDown();
+    }
+
+    void Values(int count)
+    {
+        values.clear();
+        for (int i = 1; i <= count; ++i) values.emplace_back(QStringLiteral("V%1").arg(i), QString());
+    }
+    // Runs Go with the folder dialog answered, and waits for the thread's end.
+    void GoAndWait(Platform::DesktopWindow* parent = nullptr)
+    {
+        dialogs->AnswerFile(dir.path());
+        vantrel->Go("EAN-13", true, false, parent);
+        WaitForEnd();
+    }
+    void WaitForEnd()
+    {
+        QEventLoop loop;
+        QObject::connect(vantrel.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (vantrel->isRunning()) loop.exec();
+        ASSERT_FALSE(vantrel->isRunning()) << "the run did not end";
+        QCoreApplication::processEvents();
+    }
+    // A handler that records the names it is asked for and answers from answers
+    // (true once they run out).
+    void Handle(std::vector<bool> answers = {})
+    {
+        vantrel->BarcodeRequested = [this, answers](Vantrel&, const QString& folder, const QString& name,
+                                                    const QString& fileFormat, const VantrelValue&) {
+            EXPECT_EQ(folder, vantrel->OutputFolderPath());
+            EXPECT_EQ(fileFormat, format);
+            requested << name;
+            if (onRequest) onRequest(int(requested.size()));
+            const std::size_t i = requested.size() - 1;
+            return i < answers.size() ? answers[i] : true;
+        };
+    }
+
+    std::shared_ptr<Vantrel> vantrel = std::make_shared<Vantrel>();
+    std::vector<std::pair<QString, QString>> values;
+    QString scheme = "[barcode]-[add on]";
+    QString format = "PNG";
+    int prompts = 0;
+    QStringList promptArguments;
+    Platform::DesktopWindow* promptParent = nullptr;
+    QStringList steps;
+    QStringList requested;
+    std::vector<QString> opened;
+    std::function<void(int)> onRequest;
+    QPointer<ProgressWindow::ProgressWindow> progress;
+    std::int64_t lastBar = -1;
+    int cancelAfter = 0;
+};
+
+const QString kDone = "Message Barcode Vantrel\n\nAll barcodes have been generated.";
+
+TEST_F(VantrelTest, StepsOfARunByHowItEnds)
+{
+    struct Case {
+        const char* what;
+        int entries;
+        bool handler;
+        std::vector<bool> answers;
+        int cancelAfter; // the Cancel button pressed after this many requests; 0 for never
+        QStringList steps;
+        std::int64_t bar;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"one entry", 1, true, {}, 0, {"Start", "Barcode V1", "Stop ok", kDone, "OpenOutput"}, 1, 0},
+        {"three entries", 3, true, {}, 0,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok", kDone, "OpenOutput"}, 3, 0},
+        {"no handler", 3, false, {}, 0, {"Start", "Barcode V1", "Stop failed"}, 1, 2},
+        {"third of five fails", 5, true, {true, true, false}, 0,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop failed"}, 3, 2},
+        {"cancel after the second of five", 5, true, {}, 2,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok"}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vantrel = std::make_shared<Vantrel>();
+        Install();
+        steps.clear();
+        requested.clear();
+        opened.clear();
+        lastBar = -1;
+        cancelAfter = c.cancelAfter;
+        Values(c.entries);
+        const std::size_t messages = dialogs->Messages().size();
+        std::vector<QString> events;
+        vantrel->Started = [&](Vantrel&) { events.push_back(vantrel->Progress() ? "Started with a window" : "Started"); };
+        vantrel->Stopped = [&](Vantrel&, bool failed) {
+            events.push_back(QString(failed ? "Stopped failed" : "Stopped ok") + (vantrel->Progress() ? " with a window" : ""));
+        };
+        if (c.handler) Handle(c.answers);
+        auto* parent = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+        parent->Show();
+        GoAndWait(parent);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(lastBar, c.bar);
+        EXPECT_EQ(vantrel->EntriesLeft(), c.left);
+        const bool complete = c.steps.size() == qsizetype(c.entries) + 4;
+        EXPECT_EQ(dialogs->Messages().size() - messages, complete ? 1u : 0u);
+        EXPECT_EQ(opened, complete ? std::vector<QString>{QFileInfo(dir.path()).absoluteFilePath()} : std::vector<QString>{});
+        const bool failed = c.steps.back() == "Stop failed";
+        EXPECT_EQ(events, (std::vector<QString>{"Started", failed ? "Stopped failed" : "Stopped ok"}));
+        EXPECT_EQ(vantrel->Canceled(), c.cancelAfter > 0);
+        EXPECT_FALSE(progress) << "the progress window is closed and gone";
+        EXPECT_EQ(promptParent, parent);
+        EXPECT_EQ(promptArguments, (QStringList{"EAN-13", "add-on", ""}));
+        cancelAfter = 0;
+        parent->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(VantrelTest, TheProgressWindowCountsTheEntriesOverItsParent)
+{
+    Values(4);
+    Handle();
+    auto* parent = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    parent->Show();
+    std::vector<std::int64_t> bar;
+    onRequest = [&](int) {
+        ASSERT_TRUE(progress);
+        bar.push_back(progress->Value());
+        EXPECT_EQ(progress->MaximumValue(), 4);
+        EXPECT_EQ(progress->Title(), "Generating barcodes\u2026");
+        EXPECT_EQ(progress->parentWidget(), parent);
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+    };
+    GoAndWait(parent);
+    EXPECT_EQ(bar, (std::vector<std::int64_t>{0, 1, 2, 3})) << "it moves after each request";
+    parent->close();
+}
+
+TEST_F(VantrelTest, NamesFollowTheSchemeAndMissingFilesAreCounted)
+{
+    values = {{"5555510000", "12"}, {"A/B", ""}, {"5555510000", "12"}, {"777", "1"}};
+    const auto layer = EAN13Layer("4006381333931");
+    vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                    const VantrelValue& entry) {
+        requested << name;
+        // The third file cannot be made: a format outside the five.
+        sender.WriteFile(layer, folder, name, requested.size() == 3 ? "JPEG" : fmt);
+        return true;
+    };
+    GoAndWait();
+    EXPECT_EQ(requested, (QStringList{"5555510000-12", "A/B", "5555510000-12", "777-1"}));
+    EXPECT_EQ(Files(), (QStringList{"5555510000-12.png", "777-1.png", "AB.png"}));
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps[steps.size() - 2],
+              "Message Barcode Vantrel\n\n3 of 4 barcodes have been generated; 1 file could not be written.");
+    EXPECT_EQ(Vantrel::CompletionMessage(10, 3),
+              "Barcode Vantrel\n\n7 of 10 barcodes have been generated; 3 files could not be written.");
+}
+
+TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)
+{
+    for (const bool insideTheStep : {false, true}) {
+        SCOPED_TRACE(insideTheStep ? "from inside a step" : "between steps");
+        vantrel = std::make_shared<Vantrel>();
+        Install();
+        requested.clear();
+        steps.clear();
+        Values(5);
+        Handle();
+        qint64 stopTook = -1;
+        const auto stop = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            vantrel->Stop();
+            stopTook = timer.elapsed();
+        };
+        onRequest = [&](int n) {
+            if (n != 2) return;
+            if (insideTheStep) {
+                stop();
+            } else {
+                QTimer::singleShot(0, vantrel.get(), stop);
+            }
+        };
+        dialogs->AnswerFile(dir.path());
+        vantrel->Go("EAN-13", true, false, nullptr);
+        QEventLoop loop;
+        QObject::connect(vantrel.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (vantrel->isRunning()) loop.exec();
+        QCoreApplication::processEvents();
+        EXPECT_GE(stopTook, 0);
+        EXPECT_LT(stopTook, 200);
+        EXPECT_FALSE(vantrel->isRunning());
+        EXPECT_EQ(requested.size(), 2) << "no request after the stop";
+        EXPECT_FALSE(steps.contains("Stop ok"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(progress) << "the stopped run's progress window is gone";
+        EXPECT_FALSE(vantrel->StateRunning());
+    }
+}
+
+TEST_F(VantrelTest, GoInsideAStepStartsNoSecondRun)
+{
+    auto nested = std::make_shared<NestedDialogs>();
+    Platform::DialogsOverride inUse(nested);
+    Values(2);
+    Handle();
+    nested->AnswerFile(dir.path());
+    nested->AnswerFile(dir.path());
+    // The completion message box is open: the batch command is pressed again.
+    nested->whileOpen = [&] { vantrel->Go("EAN-13", true, false, nullptr); };
+    vantrel->Go("EAN-13", true, false, nullptr);
+    WaitForEnd();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(requested, (QStringList{"V1", "V2"}));
+    EXPECT_EQ(opened.size(), 1u) << "the first run ends as usual";
+}
+
+TEST_F(VantrelTest, PromptsAndWhatTheWorkerKeeps)
+{
+    // The value list cancelled: no folder dialog, no thread, nothing kept.
+    Values(0);
+    vantrel->Go("UPC-A", true, false, nullptr);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(dialogs->FileDialogs().empty());
+    EXPECT_FALSE(vantrel->isRunning());
+    EXPECT_EQ(vantrel->EntriesLeft(), 0u);
+    EXPECT_EQ(vantrel->NamingScheme(), "");
+    EXPECT_EQ(vantrel->OutputFormat(), "");
+
+    // The folder dialog cancelled: the entries and choices stay until the next Go.
+    Values(3);
+    scheme = "[barcode] [add on]";
+    format = "TIFF";
+    vantrel->Go("UPC-A", true, false, nullptr);
+    ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs->FileDialogs()[0].Kind, Platform::FileDialogRequest::Kinds::SelectFolder);
+    EXPECT_FALSE(vantrel->isRunning());
+    EXPECT_EQ(vantrel->EntriesLeft(), 3u);
+    EXPECT_EQ(vantrel->NamingScheme(), "[barcode] [add on]");
+    EXPECT_EQ(vantrel->OutputFormat(), "TIFF");
+    EXPECT_EQ(vantrel->OutputFolderPath(), "");
+
+    // A later cancelled value list drops them, but keeps the last confirmed choices.
+    Values(0);
+    vantrel->Go("UPC-A", true, false, nullptr);
+    EXPECT_EQ(vantrel->EntriesLeft(), 0u);
+    EXPECT_EQ(vantrel->NamingScheme(), "[barcode] [add on]");
+
+    // A folder that does not exist yet is made and used.
+    Values(1);
+    Handle();
+    const QString made = dir.filePath("new/folder");
+    dialogs->AnswerFile(made);
+    vantrel->Go("UPC-A", true, false, nullptr);
+    WaitForEnd();
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_EQ(vantrel->OutputFolderPath(), QFileInfo(made).absoluteFilePath());
+}
+
+TEST_F(VantrelTest, EachGoStartsFromAClearWorker)
+{
+    // After a cancel, the next run is not cancelled at its first entry.
+    Values(3);
+    Handle();
+    cancelAfter = 1;
+    GoAndWait();
+    EXPECT_TRUE(vantrel->Canceled());
+    EXPECT_EQ(vantrel->EntriesLeft(), 1u);
+    cancelAfter = 0;
+    requested.clear();
+    GoAndWait();
+    EXPECT_FALSE(vantrel->Canceled());
+    EXPECT_EQ(requested, (QStringList{"V1", "V2", "V3"}));
+
+    // After a failure, its entries left over are dropped before the value list opens.
+    requested.clear();
+    Handle({false});
+    GoAndWait();
+    EXPECT_EQ(vantrel->EntriesLeft(), 2u);
+    std::size_t leftWhenPrompted = 99;
+    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, ValueList&) {
+        leftWhenPrompted = vantrel->EntriesLeft();
+        return false;
+    });
+    vantrel->Go("EAN-13", true, false, nullptr);
+    EXPECT_EQ(leftWhenPrompted, 0u);
+}
+
+TEST_F(VantrelTest, EntriesAreCopiesWithTablesOfTheirOwn)
+{
+    VantrelValue source(" 123 ", "");
+    EXPECT_EQ(source.Barcode(), " 123 ");
+    EXPECT_TRUE(source.MergeFields());
+    EXPECT_TRUE(source.MergeFields()->empty());
+    source.SetMergeField("Lot", "A");
+    source.SetMergeField("Size", "");
+    source.SetMergeField("Lot", "B");
+    EXPECT_EQ(*source.MergeFields(), (VantrelValue::MergeFieldTable{{"Lot", "B"}, {"Size", ""}}));
+    const auto clone = source.Clone();
+    EXPECT_EQ(clone->Barcode(), " 123 ");
+    EXPECT_EQ(*clone->MergeFields(), *source.MergeFields());
+    EXPECT_NE(clone->MergeFields(), source.MergeFields());
+    clone->SetMergeField("New", "x");
+    source.SetMergeField("Other", "y");
+    EXPECT_EQ(clone->MergeFields()->size(), 3u);
+    EXPECT_EQ(source.MergeFields()->size(), 3u);
+    EXPECT_EQ(clone->MergeFields()->back().first, "New");
+    EXPECT_EQ(source.MergeFields()->back().first, "Other");
+}
+
+} // namespace

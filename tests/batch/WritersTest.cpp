@@ -1,0 +1,248 @@
+#include "BatchTestSupport.h"
+
+#include "app/App.h"
+#include "batch/PDFBatch.h"
+#include "batch/Writers.h"
+#include "editor/EditorTestSupport.h"
+#include "editors/RegisterEditors.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "engine/BarcodeSettings.h"
+#include "output/BarcodeOutput.h"
+#include "output/PostScriptToPDF.h"
+#include "support/ReferenceValues.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+class BatchWritersTest : public BatchFolderTest {};
+
+TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
+{
+    struct Case {
+        const char* format;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"PNG", "5555510000.png"}, {"BMP", "5555510000.bmp"}, {"TIFF", "5555510000.tif"},
+        {"EPS", "5555510000.eps"}, {"PDF", "5555510000.pdf"}, {"eps", "5555510000 2.eps"},
+        {"tiff", "5555510000 2.tif"},
+    };
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    for (const Case& c : cases) {
+        if (QString(c.format).compare("PDF", Qt::CaseInsensitive) == 0 && !BarcodeOutput::PostScriptToPDF::Available()) {
+            continue;
+        }
+        const QString written = WriteFile(layer, dir.path(), "5555510000", c.format);
+        EXPECT_EQ(written, QDir(dir.path()).filePath(c.file)) << c.format;
+        EXPECT_EQ(DecodeFile(written), value) << c.format;
+        EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(written))) << c.format << ": its icon";
+    }
+}
+
+TEST_F(BatchWritersTest, AFormatOutsideTheFiveWritesNothing)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    for (const char* format : {"JPEG", "", "GIF", "EP"}) {
+        EXPECT_EQ(WriteFile(layer, dir.path(), "x", format), QString()) << format;
+    }
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(FormatExtension("TIFF"), "tif");
+    EXPECT_EQ(FormatExtension("JPEG"), "jpe");
+    EXPECT_EQ(FormatExtension("EP"), "ep");
+}
+
+TEST_F(BatchWritersTest, TIFFFieldsAsTiffinfoReadsThem)
+{
+    const auto layer = EAN13Layer("4006381333931", 300);
+    const QString written = WriteTIFF(layer, dir.path(), "fields");
+    ASSERT_FALSE(written.isEmpty());
+    QProcess tiffinfo;
+    tiffinfo.start("tiffinfo", {written});
+    ASSERT_TRUE(tiffinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(tiffinfo.readAllStandardOutput());
+    const QImage picture = layer->GeneratePicture()->Image();
+    for (const QString& line : {QStringLiteral("Image Width: %1 Image Length: %2").arg(picture.width()).arg(picture.height()),
+                                QStringLiteral("Resolution: 300, 300 pixels/inch"), QStringLiteral("Bits/Sample: 8"),
+                                QStringLiteral("Samples/Pixel: 3"), QStringLiteral("Photometric Interpretation: RGB color"),
+                                QStringLiteral("Compression Scheme: None")}) {
+        EXPECT_TRUE(info.contains(line)) << line.toStdString() << "\n" << info.toStdString();
+    }
+}
+
+TEST_F(BatchWritersTest, PNGKeepsAlphaOnlyForTransparentArtworkAndRecordsTheDPI)
+{
+    struct Case {
+        bool transparent;
+        int bitDepth;
+        int colourType; // PNG IHDR: 0 gray, 6 RGBA
+    };
+    for (const Case c : {Case{false, 1, 0}, Case{true, 8, 6}}) {
+        const auto layer = EAN13Layer("4006381333931", 600);
+        layer->GetBase()->SetTransparent(c.transparent);
+        const QString written = WritePNG(layer, dir.path(), "depth");
+        const QByteArray bytes = ReadBytes(written);
+        ASSERT_GT(bytes.size(), 26);
+        EXPECT_EQ(int(quint8(bytes[24])), c.bitDepth) << c.transparent;
+        EXPECT_EQ(int(quint8(bytes[25])), c.colourType) << c.transparent;
+        const QImage image(written);
+        EXPECT_EQ(image.dotsPerMeterX(), 23622) << "600 dpi";
+        EXPECT_EQ(DecodeFile(written), "4006381333931");
+    }
+}
+
+TEST_F(BatchWritersTest, EPSIsTheDocumentsBytesWithLineFeedsAndOpensAgainInTheEditor)
+{
+    const QString value = TestSupport::WithCheck("590123412345");
+    const auto layer = EAN13Layer(value);
+    const QString written = WriteEPS(layer, dir.path(), "doc");
+    const QByteArray bytes = ReadBytes(written);
+    EXPECT_TRUE(bytes.startsWith("%!PS-Adobe-3.0 EPSF-3.0\n"));
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_TRUE(bytes.contains("\n%SETTINGS\n"));
+    EXPECT_EQ(bytes, BarcodeOutput::GeneratePostScript(layer, true)) << "written as made, byte for byte";
+    EXPECT_EQ(DecodeFile(written), value);
+
+    QTemporaryDir prefsDir;
+    EditorTests::TestPreferences prefs(prefsDir.filePath("prefs.json"));
+    Editors::RegisterBuiltInEditorWindows();
+    App app;
+    QPointer<Platform::DesktopWindow> window = app.OpenEditor(written);
+    ASSERT_TRUE(window);
+    auto* editor = dynamic_cast<BarcodeEAN13Win*>(window.data());
+    ASSERT_NE(editor, nullptr);
+    if (!editor->IsOpen()) editor->Show();
+    EXPECT_EQ(editor->EAN13()->Value(), value);
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(BatchWritersTest, APDFCarriesNoSettingsAndGhostscriptReadsIt)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    const auto layer = EAN13Layer("4006381333931");
+    EXPECT_FALSE(PDFSource(layer).contains("%SETTINGS"));
+    const QString written = WritePDF(layer, dir.path(), "doc");
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(ReadBytes(written).startsWith("%PDF-"));
+    EXPECT_EQ(DecodeFile(written), "4006381333931");
+    EXPECT_EQ(PrivateFiles(), QStringList()) << "the temporary PostScript is gone";
+}
+
+TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    const QStringList values = {TestSupport::WithCheck("400638133393"), TestSupport::WithCheck("590123412345"),
+                                TestSupport::WithCheck("978020137962")};
+    PDFBatch batch;
+    const auto layer = EAN13Layer(values[0]);
+    for (const QString& value : values) {
+        std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(value);
+        ASSERT_TRUE(batch.Add(layer, dir.path(), "same"));
+    }
+    // A picture in the way of the second name: the PDFs number past it.
+    QFile other(dir.filePath("same 2.pdf"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("keep");
+    other.close();
+    const PDFBatch::Outcome outcome = batch.Flush();
+    EXPECT_EQ(outcome.missing, 0);
+    ASSERT_EQ(outcome.written.size(), 3u);
+    const QStringList names = {"same.pdf", "same 3.pdf", "same 4.pdf"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(QFileInfo(outcome.written[i]).fileName(), names[i]);
+        EXPECT_EQ(DecodeFile(outcome.written[i]), values[i]) << i;
+        EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i])));
+    }
+    EXPECT_EQ(ReadBytes(dir.filePath("same 2.pdf")), "keep");
+    EXPECT_EQ(PrivateFiles(), QStringList()) << "the PostScript of the group is gone";
+    const QStringList arguments = PDFBatch::GroupArguments("/t/page-%05d.pdf", {"/t/a.eps", "/t/b.eps"});
+    EXPECT_EQ(arguments.mid(arguments.size() - 3),
+              (QStringList{"-sOutputFile=/t/page-%05d.pdf", "/t/a.eps", "/t/b.eps"}));
+    EXPECT_TRUE(arguments.contains("-dSAFER"));
+}
+
+TEST_F(BatchWritersTest, ADPIBelowOneWritesNoPictureButTheDocuments)
+{
+    const auto layer = EAN13Layer("4006381333931", 0);
+    for (const char* format : {"PNG", "BMP", "TIFF"}) {
+        EXPECT_EQ(WriteFile(layer, dir.path(), "zero", format), QString()) << format;
+    }
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "EPS").isEmpty());
+    if (BarcodeOutput::PostScriptToPDF::Available()) {
+        EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "PDF").isEmpty());
+    }
+}
+
+TEST_F(BatchWritersTest, AnExistingFileIsNeverTouched)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    const QDir folder(dir.path());
+    for (const char* format : {"PNG", "BMP", "TIFF", "EPS"}) {
+        const QString extension = FormatExtension(format);
+        QFile old(folder.filePath("X." + extension));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        EXPECT_EQ(WriteFile(layer, dir.path(), "X", format), folder.filePath("X 2." + extension)) << format;
+        EXPECT_EQ(ReadBytes(folder.filePath("X." + extension)), "old") << format;
+    }
+    // A link at the name is taken too: nothing is written through it.
+    ASSERT_TRUE(QFile::link(folder.filePath("elsewhere.png"), folder.filePath("L.png")));
+    EXPECT_EQ(WriteFile(layer, dir.path(), "L", "PNG"), folder.filePath("L 2.png"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("elsewhere.png")));
+}
+
+TEST_F(BatchWritersTest, AFileThatAppearsAfterTheFreeNameTestIsKeptAndTheNextNameTaken)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    const QDir folder(dir.path());
+    for (const char* format : {"PNG", "TIFF", "EPS"}) {
+        const QString extension = FormatExtension(format);
+        const QString plain = folder.filePath("R." + extension);
+        // The first test finds the name free; the file is there when the writer creates it.
+        bool first = true;
+        SetNameProbe([&](const QString& path) {
+            if (path == plain && first) {
+                first = false;
+                QFile racer(path);
+                EXPECT_TRUE(racer.open(QIODevice::WriteOnly));
+                racer.write("racer");
+                return false;
+            }
+            return PathTaken(path);
+        });
+        const QString written = WriteFile(layer, dir.path(), "R", format);
+        SetNameProbe(nullptr);
+        EXPECT_EQ(written, folder.filePath("R 2." + extension)) << format;
+        EXPECT_EQ(ReadBytes(plain), "racer") << format;
+        EXPECT_EQ(DecodeFile(written), "4006381333931") << format;
+    }
+}
+
+TEST_F(BatchWritersTest, AFolderThatCannotBeWrittenGivesNoFileAndLeavesNothing)
+{
+    if (::geteuid() == 0) {
+        // Root writes into a read-only folder; a missing folder stands in.
+        const auto layer = EAN13Layer("4006381333931");
+        EXPECT_EQ(WriteFile(layer, dir.filePath("gone"), "x", "PNG"), QString());
+        return;
+    }
+    const auto layer = EAN13Layer("4006381333931");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    for (const char* format : {"PNG", "TIFF", "EPS", "BMP"}) {
+        EXPECT_EQ(WriteFile(layer, dir.path(), "x", format), QString()) << format;
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+} // namespace
