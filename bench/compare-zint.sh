@@ -98,3 +98,15 @@ compare "QR Code 1000 chars PNG" --settings "$work/qr.txt" --out "$work/t-qr.png
   -b 58 --scale 4.5 -d "$qr_text" -o "$work/z-qr.png"
 compare "Data Matrix 500 chars PNG" --settings "$work/dm.txt" --out "$work/t-dm.png" -- \
   -b 71 --scale 4.5 -d "$dm_text" -o "$work/z-dm.png"
+
+# Qt's own start-up (Core and Gui loaded, the offscreen GUI application made),
+# beside zint's EAN-13 PNG: the share of every run above that no drawing code sets.
+startup="$build/bench/startup/bench_qt_startup"
+if [ -x "$startup" ]; then
+  "$startup" 2>/dev/null
+  s=$(mean_us "$startup")
+  z=$(mean_us "$zint_bin" -b 13 -d 4006381333931 --scale 2 -o "$work/z-ean13.png")
+  sm=$(peak_kb "$startup")
+  awk -v s="$s" -v z="$z" -v sm="$sm" \
+    'BEGIN { printf "%-28s %12.2f %12.2f %7.1fx %12.1f\n", "Qt start-up alone", s / 1000, z / 1000, s / z, sm / 1024 }'
+fi

@@ -24,6 +24,16 @@ void ZephralColorPicker::SetValue(const std::shared_ptr<const ZephralColor>& col
 
 void ZephralColorPicker::Paint(Platform::Graphics& g, const QRect&)
 {
+    if (!isEnabled()) {
+        // Disabled: the colour washed halfway to white in a grey frame.
+        const Platform::ColorValue c = mColor->ColorValue();
+        const auto wash = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 255 + 1) / 2); };
+        ZephralColorWell::Draw(g,
+                               Platform::MakeColorValue(wash(Platform::ColorRed(c)), wash(Platform::ColorGreen(c)),
+                                                        wash(Platform::ColorBlue(c))),
+                               Platform::MakeColorValue(160, 160, 160));
+        return;
+    }
     ZephralColorWell::Draw(g, mColor->ColorValue(), Platform::MakeColorValue(0, 0, 0));
 }
 

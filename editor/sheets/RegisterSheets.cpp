@@ -3,6 +3,7 @@
 #include "editor/EditorToolbar.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
+#include "editor/sheets/BarcodeTextWin.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -28,6 +29,10 @@ void RegisterSettingsSheets()
 {
     EditorToolbar::SetSheetOpener(QStringLiteral("ColorButton"), &ShowSheet<BarcodeColorWin>);
     EditorToolbar::SetSheetOpener(QStringLiteral("FinishingButton"), &ShowSheet<BarcodeFinishingWin>);
+    EditorToolbar::SetSheetOpener(QStringLiteral("TextButton"),
+                                  [](const std::shared_ptr<ArtisticLayer>& layer, SymbologyEditorWindow& editor) {
+                                      BarcodeTextWin::ShowModal(layer, &editor);
+                                  });
 }
 
 } // namespace EditorSheets

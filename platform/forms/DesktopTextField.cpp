@@ -15,6 +15,8 @@ QString ValidationMaskPattern(const QString& mask)
             pattern += QLatin1String("\\d?");
         } else if (c == QLatin1Char('0')) {
             pattern += QLatin1String("\\d");
+        } else if (c == QLatin1Char('C')) {
+            pattern += QLatin1String(".?");
         } else {
             pattern += QRegularExpression::escape(QString(c));
         }

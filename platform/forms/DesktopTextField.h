@@ -1,6 +1,7 @@
 #pragma once
 // One-line text field. A validation mask limits what the user types ("#", "9"
-// a digit, "0" a required digit, any other character itself); code may set any
+// a digit, "0" a required digit, "C" any one character or none, any other
+// character itself); code may set any
 // text. TextChanged is raised for changes by code as for the user's; FocusLost
 // when the field loses the keyboard focus.
 

@@ -1,0 +1,271 @@
+#include "editor/sheets/BarcodeTextWin.h"
+
+#include "editor/fonts/FontSelectorWindow.h"
+#include "editor/sheets/TextSheetTags.h"
+#include "engine/ArtisticTextObject.h"
+#include "engine/BarcodeBase.h"
+#include "engine/ZephralFont.h"
+#include "platform/Errors.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+
+using namespace Platform;
+
+namespace {
+
+// The installed fonts the menu offers by name, each found by its PostScript name.
+struct NamedFont {
+    const char* Row;
+    const char* PostScriptName;
+};
+constexpr NamedFont kNamedFonts[] = {
+    {"Arial", "ArialMT"},
+    {"Courier", "Courier"},
+    {"Helvetica", "Helvetica"},
+    {"Times", "Times-Roman"},
+};
+
+// Menu rows by index: 0 "Automatic", 1 "OCR-B", 2 "OCR-A", then the named
+// fonts by their tags, and "Custom…" last.
+constexpr std::int64_t kAutomaticRow = 0;
+constexpr std::int64_t kOCRBRow = 1;
+constexpr std::int64_t kOCRARow = 2;
+
+} // namespace
+
+BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing)
+    : SymbologySettingsWindow(std::move(finishing))
+{
+}
+
+BarcodeTextWin::~BarcodeTextWin() = default;
+
+void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, DesktopWindow* parent)
+{
+    if (!layer) {
+        return;
+    }
+    auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->DesktopWindow::ShowModal(parent);
+}
+
+std::shared_ptr<BarcodeBase> BarcodeTextWin::Encoder() const
+{
+    return Finishing() ? Finishing()->GetBase() : nullptr;
+}
+
+void BarcodeTextWin::SheetOpening()
+{
+    if (const std::shared_ptr<BarcodeBase> encoder = Encoder()) {
+        ShowHumanReadableTextBox()->SetValue(encoder->HumanReadable());
+        LoadHumanReadable();
+        AutomaticPostScriptKerningBox()->SetValue(encoder->TextMetricKerning());
+        DesktopListBox* list = CustomList();
+        for (const std::shared_ptr<ArtisticTextObject>& object : Finishing()->TextObjects()) {
+            if (!object) {
+                continue;
+            }
+            list->AddRow(QStringList{PlacementText(object->Side(), object->Justification()), object->Text()});
+            list->SetRowTagAt(list->LastAddedRowIndex(), TextSheetTags::LineTag(object->Clone()));
+        }
+        if (encoder->Is2D()) {
+            ShowHumanReadableTextBox()->SetValue(false);
+            ShowHumanReadableTextBox()->SetEnabled(false);
+            HumanReadableFontMenu()->SetSelectedRowIndex(kAutomaticRow);
+            HumanReadableFontMenu()->SetEnabled(false);
+        }
+    }
+    mDoNotUpdatePreview = false;
+    UpdatePreview();
+}
+
+void BarcodeTextWin::HumanReadableFontMenu_Opening()
+{
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    menu->AddSeparator();
+    bool named = false;
+    for (const NamedFont& entry : kNamedFonts) {
+        try {
+            const ZephralFont::Ptr font =
+                ZephralFont::FontWithPostScriptName(QString::fromLatin1(entry.PostScriptName));
+            menu->AddRow(QString::fromLatin1(entry.Row), TextSheetTags::FontTag(font));
+            named = true;
+        } catch (const InvalidArgumentException&) {
+            // Not installed here: left out.
+        }
+    }
+    // With none of the named fonts the two separators would stand together.
+    if (named) {
+        menu->AddSeparator();
+    }
+    menu->AddRow(QStringLiteral("Custom\u2026"));
+}
+
+void BarcodeTextWin::LoadHumanReadable()
+{
+    const std::shared_ptr<BarcodeBase> encoder = Encoder();
+    if (!encoder) {
+        return;
+    }
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    switch (encoder->TextFontAutomaticOption()) {
+    case 1:
+        menu->SetSelectedRowIndex(kAutomaticRow);
+        return;
+    case 3:
+        menu->SetSelectedRowIndex(kOCRBRow);
+        return;
+    case 2:
+        menu->SetSelectedRowIndex(kOCRARow);
+        return;
+    default:
+        break;
+    }
+    const ZephralFont::Ptr font = encoder->TextFont();
+    if (!font) {
+        menu->SetSelectedRowIndex(kAutomaticRow);
+        return;
+    }
+    if (encoder->TextSizeAutomatic()) {
+        for (std::int64_t row = 3; row < menu->LastRowIndex(); ++row) {
+            const ZephralFont::Ptr rowFont = TextSheetTags::FontOf(menu->RowTagAt(row));
+            if (rowFont && QString::compare(rowFont->PostScriptName(), font->PostScriptName(), Qt::CaseInsensitive) == 0) {
+                menu->SetSelectedRowIndex(row);
+                return;
+            }
+        }
+    }
+    menu->SetSelectedRowIndex(menu->LastRowIndex());
+    mHumanFont = font;
+    mHumanFontSize = encoder->TextSize();
+}
+
+void BarcodeTextWin::UpdateObject()
+{
+    const std::shared_ptr<BarcodeBase> encoder = Encoder();
+    if (!encoder) {
+        return;
+    }
+    encoder->SetHumanReadable(ShowHumanReadableTextBox()->Value());
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    const std::int64_t row = menu->SelectedRowIndex();
+    if (row < 1) {
+        encoder->SetTextFontAutomaticOption(1);
+        encoder->SetTextSizeAutomatic(true);
+    } else if (row == kOCRBRow) {
+        encoder->SetTextFontAutomaticOption(3);
+        encoder->SetTextSizeAutomatic(true);
+    } else if (row == kOCRARow) {
+        encoder->SetTextFontAutomaticOption(2);
+        encoder->SetTextSizeAutomatic(true);
+    } else if (const ZephralFont::Ptr font = TextSheetTags::FontOf(menu->RowTagAt(row))) {
+        encoder->SetTextFontAutomaticOption(0);
+        encoder->SetTextFont(font);
+        encoder->SetTextSizeAutomatic(true);
+    } else {
+        encoder->SetTextFontAutomaticOption(0);
+        encoder->SetTextFont(mHumanFont);
+        encoder->SetTextSizeAutomatic(false);
+        encoder->SetTextSize(mHumanFontSize);
+    }
+    encoder->SetTextMetricKerning(AutomaticPostScriptKerningBox()->Value());
+    ArtisticLayer::TextObjectList& objects = Finishing()->TextObjects();
+    objects.clear();
+    DesktopListBox* list = CustomList();
+    for (std::int64_t r = 0; r < list->RowCount(); ++r) {
+        if (std::shared_ptr<ArtisticTextObject> object = TextSheetTags::LineOf(list->RowTagAt(r))) {
+            objects.push_back(std::move(object));
+        }
+    }
+}
+
+void BarcodeTextWin::KeepValues()
+{
+    const std::shared_ptr<BarcodeBase> encoder = Encoder();
+    mKept.humanReadable = encoder->HumanReadable();
+    mKept.textFont = encoder->TextFont();
+    mKept.textFontAutomaticOption = encoder->TextFontAutomaticOption();
+    mKept.textSize = encoder->TextSize();
+    mKept.textSizeAutomatic = encoder->TextSizeAutomatic();
+    mKept.textMetricKerning = encoder->TextMetricKerning();
+    mKept.textObjects = Finishing()->TextObjects();
+}
+
+void BarcodeTextWin::RestoreValues()
+{
+    // The font and size go back as they read; with the option and the
+    // automatic flag after them every getter reads as before.
+    const std::shared_ptr<BarcodeBase> encoder = Encoder();
+    encoder->SetHumanReadable(mKept.humanReadable);
+    encoder->SetTextFont(std::move(mKept.textFont));
+    encoder->SetTextFontAutomaticOption(mKept.textFontAutomaticOption);
+    encoder->SetTextSize(mKept.textSize);
+    encoder->SetTextSizeAutomatic(mKept.textSizeAutomatic);
+    encoder->SetTextMetricKerning(mKept.textMetricKerning);
+    Finishing()->TextObjects() = std::move(mKept.textObjects);
+    mKept.textObjects.clear();
+}
+
+void BarcodeTextWin::UpdatePreview()
+{
+    if (mDoNotUpdatePreview || !Encoder()) {
+        return;
+    }
+    PreviewControls();
+}
+
+void BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged()
+{
+    UpdatePreview();
+}
+
+void BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged()
+{
+    UpdatePreview();
+}
+
+void BarcodeTextWin::HumanReadableFontMenu_SelectionChanged()
+{
+    DesktopPopupMenu* menu = HumanReadableFontMenu();
+    FontBtn()->SetEnabled(menu->SelectedRowIndex() == menu->LastRowIndex());
+    UpdatePreview();
+}
+
+void BarcodeTextWin::FontBtn_Pressed()
+{
+    if (FontSelectorWindow::Prompt(mHumanFont, mHumanFontSize)) {
+        UpdatePreview();
+    }
+}
+
+void BarcodeTextWin::ResetBtn_Pressed()
+{
+    const BarcodeBase defaults;
+    mDoNotUpdatePreview = true;
+    ShowHumanReadableTextBox()->SetValue(defaults.HumanReadable());
+    HumanReadableFontMenu()->SetSelectedRowIndex(kAutomaticRow);
+    AutomaticPostScriptKerningBox()->SetValue(defaults.TextMetricKerning());
+    CustomList()->RemoveAllRows();
+    mDoNotUpdatePreview = false;
+    UpdatePreview();
+}
+
+void BarcodeTextWin::OKBtn_Pressed()
+{
+    // A typed text still waiting for its delay goes in first.
+    if (CustomTextUpdateDelay()->RunMode() != Timer::RunModes::Off) {
+        CustomTextUpdateDelay()->SetRunMode(Timer::RunModes::Off);
+        CustomTextUpdate();
+    }
+    UpdateObject();
+    Close();
+}
+
+void BarcodeTextWin::CancelBtn_Pressed()
+{
+    Close();
+}

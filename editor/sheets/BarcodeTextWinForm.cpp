@@ -1,0 +1,291 @@
+#include "editor/sheets/BarcodeTextWin.h"
+
+#include "controls/DesktopIconLabel.h"
+#include "editor/color/ZephralColorPicker.h"
+#include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/SheetControls.h"
+#include "platform/Timer.h"
+#include "platform/forms/ControlLookup.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopTextField.h"
+#include "platform/forms/DesktopUpDownArrows.h"
+
+#include <QHeaderView>
+
+using namespace Platform;
+using namespace SheetControls;
+
+namespace {
+
+DesktopCheckBox* CheckBox(const char* name, const QString& caption, const char* font, int left, int top, int width,
+                          int height, int tab)
+{
+    auto* box = Placed(new DesktopCheckBox, name, left, top, width, height, tab);
+    box->SetCaption(caption);
+    box->SetFontName(QString::fromLatin1(font));
+    box->SetBold(true);
+    box->SetValue(false);
+    return box;
+}
+
+DesktopButton* Button(const char* name, const QString& caption, const char* font, bool bold, int left, int top,
+                      int width, int tab)
+{
+    auto* button = Placed(new DesktopButton, name, left, top, width, 20, tab);
+    button->SetCaption(caption);
+    button->SetFontName(QString::fromLatin1(font));
+    button->SetBold(bold);
+    return button;
+}
+
+DesktopPopupMenu* Menu(const char* name, const QStringList& rows, int left, int top, int width, int tab)
+{
+    auto* menu = Placed(new DesktopPopupMenu, name, left, top, width, 20, tab);
+    menu->SetFontName(QStringLiteral("System"));
+    menu->AddRows(rows);
+    menu->SetSelectedRowIndex(0);
+    return menu;
+}
+
+// A member of the custom-text caption array.
+DesktopLabel* CustomCaption(std::int64_t index, const QString& text, int left, int top, int width, int tab)
+{
+    DesktopLabel* label = Caption("CustomLabel", text, left, top, width, 16, tab);
+    label->SetIndex(index);
+    label->SetEnabled(false);
+    return label;
+}
+
+const QString kSelectFont = QStringLiteral("Select Font\u2026");
+
+} // namespace
+
+ZephralPreview::ZephralPreview* BarcodeTextWin::NewPreview()
+{
+    return new ZephralPreview::ZephralPreviewSettings;
+}
+
+void BarcodeTextWin::CreateControls()
+{
+    ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
+    CreateControls0();
+    CreateControls1();
+    ApplyTabOrder(this);
+}
+
+void BarcodeTextWin::CreateControls0()
+{
+    // The swatch stays off until a line is selected: a colour picked with no
+    // line would be lost.
+    auto* color = Placed(new ZephralColorPicker, "CustomColor", 299, 552, 84, 28, 32);
+    color->SetAllowFocus(false);
+    color->SetEnabled(false);
+    AddControl(color);
+    connect(color, &ZephralColorPicker::ColorChanged, this, &BarcodeTextWin::CustomColor_ColorChanged);
+
+    auto* show = CheckBox("ShowHumanReadableTextBox", QStringLiteral("Show Human Readable Text"), "SmallSystem", 52,
+                          60, 190, 20, 2);
+    AddControl(show);
+    connect(show, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged);
+
+    AddControl(Caption("StaticText17", QStringLiteral("Human Readable Font"), 52, 92, 150, 16, 3));
+
+    auto* fontMenu = Menu("HumanReadableFontMenu", {QStringLiteral("Automatic"), QStringLiteral("OCR-B"),
+                                                    QStringLiteral("OCR-A")},
+                          52, 111, 170, 4);
+    AddControl(fontMenu);
+    connect(fontMenu, &DesktopPopupMenu::Opening, this, &BarcodeTextWin::HumanReadableFontMenu_Opening);
+    connect(fontMenu, &DesktopPopupMenu::SelectionChanged, this,
+            &BarcodeTextWin::HumanReadableFontMenu_SelectionChanged);
+
+    auto* fontButton = Button("FontBtn", kSelectFont, "System", false, 234, 111, 115, 5);
+    fontButton->SetEnabled(false);
+    AddControl(fontButton);
+    connect(fontButton, &DesktopButton::Pressed, this, &BarcodeTextWin::FontBtn_Pressed);
+
+    AddControl(Placed(new DesktopSeparator, "Separator1", 20, 274, 377, 4, 9));
+
+    auto* list = Placed(new DesktopListBox, "CustomList", 52, 330, 283, 89, 11);
+    list->SetFontName(QStringLiteral("System"));
+    list->SetColumnCount(2);
+    list->SetHasHeader(true);
+    list->SetHeaderAt(0, QStringLiteral("Placement"));
+    list->SetHeaderAt(1, QStringLiteral("Text"));
+    list->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    list->header()->resizeSection(0, 90);
+    list->header()->setStretchLastSection(true);
+    list->header()->setSectionsMovable(false);
+    list->SetDefaultRowHeight(18);
+    list->SetHasBorder(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->SetRowSelectionType(DesktopListBox::RowSelectionTypes::Single);
+    AddControl(list);
+    connect(list, &DesktopListBox::SelectionChanged, this, &BarcodeTextWin::CustomList_SelectionChanged);
+
+    auto* newButton = Button("CustomNewBtn", QStringLiteral("New"), "SmallSystem", true, 347, 330, 50, 12);
+    AddControl(newButton);
+    connect(newButton, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomNewBtn_Pressed);
+    auto* deleteButton = Button("CustomDeleteBtn", QStringLiteral("Delete"), "SmallSystem", true, 347, 362, 50, 13);
+    deleteButton->SetEnabled(false);
+    AddControl(deleteButton);
+    connect(deleteButton, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomDeleteBtn_Pressed);
+
+    AddControl(CustomCaption(0, QStringLiteral("Text"), 52, 431, 100, 14));
+    auto* text = Placed(new DesktopTextField, "CustomTextField", 52, 449, 218, 22, 16);
+    text->SetFontName(QStringLiteral("System"));
+    text->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
+    text->SetTextColor(ColorGroup(QColor(Qt::black)));
+    text->SetHasBorder(true);
+    text->SetEnabled(false);
+    AddControl(text);
+    connect(text, &DesktopTextField::FocusLost, this, &BarcodeTextWin::CustomTextField_FocusLost);
+    connect(text, &DesktopTextField::TextChanged, this, &BarcodeTextWin::CustomTextField_TextChanged);
+
+    AddControl(CustomCaption(1, QStringLiteral("Font"), 282, 431, 100, 15));
+    auto* customFont = Button("CustomFontBtn", kSelectFont, "System", false, 282, 449, 115, 17);
+    customFont->SetEnabled(false);
+    AddControl(customFont);
+    connect(customFont, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomFontBtn_Pressed);
+
+    AddControl(CustomCaption(2, QStringLiteral("Side"), 52, 483, 100, 18));
+    auto* side = Menu("CustomSideMenu", {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"),
+                                         QStringLiteral("Right")},
+                      52, 502, 105, 20);
+    side->SetEnabled(false);
+    AddControl(side);
+    connect(side, &DesktopPopupMenu::SelectionChanged, this, &BarcodeTextWin::CustomSideMenu_SelectionChanged);
+
+    AddControl(CustomCaption(3, QStringLiteral("Justification"), 169, 483, 100, 19));
+    auto* justification = Menu("CustomJustificationMenu",
+                               {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, 169, 502,
+                               115, 21);
+    justification->SetEnabled(false);
+    AddControl(justification);
+    connect(justification, &DesktopPopupMenu::SelectionChanged, this,
+            &BarcodeTextWin::CustomJustificationMenu_SelectionChanged);
+
+    auto* flip = CheckBox("CustomFlipBox", QStringLiteral("Flip"), "System", 299, 502, 50, 20, 22);
+    flip->SetEnabled(false);
+    AddControl(flip);
+    connect(flip, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::CustomFlipBox_ValueChanged);
+
+    AddControl(CustomCaption(4, QStringLiteral("Offset"), 52, 534, 85, 23));
+    auto* offset = NumberField("OffsetField", QStringLiteral("99.999"), QString(), 52, 552, 55, 22, 26);
+    offset->SetFontName(QStringLiteral("System"));
+    offset->SetEnabled(false);
+    AddControl(offset);
+    connect(offset, &DesktopTextField::TextChanged, this, &BarcodeTextWin::OffsetField_TextChanged);
+    auto* offsetArrows = Placed(new DesktopUpDownArrows, "OffsetArrows", 113, 552, 13, 23, 27);
+    offsetArrows->SetEnabled(false);
+    AddControl(offsetArrows);
+    connect(offsetArrows, &DesktopUpDownArrows::UpPressed, this, &BarcodeTextWin::OffsetArrows_UpPressed);
+    connect(offsetArrows, &DesktopUpDownArrows::DownPressed, this, &BarcodeTextWin::OffsetArrows_DownPressed);
+    auto* offsetUnit = UnitLabel("OffsetUnitLabel", QStringLiteral("mm"), 132, 552, 25, 20, 28);
+    offsetUnit->SetEnabled(false);
+    AddControl(offsetUnit);
+
+    AddControl(CustomCaption(5, QStringLiteral("Position Adjustment"), 169, 534, 120, 24));
+    auto* position = NumberField("PositionField", QStringLiteral("C99.999"), QString(), 169, 552, 65, 22, 29);
+    position->SetFontName(QStringLiteral("System"));
+    position->SetEnabled(false);
+    AddControl(position);
+    connect(position, &DesktopTextField::TextChanged, this, &BarcodeTextWin::PositionField_TextChanged);
+    auto* positionArrows = Placed(new DesktopUpDownArrows, "PositionArrows", 240, 552, 13, 23, 30);
+    positionArrows->SetEnabled(false);
+    AddControl(positionArrows);
+    connect(positionArrows, &DesktopUpDownArrows::UpPressed, this, &BarcodeTextWin::PositionArrows_UpPressed);
+    connect(positionArrows, &DesktopUpDownArrows::DownPressed, this, &BarcodeTextWin::PositionArrows_DownPressed);
+    auto* positionUnit = UnitLabel("PositionUnitLabel", QStringLiteral("mm"), 259, 552, 25, 20, 31);
+    positionUnit->SetEnabled(false);
+    AddControl(positionUnit);
+
+    ZephralPreview::ZephralPreview* preview = NewPreview();
+    PlacePreview(preview, 417, 0, 401, 648, 0);
+    AddControl(preview);
+
+    const Buttons buttons = MakeButtons(20, 241, 325, 608, 33);
+    AddControl(buttons.reset);
+    AddControl(buttons.cancel);
+    AddControl(buttons.ok);
+    connect(buttons.reset, &DesktopButton::Pressed, this, &BarcodeTextWin::ResetBtn_Pressed);
+    connect(buttons.cancel, &DesktopButton::Pressed, this, &BarcodeTextWin::CancelBtn_Pressed);
+    connect(buttons.ok, &DesktopButton::Pressed, this, &BarcodeTextWin::OKBtn_Pressed);
+}
+
+void BarcodeTextWin::CreateControls1()
+{
+    auto* delay = new Timer;
+    delay->SetName(QStringLiteral("CustomTextUpdateDelay"));
+    delay->SetPeriod(50);
+    delay->SetRunMode(Timer::RunModes::Off);
+    delay->SetEnabled(true);
+    AddControl(delay);
+    connect(delay, &Timer::Action, this, &BarcodeTextWin::CustomTextUpdateDelay_Action);
+
+    AddControl(Note("StaticText1",
+                    QStringLiteral("Automatic, OCR-B, and OCR-A use built-in fonts. If a built-in font is used, EPS "
+                                   "output will not require external fonts. Built-in fonts are highly recommended."),
+                    52, 143, 345, 50, 6));
+    AddControl(CustomCaption(6, QStringLiteral("Color"), 299, 534, 84, 25));
+
+    auto* kerning = CheckBox("AutomaticPostScriptKerningBox", QStringLiteral("Automatic PostScript Kerning"),
+                             "SmallSystem", 52, 198, 297, 20, 7);
+    AddControl(kerning);
+    connect(kerning, &DesktopCheckBox::ValueChanged, this,
+            &BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged);
+
+    AddControl(Note("Label1",
+                    QStringLiteral("Enable to use metric kerning information when positioning text in EPS and PDF "
+                                   "output."),
+                    52, 222, 345, 40, 8));
+    AddControl(SectionHeader("DesktopIconLabel1", QStringLiteral("Human Readable Text"),
+                             QStringLiteral("Symbology_SettingsHuman_Readable_Text"), false, 20, 20, 200, 28, 1));
+    AddControl(SectionHeader("DesktopIconLabel2", QStringLiteral("Custom Additional Text"),
+                             QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 20, 290, 200,
+                             28, 10));
+}
+
+#define TESSALY_CONTROL(Type, Name) \
+    Type* BarcodeTextWin::Name() const { return ControlByName<Type>(*this, QStringLiteral(#Name)); }
+TESSALY_CONTROL(ZephralColorPicker, CustomColor)
+TESSALY_CONTROL(DesktopCheckBox, ShowHumanReadableTextBox)
+TESSALY_CONTROL(DesktopLabel, StaticText17)
+TESSALY_CONTROL(DesktopPopupMenu, HumanReadableFontMenu)
+TESSALY_CONTROL(DesktopButton, FontBtn)
+TESSALY_CONTROL(DesktopSeparator, Separator1)
+TESSALY_CONTROL(DesktopListBox, CustomList)
+TESSALY_CONTROL(DesktopButton, CustomNewBtn)
+TESSALY_CONTROL(DesktopButton, CustomDeleteBtn)
+TESSALY_CONTROL(DesktopTextField, CustomTextField)
+TESSALY_CONTROL(DesktopButton, CustomFontBtn)
+TESSALY_CONTROL(DesktopPopupMenu, CustomSideMenu)
+TESSALY_CONTROL(DesktopPopupMenu, CustomJustificationMenu)
+TESSALY_CONTROL(DesktopCheckBox, CustomFlipBox)
+TESSALY_CONTROL(DesktopTextField, OffsetField)
+TESSALY_CONTROL(DesktopUpDownArrows, OffsetArrows)
+TESSALY_CONTROL(DesktopLabel, OffsetUnitLabel)
+TESSALY_CONTROL(DesktopTextField, PositionField)
+TESSALY_CONTROL(DesktopUpDownArrows, PositionArrows)
+TESSALY_CONTROL(DesktopLabel, PositionUnitLabel)
+TESSALY_CONTROL(ZephralPreview::ZephralPreview, Preview)
+TESSALY_CONTROL(DesktopButton, ResetBtn)
+TESSALY_CONTROL(DesktopButton, CancelBtn)
+TESSALY_CONTROL(DesktopButton, OKBtn)
+TESSALY_CONTROL(Timer, CustomTextUpdateDelay)
+TESSALY_CONTROL(DesktopLabel, StaticText1)
+TESSALY_CONTROL(DesktopCheckBox, AutomaticPostScriptKerningBox)
+TESSALY_CONTROL(DesktopLabel, Label1)
+TESSALY_CONTROL(DesktopIconLabel::DesktopIconLabel, DesktopIconLabel1)
+TESSALY_CONTROL(DesktopIconLabel::DesktopIconLabel, DesktopIconLabel2)
+#undef TESSALY_CONTROL
+
+DesktopLabel* BarcodeTextWin::CustomLabel(std::int64_t index) const
+{
+    return Control<DesktopLabel>(QStringLiteral("CustomLabel"), index);
+}
