@@ -13,6 +13,7 @@
 #include "platform/forms/DesktopRectangle.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,10 +56,120 @@ QRectF BoundsFromControl(const Platform::DesktopControl& control)
 
 void BoundsToControl(const QRectF& r, Platform::DesktopControl& control)
 {
+    const QRect target(int(std::trunc(r.left())), int(std::trunc(r.top())), int(std::trunc(r.width())),
+                       int(std::trunc(r.height())));
+    if (control.Widget()->geometry() == target) {
+        return;
+    }
     control.SetBounds(static_cast<std::int64_t>(std::trunc(r.left())), static_cast<std::int64_t>(std::trunc(r.top())),
                       static_cast<std::int64_t>(std::trunc(r.width())),
                       static_cast<std::int64_t>(std::trunc(r.height())));
 }
+
+// Text heights measured before, by font and resolution, wrap width and text:
+// every tile lays out the same few texts several times, and every guide opened
+// again lays out the same texts once more.
+struct MeasureKey {
+    QString font;
+    double width;
+    QString text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.width, k.text); }
+
+class Measurer {
+public:
+    explicit Measurer(Platform::Picture& picture)
+        : mPicture(picture),
+          mFont(picture.Graphics().Font().key() + QChar(0x1F) + QString::number(picture.VerticalResolution()))
+    {
+    }
+    Platform::Picture& Picture() const { return mPicture; }
+    // TextHeightWithPadding of a text wrapped at the width.
+    double Text(const QString& text, double width) const
+    {
+        static QHash<MeasureKey, double> cache;
+        const MeasureKey key{mFont, width, text};
+        if (const auto it = cache.constFind(key); it != cache.constEnd()) {
+            return *it;
+        }
+        const double height = SymbologyTile::TextHeightWithPadding(mPicture.Graphics(), text, width);
+        if (cache.size() > 50000) {
+            cache.clear();
+        }
+        cache.insert(key, height);
+        return height;
+    }
+    // TextHeightWithPadding of one line.
+    double Line() const
+    {
+        static QHash<QString, double> cache;
+        if (const auto it = cache.constFind(mFont); it != cache.constEnd()) {
+            return *it;
+        }
+        const double height = SymbologyTile::TextHeightWithPadding(mPicture.Graphics());
+        cache.insert(mFont, height);
+        return height;
+    }
+
+private:
+    Platform::Picture& mPicture;
+    QString mFont;
+};
+
+// A measuring picture per label font and screen resolution, made once: the
+// layout measures with it as with a new one.
+const Measurer& LabelMeasurer(const Platform::DesktopLabel& label)
+{
+    struct Kept {
+        std::shared_ptr<Platform::Picture> picture;
+        std::shared_ptr<Measurer> measurer;
+    };
+    static QHash<QString, Kept> kept;
+    const QString key = label.font().key() + QChar(0x1F) + QString::number(label.logicalDpiY());
+    Kept& entry = kept[key];
+    if (!entry.measurer) {
+        entry.picture = SymbologyTile::PictureForLabelCalculations(label);
+        entry.measurer = std::make_shared<Measurer>(*entry.picture);
+    }
+    return *entry.measurer;
+}
+
+// The sample fitted into a preview area, kept by picture object and area size
+// while the picture lives: tiles of the same record, in this guide or the next,
+// share one pair of bitmaps.
+struct RepresentationKey {
+    const Platform::Picture* picture;
+    int width, height;
+    bool operator==(const RepresentationKey&) const = default;
+};
+
+size_t qHash(const RepresentationKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(k.picture), k.width, k.height);
+}
+
+struct KeptRepresentations {
+    std::weak_ptr<Platform::Picture> picture;
+    std::shared_ptr<SymbologyTile::PreviewRepresentations> representations;
+};
+
+QHash<RepresentationKey, KeptRepresentations>& RepresentationCache()
+{
+    static QHash<RepresentationKey, KeptRepresentations> cache;
+    return cache;
+}
+
+// The tile fits its texts itself, by whole words, and shows them in the
+// labels' own fonts: a label never shrinks its font to make a text fit.
+class TileLabel : public Platform::DesktopLabel {
+public:
+    using DesktopLabel::DesktopLabel;
+
+protected:
+    int TextOverflow(const QFont&) const override { return 0; }
+};
 
 bool IsWordCharacter(QChar c)
 {
@@ -66,7 +177,40 @@ bool IsWordCharacter(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
+// The text when it fits the size, else its longest fitting word prefix closed
+// with an ellipsis, else the empty text.
+QString Truncate(const Measurer& measure, const QString& text, const QSizeF& size)
+{
+    try {
+        const double w = size.width();
+        const double h = size.height();
+        const auto height = [&](const QString& x) { return std::ceil(measure.Text(x, w)); };
+        if (height(text) <= h) {
+            return text;
+        }
+        QStringList words = text.split(QLatin1Char(' '));
+        words.removeLast();
+        while (!words.isEmpty()) {
+            QString c = words.join(QLatin1Char(' '));
+            while (!c.isEmpty() && !IsWordCharacter(c.back())) {
+                c.chop(1);
+            }
+            if (!c.isEmpty()) {
+                c += QChar(0x2026);
+                if (height(c) <= h) {
+                    return c;
+                }
+            }
+            words.removeLast();
+        }
+        return QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 } // namespace
+
 
 // ---------------------------------------------------------------------------
 // Construction, texts and cloning
@@ -120,7 +264,7 @@ void SymbologyTile::CreateControls()
     place(preview, kPreviewCanvas, 20, 20, 195, 80, false);
 
     auto label = [&](const QString& name, int top, int height, double size, bool bold, int transparency) {
-        auto* l = new Platform::DesktopLabel(this);
+        auto* l = new TileLabel(this);
         l->SetFontName(QStringLiteral("System"));
         l->SetFontSize(size);
         l->SetBold(bold);
@@ -192,11 +336,19 @@ std::optional<QDateTime> SymbologyTile::LastAccess() const
 
 void SymbologyTile::PropertiesToControls()
 {
-    TitleLabel()->SetText(mTitle);
+    const auto setText = [](Platform::DesktopLabel* label, const QString& text) {
+        if (label->Text() != text) {
+            label->SetText(text);
+        }
+    };
+    setText(TitleLabel(), mTitle);
     Platform::DesktopLabel* alternates = AlternateNamesLabel();
-    alternates->SetText(AlternateNamesTruncated());
-    alternates->SetVisible(!alternates->Text().isEmpty() && alternates->Height() > 0);
-    DescriptionLabel()->SetText(DescriptionTruncated());
+    setText(alternates, AlternateNamesTruncated());
+    const bool shown = !alternates->Text().isEmpty() && alternates->Height() > 0;
+    if (alternates->Visible() != shown) {
+        alternates->SetVisible(shown);
+    }
+    setText(DescriptionLabel(), DescriptionTruncated());
 }
 
 void SymbologyTile::Box_Opening()
@@ -297,29 +449,7 @@ double SymbologyTile::TextHeightWithPadding(Platform::Graphics& g, const QString
 QString SymbologyTile::TruncateTextForSize(Platform::Picture& picture, const QString& text, const QSizeF& size) const
 {
     try {
-        Platform::Graphics& g = picture.Graphics();
-        const double w = size.width();
-        const double h = size.height();
-        const auto height = [&](const QString& x) { return std::ceil(TextHeightWithPadding(g, x, w)); };
-        if (height(text) <= h) {
-            return text;
-        }
-        QStringList words = text.split(QLatin1Char(' '));
-        words.removeLast();
-        while (!words.isEmpty()) {
-            QString c = words.join(QLatin1Char(' '));
-            while (!c.isEmpty() && !IsWordCharacter(c.back())) {
-                c.chop(1);
-            }
-            if (!c.isEmpty()) {
-                c += QChar(0x2026);
-                if (height(c) <= h) {
-                    return c;
-                }
-            }
-            words.removeLast();
-        }
-        return QString();
+        return Truncate(Measurer(picture), text, size);
     } catch (const std::exception&) {
         return QString();
     }
@@ -346,32 +476,32 @@ void SymbologyTile::BoundsCalculate(bool wholeDescription)
     try {
         BoundsFromControls();
         {
-            auto p = PictureForLabelCalculations(*TitleLabel());
+            const Measurer& m = LabelMeasurer(*TitleLabel());
             QRectF& t = *mBoundsTitle;
-            t.setHeight(std::max(20.0, std::ceil(TextHeightWithPadding(p->Graphics(), mTitle, t.width()))));
+            t.setHeight(std::max(20.0, std::ceil(m.Text(mTitle, t.width()))));
         }
         {
-            auto p = PictureForLabelCalculations(*AlternateNamesLabel());
+            const Measurer& m = LabelMeasurer(*AlternateNamesLabel());
             QRectF& a = *mBoundsAlternateNames;
             a.moveTop(mBoundsTitle->bottom());
-            a.setHeight(std::max(20.0, std::ceil(TextHeightWithPadding(p->Graphics()))));
+            a.setHeight(std::max(20.0, std::ceil(m.Line())));
             if (!mAlternateNames.isEmpty()) {
-                mAlternateNamesTruncated = TruncateTextForSize(*p, mAlternateNames, a.size());
+                mAlternateNamesTruncated = Truncate(m, mAlternateNames, a.size());
             } else {
                 a.setHeight(0);
             }
         }
         mBoundsSeparator->moveTop(mBoundsAlternateNames->bottom() + 6);
         {
-            auto p = PictureForLabelCalculations(*DescriptionLabel());
+            const Measurer& m = LabelMeasurer(*DescriptionLabel());
             QRectF& d = *mBoundsDescription;
             d.moveTop(mBoundsSeparator->bottom() + 6);
             QString t = mDescription;
             if (!wholeDescription) {
                 const double room = std::max(0.0, double(Height() - 21) - d.top());
-                t = TruncateTextForSize(*p, mDescription, QSizeF(d.width(), room));
+                t = Truncate(m, mDescription, QSizeF(d.width(), room));
             }
-            d.setHeight(std::max(20.0, std::ceil(TextHeightWithPadding(p->Graphics(), t, d.width()))));
+            d.setHeight(std::max(20.0, std::ceil(m.Text(t, d.width()))));
             mDescriptionTruncated = t;
         }
     } catch (const std::exception&) {
@@ -433,6 +563,7 @@ void SymbologyTile::SetScaleFactorOverride(std::optional<double> scale)
 void SymbologyTile::UpdateScale()
 {
     const double s = ScaleFactor();
+    mShownScale = s;
     Platform::DesktopRectangle* box = Box();
     box->SetWidth(static_cast<std::int64_t>(std::floor(std::floor(s * double(Width())) / s)));
     box->SetHeight(static_cast<std::int64_t>(std::floor(std::floor(s * double(Height() - 1)) / s)));
@@ -443,6 +574,25 @@ void SymbologyTile::Event_ScaleFactorChanged()
 {
     UpdateScale();
     emit ScaleFactorChanged();
+}
+
+void SymbologyTile::setVisible(bool visible)
+{
+    if (!parentWidget()) {
+        return;
+    }
+    DesktopContainer::setVisible(visible);
+}
+
+bool SymbologyTile::event(QEvent* event)
+{
+    const bool handled = DesktopContainer::event(event);
+    // A move to a screen of another pixel density.
+    if (event->type() == QEvent::ScreenChangeInternal && !mScaleOverride && IsOpen() &&
+        devicePixelRatioF() != mShownScale) {
+        Event_ScaleFactorChanged();
+    }
+    return handled;
 }
 
 void SymbologyTile::resizeEvent(QResizeEvent* event)
@@ -487,6 +637,12 @@ void SymbologyTile::ComputePreviewRepresentations()
         const double s = std::min(wc / wp, hc / hp);
         const int w = std::max(1, int(std::lround(wp * s)));
         const int h = std::max(1, int(std::lround(hp * s)));
+        const RepresentationKey key{mPreview.get(), int(wc), int(hc)};
+        auto& cache = RepresentationCache();
+        if (const auto it = cache.constFind(key); it != cache.constEnd() && it->picture.lock() == mPreview) {
+            mRepresentations = it->representations;
+            return;
+        }
         auto set = std::make_shared<PreviewRepresentations>();
         set->width = w;
         set->height = h;
@@ -500,6 +656,10 @@ void SymbologyTile::ComputePreviewRepresentations()
             painter.drawImage(QRectF(0, 0, k * w, k * h), mPreview->Image(), QRectF(0, 0, wp, hp));
             set->bitmaps.push_back(std::move(bitmap));
         }
+        for (auto it = cache.begin(); it != cache.end();) {
+            it = it->picture.expired() ? cache.erase(it) : std::next(it);
+        }
+        cache.insert(key, {mPreview, set});
         mRepresentations = std::move(set);
     } catch (const std::exception&) {
         // The bitmaps of the preview before stay.

@@ -120,6 +120,9 @@ public:
     std::optional<Platform::ColorGroup> SeparatorDrawingColor() const { return mSeparatorDrawingColor; }
     void SetSeparatorDrawingColor(const std::optional<Platform::ColorGroup>& color);
     void AppearanceChanged() override;
+    // A tile is never a window of its own: shown before it is embedded, it only
+    // keeps its visibility for the container that embeds it.
+    void setVisible(bool visible) override;
     static Platform::ColorGroup controlAccentColor();
     static Platform::ColorGroup controlBackgroundColor();
     static Platform::ColorGroup labelColor();
@@ -144,6 +147,7 @@ signals:
 
 protected:
     void RaiseOpening() override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -182,5 +186,6 @@ private:
     std::shared_ptr<Zephral::Symbology> mSymbology;
     std::int64_t mPopularity = 0;
     std::optional<double> mScaleOverride;
+    double mShownScale = 0;
     bool mPressTracking = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QCollator>
+#include <QScopedValueRollback>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -361,7 +362,11 @@ void SymbologyTileGridContents::LayoutGrid()
         tile->SetBounds(left, top, w, h);
         ++placed;
     }
-    SetHeight(BodyHeight());
+    {
+        // The height the layout gives itself needs no second layout.
+        const QScopedValueRollback<bool> settingHeight(mSettingOwnHeight, true);
+        SetHeight(BodyHeight());
+    }
     emit UpdateScrollbar();
 }
 
@@ -398,7 +403,9 @@ void SymbologyTileGridContents::paintEvent(QPaintEvent*)
 void SymbologyTileGridContents::resizeEvent(QResizeEvent* event)
 {
     DesktopContainer::resizeEvent(event);
-    LayoutGrid();
+    if (!mSettingOwnHeight) {
+        LayoutGrid();
+    }
     emit Resized();
 }
 

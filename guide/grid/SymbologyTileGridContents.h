@@ -137,5 +137,6 @@ private:
     QString mTitle = QStringLiteral("Symbologies");
     bool mOpeningHasOccurred = false;
     bool mMessagePaintedByOwner = false;
+    bool mSettingOwnHeight = false;
     QPointer<Platform::DesktopScrollBar> mScroll;
 };

@@ -47,14 +47,17 @@ void DesktopRectangle::paintEvent(QPaintEvent*)
         painter.fillPath(fill, mFillColor.Value());
     }
     if (mBorderThickness > 0 && mBorderColor.IsValid()) {
-        const double half = mBorderThickness / 2;
-        const QRectF inner = bounds.adjusted(half, half, -half, -half);
-        const double r = std::max(0.0, radius - half);
-        QPen pen(mBorderColor.Value(), mBorderThickness);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(inner, r, r);
+        // The ring between the bounds and the bounds inset by the thickness.
+        const double t = mBorderThickness;
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRoundedRect(bounds, radius, radius);
+        const QRectF inner = bounds.adjusted(t, t, -t, -t);
+        if (inner.isValid()) {
+            const double r = std::max(0.0, radius - t);
+            ring.addRoundedRect(inner, r, r);
+        }
+        painter.fillPath(ring, mBorderColor.Value());
     }
 }
 

@@ -91,7 +91,9 @@ TEST_F(Star, CompletedClicksToggle)
         }
         EXPECT_EQ(star->Value(), c.value) << c.name;
         EXPECT_EQ(changed.count(), c.raised) << c.name;
-        if (c.raised) EXPECT_TRUE(seenAtSignal) << "the new value is read in the handler";
+        if (c.raised) {
+            EXPECT_TRUE(seenAtSignal) << "the new value is read in the handler";
+        }
         EXPECT_EQ(star->MouseState(), FavoriteStar::MouseStates::Normal);
     }
     changed.clear();

@@ -214,14 +214,19 @@ TEST_F(GridContents, HiddenTilesTakeNoPlace)
 
 TEST_F(GridContents, FirstRunPlacesTheFirstRowBelowTheHeader)
 {
-    // The owner fills and sorts before the window opens; no sort order is stored.
+    // The owner fills the grid hidden, shows the tiles and sorts before the
+    // grid opens; no sort order is stored. The grid then joins a window that is
+    // open already, at the size it has, so no resize lays it out again.
     grid->SetSortMethodString("");
-    grid->AddAllTiles({NamedTile("B"), NamedTile("A")});
+    grid->AddAllTiles({NamedTile("B", 0, false), NamedTile("A", 0, false)});
+    for (SymbologyTile* tile : grid->Tiles(false)) tile->SetVisible(true);
     grid->Sort();
-    Open();
-    QApplication::processEvents();
+    EXPECT_EQ(grid->TileAt(0)->Top(), 20) << "laid out before the header had its height";
+    GridTest::HostWindow open(new Platform::DesktopLabel, 799, 640);
+    open.window->AddControl(grid);
     EXPECT_EQ(grid->TileAt(0)->Title(), "A");
-    EXPECT_EQ(grid->TileAt(0)->Top(), 101);
+    EXPECT_EQ(grid->TileAt(0)->Top(), 101) << "below the 81-point header, not under it";
+    EXPECT_EQ(grid->TileAt(1)->Top(), 101);
     EXPECT_EQ(grid->Contents()->Height(), 376);
 }
 

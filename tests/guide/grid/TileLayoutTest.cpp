@@ -126,6 +126,8 @@ TEST(TileLayout, DescriptionFittedIntoTheRoomDownToTheBottomMargin)
             // Nothing fits: the label shows the text as set, in the height of the empty text.
             EXPECT_EQ(shown, text);
             EXPECT_EQ(tile->BoundsDescription()->height(), 20);
+            EXPECT_EQ(tile->DescriptionLabel()->font().pointSizeF(), QApplication::font().pointSizeF())
+                << "clipped in its own font, never shrunk";
             continue;
         }
         EXPECT_TRUE(shown.endsWith(kEllipsis)) << shown.toStdString();

@@ -102,6 +102,12 @@ TEST(SymbologyTile, TextSettersIgnoreCaseAndAskForOneLayout)
     EXPECT_EQ(tile->AlternateNamesLabel()->Text(), "Code 3 of 9");
     EXPECT_EQ(tile->DescriptionLabel()->Text(), "Industry.");
 
+    // Shown before it is embedded, a tile keeps the flag and opens no window.
+    std::unique_ptr<SymbologyTile> loose(SymbologyTile::FromSymbology(Record("Loose"), 0));
+    loose->SetVisible(true);
+    EXPECT_TRUE(loose->Visible());
+    EXPECT_FALSE(loose->isVisible());
+
     // Popularity is a plain value.
     tile->SetPopularity(12);
     EXPECT_FALSE(tile->AutoLayoutBeforePainting());
@@ -171,6 +177,17 @@ TEST(SymbologyTile, PreviewIsFittedOnceIntoTwoBitmaps)
     }
 }
 
+TEST(SymbologyTile, TilesOfOneRecordShareTheirFittedSample)
+{
+    const auto record = Record("EAN-13");
+    const auto first = Tile(record);
+    const auto second = Tile(record); // a second guide's tile
+    ASSERT_TRUE(first->Representations());
+    EXPECT_EQ(second->Representations(), first->Representations());
+    const auto other = Tile(Record("EAN-13"));
+    EXPECT_NE(other->Representations(), first->Representations()) << "another record's picture";
+}
+
 TEST(SymbologyTile, ColourArithmetic)
 {
     // Transparency runs the other way from Qt's alpha: 0 opaque, 255 clear.
@@ -197,6 +214,7 @@ TEST(SymbologyTile, ColourArithmetic)
 TEST(SymbologyTile, ColoursComeFromThePaletteAndFollowAnAppearanceChange)
 {
     SymbologyTile* tile = SymbologyTile::FromSymbology(Record("EAN-8", {"Short"}, "Small packs."), 0);
+    tile->SetBounds(50, 50, 235, 235); // away from the pointer's resting place
     GridTest::HostWindow host(tile, 300, 300);
     const struct {
         QColor window, text, base;
@@ -207,9 +225,9 @@ TEST(SymbologyTile, ColoursComeFromThePaletteAndFollowAnAppearanceChange)
         palette.setColor(QPalette::Window, c.window);
         palette.setColor(QPalette::WindowText, c.text);
         palette.setColor(QPalette::Base, c.base);
+        // The window hands a switch between light and dark on to the tile.
         GridTest::ScopedPalette scoped(palette);
         QApplication::processEvents();
-        tile->AppearanceChanged();
         QColor label = c.text, secondary = c.text, separator = c.text;
         label.setAlphaF(0.85);
         secondary.setAlphaF(0.5);
