@@ -8,6 +8,7 @@
 #include "guide/StandInCamera.h"
 #include "guide/StandInDetails.h"
 #include "guide/StandInSearch.h"
+#include "guide/SymbologySearch.h"
 #include "guide/grid/SymbologyTile.h"
 #include "guide/grid/SymbologyTileGrid.h"
 
@@ -15,8 +16,8 @@ namespace Guide {
 
 using SearchField = GuideStandIns::NimbiSearchControl;
 using SearchMenu = GuideStandIns::SearchResultMenu;
-using SymbologySearch = GuideStandIns::SymbologySearch;
-using SymbologyResult = GuideStandIns::SymbologyResult;
+using SymbologySearch = ::SymbologySearch;
+using SymbologyResult = ::SymbologyResult;
 using TileGrid = ::SymbologyTileGrid;
 using Tile = ::SymbologyTile;
 using Details = GuideStandIns::SymbologyDetails;

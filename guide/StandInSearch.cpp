@@ -8,54 +8,6 @@
 
 namespace GuideStandIns {
 
-namespace {
-
-std::function<std::vector<SymbologyResult>(const QStringList&)>& Scorer()
-{
-    static std::function<std::vector<SymbologyResult>(const QStringList&)> scorer;
-    return scorer;
-}
-
-} // namespace
-
-std::shared_ptr<SymbologySearch> SymbologySearch::Search(const QString& query)
-{
-    auto search = std::make_shared<SymbologySearch>();
-    QStringList keywords;
-    for (const QString& word : query.split(QLatin1Char(' '))) {
-        if (!word.trimmed().isEmpty()) {
-            keywords << word.trimmed();
-        }
-    }
-    if (keywords.isEmpty() || !Scorer()) {
-        return search;
-    }
-    search->Results = Scorer()(keywords);
-    double highest = 0;
-    for (const SymbologyResult& result : search->Results) {
-        highest = std::max(highest, result.Raw);
-    }
-    for (SymbologyResult& result : search->Results) {
-        result.Normalized = highest > 0 ? result.Raw / highest : 0;
-    }
-    std::stable_sort(search->Results.begin(), search->Results.end(),
-                     [](const SymbologyResult& a, const SymbologyResult& b) {
-                         if (a.Normalized != b.Normalized) {
-                             return a.Normalized > b.Normalized;
-                         }
-                         if (a.Raw != b.Raw) {
-                             return a.Raw > b.Raw;
-                         }
-                         return a.Symb->Compare(b.Symb.get()) < 0;
-                     });
-    return search;
-}
-
-void SymbologySearch::SetScorer(std::function<std::vector<SymbologyResult>(const QStringList& keywords)> scorer)
-{
-    Scorer() = std::move(scorer);
-}
-
 NimbiSearchControl::NimbiSearchControl(QWidget* parent)
     : DesktopTextField(parent), mSearchTimer(new Platform::Timer(this))
 {

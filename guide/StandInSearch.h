@@ -24,22 +24,6 @@ class Timer;
 
 namespace GuideStandIns {
 
-struct SymbologyResult {
-    std::shared_ptr<Zephral::Symbology> Symb;
-    double Raw = 0;
-    double Normalized = 0;
-};
-
-class SymbologySearch {
-public:
-    // The results of the query best first; none for a query without keywords.
-    static std::shared_ptr<SymbologySearch> Search(const QString& query);
-    std::vector<SymbologyResult> Results;
-
-    // Scores the keywords of a query (tests); none installed finds nothing.
-    static void SetScorer(std::function<std::vector<SymbologyResult>(const QStringList& keywords)> scorer);
-};
-
 // The menu a search fills: one item per result row.
 class SearchResultMenu {
 public:
