@@ -6,9 +6,9 @@
 // swapping one is a change of its line here.
 
 #include "guide/StandInCamera.h"
-#include "guide/StandInDetails.h"
 #include "guide/StandInSearch.h"
 #include "guide/SymbologySearch.h"
+#include "guide/grid/SymbologyDetails.h"
 #include "guide/grid/SymbologyTile.h"
 #include "guide/grid/SymbologyTileGrid.h"
 
@@ -20,7 +20,7 @@ using SymbologySearch = ::SymbologySearch;
 using SymbologyResult = ::SymbologyResult;
 using TileGrid = ::SymbologyTileGrid;
 using Tile = ::SymbologyTile;
-using Details = GuideStandIns::SymbologyDetails;
+using Details = ::SymbologyDetails;
 using Camera = GuideStandIns::SymbologyBarcodeCamera;
 
 } // namespace Guide
