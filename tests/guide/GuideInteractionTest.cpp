@@ -286,7 +286,14 @@ TEST_F(GuideWindowTest, SearchResultsFillTheMenuAndShowTheDetails)
     guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
     field->SetText(QStringLiteral("ean"));
     clock->Advance(500);
-    field->PressResult(1);
+    // The focus stays in the field; Down twice and Return choose the second row.
+    field->SetFocus();
+    ASSERT_TRUE(field->ResultsOpen());
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(guide->focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->ResultsOpen());
     EXPECT_EQ(guide->State(), States::DetailsPage);
     EXPECT_EQ(guide->Details()->Value(), Zephral::Symbology::Lookup(QStringLiteral("EAN-8")));
     EXPECT_EQ(guide->focusWidget(), guide->Details());
