@@ -423,6 +423,8 @@ void NimbiOverlayMenu::UpdateHoverUpOrDown(bool up)
             if (delta != 0) {
                 const QPoint pointer = PointerPosition();
                 Scroll(pointer.x() - Left(), pointer.y() - Top(), delta);
+                // The keys keep their highlight, wherever the pointer rests.
+                mHoverRow = target;
             }
         }
         Refresh();
