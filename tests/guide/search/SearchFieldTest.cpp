@@ -182,3 +182,29 @@ TEST_F(SearchFieldTest, WaysTheListCloses)
 }
 
 } // namespace
+
+namespace {
+
+// Run on an X server too: the list window is shown for real and must leave
+// the field's window active and the focus in the field.
+TEST_F(SearchFieldTest, TheListNeverActivatesOrTakesTheFocus)
+{
+    QTest::mouseMove(window, QPoint(500, 350)); // the pointer away from where the list opens
+    Type(QStringLiteral("ean"));
+    clock.Advance(500);
+    ASSERT_TRUE(field->ResultsOpen());
+    NimbiOverlayMenu* list = field->Overlay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->isActiveWindow());
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0].Text(), QStringLiteral("EAN-13"));
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+} // namespace
