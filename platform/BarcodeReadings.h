@@ -1,5 +1,5 @@
 #pragma once
-// What the two readers of the camera capture hand over for one symbol, in
+// What the two barcode readers of the camera hand over for one symbol, in
 // plain values: the barcode detector's observation and the fallback reader's
 // result. The capture fills them from the detector and reader it uses; tests
 // fill them by hand.
