@@ -146,6 +146,27 @@ TEST(DetailsContent, TheStackFollowsTheDescription)
     EXPECT_EQ(page->PreviewBox()->Top(), 126);
 }
 
+TEST(DetailsContent, ResizingLaysThePageOutAgain)
+{
+    auto* page = new SymbologyDetails;
+    GridTest::HostWindow host(page);
+    QString words;
+    for (int i = 0; i < 60; ++i) {
+        words += QStringLiteral("word ");
+    }
+    page->SetValue(Described(words.trimmed(), {"A"}, {"B"}));
+    QSignalSpy resized(page, &SymbologyDetails::Resized);
+    const auto narrowHeight = page->DescriptionLabel()->Height();
+    const auto narrowTop = page->ApplicationsHeading()->Top();
+    page->SetWidth(799 + 300);
+    EXPECT_EQ(page->DescriptionLabel()->Width(), 360 + 300) << "anchored left and right";
+    EXPECT_LT(page->DescriptionLabel()->Height(), narrowHeight) << "fewer lines";
+    EXPECT_EQ(page->ApplicationsHeading()->Top(), narrowTop - (narrowHeight - page->DescriptionLabel()->Height()));
+    EXPECT_EQ(page->PreviewBox()->Width(), 364) << "the sample frame keeps its size at the right";
+    EXPECT_EQ(page->PreviewBox()->Left() + 364, page->Width() - 20 - 15 * int(page->Scroll()->Visible()));
+    EXPECT_GE(resized.count(), 1);
+}
+
 TEST(DetailsContent, TheScrollBarOnlyForTallerContent)
 {
     auto* page = new SymbologyDetails;
