@@ -49,6 +49,13 @@ void NimbiOverlayMenu::ImageDraw()
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
         painter.drawRoundedRect(QRectF(0, 0, width, height), arc / 2, arc / 2);
+        // The desktop draws no shadow around this window: a hairline in the
+        // separator colour marks its edge instead.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(OverlayPictures::separatorColor().Value(), 1.0 / mScaleFactor));
+        const double inset = 0.5 / mScaleFactor;
+        painter.drawRoundedRect(QRectF(inset, inset, width - 2 * inset, height - 2 * inset), arc / 2 - inset,
+                                arc / 2 - inset);
     }
 
     const QRectF view = *mContentRectForView;

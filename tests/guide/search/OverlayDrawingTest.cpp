@@ -55,8 +55,10 @@ TEST(OverlayDrawing, BackgroundHighlightRowsAndArrowsByPixel)
             const QImage& image = *menu.Image();
             ASSERT_EQ(image.size(), QSize(int(std::ceil(292 * scale)), int(std::ceil(813 * scale)))) << what;
             EXPECT_EQ(image.dotsPerMeterX(), int(std::round(std::trunc(72 * scale) / 0.0254))) << what;
-            // Rounded corners are transparent; the margin shows the background.
+            // Rounded corners are transparent; a hairline marks the edge; the margin shows the background.
             EXPECT_EQ(PixelAt(image, 0, 0, scale).alpha(), 0) << what;
+            EXPECT_TRUE(Near(image.pixelColor(0, int(400 * scale)), OverlayPictures::separatorColor().Value(), 8))
+                << what;
             EXPECT_TRUE(Near(PixelAt(image, 3, 400, scale), background)) << what;
             // Row 0 unhovered: its bar (rows 11..16 of it) in the text colour, its edges the background.
             EXPECT_TRUE(Near(PixelAt(image, 150, 6 + 11, scale), text)) << what;
