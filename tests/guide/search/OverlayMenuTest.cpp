@@ -91,6 +91,19 @@ TEST(OverlayMenu, PixelSizeIsTheCeilingAtTheScale)
     }
 }
 
+TEST(OverlayMenu, AnAppearanceChangeOfAHiddenMenuOnlyClearsTheCaches)
+{
+    auto row = std::make_shared<FixedRow>(100, 20);
+    NimbiOverlayMenu menu;
+    menu.AddRow(row);
+    menu.Rows()[0]->MenuRowAsPicture(false, false, Qt::white, Qt::black);
+    ASSERT_EQ(row->renders, 1);
+    menu.AppearanceChanged();
+    EXPECT_EQ(row->renders, 1) << "nothing drawn";
+    menu.Rows()[0]->MenuRowAsPicture(false, false, Qt::white, Qt::black);
+    EXPECT_EQ(row->renders, 2) << "the cache was cleared";
+}
+
 TEST(OverlayMenu, PopupShowsOnlyAPlacedMenu)
 {
     const InjectedDisplays none({});

@@ -185,6 +185,26 @@ TEST_F(SearchFieldTest, WaysTheListCloses)
 
 namespace {
 
+TEST_F(SearchFieldTest, TheOpenListFollowsTheWindowAndTheAppearance)
+{
+    field->WindowDidMove(); // closed: nothing to move
+    Type(QStringLiteral("ean"));
+    clock.Advance(500);
+    ASSERT_TRUE(field->ResultsOpen());
+    NimbiOverlayMenu* list = field->Overlay();
+    window->move(window->pos() + QPoint(30, 20));
+    QTest::qWait(0);
+    field->WindowDidMove();
+    const QPoint corner = field->mapToGlobal(QPoint(0, field->height() - 1));
+    EXPECT_EQ(QPoint(int(list->Left()), int(list->Top())), corner);
+    EXPECT_EQ(list->Rows().size(), 3u) << "moved, not rebuilt";
+    // An appearance switch draws every row anew.
+    const int before = list->Rows()[0]->RowRenders();
+    field->AppearanceChanged();
+    EXPECT_EQ(list->Rows()[0]->RowRenders(), before + 1);
+    EXPECT_TRUE(field->ResultsOpen());
+}
+
 // Run on an X server too: the list window is shown for real and must leave
 // the field's window active and the focus in the field.
 TEST_F(SearchFieldTest, TheListNeverActivatesOrTakesTheFocus)
