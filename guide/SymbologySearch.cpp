@@ -45,8 +45,8 @@ private:
 QStringList SymbologySearch::QueryToKeywords(const QString& query)
 {
     QStringList words;
-    for (const QString& piece : query.left(kMaximumQueryLength).split(QLatin1Char(' '))) {
-        const QString word = piece.trimmed();
+    for (const QString& fragment : query.left(kMaximumQueryLength).split(QLatin1Char(' '))) {
+        const QString word = fragment.trimmed();
         if (!word.isEmpty()) {
             words << word;
         }

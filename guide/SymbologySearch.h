@@ -39,7 +39,7 @@ public:
     static std::shared_ptr<SymbologySearch> Add(const std::shared_ptr<SymbologySearch>& left,
                                                 const std::shared_ptr<SymbologySearch>& right);
 
-    // The words of a query: split at spaces, trimmed, empty pieces dropped.
+    // The words of a query: split at spaces, trimmed, empty ones dropped.
     static QStringList QueryToKeywords(const QString& query);
 
 private:
