@@ -25,6 +25,16 @@
 
 namespace SheetTests {
 
+inline std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
+{
+    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    color->SetCyan(c);
+    color->SetMagenta(m);
+    color->SetYellow(y);
+    color->SetBlack(k);
+    return color;
+}
+
 // What the layer and its encoder held while one preview was drawn.
 struct Seen {
     bool margins = false, border = false, trimMarks = false, colorBars = false;
@@ -134,15 +144,6 @@ protected:
         ean->SetValue(QStringLiteral("590123412345"));
         ean->SetDPI(dpi);
         return std::make_shared<ArtisticLayer>(ean);
-    }
-    static std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
-    {
-        auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-        color->SetCyan(c);
-        color->SetMagenta(m);
-        color->SetYellow(y);
-        color->SetBlack(k);
-        return color;
     }
     static void Press(Platform::DesktopButton* button) { emit button->Pressed(); }
 
