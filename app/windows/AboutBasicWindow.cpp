@@ -5,9 +5,9 @@
 #include "app/windows/FormRows.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QFontMetricsF>
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopCanvas;
@@ -36,11 +36,7 @@ DesktopLabel* AddTextLabel(Platform::DesktopWindow& window, const LabelRow& row,
 
 AboutBasicWindow* AboutBasicWindow::Instance()
 {
-    static QPointer<AboutBasicWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<AboutBasicWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<AboutBasicWindow>();
 }
 
 void AboutBasicWindow::CreateControls()

@@ -7,11 +7,11 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SystemColors.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
@@ -42,11 +42,7 @@ constexpr ButtonRow kLicenseAgreement{"LicenseAgreementButton", "License Agreeme
 
 AboutExtendedWindow* AboutExtendedWindow::Instance()
 {
-    static QPointer<AboutExtendedWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<AboutExtendedWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<AboutExtendedWindow>();
 }
 
 ColorGroup AboutExtendedWindow::labelColor()

@@ -13,6 +13,7 @@
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -50,11 +51,7 @@ constexpr ButtonRow kPrivacy{"PrivacyBtn", "View Privacy Policy", 20, 146, 5};
 
 SubscribeWin* SubscribeWin::Instance()
 {
-    static QPointer<SubscribeWin> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<SubscribeWin>();
-    }
-    return window;
+    return Platform::SingleWindow<SubscribeWin>();
 }
 
 void SubscribeWin::CreateControls()

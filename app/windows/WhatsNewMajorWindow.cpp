@@ -6,8 +6,8 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
@@ -52,11 +52,7 @@ constexpr int kDescriptionDrop = 26;
 
 WhatsNewMajorWindow* WhatsNewMajorWindow::Instance()
 {
-    static QPointer<WhatsNewMajorWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<WhatsNewMajorWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<WhatsNewMajorWindow>();
 }
 
 void WhatsNewMajorWindow::CreateControls()

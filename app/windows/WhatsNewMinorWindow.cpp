@@ -8,8 +8,8 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopOval.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
@@ -59,11 +59,7 @@ const QColor kMidGrey(128, 128, 128);
 
 WhatsNewMinorWindow* WhatsNewMinorWindow::Instance()
 {
-    static QPointer<WhatsNewMinorWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<WhatsNewMinorWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<WhatsNewMinorWindow>();
 }
 
 void WhatsNewMinorWindow::CreateControls()
