@@ -41,17 +41,7 @@ AboutBasicWindow* AboutBasicWindow::Instance()
 
 void AboutBasicWindow::CreateControls()
 {
-    SetBackgroundColor(ColorGroup());
-    SetMinimumSize(284, 172);
-    SetMaximumSize(32000, 32000);
-    SetType(Types::Document);
-    SetTitle(QString());
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetResizeable(false);
-    SetContentSize(284, 172);
-    SetDefaultLocation(Locations::MainScreen);
+    StartupWindows::ApplyFrame(*this, {Types::Document, "", 284, 172, 284, 172, false});
 
     DesktopLabel* name = AddTextLabel(*this, kName, QStringLiteral("System"));
     connect(name, &DesktopLabel::Opening, this, [name] { name->SetText(AboutWindow::AppName()); });

@@ -5,7 +5,6 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
-#include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/SingleWindow.h"
 
 
@@ -13,7 +12,6 @@ using Platform::ColorGroup;
 using Platform::DesktopButton;
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
-using Platform::DesktopSeparator;
 using StartupWindows::LabelRow;
 using StartupWindows::Required;
 using Align = Platform::DesktopLabel::TextAlignments;
@@ -61,12 +59,7 @@ void WhatsNewMajorWindow::CreateControls()
 
     StartupWindows::AddLabel(*this, kTitle, ColorGroup(QColor(0, 0, 0)));
 
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    AddControl(separator);
-    separator->SetBounds(100, 92, 600, 20);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(1);
+    StartupWindows::AddSeparator(*this, {"Separator1", 100, 92, 600, 20, 1});
 
     std::int64_t tabIndex = 2;
     for (int k = 1; k <= static_cast<int>(std::size(kFeatures)); ++k) {

@@ -68,12 +68,7 @@ void WhatsNewMinorWindow::CreateControls()
 
     StartupWindows::AddLabel(*this, kTitle, ColorGroup(kBlack));
 
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    AddControl(separator);
-    separator->SetBounds(100, 232, 600, 20);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(1);
+    StartupWindows::AddSeparator(*this, {"Separator1", 100, 232, 600, 20, 1});
 
     // The first line comes before the icon, as in the tab order.
     StartupWindows::AddLabel(*this, kFeatures[0].Line, ColorGroup(kMidGrey));
