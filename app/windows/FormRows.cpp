@@ -15,6 +15,28 @@ using Platform::DesktopSeparator;
 
 namespace StartupWindows {
 
+namespace {
+
+// A canvas of class C, locked left and top, that takes no focus, with the
+// picture (if any) as its backdrop.
+template <class C>
+C* AddTransparentCanvas(Platform::DesktopWindow& window, const CanvasRow& row, const QImage& backdrop)
+{
+    auto* canvas = new C;
+    canvas->SetName(QString::fromLatin1(row.Name));
+    window.AddControl(canvas);
+    if (!backdrop.isNull()) {
+        canvas->SetBackdrop(backdrop);
+    }
+    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
+    canvas->SetLocks(true, true, false, false);
+    canvas->SetTabIndex(row.TabIndex);
+    canvas->SetAllowFocus(false);
+    return canvas;
+}
+
+} // namespace
+
 void ApplyFrame(Platform::DesktopWindow& window, const FrameRow& row)
 {
     window.SetBackgroundColor(Platform::ColorGroup());
@@ -78,17 +100,7 @@ DesktopButton* AddButton(Platform::DesktopWindow& window, const ButtonRow& row)
 
 DesktopCanvas* AddCanvas(Platform::DesktopWindow& window, const CanvasRow& row, const QImage& backdrop)
 {
-    auto* canvas = new DesktopCanvas;
-    canvas->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(canvas);
-    if (!backdrop.isNull()) {
-        canvas->SetBackdrop(backdrop);
-    }
-    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    canvas->SetLocks(true, true, false, false);
-    canvas->SetTabIndex(row.TabIndex);
-    canvas->SetAllowFocus(false);
-    return canvas;
+    return AddTransparentCanvas<DesktopCanvas>(window, row, backdrop);
 }
 
 void PaintedCanvas::paintEvent(QPaintEvent* event)
@@ -102,14 +114,7 @@ void PaintedCanvas::paintEvent(QPaintEvent* event)
 
 PaintedCanvas* AddPaintedCanvas(Platform::DesktopWindow& window, const CanvasRow& row)
 {
-    auto* canvas = new PaintedCanvas;
-    canvas->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(canvas);
-    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    canvas->SetLocks(true, true, false, false);
-    canvas->SetTabIndex(row.TabIndex);
-    canvas->SetAllowFocus(false);
-    return canvas;
+    return AddTransparentCanvas<PaintedCanvas>(window, row, QImage());
 }
 
 } // namespace StartupWindows
