@@ -39,10 +39,7 @@ TEST_F(TextToolbarTest, TheTextItemOpensTheSheetOnTheEditorsLayerAndTheEditorRed
         EXPECT_TRUE(editor->Toolbar()->Press("TextButton"));
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(editor->GetFinishing()->TextObjects().size(), ok ? 1u : 0u);
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before);
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1);
+        ExpectOneRedraw100msAfter(editor, before);
         editor->close();
     }
 }

@@ -92,10 +92,7 @@ TEST_F(ToolbarSheetsTest, TheFinishingItemOpensTheSheetOnTheEditorsLayerAndTheEd
         ASSERT_FALSE(shown.isNull() && !shown->IsClosed()) << c.button;
         EXPECT_EQ(editor->GetFinishing()->Margins(), c.ok) << c.button;
         EXPECT_EQ(editor->preview->renders.size(), before) << c.button;
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before) << c.button;
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1) << c.button;
+        ExpectOneRedraw100msAfter(editor, before, c.button);
         editor->close();
     }
 }
@@ -119,10 +116,7 @@ TEST_F(ToolbarSheetsTest, TheColorItemOpensTheSheetOnTheEditorsEncoderAndTheEdit
         } else {
             EXPECT_EQ(encoder->ColorFront(), front);
         }
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before);
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1);
+        ExpectOneRedraw100msAfter(editor, before);
         editor->close();
     }
 }

@@ -47,6 +47,14 @@ protected:
             }
         });
     }
+    // The editor draws once more 100 ms after the sheet closed, and not before.
+    void ExpectOneRedraw100msAfter(EAN13Tests::TestEAN13Win* editor, std::size_t before, const char* what = "")
+    {
+        clock.Advance(99);
+        EXPECT_EQ(editor->preview->renders.size(), before) << what;
+        clock.Advance(1);
+        EXPECT_EQ(editor->preview->renders.size(), before + 1) << what;
+    }
     QByteArray SaveEPS(EAN13Tests::TestEAN13Win* editor, const QString& name)
     {
         dialogs->AnswerFile(dir.filePath(name));
