@@ -82,18 +82,18 @@ public:
     std::function<void()> fail;
 };
 
-// A sheet of class Sheet with a recording preview.
-template <class Sheet>
+// A sheet of class Sheet with a recording preview of class Spy.
+template <class Sheet, class Spy = SpyPreview>
 class Spied : public Sheet {
 public:
     using Sheet::Sheet;
-    SpyPreview* spy = nullptr;
+    Spy* spy = nullptr;
     std::size_t Renders() const { return spy->renders.size(); }
 
 protected:
     ZephralPreview::ZephralPreview* NewPreview() override
     {
-        spy = new SpyPreview;
+        spy = new Spy;
         return spy;
     }
 };
