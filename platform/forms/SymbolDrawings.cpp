@@ -230,6 +230,21 @@ Sketch& TrimMarks(Sketch& sketch, double x, double y, double w, double h, double
         .Line(r, b + 0.6, r, b + length, kThin);
 }
 
+// A rectangle of three rows of alternate filled cells.
+Sketch Checkerboard()
+{
+    Sketch sketch;
+    sketch.Box(1.5, 3, 13, 10, 1.25);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = row % 2; column < 4; column += 2) {
+            QPainterPath cell;
+            cell.addRect(QRectF(1.5 + column * 3.25, 3 + row * 3.34, 3.25, 3.34));
+            sketch.Fill(cell);
+        }
+    }
+    return sketch;
+}
+
 using Drawer = Sketch (*)();
 
 const QHash<QString, Drawer>& Drawers()
@@ -622,19 +637,8 @@ const QHash<QString, Drawer>& Drawers()
              return Sketch().Box(1.25, 4, 9.5, 8, 1.5).Shape({{10.75, 7}, {14.75, 4.75}, {14.75, 11.25}, {10.75, 9}});
          }},
         {"rectangle", [] { return Sketch().Box(1.5, 3, 13, 10, 1.25); }},
-        {"checkerboard",
-         [] {
-             Sketch sketch;
-             sketch.Box(1.5, 3, 13, 10, 1.25);
-             for (int row = 0; row < 3; ++row) {
-                 for (int column = row % 2; column < 4; column += 2) {
-                     QPainterPath cell;
-                     cell.addRect(QRectF(1.5 + column * 3.25, 3 + row * 3.34, 3.25, 3.34));
-                     sketch.Fill(cell);
-                 }
-             }
-             return sketch;
-         }},
+        {"checkerboard", Checkerboard},
+        {"rectangle.pattern.checkered", Checkerboard},
         {"arrow.up.and.down",
          [] {
              return Sketch()

@@ -78,6 +78,7 @@ const QHash<QString, QStringList>& Symbols()
         {"video", {"camera-video", "camera-web"}},
         {"rectangle", {}},
         {"checkerboard", {}},
+        {"rectangle.pattern.checkered", {}},
         {"arrow.up.and.down", {}},
         {"paintpalette", {"applications-graphics"}},
         {"textformat", {}},

@@ -94,6 +94,27 @@ TEST(SymbologyEditorViewMenuTest, HoldsTheStepsAndTheTwoViewModesWithControlDigi
     EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene"}));
 }
 
+TEST(SymbologyEditorViewMenuTest, EachViewModeHasItsOwnPicture)
+{
+    std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
+    auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
+    view->LoadScenes("EAN-13");
+    QImage pictures[2];
+    int k = 0;
+    for (const char* caption : {"Blank", "Checkerboard"}) {
+        MenuItem* item = Entry(view, caption);
+        ASSERT_NE(item, nullptr) << caption;
+        ASSERT_FALSE(item->Icon().isNull()) << caption;
+        pictures[k] = item->Icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(pictures[k].isNull()) << caption;
+        ++k;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    // The checkerboard fills alternate cells: its third cell of the top row is covered, the blank's is not.
+    EXPECT_GT(qAlpha(pictures[1].pixel(9, 5)), 128);
+    EXPECT_LT(qAlpha(pictures[0].pixel(9, 5)), 64);
+}
+
 class ViewMenuEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
