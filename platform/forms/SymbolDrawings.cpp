@@ -149,6 +149,14 @@ Sketch Chevron(bool left)
     return Sketch().Lines({{back, 3}, {tip, 8}, {back, 13}}, kBold);
 }
 
+// A chevron inside a rounded square.
+Sketch SquaredChevron(bool left)
+{
+    const double tip = left ? 6 : 10;
+    const double back = left ? 9.5 : 6.5;
+    return Sketch().Box(1.75, 1.75, 12.5, 12.5, 2.5).Lines({{back, 4.75}, {tip, 8}, {back, 11.25}});
+}
+
 Sketch TextLines(double x, double y, double width, int count, double step = 2.75)
 {
     Sketch sketch;
@@ -252,6 +260,8 @@ const QHash<QString, Drawer>& Drawers()
     static const QHash<QString, Drawer> drawers = {
         {"chevron.left", [] { return Chevron(true); }},
         {"chevron.right", [] { return Chevron(false); }},
+        {"chevron.left.square", [] { return SquaredChevron(true); }},
+        {"chevron.right.square", [] { return SquaredChevron(false); }},
         {"info.circle", [] { return Sketch().Ring(8, 8, 6.5).Line(8, 7.25, 8, 11.5).Dot(8, 4.75); }},
         {"questionmark.circle",
          [] {
