@@ -47,6 +47,7 @@ DesktopCheckBox* CheckBox(const char* name, const QString& caption, const char* 
 {
     auto* box = Placed(new DesktopCheckBox, name, left, top, width, height, tab);
     box->SetCaption(caption);
+    box->SetTextColor(ColorGroup(QColor(Qt::black)));
     box->SetFontName(QString::fromLatin1(font));
     box->SetBold(true);
     box->SetValue(false);

@@ -89,6 +89,7 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(mWarning);
     mBox = Placed(new Platform::DesktopCheckBox, "LightMarginIndicatorBox", 318, 60, 160, 20, 3);
     mBox->SetCaption(QStringLiteral("Light Margin Indicator"));
+    mBox->SetTextColor(ColorGroup(QColor(Qt::black)));
     mBox->SetFontName(QStringLiteral("SmallSystem"));
     mBox->SetBold(true);
     AddControl(mBox);
