@@ -8,6 +8,7 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
@@ -49,6 +50,7 @@ void App::Event_Opening()
         Editors::RegisterBuiltInEditorWindows();
         EditorSheets::RegisterSettingsSheets();
         BarcodeVantrel::InstallWorkerFactory();
+        BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();

@@ -41,7 +41,6 @@ protected:
         CloseEveryWindow();
         SymbologyGuideWindow::SetWindowMover({});
         MainMenu::SetUrlOpener({});
-        GuideStandIns::SymbologySearch::SetScorer({});
     }
 
     static void CloseEveryWindow()
