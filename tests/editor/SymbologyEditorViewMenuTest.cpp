@@ -100,7 +100,7 @@ TEST(SymbologyEditorViewMenuTest, EachItemHasItsOwnPicture)
 {
     std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
     auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
-    view->LoadScenes("EAN-13");
+    view->LoadScenes({}, "EAN-13");
     // A point each picture covers and one it leaves clear, on its 16-pixel grid.
     struct Case {
         const char* caption;
