@@ -1,11 +1,11 @@
 #pragma once
 // The classes of the controls the guide window places: its search field, its
-// three pages, and the keyword search behind the field. The details page,
-// the search field and the camera page are stand-ins with the surface the
-// window uses until their own subsystems give them the window's events;
-// swapping one is a change of its line here.
+// three pages, and the keyword search behind the field. The details page and
+// the search field are stand-ins with the surface the window uses until their
+// own subsystems give them the window's events; swapping one is a change of
+// its line here.
 
-#include "guide/StandInCamera.h"
+#include "camera/SymbologyBarcodeCamera.h"
 #include "guide/StandInDetails.h"
 #include "guide/StandInSearch.h"
 #include "guide/grid/SymbologyTile.h"
@@ -20,6 +20,6 @@ using SymbologyResult = GuideStandIns::SymbologyResult;
 using TileGrid = ::SymbologyTileGrid;
 using Tile = ::SymbologyTile;
 using Details = GuideStandIns::SymbologyDetails;
-using Camera = GuideStandIns::SymbologyBarcodeCamera;
+using Camera = ::SymbologyBarcodeCamera;
 
 } // namespace Guide

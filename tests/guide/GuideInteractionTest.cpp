@@ -169,26 +169,26 @@ TEST_F(GuideWindowTest, MinimisingPausesTheCameraPage)
     Guide::Camera* camera = guide->Scanner();
     guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
     clock->Advance(0);
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->showMinimized();
     clock->Advance(0);
     EXPECT_TRUE(camera->Paused());
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
     // The camera page shown while minimised keeps the camera off.
     guide->ChangeState(States::GridPage);
     guide->ChangeState(States::CameraPage);
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
 
     guide->showNormal();
     clock->Advance(0);
     EXPECT_FALSE(camera->Paused());
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->SelectSectionWithText(QStringLiteral("Retail"));
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted()) << "the camera runs only on its page";
+    EXPECT_FALSE(CameraRuns(camera)) << "the camera runs only on its page";
     guide->showMinimized();
     guide->showNormal();
     EXPECT_FALSE(camera->Paused());
