@@ -7,6 +7,7 @@
 #include "app/ProjectResources.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
+#include "app/windows/SubscribeWin.h"
 #include "app/windows/WelcomeWindow.h"
 #include "app/windows/WhatsNewMajorWindow.h"
 #include "app/windows/WhatsNewMinorWindow.h"
@@ -136,7 +137,7 @@ void App::InstallDefaultWindows()
     mWindows.WhatsNewMinor = []() -> DesktopWindow* { return WhatsNewMinorWindow::Instance(); };
     mWindows.IsWhatsNew = [](DesktopWindow* window) { return IsWhatsNewWindow(window); };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
-    mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
+    mWindows.Subscribe = []() -> DesktopWindow* { return SubscribeWin::Instance(); };
     mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
     SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
                                        &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
