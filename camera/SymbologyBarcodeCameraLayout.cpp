@@ -284,6 +284,8 @@ void SymbologyBarcodeCamera::keyPressEvent(QKeyEvent* event)
 
 void SymbologyBarcodeCamera::mousePressEvent(QMouseEvent* event)
 {
+    // The press only focuses the page; it is not handed on to the window
+    // behind (whose own surface presses drag it and close its search results).
     SetFocus();
-    DesktopContainer::mousePressEvent(event);
+    event->accept();
 }

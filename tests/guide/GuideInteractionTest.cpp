@@ -113,6 +113,18 @@ TEST_F(GuideWindowTest, TheHeaderDragsTheWindow)
     EXPECT_FALSE(guide->ClickCanMoveWindow(0, 80));
 }
 
+TEST_F(GuideWindowTest, APressOnTheCameraPageFocusesItAndDragsNothing)
+{
+    SymbologyGuideWindow* guide = OpenGuide();
+    guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
+    guide->SymbologySearchField()->SetFocus();
+    windowMoves = 0;
+    // Its title row lies where the window's own surface would drag it.
+    QTest::mouseClick(guide->Scanner(), Qt::LeftButton, {}, QPoint(300, 30));
+    EXPECT_EQ(windowMoves, 0);
+    EXPECT_EQ(guide->focusWidget(), guide->Scanner());
+}
+
 TEST_F(GuideWindowTest, WindowEventsCloseTheSearchResults)
 {
     ScoreWith({10, 5});
