@@ -30,6 +30,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "preview3d/Scene.h"
 
 #include "settings/Preferences.h"
 
@@ -149,7 +150,7 @@ void App::InstallDefaultWindows()
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
     mWindows.InitializeEngine = [] { Zephral::Initialize(); };
-    mWindows.InitializeScenes = [] {};
+    mWindows.InitializeScenes = [] { PhysicalPreview::Initialize(); };
 }
 
 void App::InstallOutputHooks()

@@ -51,7 +51,6 @@ protected:
         Platform::CameraService::SetCurrent(nullptr);
         SymbologyGuideWindow::SetWindowMover({});
         MainMenu::SetUrlOpener({});
-        GuideStandIns::SymbologySearch::SetScorer({});
     }
 
     static void CloseEveryWindow()
