@@ -52,6 +52,9 @@ App::App()
     MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
     InstallOutputHooks();
     InstallDefaultWindows();
+    // Controls below the application shell (the camera page) join the list through the platform.
+    Platform::SetApplicationActivationList([this](ApplicationActivationHandler* h) { AddActivationHandler(h); },
+                                           [this](ApplicationActivationHandler* h) { RemoveActivationHandler(h); });
     Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
             Event_MenuBarSelected();
@@ -84,6 +87,9 @@ App::App()
 App::~App()
 {
     Platform::SetApplicationMenuBarSelectedHandler({});
+    if (sApp == this) {
+        Platform::SetApplicationActivationList({}, {});
+    }
     if (mOpened) {
         Zephral::SetLastAccessRecorder({});
         Zephral::SetSymbologyPreferenceStore({});

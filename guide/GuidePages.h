@@ -1,10 +1,8 @@
 #pragma once
 // The classes of the controls the guide window places: its search field, its
-// three pages, and the keyword search behind the field. The camera page is a
-// stand-in with the surface the window uses until its own subsystem gives it
-// the window's events; swapping it is a change of its line here.
+// three pages, and the keyword search behind the field.
 
-#include "guide/StandInCamera.h"
+#include "camera/SymbologyBarcodeCamera.h"
 #include "guide/NimbiSearchControl.h"
 #include "guide/SymbologySearch.h"
 #include "guide/grid/SymbologyDetails.h"
@@ -20,6 +18,6 @@ using SymbologyResult = ::SymbologyResult;
 using TileGrid = ::SymbologyTileGrid;
 using Tile = ::SymbologyTile;
 using Details = ::SymbologyDetails;
-using Camera = GuideStandIns::SymbologyBarcodeCamera;
+using Camera = ::SymbologyBarcodeCamera;
 
 } // namespace Guide

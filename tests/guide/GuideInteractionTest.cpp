@@ -99,6 +99,18 @@ TEST_F(GuideWindowTest, TheHeaderDragsTheWindow)
     EXPECT_FALSE(guide->ClickCanMoveWindow(0, 80));
 }
 
+TEST_F(GuideWindowTest, APressOnTheCameraPageFocusesItAndDragsNothing)
+{
+    SymbologyGuideWindow* guide = OpenGuide();
+    guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
+    guide->SymbologySearchField()->SetFocus();
+    windowMoves = 0;
+    // Its title row lies where the window's own surface would drag it.
+    QTest::mouseClick(guide->Scanner(), Qt::LeftButton, {}, QPoint(300, 30));
+    EXPECT_EQ(windowMoves, 0);
+    EXPECT_EQ(guide->focusWidget(), guide->Scanner());
+}
+
 TEST_F(GuideWindowTest, WindowEventsCloseTheSearchResults)
 {
     SymbologyGuideWindow* guide = OpenGuide();
@@ -154,26 +166,26 @@ TEST_F(GuideWindowTest, MinimisingPausesTheCameraPage)
     Guide::Camera* camera = guide->Scanner();
     guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
     clock->Advance(0);
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->showMinimized();
     clock->Advance(0);
     EXPECT_TRUE(camera->Paused());
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
     // The camera page shown while minimised keeps the camera off.
     guide->ChangeState(States::GridPage);
     guide->ChangeState(States::CameraPage);
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
 
     guide->showNormal();
     clock->Advance(0);
     EXPECT_FALSE(camera->Paused());
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->SelectSectionWithText(QStringLiteral("Retail"));
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted()) << "the camera runs only on its page";
+    EXPECT_FALSE(CameraRuns(camera)) << "the camera runs only on its page";
     guide->showMinimized();
     guide->showNormal();
     EXPECT_FALSE(camera->Paused());
