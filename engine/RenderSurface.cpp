@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -36,6 +37,38 @@ std::int64_t PixelCount(double v)
 double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 QByteArray ScaleLine(double factor) { return FS(factor, 8) + ' ' + FS(factor, 8) + " sc"; }
+
+// Rectangles of whole pixels (left, top, width, height) written straight into
+// the picture's lines. The painter fills such a rectangle in an opaque colour
+// by putting that colour into every pixel of it inside the picture, whatever
+// was there before; so does this, at a fraction of the cost per rectangle.
+// Translucent colours blend, and edges that are not finite are the painter's
+// to judge: both are left to it (false).
+bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<const QRectF> pixels)
+{
+    if (Platform::ColorTransparency(color) != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    for (const QRectF& r : pixels) {
+        if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height())) {
+            return false;
+        }
+    }
+    const QRgb value = Platform::ToQColor(color).rgba(); // opaque, so premultiplied as it is
+    const double width = image.width(), height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (const QRectF& r : pixels) {
+        if (!(r.width() > 0 && r.height() > 0)) continue;
+        const int left = int(std::clamp(r.left(), 0.0, width)), right = int(std::clamp(r.right(), 0.0, width));
+        const int top = int(std::clamp(r.top(), 0.0, height)), bottom = int(std::clamp(r.bottom(), 0.0, height));
+        for (int y = top; y < bottom; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
+            std::fill(line + left, line + right, value);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -176,7 +209,11 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
     if (HasPicture()) {
         const double p = mPictPixelsPerMillimeter;
         const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
-        mPict->Graphics().FillRectangle(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+        const QRectF pixels(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+        Platform::Graphics& graphics = mPict->Graphics();
+        if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), {&pixels, 1})) {
+            graphics.FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
+        }
     } else if (IsPostScript()) {
         const QByteArray left = FS(x, 4), bottom = FS(y, 4), right = FS(x + width, 4), top = FS(y + height, 4);
         AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right +
@@ -221,7 +258,8 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         }
         pixels.emplace_back(left, top, right - left, bottom - top);
     }
-    mPict->Graphics().FillRectangles(pixels);
+    Platform::Graphics& graphics = mPict->Graphics();
+    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
 }
 
 void RenderSurface::FillPage(double width, double height)
