@@ -22,7 +22,19 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 
 QByteArray FS(double value, std::int64_t decimals) { return ValueCalculations::FormatPS(value, decimals).toLatin1(); }
 
-double Nearest(double v) { return std::round(v); }
+// std::round, halves away from zero, without a library call where the
+// integer part fits 64 bits: v - trunc(v) is exact there, and so are t + 1 and
+// t - 1 below 2^52; the sign of a zero result follows v, as std::round's does.
+double Nearest(double v)
+{
+    if (std::abs(v) < 4503599627370496.0) { // 2^52; above it every double is whole
+        const double t = double(std::int64_t(v));
+        const double fraction = v - t;
+        const double r = fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+        return std::copysign(r, v);
+    }
+    return std::round(v); // whole, infinite or NaN
+}
 
 // A pixel count from a real: the fraction dropped, kept in range for the size
 // checks (anything above the largest side stays above it).
@@ -62,6 +74,10 @@ bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<con
         if (!(r.width() > 0 && r.height() > 0)) continue;
         const int left = int(std::clamp(r.left(), 0.0, width)), right = int(std::clamp(r.right(), 0.0, width));
         const int top = int(std::clamp(r.top(), 0.0, height)), bottom = int(std::clamp(r.bottom(), 0.0, height));
+        if (left == 0 && top == 0 && right == image.width() && bottom == image.height()) {
+            image.fill(value); // the whole picture: Qt's own fill is the quickest
+            continue;
+        }
         for (int y = top; y < bottom; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
             std::fill(line + left, line + right, value);
@@ -240,14 +256,23 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         for (const QRectF& r : rectangles) FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
         return;
     }
-    // The pixel edges of each rectangle as FillAlignedRectangle rounds them; a
+    // The pixel edges of each rectangle as FillAlignedRectangle rounds them
+    // (the top and bottom once for a run of rectangles on one row); a
     // rectangle that starts on the previous one's right edge with the same top
     // and bottom widens it.
     std::vector<QRectF> pixels;
     pixels.reserve(rectangles.size());
+    double rowY = 0, rowHeight = 0, top = 0, bottom = 0;
+    bool rowKnown = false;
     for (const QRectF& r : rectangles) {
+        if (!rowKnown || r.y() != rowY || r.height() != rowHeight) {
+            rowY = r.y();
+            rowHeight = r.height();
+            rowKnown = !std::isnan(rowY) && !std::isnan(rowHeight);
+            top = Nearest(PixelY(r.y() + r.height()));
+            bottom = Nearest(PixelY(r.y()));
+        }
         const double left = Nearest(PixelX(r.x())), right = Nearest(PixelX(r.x() + r.width()));
-        const double top = Nearest(PixelY(r.y() + r.height())), bottom = Nearest(PixelY(r.y()));
         if (!(right > left && bottom > top)) continue;
         if (!pixels.empty()) {
             QRectF& last = pixels.back();
@@ -257,6 +282,48 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
             }
         }
         pixels.emplace_back(left, top, right - left, bottom - top);
+    }
+    Platform::Graphics& graphics = mPict->Graphics();
+    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
+}
+
+void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const std::vector<double>& rowY,
+                                       double width, double height, const std::vector<std::uint8_t>& dark)
+{
+    const std::size_t columns = columnX.size();
+    const std::size_t rows = columns == 0 ? 0 : std::min(rowY.size(), dark.size() / columns);
+    if (!HasPicture()) {
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (dark[r * columns + c] != 0) FillAlignedRectangle(columnX[c], rowY[r], width, height);
+            }
+        }
+        return;
+    }
+    // FillAlignedRectangles' edges and joins, the left and right edges rounded
+    // per column and the top and bottom per row.
+    std::vector<double> lefts(columns), rights(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        lefts[c] = Nearest(PixelX(columnX[c]));
+        rights[c] = Nearest(PixelX(columnX[c] + width));
+    }
+    std::vector<QRectF> pixels;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const double top = Nearest(PixelY(rowY[r] + height)), bottom = Nearest(PixelY(rowY[r]));
+        if (!(bottom > top)) continue;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (dark[r * columns + c] == 0) continue;
+            const double left = lefts[c], right = rights[c];
+            if (!(right > left)) continue;
+            if (!pixels.empty()) {
+                QRectF& last = pixels.back();
+                if (last.right() == left && last.top() == top && last.bottom() == bottom) {
+                    last.setRight(right);
+                    continue;
+                }
+            }
+            pixels.emplace_back(left, top, right - left, bottom - top);
+        }
     }
     Platform::Graphics& graphics = mPict->Graphics();
     if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);

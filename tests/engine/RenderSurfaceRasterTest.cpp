@@ -395,40 +395,62 @@ TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
     }
 }
 
-TEST(RenderSurfaceRaster, OpaqueModuleGridsLeaveThePaintersPixels)
+TEST(RenderSurfaceRaster, ModuleGridsLeaveThePaintersPixels)
 {
-    // Grids of modules filled together against the painter filling each alone,
-    // at module sizes and offsets whose edges fall anywhere on the pixel grid,
-    // some modules outside the picture, over a translucent page.
+    // A grid of modules filled as rectangles together and as a grid, against
+    // the painter filling each module alone: module sizes and offsets whose
+    // edges fall anywhere on the pixel grid, some modules outside the picture,
+    // over a translucent page, in opaque and translucent ink. The grid's
+    // PostScript is that of its rectangles row by row.
     struct Case {
         std::int64_t dpi;
         double module, offset;
+        std::uint8_t alpha;
     } cases[] = {
-        {72, 0.254, 0}, {203, 0.33, 0.1}, {300, 0.762, 0}, {300, 0.254, -0.3}, {600, 0.381, 0.05}, {96, 0.5, 0.7},
+        {72, 0.254, 0, 255},   {203, 0.33, 0.1, 255}, {300, 0.762, 0, 255}, {300, 0.254, -0.3, 255},
+        {600, 0.381, 0.05, 255}, {96, 0.5, 0.7, 255},  {203, 0.33, 0.1, 140}, {72, 0.1, 0.02, 255},
     };
     auto page = std::make_shared<ZephralColor>(*ZephralColor::BlueColor());
     page->SetAlpha(120);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.dpi << " DPI, " << c.module << " mm modules from " << c.offset << " mm");
+        SCOPED_TRACE(::testing::Message() << c.dpi << " DPI, " << c.module << " mm modules from " << c.offset
+                                          << " mm, ink alpha " << int(c.alpha));
         const int n = 17;
         const double side = n * c.module + 2 * std::abs(c.offset);
+        std::vector<double> columnX, rowY;
+        for (int i = 0; i < n; ++i) {
+            columnX.push_back(c.offset + i * c.module);
+            rowY.push_back(c.offset + (n - 1 - i) * c.module);
+        }
+        std::vector<std::uint8_t> modules;
         std::vector<QRectF> dark;
         for (int r = 0; r < n; ++r) {
             for (int col = 0; col < n; ++col) {
-                if ((r * 7 + col * col * 3) % 5 < 2) continue;
-                dark.emplace_back(c.offset + col * c.module, c.offset + r * c.module, c.module, c.module);
+                modules.push_back((r * 7 + col * col * 3) % 5 >= 2 ? 1 : 0);
+                if (modules.back() != 0) dark.emplace_back(columnX[std::size_t(col)], rowY[std::size_t(r)], c.module, c.module);
             }
         }
-        RenderSurface together(1, OutputColorModels::RGB, side, side, c.dpi);
-        RenderSurface alone(1, OutputColorModels::RGB, side, side, c.dpi);
-        ASSERT_TRUE(together.Pict() && alone.Pict());
-        for (RenderSurface* s : {&together, &alone}) {
-            s->SetDrawingColor(page);
-            s->FillPage(side, side);
-            s->SetDrawingColor(ZephralColor::BlackColor());
+        auto ink = std::make_shared<ZephralColor>(*ZephralColor::BlackColor());
+        ink->SetAlpha(c.alpha);
+        for (std::int64_t type : {RenderSurface::Raster, RenderSurface::PostScriptText}) {
+            RenderSurface grid(type, OutputColorModels::RGB, side, side, c.dpi);
+            RenderSurface together(type, OutputColorModels::RGB, side, side, c.dpi);
+            RenderSurface alone(type, OutputColorModels::RGB, side, side, c.dpi);
+            for (RenderSurface* s : {&grid, &together, &alone}) {
+                s->SetDrawingColor(page);
+                s->FillPage(side, side);
+                s->SetDrawingColor(ink);
+            }
+            grid.FillAlignedModules(columnX, rowY, c.module, c.module, modules);
+            together.FillAlignedRectangles(dark);
+            for (const QRectF& r : dark) alone.FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
+            if (type == RenderSurface::Raster) {
+                ASSERT_TRUE(grid.Pict() && together.Pict() && alone.Pict());
+                EXPECT_TRUE(together.Pict()->Image() == alone.Pict()->Image());
+                EXPECT_TRUE(grid.Pict()->Image() == alone.Pict()->Image());
+            } else {
+                EXPECT_EQ(grid.PostScript(false), alone.PostScript(false));
+            }
         }
-        together.FillAlignedRectangles(dark);
-        for (const QRectF& r : dark) alone.FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
-        EXPECT_TRUE(together.Pict()->Image() == alone.Pict()->Image());
     }
 }
