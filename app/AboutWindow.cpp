@@ -1,13 +1,51 @@
 #include "app/AboutWindow.h"
 
 #include "app/AppVersion.h"
-#include "app/StandInWindows.h"
+#include "app/WebSite.h"
+#include "app/windows/AboutBasicWindow.h"
+#include "app/windows/AboutExtendedWindow.h"
+#include "editor/menus/MenuCommands.h"
+#include "platform/Errors.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 QString sAppName;
 QString sCopyright;
 QImage sIcon;
+QString sAcknowledgmentsURL;
+QString sAcknowledgmentsFile;
 QString sLicenseAgreementURL;
+QString sLicenseAgreementFile;
+std::function<bool(const QString&)> sFileOpener;
+
+void OpenDocument(const QString& address, const QString& file)
+{
+    if (!address.isEmpty() && WebSite::IsOpenableAddress(address)) {
+        MainMenu::OpenUrl(QUrl(address, QUrl::StrictMode));
+    }
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        return;
+    }
+    // A document that cannot be opened is passed over: the About box says nothing.
+    if (sFileOpener) {
+        sFileOpener(file);
+    } else {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    }
+}
+
+void ShowWindow(Platform::DesktopWindow* window, Platform::DesktopWindow* parent)
+{
+    if (!window) {
+        throw Platform::NilObjectException(QStringLiteral("No About window."));
+    }
+    // A document window of its own: the parent only places it.
+    Q_UNUSED(parent);
+    window->Show();
+}
 } // namespace
 
 namespace AboutWindow {
@@ -21,29 +59,84 @@ void SetCopyright(const QString& notice)
 }
 QImage Icon() { return sIcon; }
 void SetIcon(const QImage& icon) { sIcon = icon; }
+
+QString AcknowledgmentsURL() { return sAcknowledgmentsURL; }
+void SetAcknowledgmentsURL(const QString& address) { sAcknowledgmentsURL = address; }
+QString AcknowledgmentsFile() { return sAcknowledgmentsFile; }
+void SetAcknowledgmentsFile(const QString& path) { sAcknowledgmentsFile = path; }
 QString LicenseAgreementURL() { return sLicenseAgreementURL; }
 void SetLicenseAgreementURL(const QString& address) { sLicenseAgreementURL = address; }
+QString LicenseAgreementFile() { return sLicenseAgreementFile; }
+void SetLicenseAgreementFile(const QString& path) { sLicenseAgreementFile = path; }
 
-QString DisplayVersion()
+bool HasAcknowledgments()
 {
-    QString text = AppVersion::Version;
+    return !sAcknowledgmentsFile.isEmpty() || !sAcknowledgmentsURL.isEmpty();
+}
+
+bool HasLicenseAgreement()
+{
+    return !sLicenseAgreementFile.isEmpty() || !sLicenseAgreementURL.isEmpty();
+}
+
+void ShowAcknowledgments()
+{
+    OpenDocument(sAcknowledgmentsURL, sAcknowledgmentsFile);
+}
+
+void ShowLicenseAgreement()
+{
+    OpenDocument(sLicenseAgreementURL, sLicenseAgreementFile);
+}
+
+void SetFileOpener(std::function<bool(const QString& path)> opener)
+{
+    sFileOpener = std::move(opener);
+}
+
+QString DisplayVersion(const VersionValues& values)
+{
+    QString text = values.Version;
     if (text.isEmpty()) {
-        text = QString::number(AppVersion::MajorVersion) + QLatin1Char('.') + QString::number(AppVersion::MinorVersion);
-        if (AppVersion::BugVersion > 0) {
-            text += QLatin1Char('.') + QString::number(AppVersion::BugVersion);
+        text = QString::number(values.Major) + QLatin1Char('.') + QString::number(values.Minor);
+        if (values.Bug > 0) {
+            text += QLatin1Char('.') + QString::number(values.Bug);
         }
     }
-    if (AppVersion::NonReleaseVersion > 0) {
-        text += QStringLiteral(" (") + QString::number(AppVersion::NonReleaseVersion) + QLatin1Char(')');
+    if (values.NonRelease > 0) {
+        text += QStringLiteral(" (") + QString::number(values.NonRelease) + QLatin1Char(')');
     }
     return text;
 }
 
-void Show(Platform::DesktopWindow*)
+QString DisplayVersion()
 {
-    StandInWindow::Shared(QStringLiteral("About"), QStringLiteral("About ") + sAppName,
-                          sAppName + QStringLiteral(" ") + DisplayVersion() + QStringLiteral("\n") + sCopyright)
-        ->Show();
+    return DisplayVersion({AppVersion::Version, AppVersion::MajorVersion, AppVersion::MinorVersion,
+                           AppVersion::BugVersion, AppVersion::NonReleaseVersion});
+}
+
+Windows WindowFor(bool hasAcknowledgments, bool hasLicenseAgreement)
+{
+    return hasAcknowledgments || hasLicenseAgreement ? Windows::Extended : Windows::Basic;
+}
+
+void Show(Platform::DesktopWindow* parent)
+{
+    if (WindowFor(HasAcknowledgments(), HasLicenseAgreement()) == Windows::Extended) {
+        ShowExtended(parent);
+    } else {
+        ShowBasic(parent);
+    }
+}
+
+void ShowBasic(Platform::DesktopWindow* parent)
+{
+    ShowWindow(AboutBasicWindow::Instance(), parent);
+}
+
+void ShowExtended(Platform::DesktopWindow* parent)
+{
+    ShowWindow(AboutExtendedWindow::Instance(), parent);
 }
 
 } // namespace AboutWindow

@@ -7,6 +7,7 @@
 #include "app/ProjectResources.h"
 #include "app/StandInWindows.h"
 #include "app/Updater.h"
+#include "app/windows/SubscribeWin.h"
 #include "app/windows/WelcomeWindow.h"
 #include "app/windows/WhatsNewMajorWindow.h"
 #include "app/windows/WhatsNewMinorWindow.h"
@@ -29,6 +30,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "preview3d/Scene.h"
 
 #include "settings/Preferences.h"
 
@@ -50,6 +52,9 @@ App::App()
     MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
     InstallOutputHooks();
     InstallDefaultWindows();
+    // Controls below the application shell (the camera page) join the list through the platform.
+    Platform::SetApplicationActivationList([this](ApplicationActivationHandler* h) { AddActivationHandler(h); },
+                                           [this](ApplicationActivationHandler* h) { RemoveActivationHandler(h); });
     Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
             Event_MenuBarSelected();
@@ -82,6 +87,9 @@ App::App()
 App::~App()
 {
     Platform::SetApplicationMenuBarSelectedHandler({});
+    if (sApp == this) {
+        Platform::SetApplicationActivationList({}, {});
+    }
     if (mOpened) {
         Zephral::SetLastAccessRecorder({});
         Zephral::SetSymbologyPreferenceStore({});
@@ -130,7 +138,7 @@ void App::InstallDefaultWindows()
     mWindows.WhatsNewMinor = []() -> DesktopWindow* { return WhatsNewMinorWindow::Instance(); };
     mWindows.IsWhatsNew = [](DesktopWindow* window) { return IsWhatsNewWindow(window); };
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
-    mWindows.Subscribe = shared("Subscribe", "Subscribe", "The email newsletter.");
+    mWindows.Subscribe = []() -> DesktopWindow* { return SubscribeWin::Instance(); };
     mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
     SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
                                        &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
@@ -142,7 +150,7 @@ void App::InstallDefaultWindows()
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
     mWindows.InitializeEngine = [] { Zephral::Initialize(); };
-    mWindows.InitializeScenes = [] {};
+    mWindows.InitializeScenes = [] { PhysicalPreview::Initialize(); };
 }
 
 void App::InstallOutputHooks()

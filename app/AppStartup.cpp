@@ -8,6 +8,7 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
@@ -15,6 +16,7 @@
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
@@ -48,6 +50,7 @@ void App::Event_Opening()
         Editors::RegisterBuiltInEditorWindows();
         EditorSheets::RegisterSettingsSheets();
         BarcodeVantrel::InstallWorkerFactory();
+        BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();
@@ -73,6 +76,9 @@ void App::InitializeAboutWindow()
     AboutWindow::SetAppName(QStringLiteral("Tessaly"));
     AboutWindow::SetCopyright(AppVersion::AboutCopyright);
     AboutWindow::SetIcon(ProjectResources::AppIcon512());
+    if (Platform::SystemVersion::MacOSAtLeast(QStringLiteral("26"))) {
+        AboutWindow::SetIcon(ProjectResources::AppIconLiquidGlass128());
+    }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }

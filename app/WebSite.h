@@ -6,7 +6,8 @@
 
 namespace WebSite {
 
-inline const QString DefaultBaseAddress = QStringLiteral("https://tessaly.example");
+// A reserved name that resolves nowhere, until a real site is configured.
+inline const QString DefaultBaseAddress = QStringLiteral("https://tessaly.invalid");
 // Key of the base address in the user-defaults store.
 inline const QString BaseAddressKey = QStringLiteral("Web Site Address");
 
@@ -17,7 +18,7 @@ void SetBaseAddress(const QString& address);
 
 // The base of the page links: "<base>/app/links/desktop/".
 QString LinkBase();
-// The base address as printed for people: without its scheme ("tessaly.example").
+// The base address as printed for people: without its scheme ("tessaly.invalid").
 QString DisplayAddress();
 // "<base>/app/sparkle/tessaly-26-macos.xml".
 QString FeedAddress();

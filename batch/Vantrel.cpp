@@ -1,5 +1,6 @@
 #include "batch/Vantrel.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Naming.h"
 #include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
@@ -395,6 +396,7 @@ private:
 void InstallWorkerFactory()
 {
     EditorBatch::SetWorkerFactory([] { return std::make_unique<EditorWorker>(); });
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
 }
 
 } // namespace BarcodeVantrel

@@ -143,7 +143,8 @@ private:
     int mMissing = 0;
 };
 
-// Makes the editors' batch workers with this worker; called once at start-up.
+// Makes the editors' batch workers with this worker and the value-list window
+// as their value prompt; called once at start-up.
 void InstallWorkerFactory();
 
 } // namespace BarcodeVantrel

@@ -5,7 +5,7 @@
 // or the fallback reader's result; sightings of the same barcode merge, and
 // the identity digest tells repeated reports apart.
 
-#include "camera/ScanInputs.h"
+#include "platform/BarcodeReadings.h"
 
 #include <QByteArray>
 #include <QJsonObject>

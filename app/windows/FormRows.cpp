@@ -3,6 +3,9 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
 
@@ -37,6 +40,27 @@ DesktopCanvas* AddCanvas(Platform::DesktopWindow& window, const CanvasRow& row, 
     if (!backdrop.isNull()) {
         canvas->SetBackdrop(backdrop);
     }
+    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
+    canvas->SetLocks(true, true, false, false);
+    canvas->SetTabIndex(row.TabIndex);
+    canvas->SetAllowFocus(false);
+    return canvas;
+}
+
+void PaintedCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (PaintWith) {
+        PaintWith(painter, QSizeF(size()));
+    }
+}
+
+PaintedCanvas* AddPaintedCanvas(Platform::DesktopWindow& window, const CanvasRow& row)
+{
+    auto* canvas = new PaintedCanvas;
+    canvas->SetName(QString::fromLatin1(row.Name));
+    window.AddControl(canvas);
     canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
     canvas->SetLocks(true, true, false, false);
     canvas->SetTabIndex(row.TabIndex);

@@ -7,13 +7,16 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include "platform/forms/DesktopCanvas.h"
+
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
-namespace Platform {
-class DesktopCanvas;
-}
+class QPainter;
+
 
 namespace StartupWindows {
 
@@ -43,6 +46,19 @@ struct CanvasRow {
 // Makes a transparent canvas that takes no focus, with the picture (if any) as its backdrop.
 Platform::DesktopCanvas* AddCanvas(Platform::DesktopWindow& window, const CanvasRow& row,
                                    const QImage& backdrop = QImage());
+
+// A canvas that paints with a QPainter of its own (shadows, text metrics,
+// pictures fitted to it), given its size.
+class PaintedCanvas : public Platform::DesktopCanvas {
+public:
+    std::function<void(QPainter&, const QSizeF&)> PaintWith;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Makes a transparent painted canvas that takes no focus.
+PaintedCanvas* AddPaintedCanvas(Platform::DesktopWindow& window, const CanvasRow& row);
 
 // The window's control of that name and kind: NilObjectException when there is
 // none, IllegalCastException when it is of another kind.

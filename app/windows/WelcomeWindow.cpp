@@ -49,34 +49,6 @@ constexpr double kShadowBlur = 10;
 // The agreement line's font: the small system face at 13 points.
 constexpr double kLineFontSize = 13;
 
-// A canvas that paints with a QPainter of its own (shadows, text metrics).
-class PaintedCanvas : public DesktopCanvas {
-public:
-    std::function<void(QPainter&, const QSizeF&)> PaintWith;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter painter(this);
-        painter.setClipRegion(event->region());
-        if (PaintWith) {
-            PaintWith(painter, QSizeF(size()));
-        }
-    }
-};
-
-PaintedCanvas* AddPaintedCanvas(Platform::DesktopWindow& window, const StartupWindows::CanvasRow& row)
-{
-    auto* canvas = new PaintedCanvas;
-    canvas->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(canvas);
-    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    canvas->SetLocks(true, true, false, false);
-    canvas->SetTabIndex(row.TabIndex);
-    canvas->SetAllowFocus(false);
-    return canvas;
-}
-
 // One box pass of the radius along the rows (or columns) of an alpha picture.
 void BoxPass(QImage& alpha, int radius, bool alongRows)
 {
@@ -199,7 +171,7 @@ void WelcomeWindow::CreateControls()
 
     StartupWindows::AddLabel(*this, kDescription, ColorGroup(QColor(0, 0, 0)));
 
-    PaintedCanvas* screenshot = AddPaintedCanvas(*this, kScreenshot);
+    StartupWindows::PaintedCanvas* screenshot = StartupWindows::AddPaintedCanvas(*this, kScreenshot);
     screenshot->PaintWith = [this](QPainter& painter, const QSizeF& size) { ScreenshotCanvas_Paint(painter, size); };
 
     auto* button = new DesktopButton;
@@ -218,7 +190,7 @@ void WelcomeWindow::CreateControls()
         Close();
     });
 
-    PaintedCanvas* line = AddPaintedCanvas(*this, kCopyright);
+    StartupWindows::PaintedCanvas* line = StartupWindows::AddPaintedCanvas(*this, kCopyright);
     line->setMouseTracking(true);
     line->PaintWith = [this](QPainter& painter, const QSizeF& size) { Copyright_Paint(painter, size); };
     line->MouseDownHandler = [this](double x, double y) { return Copyright_MouseDown(x, y); };

@@ -83,7 +83,11 @@ QString GetTessalyURL(const QString& path)
 
 void GotoTessalyURL(const QString& path)
 {
-    const QUrl url(GetTessalyURL(path));
+    OpenUrl(QUrl(GetTessalyURL(path)));
+}
+
+void OpenUrl(const QUrl& url)
+{
     if (Opener()) {
         Opener()(url);
     } else {

@@ -26,12 +26,14 @@ QString WebLinkBase();
 // Where the base comes from: the application installs its setting here.
 // Without one the base is the default web site's.
 void SetWebLinkBaseSource(std::function<QString()> source);
-inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.example");
+inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.invalid");
 
 // The link base followed directly by the path, nothing inserted or escaped.
 QString GetTessalyURL(const QString& path);
 // Opens GetTessalyURL(path) with the opener (the default browser unless set).
 void GotoTessalyURL(const QString& path);
+// Opens an address with the opener (the default browser unless set).
+void OpenUrl(const QUrl& url);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);
 
 // Registers the application handlers of the items that open web pages:

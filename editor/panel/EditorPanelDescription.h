@@ -45,6 +45,7 @@ struct ValueArea {
         FilteringField, // one field that lets a character set through
         SeveralFields,  // several masked fields
         ElementStrings, // the editor's own element-string list, applied at once
+        ElementStringText, // the editor's own element-string text area, applied after its check
         FormatMenu,     // the editor's own format menu, which rebuilds its fields
     };
     Kinds kind = Kinds::MaskedField;

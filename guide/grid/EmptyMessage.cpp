@@ -1,7 +1,7 @@
 #include "guide/grid/EmptyMessage.h"
 
 #include "guide/grid/SymbologyTileGridContents.h"
-#include "guide/grid/SystemColors.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -41,7 +41,7 @@ void PaintEmptyMessage(QPainter& painter, const SymbologyTileGridContents& conte
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(MessageFont());
-    painter.setPen(SystemColors::DisabledTextColor());
+    painter.setPen(Platform::SystemColors::DisabledTextColor().Value());
     painter.drawText(QPointF(origin.x() + placement.left, origin.y() + placement.baseline), contents.EmptyMessage());
     painter.restore();
 }

@@ -1,6 +1,8 @@
 #include "guide/grid/FavoriteStar.h"
 
-#include "guide/grid/SystemColors.h"
+#include "platform/forms/SystemColors.h"
+
+#include <QGuiApplication>
 
 #include <QPainter>
 #include <cmath>
@@ -50,13 +52,15 @@ bool FavoriteStar::Inside(double x, double y) { return Path().contains(QPointF(x
 
 Platform::ColorGroup FavoriteStar::controlAccentColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("controlAccentColor"),
-                                            GuideGrid::SystemColors::HighlightColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("controlAccentColor"), [] {
+        return Platform::ColorGroup(QGuiApplication::palette().color(QPalette::Highlight));
+    });
 }
 
 Platform::ColorGroup FavoriteStar::controlTextColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("controlTextColor"), GuideGrid::SystemColors::TextColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("controlTextColor"),
+                                           [] { return Platform::ColorGroup(Platform::SystemColors::TextColor()); });
 }
 
 void FavoriteStar::AppearanceChanged() { Refresh(false); }

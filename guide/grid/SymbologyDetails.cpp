@@ -4,7 +4,6 @@
 #include "controls/DesktopColorButton.h"
 #include "guide/grid/ContainerOpening.h"
 #include "guide/grid/FavoriteStar.h"
-#include "guide/grid/SystemColors.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -14,6 +13,7 @@
 #include "platform/forms/DesktopRectangle.h"
 #include "platform/forms/DesktopScrollBar.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SystemColors.h"
 #include "platform/forms/SystemSymbols.h"
 
 #include <QPainter>
@@ -260,7 +260,12 @@ Controls::DesktopColorButton* SymbologyDetails::MakeButtonWin() const
 // ---------------------------------------------------------------------------
 // Handlers
 
-void SymbologyDetails::SetValue(const std::shared_ptr<Zephral::Symbology>& symbology) { mValue = symbology; }
+void SymbologyDetails::SetValue(const std::shared_ptr<Zephral::Symbology>& symbology)
+{
+    mValue = symbology;
+    Populate();
+    AutoLayout();
+}
 
 void SymbologyDetails::RaiseOpening()
 {
@@ -334,16 +339,18 @@ void SymbologyDetails::AppearanceChanged()
 
 ColorGroup SymbologyDetails::labelColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("labelColor"), GuideGrid::SystemColors::TextColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("labelColor"),
+                                           [] { return ColorGroup(Platform::SystemColors::TextColor()); });
 }
 
 ColorGroup SymbologyDetails::separatorColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("separatorColor"), GuideGrid::SystemColors::FrameColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("separatorColor"),
+                                           [] { return ColorGroup(Platform::SystemColors::FrameColor()); });
 }
 
 ColorGroup SymbologyDetails::controlBackgroundColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"),
-                                            GuideGrid::SystemColors::FillColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"),
+                                           [] { return Platform::SystemColors::FillColor(); });
 }

@@ -3,7 +3,6 @@
 #include "catalogue/Symbology.h"
 #include "engine/GraphicsExtensions.h"
 #include "guide/grid/ContainerOpening.h"
-#include "guide/grid/SystemColors.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -11,8 +10,11 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopRectangle.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -741,38 +743,60 @@ void SymbologyTile::AppearanceChanged()
 // ---------------------------------------------------------------------------
 // Colours
 
+namespace {
+
+namespace SystemColors = Platform::SystemColors;
+
+ColorGroup Fixed(const QColor& color) { return ColorGroup(color); }
+
+QColor HighlightColor() { return QGuiApplication::palette().color(QPalette::Highlight); }
+
+} // namespace
+
 ColorGroup SymbologyTile::controlAccentColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("controlAccentColor"),
-                                            GuideGrid::SystemColors::HighlightColor());
+    return SystemColors::NamedOr(QStringLiteral("controlAccentColor"), [] { return Fixed(HighlightColor()); });
 }
 ColorGroup SymbologyTile::controlBackgroundColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"),
-                                            GuideGrid::SystemColors::FillColor());
+    return SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"), [] { return Fixed(SystemColors::FillColor().Value()); });
 }
 ColorGroup SymbologyTile::labelColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("labelColor"), GuideGrid::SystemColors::TextColor());
+    return SystemColors::NamedOr(QStringLiteral("labelColor"), [] { return Fixed(SystemColors::TextColor()); });
 }
 ColorGroup SymbologyTile::secondaryLabelColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"),
-                                            GuideGrid::SystemColors::DisabledTextColor());
+    return SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"), [] { return SystemColors::DisabledTextColor(); });
 }
 ColorGroup SymbologyTile::separatorColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("separatorColor"), GuideGrid::SystemColors::FrameColor());
+    return SystemColors::NamedOr(QStringLiteral("separatorColor"), [] { return Fixed(SystemColors::FrameColor()); });
 }
 ColorGroup SymbologyTile::shadowColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("shadowColor"), QColor(Qt::black));
+    return SystemColors::NamedOr(QStringLiteral("shadowColor"), [] { return Fixed(QColor(Qt::black)); });
 }
-QColor SymbologyTile::controlAccentColor_Pressed() { return GuideGrid::SystemColors::PressedAccentColor(); }
+
+QColor SymbologyTile::PressedFrom(const QColor& highlight, bool dark)
+{
+    float h = 0, s = 0, v = 0, a = 0;
+    highlight.toHsv().getHsvF(&h, &s, &v, &a);
+    h = std::max(0.0f, h); // achromatic colours report hue -1
+    return dark ? QColor::fromHsvF(h, s * 0.8f, v, 1.0f) : QColor::fromHsvF(h, s, v * 0.8f, 1.0f);
+}
+
+QColor SymbologyTile::controlAccentColor_Pressed()
+{
+    // The desktop offers no pressed variant of its accent colour.
+    return PressedFrom(HighlightColor(), Platform::Appearance::IsDarkMode());
+}
 
 QColor SymbologyTile::SetColorAlpha(const QColor& color, int transparency)
 {
-    return GuideGrid::SystemColors::WithTransparency(color, transparency);
+    QColor result = color;
+    result.setAlpha(255 - std::clamp(transparency, 0, 255));
+    return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -130,6 +130,9 @@ public:
     static Platform::ColorGroup separatorColor();
     static Platform::ColorGroup shadowColor();
     static QColor controlAccentColor_Pressed();
+    // The highlight colour with its saturation (dark appearance) or its value
+    // (light appearance) times 0.8, opaque.
+    static QColor PressedFrom(const QColor& highlight, bool dark);
     // The colour with its alpha replaced by a transparency (0 opaque, 255 clear).
     static QColor SetColorAlpha(const QColor& color, int transparency);
 

@@ -4,12 +4,12 @@
 #include "guide/grid/EmptyMessage.h"
 #include "guide/grid/NativeScrollEvent.h"
 #include "guide/grid/SymbologyTile.h"
-#include "guide/grid/SystemColors.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SystemColors.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QCollator>
@@ -172,7 +172,8 @@ void SymbologyTileGridContents::AppearanceChanged()
 
 ColorGroup SymbologyTileGridContents::labelColor()
 {
-    return GuideGrid::SystemColors::NamedOr(QStringLiteral("labelColor"), GuideGrid::SystemColors::TextColor());
+    return Platform::SystemColors::NamedOr(QStringLiteral("labelColor"),
+                                           [] { return ColorGroup(Platform::SystemColors::TextColor()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -359,7 +360,9 @@ void SymbologyTileGridContents::LayoutGrid()
         const std::int64_t column = placed % c;
         const auto left = static_cast<std::int64_t>(std::floor(double(column) * (double(w) + g) + g));
         const std::int64_t top = mHeaderHeight + 20 + row * (h + 20);
-        tile->SetBounds(left, top, w, h);
+        if (tile->geometry() != QRect(int(left), int(top), int(w), int(h))) {
+            tile->SetBounds(left, top, w, h);
+        }
         ++placed;
     }
     {

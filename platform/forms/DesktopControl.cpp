@@ -196,7 +196,7 @@ ColorGroup DesktopControl::ColorRole(QPalette::ColorRole role) const
     return it == mColors.end() ? ColorGroup() : it->second;
 }
 
-void DesktopControl::RefreshAppearance()
+void DesktopControl::RefreshColors()
 {
     if (!mColors.empty()) {
         QPalette palette = mWidget->palette();
@@ -205,6 +205,11 @@ void DesktopControl::RefreshAppearance()
         }
         mWidget->setPalette(palette);
     }
+}
+
+void DesktopControl::RefreshAppearance()
+{
+    RefreshColors();
     AppearanceRefreshed();
     if (auto* handler = dynamic_cast<AppearanceChangedHandler*>(this)) {
         handler->AppearanceChanged();

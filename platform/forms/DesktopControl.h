@@ -90,6 +90,8 @@ public:
     void AnchorIn(const QSize& parentSize);
     void ApplyLocks(const QSize& parentSize);
     void RefreshAppearance();
+    // Applies the colour design properties again (palette colours are read anew).
+    void RefreshColors();
     // Chooses the size the text is shown in; the window and the controls'
     // setters call it when the text, the font or the place change.
     void FitText();

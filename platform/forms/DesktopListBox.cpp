@@ -5,11 +5,14 @@
 #include "platform/Graphics.h"
 
 #include <QFontInfo>
+#include <QKeyEvent>
+#include <QSet>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace Platform {
 
@@ -17,7 +20,7 @@ namespace {
 
 class ListRow : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    explicit ListRow(const QStringList& cells) : QTreeWidgetItem(cells) { setFlags(flags() | Qt::ItemIsEditable); }
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -92,6 +95,38 @@ public:
         }
     }
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        if (mList->ColumnTypeAt(index.column()) != CellTypes::TextField) {
+            return nullptr;
+        }
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->setProperty("row", index.row());
+            editor->setProperty("column", index.column());
+            mList->mEditor = editor;
+        }
+        return editor;
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && mList->CellKeyDown) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = KeyText(*key);
+            if (!text.isEmpty()) {
+                // A copy: the handler may replace it.
+                const auto handler = mList->CellKeyDown;
+                if (handler(editor->property("row").toLongLong(), editor->property("column").toLongLong(), text)) {
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     DesktopListBox* mList;
 };
@@ -119,6 +154,139 @@ void DesktopListBox::SetColumnCount(std::int64_t count)
     setColumnCount(columns);
     mDirections.resize(static_cast<std::size_t>(columns), SortDirections::Ascending);
     mOffsets.resize(static_cast<std::size_t>(columns), 0.0);
+    mCellTypes.resize(static_cast<std::size_t>(columns), CellTypes::Default);
+    ApplyShares();
+}
+
+DesktopListBox::CellTypes DesktopListBox::ColumnTypeAt(std::int64_t column) const
+{
+    if (column < 0 || column >= std::int64_t(mCellTypes.size())) return CellTypes::Default;
+    return mCellTypes[static_cast<std::size_t>(column)];
+}
+
+void DesktopListBox::SetColumnTypeAt(std::int64_t column, CellTypes type)
+{
+    CheckColumn(column);
+    if (mCellTypes.size() < std::size_t(columnCount())) mCellTypes.resize(std::size_t(columnCount()), CellTypes::Default);
+    mCellTypes[static_cast<std::size_t>(column)] = type;
+    const bool editable = std::find(mCellTypes.begin(), mCellTypes.end(), CellTypes::TextField) != mCellTypes.end();
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                   QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void DesktopListBox::EditCellAt(std::int64_t row, std::int64_t column)
+{
+    CheckColumn(column);
+    QTreeWidgetItem* item = Row(row);
+    if (mEditor) {
+        QWidget* open = mEditor;
+        mEditor = nullptr;
+        commitData(open);
+        closeEditor(open, QAbstractItemDelegate::NoHint);
+    }
+    scrollToItem(item);
+    editItem(item, static_cast<int>(column));
+}
+
+std::int64_t DesktopListBox::EditedRow() const
+{
+    return mEditor ? mEditor->property("row").toLongLong() : -1;
+}
+
+std::int64_t DesktopListBox::EditedColumn() const
+{
+    return mEditor ? mEditor->property("column").toLongLong() : -1;
+}
+
+void DesktopListBox::SetColumnWidths(const QString& shares)
+{
+    mShares.clear();
+    for (const QString& part : shares.split(u',')) {
+        QString share = part.trimmed();
+        if (share.endsWith(u'*')) share.chop(1);
+        bool ok = false;
+        const double value = share.isEmpty() ? 1.0 : share.toDouble(&ok);
+        mShares.push_back(ok || share.isEmpty() ? std::max(0.0, value) : 1.0);
+    }
+    header()->setStretchLastSection(true);
+    ApplyShares();
+}
+
+void DesktopListBox::ApplyShares()
+{
+    if (mShares.empty()) return;
+    const int columns = columnCount();
+    double total = 0;
+    for (int c = 0; c < columns; ++c) total += c < int(mShares.size()) ? mShares[std::size_t(c)] : 1.0;
+    if (total <= 0) return;
+    const int width = viewport()->width();
+    for (int c = 0; c + 1 < columns; ++c) {
+        const double share = c < int(mShares.size()) ? mShares[std::size_t(c)] : 1.0;
+        header()->resizeSection(c, int(width * share / total));
+    }
+}
+
+void DesktopListBox::SetColumnWidthAt(std::int64_t column, std::int64_t width)
+{
+    CheckColumn(column);
+    mShares.clear();
+    header()->setStretchLastSection(false);
+    header()->resizeSection(static_cast<int>(column), static_cast<int>(std::max<std::int64_t>(0, width)));
+}
+
+std::int64_t DesktopListBox::ColumnWidthAt(std::int64_t column) const
+{
+    CheckColumn(column);
+    return header()->sectionSize(static_cast<int>(column));
+}
+
+void DesktopListBox::SetHasHorizontalScrollbar(bool v)
+{
+    setHorizontalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool DesktopListBox::ColumnsResizable() const
+{
+    return header()->sectionResizeMode(0) == QHeaderView::Interactive;
+}
+
+void DesktopListBox::SetColumnsResizable(bool v)
+{
+    header()->setSectionResizeMode(v ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+QString DesktopListBox::KeyText(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QString(QChar(27));
+    case Qt::Key_Delete: return QString(QChar(127));
+    default: return event.text().left(1);
+    }
+}
+
+void DesktopListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyDown) {
+        const QString text = KeyText(*event);
+        const auto handler = KeyDown;
+        if (!text.isEmpty() && handler(text)) {
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void DesktopListBox::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    ApplyShares();
 }
 
 double DesktopListBox::ColumnAlignmentOffsetAt(std::int64_t column) const
@@ -179,6 +347,16 @@ void DesktopListBox::AddRow(const QStringList& cells)
     mLastAdded = RowCount() - 1;
 }
 
+void DesktopListBox::AddRows(const std::vector<QStringList>& rows)
+{
+    if (rows.empty()) return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const QStringList& cells : rows) items << new ListRow(cells);
+    addTopLevelItems(items);
+    mLastAdded = RowCount() - 1;
+}
+
 void DesktopListBox::AddRowAt(std::int64_t index, const QString& text)
 {
     if (index < 0 || index > RowCount()) {
@@ -202,9 +380,14 @@ void DesktopListBox::RemoveRowAt(std::int64_t index)
     const bool wasSelected = item->isSelected();
     {
         const QSignalBlocker blocker(this);
+        QSet<QTreeWidgetItem*> kept;
+        for (QTreeWidgetItem* selected : selectedItems()) {
+            if (selected != item) kept.insert(selected);
+        }
         delete item;
-        if (wasSelected && RowSelectionType() == RowSelectionTypes::Single) {
-            clearSelection();
+        // Qt may select a neighbour of the removed row: only the rows selected before stay so.
+        for (QTreeWidgetItem* selected : selectedItems()) {
+            if (!kept.contains(selected)) selected->setSelected(false);
         }
     }
     if (wasSelected) {

@@ -1,14 +1,25 @@
 #pragma once
 // A list of rows with one or more text columns and a tag per row. Selection
-// changes raise SelectionChanged once, by code as by the user; removing the
-// selected row leaves no selection. PaintCellText may draw a cell's text
+// changes raise SelectionChanged once, by code as by the user; removing a
+// selected row selects no other row. PaintCellText may draw a cell's text
 // itself and return true, else the list draws it. DoublePressed is raised for
 // a double-click anywhere in the list, on a row or not.
+//
+// Columns of type TextField are edited in place: EditCellAt opens the cell
+// editor (a click on a selected row's cell or a double-click does too), and
+// the typed text is in the cell once the editor closes. Keys typed in the
+// editor reach CellKeyDown first, keys typed in the list itself KeyDown; both
+// consume the key by returning true. Tab and Shift-Tab come as "\t" (ask the
+// keyboard for Shift), Backspace as "\b".
+//
+// Column widths are shares of the list's width ("3*,2*") or fixed pixels.
 
 #include "platform/forms/DesktopControl.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
+#include <vector>
 
 namespace Platform {
 
@@ -39,6 +50,8 @@ public:
     void AddRow(const QString& text);
     void AddRow(const QStringList& cells);
     void AddRowAt(std::int64_t index, const QString& text);
+    // Many rows at the end at once, one text list per row.
+    void AddRows(const std::vector<QStringList>& rows);
     std::int64_t LastAddedRowIndex() const { return mLastAdded; }
     void RemoveRowAt(std::int64_t index);
     void RemoveAllRows();
@@ -62,6 +75,29 @@ public:
     bool RowSelectedAt(std::int64_t row) const;
     void SetRowSelectedAt(std::int64_t row, bool selected);
 
+    enum class CellTypes : std::int64_t { Default = 0, TextField = 1 };
+    CellTypes ColumnTypeAt(std::int64_t column) const;
+    void SetColumnTypeAt(std::int64_t column, CellTypes type);
+    // Opens the editor on the cell, closing (and keeping the text of) one that is open.
+    void EditCellAt(std::int64_t row, std::int64_t column);
+    // The cell whose editor is open; -1 when none is.
+    std::int64_t EditedRow() const;
+    std::int64_t EditedColumn() const;
+    QWidget* CellEditor() const { return mEditor; }
+
+    // "3*,2*": the columns share the width 3 : 2; a column left out gets one share.
+    void SetColumnWidths(const QString& shares);
+    // A fixed width in pixels; the shares no longer apply.
+    void SetColumnWidthAt(std::int64_t column, std::int64_t width);
+    std::int64_t ColumnWidthAt(std::int64_t column) const;
+    bool HasHorizontalScrollbar() const { return horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff; }
+    void SetHasHorizontalScrollbar(bool v);
+    bool ColumnsResizable() const;
+    void SetColumnsResizable(bool v);
+
+    std::function<bool(std::int64_t row, std::int64_t column, const QString& key)> CellKeyDown;
+    std::function<bool(const QString& key)> KeyDown;
+
     // Sorting: Sort orders the rows by the sorting column, texts compared ignoring case.
     std::int64_t SortingColumn() const { return mSortingColumn; }
     void SetSortingColumn(std::int64_t column) { mSortingColumn = column; }
@@ -82,15 +118,22 @@ signals:
 protected:
     void RaiseOpening() override { emit Opening(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Delegate;
+    void ApplyShares();
+    static QString KeyText(const QKeyEvent& event);
     QTreeWidgetItem* Row(std::int64_t row) const;
     void CheckColumn(std::int64_t column) const;
     std::int64_t mRowHeight = 0;
     std::int64_t mLastAdded = -1;
     std::int64_t mSortingColumn = -1;
     std::vector<SortDirections> mDirections;
+    std::vector<CellTypes> mCellTypes;
+    std::vector<double> mShares;
+    QPointer<QWidget> mEditor;
     std::vector<double> mOffsets;
 };
 

@@ -588,6 +588,16 @@ void DesktopWindow::PaletteChanged()
     if (Appearance::IsDarkMode() != mDark) {
         mDark = !mDark;
         RefreshAppearance();
+        return;
+    }
+    // Within one appearance, colours taken from the palette still follow it.
+    if (mBackground.IsValid()) {
+        SetBackgroundColor(mBackground);
+    }
+    for (QWidget* widget : mContent->findChildren<QWidget*>()) {
+        if (DesktopControl* control = AsControl(widget)) {
+            control->RefreshColors();
+        }
     }
 }
 

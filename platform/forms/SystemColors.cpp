@@ -21,9 +21,11 @@ constexpr NamedRole kNamedRoles[] = {
     {"linkColor", QPalette::Link},
     {"separatorColor", QPalette::Mid},
     {"windowBackgroundColor", QPalette::Window},
+    {"textBackgroundColor", QPalette::Base},
     {"controlAccentColor", QPalette::Highlight},
     {"controlBackgroundColor", QPalette::Base},
     {"gridColor", QPalette::Mid},
+    {"shadowColor", QPalette::Shadow},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/FileTypes.h"
 #include "app/StandInWindows.h"
+#include "app/windows/AboutExtendedWindow.h"
 #include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"
 #include "app/reference/PostScriptNamesWindow.h"
@@ -269,11 +270,11 @@ TEST(MenuBar, WebLinksAndMenuCommands)
     for (const Case& c : cases) {
         opened.clear();
         EXPECT_TRUE(Platform::RunApplicationMenuHandler(QString::fromLatin1(c.item)));
-        EXPECT_EQ(opened, QStringList{QStringLiteral("https://tessaly.example/app/links/desktop/") +
+        EXPECT_EQ(opened, QStringList{QStringLiteral("https://tessaly.invalid/app/links/desktop/") +
                                       QString::fromLatin1(c.path)});
     }
-    EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.example/app/links/desktop/"));
-    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.example/app/links/desktop/a b"));
+    EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.invalid/app/links/desktop/"));
+    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.invalid/app/links/desktop/a b"));
     // The base follows the web site setting.
     WebSite::SetBaseAddress(QStringLiteral("https://mirror.test/"));
     opened.clear();
@@ -467,13 +468,15 @@ TEST(MenuBar, TheGuideAndTheAboutBoxStayOutOfTheWindowList)
     StartedApp started;
     Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
     QStringList shownTitles;
+    bool aboutShown = false;
     for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
         if (window->isVisible()) {
             shownTitles << window->Title();
+            aboutShown = aboutShown || qobject_cast<AboutExtendedWindow*>(window);
         }
     }
     ASSERT_TRUE(shownTitles.contains(QStringLiteral("Tessaly"))) << shownTitles.join(", ").toStdString();
-    ASSERT_TRUE(shownTitles.contains(QStringLiteral("About Tessaly"))) << shownTitles.join(", ").toStdString();
+    ASSERT_TRUE(aboutShown) << "the About box has no title of its own";
     auto* document = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     document->SetTitle(QStringLiteral("Untitled EAN-13"));
     document->Show();

@@ -336,7 +336,7 @@ TEST(Startup, TheWritersHelpPageAndReportAddressFollowTheWebSite)
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://labels.example.org/shop/app/links/desktop/ghostscript")});
     EXPECT_EQ(BarcodeOutput::MakerWebAddress(), QStringLiteral("labels.example.org/shop"));
     WebSite::SetBaseAddress({});
-    EXPECT_EQ(BarcodeOutput::MakerWebAddress(), QStringLiteral("tessaly.example"));
+    EXPECT_EQ(BarcodeOutput::MakerWebAddress(), QStringLiteral("tessaly.invalid"));
 }
 
 TEST(Startup, DataFoldersAreMadeWithTheirParentsOnAFreshProfile)

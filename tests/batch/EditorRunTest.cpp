@@ -1,6 +1,7 @@
 // Batches run by the EAN-13 editor as the toolbar's batch button runs them.
 #include "BatchTestSupport.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
@@ -12,6 +13,8 @@
 #include "support/ReferenceValues.h"
 
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 
@@ -227,6 +230,67 @@ TEST_F(EditorRunTest, ClosingTheEditorMidRunClosesItsProgressWindow)
     EXPECT_FALSE(progress && progress->isVisible());
     EXPECT_LT(Files().size(), 20u);
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheMergeValues)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    Open();
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText("Lot [[Lot]]");
+    editor->GetFinishing()->TextObjects().push_back(text);
+    QFile header(dir.filePath("header.txt"));
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write("Barcode Value\tAdd-On Value\tLot\n");
+    header.close();
+    QTemporaryDir out;
+    dialogs->AnswerFile(header.fileName());
+    dialogs->AnswerFile(out.path());
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"590123412345", "A-1"}, {"400638133393", "B 2"}, {"978020137962", "C3"}};
+    QString windowTitle;
+    QTimer::singleShot(0, editor, [&] {
+        BarcodeVantrelWindow* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible()) window = candidate;
+        }
+        ASSERT_NE(window, nullptr);
+        windowTitle = window->Title();
+        window->ImportButton()->Press();
+        // Each value typed: its cell, Tab over the add-on, then the merge cell.
+        for (const auto& [value, lot] : typed) {
+            window->NewButton()->Press();
+            auto* cell = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(cell, nullptr);
+            QTest::keyClicks(cell, value);
+            QTest::keyClick(cell, Qt::Key_Tab);
+            QTest::keyClick(window->List()->CellEditor(), Qt::Key_Tab);
+            auto* merge = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(merge, nullptr);
+            QTest::keyClicks(merge, lot);
+            QTest::keyClick(merge, Qt::Key_Return);
+        }
+        window->FormatMenu()->SetSelectedRowIndex(1);
+        window->GenerateButton()->Press();
+    });
+    QEventLoop loop;
+    ended = &loop;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    editor->VantrelStart();
+    if (opened.empty()) loop.exec();
+    ended = nullptr;
+    EXPECT_EQ(windowTitle, "Barcode Vantrel");
+    const QDir folder(out.path());
+    EXPECT_EQ(folder.entryList(QDir::Files),
+              (QStringList{"400638133393.png", "590123412345.png", "978020137962.png"}));
+    for (const auto& [value, lot] : typed) {
+        EXPECT_EQ(DecodeFile(folder.filePath(value + ".png")), TestSupport::WithCheck(value));
+        // The picture is the artwork drawn with the merge value typed into the text.
+        text->SetText("Lot " + lot);
+        editor->EAN13()->SetValue(TestSupport::WithCheck(value));
+        const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn) << lot.toStdString();
+    }
 }
 
 } // namespace

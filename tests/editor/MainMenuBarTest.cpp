@@ -424,11 +424,11 @@ TEST_F(MainMenuBarTest, WebItemsOpenTheirPages)
     QList<QUrl> urls;
     SetUrlOpener([&urls](const QUrl& url) { urls << url; });
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"AdvancedGTINImplementationGuide", "https://tessaly.example/app/links/desktop/menu/advanced/gtin/guide"},
-        {"AdvancedDigitISBNInformation", "https://tessaly.example/app/links/desktop/menu/advanced/isbn/information"},
-        {"AdvancedDigitISBNConverter", "https://tessaly.example/app/links/desktop/menu/advanced/isbn/converter"},
-        {"HelpVideoTutorial", "https://tessaly.example/app/links/desktop/menu/help/tutorial"},
-        {"HelpHelp", "https://tessaly.example/app/links/desktop/menu/help/7"},
+        {"AdvancedGTINImplementationGuide", "https://tessaly.invalid/app/links/desktop/menu/advanced/gtin/guide"},
+        {"AdvancedDigitISBNInformation", "https://tessaly.invalid/app/links/desktop/menu/advanced/isbn/information"},
+        {"AdvancedDigitISBNConverter", "https://tessaly.invalid/app/links/desktop/menu/advanced/isbn/converter"},
+        {"HelpVideoTutorial", "https://tessaly.invalid/app/links/desktop/menu/help/tutorial"},
+        {"HelpHelp", "https://tessaly.invalid/app/links/desktop/menu/help/7"},
     };
     for (const auto& [name, address] : cases) {
         urls.clear();

@@ -111,9 +111,8 @@ TEST(DetailsPage, ColoursBeforeAndAfterOpening)
     EXPECT_EQ(page->MakeButtonWin()->TextColor().Value(), white);
 
     GridTest::HostWindow host(page);
-    QColor label = QApplication::palette().color(QPalette::WindowText), separator = label;
-    label.setAlphaF(0.85);
-    separator.setAlphaF(0.15);
+    const QColor label = QApplication::palette().color(QPalette::WindowText);
+    const QColor separator = QApplication::palette().color(QPalette::Mid);
     for (Platform::DesktopLabel* l : labels()) EXPECT_EQ(l->TextColor().Value(), label) << l->Name().toStdString();
     EXPECT_EQ(page->PreviewBox()->BorderColor().Value(), separator);
     EXPECT_EQ(page->PreviewBoxSeparator()->FillColor().Value(), separator);

@@ -125,7 +125,8 @@ TEST_F(Star, AccentAndTextColoursFromThePalette)
 {
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, QColor(200, 40, 90));
-    palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(10, 120, 10));
+    // The desktop's table has no "controlTextColor": the star takes the text colour.
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(10, 120, 10));
     GridTest::ScopedPalette scoped(palette);
     EXPECT_EQ(FavoriteStar::controlAccentColor().Value(), QColor(200, 40, 90));
     EXPECT_EQ(FavoriteStar::controlTextColor().Value(), QColor(10, 120, 10));

@@ -112,8 +112,7 @@ TEST_F(TilePointer, ReleaseOutsideReportsNothingAndDropsTheWaitingPress)
 
 TEST_F(TilePointer, StatesAndTheirBorders)
 {
-    QColor separator = QGuiApplication::palette().color(QPalette::WindowText);
-    separator.setAlphaF(0.15);
+    const QColor separator = QGuiApplication::palette().color(QPalette::Mid);
     const QColor accent = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     struct Step {
         const char* what;

@@ -228,10 +228,11 @@ TEST(SymbologyTile, ColoursComeFromThePaletteAndFollowAnAppearanceChange)
         // The window hands a switch between light and dark on to the tile.
         GridTest::ScopedPalette scoped(palette);
         QApplication::processEvents();
-        QColor label = c.text, secondary = c.text, separator = c.text;
-        label.setAlphaF(0.85);
-        secondary.setAlphaF(0.5);
-        separator.setAlphaF(0.15);
+        const QPalette now = QApplication::palette();
+        const QColor label = now.color(QPalette::WindowText);
+        const QColor secondary = now.color(QPalette::PlaceholderText);
+        const QColor separator = now.color(QPalette::Mid);
+        ASSERT_EQ(label, c.text);
         EXPECT_EQ(tile->TitleLabel()->TextColor().Value(), label);
         EXPECT_EQ(tile->DescriptionLabel()->TextColor().Value(), label);
         EXPECT_EQ(tile->AlternateNamesLabel()->TextColor().Value(), secondary);

@@ -23,6 +23,7 @@ TEST(SystemColors, NamedColoursFollowThePaletteAndUnknownNamesFail)
         {"secondaryLabelColor", QPalette::PlaceholderText},
         {"linkColor", QPalette::Link},
         {"separatorColor", QPalette::Mid},
+        {"shadowColor", QPalette::Shadow},
     };
     const QPalette original = QApplication::palette();
     for (const Case& c : cases) {

@@ -1,0 +1,32 @@
+#include "app/windows/AboutWindows.h"
+
+#include "app/AboutWindow.h"
+#include "app/windows/AboutLayout.h"
+#include "app/windows/FormRows.h"
+
+#include <QPainter>
+
+AboutWindowBase::AboutWindowBase()
+{
+    SetExcludedFromWindowMenu(true);
+    AddMenuHandler(QStringLiteral("FileClose"), [this] {
+        Close();
+        return true;
+    });
+}
+
+StartupWindows::PaintedCanvas* AboutWindowBase::AddIconCanvas(const StartupWindows::CanvasRow& row)
+{
+    StartupWindows::PaintedCanvas* canvas = StartupWindows::AddPaintedCanvas(*this, row);
+    canvas->PaintWith = [](QPainter& painter, const QSizeF& size) {
+        const QImage icon = AboutWindow::Icon();
+        if (icon.isNull()) {
+            return;
+        }
+        const QSizeF own = icon.deviceIndependentSize();
+        const QRectF place = AboutLayout::FitIcon(size.width(), size.height(), own.width(), own.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, icon);
+    };
+    return canvas;
+}

@@ -1,0 +1,86 @@
+#include "app/windows/NewsletterRequest.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace Newsletter {
+
+namespace {
+constexpr std::chrono::milliseconds kDefaultLimit{10000};
+std::chrono::milliseconds sLimit = kDefaultLimit;
+} // namespace
+
+bool AddressAccepted(const QString& text)
+{
+    return text.contains(QLatin1Char('@')) && !text.startsWith(QLatin1Char('@'));
+}
+
+std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& email)
+{
+    const QUrl baseUrl(base, QUrl::StrictMode);
+    if (!baseUrl.isValid() || baseUrl.scheme() != QLatin1String("https") || baseUrl.host().isEmpty() ||
+        baseUrl.hasQuery() || baseUrl.hasFragment()) {
+        return std::nullopt;
+    }
+    // The reserved name of an unconfigured site: not even a name lookup leaves the machine.
+    const QString host = baseUrl.host().toLower();
+    if (host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid"))) {
+        return std::nullopt;
+    }
+    QByteArray encoded = baseUrl.toEncoded();
+    while (encoded.endsWith('/')) {
+        encoded.chop(1);
+    }
+    encoded += "/app/subscribe/subscribe.php?email=";
+    // Everything but letters, digits and "-._~" is encoded, so nothing in the
+    // address can end the value or start another key.
+    encoded += QUrl::toPercentEncoding(email);
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::chrono::milliseconds TimeLimit()
+{
+    return sLimit;
+}
+
+void SetTimeLimitForTesting(std::chrono::milliseconds limit)
+{
+    sLimit = limit.count() > 0 ? limit : kDefaultLimit;
+}
+
+void Send(const QUrl& address)
+{
+    if (address.scheme() != QLatin1String("https")) {
+        return;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    limit.start(sLimit);
+    if (!reply->isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    limit.stop();
+    reply->readAll();
+    delete reply;
+}
+
+} // namespace Newsletter

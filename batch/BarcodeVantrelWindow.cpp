@@ -1,0 +1,663 @@
+#include "batch/BarcodeVantrelWindow.h"
+
+#include "batch/BarcodeVantrelRangeWindow.h"
+#include "batch/CheckDigits.h"
+#include "batch/Naming.h"
+#include "batch/ValueFiles.h"
+#include "batch/ValueList.h"
+#include "batch/Vantrel.h"
+#include "controls/WindowExtensions.h"
+#include "output/BarcodeOutput.h"
+#include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Keyboard.h"
+#include "platform/forms/SystemSymbols.h"
+#include "settings/Preferences.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTreeWidgetItem>
+
+using namespace Platform;
+
+namespace {
+
+// The form, in creation order.
+enum class Kind { Button, List, Label, Menu, Header, Separator };
+struct ControlForm {
+    const char* name;
+    Kind kind;
+    const char* text;
+    int left, top, width, height;
+    bool lockLeft, lockTop, lockRight, lockBottom;
+    int tab;
+};
+constexpr ControlForm kForm[] = {
+    {"NewButton", Kind::Button, "New Entry", 20, 218, 92, 22, true, true, false, false, 4},
+    {"ModifyButton", Kind::Button, "Modify", 124, 218, 92, 22, true, true, false, false, 5},
+    {"DeleteButton", Kind::Button, "Delete", 228, 218, 92, 22, true, true, false, false, 6},
+    {"List", Kind::List, "", 20, 252, 300, 314, true, true, true, true, 8},
+    {"AddNumericRangeButton", Kind::Button, "Add Numeric Range\u2026", 332, 218, 170, 22, false, true, true, false, 7},
+    {"ImportButton", Kind::Button, "Import Text File\u2026", 332, 252, 170, 22, false, true, true, false, 9},
+    {"ExportButton", Kind::Button, "Export Text File\u2026", 332, 286, 170, 22, false, true, true, false, 10},
+    {"FormatLabel", Kind::Label, "Output File Format", 332, 362, 170, 16, false, true, true, false, 12},
+    {"FormatMenu", Kind::Menu, "EPS\nPNG\nTIFF", 332, 380, 170, 20, false, true, true, false, 13},
+    {"NamingSchemeLabel", Kind::Label, "File Naming Scheme", 332, 412, 170, 16, false, true, true, false, 14},
+    {"NamingSchemeMenu", Kind::Menu,
+     "[barcode]-[add on]\n[barcode]#[add on]\n[barcode] [add on]\n[barcode][add on]\n[barcode]", 332, 430, 170, 20,
+     false, true, true, false, 15},
+    {"GenerateButton", Kind::Button, "Generate", 416, 546, 86, 20, false, false, true, true, 18},
+    {"CancelButton", Kind::Button, "Cancel", 332, 546, 72, 20, false, false, true, true, 17},
+    {"DescriptionLabel", Kind::Label, "", 20, 60, 482, 130, true, true, true, false, 2},
+    {"SettingsLabel", Kind::Label, "Previously configured settings, such as DPI, factor, and bar height, will be used.",
+     332, 462, 170, 50, false, true, true, false, 16},
+    {"AddCheckDigitButton", Kind::Button, "Add GS1 Check Digits\u2026", 332, 320, 170, 22, false, true, true, false, 11},
+    {"BarcodeVantrelHeader", Kind::Header, "Barcode Vantrel", 20, 20, 482, 28, true, true, true, false, 20},
+    {"Separator1", Kind::Separator, "", 20, 202, 482, 4, true, true, true, false, 21},
+};
+
+const QString kDescription = QStringLiteral(
+    "Vantrel automatically generates batches of barcodes with values specified by entering a numeric range, "
+    "importing a text file, or manually entering values.\n\nAdditional columns (after the barcode and add-on "
+    "value) in an imported text file will be available as merge fields. Reference the columns by name in custom "
+    "text objects using double brackets like this: [[ColumnName]]");
+
+const QString kValueFileFilter = QStringLiteral(
+    "Text files (*.asc *.ascii *.bas *.c *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 *.mak *.text "
+    "*.txt *.tsv *.tab)");
+
+std::function<QImage()>& HeaderPictureSource()
+{
+    static std::function<QImage()> source;
+    return source;
+}
+
+std::shared_ptr<Picture> HeaderPicture()
+{
+    QImage image = HeaderPictureSource() ? HeaderPictureSource()() : QImage();
+    if (image.isNull()) {
+        const QIcon icon = SystemSymbolIcon(QStringLiteral("barcode.stack"));
+        if (!icon.isNull()) image = icon.pixmap(QSize(24, 24)).toImage();
+    }
+    if (image.isNull()) return nullptr;
+    auto picture = std::make_shared<Picture>(image.width(), image.height());
+    QPainter painter(&picture->Image());
+    painter.drawImage(0, 0, image);
+    return picture;
+}
+
+void Tell(const QString& text, QWidget* parent)
+{
+    MessageDialogRequest request;
+    request.Message = text;
+    Dialogs::Current().ShowMessage(request, parent);
+}
+
+} // namespace
+
+BarcodeVantrelWindow::BarcodeVantrelWindow(const QString& symbologyName, bool supportsAddOn,
+                                           bool supportsElementStrings)
+    : mSymbologyName(symbologyName), mSupportsAddOn(supportsAddOn), mSupportsElementStrings(supportsElementStrings)
+{
+    // Its results are read after it has closed.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void BarcodeVantrelWindow::SetHeaderPictureSource(std::function<QImage()> source)
+{
+    HeaderPictureSource() = std::move(source);
+}
+
+template <class T>
+T* BarcodeVantrelWindow::Named(const char* name) const
+{
+    auto* control = Control<T>(QString::fromLatin1(name));
+    if (!control) throw NilObjectException(QStringLiteral("No control ") + QString::fromLatin1(name));
+    return control;
+}
+
+DesktopButton* BarcodeVantrelWindow::NewButton() const { return Named<DesktopButton>("NewButton"); }
+DesktopButton* BarcodeVantrelWindow::ModifyButton() const { return Named<DesktopButton>("ModifyButton"); }
+DesktopButton* BarcodeVantrelWindow::DeleteButton() const { return Named<DesktopButton>("DeleteButton"); }
+DesktopListBox* BarcodeVantrelWindow::List() const { return Named<DesktopListBox>("List"); }
+DesktopButton* BarcodeVantrelWindow::AddNumericRangeButton() const { return Named<DesktopButton>("AddNumericRangeButton"); }
+DesktopButton* BarcodeVantrelWindow::ImportButton() const { return Named<DesktopButton>("ImportButton"); }
+DesktopButton* BarcodeVantrelWindow::ExportButton() const { return Named<DesktopButton>("ExportButton"); }
+DesktopLabel* BarcodeVantrelWindow::FormatLabel() const { return Named<DesktopLabel>("FormatLabel"); }
+DesktopPopupMenu* BarcodeVantrelWindow::FormatMenu() const { return Named<DesktopPopupMenu>("FormatMenu"); }
+DesktopLabel* BarcodeVantrelWindow::NamingSchemeLabel() const { return Named<DesktopLabel>("NamingSchemeLabel"); }
+DesktopPopupMenu* BarcodeVantrelWindow::NamingSchemeMenu() const { return Named<DesktopPopupMenu>("NamingSchemeMenu"); }
+DesktopButton* BarcodeVantrelWindow::GenerateButton() const { return Named<DesktopButton>("GenerateButton"); }
+DesktopButton* BarcodeVantrelWindow::CancelButton() const { return Named<DesktopButton>("CancelButton"); }
+DesktopLabel* BarcodeVantrelWindow::DescriptionLabel() const { return Named<DesktopLabel>("DescriptionLabel"); }
+DesktopLabel* BarcodeVantrelWindow::SettingsLabel() const { return Named<DesktopLabel>("SettingsLabel"); }
+DesktopButton* BarcodeVantrelWindow::AddCheckDigitButton() const { return Named<DesktopButton>("AddCheckDigitButton"); }
+DesktopSeparator* BarcodeVantrelWindow::Separator1() const { return Named<DesktopSeparator>("Separator1"); }
+DesktopIconLabel::DesktopIconLabel* BarcodeVantrelWindow::BarcodeVantrelHeader() const
+{
+    return Named<::DesktopIconLabel::DesktopIconLabel>("BarcodeVantrelHeader");
+}
+
+QStringList BarcodeVantrelWindow::ColumnHeaders() const
+{
+    QStringList headers;
+    const DesktopListBox* list = List();
+    for (int c = 0; c < list->columnCount(); ++c) headers << list->headerItem()->text(c);
+    return headers;
+}
+
+// ---- The form ----
+
+void BarcodeVantrelWindow::CreateControls()
+{
+    SetTitle(QStringLiteral("Barcode Vantrel"));
+    SetType(Types::MovableModal);
+    SetHasCloseButton(false);
+    SetHasMinimizeButton(false);
+    SetHasMaximizeButton(false);
+    SetResizeable(true);
+    SetMinimumSize(522, 586);
+    SetMaximumSize(32000, 32000);
+    SetContentSize(522, 586);
+    SetDefaultLocation(Locations::MainScreen);
+
+    for (const ControlForm& form : kForm) {
+        const QString text = QString::fromUtf8(form.text);
+        DesktopControl* control = nullptr;
+        switch (form.kind) {
+        case Kind::Button: {
+            auto* button = new DesktopButton;
+            button->SetCaption(text);
+            control = button;
+            break;
+        }
+        case Kind::List: {
+            auto* list = new DesktopListBox;
+            list->SetColumnCount(2);
+            list->SetHasHeader(true);
+            list->SetHeaderAt(0, QStringLiteral("Barcode Value"));
+            list->SetHeaderAt(1, QStringLiteral("Add-On Value"));
+            list->SetColumnWidths(QStringLiteral("3*,2*"));
+            list->SetDefaultRowHeight(17);
+            list->SetRowSelectionType(DesktopListBox::RowSelectionTypes::Multiple);
+            list->SetHasBorder(true);
+            list->SetHasHorizontalScrollbar(false);
+            list->SetColumnsResizable(false);
+            list->SetFontName(QStringLiteral("SmallSystem"));
+            control = list;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new DesktopLabel;
+            label->SetTextColor(ColorGroup(QColor(0, 0, 0)));
+            label->SetText(text);
+            label->SetFontName(QStringLiteral("SmallSystem"));
+            const bool caption = QByteArray(form.name) == "FormatLabel" || QByteArray(form.name) == "NamingSchemeLabel";
+            label->SetBold(caption);
+            label->SetMultiline(!caption);
+            label->SetSelectable(false);
+            control = label;
+            break;
+        }
+        case Kind::Menu: {
+            auto* menu = new DesktopPopupMenu;
+            menu->AddRows(text.split(u'\n'));
+            menu->SetSelectedRowIndex(0);
+            control = menu;
+            break;
+        }
+        case Kind::Header: {
+            auto* header = new BarcodeVantrelHeader_;
+            header->SetIcon(HeaderPicture());
+            header->SetText(text);
+            header->SetHasCheckbox(false);
+            header->SetValue(false);
+            header->SetVisualState(DesktopCheckBox::VisualStates::Unchecked);
+            control = header;
+            break;
+        }
+        case Kind::Separator: control = new DesktopSeparator; break;
+        }
+        control->SetName(QString::fromLatin1(form.name));
+        AddControl(control);
+        control->SetBounds(form.left, form.top, form.width, form.height);
+        control->SetLocks(form.lockLeft, form.lockTop, form.lockRight, form.lockBottom);
+        control->SetTabIndex(form.tab);
+    }
+    ModifyButton()->SetEnabled(false);
+    DeleteButton()->SetEnabled(false);
+    GenerateButton()->SetDefault(true);
+    CancelButton()->SetCancel(true);
+    BarcodeVantrelHeader()->SetAllowFocus(false);
+
+    const auto pressed = [this](DesktopButton* button, void (BarcodeVantrelWindow::*handler)()) {
+        connect(button, &DesktopButton::Pressed, this, [this, handler] { (this->*handler)(); }, Qt::DirectConnection);
+    };
+    pressed(NewButton(), &BarcodeVantrelWindow::NewButton_Pressed);
+    pressed(ModifyButton(), &BarcodeVantrelWindow::ModifyButton_Pressed);
+    pressed(DeleteButton(), &BarcodeVantrelWindow::DeleteButton_Pressed);
+    DesktopListBox* list = List();
+    connect(list, &DesktopListBox::SelectionChanged, this, &BarcodeVantrelWindow::List_SelectionChanged,
+            Qt::DirectConnection);
+    connect(list, &DesktopListBox::Opening, this, &BarcodeVantrelWindow::List_Opening, Qt::DirectConnection);
+    list->KeyDown = [this](const QString& key) { return List_KeyDown(key); };
+    list->CellKeyDown = [this](std::int64_t row, std::int64_t column, const QString& key) {
+        return List_CellKeyDown(row, column, key);
+    };
+    pressed(AddNumericRangeButton(), &BarcodeVantrelWindow::AddNumericRangeButton_Pressed);
+    pressed(ImportButton(), &BarcodeVantrelWindow::ImportButton_Pressed);
+    pressed(ExportButton(), &BarcodeVantrelWindow::ExportButton_Pressed);
+    connect(FormatMenu(), &DesktopPopupMenu::Opening, this, &BarcodeVantrelWindow::FormatMenu_Opening,
+            Qt::DirectConnection);
+    pressed(GenerateButton(), &BarcodeVantrelWindow::GenerateButton_Pressed);
+    pressed(CancelButton(), &BarcodeVantrelWindow::CancelButton_Pressed);
+    pressed(AddCheckDigitButton(), &BarcodeVantrelWindow::AddCheckDigitButton_Pressed);
+    connect(this, &DesktopWindow::Opening, this, &BarcodeVantrelWindow::Event_Opening, Qt::DirectConnection);
+}
+
+// ---- Opening, prompt, generate ----
+
+void BarcodeVantrelWindow::FormatMenu_Opening()
+{
+    FormatMenu()->AddRow(QStringLiteral("PDF"));
+}
+
+void BarcodeVantrelWindow::SelectRemembered(DesktopPopupMenu* menu, const QString& text)
+{
+    // Exact: a row is never taken for a stored text that differs in letter case.
+    for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+        if (menu->RowTextAt(row) == text) {
+            menu->SetSelectedRowIndex(row);
+            return;
+        }
+    }
+}
+
+void BarcodeVantrelWindow::Event_Opening()
+{
+    SetDescription();
+    if (!mSymbologyName.isEmpty()) {
+        BarcodeVantrelHeader()->SetText(BarcodeVantrelHeader()->Text() + QStringLiteral(" \u2014 ") + mSymbologyName);
+    }
+    DesktopListBox* list = List();
+    if (mSupportsAddOn) {
+        list->SetColumnCount(2);
+    } else {
+        list->SetColumnCount(1);
+        NamingSchemeLabel()->SetVisible(false);
+        NamingSchemeMenu()->SetVisible(false);
+        SettingsLabel()->SetTop(NamingSchemeLabel()->Top());
+    }
+    SelectRemembered(FormatMenu(), Preferences::BarcodeVantrelFormat());
+    SelectRemembered(NamingSchemeMenu(), Preferences::BarcodeVantrelNamingScheme());
+}
+
+void BarcodeVantrelWindow::SetDescription()
+{
+    DesktopLabel* label = DescriptionLabel();
+    label->SetText(kDescription);
+    try {
+        const QFontMetricsF metrics(label->font());
+        const double h = metrics
+                             .boundingRect(QRectF(0, 0, double(label->Width()), 1e6), Qt::TextWordWrap, kDescription)
+                             .height();
+        const double line = metrics.height();
+        const QRect area(0, int(label->Top() + 1), int(Width()), int(Height() - label->Top() - 1));
+        const auto height = std::int64_t(h + line * 0.5);
+        const std::int64_t d = height - label->Height();
+        label->SetHeight(height);
+        WindowExtensions::RepositionControls(this, area, 0, d);
+    } catch (const std::exception&) {
+        // The text stays; the layout keeps its design.
+    }
+}
+
+bool BarcodeVantrelWindow::Prompt(DesktopWindow* parent)
+{
+    mNamingScheme.clear();
+    mOutputFormat.clear();
+    Values.clear();
+    ShowModal(parent);
+    return !Values.empty();
+}
+
+bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool supportsAddOn,
+                                           bool supportsElementStrings, DesktopWindow* parent,
+                                           BarcodeVantrel::ValueList& result)
+{
+    auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
+    const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
+        window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
+    if (!window->Prompt(parent)) return false;
+    result.namingScheme = window->NamingScheme();
+    result.outputFormat = window->OutputFormat();
+    result.values = window->Values;
+    return true;
+}
+
+bool BarcodeVantrelWindow::CheckState()
+{
+    const DesktopListBox* list = List();
+    if (list->RowCount() == 0) {
+        Tell(QStringLiteral("No values to generate.\n\nPlease enter barcode values to generate."), this);
+        return false;
+    }
+    if (list->RowCount() > 500) {
+        MessageDialogRequest request;
+        request.Title = QStringLiteral("Barcode Vantrel Generation");
+        request.Message = QStringLiteral("You are about to generate %1 values.").arg(list->RowCount());
+        request.Explanation = QStringLiteral("Are you sure you want to continue?");
+        request.ActionCaption = QStringLiteral("Yes");
+        request.CancelVisible = true;
+        request.CancelCaption = QStringLiteral("Cancel");
+        if (Dialogs::Current().ShowMessage(request, nullptr) != MessageDialogButton::Action) return false;
+    }
+    if (FormatMenu()->SelectedRowIndex() < 0) {
+        Tell(QStringLiteral("Output file format not specified.\n\nPlease select an output file format from the menu."),
+             this);
+        return false;
+    }
+    if (NamingSchemeMenu()->SelectedRowIndex() < 0) {
+        Tell(QStringLiteral("File naming scheme not specified.\n\nPlease select a file naming scheme from the menu."),
+             this);
+        return false;
+    }
+    if (FormatMenu()->SelectedRowText() == u"PDF") {
+        return BarcodeOutput::CheckPostScriptToolAvailability(QStringLiteral("Saving to PDF format"));
+    }
+    return true;
+}
+
+void BarcodeVantrelWindow::Generate()
+{
+    try {
+        if (!CheckState()) return;
+        Preferences::SetBarcodeVantrelFormat(FormatMenu()->SelectedRowText());
+        Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());
+        const DesktopListBox* list = List();
+        const std::int64_t first = FixedColumns();
+        const std::int64_t columns = list->ColumnCount();
+        const QStringList headers = ColumnHeaders();
+        Values.clear();
+        for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+            const QString barcode = list->CellTextAt(row, 0).trimmed();
+            const QString addOn = mSupportsAddOn && columns > 1 ? list->CellTextAt(row, 1).trimmed() : QString();
+            if (barcode.isEmpty()) continue;
+            auto entry = std::make_shared<BarcodeVantrel::VantrelValue>(barcode, addOn);
+            // From the last column back, so of two of one name the leftmost stays.
+            for (std::int64_t c = columns - 1; c >= first; --c) {
+                entry->SetMergeField(headers.value(int(c)), list->CellTextAt(row, c));
+            }
+            Values.push_back(entry);
+        }
+        mOutputFormat = FormatMenu()->SelectedRowText();
+        mNamingScheme = NamingSchemeMenu()->SelectedRowText();
+        Close();
+    } catch (const std::exception&) {
+        // The window stays open.
+    }
+}
+
+// ---- Entries and keys ----
+
+void BarcodeVantrelWindow::List_Opening()
+{
+    List()->SetColumnTypeAt(0, DesktopListBox::CellTypes::TextField);
+    List()->SetColumnTypeAt(1, DesktopListBox::CellTypes::TextField);
+}
+
+void BarcodeVantrelWindow::NewButton_Pressed()
+{
+    DesktopListBox* list = List();
+    if (list->RowCount() >= BarcodeVantrel::MaximumListRows) return;
+    list->AddRow(QString());
+    list->EditCellAt(list->LastAddedRowIndex(), 0);
+}
+
+void BarcodeVantrelWindow::ModifyButton_Pressed()
+{
+    const std::int64_t row = List()->SelectedRowIndex();
+    if (row >= 0) List()->EditCellAt(row, 0);
+}
+
+void BarcodeVantrelWindow::RemoveSelectedRows()
+{
+    DesktopListBox* list = List();
+    for (std::int64_t row = list->LastRowIndex(); row >= 0; --row) {
+        if (list->RowSelectedAt(row)) list->RemoveRowAt(row);
+    }
+}
+
+void BarcodeVantrelWindow::DeleteButton_Pressed()
+{
+    RemoveSelectedRows();
+}
+
+void BarcodeVantrelWindow::List_SelectionChanged()
+{
+    const std::int64_t selected = List()->SelectedRowCount();
+    ModifyButton()->SetEnabled(selected == 1);
+    DeleteButton()->SetEnabled(selected > 0);
+}
+
+bool BarcodeVantrelWindow::List_KeyDown(const QString& key)
+{
+    if (key == u"\b" && List()->SelectedRowCount() > 0) RemoveSelectedRows();
+    return false;
+}
+
+bool BarcodeVantrelWindow::List_CellKeyDown(std::int64_t row, std::int64_t column, const QString& key)
+{
+    if (key != u"\t") return false;
+    DesktopListBox* list = List();
+    const std::int64_t columns = list->ColumnCount();
+    const std::int64_t last = list->LastRowIndex();
+    const std::int64_t rows = list->RowCount();
+    if (!Keyboard::AsyncShiftKey()) {
+        if (column < columns - 1) {
+            list->EditCellAt(row, column + 1);
+        } else if (row < last) {
+            list->EditCellAt(row + 1, 0);
+        } else if (rows >= 1) {
+            list->EditCellAt(0, 0);
+        }
+    } else {
+        if (column >= 1) {
+            list->EditCellAt(row, column - 1);
+        } else if (row >= 1) {
+            list->EditCellAt(row - 1, columns - 1);
+        } else if (rows >= 1) {
+            list->EditCellAt(last, columns - 1);
+        }
+    }
+    return true;
+}
+
+// ---- Numeric ranges ----
+
+void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
+{
+    auto* range = DesktopWindow::Create<BarcodeVantrelRangeWindow>(mSupportsAddOn);
+    range->setAttribute(Qt::WA_DeleteOnClose, false);
+    const std::unique_ptr<BarcodeVantrelRangeWindow, void (*)(BarcodeVantrelRangeWindow*)> owned(
+        range, [](BarcodeVantrelRangeWindow* w) { w->deleteLater(); });
+    if (!range->Prompt(this)) return;
+    DesktopListBox* list = List();
+    const qsizetype room = std::max<qsizetype>(0, BarcodeVantrel::MaximumListRows - list->RowCount());
+    const double count = BarcodeVantrel::RangeCount(range->RangeFrom(), range->RangeTo(), range->RangeStep());
+    const QStringList values =
+        BarcodeVantrel::RangeValues(range->RangeFrom(), range->RangeTo(), range->RangeStep(), range->RangePadding(),
+                                    range->RangePrefix(), range->RangeSuffix(), room);
+    std::vector<QStringList> rows;
+    rows.reserve(std::size_t(values.size()));
+    const QString price = range->RangePrice();
+    for (const QString& value : values) {
+        QStringList cells{value};
+        if (list->ColumnCount() > 1) cells << price;
+        rows.push_back(cells);
+    }
+    list->AddRows(rows);
+    if (count > double(values.size())) {
+        Tell(QStringLiteral("Only %1 values of the range were added.\n\nA batch list holds at most %2 values.")
+                 .arg(values.size())
+                 .arg(BarcodeVantrel::MaximumListRows),
+             this);
+    }
+}
+
+// ---- Value files ----
+
+void BarcodeVantrelWindow::Import()
+{
+    FileDialogRequest request;
+    request.Kind = FileDialogRequest::Kinds::Open;
+    request.Title = QStringLiteral("Barcode Vantrel Import");
+    request.PromptText = QStringLiteral("Import tab-delimited barcode values from:");
+    request.Filters = {kValueFileFilter};
+    const QString path = Dialogs::Current().ShowFileDialog(request, nullptr);
+    if (path.isEmpty()) return;
+    try {
+        const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Read(path);
+        if (!contents.refusal.isEmpty()) {
+            Tell(contents.refusal == BarcodeVantrel::ValueFiles::kUnreadable
+                     ? QStringLiteral("Could not open file.")
+                     : QStringLiteral("Could not open file.\n\n") + contents.refusal,
+                 this);
+            return;
+        }
+        DesktopListBox* list = List();
+        const std::int64_t fixed = FixedColumns();
+        bool headerPending = list->RowCount() == 0;
+        std::vector<QStringList> rows;
+        for (const QStringList& fields : contents.lines) {
+            if (fields.isEmpty() || fields[0].trimmed().isEmpty()) continue;
+            if (headerPending) {
+                headerPending = false;
+                UpdateColumnHeaders(fields);
+                if (fields.size() > fixed) continue;
+            }
+            QStringList cells;
+            for (std::int64_t c = 0; c < list->ColumnCount(); ++c) {
+                cells << (c < fields.size() ? fields[int(c)].trimmed() : QString());
+            }
+            rows.push_back(cells);
+        }
+        if (list->RowCount() + qsizetype(rows.size()) > BarcodeVantrel::MaximumListRows) {
+            Tell(QStringLiteral("Could not open file.\n\nA batch list holds at most %1 values.")
+                     .arg(BarcodeVantrel::MaximumListRows),
+                 this);
+            return;
+        }
+        list->AddRows(rows);
+        UpdateColumnWidths();
+    } catch (const std::exception&) {
+        Tell(QStringLiteral("Could not open file."), this);
+    }
+}
+
+void BarcodeVantrelWindow::Export()
+{
+    FileDialogRequest request;
+    request.Kind = FileDialogRequest::Kinds::Save;
+    request.Title = QStringLiteral("Barcode Vantrel Export");
+    request.PromptText = QStringLiteral("Save tab-delimited barcode values as:");
+    request.SuggestedFileName = QStringLiteral("Barcode Vantrel Export.txt");
+    const QString path = Dialogs::Current().ShowFileDialog(request, nullptr);
+    if (path.isEmpty()) return;
+    const DesktopListBox* list = List();
+    std::vector<QStringList> rows;
+    rows.reserve(std::size_t(list->RowCount()));
+    for (std::int64_t r = 0; r < list->RowCount(); ++r) {
+        QStringList cells;
+        for (std::int64_t c = 0; c < list->ColumnCount(); ++c) cells << list->CellTextAt(r, c);
+        rows.push_back(cells);
+    }
+    // With merge fields a header line names them, so the file imports again
+    // into an empty list with its first row kept.
+    const QStringList header = list->ColumnCount() > FixedColumns() ? ColumnHeaders() : QStringList();
+    const QByteArray bytes = BarcodeVantrel::ValueFiles::Write(header, rows);
+    // Written whole or not at all: an earlier file stays as it was on failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        Tell(QStringLiteral("Could not create output file."), this);
+    }
+}
+
+// ---- Columns ----
+
+void BarcodeVantrelWindow::UpdateColumnHeaders(const QStringList& names)
+{
+    const QStringList headers = BarcodeVantrel::ColumnHeaders(names, mSupportsAddOn);
+    DesktopListBox* list = List();
+    list->SetColumnCount(headers.size());
+    for (int c = 0; c < headers.size(); ++c) {
+        list->SetHeaderAt(c, headers[c]);
+        // Merge fields are edited in place like the values.
+        list->SetColumnTypeAt(c, DesktopListBox::CellTypes::TextField);
+    }
+}
+
+void BarcodeVantrelWindow::UpdateColumnWidths()
+{
+    DesktopListBox* list = List();
+    const std::int64_t merge = list->ColumnCount() - FixedColumns();
+    list->SetHasHorizontalScrollbar(merge > 0);
+    list->SetColumnsResizable(merge > 0);
+    if (merge <= 0) {
+        list->SetColumnWidths(QStringLiteral("3*,2*"));
+        return;
+    }
+    const QFontMetricsF metrics(list->font());
+    const QStringList headers = ColumnHeaders();
+    const std::int64_t rowHeight = list->DefaultRowHeight();
+    for (std::int64_t c = 0; c < list->ColumnCount(); ++c) {
+        const std::int64_t width = BarcodeVantrel::FittedColumnWidth(
+            metrics.horizontalAdvance(headers.value(int(c))), list->RowCount(),
+            [&](std::int64_t row) { return metrics.horizontalAdvance(list->CellTextAt(row, c)); }, rowHeight);
+        list->SetColumnWidthAt(c, width);
+    }
+}
+
+// ---- GS1 check digits ----
+
+bool BarcodeVantrelWindow::CheckDigitsConfirm()
+{
+    MessageDialogRequest request;
+    request.Title = QStringLiteral("Add GS1 Check Digits");
+    request.Message = QStringLiteral("Are you sure you want to add GS1 check digits?");
+    request.Explanation = QStringLiteral(
+        "This feature appends a GS1 check digit to every barcode value in the list. GS1 check digits are used in "
+        "symbologies such as EAN-13, EAN-8, ISBN, ITF-14, and UPC-A. If your barcode values already have check "
+        "digits, using this tool will append an invalid digit. Most users do not need this tool. Click the Cancel "
+        "button if you are unsure if you should use this tool.");
+    request.ActionCaption = QStringLiteral("Add Check Digits");
+    request.CancelVisible = true;
+    return Dialogs::Current().ShowMessage(request, this) == MessageDialogButton::Action;
+}
+
+void BarcodeVantrelWindow::CheckDigitsError(std::int64_t failures)
+{
+    Tell(BarcodeVantrel::CheckDigitsErrorText(failures), this);
+}
+
+void BarcodeVantrelWindow::AddCheckDigits()
+{
+    try {
+        std::int64_t failures = 0;
+        if (!CheckDigitsConfirm()) return;
+        DesktopListBox* list = List();
+        QStringList values;
+        for (std::int64_t row = 0; row < list->RowCount(); ++row) values << list->CellTextAt(row, 0);
+        BarcodeVantrel::CheckDigitsCompute(values, mSupportsElementStrings, failures);
+        if (failures > 0) {
+            CheckDigitsError(failures);
+            return;
+        }
+        for (std::int64_t row = 0; row < list->RowCount(); ++row) list->SetCellTextAt(row, 0, values[int(row)]);
+    } catch (const std::exception&) {
+        // Ends the command without a message.
+    }
+}

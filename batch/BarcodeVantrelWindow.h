@@ -1,0 +1,112 @@
+#pragma once
+// The batch value list: the user types values, adds numeric ranges, imports
+// and exports tab-separated value files and adds GS1 check digits, picks the
+// output format and the naming scheme, and presses Generate, which hands
+// back one entry per row with a barcode value (its further columns as merge
+// fields). Made for one prompt; its results stay readable after it closed.
+
+#include "batch/VantrelValue.h"
+#include "controls/DesktopIconLabel.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QImage>
+#include <functional>
+
+namespace BarcodeVantrel {
+struct ValueList;
+}
+
+class BarcodeVantrelWindow : public Platform::DesktopWindow {
+    Q_OBJECT
+public:
+    class BarcodeVantrelHeader_ : public DesktopIconLabel::DesktopIconLabel {
+    public:
+        BarcodeVantrelHeader_() = default;
+    };
+
+    BarcodeVantrelWindow(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings);
+
+    // Empties the results, shows the window modally over parent and, once it
+    // has closed, tells whether Values holds an entry.
+    bool Prompt(Platform::DesktopWindow* parent);
+
+    BarcodeVantrel::VantrelValueList Values;
+    QString NamingScheme() const { return mNamingScheme; }
+    QString OutputFormat() const { return mOutputFormat; }
+
+    // The batch worker's value prompt: this window over parent.
+    static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                                Platform::DesktopWindow* parent, BarcodeVantrel::ValueList& result);
+    // The header's picture; the application installs its resource.
+    static void SetHeaderPictureSource(std::function<QImage()> source);
+
+    Platform::DesktopButton* NewButton() const;
+    Platform::DesktopButton* ModifyButton() const;
+    Platform::DesktopButton* DeleteButton() const;
+    Platform::DesktopListBox* List() const;
+    Platform::DesktopButton* AddNumericRangeButton() const;
+    Platform::DesktopButton* ImportButton() const;
+    Platform::DesktopButton* ExportButton() const;
+    Platform::DesktopLabel* FormatLabel() const;
+    Platform::DesktopPopupMenu* FormatMenu() const;
+    Platform::DesktopLabel* NamingSchemeLabel() const;
+    Platform::DesktopPopupMenu* NamingSchemeMenu() const;
+    Platform::DesktopButton* GenerateButton() const;
+    Platform::DesktopButton* CancelButton() const;
+    Platform::DesktopLabel* DescriptionLabel() const;
+    Platform::DesktopLabel* SettingsLabel() const;
+    Platform::DesktopButton* AddCheckDigitButton() const;
+    Platform::DesktopSeparator* Separator1() const;
+
+    // The column headers of the list, in order.
+    QStringList ColumnHeaders() const;
+
+    // The handlers, as the controls reach them.
+    void NewButton_Pressed();
+    void ModifyButton_Pressed();
+    void DeleteButton_Pressed();
+    void List_SelectionChanged();
+    void List_Opening();
+    bool List_KeyDown(const QString& key);
+    bool List_CellKeyDown(std::int64_t row, std::int64_t column, const QString& key);
+    void AddNumericRangeButton_Pressed();
+    void ImportButton_Pressed() { Import(); }
+    void ExportButton_Pressed() { Export(); }
+    void FormatMenu_Opening();
+    void GenerateButton_Pressed() { Generate(); }
+    void CancelButton_Pressed() { Close(); }
+    void AddCheckDigitButton_Pressed() { AddCheckDigits(); }
+
+protected:
+    void CreateControls() override;
+
+private:
+    template <class T>
+    T* Named(const char* name) const;
+    ::DesktopIconLabel::DesktopIconLabel* BarcodeVantrelHeader() const;
+    void Event_Opening();
+    void SetDescription();
+    bool CheckState();
+    void Generate();
+    void Import();
+    void Export();
+    void AddCheckDigits();
+    bool CheckDigitsConfirm();
+    void CheckDigitsError(std::int64_t failures);
+    void UpdateColumnHeaders(const QStringList& names);
+    void UpdateColumnWidths();
+    void RemoveSelectedRows();
+    void SelectRemembered(Platform::DesktopPopupMenu* menu, const QString& text);
+    std::int64_t FixedColumns() const { return mSupportsAddOn ? 2 : 1; }
+
+    QString mSymbologyName;
+    bool mSupportsAddOn;
+    bool mSupportsElementStrings;
+    QString mNamingScheme;
+    QString mOutputFormat;
+};

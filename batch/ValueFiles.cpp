@@ -1,0 +1,95 @@
+#include "batch/ValueFiles.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace BarcodeVantrel::ValueFiles {
+
+QString LimitsText(const Limits& limits)
+{
+    return QStringLiteral("A batch value file holds at most %1 lines of %2 columns, %3 characters a cell and %4 MB "
+                          "in all.")
+        .arg(limits.lines)
+        .arg(limits.fields)
+        .arg(limits.cellCharacters)
+        .arg(limits.fileBytes / (1024 * 1024));
+}
+
+Contents Parse(const QByteArray& bytes, const Limits& limits)
+{
+    Contents contents;
+    if (bytes.size() > limits.fileBytes) {
+        contents.refusal = LimitsText(limits);
+        return contents;
+    }
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF")) data = data.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data);
+    if (decoder.hasError()) {
+        contents.refusal = kUnreadable;
+        return contents;
+    }
+    const QStringView view(text);
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = start;
+        while (end < view.size() && view[end] != u'\n' && view[end] != u'\r') ++end;
+        const QStringView line = view.mid(start, end - start);
+        if (qsizetype(contents.lines.size()) >= limits.lines || line.count(u'\t') + 1 > limits.fields) {
+            contents.lines.clear();
+            contents.refusal = LimitsText(limits);
+            return contents;
+        }
+        QStringList fields;
+        for (const QStringView field : line.split(u'\t')) {
+            if (field.size() > limits.cellCharacters) {
+                contents.lines.clear();
+                contents.refusal = LimitsText(limits);
+                return contents;
+            }
+            fields << field.toString();
+        }
+        contents.lines.push_back(std::move(fields));
+        if (end < view.size() && view[end] == u'\r' && end + 1 < view.size() && view[end + 1] == u'\n') ++end;
+        start = end + 1;
+    }
+    return contents;
+}
+
+Contents Read(const QString& path, const Limits& limits)
+{
+    Contents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.refusal = kUnreadable;
+        return contents;
+    }
+    if (file.size() > limits.fileBytes) {
+        contents.refusal = LimitsText(limits);
+        return contents;
+    }
+    // At most one byte over the limit, whatever the file claims its size is.
+    const QByteArray bytes = file.read(limits.fileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        contents.refusal = kUnreadable;
+        return contents;
+    }
+    return Parse(bytes, limits);
+}
+
+QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows)
+{
+    QByteArray bytes;
+    bool first = true;
+    const auto line = [&](const QStringList& cells) {
+        if (!first) bytes += '\n';
+        first = false;
+        bytes += cells.join(u'\t').toUtf8();
+    };
+    if (!header.isEmpty()) line(header);
+    for (const QStringList& row : rows) line(row);
+    return bytes;
+}
+
+} // namespace BarcodeVantrel::ValueFiles

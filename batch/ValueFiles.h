@@ -1,0 +1,44 @@
+#pragma once
+// Batch value files: UTF-8 text, one list row per line, cells separated by
+// one TAB. Reading refuses what a batch list cannot hold before it takes much
+// memory: a file over the size limit, a line of too many fields, a cell too
+// long, too many lines, or text that is not UTF-8. A byte-order mark is
+// dropped; LF, CR LF and CR end lines.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace BarcodeVantrel::ValueFiles {
+
+struct Limits {
+    qint64 fileBytes = 16 * 1024 * 1024;
+    qsizetype lines = 100000;
+    qsizetype fields = 256;
+    qsizetype cellCharacters = 1000;
+};
+
+struct Contents {
+    // Empty when the file was read; else why it was refused.
+    QString refusal;
+    // The lines as read, each split at every TAB (blank lines included).
+    std::vector<QStringList> lines;
+};
+
+// The explanation a refused file is reported with, for the limits.
+QString LimitsText(const Limits& limits);
+
+// Reads the file; refusal is "unreadable" text for a file that cannot be
+// opened or is not UTF-8, and LimitsText for one beyond the limits.
+Contents Read(const QString& path, const Limits& limits = {});
+// The same for bytes already in memory.
+Contents Parse(const QByteArray& bytes, const Limits& limits = {});
+
+// The file's bytes: the header line (when given), then every row, cells
+// joined by TAB, LF between lines and none after the last.
+QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows);
+
+inline const QString kUnreadable = QStringLiteral("unreadable");
+
+} // namespace BarcodeVantrel::ValueFiles

@@ -1,0 +1,139 @@
+#include "platform/CameraService.h"
+
+#include "platform/Errors.h"
+
+#include <QCamera>
+#include <QCameraDevice>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace Platform {
+
+namespace {
+
+std::shared_ptr<CameraService>& Installed()
+{
+    static std::shared_ptr<CameraService> service;
+    return service;
+}
+
+bool LooksLikeAccessDenied(const QString& description)
+{
+    return description.contains(QLatin1String("ermission"), Qt::CaseInsensitive) ||
+           description.contains(QLatin1String("access"), Qt::CaseInsensitive) ||
+           description.contains(QLatin1String("EACCES"));
+}
+
+class QtCameraSession : public CameraSession {
+public:
+    explicit QtCameraSession(const QCameraDevice& device)
+        : mCamera(device), mFrames(&mSink)
+    {
+        mCapture.setCamera(&mCamera);
+        mCapture.setVideoSink(&mSink);
+        connect(&mFrames, &VideoSinkFrames::FrameArrived, this, &CameraSession::FrameArrived);
+        connect(&mCamera, &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
+            if (error == QCamera::NoError) return;
+            if (LooksLikeAccessDenied(text)) {
+                emit AccessDenied();
+            } else {
+                emit Failed(text);
+            }
+        });
+    }
+    ~QtCameraSession() override { Stop(); }
+
+    void Start() override { mCamera.start(); }
+    void Stop() override { mCamera.stop(); }
+
+private:
+    QCamera mCamera;
+    QMediaCaptureSession mCapture;
+    QVideoSink mSink;
+    VideoSinkFrames mFrames;
+};
+
+} // namespace
+
+CameraService& CameraService::Current()
+{
+    if (!Installed()) {
+        Installed() = std::make_shared<QtCameraService>();
+    }
+    return *Installed();
+}
+
+void CameraService::SetCurrent(std::shared_ptr<CameraService> service)
+{
+    Installed() = std::move(service);
+}
+
+VideoSinkFrames::VideoSinkFrames(QVideoSink* sink, QObject* parent) : QObject(parent)
+{
+    if (!sink) {
+        throw NilObjectException(QStringLiteral("No video sink."));
+    }
+    connect(sink, &QVideoSink::videoFrameChanged, this, &VideoSinkFrames::Frame);
+}
+
+void VideoSinkFrames::Frame(const QVideoFrame& frame)
+{
+    if (!frame.isValid()) {
+        return;
+    }
+    const QImage picture = frame.toImage();
+    if (!picture.isNull()) {
+        emit FrameArrived(picture);
+    }
+}
+
+QtCameraService::QtCameraService(QObject* parent) : CameraService(parent)
+{
+    auto* devices = new QMediaDevices(this);
+    connect(devices, &QMediaDevices::videoInputsChanged, this, &CameraService::DevicesChanged);
+    mDevices = devices;
+}
+
+bool QtCameraService::Available() const
+{
+    return true;
+}
+
+std::vector<CameraDevice> QtCameraService::Devices() const
+{
+    std::vector<CameraDevice> devices;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs()) {
+        CameraDevice device;
+        device.uniqueID = QString::fromUtf8(d.id());
+        device.displayName = d.description();
+        devices.push_back(device);
+    }
+    return devices;
+}
+
+void QtCameraService::RequestAccess()
+{
+    // Nothing to ask on Linux: the answer is what the access status says.
+    QTimer::singleShot(0, this, [this] { emit AccessAnswered(mAccess == CameraAccess::Authorized); });
+}
+
+std::unique_ptr<CameraSession> QtCameraService::OpenSession(const QString& uniqueID)
+{
+    for (const QCameraDevice& d : QMediaDevices::videoInputs()) {
+        if (QString::fromUtf8(d.id()).compare(uniqueID, Qt::CaseInsensitive) == 0) {
+            return std::make_unique<QtCameraSession>(d);
+        }
+    }
+    throw IOException(QStringLiteral("The camera \"%1\" is not connected.").arg(uniqueID));
+}
+
+QString QtCameraService::SystemPreferredCamera() const
+{
+    const QCameraDevice d = QMediaDevices::defaultVideoInput();
+    return d.isNull() ? QString() : QString::fromUtf8(d.id());
+}
+
+} // namespace Platform

@@ -1,0 +1,424 @@
+#include "BatchWindowSupport.h"
+
+#include "batch/CheckDigits.h"
+#include "batch/ValueList.h"
+#include "settings/Preferences.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace BatchTests;
+using Platform::DesktopControl;
+
+namespace {
+
+QRect Geometry(const DesktopControl* control)
+{
+    return QRect(int(control->Left()), int(control->Top()), int(control->Width()), int(control->Height()));
+}
+
+TEST_F(BatchWindowTest, TheDesignLayoutAndTheOpeningSteps)
+{
+    auto* built = Platform::DesktopWindow::Create<BarcodeVantrelWindow>("EAN-13", true, false);
+    windows.emplace_back(built);
+    EXPECT_EQ(built->Width(), 522);
+    EXPECT_EQ(built->Height(), 586);
+    EXPECT_EQ(built->MinimumWidth(), 522);
+    EXPECT_EQ(built->MinimumHeight(), 586);
+    EXPECT_EQ(built->MaximumWidth(), 32000);
+    EXPECT_EQ(Geometry(built->List()), QRect(20, 252, 300, 314));
+    EXPECT_EQ(Geometry(built->GenerateButton()), QRect(416, 546, 86, 20));
+    EXPECT_FALSE(built->ModifyButton()->isEnabled());
+    EXPECT_FALSE(built->DeleteButton()->isEnabled());
+
+    const std::int64_t labelBefore = built->DescriptionLabel()->Height();
+    built->Show();
+    // The description fits its text; everything below it moves by as much, and the window grows with it.
+    const std::int64_t d = built->DescriptionLabel()->Height() - labelBefore;
+    const QFontMetricsF metrics(built->DescriptionLabel()->font());
+    const double text = metrics.boundingRect(QRectF(0, 0, 482, 1e6), Qt::TextWordWrap, built->DescriptionLabel()->Text()).height();
+    EXPECT_EQ(built->DescriptionLabel()->Height(), std::int64_t(text + metrics.height() * 0.5));
+    EXPECT_TRUE(built->DescriptionLabel()->Text().startsWith("Vantrel automatically generates batches"));
+    EXPECT_EQ(Geometry(built->List()), QRect(20, 252 + int(d), 300, 314));
+    EXPECT_EQ(Geometry(built->NewButton()), QRect(20, 218 + int(d), 92, 22));
+    EXPECT_EQ(built->Height(), 586 + d);
+    EXPECT_EQ(built->MinimumHeight(), 586 + d);
+    EXPECT_EQ(built->MinimumWidth(), 522);
+    EXPECT_EQ(Geometry(built->GenerateButton()), QRect(416, 546 + int(d), 86, 20));
+    EXPECT_EQ(built->List()->ColumnCount(), 2);
+    EXPECT_EQ(built->ColumnHeaders(), (QStringList{"Barcode Value", "Add-On Value"}));
+    EXPECT_EQ(built->List()->RowCount(), 0);
+    EXPECT_TRUE(built->NamingSchemeMenu()->isVisibleTo(built));
+    EXPECT_EQ(built->FormatMenu()->SelectedRowText(), "EPS");
+    EXPECT_EQ(built->NamingSchemeMenu()->SelectedRowText(), "[barcode]-[add on]");
+    QStringList formats;
+    for (std::int64_t r = 0; r < built->FormatMenu()->RowCount(); ++r) formats << built->FormatMenu()->RowTextAt(r);
+    EXPECT_EQ(formats, (QStringList{"EPS", "PNG", "TIFF", "PDF"}));
+    EXPECT_TRUE(built->GenerateButton()->Default());
+    EXPECT_TRUE(built->CancelButton()->Cancel());
+    EXPECT_EQ(built->AddNumericRangeButton()->Caption(), "Add Numeric Range\u2026");
+
+    struct Case {
+        QString name;
+        bool addOn;
+        QString header;
+        int columns;
+    };
+    for (const Case& c : {Case{"EAN-13", true, "Barcode Vantrel \u2014 EAN-13", 2}, Case{"", true, "Barcode Vantrel", 2},
+                          Case{"Code 128", false, "Barcode Vantrel \u2014 Code 128", 1}}) {
+        BarcodeVantrelWindow* window = Open(c.name, c.addOn);
+        const auto* header = window->findChild<DesktopIconLabel::DesktopIconLabel*>("BarcodeVantrelHeader");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->Text(), c.header);
+        EXPECT_EQ(window->List()->ColumnCount(), c.columns);
+        EXPECT_EQ(window->NamingSchemeMenu()->isVisibleTo(window), c.addOn);
+        EXPECT_EQ(window->NamingSchemeLabel()->isVisibleTo(window), c.addOn);
+        if (!c.addOn) EXPECT_EQ(window->SettingsLabel()->Top(), window->NamingSchemeLabel()->Top());
+    }
+}
+
+TEST_F(BatchWindowTest, AResizeMovesAndStretchesAsTheLocksSay)
+{
+    BarcodeVantrelWindow* window = Open();
+    std::map<QString, QRect> before;
+    for (const char* name : {"NewButton", "ModifyButton", "DeleteButton", "List", "AddNumericRangeButton", "ImportButton",
+                             "ExportButton", "AddCheckDigitButton", "FormatLabel", "FormatMenu", "NamingSchemeLabel",
+                             "NamingSchemeMenu", "SettingsLabel", "CancelButton", "GenerateButton", "DescriptionLabel",
+                             "BarcodeVantrelHeader", "Separator1"}) {
+        before[name] = Geometry(window->Control<DesktopControl>(name));
+    }
+    const int dx = 60;
+    const int dy = 40;
+    window->SetContentSize(window->Width() + dx, window->Height() + dy);
+    QCoreApplication::processEvents();
+    const auto moved = [&](const char* name, int mx, int my, int gw, int gh) {
+        const QRect b = before[name];
+        EXPECT_EQ(Geometry(window->Control<DesktopControl>(name)),
+                  QRect(b.left() + mx, b.top() + my, b.width() + gw, b.height() + gh))
+            << name;
+    };
+    moved("List", 0, 0, dx, dy);
+    for (const char* name : {"AddNumericRangeButton", "ImportButton", "ExportButton", "AddCheckDigitButton", "FormatLabel",
+                             "FormatMenu", "NamingSchemeLabel", "NamingSchemeMenu", "SettingsLabel"}) {
+        moved(name, dx, 0, 0, 0);
+    }
+    moved("CancelButton", dx, dy, 0, 0);
+    moved("GenerateButton", dx, dy, 0, 0);
+    for (const char* name : {"BarcodeVantrelHeader", "DescriptionLabel", "Separator1"}) moved(name, 0, 0, dx, 0);
+    for (const char* name : {"NewButton", "ModifyButton", "DeleteButton"}) moved(name, 0, 0, 0, 0);
+    // Never below its opening size.
+    window->SetContentSize(100, 100);
+    EXPECT_GE(window->Width(), 522);
+    EXPECT_GE(window->Height(), window->MinimumHeight());
+}
+
+TEST_F(BatchWindowTest, TheStoredChoicesAreRestoredByExactText)
+{
+    struct Case {
+        QString format;
+        QString scheme;
+        QString selectedFormat;
+        QString selectedScheme;
+    };
+    const Case cases[] = {
+        {"", "", "EPS", "[barcode]-[add on]"},
+        {"PDF", "[barcode] [add on]", "PDF", "[barcode] [add on]"},
+        {"TIFF", "no such scheme", "TIFF", "[barcode]-[add on]"},
+        {"JPEG", "[barcode]", "EPS", "[barcode]"},
+        // Letter case is part of the text: a stored "pdf" is no row.
+        {"pdf", "[BARCODE]", "EPS", "[barcode]-[add on]"},
+    };
+    for (const Case& c : cases) {
+        Preferences::SetBarcodeVantrelFormat(c.format);
+        Preferences::SetBarcodeVantrelNamingScheme(c.scheme);
+        for (const bool addOn : {true, false}) {
+            BarcodeVantrelWindow* window = Open("EAN-13", addOn);
+            EXPECT_EQ(window->FormatMenu()->SelectedRowText(), c.selectedFormat) << c.format.toStdString();
+            EXPECT_EQ(window->NamingSchemeMenu()->SelectedRowText(), c.selectedScheme) << c.scheme.toStdString();
+            window->close();
+        }
+    }
+}
+
+TEST_F(BatchWindowTest, GenerateBuildsTheEntriesAndRemembersTheChoices)
+{
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    Import(window, "SKU\tAdd\tLot\tSize\t[Lot]\n 590123412345 \t 12 \t A \t\tfirst\n   \t9\tB\tS\tx\n400638133393\t\t\tM\t\n");
+    window->FormatMenu()->SetSelectedRowIndex(1);
+    window->NamingSchemeMenu()->SetSelectedRowIndex(2);
+    window->GenerateButton()->Press();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->OutputFormat(), "PNG");
+    EXPECT_EQ(window->NamingScheme(), "[barcode] [add on]");
+    EXPECT_EQ(Preferences::BarcodeVantrelFormat(), "PNG");
+    EXPECT_EQ(Preferences::BarcodeVantrelNamingScheme(), "[barcode] [add on]");
+    ASSERT_EQ(window->Values.size(), 2u) << "the row with a blank value is skipped";
+    using Table = BarcodeVantrel::VantrelValue::MergeFieldTable;
+    EXPECT_EQ(window->Values[0]->Barcode(), "590123412345");
+    EXPECT_EQ(window->Values[0]->AddOn(), "12");
+    // Merge cells are as imported (trimmed there); of the two "Lot" columns the leftmost wins.
+    EXPECT_EQ(*window->Values[0]->MergeFields(), (Table{{"Lot", "A"}, {"Size", ""}}));
+    EXPECT_EQ(window->Values[1]->Barcode(), "400638133393");
+    EXPECT_EQ(*window->Values[1]->MergeFields(), (Table{{"Lot", ""}, {"Size", "M"}}));
+
+    // Without add-on the second column is a merge field and every add-on empty.
+    BarcodeVantrelWindow* plain = Open("Code 128", false);
+    Import(plain, "Code\tLot\nABC\tL1\n");
+    plain->GenerateButton()->Press();
+    ASSERT_EQ(plain->Values.size(), 1u);
+    EXPECT_EQ(plain->Values[0]->AddOn(), "");
+    EXPECT_EQ(*plain->Values[0]->MergeFields(), (Table{{"Lot", "L1"}}));
+    EXPECT_EQ(plain->NamingScheme(), "[barcode] [add on]") << "the hidden menu's choice still counts";
+}
+
+TEST_F(BatchWindowTest, GenerateChecksFirst)
+{
+    BarcodeVantrelWindow* window = Open();
+    window->GenerateButton()->Press();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "No values to generate.\n\nPlease enter barcode values to generate.");
+    EXPECT_TRUE(window->isVisible());
+
+    struct Case {
+        int rows;
+        bool asked;
+        Platform::MessageDialogButton answer;
+        bool closes;
+    };
+    for (const Case c : {Case{500, false, Platform::MessageDialogButton::Action, true},
+                         Case{501, true, Platform::MessageDialogButton::Cancel, false},
+                         Case{501, true, Platform::MessageDialogButton::Action, true}}) {
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        Preferences::SetBarcodeVantrelFormat("");
+        BarcodeVantrelWindow* list = Open();
+        std::vector<QStringList> rows(std::size_t(c.rows), QStringList{"1", ""});
+        rows[0][0] = " ";
+        list->List()->AddRows(rows);
+        own->AnswerMessage(c.answer);
+        list->GenerateButton()->Press();
+        ASSERT_EQ(own->Messages().size(), c.asked ? 1u : 0u) << c.rows;
+        if (c.asked) {
+            EXPECT_EQ(own->Messages()[0].Title, "Barcode Vantrel Generation");
+            EXPECT_EQ(own->Messages()[0].Message, "You are about to generate 501 values.") << "blank rows count";
+        }
+        EXPECT_EQ(!list->isVisible(), c.closes);
+        EXPECT_EQ(Preferences::BarcodeVantrelFormat(), c.closes ? "EPS" : "") << "unchanged when declined";
+        EXPECT_EQ(list->Values.size(), c.closes ? std::size_t(c.rows - 1) : 0u);
+    }
+}
+
+TEST_F(BatchWindowTest, PromptGivesTrueOnlyForEntries)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BarcodeVantrelWindow*)> act;
+        bool result;
+    };
+    const Case cases[] = {
+        {"cancel", [](BarcodeVantrelWindow* w) { w->CancelButton()->Press(); }, false},
+        {"escape", [](BarcodeVantrelWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
+        {"only blank values", [](BarcodeVantrelWindow* w) {
+             w->List()->AddRow(QStringList{"  ", "1"});
+             w->GenerateButton()->Press();
+         }, false},
+        {"a value", [](BarcodeVantrelWindow* w) {
+             w->List()->AddRow(QStringList{"123", ""});
+             w->GenerateButton()->Press();
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* window = Platform::DesktopWindow::Create<BarcodeVantrelWindow>("EAN-13", true, false);
+        windows.emplace_back(window);
+        // Left from an earlier prompt: dropped before the window shows.
+        window->Values.push_back(std::make_shared<BarcodeVantrel::VantrelValue>("old", ""));
+        QTimer::singleShot(0, window, [&] { c.act(window); });
+        EXPECT_EQ(window->Prompt(nullptr), c.result);
+        EXPECT_EQ(window->Values.size(), c.result ? 1u : 0u);
+        if (!c.result) {
+            EXPECT_EQ(window->OutputFormat(), c.what == std::string("only blank values") ? "EPS" : "");
+        }
+    }
+}
+
+TEST_F(BatchWindowTest, EntriesAndSelection)
+{
+    BarcodeVantrelWindow* window = Open();
+    Platform::DesktopListBox* list = window->List();
+    window->DeleteButton_Pressed();
+    EXPECT_FALSE(window->List_KeyDown("\b"));
+    window->NewButton()->Press();
+    window->NewButton()->Press();
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->EditedRow(), 1);
+    EXPECT_EQ(list->EditedColumn(), 0);
+    for (int i = 0; i < 3; ++i) list->AddRow(QStringList{QString::number(i), ""});
+    // Rows 0..4: "", "", "0", "1", "2".
+    list->SetSelectedRowIndex(2);
+    EXPECT_TRUE(window->ModifyButton()->isEnabled());
+    EXPECT_TRUE(window->DeleteButton()->isEnabled());
+    window->ModifyButton()->Press();
+    EXPECT_EQ(list->EditedRow(), 2);
+    EXPECT_EQ(list->EditedColumn(), 0);
+    list->SetRowSelectedAt(3, true);
+    EXPECT_FALSE(window->ModifyButton()->isEnabled());
+    EXPECT_TRUE(window->DeleteButton()->isEnabled());
+    list->SetRowSelectedAt(0, true);
+    window->DeleteButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"|", "2|"}));
+    EXPECT_EQ(list->SelectedRowCount(), 0) << "no neighbour is selected";
+    EXPECT_FALSE(window->ModifyButton()->isEnabled());
+    EXPECT_FALSE(window->DeleteButton()->isEnabled());
+    // Backspace in the list removes the selected rows and leaves the key to the list.
+    list->SetSelectedRowIndex(1);
+    EXPECT_FALSE(window->List_KeyDown("\b"));
+    EXPECT_EQ(Rows(window), QStringList{"|"});
+    EXPECT_EQ(list->SelectedRowCount(), 0);
+    // Through a real key press as well.
+    list->AddRow(QStringList{"x", ""});
+    list->SetSelectedRowIndex(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(Rows(window), QStringList{"x|"});
+    EXPECT_EQ(list->SelectedRowCount(), 0);
+}
+
+TEST_F(BatchWindowTest, TabAndShiftTabWalkTheCells)
+{
+    struct Case {
+        int columns;
+        int rows;
+        bool shift;
+        int row, column;
+        int toRow, toColumn; // -1: nothing edited
+    };
+    const Case cases[] = {
+        {1, 3, false, 0, 0, 1, 0}, {1, 3, false, 2, 0, 0, 0}, {1, 3, true, 1, 0, 0, 0}, {1, 3, true, 0, 0, 2, 0},
+        {2, 3, false, 1, 0, 1, 1}, {2, 3, false, 1, 1, 2, 0}, {2, 3, false, 2, 1, 0, 0}, {2, 3, true, 0, 0, 2, 1},
+        {2, 3, true, 1, 0, 0, 1},  {2, 3, true, 1, 1, 1, 0},  {3, 2, false, 0, 1, 0, 2}, {3, 2, false, 0, 2, 1, 0},
+        {3, 2, true, 1, 0, 0, 2},  {2, 1, false, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BarcodeVantrelWindow* window = Open("EAN-13", c.columns > 1);
+        if (c.columns == 3) Import(window, "SKU\tAdd\tLot\n");
+        for (int r = 0; r < c.rows; ++r) window->List()->AddRow(QStringList{"v", "a", "m"}.mid(0, c.columns));
+        Platform::Keyboard::SetModifiersOverride(c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        window->List()->EditCellAt(c.row, c.column);
+        EXPECT_TRUE(window->List_CellKeyDown(c.row, c.column, "\t"));
+        EXPECT_EQ(window->List()->EditedRow(), c.toRow) << c.columns << c.rows << c.shift << c.row << c.column;
+        EXPECT_EQ(window->List()->EditedColumn(), c.toColumn) << c.columns << c.rows << c.shift << c.row << c.column;
+        for (const char* key : {"\r", "\x1b", "a", "\b"}) EXPECT_FALSE(window->List_CellKeyDown(c.row, c.column, key));
+        window->close();
+    }
+    Platform::Keyboard::SetModifiersOverride(std::nullopt);
+
+    // Typed into the cell editor: the text stays in its cell and Tab goes on to the next.
+    BarcodeVantrelWindow* window = Open();
+    window->NewButton()->Press();
+    auto* editor = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "590123412345");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(window->List()->EditedColumn(), 1);
+    auto* next = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+    ASSERT_NE(next, nullptr);
+    QTest::keyClicks(next, "12");
+    QTest::keyClick(next, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Rows(window), QStringList{"590123412345|12"});
+}
+
+TEST_F(BatchWindowTest, ColumnWidthsFitTheirTextsAfterAnImport)
+{
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(10, 0, {}, 17), 67);
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(120.8, 0, {}, 17), 137);
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(20, 3, [](std::int64_t r) { return r == 1 ? 120.8 : 3.0; }, 17), 137);
+    int read = 0;
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(20, 1000, [&](std::int64_t) { ++read; return 250.0; }, 17), 217);
+    EXPECT_EQ(read, 1) << "no row is read once the width reaches 200";
+
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    const QString wide = QString(80, 'W');
+    Import(window, "A\tB\tC\n1\t\t" + wide.toUtf8() + "\n");
+    const QFontMetricsF metrics(window->List()->font());
+    ASSERT_GE(metrics.horizontalAdvance(wide), 200);
+    ASSERT_LT(metrics.horizontalAdvance("Barcode Value"), 200);
+    EXPECT_EQ(window->List()->ColumnWidthAt(0), std::int64_t(std::max(50.0, metrics.horizontalAdvance("Barcode Value"))) + 17);
+    EXPECT_EQ(window->List()->ColumnWidthAt(1), std::int64_t(std::max(50.0, metrics.horizontalAdvance("Add-On Value"))) + 17);
+    EXPECT_EQ(window->List()->ColumnWidthAt(2), 217);
+    EXPECT_TRUE(window->List()->HasHorizontalScrollbar());
+    EXPECT_TRUE(window->List()->ColumnsResizable());
+    // Back to shares when a later import into the emptied list has no merge fields.
+    window->List()->RemoveAllRows();
+    Import(window, "1\t2\n");
+    EXPECT_EQ(window->List()->ColumnCount(), 2);
+    EXPECT_FALSE(window->List()->HasHorizontalScrollbar());
+    EXPECT_FALSE(window->List()->ColumnsResizable());
+    const std::int64_t first = window->List()->ColumnWidthAt(0);
+    EXPECT_NEAR(double(first) / double(window->List()->viewport()->width()), 0.6, 0.02) << "3 : 2";
+}
+
+TEST_F(BatchWindowTest, CheckDigitsTable)
+{
+    struct Case {
+        const char* value;
+        bool elementStrings;
+        const char* result; // nullptr: the value fails
+    };
+    const Case cases[] = {
+        {"400638133393", false, "4006381333931"},
+        {"4006381333931", false, "40063813339314"},
+        {"", false, "0"},
+        {"40063813339A", false, nullptr},
+        {" 400638133393", false, nullptr},
+        {"(01)0950110153000", false, nullptr},
+        {"(01)0950110153000", true, "(01)09501101530003"},
+        {"(01)09501101530003", true, "(01)09501101530003"},
+        {"(01)09501101530004", true, "(01)09501101530003"},
+        {"(00)12345678901234567", true, "(00)123456789012345675"},
+        {"(01)09501101530003(10)ABC", true, "(01)09501101530003(10)ABC"},
+        {"(01)0950110153", true, nullptr},
+        {"(01)095011015300031", true, nullptr},
+        {"(", true, nullptr},
+        {"400638133393", true, "4006381333931"},
+    };
+    for (const Case& c : cases) {
+        QStringList values{QString::fromUtf8(c.value)};
+        std::int64_t failures = 0;
+        BarcodeVantrel::CheckDigitsCompute(values, c.elementStrings, failures);
+        EXPECT_EQ(failures, c.result ? 0 : 1) << c.value;
+        EXPECT_EQ(values[0], c.result ? QString::fromUtf8(c.result) : QString::fromUtf8(c.value)) << c.value;
+    }
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsErrorText(1).section("\n\n", 0, 0), "Error Calculating Check Digit");
+    EXPECT_TRUE(BarcodeVantrel::CheckDigitsErrorText(1).contains("calculating 1 check digit. Check"));
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsErrorText(3).section("\n\n", 0, 0), "Error Calculating Check Digits");
+    EXPECT_TRUE(BarcodeVantrel::CheckDigitsErrorText(3).contains("calculating 3 check digits. Check"));
+}
+
+TEST_F(BatchWindowTest, CheckDigitsChangeAllOrNothing)
+{
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    window->List()->AddRows({{"400638133393", "12"}, {"59012341234X", "5"}, {"590123412345", ""}});
+    window->List()->SetSelectedRowIndex(2);
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    window->AddCheckDigitButton()->Press();
+    ASSERT_EQ(dialogs->Messages().size(), 2u);
+    EXPECT_EQ(dialogs->Messages()[0].Title, "Add GS1 Check Digits");
+    EXPECT_EQ(dialogs->Messages()[0].ActionCaption, "Add Check Digits");
+    EXPECT_TRUE(dialogs->Messages()[1].Message.startsWith("Error Calculating Check Digit\n\n"));
+    EXPECT_EQ(Rows(window), (QStringList{"400638133393|12", "59012341234X|5", "590123412345|"}));
+    window->List()->SetCellTextAt(1, 0, "400638133393");
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
+    window->AddCheckDigitButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"400638133393|12", "400638133393|5", "590123412345|"}));
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    window->AddCheckDigitButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"4006381333931|12", "4006381333931|5", "5901234123457|"}));
+    EXPECT_TRUE(window->List()->RowSelectedAt(2));
+}
+
+} // namespace

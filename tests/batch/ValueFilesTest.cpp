@@ -1,0 +1,187 @@
+#include "BatchWindowSupport.h"
+
+#include "batch/ValueFiles.h"
+
+#include <QElapsedTimer>
+
+using namespace BatchTests;
+
+namespace {
+
+class ValueFilesTest : public BatchWindowTest {};
+
+TEST_F(ValueFilesTest, ImportFixtures)
+{
+    struct Case {
+        const char* what;
+        bool addOn;
+        QByteArray bytes;
+        QStringList headers;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a header line names the merge fields", true, "Item\tAdd-On\t Colour Name \t\t[Size]\n400638133393\t12\tred\t\tL\n",
+         {"Barcode Value", "Add-On Value", "ColourName", "Field2", "Size"}, {"400638133393|12|red||L"}},
+        {"no header: the first line is a row", true, "123\t45\n 678 \t 9 \n", {"Barcode Value", "Add-On Value"},
+         {"123|45", "678|9"}},
+        {"without add-on two fields are a header", false, "123\t45\n678\tx\n", {"Barcode Value", "45"}, {"678|x"}},
+        {"CR LF and CR line ends", true, "A\t1\r\nB\t2\rC\t3\r\n", {"Barcode Value", "Add-On Value"},
+         {"A|1", "B|2", "C|3"}},
+        {"a byte-order mark is dropped", false, "\xEF\xBB\xBFSKU\tLot\n590123412345\tA\n", {"Barcode Value", "Lot"},
+         {"590123412345|A"}},
+        {"a byte-order mark before a value", true, "\xEF\xBB\xBF" "590123412345\t12\n", {"Barcode Value", "Add-On Value"},
+         {"590123412345|12"}},
+        {"blank lines and blank first fields are skipped", true, "\n   \n\tx\nSKU\tAdd\tLot\n\n1\t\tA\n\t2\n2\n",
+         {"Barcode Value", "Add-On Value", "Lot"}, {"1||A", "2||"}},
+        {"duplicate headers", false, "SKU\tItem No\t[ItemNo]\n1\ta\tb\n", {"Barcode Value", "ItemNo", "ItemNo"},
+         {"1|a|b"}},
+        {"fields beyond the columns are dropped", true, "SKU\tAdd\tLot\n1\t2\tA\textra\n",
+         {"Barcode Value", "Add-On Value", "Lot"}, {"1|2|A"}},
+        {"an empty file", true, "", {"Barcode Value", "Add-On Value"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarcodeVantrelWindow* window = Open("EAN-13", c.addOn);
+        Import(window, c.bytes);
+        EXPECT_TRUE(dialogs->Messages().empty());
+        EXPECT_EQ(window->ColumnHeaders(), c.headers);
+        EXPECT_EQ(Rows(window), c.rows);
+        window->close();
+    }
+}
+
+TEST_F(ValueFilesTest, TheByteOrderMarkNeitherSpoilsACheckDigitNorAMergeName)
+{
+    BarcodeVantrelWindow* window = Open("EAN-13", false);
+    Import(window, "\xEF\xBB\xBF" "400638133393\n590123412345\n");
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    window->AddCheckDigitButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"4006381333931", "5901234123457"}));
+    BarcodeVantrelWindow* named = Open("EAN-13", false);
+    Import(named, "\xEF\xBB\xBF" "Code\tLot\n1\tA\n");
+    named->List()->SetCellTextAt(0, 0, "1");
+    ASSERT_EQ(named->ColumnHeaders().size(), 2);
+    EXPECT_EQ(named->ColumnHeaders()[1], "Lot");
+}
+
+TEST_F(ValueFilesTest, ImportIntoAListWithRowsTakesEveryLineAndKeepsTheColumns)
+{
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    Import(window, "SKU\tAdd\tLot\n1\t2\tA\n");
+    Import(window, "SKU\tAdd\tLot\tExtra\n3\t4\tB\tgone\n");
+    EXPECT_EQ(window->ColumnHeaders(), (QStringList{"Barcode Value", "Add-On Value", "Lot"}));
+    EXPECT_EQ(Rows(window), (QStringList{"1|2|A", "SKU|Add|Lot", "3|4|B"}));
+}
+
+TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool limits; // refused for its size, with the limits explained
+    };
+    const Case cases[] = {
+        {"invalid UTF-8", "400638133393\t12\n\xC3\x28\t1\n", false},
+        {"a lone continuation byte", "\x80\n", false},
+        {"a line of a million tabs", "1" + QByteArray(1000000, '\t') + "\n", true},
+        {"a 50 MB file", QByteArray(50 * 1024 * 1024, 'x'), true},
+        {"too many lines", QByteArray("1\n").repeated(100001), true},
+        {"a cell too long", QByteArray(1001, '7') + "\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRow(QStringList{"kept", "1"});
+        const QString path = WriteFile("hostile.txt", c.bytes);
+        own->AnswerFile(path);
+        QElapsedTimer timer;
+        timer.start();
+        window->ImportButton()->Press();
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(own->Messages().size(), 1u);
+        const QString message = own->Messages()[0].Message;
+        EXPECT_TRUE(message.startsWith("Could not open file.")) << message.toStdString();
+        EXPECT_EQ(message.contains("at most"), c.limits) << message.toStdString();
+        EXPECT_EQ(Rows(window), QStringList{"kept|1"});
+        window->close();
+    }
+    // A file that cannot be opened at all.
+    BarcodeVantrelWindow* window = Open();
+    dialogs->AnswerFile(dir.filePath("missing.txt"));
+    window->ImportButton()->Press();
+    ASSERT_FALSE(dialogs->Messages().empty());
+    EXPECT_EQ(dialogs->Messages().back().Message, "Could not open file.");
+    // Cancelled: nothing happens.
+    const std::size_t messages = dialogs->Messages().size();
+    window->ImportButton()->Press();
+    EXPECT_EQ(dialogs->Messages().size(), messages);
+}
+
+TEST_F(ValueFilesTest, ExportWritesTheExactBytes)
+{
+    struct Case {
+        const char* what;
+        bool addOn;
+        QByteArray import; // the list's content, made by an import
+        QByteArray exported;
+    };
+    const Case cases[] = {
+        {"two rows, an empty last cell", true, "1\t2\n3\t\n", "1\t2\n3\t"},
+        {"one column", false, "A\nB\n", "A\nB"},
+        {"merge fields: a header line first", true, "SKU\tAdd\tLot\tSize\n1\t2\tA\t\n",
+         "Barcode Value\tAdd-On Value\tLot\tSize\n1\t2\tA\t"},
+        {"an empty list", true, "", ""},
+        {"UTF-8 text", true, "\xC3\xA9t\xC3\xA9\t12\n", "\xC3\xA9t\xC3\xA9\t12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarcodeVantrelWindow* window = Open("EAN-13", c.addOn);
+        Import(window, c.import);
+        const QString target = dir.filePath("export.txt");
+        dialogs->AnswerFile(target);
+        window->ExportButton()->Press();
+        ASSERT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "Barcode Vantrel Export.txt");
+        EXPECT_EQ(ReadBytes(target), c.exported);
+        window->close();
+    }
+    EXPECT_TRUE(dialogs->Messages().empty());
+}
+
+TEST_F(ValueFilesTest, ExportThenImportIntoAnEmptyListKeepsEveryRowAndName)
+{
+    for (const QByteArray& content : {QByteArray("SKU\tAdd\tLot\n1\t2\tA\n3\t4\tB\n"), QByteArray("1\t2\n3\t4\n")}) {
+        BarcodeVantrelWindow* source = Open("EAN-13", true);
+        Import(source, content);
+        const QString target = dir.filePath("round.txt");
+        dialogs->AnswerFile(target);
+        source->ExportButton()->Press();
+        BarcodeVantrelWindow* again = Open("EAN-13", true);
+        dialogs->AnswerFile(target);
+        again->ImportButton()->Press();
+        EXPECT_EQ(Rows(again), Rows(source)) << "row 1 is kept";
+        EXPECT_EQ(again->ColumnHeaders(), source->ColumnHeaders());
+    }
+}
+
+TEST_F(ValueFilesTest, AnExportThatCannotBeWrittenSaysSoAndLeavesTheOldFile)
+{
+    BarcodeVantrelWindow* window = Open();
+    Import(window, "1\t2\n");
+    const QString old = WriteFile("old.txt", "old contents");
+    // A folder stands where the file would go: nothing can be created there.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.txt"));
+    dialogs->AnswerFile(dir.filePath("taken.txt"));
+    window->ExportButton()->Press();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Could not create output file.");
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
+    // Over an existing file the new one replaces it whole, with no temporary file left beside it.
+    dialogs->AnswerFile(old);
+    window->ExportButton()->Press();
+    EXPECT_EQ(ReadBytes(old), "1\t2");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"old.txt", "values.txt"}));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The element-string controls hosted as an editor's own value area on the
+// standard panel: their changes reach the encoder, and settings read back
+// into a new editor fill them again.
+#include "editor/EditorTestSupport.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/panel/StandardEditorWindow.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "platform/Timer.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Platform::ManualTimerClock;
+
+namespace {
+
+using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
+
+// The size groups of the panel at the places the EAN-13 editor gives them,
+// with the value area left to the editor.
+EditorPanel::Description Panel(const QString& name, std::function<std::shared_ptr<BarcodeBase>()> encoder,
+                               EditorPanel::ValueArea::Kinds kind)
+{
+    using namespace EditorPanel;
+    Description d;
+    d.catalogueName = name;
+    d.windowClass = QStringLiteral("ElementStringPanelTestWin");
+    d.preview = {352, 0, 548, 500};
+    d.newEncoder = std::move(encoder);
+    d.value.kind = kind;
+    d.value.captionPlace = {20, 14, 100, 16};
+    d.resolution.caption = QStringLiteral("Output Device Resolution");
+    d.resolution.captionPlace = {20, 332, 150, 16};
+    d.resolution.menu = {20, 351, 100, 20};
+    d.resolution.field = {132, 350, 50, 22};
+    d.resolution.unit = {194, 351, 25, 20};
+    d.resolution.fieldMask = QStringLiteral("####");
+    d.resolution.unitText = QStringLiteral("dpi");
+    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi")};
+    d.factor.captionPlace = {20, 384, 212, 16};
+    d.factor.menu = {20, 403, 90, 20};
+    d.factor.field = {122, 402, 55, 22};
+    d.factor.unit = {189, 403, 25, 20};
+    d.factor.fieldMask = QStringLiteral("9.9999");
+    d.factor.unitText = QStringLiteral("mm");
+    d.barHeight.rule = BarHeightGroup::Rules::None;
+    return d;
+}
+
+class ListEditor : public StandardEditorWindow {
+public:
+    explicit ListEditor(std::shared_ptr<BarcodeSettings> settings)
+        : StandardEditorWindow(Panel(QStringLiteral("GS1-128"), [] { return std::make_shared<ZephralGS1128>(); },
+                                     EditorPanel::ValueArea::Kinds::ElementStrings),
+                               std::move(settings), false)
+    {
+    }
+    GS1ElementStringListControl* list = nullptr;
+    std::shared_ptr<ZephralGS1128> Encoder() const { return std::dynamic_pointer_cast<ZephralGS1128>(Barcode()); }
+
+protected:
+    void CreateOwnValueArea() override
+    {
+        list = new GS1ElementStringListControl;
+        list->SetBounds(20, 32, 312, 90);
+        AddControl(list);
+        connect(list, &GS1ElementStringListControl::ValueChanged, this, [this] { UpdateSettings(true); });
+    }
+    void ApplyOwnValueArea(BarcodeBase& encoder) override
+    {
+        static_cast<ZephralGS1128&>(encoder).SetValue(list->Elements());
+    }
+    void LoadOwnValueArea(BarcodeBase& encoder) override
+    {
+        list->RemoveAllElements();
+        list->AddAllElements(static_cast<ZephralGS1128&>(encoder).Value());
+    }
+};
+
+class TextAreaEditor : public StandardEditorWindow {
+public:
+    TextAreaEditor()
+        : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"), [] { return std::make_shared<ZephralDataMatrix>(); },
+                                     EditorPanel::ValueArea::Kinds::ElementStringText),
+                               nullptr, false)
+    {
+    }
+    GS1ElementStringTextAreaDesktopControl* area = nullptr;
+    std::shared_ptr<ZephralDataMatrix> Encoder() const
+    {
+        return std::dynamic_pointer_cast<ZephralDataMatrix>(Barcode());
+    }
+
+protected:
+    void CreateOwnValueArea() override
+    {
+        area = new GS1ElementStringTextAreaDesktopControl;
+        area->SetBounds(20, 65, 265, 236);
+        area->SetLocks(true, true, false, true);
+        AddControl(area);
+        connect(area, &GS1ElementStringTextAreaDesktopControl::ValueChanged, this, [this] { UpdateSettings(true); });
+    }
+    void ApplyOwnValueArea(BarcodeBase& encoder) override
+    {
+        auto& matrix = static_cast<ZephralDataMatrix&>(encoder);
+        if (area->ElementStringIntent()) {
+            matrix.SetElements(area->Elements(false));
+        } else {
+            matrix.SetValue(area->Text());
+        }
+    }
+};
+
+QStringList Texts(const Elements& elements)
+{
+    QStringList texts;
+    for (const auto& e : elements) {
+        texts << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
+    }
+    return texts;
+}
+
+class ElementStringPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
+    void TearDown() override
+    {
+        for (auto& window : windows) {
+            if (window) window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class T, class... Args>
+    T* Open(Args&&... args)
+    {
+        T* editor = Platform::DesktopWindow::Create<T>(std::forward<Args>(args)...);
+        windows.emplace_back(editor);
+        editor->Show();
+        return editor;
+    }
+
+    QTemporaryDir dir;
+    EditorTests::TestPreferences preferences{dir.filePath(QStringLiteral("prefs.json"))};
+    std::vector<QPointer<Platform::DesktopWindow>> windows;
+};
+
+} // namespace
+
+TEST_F(ElementStringPanelTest, TheListWritesItsElementsIntoTheEncoderAndIsFilledFromSettings)
+{
+    ManualTimerClock clock;
+    ListEditor* editor = Open<ListEditor>(nullptr);
+    ASSERT_NE(editor->list, nullptr);
+    editor->list->AddAllElements({std::make_shared<GS1ElementString>("01", "09501101530003"),
+                                  std::make_shared<GS1ElementString>("10", "LOT42")});
+    const QStringList expected{"01|09501101530003", "10|LOT42"};
+    EXPECT_EQ(Texts(editor->Encoder()->Value()), expected);
+
+    editor->list->RemoveElementAt(0);
+    EXPECT_EQ(Texts(editor->Encoder()->Value()), QStringList{"10|LOT42"});
+    editor->list->AddElementAt(0, std::make_shared<GS1ElementString>("01", "09501101530003"));
+
+    ListEditor* reopened = Open<ListEditor>(editor->GetFinishing()->Settings());
+    EXPECT_EQ(Texts(reopened->list->Elements()), expected);
+    EXPECT_EQ(Texts(reopened->Encoder()->Value()), expected);
+}
+
+TEST_F(ElementStringPanelTest, TheTextAreaWritesElementStringsOrPlainTextAfterItsCheck)
+{
+    ManualTimerClock clock;
+    TextAreaEditor* editor = Open<TextAreaEditor>();
+    ASSERT_NE(editor->area, nullptr);
+    QTest::keyClicks(editor->area->ContentField(), "(01)09501101530003(10)LOT42");
+    EXPECT_TRUE(editor->Encoder()->Elements().empty()) << "nothing before the check";
+    clock.Advance(GS1ElementStringTextAreaDesktopControl::UpdateDelay);
+    EXPECT_EQ(Texts(editor->Encoder()->Elements()), QStringList({"01|09501101530003", "10|LOT42"}));
+
+    editor->area->SetType(GS1ElementStringTextAreaDesktopControl::Types::PlainText);
+    EXPECT_TRUE(editor->Encoder()->Elements().empty());
+    EXPECT_EQ(editor->Encoder()->Value(), QStringLiteral("(01)09501101530003(10)LOT42"));
+}
