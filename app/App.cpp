@@ -30,6 +30,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
+#include "preview3d/Scene.h"
 
 #include "settings/Preferences.h"
 
@@ -51,6 +52,9 @@ App::App()
     MainMenu::SetWebLinkBaseSource([] { return WebSite::LinkBase(); });
     InstallOutputHooks();
     InstallDefaultWindows();
+    // Controls below the application shell (the camera page) join the list through the platform.
+    Platform::SetApplicationActivationList([this](ApplicationActivationHandler* h) { AddActivationHandler(h); },
+                                           [this](ApplicationActivationHandler* h) { RemoveActivationHandler(h); });
     Platform::SetApplicationMenuBarSelectedHandler([this] {
         try {
             Event_MenuBarSelected();
@@ -83,6 +87,9 @@ App::App()
 App::~App()
 {
     Platform::SetApplicationMenuBarSelectedHandler({});
+    if (sApp == this) {
+        Platform::SetApplicationActivationList({}, {});
+    }
     if (mOpened) {
         Zephral::SetLastAccessRecorder({});
         Zephral::SetSymbologyPreferenceStore({});
@@ -143,7 +150,7 @@ void App::InstallDefaultWindows()
     mWindows.MoveToApplicationsFolderIfNecessary = [] { return false; };
     mWindows.MoveOldVersionToTrashIfNecessary = [] {};
     mWindows.InitializeEngine = [] { Zephral::Initialize(); };
-    mWindows.InitializeScenes = [] {};
+    mWindows.InitializeScenes = [] { PhysicalPreview::Initialize(); };
 }
 
 void App::InstallOutputHooks()

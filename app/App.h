@@ -5,6 +5,7 @@
 
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/Appearance.h"
+#include "platform/forms/ApplicationActivation.h"
 
 #include <QObject>
 #include <QString>
@@ -18,12 +19,7 @@ class DesktopWindow;
 }
 
 // Implemented by objects told when the application activates or deactivates.
-class ApplicationActivationHandler {
-public:
-    virtual ~ApplicationActivationHandler() = default;
-    virtual void ApplicationActivated() = 0;
-    virtual void ApplicationDeactivated() = 0;
-};
+using ApplicationActivationHandler = Platform::ApplicationActivationHandler;
 
 using AppearanceChangedHandler = Platform::AppearanceChangedHandler;
 

@@ -7,6 +7,7 @@
 #include "output/OutputSupport.h"
 #include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
+#include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
@@ -87,25 +88,6 @@ QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer
 {
     if (!path.isEmpty()) AttachIcon(path, layer);
     return path;
-}
-
-bool WriteTIFFData(TIFF* tiff, const QImage& rgb, std::int64_t dpi)
-{
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    for (int row = 0; row < rgb.height(); ++row) {
-        if (TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(row)), uint32_t(row), 0) < 0) return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -215,7 +197,6 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     const QImage image = Artwork(layer);
     if (image.isNull()) return {};
     const std::int64_t dpi = PictureDPI(layer);
-    const QImage rgb = BarcodeOutput::Support::Flattened(image).convertToFormat(QImage::Format_RGB888);
     NewFile file = CreateNewFile(folder, name, QStringLiteral("tif"));
     if (file.fd < 0) return {};
     // libtiff owns the descriptor from here and closes it.
@@ -225,7 +206,7 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
         throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
     }
     file.fd = -1;
-    const bool written = WriteTIFFData(tiff, rgb, dpi) && TIFFFlush(tiff) == 1;
+    const bool written = BarcodeOutput::TIFFEncoder::Write(tiff, image, double(dpi)) && TIFFFlush(tiff) == 1;
     TIFFClose(tiff);
     if (!written) {
         Discard(file);

@@ -1,5 +1,7 @@
 #include "camera/BarcodeScannerCamera.h"
 
+#include "settings/Preferences.h"
+
 #include <exception>
 
 using Platform::CameraService;
@@ -9,6 +11,17 @@ namespace {
 bool SameID(const QString& a, const QString& b)
 {
     return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The user's choice: the service's for this run, else the one the preferences
+// kept from an earlier run.
+QString UserPreferredID(const CameraService& service)
+{
+    const QString id = service.UserPreferredCamera();
+    if (!id.isEmpty() || !Preferences::Prefs()) {
+        return id;
+    }
+    return Preferences::PreferredCamera();
 }
 
 } // namespace
@@ -49,7 +62,7 @@ bool BarcodeScannerCamera::Preferred() const
 {
     try {
         const CameraService& service = CameraService::Current();
-        return SameID(service.UserPreferredCamera(), mDevice.uniqueID) ||
+        return SameID(UserPreferredID(service), mDevice.uniqueID) ||
                SameID(service.SystemPreferredCamera(), mDevice.uniqueID);
     } catch (const std::exception&) {
         return false;
@@ -63,6 +76,9 @@ void BarcodeScannerCamera::SetPreferred(bool value)
     }
     try {
         CameraService::Current().SetUserPreferredCamera(mDevice.uniqueID);
+        if (Preferences::Prefs() && Preferences::PreferredCamera() != mDevice.uniqueID) {
+            Preferences::SetPreferredCamera(mDevice.uniqueID);
+        }
     } catch (const std::exception&) {
     }
 }

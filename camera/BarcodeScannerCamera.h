@@ -30,7 +30,8 @@ public:
     bool IsDefault() const;
     // Linux knows no phones serving as the computer's camera.
     bool MacContinuityCamera() const { return false; }
-    // The user's or the system's preferred camera.
+    // The user's or the system's preferred camera. The user's choice is kept
+    // in the preferences ("Preferred Camera") for the next run.
     bool Preferred() const;
     // True makes it the user's preferred camera; false does nothing.
     void SetPreferred(bool value);

@@ -4,6 +4,9 @@
 #include "controls/MBSExtensions.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preview3d/Scene.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -57,11 +60,12 @@ void SymbologyEditorViewMenu::RemoveScenes()
             MenuAt(i)->Close();
         }
     }
+    mLoadedSceneCount = 0;
 }
 
-void SymbologyEditorViewMenu::LoadScenes(const QString& symbologyName)
+void SymbologyEditorViewMenu::LoadScenes(const std::vector<std::shared_ptr<PhysicalPreview::Scene>>& scenes,
+                                         const QString& symbologyName)
 {
-    Q_UNUSED(symbologyName);
     RemoveScenes();
     struct ModeEntry {
         ZephralPreview::ViewModes mode;
@@ -79,6 +83,29 @@ void SymbologyEditorViewMenu::LoadScenes(const QString& symbologyName)
         AddMenu(item);
         MBSExtensions::SetSystemSymbol(item, QString::fromLatin1(entry.symbol), QString::fromLatin1(entry.description));
     }
+    int shortcut = 3;
+    std::int64_t previousGroup = -10000;
+    QStringList used;
+    for (const auto& scene : scenes) {
+        QString caption = scene->Name();
+        for (int n = 2; used.contains(caption); ++n) {
+            caption = scene->Name() + QLatin1Char(' ') + QString::number(n);
+        }
+        used << caption;
+        const std::int64_t group = scene->SortPriorityGroup(symbologyName);
+        if (group != previousGroup) {
+            auto* separator = new Platform::MenuItem();
+            separator->SetText(QStringLiteral("-"));
+            AddMenu(separator);
+        }
+        previousGroup = group;
+        auto* item = new SymbologyEditorViewMenuScene(this, caption, scene);
+        if (shortcut < 10) {
+            item->SetShortcut(QString::number(shortcut++));
+        }
+        AddMenu(item);
+    }
+    mLoadedSceneCount = std::int64_t(scenes.size());
 }
 
 bool SymbologyEditorViewMenu::ParentWindowFrontmost() const
@@ -96,7 +123,9 @@ void SymbologyEditorViewMenu::Event_MenuBarSelected()
         RemoveScenes();
         return;
     }
-    const QString current = Zephral::StringValue(ParentWindow()->ViewMode());
+    const ZephralPreview::ViewModes mode = ParentWindow()->ViewMode();
+    const QString current = Zephral::StringValue(mode);
+    const std::shared_ptr<PhysicalPreview::Scene> selected = ParentWindow()->SelectedScene();
     bool checked = false;
     for (std::int64_t i = 0; i < Count(); ++i) {
         auto* entry = dynamic_cast<SymbologyEditorViewMenuScene*>(MenuAt(i));
@@ -104,14 +133,18 @@ void SymbologyEditorViewMenu::Event_MenuBarSelected()
             continue;
         }
         entry->SetEnabled(true);
-        const bool matches = !checked && entry->Text().compare(current, Qt::CaseInsensitive) == 0;
+        const bool same = mode == ZephralPreview::ViewModes::Scene
+            ? entry->SceneValue() == selected
+            : !entry->SceneValue() && entry->Text().compare(current, Qt::CaseInsensitive) == 0;
+        const bool matches = !checked && same;
         entry->SetHasCheckMark(matches);
         checked = checked || matches;
     }
 }
 
-SymbologyEditorViewMenuScene::SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption)
-    : mParent(menu)
+SymbologyEditorViewMenuScene::SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption,
+                                                           std::shared_ptr<PhysicalPreview::Scene> scene)
+    : mParent(menu), mScene(std::move(scene))
 {
     SetText(caption);
 }
@@ -130,7 +163,7 @@ bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
 {
     try {
         if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
-            editor->ViewMenuHandler(Text());
+            editor->ViewMenuHandler(Text(), mScene);
         }
     } catch (const std::exception&) {
     }

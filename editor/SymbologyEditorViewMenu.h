@@ -1,6 +1,8 @@
 #pragma once
 // The application's one View menu, right after Edit: Previous Scene, Next
-// Scene, Blank and Checkerboard (Ctrl+1 and Ctrl+2), acting on the editor
+// Scene, Blank and Checkerboard (Ctrl+1 and Ctrl+2), then the mock-up scenes
+// of the editor's symbology (Ctrl+3 to Ctrl+9 for the first seven, a
+// separator where the priority group changes), acting on the editor
 // window it serves, the one opened or activated last. At every selection of the
 // menu bar it checks that this editor is the frontmost window: then the entry
 // of its current view carries the check mark, otherwise only the two stepping
@@ -11,6 +13,12 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace PhysicalPreview {
+class Scene;
+}
 
 class SymbologyEditorWindow;
 
@@ -24,7 +32,8 @@ public:
     bool ParentWindowFrontmost() const;
 
     // Rebuilds the view entries after the two stepping entries.
-    void LoadScenes(const QString& symbologyName);
+    void LoadScenes(const std::vector<std::shared_ptr<PhysicalPreview::Scene>>& scenes, const QString& symbologyName);
+    std::int64_t LoadedSceneCount() const { return mLoadedSceneCount; }
     // Removes every entry but the two stepping ones.
     void RemoveScenes();
     void Event_MenuBarSelected() override;
@@ -36,17 +45,21 @@ private:
     QPointer<SymbologyEditorWindow> mParentWindow;
     Platform::MenuItem* mPrevMenu = nullptr;
     Platform::MenuItem* mNextMenu = nullptr;
+    std::int64_t mLoadedSceneCount = 0;
 };
 
-// A view-mode entry; it acts on the View menu's editor while that is in front.
+// A view-mode or scene entry; it acts on the View menu's editor while that is in front.
 class SymbologyEditorViewMenuScene : public Platform::MenuItem {
 public:
-    SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption);
+    SymbologyEditorViewMenuScene(SymbologyEditorViewMenu* menu, const QString& caption,
+                                 std::shared_ptr<PhysicalPreview::Scene> scene = nullptr);
     bool Event_MenuItemSelected() override;
     bool ActsByItself() const override { return true; }
+    const std::shared_ptr<PhysicalPreview::Scene>& SceneValue() const { return mScene; }
 
 private:
     QPointer<SymbologyEditorViewMenu> mParent;
+    std::shared_ptr<PhysicalPreview::Scene> mScene;
 };
 
 class SymbologyEditorViewMenuPrev : public Platform::MenuItem {

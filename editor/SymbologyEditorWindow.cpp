@@ -3,6 +3,7 @@
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologyEditorViewMenu.h"
+#include "preview3d/Scene.h"
 #include "editor/menus/MainMenuBar.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
@@ -488,7 +489,7 @@ void SymbologyEditorWindow::CreateViewMenu()
             return;
         }
         SharedViewMenu() = new SymbologyEditorViewMenu(bar, -1);
-        SharedViewMenu()->LoadScenes(QString());
+        SharedViewMenu()->LoadScenes({}, QString());
     } catch (const std::exception&) {
         // The editors go without their View menu.
     }
@@ -499,10 +500,37 @@ SymbologyEditorViewMenu* SymbologyEditorWindow::ViewMenu()
     return SharedViewMenu().data();
 }
 
+std::vector<std::shared_ptr<PhysicalPreview::Scene>> SymbologyEditorWindow::GetScenesForSymbology() const
+{
+    if (!mSymbology) {
+        throw Platform::NilObjectException();
+    }
+    return PhysicalPreview::Scene::ForSymbology(mSymbology->Name());
+}
+
 void SymbologyEditorWindow::LoadPreviewScenes()
 {
-    // The mock-up scenes come with the scene catalogue; until then a preview
-    // has none.
+    try {
+        if (EditorFrame::PreviewControl* preview = GetZephralPreview()) {
+            preview->RemoveScenes();
+            const auto scenes = GetScenesForSymbology();
+            preview->AddScenes(&scenes, mSymbology->Name());
+        }
+    } catch (const std::exception&) {
+        // The preview goes without scenes.
+    }
+}
+
+std::shared_ptr<PhysicalPreview::Scene> SymbologyEditorWindow::SelectedScene()
+{
+    try {
+        EditorFrame::PreviewControl* preview = GetZephralPreview();
+        if (preview && preview->SceneIndex() >= 0) {
+            return preview->SceneAt(preview->SceneIndex());
+        }
+    } catch (const std::exception&) {
+    }
+    return nullptr;
 }
 
 void SymbologyEditorWindow::PopulateViewMenu()
@@ -515,7 +543,12 @@ void SymbologyEditorWindow::PopulateViewMenu()
             SharedViewMenu() = new SymbologyEditorViewMenu(MenuBar(), -1);
         }
         SharedViewMenu()->SetParentWindow(this);
-        SharedViewMenu()->LoadScenes(mSymbology ? mSymbology->Name() : QString());
+        std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes;
+        try {
+            scenes = GetScenesForSymbology();
+        } catch (const std::exception&) {
+        }
+        SharedViewMenu()->LoadScenes(scenes, mSymbology ? mSymbology->Name() : QString());
     } catch (const std::exception&) {
         // The View menu stays as it was.
     }
@@ -532,14 +565,21 @@ ZephralPreview::ViewModes SymbologyEditorWindow::ViewMode()
     return ZephralPreview::ViewModes::Blank;
 }
 
-void SymbologyEditorWindow::ViewMenuHandler(const QString& caption)
+void SymbologyEditorWindow::ViewMenuHandler(const QString& caption, const std::shared_ptr<PhysicalPreview::Scene>& scene)
 {
     try {
+        EditorFrame::PreviewControl* preview = GetZephralPreview();
+        if (!preview) {
+            return;
+        }
+        if (scene) {
+            preview->SelectScene(scene);
+            preview->SetViewMode(ZephralPreview::ViewModes::Scene);
+            return;
+        }
         ZephralPreview::ViewModes mode = ZephralPreview::ViewModes::Blank;
         Zephral::StringValue(mode, caption);
-        if (EditorFrame::PreviewControl* preview = GetZephralPreview()) {
-            preview->SetViewMode(mode);
-        }
+        preview->SetViewMode(mode);
     } catch (const std::exception&) {
     }
 }

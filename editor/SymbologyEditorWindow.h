@@ -25,6 +25,9 @@
 class ArtisticLayer;
 class EditorToolbar;
 class SymbologyEditorViewMenu;
+namespace PhysicalPreview {
+class Scene;
+}
 
 namespace BarcodeOutput {
 class PageSetup;
@@ -105,7 +108,11 @@ public:
     static void CreateViewMenu();
     static SymbologyEditorViewMenu* ViewMenu();
     ZephralPreview::ViewModes ViewMode();
-    void ViewMenuHandler(const QString& caption);
+    void ViewMenuHandler(const QString& caption, const std::shared_ptr<PhysicalPreview::Scene>& scene = nullptr);
+    // The scene selected in the preview, or nothing.
+    std::shared_ptr<PhysicalPreview::Scene> SelectedScene();
+    // The mock-up scenes that suit the window's symbology, best first.
+    std::vector<std::shared_ptr<PhysicalPreview::Scene>> GetScenesForSymbology() const;
     void ViewMenuNext();
     void ViewMenuPrev();
 

@@ -192,6 +192,12 @@ bool NimbiFont::Loaded()
     return Shared().Loaded;
 }
 
+bool NimbiFont::HasEmojiFont()
+{
+    const std::shared_ptr<Platform::FontSource>& source = Shared().Source;
+    return source ? source->HasColorEmojiFont() : Platform::FontconfigHasColorEmojiFont();
+}
+
 void NimbiFont::Reload()
 {
     Shared().Fonts.clear();

@@ -54,7 +54,8 @@ public:
     // The catalogue.
     static bool Loaded();
     static void Reload();
-    static bool HasEmojiFont() { return true; }
+    // Whether a colour emoji face is installed (asked of the font source each time).
+    static bool HasEmojiFont();
     static QStringList FamilyNames();
     static QList<Ptr> Fonts(bool requirePostScriptName, bool requireExistingFile);
     static QList<Ptr> FontsWithFamilyName(const QString& familyName);

@@ -1,25 +1,23 @@
 #pragma once
 // The classes of the controls the guide window places: its search field, its
-// three pages, and the keyword search behind the field. The details page,
-// the search field and the camera page are stand-ins with the surface the
-// window uses until their own subsystems give them the window's events;
-// swapping one is a change of its line here.
+// three pages, and the keyword search behind the field.
 
-#include "guide/StandInCamera.h"
-#include "guide/StandInDetails.h"
-#include "guide/StandInSearch.h"
+#include "camera/SymbologyBarcodeCamera.h"
+#include "guide/NimbiSearchControl.h"
+#include "guide/SymbologySearch.h"
+#include "guide/grid/SymbologyDetails.h"
 #include "guide/grid/SymbologyTile.h"
 #include "guide/grid/SymbologyTileGrid.h"
 
 namespace Guide {
 
-using SearchField = GuideStandIns::NimbiSearchControl;
-using SearchMenu = GuideStandIns::SearchResultMenu;
-using SymbologySearch = GuideStandIns::SymbologySearch;
-using SymbologyResult = GuideStandIns::SymbologyResult;
+using SearchField = ::NimbiSearchControl;
+using SearchMenu = ::SearchResultMenu;
+using SymbologySearch = ::SymbologySearch;
+using SymbologyResult = ::SymbologyResult;
 using TileGrid = ::SymbologyTileGrid;
 using Tile = ::SymbologyTile;
-using Details = GuideStandIns::SymbologyDetails;
-using Camera = GuideStandIns::SymbologyBarcodeCamera;
+using Details = ::SymbologyDetails;
+using Camera = ::SymbologyBarcodeCamera;
 
 } // namespace Guide

@@ -207,12 +207,12 @@ bool SymbologyGuideWindow::SymbologySearchField_Search(Guide::SearchField* field
     try {
         const auto search = Guide::SymbologySearch::Search(field->Text());
         std::vector<SearchListing::Score> scores;
-        for (const Guide::SymbologyResult& result : search->Results) {
-            scores.push_back({result.Normalized, result.Raw});
+        for (const auto& result : search->Results) {
+            scores.push_back({result->Normalized(), result->Raw()});
         }
         const std::size_t listed = SearchListing::ListedCount(scores);
         for (std::size_t i = 0; i < listed; ++i) {
-            const auto& symbology = search->Results[i].Symb;
+            const auto symbology = search->Results[i]->Symb();
             menu.AddMenu(Platform::DesktopMenuItem(symbology->Name(), QVariant::fromValue(symbology),
                                                    static_cast<std::int64_t>(i)));
         }

@@ -174,7 +174,7 @@ void SymbologyGuideWindow::CreateControls0()
     details->SetLocks(true, true, true, true);
     details->SetTabIndex(1);
     details->SetAllowFocus(true);
-    connect(details, &Guide::Details::PageOpening, this, [this, details] { Details_Opening(details); });
+    connect(details, &Guide::Details::Opening, this, [this, details] { Details_Opening(details); });
     connect(details, &Guide::Details::GoBack, this, [this, details] { Details_GoBack(details); });
     connect(details, &Guide::Details::MakeBarcode, this, [this, details] { Details_MakeBarcode(details); });
     details->KeyDown = [this, details](const QString& key) { return Details_KeyDown(details, key); };

@@ -97,6 +97,8 @@ class FontconfigSource final : public FontSource {
 public:
     FontconfigSource() { Read(); }
 
+    bool HasColorEmojiFont() override { return FontconfigHasColorEmojiFont(); }
+
     std::optional<QStringList> AvailableFontFamilies() override
     {
         if (!mRead) {
@@ -227,6 +229,27 @@ QHash<QString, QPair<QString, QString>>& FaceNames()
 std::shared_ptr<FontSource> FontconfigFontSource()
 {
     return std::make_shared<FontconfigSource>();
+}
+
+bool FontconfigHasColorEmojiFont()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_COLOR, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set) {
+        return false;
+    }
+    bool found = false;
+    for (int i = 0; i < set->nfont && !found; ++i) {
+        FcCharSet* characters = nullptr;
+        found = FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch &&
+                FcCharSetHasChar(characters, 0x26A0);
+    }
+    FcFontSetDestroy(set);
+    return found;
 }
 
 std::int64_t WeightFromFontconfig(double fontconfigWeight)

@@ -45,10 +45,15 @@ public:
     virtual std::optional<QList<FontMember>> AvailableMembersOfFontFamily(const QString& family) = 0;
     // The face with that PostScript name, or none.
     virtual std::shared_ptr<const FontFace> FontWithName(const QString& postScriptName) = 0;
+    // Whether a colour emoji face is installed, so that interface texts may
+    // hold emoji. A list that cannot tell answers that the desktop draws them.
+    virtual bool HasColorEmojiFont() { return true; }
 };
 
 // The installed faces as fontconfig lists them now (application fonts included).
 std::shared_ptr<FontSource> FontconfigFontSource();
+// Whether fontconfig lists a colour face that has the emoji warning sign (U+26A0).
+bool FontconfigHasColorEmojiFont();
 
 // Fontconfig's weight scale to the 0 to 15 scale of FontMember::Weight.
 std::int64_t WeightFromFontconfig(double fontconfigWeight);

@@ -8,6 +8,7 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopCheckBox.h"
+#include "preview3d/Scene.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPagePanel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -400,8 +401,24 @@ void SettingsWindow::ViewModePreview_Opening()
     preview->SetShowDimensions(false);
     preview->SetViewMode(Preferences::ViewMode());
     preview->SetCheckerboardStyle(Preferences::CheckerboardStyle());
-    // The mock-up scenes ("Retail Box", else "Small Box") come with the scene
-    // catalogue; until then the sample has none, as the editors' previews.
+    // One mock-up scene: "Retail Box", else "Small Box", among the UPC-A scenes.
+    try {
+        std::shared_ptr<PhysicalPreview::Scene> chosen;
+        for (const char* name : {"Retail Box", "Small Box"}) {
+            for (const auto& scene : PhysicalPreview::Scene::ForSymbology(QStringLiteral("UPC-A"))) {
+                if (!chosen && scene->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                    chosen = scene;
+                }
+            }
+        }
+        if (chosen) {
+            const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes{chosen};
+            preview->AddScenes(&scenes, QStringLiteral("UPC-A"));
+            preview->SelectScene(chosen);
+        }
+    } catch (const Platform::RuntimeException&) {
+        // The sample goes without a scene.
+    }
 }
 
 void SettingsWindow::CheckerboardPreview_Opening()

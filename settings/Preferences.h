@@ -45,6 +45,7 @@ Defaults::FolderItemRef LegacyPreferencesFile();
     X(BarcodeVantrelPrefix, "Barcode Vantrel Prefix")                                                              \
     X(BarcodeVantrelSuffix, "Barcode Vantrel Suffix")                                                              \
     X(BarcodeVantrelPrice, "Barcode Vantrel Price")                                                                \
+    X(PreferredCamera, "Preferred Camera")                                                                         \
     X(SymbologySortMethod, "SymbologySortMethod")                                                                  \
     X(VersionHistoryLast, "VersionHistoryLast")                                                                    \
     X(VersionHistoryMin, "VersionHistoryMin")                                                                      \

@@ -94,8 +94,11 @@ void ZephralPreview::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     DrawBackground(painter);
     if (mErrorMessage.isEmpty()) {
-        // The scene view draws active scenes; until then the barcode shows.
-        DrawBarcode(painter);
+        if (SceneIsActive()) {
+            DrawScene(painter);
+        } else {
+            DrawBarcode(painter);
+        }
     } else {
         DrawErrorMessage(painter);
     }

@@ -8,6 +8,10 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preview3d/Scene.h"
+
+#include <QSignalBlocker>
+#include <optional>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -81,6 +85,8 @@ void ZephralPreview::ViewControlsAdd()
         menu->SetLocks(true, true, false, false);
         mSceneMenu = menu;
         SceneMenuShowHide();
+        connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this] { SceneMenuSelectionChanged(); },
+                Qt::DirectConnection);
         window->AddControl(menu);
     }
     ViewControlsUpdate();
@@ -108,10 +114,40 @@ void ZephralPreview::ViewControlsUpdate()
         return;
     }
     double wanted = double(mSceneMenu->Width());
-    // One row per scene; with none loaded the menu stays empty.
-    mSceneMenu->RemoveAllRows();
-    if (mSceneMenu->SelectedRowIndex() < 0 && mSceneMenu->RowCount() > 0) {
-        mSceneMenu->SetSelectedRowIndex(0);
+    const QFontMetricsF metrics(mSceneMenu->font());
+    const QVariant remembered =
+        mSceneMenu->SelectedRowIndex() >= 0 ? mSceneMenu->RowTagAt(mSceneMenu->SelectedRowIndex()) : QVariant();
+    {
+        // One row per scene, its name made unique; a separator where the priority group changes.
+        const QSignalBlocker quiet(mSceneMenu.data());
+        mSceneMenu->RemoveAllRows();
+        QStringList used;
+        std::optional<std::int64_t> previousGroup;
+        for (const auto& scene : mScenes) {
+            QString text = scene->Name();
+            for (int n = 2; used.contains(text); ++n) {
+                text = scene->Name() + QLatin1Char(' ') + QString::number(n);
+            }
+            used << text;
+            const std::int64_t group = scene->SortPriorityGroup(mScenesSymbology);
+            if (previousGroup && *previousGroup != group) {
+                mSceneMenu->AddSeparator();
+            }
+            previousGroup = group;
+            mSceneMenu->AddRow(text, QVariant::fromValue(quintptr(scene.get())));
+            wanted = std::max(wanted, metrics.horizontalAdvance(scene->Name()) + 44);
+        }
+        try {
+            if (remembered.isValid()) {
+                mSceneMenu->SelectRowWithTag(remembered);
+            } else if (mSceneIndex >= 0 && mSceneIndex < SceneCount()) {
+                mSceneMenu->SelectRowWithTag(QVariant::fromValue(quintptr(mScenes[std::size_t(mSceneIndex)].get())));
+            }
+        } catch (const Platform::InvalidArgumentException&) {
+        }
+        if (mSceneMenu->SelectedRowIndex() < 0 && mSceneMenu->RowCount() > 0) {
+            mSceneMenu->SetSelectedRowIndex(0);
+        }
     }
     if ((SceneCount() > 0) != mViewModeButton->HasScene()) {
         mViewModeButton->SetHasScene(SceneCount() > 0);

@@ -4,6 +4,8 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "preview3d/PerspectiveTransformationThread.h"
+#include "preview3d/Scene.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
@@ -13,6 +15,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +53,7 @@ ZephralPreview::ZephralPreview(QWidget* parent) : DesktopCanvas((FunColorsPopula
 ZephralPreview::~ZephralPreview()
 {
     QObject::disconnect(mWindowClosing);
+    mSceneThread.reset();
 }
 
 double ZephralPreview::ClampedScale(double backingScale)
@@ -69,8 +73,11 @@ void ZephralPreview::Redraw()
 
 void ZephralPreview::ResetPreviewCache(bool dropWarped)
 {
-    (void)dropWarped; // the warped scene picture belongs to the scene view
+    if (dropWarped) {
+        mTransformedPreviewCache.reset();
+    }
     mTransformedPreviewCacheIsCurrent = false;
+    SceneThreadDestroy();
 }
 
 void ZephralPreview::StorePreviewScale(double scale, const QString& error)
@@ -179,6 +186,7 @@ void ZephralPreview::ClosingEvent()
     }
     mClosed = true;
     FunStop();
+    SceneThreadDestroy();
     emit Closing();
     ViewControlsClose();
     mPreviewFinishing.reset();
@@ -430,8 +438,12 @@ void ZephralPreview::SetSceneIndex(std::int64_t value)
     mSceneIndex = index;
     ResetPreviewCache(true);
     try {
+        // The menu follows the index; its change report must not select again.
+        const QSignalBlocker quiet(mSceneMenu.data());
         if (mSceneMenu && index == -1) {
             mSceneMenu->SetSelectedRowIndex(0);
+        } else if (mSceneMenu) {
+            mSceneMenu->SelectRowWithTag(QVariant::fromValue(quintptr(mScenes[std::size_t(index)].get())));
         }
     } catch (const Platform::RuntimeException&) {
     }
@@ -452,17 +464,6 @@ bool ZephralPreview::SceneIsActive() const
     return mViewMode == ViewModes::Scene && mSceneIndex >= SceneFirstIndex() && mSceneIndex <= SceneLastIndex();
 }
 
-bool ZephralPreview::SceneIsToScale() const
-{
-    // A scene's quadrilateral is needed to say more; with no scene selected the
-    // answer is False.
-    return false;
-}
-
-bool ZephralPreview::SceneHasForcedColors() const
-{
-    return false;
-}
 
 bool ZephralPreview::SceneThreadProgressVisible() const
 {

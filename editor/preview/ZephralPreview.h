@@ -39,8 +39,10 @@ class Timer;
 } // namespace Platform
 
 namespace PhysicalPreview {
+class PerspectiveQuadrilateral;
+class PerspectiveTransformationThread;
 class Scene;
-}
+} // namespace PhysicalPreview
 
 namespace ZephralPreview {
 
@@ -126,6 +128,34 @@ public:
     bool SceneThreadProgressVisible() const;
     void SetSceneThreadProgressVisible(bool value);
 
+    // The scenes on offer (the scene view draws the one at SceneIndex).
+    virtual void AddScenes(const std::vector<std::shared_ptr<PhysicalPreview::Scene>>* scenes,
+                           const QString& symbologyName);
+    virtual void RemoveScenes();
+    // OutOfBoundsException outside the list.
+    virtual std::shared_ptr<PhysicalPreview::Scene> SceneAt(std::int64_t index) const;
+    // By identity; InvalidArgumentException "Scene not found." for another object.
+    virtual void SelectScene(const std::shared_ptr<PhysicalPreview::Scene>& scene);
+    QString ScenesSymbology() const { return mScenesSymbology; }
+    // Whether a warp runs or waits to be fetched, and how long the last delivered one took.
+    bool HasSceneThread() const { return mSceneThread != nullptr; }
+    double SceneThreadRunUSec() const { return mSceneThreadRunUSec; }
+
+    // Scene drawing's choices: small or slightly turned middle-sized
+    // quadrilaterals are warped at double resolution.
+    static bool Jaggies(const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
+    static bool PreviewTransformUseAntiAliasing(const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
+    // The resolution of a scene picture for a symbol of that size (mm), a
+    // wanted pixel area and a resolution ceiling.
+    static std::int64_t ScenePictureResolution(const QSizeF& millimeters, double wantedArea, std::int64_t ceiling);
+    // The rectangle on the way from one to the other where the width or the height is first reached.
+    static QRectF InterpolateRectsToSize(const QRectF& from, const QRectF& to, std::int64_t width,
+                                         std::int64_t height);
+    // The picture on an axis-aligned rectangle, turned by its quarter turns;
+    // InvalidArgumentException "Unable to perform axis-aligned rectangle transformation.".
+    static std::shared_ptr<Platform::Picture> PreviewTransformAxisAlignedRectangle(
+        const std::shared_ptr<Platform::Picture>& picture, const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
+
     // Display values, worked out on every read.
     QString DimensionsDisplayValue() const;
     QString ScaleDisplayValue() const;
@@ -210,6 +240,18 @@ private:
     void DrawErrorMessage(QPainter& painter);
     void DrawText(QPainter& painter);
     void DrawBorder(QPainter& painter);
+    // The scene view.
+    void DrawScene(QPainter& painter);
+    std::shared_ptr<Platform::Picture> PreviewForScene(const PhysicalPreview::Scene& scene, double wantedArea,
+                                                       std::int64_t ceiling);
+    std::shared_ptr<Platform::Picture> PreviewTransformThreaded(const std::shared_ptr<Platform::Picture>& picture,
+                                                                const PhysicalPreview::PerspectiveQuadrilateral& quad);
+    void SceneThreadCreate(const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
+    void SceneThreadCompletedHandler();
+    void SceneThreadDestroy();
+    void DrawPreviewBuffered(QPainter& painter, const std::shared_ptr<Platform::Picture>& picture,
+                             const std::optional<QRectF>& destination, const std::optional<QRectF>& source);
+    void SceneMenuSelectionChanged();
     void NextUnit();
     QFont LineFont() const;
 
@@ -267,6 +309,14 @@ private:
     std::optional<QSizeF> mSceneMenuDesiredSize;
     QPointer<Platform::DesktopProgressWheel> mSceneThreadProgressWheel;
     bool mTransformedPreviewCacheIsCurrent = false;
+    std::shared_ptr<Platform::Picture> mTransformedPreviewCache;
+    std::shared_ptr<Platform::Picture> mPreviewBufferPicture;
+    std::optional<QRectF> mPreviewBufferDestination;
+    std::optional<QRectF> mPreviewBufferSource;
+    QString mScenesSymbology;
+    std::unique_ptr<PhysicalPreview::PerspectiveTransformationThread> mSceneThread;
+    double mSceneThreadStartUSec = 0;
+    double mSceneThreadRunUSec = 0;
     QPointer<ZephralViewModeButton> mViewModeButton;
     ForcedAppearance mControlsAppearance = ForcedAppearance::None;
     QMetaObject::Connection mWindowClosing;

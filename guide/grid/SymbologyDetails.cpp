@@ -260,7 +260,12 @@ Controls::DesktopColorButton* SymbologyDetails::MakeButtonWin() const
 // ---------------------------------------------------------------------------
 // Handlers
 
-void SymbologyDetails::SetValue(const std::shared_ptr<Zephral::Symbology>& symbology) { mValue = symbology; }
+void SymbologyDetails::SetValue(const std::shared_ptr<Zephral::Symbology>& symbology)
+{
+    mValue = symbology;
+    Populate();
+    AutoLayout();
+}
 
 void SymbologyDetails::RaiseOpening()
 {

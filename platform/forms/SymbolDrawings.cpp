@@ -621,6 +621,8 @@ const QHash<QString, Drawer>& Drawers()
          [] {
              return Sketch().Box(1.25, 4, 9.5, 8, 1.5).Shape({{10.75, 7}, {14.75, 4.75}, {14.75, 11.25}, {10.75, 9}});
          }},
+        {"web.camera",
+         [] { return Sketch().Ring(8, 6.5, 4.75).Dot(8, 6.5, 1.75).Line(8, 11.25, 8, 13.25).Line(4.5, 14, 11.5, 14); }},
         {"rectangle", [] { return Sketch().Box(1.5, 3, 13, 10, 1.25); }},
         {"checkerboard",
          [] {

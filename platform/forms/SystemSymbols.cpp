@@ -76,6 +76,7 @@ const QHash<QString, QStringList>& Symbols()
         {"ticket", {}},
         {"staroflife", {}},
         {"video", {"camera-video", "camera-web"}},
+        {"web.camera", {"camera-web", "camera-video"}},
         {"rectangle", {}},
         {"checkerboard", {}},
         {"arrow.up.and.down", {}},

@@ -2,7 +2,9 @@
 
 #include "editor/SymbologyEditorViewMenu.h"
 #include "editor/menus/MainMenuBar.h"
+#include "platform/DataTable.h"
 #include "platform/Timer.h"
+#include "preview3d/Scene.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -74,8 +76,8 @@ TEST(SymbologyEditorViewMenuTest, HoldsTheStepsAndTheTwoViewModesWithControlDigi
 {
     std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
     auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
-    view->LoadScenes("Code 39");
-    view->LoadScenes("Code 39");
+    view->LoadScenes({}, "Code 39");
+    view->LoadScenes({}, "Code 39");
     EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard"}))
         << "rebuilt, not added again";
     struct Shortcut {
@@ -100,9 +102,12 @@ protected:
     {
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         SymbologyEditorWindow::CreateViewMenu();
+        // These editors show a symbology without mock-up scenes.
+        PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack("[]"));
     }
     void TearDown() override
     {
+        PhysicalPreview::Scene::UseSceneTable(std::nullopt);
         for (auto& window : windows) {
             if (window) window->close();
         }
@@ -206,3 +211,59 @@ TEST_F(ViewMenuEditorTest, AShortcutActsOnlyOnTheEditorInFront)
 }
 
 } // namespace
+
+TEST_F(ViewMenuEditorTest, SceneEntriesInTheCataloguesOrderWithGroupsNumbersAndShortcuts)
+{
+    QByteArray table = "[";
+    const std::vector<std::pair<const char*, int>> scenes = {
+        {"B", 900}, {"A", 2100}, {"A", 2500}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}, {"G", 0}, {"H", 0}, {"I", 0}};
+    for (const auto& [name, priority] : scenes) {
+        table += QStringLiteral(R"({"Name": "%1", "PhotoResourceName": "none.jpg", "PhotoWidth": 100,
+            "PhotoHeight": 100, "Symbologies": [{"Name": "Code 39", "Priority": %2}]},)")
+                     .arg(QLatin1String(name))
+                     .arg(priority)
+                     .toUtf8();
+    }
+    table.chop(1);
+    table += "]";
+    PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack(table));
+    Code39Editor* editor = Open();
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "A", "A 2", "-",
+                                             "B", "C", "D", "E", "F", "G", "H", "I"}));
+    EXPECT_EQ(View()->LoadedSceneCount(), 10);
+    struct Shortcut {
+        const char* caption;
+        const char* shortcut;
+    };
+    for (const Shortcut& s : {Shortcut{"A", "3"}, Shortcut{"A 2", "4"}, Shortcut{"F", "9"}, Shortcut{"G", ""},
+                              Shortcut{"I", ""}}) {
+        ASSERT_NE(Entry(View(), s.caption), nullptr) << s.caption;
+        EXPECT_EQ(Entry(View(), s.caption)->Shortcut(), QString::fromLatin1(s.shortcut)) << s.caption;
+    }
+    EXPECT_EQ(Platform::MenuShortcutKeys(Entry(View(), "A")->Shortcut()), QKeySequence(Qt::CTRL | Qt::Key_3));
+
+    // Choosing a scene puts the preview into the Scene view with that scene, and the check mark follows.
+    editor->preview->SetViewMode(ViewModes::Blank);
+    EXPECT_TRUE(Entry(View(), "A 2")->Choose());
+    EXPECT_EQ(editor->preview->ViewMode(), ViewModes::Scene);
+    EXPECT_EQ(editor->preview->SceneIndex(), 1);
+    MainMenu::MainMenuBar::Instance()->Refresh();
+    EXPECT_EQ(Checked(View()), QStringList{"A 2"});
+
+    // Stepping runs Blank, Checkerboard, first scene ... last scene and wraps.
+    struct Step {
+        const char* caption;
+        ViewModes mode;
+        std::int64_t index;
+    };
+    editor->preview->SetSceneIndex(9);
+    const Step steps[] = {{"Next Scene", ViewModes::Blank, -1},        {"Previous Scene", ViewModes::Scene, 9},
+                          {"Previous Scene", ViewModes::Scene, 8},     {"Next Scene", ViewModes::Scene, 9},
+                          {"Next Scene", ViewModes::Blank, -1},        {"Next Scene", ViewModes::Checkerboard, -1},
+                          {"Next Scene", ViewModes::Scene, 0},         {"Previous Scene", ViewModes::Checkerboard, 0}};
+    for (const Step& step : steps) {
+        Entry(View(), step.caption)->Choose();
+        EXPECT_EQ(editor->preview->ViewMode(), step.mode) << step.caption;
+        EXPECT_EQ(editor->preview->SceneIndex(), step.index) << step.caption;
+    }
+}

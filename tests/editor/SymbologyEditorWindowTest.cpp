@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/DataTable.h"
+#include "preview3d/Scene.h"
 #include <gtest/gtest.h>
 
 using namespace EditorTests;
@@ -35,9 +37,12 @@ protected:
     {
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        // These editors show a symbology without mock-up scenes.
+        PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack("[]"));
     }
     void TearDown() override
     {
+        PhysicalPreview::Scene::UseSceneTable(std::nullopt);
         for (auto& window : windows) {
             if (window) window->close();
         }

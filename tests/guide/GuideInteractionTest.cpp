@@ -15,22 +15,8 @@
 
 using namespace GuideTests;
 using States = SymbologyGuideWindow::States;
-using GuideStandIns::SymbologyResult;
 
 namespace {
-
-// Results scored by raw value, one per fixture symbology in this order.
-void ScoreWith(const std::vector<double>& raws)
-{
-    GuideStandIns::SymbologySearch::SetScorer([raws](const QStringList&) {
-        const QStringList names = {"EAN-13", "UPC-A", "EAN-8", "ISBN", "QR Code", "Code 128", "Code 39", "GS1-128"};
-        std::vector<SymbologyResult> results;
-        for (std::size_t i = 0; i < raws.size(); ++i) {
-            results.push_back({Zephral::Symbology::Lookup(names[int(i)]), raws[i], 0});
-        }
-        return results;
-    });
-}
 
 QStringList MenuTexts(const Guide::SearchMenu& menu)
 {
@@ -113,9 +99,20 @@ TEST_F(GuideWindowTest, TheHeaderDragsTheWindow)
     EXPECT_FALSE(guide->ClickCanMoveWindow(0, 80));
 }
 
+TEST_F(GuideWindowTest, APressOnTheCameraPageFocusesItAndDragsNothing)
+{
+    SymbologyGuideWindow* guide = OpenGuide();
+    guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
+    guide->SymbologySearchField()->SetFocus();
+    windowMoves = 0;
+    // Its title row lies where the window's own surface would drag it.
+    QTest::mouseClick(guide->Scanner(), Qt::LeftButton, {}, QPoint(300, 30));
+    EXPECT_EQ(windowMoves, 0);
+    EXPECT_EQ(guide->focusWidget(), guide->Scanner());
+}
+
 TEST_F(GuideWindowTest, WindowEventsCloseTheSearchResults)
 {
-    ScoreWith({10, 5});
     SymbologyGuideWindow* guide = OpenGuide();
     Guide::SearchField* field = guide->SymbologySearchField();
     auto openResults = [&] {
@@ -169,26 +166,26 @@ TEST_F(GuideWindowTest, MinimisingPausesTheCameraPage)
     Guide::Camera* camera = guide->Scanner();
     guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
     clock->Advance(0);
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->showMinimized();
     clock->Advance(0);
     EXPECT_TRUE(camera->Paused());
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
     // The camera page shown while minimised keeps the camera off.
     guide->ChangeState(States::GridPage);
     guide->ChangeState(States::CameraPage);
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted());
+    EXPECT_FALSE(CameraRuns(camera));
 
     guide->showNormal();
     clock->Advance(0);
     EXPECT_FALSE(camera->Paused());
-    EXPECT_TRUE(camera->CameraWanted());
+    EXPECT_TRUE(CameraRuns(camera));
 
     guide->SelectSectionWithText(QStringLiteral("Retail"));
     clock->Advance(0);
-    EXPECT_FALSE(camera->CameraWanted()) << "the camera runs only on its page";
+    EXPECT_FALSE(CameraRuns(camera)) << "the camera runs only on its page";
     guide->showMinimized();
     guide->showNormal();
     EXPECT_FALSE(camera->Paused());
@@ -275,18 +272,21 @@ TEST(GuideSearchListing, TheLeadingResultsThatAreListed)
 
 TEST_F(GuideWindowTest, SearchResultsFillTheMenuAndShowTheDetails)
 {
-    ScoreWith({1000, 500, 300, 1, 1, 1});
     SymbologyGuideWindow* guide = OpenGuide();
     Guide::SearchField* field = guide->SymbologySearchField();
-    field->SetText(QStringLiteral("e"));
+    field->SetText(QStringLiteral("about ean"));
     clock->Advance(499);
     EXPECT_FALSE(field->ResultsOpen());
     clock->Advance(1);
     ASSERT_TRUE(field->ResultsOpen());
-    // Equal scores go by name: Code 128 and ISBN before QR Code, which is not listed.
-    EXPECT_EQ(MenuTexts(field->BaseMenu()), (QStringList{"EAN-13", "UPC-A", "EAN-8", "Code 128", "ISBN"}));
+    // EAN-13 and EAN-8 2022 (name begins 2000, description 1 for each word,
+    // the types "EAN/UPC" and "EAN" + s 20), ISBN and UPC-A 21 through the
+    // types, the others 1 for "About": equal scores go by name, and the five
+    // leading results are listed before the walk ends at the sixth (Code 39,
+    // raw 1, under a tenth of the best).
+    EXPECT_EQ(MenuTexts(field->BaseMenu()), (QStringList{"EAN-13", "EAN-8", "ISBN", "UPC-A", "Code 128"}));
     EXPECT_EQ(field->BaseMenu().MenuAt(4).Tag().value<std::shared_ptr<Zephral::Symbology>>(),
-              Zephral::Symbology::Lookup(QStringLiteral("ISBN")));
+              Zephral::Symbology::Lookup(QStringLiteral("Code 128")));
 
     // Spaces only: no keyword, an empty menu, and still shown.
     Guide::SearchMenu empty;
@@ -298,7 +298,14 @@ TEST_F(GuideWindowTest, SearchResultsFillTheMenuAndShowTheDetails)
     guide->SelectSectionWithText(QStringLiteral("Barcode Camera"));
     field->SetText(QStringLiteral("ean"));
     clock->Advance(500);
-    field->PressResult(2);
+    // The focus stays in the field; Down twice and Return choose the second row.
+    field->SetFocus();
+    ASSERT_TRUE(field->ResultsOpen());
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(guide->focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(field->ResultsOpen());
     EXPECT_EQ(guide->State(), States::DetailsPage);
     EXPECT_EQ(guide->Details()->Value(), Zephral::Symbology::Lookup(QStringLiteral("EAN-8")));
     EXPECT_EQ(guide->focusWidget(), guide->Details());

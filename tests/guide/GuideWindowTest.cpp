@@ -292,7 +292,7 @@ TEST_F(GuideWindowTest, TilesAndMakeBarcodeOpenTheEditor)
     EXPECT_EQ(guide->State(), States::DetailsPage);
     EXPECT_EQ(guide->Details()->Value(), Zephral::Symbology::Lookup(QStringLiteral("EAN-13")));
 
-    QTest::mouseClick(guide->Details()->MakeButton(), Qt::LeftButton);
+    QTest::mouseClick(guide->Details()->MakeButtonMac(), Qt::LeftButton);
     EXPECT_EQ(editors(), (QStringList{"BarcodeEAN13Win", "BarcodeEAN13Win"}));
     EXPECT_EQ(accessed, (QStringList{"EAN-13", "EAN-13"}));
     EXPECT_EQ(guide->State(), States::DetailsPage);

@@ -7,6 +7,8 @@
 #include "guide/SymbologySections.h"
 
 #include "GuideTestSupport.h"
+#include "camera/BarcodeScanner.h"
+#include "camera/CameraTestSupport.h"
 #include "editor/menus/MenuCommands.h"
 #include "platform/Timer.h"
 
@@ -26,9 +28,14 @@ protected:
     std::unique_ptr<Platform::ManualTimerClock> clock = std::make_unique<Platform::ManualTimerClock>();
     QStringList openedAddresses;
     int windowMoves = 0;
+    // One scripted camera for the camera page.
+    std::shared_ptr<CameraTests::FakeCameraService> cameras = std::make_shared<CameraTests::FakeCameraService>();
 
     void SetUp() override
     {
+        cameras->devices = {{"cam-1", "Front Camera", true, false, false}};
+        BarcodeScannerCapture::ResetForTesting();
+        Platform::CameraService::SetCurrent(cameras);
         MainMenu::SetUrlOpener([this](const QUrl& url) { openedAddresses << url.toString(); });
         SymbologyGuideWindow::SetWindowMover([this](QWindow*) {
             ++windowMoves;
@@ -39,9 +46,11 @@ protected:
     void TearDown() override
     {
         CloseEveryWindow();
+        BarcodeScannerCapture::ResetForTesting();
+        BarcodeScanner::ResetScanHistory();
+        Platform::CameraService::SetCurrent(nullptr);
         SymbologyGuideWindow::SetWindowMover({});
         MainMenu::SetUrlOpener({});
-        GuideStandIns::SymbologySearch::SetScorer({});
     }
 
     static void CloseEveryWindow()
@@ -51,6 +60,9 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Whether the camera page's scanner runs a camera.
+    static bool CameraRuns(Guide::Camera* page) { return page->Scanner()->Camera() != nullptr; }
 
     // The guide, opened and active.
     static SymbologyGuideWindow* OpenGuide()

@@ -5,6 +5,7 @@
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
+#include "preview3d/Scene.h"
 #include "support/Oracles.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -112,7 +113,9 @@ TEST_F(SettingsPreviewTest, TheViewModeSampleIsAReadableUPCAAndTheOtherACode93Wi
     EXPECT_FALSE(sample->ShowDimensions());
     EXPECT_FALSE(sample->ShowScale());
     EXPECT_FALSE(sample->SceneInterpolationToPreferredScale());
-    EXPECT_EQ(sample->SceneCount(), 0) << "no scene catalogue yet";
+    ASSERT_EQ(sample->SceneCount(), 1) << "one mock-up scene for the Scene view";
+    EXPECT_EQ(sample->SceneAt(0)->Name(), "Retail Box");
+    EXPECT_EQ(sample->SceneIndex(), 0);
     const TestSupport::Decoded read = TestSupport::DecodeOne(sample->grab().toImage(), false);
     EXPECT_TRUE(read.valid);
     EXPECT_EQ(read.text, "123456789012");

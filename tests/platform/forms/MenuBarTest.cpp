@@ -485,7 +485,7 @@ const char* const kKnownSymbols[] = {
     "character.textbox", "magnifyingglass", "text.page.badge.magnifyingglass", "arrow.counterclockwise",
     "barcode.viewfinder", "list.bullet", "safari", "numbers.rectangle", "square.grid.3x2", "minus.rectangle",
     "square.arrowtriangle.4.outward", "play.rectangle.fill", "envelope.badge", "sparkles", "book.pages",
-    "questionmark.circle", "chevron.left", "chevron.right",
+    "questionmark.circle", "chevron.left", "chevron.right", "web.camera",
 };
 
 // The share of the picture's pixels that are mostly ink.
