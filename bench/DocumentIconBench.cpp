@@ -1,11 +1,11 @@
 // The document icon of one saved EAN-13 at 300 DPI, whole and by its steps:
 // the artwork drawn for the icon, the 128 x 128 canvas, the PNG bytes, and
-// storing them in the thumbnail cache.
+// storing them in the thumbnail cache; beside them, the canvas made by
+// shrinking the 300 DPI picture a raster file holds.
 
 #include "BenchmarkMain.h"
 
 #include "engine/ArtisticLayer.h"
-#include "engine/PictureFunctions.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/PNGEncoder.h"
