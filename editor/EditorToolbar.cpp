@@ -23,7 +23,9 @@ namespace {
 const QString kDragItem = QStringLiteral("MacDragButton");
 const QString kExportItem = QStringLiteral("ExportButton");
 const QString kPrintItem = QStringLiteral("PrintButton");
-constexpr int kDragViewSize = 32;
+// The items' picture side; the drag view is an item's picture, so its
+// caption stands on the line of the other items' captions.
+constexpr int kIconSide = 24;
 
 QHash<QString, EditorToolbar::SheetOpener>& SheetOpeners()
 {
@@ -222,7 +224,7 @@ void EditorToolbar::InstallDragView()
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
-    auto* view = new EditorToolbarDragPipView(kDragViewSize, kDragViewSize, EditorToolbarDragPipView::Formats::EPS,
+    auto* view = new EditorToolbarDragPipView(kIconSide, kIconSide, EditorToolbarDragPipView::Formats::EPS,
                                               holder);
     view->SetIcon(ProjectPicture(QStringLiteral("ToolbarControlRegularDrag_and_Drop_Pip_Template")));
     auto* label = new QLabel(caption, holder);
@@ -296,7 +298,7 @@ void EditorToolbar::BuildDropDownMenus()
 
 void EditorToolbar::ApplyStyle()
 {
-    setIconSize(QSize(24, 24));
+    setIconSize(QSize(kIconSide, kIconSide));
     const QColor tint = palette().color(QPalette::ButtonText);
     for (QAction* item : actions()) {
         const QString picture = item->property("picture").toString();

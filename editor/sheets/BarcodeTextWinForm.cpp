@@ -15,18 +15,39 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopUpDownArrows.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 using namespace Platform;
 using namespace SheetControls;
 
 namespace {
 
+// The "Placement" column is at least 90 points wide and wide enough for its
+// heading and its widest name ("Bottom Center") whole in the list's font,
+// with the cell's text margin on both sides.
+int PlacementColumnWidth(const DesktopListBox& list)
+{
+    const QFontMetrics metrics(list.font());
+    int widest = metrics.horizontalAdvance(QStringLiteral("Placement"));
+    for (std::int64_t side = 1; side <= 4; ++side) {
+        for (std::int64_t justification = 1; justification <= 3; ++justification) {
+            widest = std::max(widest, metrics.horizontalAdvance(BarcodeTextWin::PlacementText(side, justification)));
+        }
+    }
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return std::max(90, widest + 2 * margin + 4);
+}
+
 DesktopCheckBox* CheckBox(const char* name, const QString& caption, const char* font, int left, int top, int width,
                           int height, int tab)
 {
     auto* box = Placed(new DesktopCheckBox, name, left, top, width, height, tab);
     box->SetCaption(caption);
+    box->SetTextColor(ColorGroup(QColor(Qt::black)));
     box->SetFontName(QString::fromLatin1(font));
     box->SetBold(true);
     box->SetValue(false);
@@ -117,7 +138,7 @@ void BarcodeTextWin::CreateControls0()
     list->SetHeaderAt(0, QStringLiteral("Placement"));
     list->SetHeaderAt(1, QStringLiteral("Text"));
     list->header()->setSectionResizeMode(0, QHeaderView::Fixed);
-    list->header()->resizeSection(0, 90);
+    list->header()->resizeSection(0, PlacementColumnWidth(*list));
     list->header()->setStretchLastSection(true);
     list->header()->setSectionsMovable(false);
     list->SetDefaultRowHeight(18);

@@ -5,6 +5,7 @@
 #include "editor/preview/ZephralPreview.h"
 #include "platform/Picture.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
@@ -104,6 +105,8 @@ DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QStrin
     header->SetIcon(SectionIcon(iconName));
     header->SetText(text);
     header->SetHasCheckbox(hasCheckbox);
+    // Black on the sheet's white in either appearance, as the header's title is.
+    header->SectionCheckbox()->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
     header->SetValue(false);
     header->SetAllowFocus(false);
     return header;

@@ -3,6 +3,7 @@
 #include "controls/DesktopIconLabel.h"
 #include "controls/WindowExtensions.h"
 #include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/SheetControls.h"
 #include "engine/ArtisticLayer.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopButton.h"
@@ -88,6 +89,7 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(mWarning);
     mBox = Placed(new Platform::DesktopCheckBox, "LightMarginIndicatorBox", 318, 60, 160, 20, 3);
     mBox->SetCaption(QStringLiteral("Light Margin Indicator"));
+    mBox->SetTextColor(ColorGroup(QColor(Qt::black)));
     mBox->SetFontName(QStringLiteral("SmallSystem"));
     mBox->SetBold(true);
     AddControl(mBox);
@@ -113,10 +115,12 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(ok);
 
     auto* addOnHeader = Placed(new DesktopIconLabel::DesktopIconLabel, "AddOnBarcodeHeader", 20, 20, 200, 28, 0);
+    addOnHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsAdd_On_Barcode")));
     addOnHeader->SetText(QStringLiteral("Add-On Barcode"));
     addOnHeader->SetAllowFocus(false);
     AddControl(addOnHeader);
     auto* marginsHeader = Placed(new DesktopIconLabel::DesktopIconLabel, "LightMarginsHeader", 286, 20, 200, 28, 1);
+    marginsHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsLight_Margins")));
     marginsHeader->SetText(QStringLiteral("Light Margins"));
     marginsHeader->SetAllowFocus(false);
     AddControl(marginsHeader);

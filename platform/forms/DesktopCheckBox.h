@@ -25,6 +25,9 @@ public:
     void SetValue(bool v) { SetVisualState(v ? VisualStates::Checked : VisualStates::Unchecked); }
     VisualStates VisualState() const;
     void SetVisualState(VisualStates state);
+    // The caption's colour; unset, the desktop's window text colour.
+    ColorGroup TextColor() const { return ColorRole(QPalette::WindowText); }
+    void SetTextColor(const ColorGroup& color) { SetColorRole(QPalette::WindowText, color); }
 
 signals:
     void Opening();

@@ -149,6 +149,14 @@ Sketch Chevron(bool left)
     return Sketch().Lines({{back, 3}, {tip, 8}, {back, 13}}, kBold);
 }
 
+// A chevron inside a rounded square.
+Sketch SquaredChevron(bool left)
+{
+    const double tip = left ? 6 : 10;
+    const double back = left ? 9.5 : 6.5;
+    return Sketch().Box(1.75, 1.75, 12.5, 12.5, 2.5).Lines({{back, 4.75}, {tip, 8}, {back, 11.25}});
+}
+
 Sketch TextLines(double x, double y, double width, int count, double step = 2.75)
 {
     Sketch sketch;
@@ -230,6 +238,21 @@ Sketch& TrimMarks(Sketch& sketch, double x, double y, double w, double h, double
         .Line(r, b + 0.6, r, b + length, kThin);
 }
 
+// A rectangle of three rows of alternate filled cells.
+Sketch Checkerboard()
+{
+    Sketch sketch;
+    sketch.Box(1.5, 3, 13, 10, 1.25);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = row % 2; column < 4; column += 2) {
+            QPainterPath cell;
+            cell.addRect(QRectF(1.5 + column * 3.25, 3 + row * 3.34, 3.25, 3.34));
+            sketch.Fill(cell);
+        }
+    }
+    return sketch;
+}
+
 using Drawer = Sketch (*)();
 
 const QHash<QString, Drawer>& Drawers()
@@ -237,6 +260,8 @@ const QHash<QString, Drawer>& Drawers()
     static const QHash<QString, Drawer> drawers = {
         {"chevron.left", [] { return Chevron(true); }},
         {"chevron.right", [] { return Chevron(false); }},
+        {"chevron.left.square", [] { return SquaredChevron(true); }},
+        {"chevron.right.square", [] { return SquaredChevron(false); }},
         {"info.circle", [] { return Sketch().Ring(8, 8, 6.5).Line(8, 7.25, 8, 11.5).Dot(8, 4.75); }},
         {"questionmark.circle",
          [] {
@@ -624,19 +649,8 @@ const QHash<QString, Drawer>& Drawers()
         {"web.camera",
          [] { return Sketch().Ring(8, 6.5, 4.75).Dot(8, 6.5, 1.75).Line(8, 11.25, 8, 13.25).Line(4.5, 14, 11.5, 14); }},
         {"rectangle", [] { return Sketch().Box(1.5, 3, 13, 10, 1.25); }},
-        {"checkerboard",
-         [] {
-             Sketch sketch;
-             sketch.Box(1.5, 3, 13, 10, 1.25);
-             for (int row = 0; row < 3; ++row) {
-                 for (int column = row % 2; column < 4; column += 2) {
-                     QPainterPath cell;
-                     cell.addRect(QRectF(1.5 + column * 3.25, 3 + row * 3.34, 3.25, 3.34));
-                     sketch.Fill(cell);
-                 }
-             }
-             return sketch;
-         }},
+        {"checkerboard", Checkerboard},
+        {"rectangle.pattern.checkered", Checkerboard},
         {"arrow.up.and.down",
          [] {
              return Sketch()

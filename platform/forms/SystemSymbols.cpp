@@ -18,6 +18,8 @@ const QHash<QString, QStringList>& Symbols()
     static const QHash<QString, QStringList> symbols = {
         {"chevron.left", {"go-previous"}},
         {"chevron.right", {"go-next"}},
+        {"chevron.left.square", {}},
+        {"chevron.right.square", {}},
         {"info.circle", {"help-about", "dialog-information"}},
         {"arrow.trianglehead.2.clockwise.rotate.90", {"system-software-update"}},
         {"arrow.triangle.2.circlepath", {"view-refresh"}},
@@ -79,6 +81,7 @@ const QHash<QString, QStringList>& Symbols()
         {"web.camera", {"camera-web", "camera-video"}},
         {"rectangle", {}},
         {"checkerboard", {}},
+        {"rectangle.pattern.checkered", {}},
         {"arrow.up.and.down", {}},
         {"paintpalette", {"applications-graphics"}},
         {"textformat", {}},

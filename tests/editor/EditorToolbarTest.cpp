@@ -7,6 +7,9 @@
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 
+#include "app/ProjectResources.h"
+
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -295,3 +298,46 @@ TEST_F(EditorToolbarTest, OutsideAnEditorNothingIsDraggedOrPressed)
 }
 
 } // namespace
+
+namespace {
+// The lowest row of dark pixels inside a rectangle of the picture; -1 for none.
+int LowestInkRow(const QImage& image, const QRect& area)
+{
+    for (int y = area.bottom(); y >= area.top(); --y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                return y;
+            }
+        }
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(EditorToolbarTest, TheDragItemsCaptionStandsOnTheOtherCaptionsLine)
+{
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    Code39Editor* editor = Open(3);
+    EditorToolbar* toolbar = editor->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QCoreApplication::processEvents();
+    QWidget* drag = toolbar->widgetForAction(toolbar->Item(QStringLiteral("MacDragButton")));
+    ASSERT_NE(drag, nullptr);
+    auto* label = drag->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    const QImage shown = toolbar->grab().toImage();
+    const QRect caption(label->mapTo(toolbar, QPoint(0, 0)), label->size());
+    const int dragBase = LowestInkRow(shown, caption);
+    ASSERT_GE(dragBase, 0);
+    for (const char* name : {"PrintButton", "VantrelButton", "AdvancedButton"}) {
+        QWidget* button = toolbar->widgetForAction(toolbar->Item(QString::fromLatin1(name)));
+        ASSERT_NE(button, nullptr) << name;
+        // The caption's lower half of the button, clear of its menu arrow at the right.
+        const QRect area(button->mapTo(toolbar, QPoint(0, button->height() / 2)),
+                         QSize(button->width() * 2 / 3, button->height() / 2));
+        const int base = LowestInkRow(shown, area);
+        ASSERT_GE(base, 0) << name;
+        EXPECT_NEAR(dragBase, base, 1) << name;
+    }
+    EditorToolbar::SetPictureSource({});
+}

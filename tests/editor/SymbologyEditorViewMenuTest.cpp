@@ -96,6 +96,37 @@ TEST(SymbologyEditorViewMenuTest, HoldsTheStepsAndTheTwoViewModesWithControlDigi
     EXPECT_EQ(Captions(view), (QStringList{"Previous Scene", "Next Scene"}));
 }
 
+TEST(SymbologyEditorViewMenuTest, EachItemHasItsOwnPicture)
+{
+    std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf({"EditMenu"}));
+    auto* view = new SymbologyEditorViewMenu(bar.get(), -1);
+    view->LoadScenes({}, "EAN-13");
+    // A point each picture covers and one it leaves clear, on its 16-pixel grid.
+    struct Case {
+        const char* caption;
+        QPoint covered;
+        QPoint clear;
+    };
+    const Case cases[] = {
+        {"Previous Scene", {6, 7}, {10, 8}}, // the chevron's tip points left inside its square
+        {"Next Scene", {9, 7}, {6, 8}},
+        {"Blank", {1, 8}, {9, 5}},
+        {"Checkerboard", {9, 5}, {6, 5}}, // alternate cells of the top row are filled
+    };
+    QList<QImage> pictures;
+    for (const Case& c : cases) {
+        MenuItem* item = Entry(view, c.caption);
+        ASSERT_NE(item, nullptr) << c.caption;
+        ASSERT_FALSE(item->Icon().isNull()) << c.caption;
+        const QImage picture = item->Icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << c.caption;
+        EXPECT_GT(qAlpha(picture.pixel(c.covered)), 128) << c.caption;
+        EXPECT_LT(qAlpha(picture.pixel(c.clear)), 64) << c.caption;
+        EXPECT_FALSE(pictures.contains(picture)) << c.caption;
+        pictures << picture;
+    }
+}
+
 class ViewMenuEditorTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -21,6 +21,8 @@
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -241,6 +243,31 @@ TEST_F(TextSheetTest, PlacementTextNamesEverySideAndJustification)
         }
     }
     EXPECT_EQ(BarcodeTextWin::PlacementText(5, 7), "");
+}
+
+TEST_F(TextSheetTest, ThePlacementColumnShowsEveryNameWhole)
+{
+    std::vector<std::shared_ptr<ArtisticTextObject>> lines;
+    for (std::int64_t side = 1; side <= 4; ++side) {
+        for (std::int64_t justification = 1; justification <= 3; ++justification) {
+            lines.push_back(Line("Line", side, justification, 1));
+        }
+    }
+    TextSheet* sheet = OpenOn(LayerWithLines(lines));
+    DesktopListBox* list = sheet->CustomList();
+    ASSERT_EQ(list->RowCount(), 12);
+    const int column = list->header()->sectionSize(0);
+    const int text = list->header()->sectionSize(1);
+    EXPECT_GE(column, 90);
+    const QFontMetrics metrics(list->font());
+    for (const char* name : {"Bottom Center", "Bottom Right", "Right Center", "Right Right", "Left Center"}) {
+        EXPECT_LT(metrics.horizontalAdvance(QString::fromLatin1(name)), column - 4) << name;
+    }
+    // The text column keeps the rest of the list's width.
+    EXPECT_GE(text, 150);
+    // The view's own measure of the width its cells and heading need, margins included.
+    list->resizeColumnToContents(0);
+    EXPECT_GE(column, list->header()->sectionSize(0));
 }
 
 TEST_F(TextSheetTest, OpeningLoadsCopiesOfTheLinesAndDrawsOnce)

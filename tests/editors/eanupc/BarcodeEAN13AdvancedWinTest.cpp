@@ -1,5 +1,7 @@
 #include "EAN13EditorSupport.h"
 
+#include "app/ProjectResources.h"
+#include "controls/DesktopIconLabel.h"
 #include "editor/EditorToolbar.h"
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "platform/forms/DesktopButton.h"
@@ -124,6 +126,32 @@ TEST_F(EAN13AdvancedTest, PreviewsTryTheControlsAndCancelLeavesTheEncoderUntouch
     EXPECT_TRUE(sheet->IsClosed());
     EXPECT_EQ(encoder->AddOnSpacing(), 8.0);
     EXPECT_FALSE(encoder->LightMarginIndicator);
+}
+
+TEST_F(EAN13AdvancedTest, SectionHeadersShowTheirPictures)
+{
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    BarcodeEAN13AdvancedWin* sheet = OpenSheet("");
+    for (const auto& [header, picture] : {std::pair{"AddOnBarcodeHeader", "Symbology_SettingsAdd_On_Barcode"},
+                                          std::pair{"LightMarginsHeader", "Symbology_SettingsLight_Margins"}}) {
+        auto* label = sheet->Control<DesktopIconLabel::DesktopIconLabel>(header);
+        ASSERT_NE(label, nullptr) << header;
+        ASSERT_NE(label->Icon(), nullptr) << header;
+        const QImage expected =
+            ProjectResources::Picture(QString::fromLatin1(picture)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(label->Icon()->Image(), expected) << header;
+        // The icon square at the header's left is painted: some of its pixels are dark.
+        const QImage shown = label->IconCanvas()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                dark += qGray(shown.pixel(x, y)) < 128;
+            }
+        }
+        EXPECT_GT(dark, 10) << header;
+    }
+    sheet->close();
+    EditorToolbar::SetPictureSource({});
 }
 
 TEST_F(EAN13AdvancedTest, TheEditorsAdvancedButtonOpensTheSheetOnItsLayer)

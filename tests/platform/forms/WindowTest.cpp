@@ -1,5 +1,6 @@
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -288,8 +289,14 @@ TEST(DesktopWindow, ColoursFollowTheAppearance)
     auto* fixed = new DesktopTextField;
     fixed->SetTextColor(ColorGroup(Qt::black));
     fixed->SetBackgroundColor(ColorGroup(Qt::white));
+    auto* box = new DesktopCheckBox;
+    box->SetCaption(QStringLiteral("Caption"));
+    box->SetTextColor(ColorGroup(Qt::black));
+    auto* plain = new DesktopCheckBox;
     window->AddControl(both);
     window->AddControl(fixed);
+    window->AddControl(box);
+    window->AddControl(plain);
     int changes = 0;
     QObject::connect(window.get(), &DesktopWindow::AppearanceChanged, [&] { ++changes; });
 
@@ -307,6 +314,10 @@ TEST(DesktopWindow, ColoursFollowTheAppearance)
     EXPECT_EQ(both->palette().color(QPalette::WindowText), QColor(240, 240, 240));
     EXPECT_EQ(fixed->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(fixed->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(Qt::black)) << "a check box's caption colour";
+    EXPECT_EQ(box->TextColor(), ColorGroup(Qt::black));
+    EXPECT_EQ(plain->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+    EXPECT_FALSE(plain->TextColor().IsValid());
     QApplication::setPalette(original);
 }
 
