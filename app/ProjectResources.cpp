@@ -170,11 +170,11 @@ QImage IndicatorPicture(const Entry& entry)
     return picture ? picture->Image().copy() : QImage();
 }
 
-QImage ColorBarsPicture(const Entry& entry)
+QImage ColorBarsPicture(const QSize& pixels)
 {
-    QImage image = Blank(entry.width, entry.height);
+    QImage image = Blank(pixels.width(), pixels.height());
     QPainter p(&image);
-    const double side = entry.width / 2.0 - 1;
+    const double side = pixels.width() / 2.0 - 1;
     const QColor colours[] = {QColor(0, 174, 239), QColor(236, 0, 140), QColor(255, 242, 0), QColor(35, 31, 32)};
     for (int i = 0; i < 4; ++i) {
         p.fillRect(QRectF(0.5 + (i % 2) * (side + 1), 0.5 + (i / 2) * (side + 1), side, side), colours[i]);
@@ -269,7 +269,7 @@ QImage Made(const Entry& entry)
     case Source::Indicator:
         return IndicatorPicture(entry);
     case Source::ColorBars:
-        return ColorBarsPicture(entry);
+        return ColorBarsPicture(QSize(entry.width, entry.height));
     case Source::Welcome:
         return WelcomePicture(entry);
     case Source::Logo:
@@ -318,7 +318,8 @@ QImage PictureSized(const QString& name, const QSize& pixels)
     if (natural.isNull() || natural.size() == pixels) {
         return natural;
     }
-    const bool drawn = entry->source == Source::Symbol || entry->source == Source::GreySymbol;
+    const bool drawn = entry->source == Source::Symbol || entry->source == Source::GreySymbol ||
+                       entry->source == Source::ColorBars;
     const QString file = Platform::ResourceLocator::Item(QStringLiteral("Pictures/") + name + QStringLiteral(".png"));
     if (drawn && (file.isEmpty() || !QFileInfo(file).isFile())) {
         static QHash<QString, QImage> cache;
@@ -326,7 +327,9 @@ QImage PictureSized(const QString& name, const QSize& pixels)
                             QString::number(pixels.height());
         auto it = cache.constFind(key);
         if (it == cache.constEnd()) {
-            it = cache.insert(key, SymbolPicture(*entry, entry->source == Source::GreySymbol, pixels));
+            it = cache.insert(key, entry->source == Source::ColorBars
+                                       ? ColorBarsPicture(pixels)
+                                       : SymbolPicture(*entry, entry->source == Source::GreySymbol, pixels));
         }
         return *it;
     }
