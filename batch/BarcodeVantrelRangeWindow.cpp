@@ -1,5 +1,6 @@
 #include "batch/BarcodeVantrelRangeWindow.h"
 
+#include "batch/FormControls.h"
 #include "batch/ValueList.h"
 #include "platform/Errors.h"
 #include "platform/Sparkle.h"
@@ -7,6 +8,7 @@
 #include "settings/Preferences.h"
 
 using namespace Platform;
+using BatchForms::Named;
 
 namespace {
 
@@ -47,29 +49,27 @@ void Tell(const QString& text, QWidget* parent)
 
 BarcodeVantrelRangeWindow::BarcodeVantrelRangeWindow(bool addOn) : mAddOn(addOn) {}
 
-template <class T>
-T* BarcodeVantrelRangeWindow::Named(const char* name) const
+DesktopLabel* BarcodeVantrelRangeWindow::FromLabel() const { return Named<DesktopLabel>(*this, "FromLabel"); }
+DesktopTextField* BarcodeVantrelRangeWindow::FromField() const { return Named<DesktopTextField>(*this, "FromField"); }
+DesktopLabel* BarcodeVantrelRangeWindow::ToLabel() const { return Named<DesktopLabel>(*this, "ToLabel"); }
+DesktopTextField* BarcodeVantrelRangeWindow::ToField() const { return Named<DesktopTextField>(*this, "ToField"); }
+DesktopLabel* BarcodeVantrelRangeWindow::StepLabel() const { return Named<DesktopLabel>(*this, "StepLabel"); }
+DesktopTextField* BarcodeVantrelRangeWindow::StepField() const { return Named<DesktopTextField>(*this, "StepField"); }
+DesktopSeparator* BarcodeVantrelRangeWindow::Separator1() const { return Named<DesktopSeparator>(*this, "Separator1"); }
+DesktopCheckBox* BarcodeVantrelRangeWindow::PrefixBox() const { return Named<DesktopCheckBox>(*this, "PrefixBox"); }
+DesktopTextField* BarcodeVantrelRangeWindow::PrefixField() const
 {
-    auto* control = Control<T>(QString::fromLatin1(name));
-    if (!control) throw NilObjectException(QStringLiteral("No control ") + QString::fromLatin1(name));
-    return control;
+    return Named<DesktopTextField>(*this, "PrefixField");
 }
-
-DesktopLabel* BarcodeVantrelRangeWindow::FromLabel() const { return Named<DesktopLabel>("FromLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::FromField() const { return Named<DesktopTextField>("FromField"); }
-DesktopLabel* BarcodeVantrelRangeWindow::ToLabel() const { return Named<DesktopLabel>("ToLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::ToField() const { return Named<DesktopTextField>("ToField"); }
-DesktopLabel* BarcodeVantrelRangeWindow::StepLabel() const { return Named<DesktopLabel>("StepLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::StepField() const { return Named<DesktopTextField>("StepField"); }
-DesktopSeparator* BarcodeVantrelRangeWindow::Separator1() const { return Named<DesktopSeparator>("Separator1"); }
-DesktopCheckBox* BarcodeVantrelRangeWindow::PrefixBox() const { return Named<DesktopCheckBox>("PrefixBox"); }
-DesktopTextField* BarcodeVantrelRangeWindow::PrefixField() const { return Named<DesktopTextField>("PrefixField"); }
-DesktopCheckBox* BarcodeVantrelRangeWindow::SuffixBox() const { return Named<DesktopCheckBox>("SuffixBox"); }
-DesktopTextField* BarcodeVantrelRangeWindow::SuffixField() const { return Named<DesktopTextField>("SuffixField"); }
-DesktopButton* BarcodeVantrelRangeWindow::OKButton() const { return Named<DesktopButton>("OKButton"); }
-DesktopButton* BarcodeVantrelRangeWindow::CancelButton() const { return Named<DesktopButton>("CancelButton"); }
-DesktopCheckBox* BarcodeVantrelRangeWindow::PriceBox() const { return Named<DesktopCheckBox>("PriceBox"); }
-DesktopTextField* BarcodeVantrelRangeWindow::PriceField() const { return Named<DesktopTextField>("PriceField"); }
+DesktopCheckBox* BarcodeVantrelRangeWindow::SuffixBox() const { return Named<DesktopCheckBox>(*this, "SuffixBox"); }
+DesktopTextField* BarcodeVantrelRangeWindow::SuffixField() const
+{
+    return Named<DesktopTextField>(*this, "SuffixField");
+}
+DesktopButton* BarcodeVantrelRangeWindow::OKButton() const { return Named<DesktopButton>(*this, "OKButton"); }
+DesktopButton* BarcodeVantrelRangeWindow::CancelButton() const { return Named<DesktopButton>(*this, "CancelButton"); }
+DesktopCheckBox* BarcodeVantrelRangeWindow::PriceBox() const { return Named<DesktopCheckBox>(*this, "PriceBox"); }
+DesktopTextField* BarcodeVantrelRangeWindow::PriceField() const { return Named<DesktopTextField>(*this, "PriceField"); }
 
 void BarcodeVantrelRangeWindow::CreateControls()
 {

@@ -53,8 +53,6 @@ protected:
     void CreateControls() override;
 
 private:
-    template <class T>
-    T* Named(const char* name) const;
     void Event_Opening();
     void Event_Closing();
 

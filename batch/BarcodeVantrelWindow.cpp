@@ -1,5 +1,6 @@
 #include "batch/BarcodeVantrelWindow.h"
 
+#include "batch/FormControls.h"
 #include "batch/BarcodeVantrelRangeWindow.h"
 #include "batch/CheckDigits.h"
 #include "batch/Naming.h"
@@ -21,6 +22,7 @@
 #include <QTreeWidgetItem>
 
 using namespace Platform;
+using BatchForms::Named;
 
 namespace {
 
@@ -110,34 +112,38 @@ void BarcodeVantrelWindow::SetHeaderPictureSource(std::function<QImage()> source
     HeaderPictureSource() = std::move(source);
 }
 
-template <class T>
-T* BarcodeVantrelWindow::Named(const char* name) const
+DesktopButton* BarcodeVantrelWindow::NewButton() const { return Named<DesktopButton>(*this, "NewButton"); }
+DesktopButton* BarcodeVantrelWindow::ModifyButton() const { return Named<DesktopButton>(*this, "ModifyButton"); }
+DesktopButton* BarcodeVantrelWindow::DeleteButton() const { return Named<DesktopButton>(*this, "DeleteButton"); }
+DesktopListBox* BarcodeVantrelWindow::List() const { return Named<DesktopListBox>(*this, "List"); }
+DesktopButton* BarcodeVantrelWindow::AddNumericRangeButton() const
 {
-    auto* control = Control<T>(QString::fromLatin1(name));
-    if (!control) throw NilObjectException(QStringLiteral("No control ") + QString::fromLatin1(name));
-    return control;
+    return Named<DesktopButton>(*this, "AddNumericRangeButton");
 }
-
-DesktopButton* BarcodeVantrelWindow::NewButton() const { return Named<DesktopButton>("NewButton"); }
-DesktopButton* BarcodeVantrelWindow::ModifyButton() const { return Named<DesktopButton>("ModifyButton"); }
-DesktopButton* BarcodeVantrelWindow::DeleteButton() const { return Named<DesktopButton>("DeleteButton"); }
-DesktopListBox* BarcodeVantrelWindow::List() const { return Named<DesktopListBox>("List"); }
-DesktopButton* BarcodeVantrelWindow::AddNumericRangeButton() const { return Named<DesktopButton>("AddNumericRangeButton"); }
-DesktopButton* BarcodeVantrelWindow::ImportButton() const { return Named<DesktopButton>("ImportButton"); }
-DesktopButton* BarcodeVantrelWindow::ExportButton() const { return Named<DesktopButton>("ExportButton"); }
-DesktopLabel* BarcodeVantrelWindow::FormatLabel() const { return Named<DesktopLabel>("FormatLabel"); }
-DesktopPopupMenu* BarcodeVantrelWindow::FormatMenu() const { return Named<DesktopPopupMenu>("FormatMenu"); }
-DesktopLabel* BarcodeVantrelWindow::NamingSchemeLabel() const { return Named<DesktopLabel>("NamingSchemeLabel"); }
-DesktopPopupMenu* BarcodeVantrelWindow::NamingSchemeMenu() const { return Named<DesktopPopupMenu>("NamingSchemeMenu"); }
-DesktopButton* BarcodeVantrelWindow::GenerateButton() const { return Named<DesktopButton>("GenerateButton"); }
-DesktopButton* BarcodeVantrelWindow::CancelButton() const { return Named<DesktopButton>("CancelButton"); }
-DesktopLabel* BarcodeVantrelWindow::DescriptionLabel() const { return Named<DesktopLabel>("DescriptionLabel"); }
-DesktopLabel* BarcodeVantrelWindow::SettingsLabel() const { return Named<DesktopLabel>("SettingsLabel"); }
-DesktopButton* BarcodeVantrelWindow::AddCheckDigitButton() const { return Named<DesktopButton>("AddCheckDigitButton"); }
-DesktopSeparator* BarcodeVantrelWindow::Separator1() const { return Named<DesktopSeparator>("Separator1"); }
+DesktopButton* BarcodeVantrelWindow::ImportButton() const { return Named<DesktopButton>(*this, "ImportButton"); }
+DesktopButton* BarcodeVantrelWindow::ExportButton() const { return Named<DesktopButton>(*this, "ExportButton"); }
+DesktopLabel* BarcodeVantrelWindow::FormatLabel() const { return Named<DesktopLabel>(*this, "FormatLabel"); }
+DesktopPopupMenu* BarcodeVantrelWindow::FormatMenu() const { return Named<DesktopPopupMenu>(*this, "FormatMenu"); }
+DesktopLabel* BarcodeVantrelWindow::NamingSchemeLabel() const
+{
+    return Named<DesktopLabel>(*this, "NamingSchemeLabel");
+}
+DesktopPopupMenu* BarcodeVantrelWindow::NamingSchemeMenu() const
+{
+    return Named<DesktopPopupMenu>(*this, "NamingSchemeMenu");
+}
+DesktopButton* BarcodeVantrelWindow::GenerateButton() const { return Named<DesktopButton>(*this, "GenerateButton"); }
+DesktopButton* BarcodeVantrelWindow::CancelButton() const { return Named<DesktopButton>(*this, "CancelButton"); }
+DesktopLabel* BarcodeVantrelWindow::DescriptionLabel() const { return Named<DesktopLabel>(*this, "DescriptionLabel"); }
+DesktopLabel* BarcodeVantrelWindow::SettingsLabel() const { return Named<DesktopLabel>(*this, "SettingsLabel"); }
+DesktopButton* BarcodeVantrelWindow::AddCheckDigitButton() const
+{
+    return Named<DesktopButton>(*this, "AddCheckDigitButton");
+}
+DesktopSeparator* BarcodeVantrelWindow::Separator1() const { return Named<DesktopSeparator>(*this, "Separator1"); }
 DesktopIconLabel::DesktopIconLabel* BarcodeVantrelWindow::BarcodeVantrelHeader() const
 {
-    return Named<::DesktopIconLabel::DesktopIconLabel>("BarcodeVantrelHeader");
+    return Named<::DesktopIconLabel::DesktopIconLabel>(*this, "BarcodeVantrelHeader");
 }
 
 QStringList BarcodeVantrelWindow::ColumnHeaders() const

@@ -86,8 +86,6 @@ protected:
     void CreateControls() override;
 
 private:
-    template <class T>
-    T* Named(const char* name) const;
     ::DesktopIconLabel::DesktopIconLabel* BarcodeVantrelHeader() const;
     void Event_Opening();
     void SetDescription();

@@ -2,8 +2,8 @@
 
 #include "batch/Writers.h"
 #include "engine/ArtisticLayer.h"
-#include "engine/PictureFunctions.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
@@ -70,7 +70,7 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
     std::shared_ptr<Platform::Picture> icon;
     if (BarcodeOutput::DocumentIconsWritten()) {
         try {
-            icon = PictureFunctions::BarcodePicture(layer, 200);
+            icon = BarcodeOutput::Support::DocumentIconPicture(layer);
         } catch (const Platform::RuntimeException&) {
         }
     }

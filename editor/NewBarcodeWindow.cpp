@@ -7,9 +7,9 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <algorithm>
 
 using namespace Platform;
@@ -18,11 +18,7 @@ NewBarcodeWindow::NewBarcodeWindow() = default;
 
 NewBarcodeWindow* NewBarcodeWindow::Instance()
 {
-    static QPointer<NewBarcodeWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<NewBarcodeWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<NewBarcodeWindow>();
 }
 
 void NewBarcodeWindow::CreateControls()

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -21,7 +22,19 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 
 QByteArray FS(double value, std::int64_t decimals) { return ValueCalculations::FormatPS(value, decimals).toLatin1(); }
 
-double Nearest(double v) { return std::round(v); }
+// std::round, halves away from zero, without a library call where the
+// integer part fits 64 bits: v - trunc(v) is exact there, and so are t + 1 and
+// t - 1 below 2^52; the sign of a zero result follows v, as std::round's does.
+double Nearest(double v)
+{
+    if (std::abs(v) < 4503599627370496.0) { // 2^52; above it every double is whole
+        const double t = double(std::int64_t(v));
+        const double fraction = v - t;
+        const double r = fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+        return std::copysign(r, v);
+    }
+    return std::round(v); // whole, infinite or NaN
+}
 
 // A pixel count from a real: the fraction dropped, kept in range for the size
 // checks (anything above the largest side stays above it).
@@ -36,6 +49,42 @@ std::int64_t PixelCount(double v)
 double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 QByteArray ScaleLine(double factor) { return FS(factor, 8) + ' ' + FS(factor, 8) + " sc"; }
+
+// Rectangles of whole pixels (left, top, width, height) written straight into
+// the picture's lines. The painter fills such a rectangle in an opaque colour
+// by putting that colour into every pixel of it inside the picture, whatever
+// was there before; so does this, at a fraction of the cost per rectangle.
+// Translucent colours blend, and edges that are not finite are the painter's
+// to judge: both are left to it (false).
+bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<const QRectF> pixels)
+{
+    if (Platform::ColorTransparency(color) != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    for (const QRectF& r : pixels) {
+        if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height())) {
+            return false;
+        }
+    }
+    const QRgb value = Platform::ToQColor(color).rgba(); // opaque, so premultiplied as it is
+    const double width = image.width(), height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (const QRectF& r : pixels) {
+        if (!(r.width() > 0 && r.height() > 0)) continue;
+        const int left = int(std::clamp(r.left(), 0.0, width)), right = int(std::clamp(r.right(), 0.0, width));
+        const int top = int(std::clamp(r.top(), 0.0, height)), bottom = int(std::clamp(r.bottom(), 0.0, height));
+        if (left == 0 && top == 0 && right == image.width() && bottom == image.height()) {
+            image.fill(value); // the whole picture: Qt's own fill is the quickest
+            continue;
+        }
+        for (int y = top; y < bottom; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
+            std::fill(line + left, line + right, value);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -176,7 +225,11 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
     if (HasPicture()) {
         const double p = mPictPixelsPerMillimeter;
         const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
-        mPict->Graphics().FillRectangle(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+        const QRectF pixels(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+        Platform::Graphics& graphics = mPict->Graphics();
+        if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), {&pixels, 1})) {
+            graphics.FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
+        }
     } else if (IsPostScript()) {
         const QByteArray left = FS(x, 4), bottom = FS(y, 4), right = FS(x + width, 4), top = FS(y + height, 4);
         AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right +
@@ -203,14 +256,23 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         for (const QRectF& r : rectangles) FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
         return;
     }
-    // The pixel edges of each rectangle as FillAlignedRectangle rounds them; a
+    // The pixel edges of each rectangle as FillAlignedRectangle rounds them
+    // (the top and bottom once for a run of rectangles on one row); a
     // rectangle that starts on the previous one's right edge with the same top
     // and bottom widens it.
     std::vector<QRectF> pixels;
     pixels.reserve(rectangles.size());
+    double rowY = 0, rowHeight = 0, top = 0, bottom = 0;
+    bool rowKnown = false;
     for (const QRectF& r : rectangles) {
+        if (!rowKnown || r.y() != rowY || r.height() != rowHeight) {
+            rowY = r.y();
+            rowHeight = r.height();
+            rowKnown = !std::isnan(rowY) && !std::isnan(rowHeight);
+            top = Nearest(PixelY(r.y() + r.height()));
+            bottom = Nearest(PixelY(r.y()));
+        }
         const double left = Nearest(PixelX(r.x())), right = Nearest(PixelX(r.x() + r.width()));
-        const double top = Nearest(PixelY(r.y() + r.height())), bottom = Nearest(PixelY(r.y()));
         if (!(right > left && bottom > top)) continue;
         if (!pixels.empty()) {
             QRectF& last = pixels.back();
@@ -221,7 +283,50 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         }
         pixels.emplace_back(left, top, right - left, bottom - top);
     }
-    mPict->Graphics().FillRectangles(pixels);
+    Platform::Graphics& graphics = mPict->Graphics();
+    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
+}
+
+void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const std::vector<double>& rowY,
+                                       double width, double height, const std::vector<std::uint8_t>& dark)
+{
+    const std::size_t columns = columnX.size();
+    const std::size_t rows = columns == 0 ? 0 : std::min(rowY.size(), dark.size() / columns);
+    if (!HasPicture()) {
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (dark[r * columns + c] != 0) FillAlignedRectangle(columnX[c], rowY[r], width, height);
+            }
+        }
+        return;
+    }
+    // FillAlignedRectangles' edges and joins, the left and right edges rounded
+    // per column and the top and bottom per row.
+    std::vector<double> lefts(columns), rights(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        lefts[c] = Nearest(PixelX(columnX[c]));
+        rights[c] = Nearest(PixelX(columnX[c] + width));
+    }
+    std::vector<QRectF> pixels;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const double top = Nearest(PixelY(rowY[r] + height)), bottom = Nearest(PixelY(rowY[r]));
+        if (!(bottom > top)) continue;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (dark[r * columns + c] == 0) continue;
+            const double left = lefts[c], right = rights[c];
+            if (!(right > left)) continue;
+            if (!pixels.empty()) {
+                QRectF& last = pixels.back();
+                if (last.right() == left && last.top() == top && last.bottom() == bottom) {
+                    last.setRight(right);
+                    continue;
+                }
+            }
+            pixels.emplace_back(left, top, right - left, bottom - top);
+        }
+    }
+    Platform::Graphics& graphics = mPict->Graphics();
+    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
 }
 
 void RenderSurface::FillPage(double width, double height)

@@ -80,6 +80,13 @@ public:
     // with one painter and rectangles that meet side by side on one row filled
     // as one.
     virtual void FillAlignedRectangles(const std::vector<QRectF>& rectangles);
+    // The dark modules of a grid (dark[row * columns + column] non-zero,
+    // columns the size of columnX): FillAlignedRectangles of the rectangles
+    // (columnX[column], rowY[row], width, height), lower-left corners, for each
+    // dark module row by row, left to right; its pixels and PostScript, with
+    // the edges of each column and each row rounded once.
+    virtual void FillAlignedModules(const std::vector<double>& columnX, const std::vector<double>& rowY, double width,
+                                    double height, const std::vector<std::uint8_t>& dark);
     // Fills the page of width by height millimetres: on a picture every pixel of
     // it, however the page's edges fall on the pixel grid.
     void FillPage(double width, double height);

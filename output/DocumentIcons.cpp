@@ -4,49 +4,130 @@
 #include "platform/Picture.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUrl>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace BarcodeOutput {
 
 QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture)
 {
-    QImage canvas(128, 128, QImage::Format_ARGB32_Premultiplied);
+    constexpr int side = 128;
+    // Straight alpha, as the PNG holds it, so the encoder need not convert.
+    QImage canvas(side, side, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
     if (!picture || picture->Image().isNull()) return canvas;
-    const double w = picture->Width();
-    const double h = picture->Image().height();
-    const double scale = std::min({128.0 / w, 128.0 / h, 1.0});
-    const double dw = std::trunc(w * scale);
-    const double dh = std::trunc(h * scale);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF((128 - dw) * 0.5, (128 - dh) * 0.5, dw, dh), picture->Image(), QRectF(0, 0, w, h));
-    return canvas;
+    const QImage& image = picture->Image();
+    const int w = image.width();
+    const int h = image.height();
+    const double scale = std::min({double(side) / w, double(side) / h, 1.0});
+    const int dw = int(std::trunc(w * scale));
+    const int dh = int(std::trunc(h * scale));
+    if (dw < 1 || dh < 1) return canvas;
+    // Placed at whole pixels: a picture that fits is copied as it is.
+    const int left = (side - dw) / 2;
+    const int top = (side - dh) / 2;
+    if (dw == w && dh == h) {
+        const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(canvas.scanLine(top + y) + std::size_t(left) * 4, straight.constScanLine(y),
+                        std::size_t(w) * 4);
+        }
+        return canvas;
+    }
+    QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(left, top, dw, dh), image, QRect(0, 0, w, h));
+    }
+    return drawn.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString DocumentIconFile(const QString& file)
+namespace {
+
+// The thumbnail of the file that has the URI.
+QString IconFileOf(const QString& uri)
 {
-    const QString uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QByteArray digest = QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex();
     return QDir(cache).filePath(QStringLiteral("thumbnails/normal/") + QString::fromLatin1(digest) +
                                 QStringLiteral(".png"));
 }
 
-namespace {
+QString UriOf(const QString& absolutePath)
+{
+    return QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded);
+}
 
 bool gDocumentIconsWritten = true;
 
+// The thumbnail folder last made private, so a batch makes it once.
+std::mutex gFolderLock;
+QString gPreparedFolder;
+
+bool PrepareFolder(const QString& folder, bool again)
+{
+    const std::lock_guard<std::mutex> lock(gFolderLock);
+    if (!again && folder == gPreparedFolder) return true;
+    gPreparedFolder.clear();
+    if (!QDir().mkpath(folder)) return false;
+    if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        return false;
+    }
+    gPreparedFolder = folder;
+    return true;
+}
+
+// A new private file in folder for the thumbnail as it is written, its path
+// in part; -1 with errno when none can be made.
+int CreatePart(const QByteArray& folder, QByteArray& part)
+{
+    static std::atomic<unsigned> counter{0};
+    const QByteArray stem = folder + "/tessaly-" + QByteArray::number(qint64(::getpid())) + '-';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        part = stem + QByteArray::number(++counter) + ".png";
+        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+QString DocumentIconFile(const QString& file)
+{
+    return IconFileOf(UriOf(QFileInfo(file).absoluteFilePath()));
+}
 
 void SetDocumentIconsWritten(bool written)
 {
@@ -60,30 +141,33 @@ bool DocumentIconsWritten()
 
 bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture)
 {
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.exists() || info.isDir() || !picture || picture->Image().isNull()) return false;
+    if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    const QString uri = UriOf(path);
     const QList<PNG::Text> texts = {
-        {QStringLiteral("Thumb::URI"), QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)},
-        {QStringLiteral("Thumb::MTime"), QString::number(info.lastModified().toSecsSinceEpoch())},
+        {QStringLiteral("Thumb::URI"), uri},
+        {QStringLiteral("Thumb::MTime"), QString::number(qint64(status.st_mtime))},
         {QStringLiteral("Software"), QStringLiteral("Tessaly")},
     };
     const QByteArray bytes = PNG::Encoded(DocumentIconImage(picture), texts);
     if (bytes.isEmpty()) return false;
-    const QString target = DocumentIconFile(file);
+    const QString target = IconFileOf(uri);
     const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder)) return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!PrepareFolder(folder, false)) return false;
     // A private file beside the thumbnail, renamed over it when complete. A
     // thumbnail can always be made again, so it is not synced to the disk.
-    QTemporaryFile out(QDir(folder).filePath(QStringLiteral("tessaly-XXXXXX.png")));
-    if (!out.open()) return false;
-    const bool written = out.write(bytes) == bytes.size() && out.flush();
-    out.close();
-    if (!written || std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+    QByteArray part;
+    int fd = CreatePart(QFile::encodeName(folder), part);
+    if (fd < 0 && errno == ENOENT && PrepareFolder(folder, true)) fd = CreatePart(QFile::encodeName(folder), part);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(part.constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(part.constData());
         return false;
     }
-    out.setAutoRemove(false);
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

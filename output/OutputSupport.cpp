@@ -1,6 +1,8 @@
 #include "output/OutputSupport.h"
 
 #include "output/BarcodeOutput.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
 #include "engine/PictureFunctions.h"
 #include "platform/Picture.h"
 #include "platform/Errors.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace BarcodeOutput::Support {
@@ -60,11 +63,35 @@ void ShowMessage(const QString& text)
     Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
 }
 
+std::int64_t DocumentIconDPI(double longestMillimetres)
+{
+    constexpr std::int64_t most = 200;
+    if (!(longestMillimetres > 0) || !std::isfinite(longestMillimetres)) return most;
+    // A raster grows by a pixel for its edge, and the measure rounds up.
+    const std::int64_t side = DocumentIconSide - 1;
+    const double fitting = std::floor(double(side) * 25.4 / longestMillimetres);
+    std::int64_t dpi = fitting >= double(most) ? most : std::max<std::int64_t>(1, std::int64_t(fitting));
+    while (dpi > 1 && BarcodeBase::PixelsOf(longestMillimetres, dpi) > side) --dpi;
+    return dpi;
+}
+
+std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!layer) return nullptr;
+    double longest = 0;
+    try {
+        longest = std::max(layer->MillimeterWidth(), layer->MillimeterHeight());
+    } catch (const Platform::RuntimeException&) {
+        longest = 0;
+    }
+    return PictureFunctions::BarcodePicture(layer, DocumentIconDPI(longest));
+}
+
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!DocumentIconsWritten()) return;
     try {
-        SetDocumentIcon(file, PictureFunctions::BarcodePicture(layer, 200));
+        SetDocumentIcon(file, DocumentIconPicture(layer));
     } catch (const Platform::RuntimeException&) {
         // The file is written; only its icon is missing.
     }

@@ -5,9 +5,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class ArtisticLayer;
+namespace Platform {
+class Picture;
+}
 
 namespace BarcodeOutput::Support {
 
@@ -22,8 +26,18 @@ QString WriteNewFree(const QString& name, const QString& extension, const QStrin
 void ShowMessage(const QString& text);
 // The picture drawn on opaque white, 24-bit RGB, with its resolution kept.
 QImage Flattened(const QImage& picture);
-// Gives the written file, in its final place, the artwork drawn at 200 DPI as
-// its icon, unless icons are turned off; a failure never fails the save.
+// The side of a document icon in pixels.
+inline constexpr std::int64_t DocumentIconSide = 128;
+// The resolution an icon's artwork is drawn at: the highest whole DPI, at most
+// 200, at which the longest side measures less than DocumentIconSide pixels
+// (the raster adds one for its edge); 1 for artwork too large even then, 200
+// when it has no size.
+std::int64_t DocumentIconDPI(double longestMillimetres);
+// The layer's artwork drawn at its DocumentIconDPI; none as for
+// PictureFunctions::BarcodePicture. Failures of the drawing pass on.
+std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer);
+// Gives the written file, in its final place, its DocumentIconPicture as its
+// icon, unless icons are turned off; a failure never fails the save.
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer);
 // Dots per metre for a resolution in dots per inch.
 int DotsPerMeter(double dpi);

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
@@ -13,19 +14,6 @@
 namespace BarcodeOutput::PNG {
 
 namespace {
-
-// What goes into the file: the packed rows and how to read them.
-struct Layout {
-    int width = 0;
-    int height = 0;
-    int colorType = PNG_COLOR_TYPE_GRAY;
-    int bitDepth = 8;
-    std::vector<png_color> palette;
-    std::size_t stride = 0;
-    std::vector<png_byte> rows;
-    png_uint_32 dotsPerMeterX = 0;
-    png_uint_32 dotsPerMeterY = 0;
-};
 
 // The distinct colours of an opaque picture, up to 256: grays looked up
 // directly by their level, other colours in a list.
@@ -61,14 +49,30 @@ struct Colours {
     }
 };
 
-Colours Survey(const QImage& image)
+const QRgb* Line(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+
+// Which lines equal the one above them.
+std::vector<bool> RepeatedLines(const QImage& image)
+{
+    std::vector<bool> repeated(std::size_t(image.height()), false);
+    const std::size_t lineBytes = std::size_t(image.width()) * sizeof(QRgb);
+    for (int y = 1; y < image.height(); ++y) {
+        repeated[std::size_t(y)] = std::memcmp(Line(image, y), Line(image, y - 1), lineBytes) == 0;
+    }
+    return repeated;
+}
+
+// A repeated line brings no new colour: only the others are read, and there
+// only where the colour changes.
+Colours Survey(const QImage& image, const std::vector<bool>& repeated)
 {
     Colours colours;
     const int width = image.width();
     bool started = false;
     QRgb last = 0;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (repeated[std::size_t(y)]) continue;
+        const QRgb* line = Line(image, y);
         for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             if (started && p == last) continue;
@@ -89,13 +93,9 @@ Colours Survey(const QImage& image)
     return colours;
 }
 
-bool AllGray(const Colours& colours)
-{
-    return colours.otherCount == 0;
-}
-
 bool BlackAndWhiteOnly(const Colours& colours)
 {
+    if (colours.otherCount != 0) return false;
     for (int i = 0; i < colours.count; ++i) {
         const QRgb c = colours.values[std::size_t(i)] & 0xFFFFFF;
         if (c != 0 && c != 0xFFFFFF) return false;
@@ -103,104 +103,258 @@ bool BlackAndWhiteOnly(const Colours& colours)
     return true;
 }
 
-// Rows of samples of bitDepth bits each, given by sample(x, line).
-template <typename Sample>
-void Pack(const QImage& image, Layout& layout, Sample sample)
-{
-    const int perByte = 8 / layout.bitDepth;
-    layout.stride = (std::size_t(layout.width) + std::size_t(perByte) - 1) / std::size_t(perByte);
-    layout.rows.assign(layout.stride * std::size_t(layout.height), 0);
-    for (int y = 0; y < layout.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        png_byte* out = layout.rows.data() + layout.stride * std::size_t(y);
-        if (layout.bitDepth == 8) {
-            for (int x = 0; x < layout.width; ++x) out[x] = png_byte(sample(line[x]));
-            continue;
-        }
-        for (int x = 0; x < layout.width; ++x) {
-            const int shift = 8 - layout.bitDepth * (x % perByte + 1);
-            out[x / perByte] = png_byte(out[x / perByte] | (sample(line[x]) << shift));
-        }
-    }
-}
+enum class Samples { Gray1, Gray8, Palette, RGB, RGBA };
 
-// An opaque picture of few colours: gray or palette indices.
-void PackOpaque(const QImage& image, const Colours& colours, Layout& layout)
-{
-    if (AllGray(colours) && BlackAndWhiteOnly(colours)) {
-        layout.colorType = PNG_COLOR_TYPE_GRAY;
-        layout.bitDepth = 1;
-        Pack(image, layout, [](QRgb p) { return (p & 0xFF) != 0 ? 1 : 0; });
-        return;
-    }
-    if (AllGray(colours) && colours.count > 16) {
-        layout.colorType = PNG_COLOR_TYPE_GRAY;
-        layout.bitDepth = 8;
-        Pack(image, layout, [](QRgb p) { return int(p & 0xFF); });
-        return;
-    }
-    layout.colorType = PNG_COLOR_TYPE_PALETTE;
-    layout.bitDepth = colours.count <= 2 ? 1 : colours.count <= 4 ? 2 : colours.count <= 16 ? 4 : 8;
-    for (int i = 0; i < colours.count; ++i) {
-        const QRgb c = colours.values[std::size_t(i)];
-        layout.palette.push_back(png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
-    }
-    QRgb last = colours.values[0];
-    int index = 0;
-    Pack(image, layout, [&](QRgb p) {
-        if (p != last) {
-            last = p;
-            index = colours.Find(p);
-        }
-        return index;
-    });
-}
+// How the file holds the pixels.
+struct Form {
+    Samples samples = Samples::Gray8;
+    int colorType = PNG_COLOR_TYPE_GRAY;
+    int bitDepth = 8;
+    std::vector<png_color> palette;
+    std::size_t stride = 0; // bytes of one packed line
+};
 
-// Eight bits per sample in R, G, B (and A) order; image is ARGB32 or RGB32.
-void PackTrueColour(const QImage& image, bool alpha, Layout& layout)
+Form FormOf(const Colours& colours, int width)
 {
-    layout.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-    layout.bitDepth = 8;
-    const std::size_t channels = alpha ? 4 : 3;
-    layout.stride = std::size_t(layout.width) * channels;
-    layout.rows.resize(layout.stride * std::size_t(layout.height));
-    for (int y = 0; y < layout.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        png_byte* out = layout.rows.data() + layout.stride * std::size_t(y);
-        for (int x = 0; x < layout.width; ++x) {
-            const QRgb p = line[x];
-            *out++ = png_byte(qRed(p));
-            *out++ = png_byte(qGreen(p));
-            *out++ = png_byte(qBlue(p));
-            if (alpha) *out++ = png_byte(qAlpha(p));
-        }
-    }
-}
-
-Layout LayoutOf(const QImage& source)
-{
-    QImage image = source;
-    const QImage::Format format = image.format();
-    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_RGB32) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    }
-    Layout layout;
-    layout.width = image.width();
-    layout.height = image.height();
-    layout.dotsPerMeterX = png_uint_32(std::max(0, image.dotsPerMeterX()));
-    layout.dotsPerMeterY = png_uint_32(std::max(0, image.dotsPerMeterY()));
-    const Colours colours = Survey(image);
+    Form form;
     if (!colours.opaque) {
-        // Not premultiplied in the file: Qt's own conversion, as its writer does.
-        if (image.format() == QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32);
-        PackTrueColour(image, true, layout);
+        form.samples = Samples::RGBA;
+        form.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     } else if (colours.many) {
-        PackTrueColour(image, false, layout);
+        form.samples = Samples::RGB;
+        form.colorType = PNG_COLOR_TYPE_RGB;
+    } else if (BlackAndWhiteOnly(colours)) {
+        form.samples = Samples::Gray1;
+        form.bitDepth = 1;
+    } else if (colours.otherCount == 0 && colours.count > 16) {
+        form.samples = Samples::Gray8;
     } else {
-        PackOpaque(image, colours, layout);
+        form.samples = Samples::Palette;
+        form.colorType = PNG_COLOR_TYPE_PALETTE;
+        form.bitDepth = colours.count <= 2 ? 1 : colours.count <= 4 ? 2 : colours.count <= 16 ? 4 : 8;
+        for (int i = 0; i < colours.count; ++i) {
+            const QRgb c = colours.values[std::size_t(i)];
+            form.palette.push_back(png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
+        }
     }
-    return layout;
+    const std::size_t bits = std::size_t(width) * std::size_t(form.bitDepth) *
+        (form.samples == Samples::RGBA ? 4 : form.samples == Samples::RGB ? 3 : 1);
+    form.stride = (bits + 7) / 8;
+    return form;
+}
+
+// Packs one line of the picture (ARGB32 for RGBA, else opaque) into the
+// form's samples; out holds form.stride bytes.
+class Packer {
+public:
+    Packer(const Form& form, const Colours& colours) : mForm(form), mColours(colours) {}
+
+    void Pack(const QRgb* line, int width, png_byte* out)
+    {
+        switch (mForm.samples) {
+        case Samples::Gray1:
+            for (int x = 0; x < width; x += 8) {
+                const int n = std::min(8, width - x);
+                unsigned byte = 0;
+                for (int i = 0; i < n; ++i) byte |= ((line[x + i] & 0xFF) != 0 ? 0x80u : 0u) >> i;
+                out[x / 8] = png_byte(byte);
+            }
+            return;
+        case Samples::Gray8:
+            for (int x = 0; x < width; ++x) out[x] = png_byte(line[x]);
+            return;
+        case Samples::Palette: {
+            const int depth = mForm.bitDepth, perByte = 8 / depth;
+            if (depth == 8) {
+                for (int x = 0; x < width; ++x) out[x] = png_byte(Index(line[x]));
+                return;
+            }
+            std::memset(out, 0, mForm.stride);
+            for (int x = 0; x < width; ++x) {
+                const int shift = 8 - depth * (x % perByte + 1);
+                out[x / perByte] = png_byte(out[x / perByte] | (Index(line[x]) << shift));
+            }
+            return;
+        }
+        case Samples::RGB:
+        case Samples::RGBA: {
+            const bool alpha = mForm.samples == Samples::RGBA;
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = line[x];
+                *out++ = png_byte(qRed(p));
+                *out++ = png_byte(qGreen(p));
+                *out++ = png_byte(qBlue(p));
+                if (alpha) *out++ = png_byte(qAlpha(p));
+            }
+            return;
+        }
+        }
+    }
+
+private:
+    int Index(QRgb p)
+    {
+        if (p != mLast || mIndex < 0) {
+            mLast = p;
+            mIndex = mColours.Find(p);
+        }
+        return mIndex;
+    }
+
+    const Form& mForm;
+    const Colours& mColours;
+    QRgb mLast = 0;
+    int mIndex = -1;
+};
+
+void AppendChunk(QByteArray& bytes, const char (&type)[5], const png_byte* data, std::size_t length)
+{
+    png_byte head[8];
+    png_save_uint_32(head, png_uint_32(length));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (length > 0) crc = crc32(crc, data, uInt(length));
+    png_byte tail[4];
+    png_save_uint_32(tail, png_uint_32(crc));
+    bytes.append(reinterpret_cast<const char*>(head), 8);
+    bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
+    bytes.append(reinterpret_cast<const char*>(tail), 4);
+}
+
+// The compressed stream cut into IDAT chunks of one buffer each.
+class ChunkedStream {
+public:
+    explicit ChunkedStream(QByteArray& file) : mFile(file), mBuffer(1 << 16) {}
+
+    png_byte* Space() { return mBuffer.data() + mUsed; }
+    std::size_t SpaceLeft() const { return mBuffer.size() - mUsed; }
+    // n bytes were written at Space(); a full buffer becomes a chunk.
+    void Used(std::size_t n)
+    {
+        mUsed += n;
+        if (mUsed == mBuffer.size()) Finish();
+    }
+    void Put(const png_byte* data, std::size_t n)
+    {
+        while (n > 0) {
+            const std::size_t part = std::min(n, SpaceLeft());
+            std::memcpy(Space(), data, part);
+            Used(part);
+            data += part;
+            n -= part;
+        }
+    }
+    void Finish()
+    {
+        if (mUsed > 0) AppendChunk(mFile, "IDAT", mBuffer.data(), mUsed);
+        mUsed = 0;
+    }
+
+private:
+    QByteArray& mFile;
+    std::vector<png_byte> mBuffer;
+    std::size_t mUsed = 0;
+};
+
+struct Deflater {
+    z_stream stream{};
+    bool live = false;
+    ~Deflater()
+    {
+        if (live) deflateEnd(&stream);
+    }
+};
+
+// The IDAT chunks: every line filtered, the lines compressed in groups. A
+// repeated line is filtered by the one above (all zeros, which compress to
+// almost nothing); any other line is kept as it is, except lines of 8-bit
+// colour samples, which are filtered by the line above. A line that repeats
+// in the picture repeats in the samples: the image may have been converted
+// since the lines were compared, but pixel by pixel.
+//
+// The zlib stream is written here around raw deflate data: each group is
+// compressed afresh and ends on a byte boundary, so the compressor's window
+// never has to slide, and the checksum of a zero line is added without
+// reading it. Throws std::bad_alloc.
+bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, const Form& form, const Colours& colours,
+                     QByteArray& bytes)
+{
+    constexpr png_byte None = PNG_FILTER_VALUE_NONE, Up = PNG_FILTER_VALUE_UP;
+    // Below twice the 32 KiB window less the longest match: no slide.
+    constexpr std::size_t GroupBytes = 65000;
+    const bool colourUp = form.samples == Samples::RGB || form.samples == Samples::RGBA;
+    // Runs of one byte are what filtered 8-bit samples are mostly made of;
+    // indices and bits of few colours repeat in longer patterns.
+    const int strategy = form.samples == Samples::Gray8 || colourUp ? Z_RLE : Z_DEFAULT_STRATEGY;
+    Deflater deflater;
+    if (deflateInit2(&deflater.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, strategy) != Z_OK) return false;
+    deflater.live = true;
+    z_stream& z = deflater.stream;
+
+    const int width = image.width(), height = image.height();
+    const std::size_t stride = form.stride, lineSize = stride + 1;
+    const std::size_t groupLines = std::max<std::size_t>(1, GroupBytes / lineSize);
+    std::vector<png_byte> group(groupLines * lineSize);
+    // The samples of the last line that was not repeated, for the colour filter.
+    std::vector<png_byte> previous(colourUp ? stride : 0), current(colourUp ? stride : 0);
+    Packer packer(form, colours);
+    ChunkedStream stream(bytes);
+    // Deflate with a 32 KiB window at the default level, no dictionary.
+    const png_byte header[2] = {0x78, 0x9C};
+    stream.Put(header, 2);
+    uLong adler = adler32(0, nullptr, 0);
+    uLong zeroLineAdler = 0;
+    bool zeroLineKnown = false;
+
+    std::size_t filled = 0;
+    for (int y = 0; y < height; ++y) {
+        png_byte* filter = group.data() + filled * lineSize;
+        png_byte* samples = filter + 1;
+        if (repeated[std::size_t(y)]) {
+            *filter = Up;
+            std::memset(samples, 0, stride);
+            if (!zeroLineKnown) {
+                zeroLineAdler = adler32(adler32(0, nullptr, 0), filter, uInt(lineSize));
+                zeroLineKnown = true;
+            }
+            adler = adler32_combine(adler, zeroLineAdler, z_off_t(lineSize));
+        } else {
+            if (colourUp && y > 0) {
+                *filter = Up;
+                packer.Pack(Line(image, y), width, current.data());
+                for (std::size_t i = 0; i < stride; ++i) samples[i] = png_byte(current[i] - previous[i]);
+                previous.swap(current);
+            } else {
+                *filter = None;
+                packer.Pack(Line(image, y), width, samples);
+                if (colourUp) std::memcpy(previous.data(), samples, stride);
+            }
+            adler = adler32(adler, filter, uInt(lineSize));
+        }
+        ++filled;
+        const bool last = y + 1 == height;
+        if (filled < groupLines && !last) continue;
+        z.next_in = group.data();
+        z.avail_in = uInt(filled * lineSize);
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            const std::size_t space = stream.SpaceLeft();
+            z.next_out = stream.Space();
+            z.avail_out = uInt(space);
+            const int result = deflate(&z, flush);
+            if (result != Z_OK && result != Z_STREAM_END) return false;
+            const bool more = z.avail_out == 0;
+            stream.Used(space - z.avail_out);
+            if (flush == Z_FINISH ? result == Z_STREAM_END : !more) break;
+        }
+        if (!last && deflateReset(&z) != Z_OK) return false;
+        filled = 0;
+    }
+    png_byte trailer[4];
+    png_save_uint_32(trailer, png_uint_32(adler));
+    stream.Put(trailer, 4);
+    stream.Finish();
+    return true;
 }
 
 struct Sink {
@@ -210,20 +364,24 @@ struct Sink {
 void WriteBytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    bool appended = true;
     try {
         sink->bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
     } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
+        appended = false;
     }
+    if (!appended) png_error(png, "out of memory");
 }
 
 void Flush(png_structp) {}
 
 void Warning(png_structp, png_const_charp) {}
 
+// The signature and the chunks before the image data, written by libpng.
 // libpng reports errors by a long jump back here; nothing with a destructor
 // lives between setjmp and the calls that may jump.
-bool Write(const Layout& layout, const std::vector<png_text>& texts, std::vector<png_bytep>& rowPointers, Sink& sink)
+bool WriteHeader(const Form& form, png_uint_32 width, png_uint_32 height, png_uint_32 dotsPerMeterX,
+                 png_uint_32 dotsPerMeterY, const std::vector<png_text>& texts, Sink& sink)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
     if (!png) return false;
@@ -237,28 +395,18 @@ bool Write(const Layout& layout, const std::vector<png_text>& texts, std::vector
         return false;
     }
     png_set_write_fn(png, &sink, WriteBytes, Flush);
-    png_set_IHDR(png, info, png_uint_32(layout.width), png_uint_32(layout.height), layout.bitDepth, layout.colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!layout.palette.empty()) {
-        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    png_set_IHDR(png, info, width, height, form.bitDepth, form.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!form.palette.empty()) {
+        png_set_PLTE(png, info, form.palette.data(), int(form.palette.size()));
     }
-    if (layout.dotsPerMeterX > 0 || layout.dotsPerMeterY > 0) {
-        png_set_pHYs(png, info, layout.dotsPerMeterX, layout.dotsPerMeterY, PNG_RESOLUTION_METER);
+    if (dotsPerMeterX > 0 || dotsPerMeterY > 0) {
+        png_set_pHYs(png, info, dotsPerMeterX, dotsPerMeterY, PNG_RESOLUTION_METER);
     }
     if (!texts.empty()) {
         png_set_text(png, info, texts.data(), int(texts.size()));
     }
-    // Filters pay off for 8-bit samples only.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                   layout.bitDepth < 8 || layout.colorType == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE
-                                                                                      : PNG_FILTER_UP);
-    // Rows of 8-bit samples filtered by the row above are mostly runs of
-    // zeros: run-length matching finds them at a fraction of the cost.
-    if (layout.bitDepth == 8 && layout.colorType != PNG_COLOR_TYPE_PALETTE) {
-        png_set_compression_strategy(png, Z_RLE);
-    }
-    png_set_rows(png, info, rowPointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_write_info(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
@@ -273,14 +421,23 @@ bool IsLatin1(const QString& text)
 
 } // namespace
 
-QByteArray Encoded(const QImage& image, const QList<Text>& texts)
+QByteArray Encoded(const QImage& source, const QList<Text>& texts)
 {
-    if (image.isNull()) return {};
-    const Layout layout = LayoutOf(image);
-    std::vector<png_bytep> rowPointers(std::size_t(layout.height));
-    for (int y = 0; y < layout.height; ++y) {
-        rowPointers[std::size_t(y)] = const_cast<png_bytep>(layout.rows.data() + layout.stride * std::size_t(y));
+    if (source.isNull()) return {};
+    QImage image = source;
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
     }
+    const std::vector<bool> repeated = RepeatedLines(image);
+    const Colours colours = Survey(image, repeated);
+    // Not premultiplied in the file: Qt's own conversion, as its writer does.
+    if (!colours.opaque && image.format() == QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    const Form form = FormOf(colours, image.width());
+
     // The chunk texts live here until the file is written.
     std::vector<QByteArray> storage;
     storage.reserve(std::size_t(texts.size()) * 2);
@@ -302,8 +459,19 @@ QByteArray Encoded(const QImage& image, const QList<Text>& texts)
         chunks.push_back(chunk);
     }
     Sink sink;
-    sink.bytes.reserve(qsizetype(layout.rows.size() / 8 + 1024));
-    if (!Write(layout, chunks, rowPointers, sink)) return {};
+    try {
+        const std::size_t expected = form.stride * std::size_t(image.height()) / 8;
+        sink.bytes.reserve(qsizetype(std::min<std::size_t>(expected, std::size_t(1) << 20) + 1024));
+        if (!WriteHeader(form, png_uint_32(image.width()), png_uint_32(image.height()),
+                         png_uint_32(std::max(0, image.dotsPerMeterX())),
+                         png_uint_32(std::max(0, image.dotsPerMeterY())), chunks, sink)) {
+            return {};
+        }
+        if (!AppendImageData(image, repeated, form, colours, sink.bytes)) return {};
+        AppendChunk(sink.bytes, "IEND", nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     return sink.bytes;
 }
 

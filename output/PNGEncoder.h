@@ -1,6 +1,7 @@
 #pragma once
-// PNG bytes of a picture, written with libpng in the smallest colour form that
-// decodes to exactly the picture's pixels:
+// PNG bytes of a picture in the smallest colour form that decodes to exactly
+// the picture's pixels (the chunks before the image data written by libpng, the
+// image data filtered and compressed here with zlib):
 //   - every pixel opaque, black and white only: 1-bit gray;
 //   - opaque, up to 16 colours: a 1-, 2- or 4-bit palette;
 //   - opaque, gray only: 8-bit gray;

@@ -3,20 +3,16 @@
 #include "app/reference/EANPrefixTable.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopListBox.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QHeaderView>
-#include <QPointer>
 
 using Platform::DesktopListBox;
 using Platform::DesktopWindow;
 
 EANPrefixes* EANPrefixes::Instance()
 {
-    static QPointer<EANPrefixes> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<EANPrefixes>();
-    }
-    return window;
+    return Platform::SingleWindow<EANPrefixes>();
 }
 
 DesktopListBox* EANPrefixes::ListBox1() const

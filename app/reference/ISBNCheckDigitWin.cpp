@@ -4,8 +4,8 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 
 using Controls::FilteringDesktopTextField;
 using Platform::ColorGroup;
@@ -36,11 +36,7 @@ const QString kAllowed = QStringLiteral("0123456789Xx");
 
 ISBNCheckDigitWin* ISBNCheckDigitWin::Instance()
 {
-    static QPointer<ISBNCheckDigitWin> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<ISBNCheckDigitWin>();
-    }
-    return window;
+    return Platform::SingleWindow<ISBNCheckDigitWin>();
 }
 
 void ISBNCheckDigitWin::CreateControls()

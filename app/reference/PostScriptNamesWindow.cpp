@@ -7,11 +7,11 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SystemColors.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <cmath>
 #include <string_view>
@@ -62,11 +62,7 @@ QColor NamedOr(const QString& name, QPalette::ColorGroup group, QPalette::ColorR
 
 PostScriptNamesWindow* PostScriptNamesWindow::Instance()
 {
-    static QPointer<PostScriptNamesWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<PostScriptNamesWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<PostScriptNamesWindow>();
 }
 
 void PostScriptNamesWindow::CreateControls()

@@ -5,9 +5,9 @@
 #include "app/windows/FormRows.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QFontMetricsF>
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopCanvas;
@@ -36,26 +36,12 @@ DesktopLabel* AddTextLabel(Platform::DesktopWindow& window, const LabelRow& row,
 
 AboutBasicWindow* AboutBasicWindow::Instance()
 {
-    static QPointer<AboutBasicWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<AboutBasicWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<AboutBasicWindow>();
 }
 
 void AboutBasicWindow::CreateControls()
 {
-    SetBackgroundColor(ColorGroup());
-    SetMinimumSize(284, 172);
-    SetMaximumSize(32000, 32000);
-    SetType(Types::Document);
-    SetTitle(QString());
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetResizeable(false);
-    SetContentSize(284, 172);
-    SetDefaultLocation(Locations::MainScreen);
+    StartupWindows::ApplyFrame(*this, {Types::Document, "", 284, 172, 284, 172, false});
 
     DesktopLabel* name = AddTextLabel(*this, kName, QStringLiteral("System"));
     connect(name, &DesktopLabel::Opening, this, [name] { name->SetText(AboutWindow::AppName()); });

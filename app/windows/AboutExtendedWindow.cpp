@@ -7,16 +7,17 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SystemColors.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
+using StartupWindows::ButtonRow;
 using StartupWindows::LabelRow;
 using StartupWindows::Required;
 using Align = Platform::DesktopLabel::TextAlignments;
@@ -29,24 +30,17 @@ constexpr LabelRow kVersion{"VersionLabel", "", 276, 102, 284, 20, 0, true, Alig
 constexpr LabelRow kCopyright{"CopyrightLabel", "", 276, 197, 284, 56, 9, false, Align::Default, true, true, 3};
 constexpr StartupWindows::CanvasRow kIcon{"IconCanvas", 25, 28, 220, 220, 6};
 
-struct ButtonRow {
-    const char* Name;
-    const char* Caption;
-    int Left;
-    std::int64_t TabIndex;
-};
-constexpr ButtonRow kAcknowledgments{"AcknowledgmentsButton", "Acknowledgments", 251, 4};
-constexpr ButtonRow kLicenseAgreement{"LicenseAgreementButton", "License Agreement", 411, 5};
+// The buttons keep to the bottom right corner.
+constexpr ButtonRow kAcknowledgments{"AcknowledgmentsButton", "Acknowledgments", 251, 285, 150, 20,
+                                     false, false, true, true, 4};
+constexpr ButtonRow kLicenseAgreement{"LicenseAgreementButton", "License Agreement", 411, 285, 150, 20,
+                                      false, false, true, true, 5};
 
 } // namespace
 
 AboutExtendedWindow* AboutExtendedWindow::Instance()
 {
-    static QPointer<AboutExtendedWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<AboutExtendedWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<AboutExtendedWindow>();
 }
 
 ColorGroup AboutExtendedWindow::labelColor()
@@ -69,17 +63,7 @@ ColorGroup AboutExtendedWindow::textBackgroundColor()
 
 void AboutExtendedWindow::CreateControls()
 {
-    SetBackgroundColor(ColorGroup());
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetType(Types::Document);
-    SetTitle(QString());
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetResizeable(false);
-    SetContentSize(580, 320);
-    SetDefaultLocation(Locations::MainScreen);
+    StartupWindows::ApplyFrame(*this, {Types::Document, "", 64, 64, 580, 320, false});
     ContentArea()->installEventFilter(this);
 
     const ColorGroup black(QColor(0, 0, 0));
@@ -87,18 +71,7 @@ void AboutExtendedWindow::CreateControls()
     connect(name, &DesktopLabel::Opening, this, [name] { name->SetText(AboutWindow::AppName()); });
 
     auto addButton = [this](const ButtonRow& row, void (*action)()) {
-        auto* button = new DesktopButton;
-        button->SetName(QString::fromLatin1(row.Name));
-        AddControl(button);
-        button->SetBounds(row.Left, 285, 150, 20);
-        button->SetLocks(false, false, true, true);
-        button->SetTabIndex(row.TabIndex);
-        button->SetCaption(QString::fromLatin1(row.Caption));
-        button->SetFontName(QStringLiteral("System"));
-        button->SetFontSize(0);
-        button->SetDefault(false);
-        button->SetCancel(false);
-        connect(button, &DesktopButton::Pressed, this, [action] { action(); });
+        connect(StartupWindows::AddButton(*this, row), &DesktopButton::Pressed, this, [action] { action(); });
     };
     addButton(kAcknowledgments, &AboutWindow::ShowAcknowledgments);
     addButton(kLicenseAgreement, &AboutWindow::ShowLicenseAgreement);

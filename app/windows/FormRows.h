@@ -1,6 +1,7 @@
 #pragma once
-// Rows of the start-up windows' forms: a label or a canvas described as data,
-// made, named and added to its window in the order of its table.
+// Rows of the start-up windows' forms: the window's frame, a label, a button,
+// a separator or a canvas described as data, made, named and added to its
+// window in the order of its table.
 
 #include "platform/Errors.h"
 #include "platform/forms/Appearance.h"
@@ -17,8 +18,26 @@
 
 class QPainter;
 
+namespace Platform {
+class DesktopButton;
+class DesktopSeparator;
+} // namespace Platform
+
 
 namespace StartupWindows {
+
+struct FrameRow {
+    Platform::DesktopWindow::Types Type;
+    const char* Title; // UTF-8
+    int MinimumWidth, MinimumHeight;
+    int Width, Height;
+    bool HasMinimizeButton;
+};
+
+// Gives the window the desktop's background, the type, title and sizes, a
+// close button, no maximise button, a fixed size, and a place on the main
+// screen.
+void ApplyFrame(Platform::DesktopWindow& window, const FrameRow& row);
 
 struct LabelRow {
     const char* Name;
@@ -42,6 +61,21 @@ struct CanvasRow {
     int Left, Top, Width, Height;
     std::int64_t TabIndex;
 };
+
+// Makes a separator, locked left, top and right.
+Platform::DesktopSeparator* AddSeparator(Platform::DesktopWindow& window, const CanvasRow& row);
+
+struct ButtonRow {
+    const char* Name;
+    const char* Caption;
+    int Left, Top, Width, Height;
+    bool LockLeft, LockTop, LockRight, LockBottom;
+    std::int64_t TabIndex;
+};
+
+// Makes a push button in the "System" font at its natural size, neither
+// default nor cancel, and adds it to the window.
+Platform::DesktopButton* AddButton(Platform::DesktopWindow& window, const ButtonRow& row);
 
 // Makes a transparent canvas that takes no focus, with the picture (if any) as its backdrop.
 Platform::DesktopCanvas* AddCanvas(Platform::DesktopWindow& window, const CanvasRow& row,

@@ -13,6 +13,7 @@
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -23,6 +24,7 @@ using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
 using Platform::DesktopProgressWheel;
 using Platform::DesktopTextField;
+using StartupWindows::ButtonRow;
 using StartupWindows::LabelRow;
 using StartupWindows::Required;
 using Align = Platform::DesktopLabel::TextAlignments;
@@ -36,25 +38,15 @@ constexpr LabelRow kInvitation{
 constexpr LabelRow kEmailLabel{"EmailTxt", "Email:", 84, 98, 60, 20, 0, false, Align::Default, false, false, 3};
 constexpr StartupWindows::CanvasRow kLogo{"Canvas1", 106, 20, 228, 19, 0};
 
-struct ButtonRow {
-    const char* Name;
-    const char* Caption;
-    int Left, Width;
-    std::int64_t TabIndex;
-};
-constexpr ButtonRow kSubscribe{"SubscribeBtn", "Subscribe", 333, 87, 7};
-constexpr ButtonRow kCancel{"CancelBtn", "No Thanks", 229, 92, 6};
-constexpr ButtonRow kPrivacy{"PrivacyBtn", "View Privacy Policy", 20, 146, 5};
+constexpr ButtonRow kSubscribe{"SubscribeBtn", "Subscribe", 333, 139, 87, 20, true, true, false, false, 7};
+constexpr ButtonRow kCancel{"CancelBtn", "No Thanks", 229, 139, 92, 20, true, true, false, false, 6};
+constexpr ButtonRow kPrivacy{"PrivacyBtn", "View Privacy Policy", 20, 139, 146, 20, true, true, false, false, 5};
 
 } // namespace
 
 SubscribeWin* SubscribeWin::Instance()
 {
-    static QPointer<SubscribeWin> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<SubscribeWin>();
-    }
-    return window;
+    return Platform::SingleWindow<SubscribeWin>();
 }
 
 void SubscribeWin::CreateControls()
@@ -71,23 +63,11 @@ void SubscribeWin::CreateControls()
     const ColorGroup black(QColor(0, 0, 0));
     StartupWindows::AddLabel(*this, kInvitation, black);
 
-    auto addButton = [this](const ButtonRow& row) {
-        auto* button = new DesktopButton;
-        button->SetName(QString::fromLatin1(row.Name));
-        AddControl(button);
-        button->SetBounds(row.Left, 139, row.Width, 20);
-        button->SetLocks(true, true, false, false);
-        button->SetTabIndex(row.TabIndex);
-        button->SetCaption(QString::fromLatin1(row.Caption));
-        button->SetFontName(QStringLiteral("System"));
-        button->SetFontSize(0);
-        return button;
-    };
-    DesktopButton* subscribe = addButton(kSubscribe);
+    DesktopButton* subscribe = StartupWindows::AddButton(*this, kSubscribe);
     subscribe->SetEnabled(false);
     subscribe->SetDefault(true);
     connect(subscribe, &DesktopButton::Pressed, this, [this] { SubscribeBtn_Pressed(); });
-    DesktopButton* cancel = addButton(kCancel);
+    DesktopButton* cancel = StartupWindows::AddButton(*this, kCancel);
     cancel->SetCancel(true);
     connect(cancel, &DesktopButton::Pressed, this, [this] { Close(); });
 
@@ -124,7 +104,7 @@ void SubscribeWin::CreateControls()
         painter.drawImage(AboutLayout::FitIcon(size.width(), size.height(), own.width(), own.height()), picture);
     };
 
-    DesktopButton* privacy = addButton(kPrivacy);
+    DesktopButton* privacy = StartupWindows::AddButton(*this, kPrivacy);
     connect(privacy, &DesktopButton::Pressed, this, [this] { PrivacyBtn_Pressed(); });
 
     connect(this, &DesktopWindow::Opening, this, [this] { Event_Opening(); });

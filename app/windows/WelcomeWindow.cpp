@@ -35,11 +35,16 @@ namespace SystemColors = Platform::SystemColors;
 
 namespace {
 
+constexpr StartupWindows::FrameRow kFrame{Platform::DesktopWindow::Types::MovableModal, "Welcome to Tessaly",
+                                          64, 64, 800, 600, false};
 constexpr LabelRow kTitle{"TitleLabel", "Welcome to Tessaly", 20, 20, 760, 60, 40, true, Align::Center,
                           false, true, 0};
 constexpr LabelRow kDescription{"DescriptionLabel",
                                 "The award-winning standard in advanced barcode design software for over 20 years.",
                                 20, 124, 760, 24, 16, false, Align::Center, false, false, 2};
+constexpr StartupWindows::CanvasRow kSeparator{"Separator1", 100, 92, 600, 20, 1};
+constexpr StartupWindows::ButtonRow kContinue{"ContinueButton", "Continue", 360, 560, 80, 20,
+                                              true, false, false, true, 5};
 constexpr StartupWindows::CanvasRow kScreenshot{"ScreenshotCanvas", 20, 160, 760, 350, 3};
 constexpr StartupWindows::CanvasRow kCopyright{"Copyright", 20, 528, 760, 20, 6};
 
@@ -147,44 +152,20 @@ void WelcomeWindow::CreateControls()
 {
     SetBackgroundColor(ColorGroup(QColor(255, 255, 255)));
     SetMenuBar(MainMenu::MenuWelcome::Instance());
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetType(Types::MovableModal);
-    SetTitle(QStringLiteral("Welcome to Tessaly"));
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetResizeable(false);
-    SetContentSize(800, 600);
-    SetDefaultLocation(Locations::MainScreen);
     // Its background is the desktop's until the appearance chooses white.
-    SetBackgroundColor(ColorGroup());
+    StartupWindows::ApplyFrame(*this, kFrame);
 
     StartupWindows::AddLabel(*this, kTitle, ColorGroup(QColor(0, 0, 0)));
 
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    AddControl(separator);
-    separator->SetBounds(100, 92, 600, 20);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(1);
+    StartupWindows::AddSeparator(*this, kSeparator);
 
     StartupWindows::AddLabel(*this, kDescription, ColorGroup(QColor(0, 0, 0)));
 
     StartupWindows::PaintedCanvas* screenshot = StartupWindows::AddPaintedCanvas(*this, kScreenshot);
     screenshot->PaintWith = [this](QPainter& painter, const QSizeF& size) { ScreenshotCanvas_Paint(painter, size); };
 
-    auto* button = new DesktopButton;
-    button->SetName(QStringLiteral("ContinueButton"));
-    AddControl(button);
-    button->SetBounds(360, 560, 80, 20);
-    button->SetLocks(true, false, false, true);
-    button->SetTabIndex(5);
-    button->SetCaption(QStringLiteral("Continue"));
-    button->SetFontName(QStringLiteral("System"));
-    button->SetFontSize(0);
+    DesktopButton* button = StartupWindows::AddButton(*this, kContinue);
     button->SetDefault(true);
-    button->SetCancel(false);
     connect(button, &DesktopButton::Pressed, this, [this] {
         mUserAgreed = true;
         Close();

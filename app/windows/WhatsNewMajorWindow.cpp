@@ -5,15 +5,13 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
-#include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
-using Platform::DesktopSeparator;
 using StartupWindows::LabelRow;
 using StartupWindows::Required;
 using Align = Platform::DesktopLabel::TextAlignments;
@@ -52,11 +50,7 @@ constexpr int kDescriptionDrop = 26;
 
 WhatsNewMajorWindow* WhatsNewMajorWindow::Instance()
 {
-    static QPointer<WhatsNewMajorWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<WhatsNewMajorWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<WhatsNewMajorWindow>();
 }
 
 void WhatsNewMajorWindow::CreateControls()
@@ -65,12 +59,7 @@ void WhatsNewMajorWindow::CreateControls()
 
     StartupWindows::AddLabel(*this, kTitle, ColorGroup(QColor(0, 0, 0)));
 
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    AddControl(separator);
-    separator->SetBounds(100, 92, 600, 20);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(1);
+    StartupWindows::AddSeparator(*this, {"Separator1", 100, 92, 600, 20, 1});
 
     std::int64_t tabIndex = 2;
     for (int k = 1; k <= static_cast<int>(std::size(kFeatures)); ++k) {

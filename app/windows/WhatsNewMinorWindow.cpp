@@ -8,8 +8,8 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopOval.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
@@ -59,11 +59,7 @@ const QColor kMidGrey(128, 128, 128);
 
 WhatsNewMinorWindow* WhatsNewMinorWindow::Instance()
 {
-    static QPointer<WhatsNewMinorWindow> window;
-    if (!window || window->IsClosed()) {
-        window = DesktopWindow::Create<WhatsNewMinorWindow>();
-    }
-    return window;
+    return Platform::SingleWindow<WhatsNewMinorWindow>();
 }
 
 void WhatsNewMinorWindow::CreateControls()
@@ -72,12 +68,7 @@ void WhatsNewMinorWindow::CreateControls()
 
     StartupWindows::AddLabel(*this, kTitle, ColorGroup(kBlack));
 
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    AddControl(separator);
-    separator->SetBounds(100, 232, 600, 20);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(1);
+    StartupWindows::AddSeparator(*this, {"Separator1", 100, 232, 600, 20, 1});
 
     // The first line comes before the icon, as in the tab order.
     StartupWindows::AddLabel(*this, kFeatures[0].Line, ColorGroup(kMidGrey));

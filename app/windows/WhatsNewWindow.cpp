@@ -1,5 +1,6 @@
 #include "app/windows/WhatsNewWindow.h"
 
+#include "app/windows/FormRows.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuItems.h"
 #include "platform/Errors.h"
@@ -57,32 +58,14 @@ WhatsNewWindow::WhatsNewWindow()
 
 void WhatsNewWindow::ApplyFrame(int height)
 {
-    SetBackgroundColor(ColorGroup());
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetType(Types::Document);
-    SetTitle(QStringLiteral("What\u2019s New in Tessaly"));
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(true);
-    SetResizeable(false);
-    SetContentSize(800, height);
-    SetDefaultLocation(Locations::MainScreen);
+    StartupWindows::ApplyFrame(*this, {Types::Document, "What\u2019s New in Tessaly", 64, 64, 800, height, true});
 }
 
 DesktopButton* WhatsNewWindow::AddContinueButton(int left, int top, std::int64_t tabIndex)
 {
-    auto* button = new DesktopButton;
-    button->SetName(QStringLiteral("ContinueButton"));
-    AddControl(button);
-    button->SetBounds(left, top, 200, 30);
-    button->SetLocks(true, true, false, false);
-    button->SetTabIndex(tabIndex);
-    button->SetCaption(QStringLiteral("Continue"));
-    button->SetFontName(QStringLiteral("System"));
-    button->SetFontSize(0);
+    DesktopButton* button = StartupWindows::AddButton(
+        *this, {"ContinueButton", "Continue", left, top, 200, 30, true, true, false, false, tabIndex});
     button->SetDefault(true);
-    button->SetCancel(false);
     connect(button, &DesktopButton::Opening, this, [button] {
         try {
             MBSExtensions::setControlSize(*button, MBSExtensions::NSControlSize::Large);

@@ -39,13 +39,13 @@ void ZephralQRCode::SetXDimension(double value)
     mXDimension = (value >= 0.254 && value <= 2.286) ? value : DefaultXDimension;
 }
 
-const std::vector<bool>& ZephralQRCode::Encode() const
+const std::vector<std::uint8_t>& ZephralQRCode::Encode() const
 {
     if (mEncoding.made && mEncoding.level == mErrorCorrection && mEncoding.value == mValue) return mEncoding.modules;
     mEncoding.made = true;
     mEncoding.value = mValue;
     mEncoding.level = mErrorCorrection;
-    std::vector<bool>& modules = mEncoding.modules;
+    std::vector<std::uint8_t>& modules = mEncoding.modules;
     modules.clear();
     if (mValue.isEmpty()) return modules;
     const auto level = static_cast<std::int64_t>(mErrorCorrection);
@@ -57,7 +57,7 @@ const std::vector<bool>& ZephralQRCode::Encode() const
     if (code->width >= 1) {
         const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
         modules.resize(count);
-        for (std::size_t i = 0; i < count; ++i) modules[i] = (code->data[i] & 1) != 0;
+        for (std::size_t i = 0; i < count; ++i) modules[i] = code->data[i] & 1;
     }
     QRcode_free(code);
     return modules;
@@ -86,7 +86,7 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
 {
     if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
     if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
-    const std::vector<bool>& modules = Encode();
+    const std::vector<std::uint8_t>& modules = Encode();
     const std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(modules.size())));
     if (w < 1 || static_cast<std::size_t>(w * w) != modules.size()) return nullptr;
     const std::int64_t q = mLightMargins ? QuietZone : 0;
@@ -99,15 +99,22 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
         surface->FillRectangle(0, 0, size, size, true);
     }
     surface->SetDrawingColor(ColorFront());
-    // The dark modules column by column, as the PostScript lists them; a picture
-    // takes them row by row, where a run of dark modules fills as one.
+    if (type == RenderSurface::Raster) {
+        // A picture takes the modules as a grid, row by row.
+        std::vector<double> columnX(static_cast<std::size_t>(w)), rowY(static_cast<std::size_t>(w));
+        for (std::int64_t i = 0; i < w; ++i) {
+            columnX[static_cast<std::size_t>(i)] = static_cast<double>(i + q) * h;
+            rowY[static_cast<std::size_t>(i)] = size - static_cast<double>(i + 1 + q) * h;
+        }
+        surface->FillAlignedModules(columnX, rowY, h, h, modules);
+        return surface;
+    }
+    // The dark modules column by column, as the PostScript lists them.
     std::vector<QRectF> dark;
     dark.reserve(modules.size() / 2);
-    const bool byRow = type == RenderSurface::Raster;
-    for (std::int64_t i = 0; i < w; ++i) {
-        for (std::int64_t j = 0; j < w; ++j) {
-            const std::int64_t c = byRow ? j : i, r = byRow ? i : j;
-            if (!modules[static_cast<std::size_t>(r * w + c)]) continue;
+    for (std::int64_t c = 0; c < w; ++c) {
+        for (std::int64_t r = 0; r < w; ++r) {
+            if (modules[static_cast<std::size_t>(r * w + c)] == 0) continue;
             dark.emplace_back(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h, h);
         }
     }

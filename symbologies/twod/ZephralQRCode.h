@@ -6,6 +6,7 @@
 #include "engine/BarcodeBase.h"
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class ZephralQRCode : public BarcodeBase {
@@ -47,10 +48,11 @@ public:
     void SetValue(const QString& value) { mValue = value; }
 
 private:
-    // Dark modules row by row from the top; empty when there is no symbol.
+    // The modules row by row from the top, non-zero for dark; empty when there
+    // is no symbol.
     // Kept for the value and level it was made from, so that the size and
     // the drawing of one render share one encoding.
-    const std::vector<bool>& Encode() const;
+    const std::vector<std::uint8_t>& Encode() const;
     // Modules per side without the quiet zone; 0 when there is no symbol.
     std::int64_t ModuleWidth() const;
 
@@ -64,7 +66,7 @@ private:
         bool made = false;
         QString value;
         QRecLevel level = QRecLevel::LevelM;
-        std::vector<bool> modules;
+        std::vector<std::uint8_t> modules;
     };
     mutable Encoding mEncoding;
 };

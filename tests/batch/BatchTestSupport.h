@@ -1,6 +1,7 @@
 #pragma once
 // What the batch tests share: a folder of their own, icons kept out of the
-// user's cache, scripted dialogs, EAN-13 artwork, and readers for the files.
+// user's cache, scripted dialogs (and ones that nest an event loop, as a
+// real message box does), EAN-13 artwork, and readers for the files.
 
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tiffio.h>
+
+#include <functional>
 
 namespace BatchTests {
 
@@ -65,6 +68,24 @@ inline QString DecodeFile(const QString& path)
     if (image.isNull()) return QStringLiteral("<unreadable>");
     return TestSupport::DecodeOne(TestSupport::OnWhite(image, 20)).text;
 }
+
+// A message box that runs the event loop inside the step, as a real one does,
+// and lets a test act while it is open.
+class NestedDialogs : public Platform::ScriptedDialogs {
+public:
+    std::function<void()> whileOpen;
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
+    {
+        const auto answer = ScriptedDialogs::ShowMessage(request, parent);
+        if (whileOpen) {
+            const auto action = std::move(whileOpen);
+            whileOpen = nullptr;
+            action();
+        }
+        QCoreApplication::processEvents();
+        return answer;
+    }
+};
 
 class BatchFolderTest : public ::testing::Test {
 protected:

@@ -23,22 +23,6 @@ using namespace BatchTests;
 
 namespace {
 
-class NestedDialogs : public Platform::ScriptedDialogs {
-public:
-    std::function<void()> whileOpen;
-    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
-    {
-        const auto answer = ScriptedDialogs::ShowMessage(request, parent);
-        if (whileOpen) {
-            const auto action = std::move(whileOpen);
-            whileOpen = nullptr;
-            action();
-        }
-        QCoreApplication::processEvents();
-        return answer;
-    }
-};
-
 class EditorRunTest : public BatchFolderTest {
 protected:
     void SetUp() override
@@ -273,12 +257,7 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         window->FormatMenu()->SetSelectedRowIndex(1);
         window->GenerateButton()->Press();
     });
-    QEventLoop loop;
-    ended = &loop;
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    editor->VantrelStart();
-    if (opened.empty()) loop.exec();
-    ended = nullptr;
+    RunBatch();
     EXPECT_EQ(windowTitle, "Barcode Vantrel");
     const QDir folder(out.path());
     EXPECT_EQ(folder.entryList(QDir::Files),

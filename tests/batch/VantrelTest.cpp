@@ -15,24 +15,6 @@ using namespace BatchTests;
 
 namespace {
 
-// A message box that runs the event loop inside the step, as a real one does,
-// and lets a test act while it is open.
-class NestedDialogs : public Platform::ScriptedDialogs {
-public:
-    std::function<void()> whileOpen;
-    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
-    {
-        const auto answer = ScriptedDialogs::ShowMessage(request, parent);
-        if (whileOpen) {
-            const auto action = std::move(whileOpen);
-            whileOpen = nullptr;
-            action();
-        }
-        QCoreApplication::processEvents();
-        return answer;
-    }
-};
-
 class VantrelTest : public BatchFolderTest {
 protected:
     void SetUp() override

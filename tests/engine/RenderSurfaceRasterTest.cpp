@@ -339,3 +339,118 @@ TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
         }
     }
 }
+
+TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
+{
+    // The painter filling the pixel rectangle the documented mapping gives is
+    // the judge: over a transparent, a translucent and an opaque page, for
+    // rectangles inside, across the edges of and outside the picture.
+    struct Case {
+        const char* name;
+        double width, height;
+        std::int64_t dpi;
+        QRectF rectangle; // millimetres, lower-left corner
+        bool roundUp;
+    } cases[] = {
+        {"a bar at 300 DPI", 10, 8, 300, {1.1, 0.7, 0.33, 6.1}, false},
+        {"a module rounded up at 203 DPI", 7.3, 7.3, 203, {0.254, 0.254, 0.762, 0.762}, true},
+        {"edges near half pixels at 72 DPI", 5, 5, 72, {0.1764, 0.1764, 1.0583, 2.1167}, false},
+        {"over the lower left corner", 6, 4, 600, {-1.5, -0.7, 3.2, 2.9}, false},
+        {"over the upper right corner", 6, 4, 96, {4.9, 3.1, 5, 5}, true},
+        {"outside", 6, 4, 300, {7, 1, 2, 2}, false},
+        {"the whole page", 9.906, 9.906, 300, {0, 0, 9.906, 9.906}, true},
+        {"thinner than half a pixel", 6, 4, 300, {1, 1, 0.03, 2}, false},
+        {"at 1200 DPI", 3, 3, 1200, {0.5, 0.25, 1.234, 0.5}, false},
+    };
+    auto translucent = std::make_shared<ZephralColor>(*ZephralColor::RedColor());
+    translucent->SetAlpha(90);
+    const std::shared_ptr<ZephralColor> pages[] = {nullptr, translucent, ZephralColor::WhiteColor()};
+    for (const Case& c : cases) {
+        for (const auto& page : pages) {
+            for (const auto& ink : {ZephralColor::BlackColor(), ZephralColor::GreenColor()}) {
+                SCOPED_TRACE(::testing::Message() << c.name << (page ? page->Alpha() < 255 ? ", translucent page" : ", white page" : ""));
+                RenderSurface direct(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
+                RenderSurface painted(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
+                ASSERT_TRUE(direct.Pict() && painted.Pict());
+                if (page) {
+                    for (RenderSurface* s : {&direct, &painted}) {
+                        s->SetDrawingColor(page);
+                        s->FillPage(c.width, c.height);
+                    }
+                }
+                direct.SetDrawingColor(ink);
+                direct.FillRectangle(c.rectangle.x(), c.rectangle.y(), c.rectangle.width(), c.rectangle.height(),
+                                     c.roundUp);
+                // (x, y) lands on pixel (round(P x), round(H - P y)); sizes round,
+                // or round up.
+                const double p = double(c.dpi) / 25.4, h = painted.PictFloatingHeight();
+                const auto size = [&](double v) { return c.roundUp ? std::ceil(p * v) : std::round(p * v); };
+                Platform::Graphics& g = painted.Pict()->Graphics();
+                g.SetDrawingColor(ink->ColorValue());
+                g.FillRectangle(std::round(p * c.rectangle.x()), std::round(h - p * (c.rectangle.y() + c.rectangle.height())),
+                                size(c.rectangle.width()), size(c.rectangle.height()));
+                EXPECT_TRUE(direct.Pict()->Image() == painted.Pict()->Image());
+            }
+        }
+    }
+}
+
+TEST(RenderSurfaceRaster, ModuleGridsLeaveThePaintersPixels)
+{
+    // A grid of modules filled as rectangles together and as a grid, against
+    // the painter filling each module alone: module sizes and offsets whose
+    // edges fall anywhere on the pixel grid, some modules outside the picture,
+    // over a translucent page, in opaque and translucent ink. The grid's
+    // PostScript is that of its rectangles row by row.
+    struct Case {
+        std::int64_t dpi;
+        double module, offset;
+        std::uint8_t alpha;
+    } cases[] = {
+        {72, 0.254, 0, 255},   {203, 0.33, 0.1, 255}, {300, 0.762, 0, 255}, {300, 0.254, -0.3, 255},
+        {600, 0.381, 0.05, 255}, {96, 0.5, 0.7, 255},  {203, 0.33, 0.1, 140}, {72, 0.1, 0.02, 255},
+    };
+    auto page = std::make_shared<ZephralColor>(*ZephralColor::BlueColor());
+    page->SetAlpha(120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dpi << " DPI, " << c.module << " mm modules from " << c.offset
+                                          << " mm, ink alpha " << int(c.alpha));
+        const int n = 17;
+        const double side = n * c.module + 2 * std::abs(c.offset);
+        std::vector<double> columnX, rowY;
+        for (int i = 0; i < n; ++i) {
+            columnX.push_back(c.offset + i * c.module);
+            rowY.push_back(c.offset + (n - 1 - i) * c.module);
+        }
+        std::vector<std::uint8_t> modules;
+        std::vector<QRectF> dark;
+        for (int r = 0; r < n; ++r) {
+            for (int col = 0; col < n; ++col) {
+                modules.push_back((r * 7 + col * col * 3) % 5 >= 2 ? 1 : 0);
+                if (modules.back() != 0) dark.emplace_back(columnX[std::size_t(col)], rowY[std::size_t(r)], c.module, c.module);
+            }
+        }
+        auto ink = std::make_shared<ZephralColor>(*ZephralColor::BlackColor());
+        ink->SetAlpha(c.alpha);
+        for (std::int64_t type : {RenderSurface::Raster, RenderSurface::PostScriptText}) {
+            RenderSurface grid(type, OutputColorModels::RGB, side, side, c.dpi);
+            RenderSurface together(type, OutputColorModels::RGB, side, side, c.dpi);
+            RenderSurface alone(type, OutputColorModels::RGB, side, side, c.dpi);
+            for (RenderSurface* s : {&grid, &together, &alone}) {
+                s->SetDrawingColor(page);
+                s->FillPage(side, side);
+                s->SetDrawingColor(ink);
+            }
+            grid.FillAlignedModules(columnX, rowY, c.module, c.module, modules);
+            together.FillAlignedRectangles(dark);
+            for (const QRectF& r : dark) alone.FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
+            if (type == RenderSurface::Raster) {
+                ASSERT_TRUE(grid.Pict() && together.Pict() && alone.Pict());
+                EXPECT_TRUE(together.Pict()->Image() == alone.Pict()->Image());
+                EXPECT_TRUE(grid.Pict()->Image() == alone.Pict()->Image());
+            } else {
+                EXPECT_EQ(grid.PostScript(false), alone.PostScript(false));
+            }
+        }
+    }
+}

@@ -1,10 +1,19 @@
 #include "OutputFixture.h"
 
 #include "engine/PictureFunctions.h"
+#include "output/OutputSupport.h"
 #include "platform/Picture.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twod/ZephralQRCode.h"
 
 #include <QFileInfo>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QUrl>
+#include <cmath>
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,7 +35,68 @@ QRect OpaqueBox(const QImage& image)
     return box;
 }
 
+// Pixels a length measures at dpi, rounded up.
+int Measured(double millimetres, std::int64_t dpi)
+{
+    return int(std::ceil(double(dpi) * millimetres / 25.4 - 1e-8));
+}
+
+QImage OnWhite(const QImage& icon)
+{
+    QImage flat(icon.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, icon);
+    return flat;
+}
+
 } // namespace
+
+TEST(DocumentIconDPI, HighestWholeResolutionLeavingThePixelForTheEdge)
+{
+    // floor(127 x 25.4 / longest), at most 200; 1 at the least.
+    const struct {
+        double longest;
+        std::int64_t dpi;
+    } cases[] = {
+        {10.0, 200},    // 78.7 px at 200 DPI: never enlarged beyond it
+        {16.2, 199},    // 199.1; 126.9 px
+        {37.29, 86},    // EAN-13 at 0.33 mm: 86.5; 126.3 px
+        {100.0, 32},    // 32.26; 126.0 px
+        {2000.0, 1},    // 1.61; 78.7 px
+        {5000.0, 1},    // too large even at 1 DPI: the canvas shrinks it
+        {0.0, 200},     // no size: as before
+        {-3.0, 200},
+        {std::numeric_limits<double>::quiet_NaN(), 200},
+        {std::numeric_limits<double>::infinity(), 200},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BarcodeOutput::Support::DocumentIconDPI(c.longest), c.dpi) << c.longest;
+    }
+}
+
+TEST(DocumentIconImage, PictureThatFitsIsCopiedAtWholePixels)
+{
+    const struct {
+        int width, height;
+        QRect drawn;
+    } cases[] = {
+        {127, 90, {0, 19, 127, 90}}, // (128 - 127) / 2 = 0.5 cut to 0
+        {90, 127, {19, 0, 90, 127}},
+        {2, 1, {63, 63, 2, 1}},
+        {128, 33, {0, 47, 128, 33}},
+    };
+    for (const auto& c : cases) {
+        auto picture = std::make_shared<Platform::Picture>(c.width, c.height);
+        picture->Image().fill(Qt::black);
+        picture->Image().setPixel(0, 0, qRgb(255, 0, 0));
+        const QImage icon = BarcodeOutput::DocumentIconImage(picture);
+        EXPECT_EQ(icon.size(), QSize(128, 128));
+        EXPECT_EQ(OpaqueBox(icon), c.drawn) << c.width << "x" << c.height;
+        // Not resampled: the corner pixel keeps its colour exactly.
+        EXPECT_EQ(icon.pixel(c.drawn.topLeft()), qRgb(255, 0, 0)) << c.width << "x" << c.height;
+        EXPECT_EQ(icon.pixel(c.drawn.bottomRight()), qRgb(0, 0, 0)) << c.width << "x" << c.height;
+    }
+}
 
 TEST(DocumentIconImage, PictureIsShrunkToFitAndCentredNeverEnlarged)
 {
@@ -67,6 +137,149 @@ TEST_F(OutputTest, DocumentIconIsTheFilesThumbnail)
     EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(Path(QStringLiteral("missing.eps")), Opaque(10, 10)));
     EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(file, nullptr));
     EXPECT_FALSE(QFileInfo::exists(thumbnail));
+}
+
+std::shared_ptr<ArtisticLayer> EAN13Layer(double x)
+{
+    auto symbol = std::make_shared<ZephralEAN13>();
+    symbol->SetValue(QStringLiteral("5901234123457"));
+    symbol->SetXDimension(x);
+    symbol->SetDPI(300);
+    return std::make_shared<ArtisticLayer>(symbol);
+}
+
+TEST_F(OutputTest, IconArtworkIsDrawnAsLargeAsTheIconNeedsAndCentred)
+{
+    auto tall = Layer(QStringLiteral("ICON-5"));
+    tall->SetMargins(true);
+    tall->SetMarginTop(40);
+    tall->SetMarginBottom(40);
+    auto tinySymbol = Code128(QStringLiteral("1"));
+    tinySymbol->SetQuietZones(false);
+    tinySymbol->SetXDimension(0.25);
+    const struct {
+        const char* name;
+        std::shared_ptr<ArtisticLayer> layer;
+        bool tiny;
+    } cases[] = {
+        {"wide", EAN13Layer(0.33), false},
+        {"tall", tall, false},
+        {"tiny", std::make_shared<ArtisticLayer>(tinySymbol), true},
+    };
+    const QString file = Path(QStringLiteral("sized.eps"));
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    for (const auto& c : cases) {
+        const double width = c.layer->MillimeterWidth();
+        const double height = c.layer->MillimeterHeight();
+        // The highest whole DPI up to 200 at which the longest side measures
+        // at most 127 pixels, a pixel left for the raster's edge.
+        std::int64_t dpi = 200;
+        while (dpi > 1 && Measured(std::max(width, height), dpi) > 127) --dpi;
+        EXPECT_EQ(dpi == 200, c.tiny) << c.name << ": " << dpi;
+        // The artwork as the engine draws it there: it fits, and is not scaled.
+        const auto expected = PictureFunctions::BarcodePicture(c.layer, dpi);
+        ASSERT_TRUE(expected) << c.name;
+        const QSize drawn = expected->Image().size();
+        EXPECT_LE(std::max(drawn.width(), drawn.height()), 128) << c.name;
+        EXPECT_EQ(drawn.width() > drawn.height(), width > height) << c.name;
+
+        BarcodeOutput::Support::AttachDocumentIcon(file, c.layer);
+        const QImage icon(BarcodeOutput::DocumentIconFile(file));
+        ASSERT_EQ(icon.size(), QSize(128, 128)) << c.name;
+        EXPECT_EQ(OpaqueBox(icon), QRect(QPoint((128 - drawn.width()) / 2, (128 - drawn.height()) / 2), drawn))
+            << c.name;
+        // The layer is put back as it was.
+        EXPECT_EQ(c.layer->GetBase()->DPI(), 300) << c.name;
+        QFile::remove(BarcodeOutput::DocumentIconFile(file));
+    }
+}
+
+TEST_F(OutputTest, IconOfASymbolLargeEnoughStillReads)
+{
+    auto code128 = Code128(QStringLiteral("12"));
+    auto qr = std::make_shared<ZephralQRCode>();
+    qr->SetValue(QStringLiteral("TESSALY"));
+    qr->SetDPI(300);
+    const struct {
+        const char* name;
+        std::shared_ptr<ArtisticLayer> layer;
+        QString text, format;
+    } cases[] = {
+        {"Code 128", std::make_shared<ArtisticLayer>(code128), QStringLiteral("12"), QStringLiteral("Code128")},
+        {"QR Code", std::make_shared<ArtisticLayer>(qr), QStringLiteral("TESSALY"), QStringLiteral("QRCode")},
+    };
+    const QString file = Path(QStringLiteral("read.png"));
+    Write(file, "not read");
+    for (const auto& c : cases) {
+        BarcodeOutput::Support::AttachDocumentIcon(file, c.layer);
+        const QImage icon(BarcodeOutput::DocumentIconFile(file));
+        ASSERT_EQ(icon.size(), QSize(128, 128)) << c.name;
+        const TestSupport::Decoded read = TestSupport::DecodeOne(OnWhite(icon));
+        EXPECT_TRUE(read.valid) << c.name;
+        EXPECT_EQ(read.text, c.text) << c.name;
+        EXPECT_EQ(read.format, c.format) << c.name;
+        QFile::remove(BarcodeOutput::DocumentIconFile(file));
+    }
+}
+
+TEST_F(OutputTest, ThumbnailFolderIsPrivateAndOnlyTheThumbnailIsLeftInIt)
+{
+    // A cache of this test's own: the shared one of the test mode is in use
+    // by the programs running beside it.
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
+    const auto restore = qScopeGuard([&] {
+        if (cacheHome.isNull()) {
+            qunsetenv("XDG_CACHE_HOME");
+        } else {
+            qputenv("XDG_CACHE_HOME", cacheHome);
+        }
+        QStandardPaths::setTestModeEnabled(true);
+    });
+    const QString first = Path(QStringLiteral("first.eps"));
+    const QString second = Path(QStringLiteral("second.eps"));
+    Write(first, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    Write(second, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    const QString folder = QFileInfo(BarcodeOutput::DocumentIconFile(first)).absolutePath();
+    ASSERT_EQ(folder, Path(QStringLiteral("cache/thumbnails/normal")));
+
+    BarcodeOutput::Support::AttachDocumentIcon(first, Layer(QStringLiteral("ICON-6")));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(first)).fileName()});
+
+    // The folder taken away between two saves is made again.
+    QDir(folder).removeRecursively();
+    BarcodeOutput::Support::AttachDocumentIcon(second, Layer(QStringLiteral("ICON-6")));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(second)).fileName()});
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(second)).text(QStringLiteral("Thumb::URI")),
+              QUrl::fromLocalFile(second).toString(QUrl::FullyEncoded));
+}
+
+TEST_F(OutputTest, TemporaryFilesAndTurnedOffIconsGetNoThumbnail)
+{
+    const auto layer = Layer(QStringLiteral("ICON-7"));
+    const QString temporaries[] = {
+        BarcodeOutput::SaveTempEPS(layer, mDir.path()),
+        BarcodeOutput::SaveTempPDF(layer, mDir.path()),
+        BarcodeOutput::SaveTempPNG(layer, 300),
+    };
+    for (const QString& temporary : temporaries) {
+        if (temporary.isEmpty()) continue; // no converter for the PDF
+        EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(temporary))) << temporary.toStdString();
+        QFile::remove(temporary);
+    }
+    EXPECT_FALSE(temporaries[0].isEmpty());
+    EXPECT_FALSE(temporaries[2].isEmpty());
+
+    const QString file = Path(QStringLiteral("off.eps"));
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    BarcodeOutput::SetDocumentIconsWritten(false);
+    BarcodeOutput::Support::AttachDocumentIcon(file, layer);
+    BarcodeOutput::SetDocumentIconsWritten(true);
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file)));
 }
 
 TEST_F(OutputTest, EverySaverGivesItsFileAnIcon)

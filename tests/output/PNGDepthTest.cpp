@@ -11,6 +11,7 @@
 
 #include <QtEndian>
 #include <functional>
+#include <zlib.h>
 
 namespace {
 
@@ -46,6 +47,43 @@ QImage Columns(int count, const std::function<QRgb(int)>& colour)
 }
 
 QRgb Gray(int v) { return qRgb(v, v, v); }
+
+// A premultiplied picture whose lines come in bands: line y repeats line
+// `band(y)`, and each band's first line is drawn by colour(x, y).
+QImage Banded(int width, int height, const std::function<int(int)>& band, const std::function<QRgb(int, int)>& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, colour(x, band(y)));
+    }
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(11811);
+    return image;
+}
+
+struct Chunk {
+    QByteArray type;
+    QByteArray data;
+};
+
+// The chunks after the signature, each checked against its CRC by zlib.
+std::vector<Chunk> ChunksOf(const QByteArray& png)
+{
+    std::vector<Chunk> chunks;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const auto length = qFromBigEndian<quint32>(png.constData() + at);
+        if (at + 12 + qsizetype(length) > png.size()) break;
+        const QByteArray typeAndData = png.mid(at + 4, 4 + qsizetype(length));
+        const auto crc = qFromBigEndian<quint32>(png.constData() + at + 8 + length);
+        EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), uInt(typeAndData.size())), crc)
+            << typeAndData.left(4).constData();
+        chunks.push_back({typeAndData.left(4), typeAndData.mid(4)});
+        at += 12 + qsizetype(length);
+    }
+    EXPECT_EQ(at, png.size());
+    return chunks;
+}
 
 } // namespace
 
@@ -85,6 +123,57 @@ TEST(PNGEncoder, ChoosesTheSmallestFormThatKeepsEveryPixel)
         EXPECT_EQ(decoded, c.image.convertToFormat(QImage::Format_ARGB32));
         EXPECT_EQ(decoded.dotsPerMeterX(), 11811);
         EXPECT_EQ(decoded.dotsPerMeterY(), 3937);
+    }
+}
+
+TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
+{
+    // Widths that end inside a byte of packed samples; heights and line sizes
+    // that take more than one group of lines and, for noise, more than one
+    // IDAT chunk of compressed data.
+    const auto bands = [](int y) { return y < 3 ? 0 : y < 40 ? 3 : y % 7 == 0 ? y : y - y % 7; };
+    const auto pairs = [](int y) { return y % 3 == 2 ? y - 1 : y; };
+    const auto noise = [](int x, int y) { return quint32(x * 2654435761u ^ y * 40503u) >> 7; };
+    const struct {
+        const char* name;
+        QImage image;
+        int bitDepth, colourType, minimumImageChunks;
+    } cases[] = {
+        {"black and white, 13 wide", Banded(13, 90, bands, [&](int x, int y) { return Gray(noise(x, y) & 1 ? 255 : 0); }), 1, 0, 1},
+        {"three colours, 7 wide", Banded(7, 50, bands, [&](int x, int y) { return qRgb(noise(x, y) % 3 * 100, 7, 9); }), 2, 3, 1},
+        {"eleven grays, 9 wide", Banded(9, 50, bands, [&](int x, int y) { return Gray(noise(x, y) % 11 * 20); }), 4, 3, 1},
+        {"smoothed grays, 3 groups of lines",
+         Banded(700, 300, bands, [&](int x, int y) { return Gray(x / 50 % 2 ? 255 : int(noise(x, y) % 20) * 12); }), 8, 0, 1},
+        {"200 colours", Banded(333, 250, bands, [&](int x, int y) { return qRgb(int(noise(x, y) % 200), 0, 3); }), 8, 3, 1},
+        {"colour noise, several chunks",
+         Banded(400, 200, pairs, [&](int x, int y) { return qRgb(noise(x, y) & 255, noise(y, x) & 255, x & 255); }), 8, 2, 2},
+        {"translucent noise",
+         Banded(301, 120, pairs, [&](int x, int y) { return qPremultiply(qRgba(noise(x, y) & 255, 0, 90, int(noise(y, x) & 255))); }),
+         8, 6, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = BarcodeOutput::PNG::Encoded(c.image);
+        const Header header = HeaderOf(png);
+        EXPECT_EQ(header.bitDepth, c.bitDepth);
+        EXPECT_EQ(header.colourType, c.colourType);
+        // zlib inflates the image data whole, checking its Adler-32.
+        QByteArray data;
+        int imageChunks = 0;
+        for (const Chunk& chunk : ChunksOf(png)) {
+            if (chunk.type != "IDAT") continue;
+            data += chunk.data;
+            ++imageChunks;
+        }
+        EXPECT_GE(imageChunks, c.minimumImageChunks);
+        const int channels = c.colourType == 6 ? 4 : c.colourType == 2 ? 3 : 1;
+        const uLong lineSize = 1 + (uLong(c.image.width()) * uLong(channels * c.bitDepth) + 7) / 8;
+        std::vector<Bytef> lines(lineSize * uLong(c.image.height()) + 1);
+        uLongf length = uLongf(lines.size());
+        EXPECT_EQ(uncompress(lines.data(), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
+                  Z_OK);
+        EXPECT_EQ(length, lineSize * uLong(c.image.height()));
+        EXPECT_EQ(Decoded(png), c.image.convertToFormat(QImage::Format_ARGB32));
     }
 }
 

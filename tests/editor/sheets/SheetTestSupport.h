@@ -25,6 +25,16 @@
 
 namespace SheetTests {
 
+inline std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
+{
+    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
+    color->SetCyan(c);
+    color->SetMagenta(m);
+    color->SetYellow(y);
+    color->SetBlack(k);
+    return color;
+}
+
 // What the layer and its encoder held while one preview was drawn.
 struct Seen {
     bool margins = false, border = false, trimMarks = false, colorBars = false;
@@ -72,18 +82,18 @@ public:
     std::function<void()> fail;
 };
 
-// A sheet of class Sheet with a recording preview.
-template <class Sheet>
+// A sheet of class Sheet with a recording preview of class Spy.
+template <class Sheet, class Spy = SpyPreview>
 class Spied : public Sheet {
 public:
     using Sheet::Sheet;
-    SpyPreview* spy = nullptr;
+    Spy* spy = nullptr;
     std::size_t Renders() const { return spy->renders.size(); }
 
 protected:
     ZephralPreview::ZephralPreview* NewPreview() override
     {
-        spy = new SpyPreview;
+        spy = new Spy;
         return spy;
     }
 };
@@ -134,15 +144,6 @@ protected:
         ean->SetValue(QStringLiteral("590123412345"));
         ean->SetDPI(dpi);
         return std::make_shared<ArtisticLayer>(ean);
-    }
-    static std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
-    {
-        auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-        color->SetCyan(c);
-        color->SetMagenta(m);
-        color->SetYellow(y);
-        color->SetBlack(k);
-        return color;
     }
     static void Press(Platform::DesktopButton* button) { emit button->Pressed(); }
 

@@ -68,19 +68,7 @@ public:
     std::vector<TextSeen> renders;
 };
 
-class TextSheet : public BarcodeTextWin {
-public:
-    using BarcodeTextWin::BarcodeTextWin;
-    TextSpy* spy = nullptr;
-    std::size_t Renders() const { return spy->renders.size(); }
-
-protected:
-    ZephralPreview::ZephralPreview* NewPreview() override
-    {
-        spy = new TextSpy;
-        return spy;
-    }
-};
+using TextSheet = Spied<BarcodeTextWin, TextSpy>;
 
 QStringList MenuRows(const DesktopPopupMenu* menu)
 {

@@ -1,9 +1,8 @@
-#include "editors/eanupc/EAN13EditorSupport.h"
+#include "ToolbarTestSupport.h"
 
 #include "editor/EditorToolbar.h"
 #include "editor/fonts/FontSelectorWindow.h"
 #include "editor/sheets/BarcodeTextWin.h"
-#include "editor/sheets/RegisterSheets.h"
 #include "engine/ArtisticTextObject.h"
 #include "engine/SystemFonts.h"
 #include "platform/forms/DesktopButton.h"
@@ -15,64 +14,24 @@
 #include <QTimer>
 
 using namespace EAN13Tests;
+using namespace SheetTests;
 
 namespace {
 
-constexpr double kDpi = 300;
+constexpr int kDpi = 300;
 constexpr double kPixelsPerMm = kDpi / 25.4;
 
-class TextToolbarTest : public EAN13EditorTest {
+class TextToolbarTest : public ToolbarTest {
 protected:
     static void SetUpTestSuite() { UseSystemFonts(); }
-    void SetUp() override
-    {
-        EAN13EditorTest::SetUp();
-        EditorSheets::RegisterSettingsSheets();
-    }
-    TestEAN13Win* OpenEditor()
-    {
-        TestEAN13Win* editor =
-            Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"), false);
-        clock.Advance(100);
-        return editor;
-    }
-    // Acts on the Text sheet once the toolbar has shown it modal.
-    void WhenShown(std::function<void(BarcodeTextWin*)> act)
-    {
-        QTimer::singleShot(0, [this, act] {
-            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-                if (auto* sheet = dynamic_cast<BarcodeTextWin*>(window)) {
-                    shown = sheet;
-                    act(sheet);
-                }
-            }
-        });
-    }
-    QByteArray SaveEPS(TestEAN13Win* editor, const QString& name)
-    {
-        dialogs->AnswerFile(dir.filePath(name));
-        EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsEPS"));
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-    QImage SavePNG(TestEAN13Win* editor, const QString& name)
-    {
-        dialogs->AnswerFile(dir.filePath(name));
-        EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
-        return QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-    }
-
-    Platform::ManualTimerClock clock;
-    QPointer<Platform::DesktopWindow> shown;
 };
 
 TEST_F(TextToolbarTest, TheTextItemOpensTheSheetOnTheEditorsLayerAndTheEditorRedraws100msAfter)
 {
     for (const bool ok : {true, false}) {
-        TestEAN13Win* editor = OpenEditor();
+        TestEAN13Win* editor = OpenEditor(kDpi);
         const std::size_t before = editor->preview->renders.size();
-        WhenShown([&](BarcodeTextWin* sheet) {
+        WhenShown<BarcodeTextWin>([&](BarcodeTextWin* sheet) {
             EXPECT_EQ(sheet->Finishing(), editor->GetFinishing());
             sheet->CustomNewBtn()->Press();
             emit(ok ? sheet->OKBtn() : sheet->CancelBtn())->Pressed();
@@ -80,10 +39,7 @@ TEST_F(TextToolbarTest, TheTextItemOpensTheSheetOnTheEditorsLayerAndTheEditorRed
         EXPECT_TRUE(editor->Toolbar()->Press("TextButton"));
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(editor->GetFinishing()->TextObjects().size(), ok ? 1u : 0u);
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before);
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1);
+        ExpectOneRedraw100msAfter(editor, before);
         editor->close();
     }
 }
@@ -93,10 +49,10 @@ TEST_F(TextToolbarTest, TheTextItemOpensTheSheetOnTheEditorsLayerAndTheEditorRed
 // bars, centred across the artwork.
 TEST_F(TextToolbarTest, ACustomLineIsSavedToEPSAndPNGWhereTheSheetPutsIt)
 {
-    TestEAN13Win* editor = OpenEditor();
+    TestEAN13Win* editor = OpenEditor(kDpi);
     const QImage without = SavePNG(editor, "plain.png");
     ASSERT_FALSE(without.isNull());
-    WhenShown([](BarcodeTextWin* sheet) {
+    WhenShown<BarcodeTextWin>([](BarcodeTextWin* sheet) {
         sheet->CustomNewBtn()->Press();
         // An installed face, which the PostScript shows as a string (OCR-B goes as outlines).
         QTimer::singleShot(0, [] {

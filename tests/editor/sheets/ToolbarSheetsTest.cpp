@@ -1,11 +1,11 @@
-#include "editors/eanupc/EAN13EditorSupport.h"
+#include "SheetTestSupport.h"
+#include "ToolbarTestSupport.h"
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/EditorToolbar.h"
 #include "editor/color/ZephralColorPicker.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
-#include "editor/sheets/RegisterSheets.h"
 #include "engine/ZephralColor.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -18,50 +18,17 @@
 #include <cmath>
 
 using namespace EAN13Tests;
+using namespace SheetTests;
 
 namespace {
 
 // 288 dpi: four pixels a point.
-constexpr double kDpi = 288;
+constexpr int kDpi = 288;
 constexpr double kPixelsPerPoint = kDpi / 72.0;
 constexpr double kPixelsPerMm = kDpi / 25.4;
 
-class ToolbarSheetsTest : public EAN13EditorTest {
+class ToolbarSheetsTest : public ToolbarTest {
 protected:
-    void SetUp() override
-    {
-        EAN13EditorTest::SetUp();
-        EditorSheets::RegisterSettingsSheets();
-    }
-    TestEAN13Win* OpenEditor()
-    {
-        TestEAN13Win* editor =
-            Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 288\n"), false);
-        clock.Advance(100);
-        return editor;
-    }
-    // Acts on the sheet of class S once the toolbar has shown it modal.
-    template <class S>
-    void WhenShown(std::function<void(S*)> act)
-    {
-        QTimer::singleShot(0, [this, act] {
-            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-                if (auto* sheet = dynamic_cast<S*>(window)) {
-                    shown = sheet;
-                    act(sheet);
-                }
-            }
-        });
-    }
-    static std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
-    {
-        auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-        color->SetCyan(c);
-        color->SetMagenta(m);
-        color->SetYellow(y);
-        color->SetBlack(k);
-        return color;
-    }
     // Margins, border and trim marks on at their default sizes, the offset
     // chosen so that the marks end on whole pixels, and a magenta border.
     void Finish(TestEAN13Win* editor)
@@ -76,23 +43,6 @@ protected:
         });
         ASSERT_TRUE(editor->Toolbar()->Press("FinishingButton"));
     }
-    QByteArray SaveEPS(TestEAN13Win* editor, const QString& name)
-    {
-        dialogs->AnswerFile(dir.filePath(name));
-        EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsEPS"));
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-    QImage SavePNG(TestEAN13Win* editor, const QString& name)
-    {
-        dialogs->AnswerFile(dir.filePath(name));
-        EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
-        return QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-    }
-
-    Platform::ManualTimerClock clock;
-    QPointer<Platform::DesktopWindow> shown;
 };
 
 // Any ink: the black bars and marks and the magenta border.
@@ -131,7 +81,7 @@ TEST_F(ToolbarSheetsTest, TheFinishingItemOpensTheSheetOnTheEditorsLayerAndTheEd
         bool ok;
     };
     for (const Case& c : {Case{"OKBtn", true}, Case{"CancelBtn", false}}) {
-        TestEAN13Win* editor = OpenEditor();
+        TestEAN13Win* editor = OpenEditor(kDpi);
         const std::size_t before = editor->preview->renders.size();
         WhenShown<BarcodeFinishingWin>([&](BarcodeFinishingWin* sheet) {
             EXPECT_EQ(sheet->Finishing(), editor->GetFinishing());
@@ -142,10 +92,7 @@ TEST_F(ToolbarSheetsTest, TheFinishingItemOpensTheSheetOnTheEditorsLayerAndTheEd
         ASSERT_FALSE(shown.isNull() && !shown->IsClosed()) << c.button;
         EXPECT_EQ(editor->GetFinishing()->Margins(), c.ok) << c.button;
         EXPECT_EQ(editor->preview->renders.size(), before) << c.button;
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before) << c.button;
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1) << c.button;
+        ExpectOneRedraw100msAfter(editor, before, c.button);
         editor->close();
     }
 }
@@ -153,7 +100,7 @@ TEST_F(ToolbarSheetsTest, TheFinishingItemOpensTheSheetOnTheEditorsLayerAndTheEd
 TEST_F(ToolbarSheetsTest, TheColorItemOpensTheSheetOnTheEditorsEncoderAndTheEditorRedraws100msAfter)
 {
     for (const bool ok : {true, false}) {
-        TestEAN13Win* editor = OpenEditor();
+        TestEAN13Win* editor = OpenEditor(kDpi);
         const auto encoder = editor->EAN13();
         const auto front = encoder->ColorFront();
         const std::size_t before = editor->preview->renders.size();
@@ -169,17 +116,14 @@ TEST_F(ToolbarSheetsTest, TheColorItemOpensTheSheetOnTheEditorsEncoderAndTheEdit
         } else {
             EXPECT_EQ(encoder->ColorFront(), front);
         }
-        clock.Advance(99);
-        EXPECT_EQ(editor->preview->renders.size(), before);
-        clock.Advance(1);
-        EXPECT_EQ(editor->preview->renders.size(), before + 1);
+        ExpectOneRedraw100msAfter(editor, before);
         editor->close();
     }
 }
 
 TEST_F(ToolbarSheetsTest, APNGSavedAfterFinishingShowsTheMarginsBorderAndTrimMarksAtTheirSizes)
 {
-    TestEAN13Win* editor = OpenEditor();
+    TestEAN13Win* editor = OpenEditor(kDpi);
     const QImage plain = SavePNG(editor, "plain.png");
     ASSERT_FALSE(plain.isNull());
     Finish(editor);
@@ -235,7 +179,7 @@ TEST_F(ToolbarSheetsTest, TheEPSStatesTheFinishingInTheColourModelChosen)
         bool cmyk;
     };
     for (const Case& c : {Case{"CMYK Color", true}, Case{"RGB Color", false}}) {
-        TestEAN13Win* editor = OpenEditor();
+        TestEAN13Win* editor = OpenEditor(kDpi);
         Finish(editor);
         WhenShown<BarcodeColorWin>([&](BarcodeColorWin* sheet) {
             sheet->ColorModeMenu()->SelectRowWithText(c.row);
