@@ -80,6 +80,7 @@ void App::InitializeAboutWindow()
         AboutWindow::SetIcon(ProjectResources::AppIconLiquidGlass128());
     }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    EditorToolbar::SetSizedPictureSource(&ProjectResources::PictureSized);
     AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
 }
 

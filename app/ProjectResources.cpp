@@ -131,14 +131,23 @@ QImage Blank(int width, int height)
     return image;
 }
 
-QImage SymbolPicture(const Entry& entry, bool grey)
+QImage SymbolPicture(const Entry& entry, bool grey, const QSize& pixels)
 {
     const QIcon icon = Platform::SystemSymbolIcon(QString::fromLatin1(entry.symbol));
-    QImage image = icon.isNull() ? QImage() : icon.pixmap(QSize(entry.width, entry.height)).toImage();
+    QImage image = icon.isNull() ? QImage() : icon.pixmap(pixels).toImage();
     if (image.isNull()) {
         return {};
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.size() != pixels) {
+        // A theme icon without that size comes smaller; centre it.
+        QImage placed(pixels, QImage::Format_ARGB32);
+        placed.fill(Qt::transparent);
+        QPainter p(&placed);
+        p.drawImage((pixels.width() - image.width()) / 2, (pixels.height() - image.height()) / 2, image);
+        p.end();
+        image = placed;
+    }
     if (grey) {
         // Mid grey, keeping the drawing's coverage, so both appearances can be made from it.
         for (int y = 0; y < image.height(); ++y) {
@@ -161,11 +170,11 @@ QImage IndicatorPicture(const Entry& entry)
     return picture ? picture->Image().copy() : QImage();
 }
 
-QImage ColorBarsPicture(const Entry& entry)
+QImage ColorBarsPicture(const QSize& pixels)
 {
-    QImage image = Blank(entry.width, entry.height);
+    QImage image = Blank(pixels.width(), pixels.height());
     QPainter p(&image);
-    const double side = entry.width / 2.0 - 1;
+    const double side = pixels.width() / 2.0 - 1;
     const QColor colours[] = {QColor(0, 174, 239), QColor(236, 0, 140), QColor(255, 242, 0), QColor(35, 31, 32)};
     for (int i = 0; i < 4; ++i) {
         p.fillRect(QRectF(0.5 + (i % 2) * (side + 1), 0.5 + (i / 2) * (side + 1), side, side), colours[i]);
@@ -254,13 +263,13 @@ QImage Made(const Entry& entry)
         return image;
     }
     case Source::Symbol:
-        return SymbolPicture(entry, false);
+        return SymbolPicture(entry, false, QSize(entry.width, entry.height));
     case Source::GreySymbol:
-        return SymbolPicture(entry, true);
+        return SymbolPicture(entry, true, QSize(entry.width, entry.height));
     case Source::Indicator:
         return IndicatorPicture(entry);
     case Source::ColorBars:
-        return ColorBarsPicture(entry);
+        return ColorBarsPicture(QSize(entry.width, entry.height));
     case Source::Welcome:
         return WelcomePicture(entry);
     case Source::Logo:
@@ -294,6 +303,37 @@ QImage Picture(const QString& name)
         cache.insert(name, picture);
     }
     return picture;
+}
+
+QImage PictureSized(const QString& name, const QSize& pixels)
+{
+    if (pixels.isEmpty()) {
+        return {};
+    }
+    const Entry* entry = Find(name);
+    if (!entry) {
+        return {};
+    }
+    const QImage natural = Picture(name);
+    if (natural.isNull() || natural.size() == pixels) {
+        return natural;
+    }
+    const bool drawn = entry->source == Source::Symbol || entry->source == Source::GreySymbol ||
+                       entry->source == Source::ColorBars;
+    const QString file = Platform::ResourceLocator::Item(QStringLiteral("Pictures/") + name + QStringLiteral(".png"));
+    if (drawn && (file.isEmpty() || !QFileInfo(file).isFile())) {
+        static QHash<QString, QImage> cache;
+        const QString key = name + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
+                            QString::number(pixels.height());
+        auto it = cache.constFind(key);
+        if (it == cache.constEnd()) {
+            it = cache.insert(key, entry->source == Source::ColorBars
+                                       ? ColorBarsPicture(pixels)
+                                       : SymbolPicture(*entry, entry->source == Source::GreySymbol, pixels));
+        }
+        return *it;
+    }
+    return natural.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QStringList PictureNames()

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,6 +17,11 @@ namespace ProjectResources {
 // The picture of that name; a null picture for a name that is none of the
 // accessors' (asked for again next time).
 QImage Picture(const QString& name);
+
+// The picture of that name made for a place of that many pixels: a drawing
+// is drawn anew at that size, any other picture is scaled smoothly to fit.
+// A null picture for an unknown name or an empty size.
+QImage PictureSized(const QString& name, const QSize& pixels);
 
 // The names of every picture accessor below, in their order.
 QStringList PictureNames();

@@ -39,6 +39,12 @@ std::function<QImage(const QString&)>& PictureSource()
     return source;
 }
 
+std::function<QImage(const QString&, const QSize&)>& SizedPictureSource()
+{
+    static std::function<QImage(const QString&, const QSize&)> source;
+    return source;
+}
+
 // The picture drawn in the toolbar's text colour, keeping its shape: the
 // look of a monochrome toolbar image in light and dark palettes.
 QIcon TemplateIcon(const QImage& picture, const QColor& tint)
@@ -95,6 +101,22 @@ QImage EditorToolbar::ProjectPicture(const QString& name)
         cache.insert(name, picture);
     }
     return picture;
+}
+
+void EditorToolbar::SetSizedPictureSource(std::function<QImage(const QString& name, const QSize& pixels)> source)
+{
+    SizedPictureSource() = std::move(source);
+}
+
+QImage EditorToolbar::ProjectPicture(const QString& name, const QSize& pixels)
+{
+    if (SizedPictureSource()) {
+        const QImage picture = SizedPictureSource()(name, pixels);
+        if (!picture.isNull()) {
+            return picture;
+        }
+    }
+    return ProjectPicture(name);
 }
 
 void EditorToolbar::AddItem(const QString& name, const QString& caption, ItemKinds kind, const QString& picture)

@@ -61,6 +61,10 @@ public:
     // pictures); items have no picture without one.
     static void SetPictureSource(std::function<QImage(const QString& name)> source);
     static QImage ProjectPicture(const QString& name);
+    // The same picture made for a place of that many pixels, when the
+    // application installs a source for it; else the picture above.
+    static void SetSizedPictureSource(std::function<QImage(const QString& name, const QSize& pixels)> source);
+    static QImage ProjectPicture(const QString& name, const QSize& pixels);
 
     // The settings sheets that items open ("ColorButton", "FinishingButton",
     // "TextButton"), installed by the library that holds them. A press of such

@@ -10,6 +10,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -82,19 +83,21 @@ Platform::DesktopTextField* NumberField(const char* name, const QString& mask, c
     return field;
 }
 
-std::shared_ptr<Platform::Picture> SectionIcon(const QString& name)
+std::shared_ptr<Platform::Picture> SectionIcon(const QString& name, int side)
 {
-    static QHash<QString, std::shared_ptr<Platform::Picture>> kept;
-    if (const auto found = kept.constFind(name); found != kept.constEnd()) {
-        return *found;
-    }
-    const QImage image = EditorToolbar::ProjectPicture(name);
+    // Made for the square the header shows it in, at the screens' pixel ratio, so it is not stretched.
+    const int pixels = std::max(1, qRound(side * qApp->devicePixelRatio()));
+    const QImage image = EditorToolbar::ProjectPicture(name, QSize(pixels, pixels));
     if (image.isNull()) {
         return nullptr;
     }
+    static QHash<qint64, std::shared_ptr<Platform::Picture>> kept;
+    if (const auto found = kept.constFind(image.cacheKey()); found != kept.constEnd()) {
+        return *found;
+    }
     auto picture = std::make_shared<Platform::Picture>(image.width(), image.height());
     picture->Image() = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    kept.insert(name, picture);
+    kept.insert(image.cacheKey(), picture);
     return picture;
 }
 
@@ -102,7 +105,7 @@ DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QStrin
                                                   bool hasCheckbox, int left, int top, int width, int height, int tab)
 {
     auto* header = Placed(new DesktopIconLabel::DesktopIconLabel, name, left, top, width, height, tab);
-    header->SetIcon(SectionIcon(iconName));
+    header->SetIcon(SectionIcon(iconName, height));
     header->SetText(text);
     header->SetHasCheckbox(hasCheckbox);
     // Black on the sheet's white in either appearance, as the header's title is.

@@ -60,9 +60,10 @@ Platform::DesktopTextField* NumberField(const char* name, const QString& mask, c
 DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QString& text, const QString& iconName,
                                                   bool hasCheckbox, int left, int top, int width, int height,
                                                   int tab);
-// The application's picture of that name as a header icon, kept once made;
-// null when the application gives none.
-std::shared_ptr<Platform::Picture> SectionIcon(const QString& name);
+// The application's picture of that name as the icon of a header that many
+// points tall, made at the screens' pixel ratio and kept once made; null when
+// the application gives none.
+std::shared_ptr<Platform::Picture> SectionIcon(const QString& name, int side);
 
 // The sheet's preview as the sheets place it: its dimensions and scale shown,
 // its own view controls hidden, no border, locked to all four edges, taking

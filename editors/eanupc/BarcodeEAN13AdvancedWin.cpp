@@ -115,12 +115,12 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(ok);
 
     auto* addOnHeader = Placed(new DesktopIconLabel::DesktopIconLabel, "AddOnBarcodeHeader", 20, 20, 200, 28, 0);
-    addOnHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsAdd_On_Barcode")));
+    addOnHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsAdd_On_Barcode"), 28));
     addOnHeader->SetText(QStringLiteral("Add-On Barcode"));
     addOnHeader->SetAllowFocus(false);
     AddControl(addOnHeader);
     auto* marginsHeader = Placed(new DesktopIconLabel::DesktopIconLabel, "LightMarginsHeader", 286, 20, 200, 28, 1);
-    marginsHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsLight_Margins")));
+    marginsHeader->SetIcon(SheetControls::SectionIcon(QStringLiteral("Symbology_SettingsLight_Margins"), 28));
     marginsHeader->SetText(QStringLiteral("Light Margins"));
     marginsHeader->SetAllowFocus(false);
     AddControl(marginsHeader);

@@ -142,6 +142,22 @@ QPainterPath Star(double cx, double cy, double r)
     return path;
 }
 
+// A five-pointed star, one point up, its points on a circle of radius r.
+QPainterPath FivePointStar(double cx, double cy, double r)
+{
+    constexpr double kInner = 0.45; // inner corners, as a share of r
+    QPolygonF corners;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? r : r * kInner;
+        const double angle = (-90.0 + 36.0 * i) * M_PI / 180.0;
+        corners << QPointF(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+    }
+    QPainterPath path;
+    path.addPolygon(corners);
+    path.closeSubpath();
+    return path;
+}
+
 Sketch Chevron(bool left)
 {
     const double tip = left ? 5.5 : 10.5;
@@ -600,7 +616,7 @@ const QHash<QString, Drawer>& Drawers()
              }
              return sketch;
          }},
-        {"star", [] { return Sketch().Stroke(Star(8, 8.5, 6.5)); }},
+        {"star", [] { return Sketch().Stroke(FivePointStar(8, 8.75, 6.75)); }},
         {"cart",
          [] {
              return Sketch()

@@ -341,3 +341,46 @@ TEST_F(EditorToolbarTest, TheDragItemsCaptionStandsOnTheOtherCaptionsLine)
     }
     EditorToolbar::SetPictureSource({});
 }
+
+TEST(EditorToolbarPictures, SizedPicturesAreMadeForTheirPlace)
+{
+    const QString border = QStringLiteral("Symbology_SettingsBorder");
+    const QString bars = QStringLiteral("Symbology_SettingsCMYK_Color_Bars");
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    EXPECT_EQ(EditorToolbar::ProjectPicture(border, QSize(28, 28)), ProjectResources::Picture(border))
+        << "without a sized source, the picture at its own size";
+
+    EditorToolbar::SetSizedPictureSource(&ProjectResources::PictureSized);
+    const QImage natural = ProjectResources::Picture(border);
+    ASSERT_EQ(natural.size(), QSize(24, 24));
+    const QImage drawn = EditorToolbar::ProjectPicture(border, QSize(28, 28));
+    EXPECT_EQ(drawn.size(), QSize(28, 28));
+    EXPECT_NE(drawn.convertToFormat(QImage::Format_ARGB32),
+              natural.scaled(28, 28, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32))
+        << "drawn anew, not stretched";
+    EXPECT_EQ(EditorToolbar::ProjectPicture(border, QSize(24, 24)), natural);
+
+    // The colour bars at 56 pixels: four squares of 27 pixels, one pixel apart, from 0.5.
+    const QImage colours = EditorToolbar::ProjectPicture(bars, QSize(56, 56)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(colours.size(), QSize(56, 56));
+    const struct {
+        QPoint at;
+        QColor colour;
+    } squares[] = {
+        {{13, 13}, QColor(0, 174, 239)},
+        {{41, 13}, QColor(236, 0, 140)},
+        {{13, 41}, QColor(255, 242, 0)},
+        {{41, 41}, QColor(35, 31, 32)},
+    };
+    for (const auto& s : squares) {
+        EXPECT_EQ(colours.pixelColor(s.at), s.colour) << s.at.x() << "," << s.at.y();
+    }
+    EXPECT_LT(colours.pixelColor(28, 13).alpha(), 128) << "the gap between the squares";
+
+    // A picture that is no drawing is scaled to fit; unknown names and empty sizes give none.
+    EXPECT_EQ(ProjectResources::PictureSized(QStringLiteral("WelcomeMacLight"), QSize(240, 150)).size(), QSize(240, 150));
+    EXPECT_TRUE(ProjectResources::PictureSized(QStringLiteral("NoSuchPicture"), QSize(28, 28)).isNull());
+    EXPECT_TRUE(ProjectResources::PictureSized(border, QSize()).isNull());
+    EditorToolbar::SetSizedPictureSource({});
+    EditorToolbar::SetPictureSource({});
+}

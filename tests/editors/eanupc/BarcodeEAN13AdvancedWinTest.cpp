@@ -8,6 +8,7 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 
+#include <QPainter>
 #include <QTimer>
 
 using namespace EAN13Tests;
@@ -151,6 +152,42 @@ TEST_F(EAN13AdvancedTest, SectionHeadersShowTheirPictures)
         EXPECT_GT(dark, 10) << header;
     }
     sheet->close();
+    EditorToolbar::SetPictureSource({});
+}
+
+TEST_F(EAN13AdvancedTest, SectionHeaderPicturesAreDrawnAtTheSizeTheyAreShown)
+{
+    // The headers are 28 points tall; their pictures come 24 pixels square. Made for the
+    // header's square, a picture is painted pixel for pixel, not stretched.
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    EditorToolbar::SetSizedPictureSource(&ProjectResources::PictureSized);
+    BarcodeEAN13AdvancedWin* sheet = OpenSheet("");
+    for (const auto& [header, picture] : {std::pair{"AddOnBarcodeHeader", "Symbology_SettingsAdd_On_Barcode"},
+                                          std::pair{"LightMarginsHeader", "Symbology_SettingsLight_Margins"}}) {
+        SCOPED_TRACE(header);
+        auto* label = sheet->Control<DesktopIconLabel::DesktopIconLabel>(header);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->Icon(), nullptr);
+        ASSERT_EQ(ProjectResources::Picture(QString::fromLatin1(picture)).size(), QSize(24, 24));
+        EXPECT_EQ(label->Icon()->Image().size(), QSize(28, 28));
+        const QImage shown = label->IconCanvas()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(28, 28));
+        // The oracle: the same drawing made at 28 pixels, laid 1:1 over the canvas's ground.
+        QImage expected(28, 28, QImage::Format_ARGB32);
+        expected.fill(shown.pixel(0, 0));
+        QPainter p(&expected);
+        p.drawImage(0, 0, ProjectResources::PictureSized(QString::fromLatin1(picture), QSize(28, 28)));
+        p.end();
+        int different = 0;
+        for (int y = 0; y < 28; ++y) {
+            for (int x = 0; x < 28; ++x) {
+                different += std::abs(qGray(shown.pixel(x, y)) - qGray(expected.pixel(x, y))) > 8;
+            }
+        }
+        EXPECT_EQ(different, 0);
+    }
+    sheet->close();
+    EditorToolbar::SetSizedPictureSource({});
     EditorToolbar::SetPictureSource({});
 }
 

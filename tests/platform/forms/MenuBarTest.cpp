@@ -441,6 +441,31 @@ TEST(SystemSymbols, ChevronsAreDrawnWhenTheThemeHasNone)
     EXPECT_EQ(right.pixelColor(5, 8).alpha(), 0);
 }
 
+TEST(SystemSymbols, TheDrawnStarHasFivePoints)
+{
+    // Drawn on the 16-unit grid round (8, 8.75) with radius 6.75, here at 4 px a unit.
+    const QImage star = DrawnSymbolIcon("star").pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(star.size(), QSize(64, 64));
+    const struct {
+        const char* where;
+        QPoint at;
+        bool inked;
+    } cases[] = {
+        {"the top point", {32, 10}, true},
+        {"the lower right point", {46, 54}, true},
+        {"the lower left point", {18, 54}, true},
+        {"the upper right point", {55, 28}, true},
+        {"the upper left point", {9, 28}, true},
+        {"right of the middle, where a four-point star has a point", {57, 35}, false},
+        {"the hollow middle", {32, 35}, false},
+        {"below the middle, where a four-point star has a point", {32, 60}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(star.pixelColor(c.at).alpha() > 128, c.inked) << star.pixelColor(c.at).alpha();
+    }
+}
+
 TEST(SystemSymbols, MenuItemsTakeTheFirstNameThatHasAnImage)
 {
     const IconThemeScope theme(TestIcons());
