@@ -5,7 +5,6 @@
 
 #include "app/AboutWindow.h"
 #include "app/ProjectResources.h"
-#include "app/StandInWindows.h"
 #include "app/Updater.h"
 #include "app/windows/SubscribeWin.h"
 #include "app/windows/WelcomeWindow.h"
@@ -118,11 +117,6 @@ App* App::Instance()
 
 void App::InstallDefaultWindows()
 {
-    auto shared = [](const char* kind, const char* title, const char* text) {
-        return [kind, title, text]() -> DesktopWindow* {
-            return StandInWindow::Shared(QString::fromLatin1(kind), QString::fromUtf8(title), QString::fromUtf8(text));
-        };
-    };
     GuidePictures::SetPictureSource([](const QString& name) { return ProjectResources::Picture(name); });
     mWindows.Guide = []() -> DesktopWindow* { return SymbologyGuideWindow::Instance(); };
     mWindows.IsGuide = [](DesktopWindow* window) { return qobject_cast<SymbologyGuideWindow*>(window) != nullptr; };

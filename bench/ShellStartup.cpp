@@ -2,7 +2,6 @@
 // fresh profile that window is the welcome window, with a warm one the guide.
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/StandInWindows.h"
 #include "app/windows/WelcomeWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "app/Updater.h"

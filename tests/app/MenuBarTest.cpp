@@ -1,7 +1,6 @@
 #include "AppTestSupport.h"
 
 #include "app/FileTypes.h"
-#include "app/StandInWindows.h"
 #include "app/windows/AboutExtendedWindow.h"
 #include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"

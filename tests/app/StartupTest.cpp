@@ -1,6 +1,5 @@
 #include "AppTestSupport.h"
 
-#include "app/StandInWindows.h"
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "engine/OCRFonts.h"
@@ -57,7 +56,7 @@ void Script(App& app, Observed& run, bool agree)
     auto standIn = [&run](const char* kind) {
         return [&run, kind]() -> DesktopWindow* {
             run.whatsNew << QString::fromLatin1(kind);
-            return StandInWindow::Shared(QString::fromLatin1(kind), QString::fromLatin1(kind), QString());
+            return DesktopWindow::Create<DesktopWindow>();
         };
     };
     w.WhatsNewMajor = standIn("WhatsNewMajor");
