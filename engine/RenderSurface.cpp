@@ -50,6 +50,20 @@ double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 QByteArray ScaleLine(double factor) { return FS(factor, 8) + ' ' + FS(factor, 8) + " sc"; }
 
+// Adds a pixel rectangle, joined to the last one when it continues it on the
+// same row.
+void AppendJoined(std::vector<QRectF>& pixels, double left, double top, double right, double bottom)
+{
+    if (!pixels.empty()) {
+        QRectF& last = pixels.back();
+        if (last.right() == left && last.top() == top && last.bottom() == bottom) {
+            last.setRight(right);
+            return;
+        }
+    }
+    pixels.emplace_back(left, top, right - left, bottom - top);
+}
+
 // Rectangles of whole pixels (left, top, width, height) written straight into
 // the picture's lines. The painter fills such a rectangle in an opaque colour
 // by putting that colour into every pixel of it inside the picture, whatever
@@ -274,14 +288,7 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         }
         const double left = Nearest(PixelX(r.x())), right = Nearest(PixelX(r.x() + r.width()));
         if (!(right > left && bottom > top)) continue;
-        if (!pixels.empty()) {
-            QRectF& last = pixels.back();
-            if (last.right() == left && last.top() == top && last.bottom() == bottom) {
-                last.setRight(right);
-                continue;
-            }
-        }
-        pixels.emplace_back(left, top, right - left, bottom - top);
+        AppendJoined(pixels, left, top, right, bottom);
     }
     Platform::Graphics& graphics = mPict->Graphics();
     if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
@@ -315,14 +322,7 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
             if (dark[r * columns + c] == 0) continue;
             const double left = lefts[c], right = rights[c];
             if (!(right > left)) continue;
-            if (!pixels.empty()) {
-                QRectF& last = pixels.back();
-                if (last.right() == left && last.top() == top && last.bottom() == bottom) {
-                    last.setRight(right);
-                    continue;
-                }
-            }
-            pixels.emplace_back(left, top, right - left, bottom - top);
+            AppendJoined(pixels, left, top, right, bottom);
         }
     }
     Platform::Graphics& graphics = mPict->Graphics();
