@@ -2,7 +2,7 @@
 #include "engine/PointVector.h"
 #include "platform/AlmostEqual.h"
 #include "platform/Errors.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "engine/PointVector.h"
 #include "engine/StraightLine.h"
 #include "platform/Errors.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include "preview3d/Scene.h"
 
 #include "platform/Errors.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 
 namespace PhysicalPreview {
 

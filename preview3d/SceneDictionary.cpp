@@ -1,6 +1,6 @@
 // The dictionary and JSON form of a scene and of its symbology entries.
 #include "platform/Errors.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 #include "preview3d/Scene.h"
 
 #include <QJsonArray>

@@ -16,8 +16,8 @@
 #include "platform/MicrosecondClock.h"
 #include "platform/Picture.h"
 #include "platform/forms/DesktopPopupMenu.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
-#include "preview3d/PerspectiveTransformationThread.h"
+#include "preview3d/Quadrilateral.h"
+#include "preview3d/WarpThread.h"
 #include "preview3d/Scene.h"
 
 #include <QPainter>

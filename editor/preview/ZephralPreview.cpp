@@ -4,7 +4,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralBarcodeGenerator.h"
-#include "preview3d/PerspectiveTransformationThread.h"
+#include "preview3d/WarpThread.h"
 #include "preview3d/Scene.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"

@@ -38,8 +38,8 @@ QString PlainTextExplanation()
         QStringLiteral("Use of Plain Text Mode is strongly discouraged."),
         kPlainTextAdvice,
         QStringLiteral("GS1 Element Strings are properly encoded without parentheses around the application "
-                       "identifier and with a hidden separator character between strings when required by "
-                       "specifications. Plain Text Mode will encode values as entered, including the "
+                       "identifier and with a hidden separator character between strings where the GS1 "
+                       "standards require one. Plain Text Mode will encode values as entered, including the "
                        "parentheses, which will not work as likely intended."),
         QStringLiteral("Only use this mode if you are certain it is required for your application."),
     }

@@ -8,7 +8,7 @@
 #include "platform/Timer.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopWindow.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 #include "preview3d/Scene.h"
 #include "support/ApplicationFonts.h"
 #include "symbologies/eanupc/ZephralEAN13.h"

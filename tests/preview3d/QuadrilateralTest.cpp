@@ -1,6 +1,6 @@
 #include "engine/PointVector.h"
 #include "platform/Errors.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

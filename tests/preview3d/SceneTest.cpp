@@ -2,7 +2,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/ResourceLocator.h"
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 #include "preview3d/Scene.h"
 #include "support/TestSupport.h"
 

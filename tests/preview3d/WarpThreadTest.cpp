@@ -1,7 +1,7 @@
 #include "WarpPictures.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "preview3d/PerspectiveTransformationThread.h"
+#include "preview3d/WarpThread.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "preview3d/PerspectiveTransformation.h"
+#include "preview3d/Homography.h"
 
 #include "platform/Errors.h"
 #include "platform/MicrosecondClock.h"

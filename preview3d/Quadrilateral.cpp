@@ -1,4 +1,4 @@
-#include "preview3d/PerspectiveQuadrilateral.h"
+#include "preview3d/Quadrilateral.h"
 
 #include "platform/Errors.h"
 

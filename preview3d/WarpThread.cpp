@@ -1,8 +1,8 @@
-#include "preview3d/PerspectiveTransformationThread.h"
+#include "preview3d/WarpThread.h"
 
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "preview3d/PerspectiveTransformation.h"
+#include "preview3d/Homography.h"
 
 namespace PhysicalPreview {
 

@@ -1,7 +1,7 @@
 #include "WarpPictures.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "preview3d/PerspectiveTransformation.h"
+#include "preview3d/Homography.h"
 #include "support/TestSupport.h"
 
 #include <QTransform>
