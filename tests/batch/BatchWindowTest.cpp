@@ -76,7 +76,9 @@ TEST_F(BatchWindowTest, TheDesignLayoutAndTheOpeningSteps)
         EXPECT_EQ(window->List()->ColumnCount(), c.columns);
         EXPECT_EQ(window->NamingSchemeMenu()->isVisibleTo(window), c.addOn);
         EXPECT_EQ(window->NamingSchemeLabel()->isVisibleTo(window), c.addOn);
-        if (!c.addOn) EXPECT_EQ(window->SettingsLabel()->Top(), window->NamingSchemeLabel()->Top());
+        if (!c.addOn) {
+            EXPECT_EQ(window->SettingsLabel()->Top(), window->NamingSchemeLabel()->Top());
+        }
     }
 }
 
