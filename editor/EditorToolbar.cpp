@@ -360,6 +360,8 @@ std::shared_ptr<ArtisticLayer> EditorToolbar::MacGetFinishingForDrag() const
     try {
         SymbologyEditorWindow* editor = ParentSymbologyEditorWindow();
         editor->ApplyPendingValue();
+        // No file leaves the window while it shows an input error.
+        if (!editor->ErrorMessage().isEmpty()) return nullptr;
         return editor->GetFinishing();
     } catch (const std::exception&) {
         return nullptr;
@@ -401,7 +403,7 @@ void EditorToolbar::MenuEntryChosen(const QString& itemName, const QString& tag)
         SymbologyEditorWindow* editor = ParentSymbologyEditorWindow();
         editor->ApplyPendingValue();
         const auto layer = editor->GetFinishing();
-        if (!layer) {
+        if (!layer || editor->RefuseOutput()) {
             return;
         }
         if (itemName == kExportItem) {

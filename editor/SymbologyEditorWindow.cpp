@@ -247,6 +247,8 @@ bool SymbologyEditorWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool SymbologyEditorWindow::ToolbarPressedHandler(const QString& itemName)
 {
+    // Every press sees the value typed just before it.
+    ApplyPendingValue();
     return EditorToolbarPressed(itemName);
 }
 
@@ -332,11 +334,30 @@ void SymbologyEditorWindow::ApplyPendingValue()
     }
 }
 
+bool SymbologyEditorWindow::RefuseOutput()
+{
+    if (mErrorMessage.isEmpty()) {
+        return false;
+    }
+    Platform::MessageDialogRequest request;
+    request.Message = mErrorMessage;
+    Platform::Dialogs::Current().ShowMessage(request, this);
+    return true;
+}
+
+void SymbologyEditorWindow::RefuseOutputWhileInError() const
+{
+    if (!mErrorMessage.isEmpty()) {
+        throw Platform::InvalidArgumentException(mErrorMessage);
+    }
+}
+
 // ---- File and Edit commands ----
 
 bool SymbologyEditorWindow::EditCopyPictureAction()
 {
     ApplyPendingValue();
+    if (RefuseOutput()) return true;
     BarcodeOutput::CopyPicture(mFinishing);
     return true;
 }
@@ -344,6 +365,7 @@ bool SymbologyEditorWindow::EditCopyPictureAction()
 bool SymbologyEditorWindow::EditCopyVectorGraphicsAction()
 {
     ApplyPendingValue();
+    if (RefuseOutput()) return true;
     BarcodeOutput::CopyPDF(mFinishing);
     return true;
 }
@@ -366,6 +388,7 @@ bool SymbologyEditorWindow::FilePageSetupAction()
 bool SymbologyEditorWindow::FilePrintAction()
 {
     ApplyPendingValue();
+    if (RefuseOutput()) return true;
     BarcodeOutput::Print(mFinishing, mPageSetup.get());
     return true;
 }
@@ -373,6 +396,7 @@ bool SymbologyEditorWindow::FilePrintAction()
 bool SymbologyEditorWindow::FilePrintBarcodeReportAction()
 {
     ApplyPendingValue();
+    if (RefuseOutput()) return true;
     BarcodeOutput::PrintBarcodeReport(mFinishing, mPageSetup.get());
     return true;
 }
@@ -387,6 +411,7 @@ bool SaveAs(SymbologyEditorWindow& window, Saver saver)
 {
     try {
         window.ApplyPendingValue();
+        if (window.RefuseOutput()) return true;
         saver(window.GetFinishing(), window.GetSuggestedFileName(), QString());
     } catch (const Platform::IOException& error) {
         Platform::MessageDialogRequest request;
@@ -409,6 +434,7 @@ bool SymbologyEditorWindow::FileSaveAsTIFFAction() { return SaveAs(*this, &Barco
 bool SymbologyEditorWindow::FileSendToAction(std::int64_t applicationType)
 {
     ApplyPendingValue();
+    if (RefuseOutput()) return true;
     BarcodeOutput::SendTo(mFinishing, BarcodeOutput::LocalApplication::Application(applicationType));
     return true;
 }

@@ -80,6 +80,12 @@ public:
     void ApplyPendingValue();
     bool ValueChangePending() const;
 
+    // While the editor shows an input error, output refuses with its text and
+    // writes nothing: true when refused, after showing the text.
+    bool RefuseOutput();
+    // The same for a batch row: an InvalidArgumentException with the text.
+    void RefuseOutputWhileInError() const;
+
     // The File and Edit commands, bound by item name; each returns true.
     bool EditCopyPictureAction();
     bool EditCopyVectorGraphicsAction();

@@ -1,13 +1,16 @@
 #pragma once
-// What a symbology editor's standard panel is made of, as data: the places of
-// its controls, its value area, its size groups and their rules, its toolbar
-// flags, the preference key of its stored defaults, its catalogue name, its
-// suggested file name, the order in which Reset sets its controls and the
-// texts a batch row puts in and takes back. StandardEditorWindow builds,
-// loads, applies, saves and restores a panel from one of these.
+// What a symbology editor's panel is made of, as data: its value-row
+// controls in order (with their apply order, tab order and edge anchors), its
+// optional size groups, its Reset steps, its toolbar flags and sheet, the
+// preference key of its stored defaults, its file name and its batch texts.
+// StandardEditorWindow builds, loads, applies, saves and restores a panel
+// from one of these. The functions of a description take the editor's own
+// encoder type through Typed<Encoder>, which checks the cast once.
 
 #include "editor/EditorBatch.h"
+#include "platform/Errors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +19,16 @@
 #include <memory>
 #include <vector>
 
+class ArtisticLayer;
 class BarcodeBase;
+class BarcodeSettings;
+class GS1ElementString;
+class SymbologySettingsWindow;
+
+namespace Platform {
+class DesktopControl;
+class DesktopWindow;
+} // namespace Platform
 
 namespace EditorPanel {
 
@@ -28,59 +40,158 @@ struct Place {
     int height = 0;
 };
 
-// One text field of the value area.
-struct ValueField {
-    QString name;
-    Place place;
-    QString hint;
-    // A validation mask ("#############"); empty for none.
-    QString mask;
-    // For a filtering field: the characters it lets through.
-    QString charset;
+// The window edges a control keeps its distance to when the window resizes.
+struct Anchors {
+    bool left = true;
+    bool top = true;
+    bool right = false;
+    bool bottom = false;
 };
 
-struct ValueArea {
+using ElementList = std::vector<std::shared_ptr<GS1ElementString>>;
+
+// What the panel's controls hold at the moment, read by name: a value rule
+// may read any control of the panel, not only its own.
+class Values {
+public:
+    virtual ~Values() = default;
+    // A field's or text area's text.
+    virtual QString Text(const QString& control) const = 0;
+    // A menu's selected row (-1 for none), that row's tag and its text.
+    virtual int Row(const QString& control) const = 0;
+    virtual QVariant Tag(const QString& control) const = 0;
+    virtual QString RowText(const QString& control) const = 0;
+    // A check box's value.
+    virtual bool Checked(const QString& control) const = 0;
+    // An element-string control's elements (the text area's complete ones).
+    virtual ElementList Elements(const QString& control) const = 0;
+    // Whether an element-string text area's text is to be read as element strings.
+    virtual bool ElementIntent(const QString& control) const = 0;
+    // The control of that name, for what the accessors above do not say; null for none.
+    virtual Platform::DesktopControl* Widget(const QString& control) const = 0;
+};
+
+// One control of the value row.
+struct Control {
     enum class Kinds {
-        MaskedField,    // one field with a mask
-        FilteringField, // one field that lets a character set through
-        SeveralFields,  // several masked fields
-        ElementStrings, // the editor's own element-string list, applied at once
-        ElementStringText, // the editor's own element-string text area, applied after its check
-        FormatMenu,     // the editor's own format menu, which rebuilds its fields
+        Field,             // a one-line field with a mask or a character set
+        Menu,              // a popup menu whose rows carry tags
+        CheckBox,          //
+        TextArea,          // a multi-line field
+        ElementStringList, // the element-string list with New, Edit and Delete
+        ElementStringText, // the element-string text area with its input-type menu
+        Label,             // a plain label whose text a change hook may set
+        Button,            // a push button that asks for a text (a content dialog)
     };
-    Kinds kind = Kinds::MaskedField;
-    QString caption = QStringLiteral("Content");
-    Place captionPlace;
-    // The fields in creation order; an editor's own kinds may list none.
-    std::vector<ValueField> fields;
-    // Typing restarts the value timer; false applies every change at once.
-    bool typingTimer = true;
-    // Writes the fields' texts (in the order of fields) into the encoder.
-    std::function<void(BarcodeBase& encoder, const QStringList& texts)> apply;
-    // The texts the fields show for the encoder after a load.
-    std::function<QStringList(BarcodeBase& encoder)> load;
-};
+    // openingRow: the menu's last row.
+    static constexpr int LastRow = -2;
+    // When a change reaches the encoder: after the panel's 50 ms value timer,
+    // or at once.
+    enum class Timings { Default, Delayed, AtOnce };
 
-// A control of the value row that applies at once: a menu whose rows carry
-// tags, or a check box.
-struct ExtraControl {
-    enum class Kinds { Menu, CheckBox };
-    Kinds kind = Kinds::Menu;
+    Kinds kind = Kinds::Field;
     QString name;
     Place place;
+    Anchors anchors;
+    // A bold caption label made just before the control (a menu's, a
+    // field's); a check box shows its caption on itself.
+    QString caption;
+    Place captionPlace;
+    QString captionName; // "<name>Caption" when empty
+    int captionIndex = -1;
+    int captionTabIndex = -1;
+
+    // Fields and text areas.
+    QString hint;
+    QString mask;    // a validation mask ("#############"); empty for none
+    QString charset; // the characters a filtering field lets through; empty for any
+    int maxLength = 0;
+    // Menus: rows (a separator is "-"), their tags (none: a row is loaded by
+    // its text), the row selected when the menu is made (-1 for none,
+    // LastRow), and the row a load selects when no row matches (-1 to leave it).
     QStringList rows;
     QList<QVariant> tags;
-    QString caption;
-    // The menu's selected tag, or the check box's value as a bool.
-    std::function<void(BarcodeBase& encoder, const QVariant& value)> apply;
+    int openingRow = 0;
+    int fallbackRow = -1;
+
+    // Fields and text areas are delayed, menus, check boxes and the
+    // element-string controls apply at once.
+    Timings timing = Timings::Default;
+    // Controls apply in increasing order, ties in list order; the tab order
+    // is the list order unless a control gives its own index.
+    int applyOrder = 0;
+    int tabIndex = -1;
+    // A failure of this control's apply is dropped; the others still apply.
+    bool dropFailures = false;
+
+    // Writes this control (reading any other it needs) into the encoder.
+    std::function<void(BarcodeBase& encoder, const Values& values)> apply;
+    // What the control shows for the encoder after a load: a QString for
+    // fields and text areas, a tag for menus, a bool for check boxes, an
+    // ElementList for the element-string controls. Invalid leaves it as it is.
     std::function<QVariant(BarcodeBase& encoder)> load;
+    // Runs on every change, also while the panel loads (a label's text, a
+    // button shown or hidden).
+    std::function<void(const Values& values)> changed;
+    // A button's press: the text it answers goes into the control named
+    // target (nothing for an empty answer).
+    std::function<QString(Platform::DesktopWindow& parent, const Values& values)> pressed;
+    QString target;
 };
 
-// A size section: its caption, its menu, its custom field and its unit label,
-// each at a place of its own.
+// The value row's controls as their tables give them; the rest of a control
+// (apply, load, caption, order) is set on what these return.
+inline Control FieldControl(const QString& name, const Place& place, const QString& hint, const QString& mask = {})
+{
+    Control c;
+    c.name = name;
+    c.place = place;
+    c.hint = hint;
+    c.mask = mask;
+    return c;
+}
+inline Control MenuControl(const QString& name, const Place& place, const QStringList& rows,
+                           const QList<QVariant>& tags = {}, int openingRow = 0)
+{
+    Control c;
+    c.kind = Control::Kinds::Menu;
+    c.name = name;
+    c.place = place;
+    c.rows = rows;
+    c.tags = tags;
+    c.openingRow = openingRow;
+    return c;
+}
+inline Control CheckBoxControl(const QString& name, const Place& place, const QString& caption)
+{
+    Control c;
+    c.kind = Control::Kinds::CheckBox;
+    c.name = name;
+    c.place = place;
+    c.caption = caption;
+    return c;
+}
+inline Control TextAreaControl(const QString& name, const Place& place, const QString& hint = {})
+{
+    Control c;
+    c.kind = Control::Kinds::TextArea;
+    c.name = name;
+    c.place = place;
+    c.hint = hint;
+    return c;
+}
+
+// The labels and places of a size section: caption, menu, custom field, unit.
 struct SizeGroup {
+    bool present = true;
     QString caption;
     Place captionPlace;
+    // The caption label's name and index in its set.
+    QString captionName = QStringLiteral("LabelTxt");
+    int captionIndex = -1;
+    Anchors anchors;
+    // The tab index of the group's first control (the rest follow); -1 in turn.
+    int tabIndex = -1;
     Place menu;
     Place field;
     Place unit;
@@ -89,43 +200,78 @@ struct SizeGroup {
 };
 
 struct ResolutionGroup : SizeGroup {
-    // The rows before "Custom", each beginning with its dpi number.
+    // The rows before "Custom" (or all the rows), each beginning with its dpi number.
     QStringList rows;
-    // Selected by the layout, and by Reset.
+    bool custom = true;
+    // Selected when the window is made, and by Reset.
     int layoutRow = 0;
+    // Selected by a load that matches no row; -1 chooses "Custom" for a
+    // positive resolution and otherwise leaves the menu.
+    int fallbackRow = -1;
 };
 
 struct FactorGroup : SizeGroup {
-    // Rows of firstPercent% to lastPercent% in steps of 5, then "Custom".
+    enum class Kinds {
+        Percent,    // firstPercent% to lastPercent% in steps of 5 over base, then "Custom"
+        ModuleSize, // "1" to "9": n times base, no custom row
+    };
+    Kinds kind = Kinds::Percent;
+    QString menuCaption = QStringLiteral("Factor");
     int firstPercent = 80;
     int lastPercent = 200;
     // Selected when the menu opens; -1 for the last percentage row.
     int openingRow = 4;
-    // The narrowest bar width of the 100% row, in mm.
+    // The narrowest bar width of the 100% row (or of module size 1), in mm.
     double base = 0.33;
     // The bounds the custom caption shows, in mm.
     double captionMinimum = 0.264;
     double captionMaximum = 0.66;
     QString initialFieldText;
+    // A module-size row's width in mm when it is not n times base.
+    std::function<double(int n)> moduleWidth;
 };
 
 struct BarHeightGroup : SizeGroup {
     enum class Rules {
-        MinimumInX,     // millimetres, at least minimum times the X-dimension
-        FixedMinimumMm, // millimetres, at least minimum mm
-        CountedInX,     // a height in multiples of the X-dimension
-        None,           // no bar-height controls
+        Millimetres, // "Auto" (0) or a custom height in mm that the encoder may refuse
+        CountedInX,  // "Auto", countedFirst X to countedLast X, "Custom": multiples of X
     };
-    Rules rule = Rules::MinimumInX;
-    double minimum = 0;
+    Rules rule = Rules::Millimetres;
+    // Millimetres: the menu's rows.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Custom")};
+    // Counted in X: the rows, the count written to the encoder (0 for
+    // "Auto") and read back; a count of autoCount loads as "Auto".
+    int countedFirst = 33;
+    int countedLast = 99;
+    double autoCount = 0;
+    std::function<void(BarcodeBase& encoder, double count)> countedApply;
+    std::function<double(BarcodeBase& encoder)> countedLoad;
 };
 
-// One step of Reset: select a row of a menu, or set a field's text.
+// One step of Reset, on the control of that name: a menu's row (or the row
+// of a tag), a field's or text area's text, a check box's value, or the
+// element-string list emptied. A step whose control does not exist, or does
+// not take what the step gives, throws.
 struct ResetStep {
     QString control;
     int row = -1;
+    QVariant tag;
     QString text;
+    bool checked = false;
+    // A menu's row counted from its last (0 the last row); -1 for none.
+    int fromLast = -1;
+
+    static ResetStep Row(const QString& control, int row) { return {control, row, {}, {}, false, -1}; }
+    static ResetStep FromLast(const QString& control, int back) { return {control, -1, {}, {}, false, back}; }
+    static ResetStep WithTag(const QString& control, const QVariant& tag)
+    {
+        return {control, -1, tag, {}, false, -1};
+    }
+    static ResetStep Text(const QString& control, const QString& text = {})
+    {
+        return {control, -1, {}, text, false, -1};
+    }
+    static ResetStep Check(const QString& control, bool value) { return {control, -1, {}, {}, value, -1}; }
 };
 
 struct Description {
@@ -140,11 +286,17 @@ struct Description {
     int minimumWidth = 690;
     int minimumHeight = 248;
     Place preview;
+    int previewTab = 31;
     Place separator;
+    Anchors separatorAnchors;
+    int separatorTab = -1;
 
     std::function<std::shared_ptr<BarcodeBase>()> newEncoder;
-    ValueArea value;
-    std::vector<ExtraControl> extras;
+    // The bold caption over the value row ("Content"); empty for none.
+    QString valueCaption = QStringLiteral("Content");
+    Place valueCaptionPlace;
+    int valueCaptionTab = -1;
+    std::vector<Control> controls;
     ResolutionGroup resolution;
     FactorGroup factor;
     BarHeightGroup barHeight;
@@ -152,14 +304,71 @@ struct Description {
     // Reset's steps, in order; the panel is applied once after the last.
     std::vector<ResetStep> reset;
 
+    // The Advanced sheet on the editor's layer; none without one.
+    std::function<SymbologySettingsWindow*(std::shared_ptr<ArtisticLayer> layer)> sheet;
+    // The text the preview shows instead of the symbol, and that refuses
+    // every output, while the encoder cannot draw; empty when it can.
+    std::function<QString(BarcodeBase& encoder, const Values& values)> errorText;
+    // The control that has the focus, with its text selected, when the window opens.
+    QString openingFocus;
+    // Entries of the stored defaults beside the encoder's settings: added to
+    // what is stored, and read back when the defaults are loaded.
+    std::function<void(BarcodeSettings& settings, const Values& values)> storeExtras;
+    std::function<void(const BarcodeSettings& settings, const Values& values)> loadExtras;
+    // The content kind the catalogue presets (a QR Code's URL, say), after loading.
+    std::function<void(BarcodeBase& encoder, std::int64_t kind)> contentKind;
+
     std::function<QString(BarcodeBase& encoder)> suggestedFileName;
     // What a batch row changes: the texts kept before it, the row put in,
     // and the kept texts put back.
     std::function<QStringList(BarcodeBase& encoder)> batchKeep;
-    std::function<void(BarcodeBase& encoder, const EditorBatch::Entry& entry)> batchApply;
+    std::function<void(BarcodeBase& encoder, const EditorBatch::Entry& entry, const Values& values)> batchApply;
     std::function<void(BarcodeBase& encoder, const QStringList& kept)> batchRestore;
     bool batchTakesAddOn = false;
     bool batchTakesElementStrings = false;
+
+    // The control of that name, or null.
+    Control* Find(const QString& name)
+    {
+        for (Control& control : controls) {
+            if (control.name == name) return &control;
+        }
+        return nullptr;
+    }
+    const Control* Find(const QString& name) const { return const_cast<Description*>(this)->Find(name); }
 };
 
+// The encoder of a description's function as the editor's own type; a
+// mismatch is an IllegalCastException.
+template <class Encoder>
+Encoder& EncoderAs(BarcodeBase& encoder)
+{
+    auto* typed = dynamic_cast<Encoder*>(&encoder);
+    if (!typed) {
+        throw Platform::IllegalCastException(QStringLiteral("The editor's encoder is of another kind."));
+    }
+    return *typed;
+}
+
+// A description's function written on the editor's own encoder type:
+// Typed<ZephralEAN13>([](ZephralEAN13& ean, const QStringList& kept) { ... }).
+template <class Encoder, class Function>
+auto Typed(Function function)
+{
+    return [function = std::move(function)](BarcodeBase& encoder, auto&&... arguments) {
+        return function(EncoderAs<Encoder>(encoder), std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
+// A description whose encoder is a new Encoder.
+template <class Encoder>
+Description DescriptionOf()
+{
+    Description d;
+    d.newEncoder = [] { return std::make_shared<Encoder>(); };
+    return d;
+}
+
 } // namespace EditorPanel
+
+Q_DECLARE_METATYPE(EditorPanel::ElementList)

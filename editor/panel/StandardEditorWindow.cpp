@@ -2,25 +2,33 @@
 
 #include "catalogue/Symbology.h"
 #include "controls/FilteringDesktopTextField.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
+
 
 using Platform::DesktopLabel;
 using Platform::DesktopPopupMenu;
 using Platform::DesktopTextField;
+using Kinds = EditorPanel::Control::Kinds;
 
 namespace {
 
@@ -41,7 +49,7 @@ std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
     }
 }
 
-// Clears a flag when the scope ends, however it ends.
+// Sets a flag for the scope and clears it when the scope ends, however it ends.
 class ClearOnExit {
 public:
     explicit ClearOnExit(bool& flag) : mFlag(flag) { mFlag = true; }
@@ -53,10 +61,11 @@ private:
     bool& mFlag;
 };
 
-void PlaceAt(Platform::DesktopControl& control, const EditorPanel::Place& place)
+void PlaceAt(Platform::DesktopControl& control, const EditorPanel::Place& place,
+             const EditorPanel::Anchors& anchors = {})
 {
     control.SetBounds(place.left, place.top, place.width, place.height);
-    control.SetLocks(true, true, false, false);
+    control.SetLocks(anchors.left, anchors.top, anchors.right, anchors.bottom);
 }
 
 // The panel's fixed text colour for the enabled look; a disabled control
@@ -69,6 +78,10 @@ void SetEnabledTextColor(Platform::DesktopControl& control, QPalette::ColorRole 
         field->SetTextColor(Platform::ColorGroup(color));
     } else if (auto* label = dynamic_cast<DesktopLabel*>(&control)) {
         label->SetTextColor(Platform::ColorGroup(color));
+    } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(&control)) {
+        area->SetTextColor(Platform::ColorGroup(color));
+    } else if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(&control)) {
+        box->SetTextColor(Platform::ColorGroup(color));
     }
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Disabled, role, disabled);
@@ -87,7 +100,7 @@ DesktopLabel* Caption(const QString& text, const EditorPanel::Place& place)
 }
 
 DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, const QString& mask,
-                        const QString& charset = {})
+                        const QString& charset = {}, const EditorPanel::Anchors& anchors = {})
 {
     DesktopTextField* field = nullptr;
     if (!charset.isEmpty()) {
@@ -98,7 +111,7 @@ DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, co
         field = new DesktopTextField;
     }
     field->SetName(name);
-    PlaceAt(*field, place);
+    PlaceAt(*field, place, anchors);
     if (!mask.isEmpty()) {
         field->SetValidationMask(mask);
     }
@@ -115,22 +128,111 @@ void SetTextColorChecked(DesktopTextField* field, bool accepted)
 
 bool IsLastRow(const DesktopPopupMenu* menu)
 {
-    return menu->SelectedRowIndex() >= 0 && menu->SelectedRowIndex() == menu->LastRowIndex();
+    return menu && menu->SelectedRowIndex() >= 0 && menu->SelectedRowIndex() == menu->LastRowIndex();
+}
+
+bool Delayed(const EditorPanel::Control& control)
+{
+    switch (control.timing) {
+    case EditorPanel::Control::Timings::Delayed:
+        return true;
+    case EditorPanel::Control::Timings::AtOnce:
+        return false;
+    case EditorPanel::Control::Timings::Default:
+        break;
+    }
+    return control.kind == Kinds::Field || control.kind == Kinds::TextArea;
+}
+
+QString Describe(const QString& control)
+{
+    return QStringLiteral("The panel has no control \"") + control + QStringLiteral("\" of that kind.");
 }
 
 } // namespace
 
+// ---- Reading the panel ----
+
+class StandardEditorWindow::ControlValues : public EditorPanel::Values {
+public:
+    explicit ControlValues(const StandardEditorWindow& window) : mWindow(window) {}
+
+    QString Text(const QString& control) const override
+    {
+        QObject* object = mWindow.ControlObject(control);
+        if (auto* field = dynamic_cast<DesktopTextField*>(object)) return field->Text();
+        if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(object)) return area->Text();
+        if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) return gs1->Text();
+        throw Platform::KeyNotFoundException(Describe(control));
+    }
+    int Row(const QString& control) const override
+    {
+        return static_cast<int>(Menu(control).SelectedRowIndex());
+    }
+    QVariant Tag(const QString& control) const override
+    {
+        const DesktopPopupMenu& menu = Menu(control);
+        return menu.SelectedRowIndex() >= 0 ? menu.RowTagAt(menu.SelectedRowIndex()) : QVariant();
+    }
+    QString RowText(const QString& control) const override
+    {
+        return Menu(control).SelectedRowText();
+    }
+    bool Checked(const QString& control) const override
+    {
+        if (auto* box = mWindow.Control<Platform::DesktopCheckBox>(control)) return box->Value();
+        throw Platform::KeyNotFoundException(Describe(control));
+    }
+    EditorPanel::ElementList Elements(const QString& control) const override
+    {
+        QObject* object = mWindow.ControlObject(control);
+        if (auto* list = dynamic_cast<GS1ElementStringListControl*>(object)) return list->Elements();
+        if (auto* area = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) return area->Elements(false);
+        throw Platform::KeyNotFoundException(Describe(control));
+    }
+    bool ElementIntent(const QString& control) const override
+    {
+        if (auto* area = mWindow.Control<GS1ElementStringTextAreaDesktopControl>(control)) {
+            return area->ElementStringIntent();
+        }
+        throw Platform::KeyNotFoundException(Describe(control));
+    }
+    Platform::DesktopControl* Widget(const QString& control) const override
+    {
+        return Platform::AsControl(mWindow.ControlObject(control));
+    }
+
+private:
+    const DesktopPopupMenu& Menu(const QString& control) const
+    {
+        if (auto* menu = mWindow.Control<DesktopPopupMenu>(control)) return *menu;
+        throw Platform::KeyNotFoundException(Describe(control));
+    }
+
+    const StandardEditorWindow& mWindow;
+};
+
 StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
-                                           std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+                                           std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs,
+                                           std::int64_t contentKind)
     : SymbologyEditorWindow(NewLayer(description), CatalogueRecord(description.catalogueName),
                             description.toolbarFlags),
       mDescription(std::move(description)),
       mDoNotUpdateSettings(true),
       mLoadFromPrefs(loadFromPrefs),
-      mLoadFromSettings(std::move(settings))
+      mLoadFromSettings(std::move(settings)),
+      mContentKind(contentKind),
+      mValues(std::make_unique<ControlValues>(*this))
 {
     mBarcode = GetFinishing()->GetBase();
     AddMenuHandler(QStringLiteral("EditResetSettings"), [this] { return EditResetSettingsAction(); });
+}
+
+StandardEditorWindow::~StandardEditorWindow() = default;
+
+const EditorPanel::Values& StandardEditorWindow::PanelValues() const
+{
+    return *mValues;
 }
 
 double StandardEditorWindow::NumberIn(const QString& text)
@@ -140,7 +242,12 @@ double StandardEditorWindow::NumberIn(const QString& text)
 
 DesktopTextField* StandardEditorWindow::ValueField(int index) const
 {
-    return index >= 0 && index < static_cast<int>(mValueFields.size()) ? mValueFields[index] : nullptr;
+    for (const Built& built : mControls) {
+        if (auto* field = dynamic_cast<DesktopTextField*>(built.control)) {
+            if (index-- == 0) return field;
+        }
+    }
+    return nullptr;
 }
 
 void StandardEditorWindow::ReplaceEncoder()
@@ -170,84 +277,104 @@ void StandardEditorWindow::CreateControls()
         AddControl(control);
     };
 
-    DesktopLabel* content = Caption(d.value.caption, d.value.captionPlace);
-    content->SetName(QStringLiteral("LabelTxt"));
-    content->SetIndex(0);
-    add(content);
-    for (const EditorPanel::ValueField& described : d.value.fields) {
-        DesktopTextField* field = Field(described.name, described.place, described.mask, described.charset);
-        const QString hint = described.hint;
-        connect(field, &DesktopTextField::Opening, this, [field, hint] { field->SetHint(hint); });
-        connect(field, &DesktopTextField::TextChanged, this, [this] {
-            if (mDescription.value.typingTimer) {
-                ValueEdited();
-            } else {
-                UpdateSettings(true);
-            }
-        });
-        mValueFields.push_back(field);
-        add(field);
+    if (!d.valueCaption.isEmpty()) {
+        DesktopLabel* content = Caption(d.valueCaption, d.valueCaptionPlace);
+        content->SetName(QStringLiteral("LabelTxt"));
+        content->SetIndex(0);
+        content->SetTabIndex(d.valueCaptionTab >= 0 ? d.valueCaptionTab : tab);
+        ++tab;
+        AddControl(content);
     }
+    for (const EditorPanel::Control& described : d.controls) {
+        CreateValueControl(described, tab);
+    }
+    mApplyOrder = mControls;
+    std::stable_sort(mApplyOrder.begin(), mApplyOrder.end(), [](const Built& a, const Built& b) {
+        return a.description->applyOrder < b.description->applyOrder;
+    });
     CreateOwnValueArea();
-    for (const EditorPanel::ExtraControl& extra : d.extras) {
-        if (extra.kind == EditorPanel::ExtraControl::Kinds::Menu) {
-            auto* menu = new DesktopPopupMenu;
-            menu->SetName(extra.name);
-            PlaceAt(*menu, extra.place);
-            for (qsizetype i = 0; i < extra.rows.size(); ++i) {
-                menu->AddRow(extra.rows[i], i < extra.tags.size() ? extra.tags[i] : QVariant());
+
+    if (d.resolution.present) {
+        CreateSizeGroup(d.resolution, QStringLiteral("ResolutionMenu"), QStringLiteral("ResolutionField"),
+                        QStringLiteral("ResolutionUnitTxt"), mResolutionMenu, mResolutionField, mResolutionUnit,
+                        d.resolution.captionIndex >= 0 ? d.resolution.captionIndex : 1, tab);
+        for (const QString& row : d.resolution.rows) {
+            mResolutionMenu->AddRow(row);
+        }
+        if (d.resolution.custom) {
+            mResolutionMenu->AddRow(QStringLiteral("Custom"));
+        }
+        mResolutionMenu->SetSelectedRowIndex(d.resolution.layoutRow);
+        connect(mResolutionMenu, &DesktopPopupMenu::SelectionChanged, this, [this] {
+            if (mDescription.resolution.custom) {
+                CustomSwitching(mResolutionMenu, mResolutionField, mResolutionUnit);
             }
-            if (menu->RowCount() > 0) menu->SetSelectedRowIndex(0);
-            connect(menu, &DesktopPopupMenu::SelectionChanged, this, [this] { UpdateSettings(true); });
-            add(menu);
-        } else {
-            auto* box = new Platform::DesktopCheckBox;
-            box->SetName(extra.name);
-            box->SetCaption(extra.caption);
-            PlaceAt(*box, extra.place);
-            connect(box, &Platform::DesktopCheckBox::ValueChanged, this, [this] { UpdateSettings(true); });
-            add(box);
+            UpdateSettings(true);
+        });
+        if (mResolutionField) {
+            connect(mResolutionField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
         }
     }
 
-    CreateSizeGroup(d.resolution, QStringLiteral("ResolutionMenu"), QStringLiteral("ResolutionField"),
-                    QStringLiteral("ResolutionUnitTxt"), mResolutionMenu, mResolutionField, mResolutionUnit, 1);
-    for (const QString& row : d.resolution.rows) {
-        mResolutionMenu->AddRow(row);
+    if (d.separator.width > 0) {
+        auto* separator = new Platform::DesktopSeparator;
+        separator->SetName(QStringLiteral("Separator1"));
+        PlaceAt(*separator, d.separator, d.separatorAnchors);
+        separator->SetTabIndex(d.separatorTab >= 0 ? d.separatorTab : tab);
+        ++tab;
+        AddControl(separator);
     }
-    mResolutionMenu->AddRow(QStringLiteral("Custom"));
-    mResolutionMenu->SetSelectedRowIndex(d.resolution.layoutRow);
-    connect(mResolutionMenu, &DesktopPopupMenu::SelectionChanged, this, [this] {
-        CustomSwitching(mResolutionMenu, mResolutionField, mResolutionUnit);
-        UpdateSettings(true);
-    });
-    connect(mResolutionField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
 
-    auto* separator = new Platform::DesktopSeparator;
-    separator->SetName(QStringLiteral("Separator1"));
-    PlaceAt(*separator, d.separator);
-    add(separator);
+    if (d.factor.present) {
+        if (d.factor.tabIndex >= 0) {
+            tab = d.factor.tabIndex;
+        }
+        mFactorTxt = Caption(d.factor.menuCaption, d.factor.captionPlace);
+        PlaceAt(*mFactorTxt, d.factor.captionPlace, d.factor.anchors);
+        if (d.factor.captionIndex >= 0) {
+            mFactorTxt->SetName(d.factor.captionName);
+            mFactorTxt->SetIndex(d.factor.captionIndex);
+        } else {
+            mFactorTxt->SetName(QStringLiteral("FactorTxt"));
+        }
+        add(mFactorTxt);
+        EditorPanel::FactorGroup group = d.factor;
+        group.tabIndex = -1;
+        CreateSizeGroup(group, QStringLiteral("FactorMenu"), QStringLiteral("FactorField"),
+                        QStringLiteral("FactorUnitText"), mFactorMenu, mFactorField, mFactorUnit, -1, tab);
+        if (mFactorField) {
+            mFactorField->SetText(d.factor.initialFieldText);
+            connect(mFactorField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
+        }
+        connect(mFactorMenu, &DesktopPopupMenu::Opening, this, [this] { FactorMenuOpening(); });
+        connect(mFactorMenu, &DesktopPopupMenu::SelectionChanged, this, [this] { FactorMenuSelectionChanged(); });
+    }
 
-    mFactorTxt = Caption(QStringLiteral("Factor"), d.factor.captionPlace);
-    mFactorTxt->SetName(QStringLiteral("FactorTxt"));
-    add(mFactorTxt);
-    CreateSizeGroup(d.factor, QStringLiteral("FactorMenu"), QStringLiteral("FactorField"),
-                    QStringLiteral("FactorUnitText"), mFactorMenu, mFactorField, mFactorUnit, -1);
-    mFactorField->SetText(d.factor.initialFieldText);
-    connect(mFactorMenu, &DesktopPopupMenu::Opening, this, [this] { FactorMenuOpening(); });
-    connect(mFactorMenu, &DesktopPopupMenu::SelectionChanged, this, [this] { FactorMenuSelectionChanged(); });
-    connect(mFactorField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
-
-    if (d.barHeight.rule != EditorPanel::BarHeightGroup::Rules::None) {
+    if (d.barHeight.present) {
         CreateSizeGroup(d.barHeight, QStringLiteral("BarHeightMenu"), QStringLiteral("BarHeightField"),
-                        QStringLiteral("BarHeightUnitText"), mBarHeightMenu, mBarHeightField, mBarHeightUnit, 3);
-        mBarHeightMenu->AddRows(d.barHeight.rows);
+                        QStringLiteral("BarHeightUnitText"), mBarHeightMenu, mBarHeightField, mBarHeightUnit,
+                        d.barHeight.captionIndex >= 0 ? d.barHeight.captionIndex : 3, tab);
+        if (d.barHeight.rule == EditorPanel::BarHeightGroup::Rules::CountedInX) {
+            mBarHeightMenu->AddRow(QStringLiteral("Auto"));
+            for (int n = d.barHeight.countedFirst; n <= d.barHeight.countedLast; ++n) {
+                mBarHeightMenu->AddRow(QString::number(n) + QLatin1Char('X'));
+            }
+            if (mBarHeightField) {
+                mBarHeightMenu->AddRow(QStringLiteral("Custom"));
+            }
+        } else {
+            mBarHeightMenu->AddRows(d.barHeight.rows);
+        }
         mBarHeightMenu->SetSelectedRowIndex(0);
         connect(mBarHeightMenu, &DesktopPopupMenu::SelectionChanged, this, [this] {
-            CustomSwitching(mBarHeightMenu, mBarHeightField, mBarHeightUnit);
+            if (mBarHeightField) {
+                CustomSwitching(mBarHeightMenu, mBarHeightField, mBarHeightUnit);
+            }
             UpdateSettings(true);
         });
-        connect(mBarHeightField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
+        if (mBarHeightField) {
+            connect(mBarHeightField, &DesktopTextField::TextChanged, this, [this] { UpdateSettings(true); });
+        }
     }
 
     ZephralPreview::ZephralPreview* preview = NewPreview();
@@ -255,8 +382,140 @@ void StandardEditorWindow::CreateControls()
     preview->SetBounds(d.preview.left, d.preview.top, d.preview.width, d.preview.height);
     preview->SetLocks(true, true, true, true);
     preview->SetAllowFocus(false);
-    preview->SetTabIndex(31);
+    preview->SetShowDimensions(true);
+    preview->SetShowScale(true);
+    preview->SetTabIndex(d.previewTab);
     AddControl(preview);
+    ApplyTabOrder();
+}
+
+void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab)
+{
+    const auto place = [&](Platform::DesktopControl* control) {
+        control->SetName(described.name);
+        PlaceAt(*control, described.place, described.anchors);
+        control->SetTabIndex(described.tabIndex >= 0 ? described.tabIndex : tab);
+        ++tab;
+        AddControl(control);
+        mControls.push_back({&described, control});
+    };
+    const auto changed = [this, &described, delayed = Delayed(described)] {
+        if (described.changed) {
+            described.changed(*mValues);
+        }
+        if (delayed) {
+            ValueEdited();
+        } else {
+            UpdateSettings(true);
+        }
+    };
+    const bool ownCaption = described.kind == Kinds::CheckBox || described.kind == Kinds::Label ||
+                            described.kind == Kinds::Button;
+    if (!described.caption.isEmpty() && !ownCaption) {
+        DesktopLabel* caption = Caption(described.caption, described.captionPlace);
+        PlaceAt(*caption, described.captionPlace, described.anchors);
+        caption->SetName(described.captionName.isEmpty() ? described.name + QStringLiteral("Caption")
+                                                         : described.captionName);
+        if (described.captionIndex >= 0) {
+            caption->SetIndex(described.captionIndex);
+        }
+        caption->SetTabIndex(described.captionTabIndex >= 0 ? described.captionTabIndex : tab);
+        ++tab;
+        AddControl(caption);
+    }
+    switch (described.kind) {
+    case Kinds::Field: {
+        DesktopTextField* field =
+            Field(described.name, described.place, described.mask, described.charset, described.anchors);
+        if (described.maxLength > 0) {
+            field->SetMaximumCharactersAllowed(described.maxLength);
+        }
+        const QString hint = described.hint;
+        connect(field, &DesktopTextField::Opening, this, [field, hint] { field->SetHint(hint); });
+        connect(field, &DesktopTextField::TextChanged, this, changed);
+        place(field);
+        break;
+    }
+    case Kinds::TextArea: {
+        auto* area = new Platform::DesktopTextArea;
+        area->SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
+        SetEnabledTextColor(*area, QPalette::Text, Qt::black);
+        if (described.maxLength > 0) {
+            area->SetMaximumCharactersAllowed(described.maxLength);
+        }
+        const QString hint = described.hint;
+        connect(area, &Platform::DesktopTextArea::Opening, this, [area, hint] { area->SetHint(hint); });
+        connect(area, &Platform::DesktopTextArea::TextChanged, this, changed);
+        place(area);
+        break;
+    }
+    case Kinds::Menu: {
+        auto* menu = new DesktopPopupMenu;
+        for (qsizetype i = 0; i < described.rows.size(); ++i) {
+            if (described.rows[i] == QLatin1String("-")) {
+                menu->AddSeparator();
+            } else {
+                menu->AddRow(described.rows[i], i < described.tags.size() ? described.tags[i] : QVariant());
+            }
+        }
+        if (described.openingRow == EditorPanel::Control::LastRow) {
+            menu->SetSelectedRowIndex(menu->LastRowIndex());
+        } else if (described.openingRow >= 0 && described.openingRow < menu->RowCount()) {
+            menu->SetSelectedRowIndex(described.openingRow);
+        }
+        connect(menu, &DesktopPopupMenu::SelectionChanged, this, changed);
+        place(menu);
+        break;
+    }
+    case Kinds::CheckBox: {
+        auto* box = new Platform::DesktopCheckBox;
+        box->SetCaption(described.caption);
+        SetEnabledTextColor(*box, QPalette::WindowText, Qt::black);
+        connect(box, &Platform::DesktopCheckBox::ValueChanged, this, changed);
+        place(box);
+        break;
+    }
+    case Kinds::ElementStringList: {
+        auto* list = new GS1ElementStringListControl;
+        if (!described.charset.isEmpty()) {
+            list->SetCharset(described.charset);
+        }
+        connect(list, &GS1ElementStringListControl::ValueChanged, this, changed);
+        place(list);
+        break;
+    }
+    case Kinds::ElementStringText: {
+        auto* area = new GS1ElementStringTextAreaDesktopControl;
+        connect(area, &GS1ElementStringTextAreaDesktopControl::ValueChanged, this, changed);
+        place(area);
+        break;
+    }
+    case Kinds::Label: {
+        DesktopLabel* label = Caption(described.caption, described.place);
+        place(label);
+        break;
+    }
+    case Kinds::Button: {
+        auto* button = new Platform::DesktopButton;
+        button->SetCaption(described.caption);
+        connect(button, &Platform::DesktopButton::Pressed, this, [this, &described] {
+            if (!described.pressed) return;
+            const QString answer = described.pressed(*this, *mValues);
+            if (answer.isEmpty()) return;
+            QObject* target = ControlObject(described.target);
+            if (auto* field = dynamic_cast<DesktopTextField*>(target)) {
+                field->SetText(answer);
+            } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(target)) {
+                area->SetText(answer);
+            } else if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(target)) {
+                gs1->SetText(answer);
+            }
+            activateWindow();
+        });
+        place(button);
+        break;
+    }
+    }
 }
 
 ZephralPreview::ZephralPreview* StandardEditorWindow::NewPreview()
@@ -267,22 +526,28 @@ ZephralPreview::ZephralPreview* StandardEditorWindow::NewPreview()
 void StandardEditorWindow::CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName,
                                            const QString& fieldName, const QString& unitName,
                                            DesktopPopupMenu*& menu, DesktopTextField*& field, DesktopLabel*& unit,
-                                           int labelIndex)
+                                           int labelIndex, std::int64_t& tab)
 {
-    std::int64_t tab = 13 + ControlCount();
+    if (group.tabIndex >= 0) {
+        tab = group.tabIndex;
+    }
     if (labelIndex >= 0) {
         DesktopLabel* caption = Caption(group.caption, group.captionPlace);
-        caption->SetName(QStringLiteral("LabelTxt"));
+        PlaceAt(*caption, group.captionPlace, group.anchors);
+        caption->SetName(group.captionName);
         caption->SetIndex(labelIndex);
         caption->SetTabIndex(tab++);
         AddControl(caption);
     }
     menu = new DesktopPopupMenu;
     menu->SetName(menuName);
-    PlaceAt(*menu, group.menu);
+    PlaceAt(*menu, group.menu, group.anchors);
     menu->SetTabIndex(tab++);
     AddControl(menu);
-    field = Field(fieldName, group.field, group.fieldMask);
+    if (group.field.width <= 0) {
+        return;
+    }
+    field = Field(fieldName, group.field, group.fieldMask, {}, group.anchors);
     field->SetEnabled(false);
     field->SetTabIndex(tab++);
     AddControl(field);
@@ -290,7 +555,7 @@ void StandardEditorWindow::CreateSizeGroup(const EditorPanel::SizeGroup& group, 
     unit->SetName(unitName);
     unit->SetText(group.unitText);
     SetEnabledTextColor(*unit, QPalette::WindowText, Qt::black);
-    PlaceAt(*unit, group.unit);
+    PlaceAt(*unit, group.unit, group.anchors);
     unit->SetEnabled(false);
     unit->SetTabIndex(tab++);
     AddControl(unit);
@@ -312,25 +577,52 @@ void StandardEditorWindow::CustomSwitching(DesktopPopupMenu* menu, DesktopTextFi
     unit->SetEnabled(custom);
 }
 
+bool StandardEditorWindow::HasCustomFactor() const
+{
+    return mDescription.factor.kind == EditorPanel::FactorGroup::Kinds::Percent && mFactorField;
+}
+
 void StandardEditorWindow::FactorMenuOpening()
 {
     const EditorPanel::FactorGroup& factor = mDescription.factor;
+    if (factor.kind == EditorPanel::FactorGroup::Kinds::ModuleSize) {
+        for (int n = 1; n <= 9; ++n) {
+            mFactorMenu->AddRow(QString::number(n));
+        }
+        mFactorMenu->SetSelectedRowIndex(std::clamp(factor.openingRow, 0, 8));
+        return;
+    }
     for (int p = factor.firstPercent; p <= factor.lastPercent; p += 5) {
         mFactorMenu->AddRow(QString::number(p) + QLatin1Char('%'));
     }
-    mFactorMenu->AddRow(QStringLiteral("Custom"));
-    const int row = factor.openingRow >= 0 ? factor.openingRow : static_cast<int>(mFactorMenu->LastRowIndex()) - 1;
-    mFactorMenu->SetSelectedRowIndex(row);
+    if (mFactorField) {
+        mFactorMenu->AddRow(QStringLiteral("Custom"));
+    }
+    const std::int64_t lastPercentRow = mFactorMenu->LastRowIndex() - (mFactorField ? 1 : 0);
+    mFactorMenu->SetSelectedRowIndex(factor.openingRow >= 0 ? factor.openingRow : lastPercentRow);
+}
+
+double StandardEditorWindow::FactorRowWidth(int row) const
+{
+    const double number = NumberIn(mFactorMenu->RowTextAt(row));
+    if (mDescription.factor.kind == EditorPanel::FactorGroup::Kinds::ModuleSize) {
+        return mDescription.factor.moduleWidth ? mDescription.factor.moduleWidth(static_cast<int>(number))
+                                               : number * mDescription.factor.base;
+    }
+    return number / 100.0 * mDescription.factor.base;
 }
 
 QString StandardEditorWindow::FactorRowWidthText(int row) const
 {
-    return Platform::Format(NumberIn(mFactorMenu->RowTextAt(row)) / 100.0 * mDescription.factor.base,
-                            QStringLiteral("#.0000"));
+    return Platform::Format(FactorRowWidth(row), QStringLiteral("#.0000"));
 }
 
 void StandardEditorWindow::FactorMenuSelectionChanged()
 {
+    if (!HasCustomFactor()) {
+        UpdateSettings(true);
+        return;
+    }
     const bool custom = IsLastRow(mFactorMenu);
     mFactorField->SetEnabled(custom);
     if (custom) {
@@ -342,7 +634,7 @@ void StandardEditorWindow::FactorMenuSelectionChanged()
         mFactorField->SetFocus();
         mFactorField->SelectAll();
     } else {
-        mFactorTxt->SetText(QStringLiteral("Factor"));
+        mFactorTxt->SetText(mDescription.factor.menuCaption);
         mFactorField->SetSelectionStart(mFactorField->Text().size());
         mFactorField->SetSelectionLength(0);
     }
@@ -368,69 +660,194 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
     }
     BarcodeBase& encoder = *mBarcode;
     ApplyOwnValueArea(encoder);
-    if (mDescription.value.apply && !mValueFields.empty()) {
-        QStringList texts;
-        for (const DesktopTextField* field : mValueFields) {
-            texts << field->Text();
+    for (const Built& built : mApplyOrder) {
+        if (!built.description->apply) {
+            continue;
         }
-        mDescription.value.apply(encoder, texts);
+        if (!built.description->dropFailures) {
+            built.description->apply(encoder, *mValues);
+            continue;
+        }
+        try {
+            built.description->apply(encoder, *mValues);
+        } catch (const std::exception&) {
+            // This control's value stays out; the rest of the panel applies.
+        }
     }
-    for (const EditorPanel::ExtraControl& extra : mDescription.extras) {
-        ApplyExtra(extra, encoder);
-    }
-
-    const double dpi = IsLastRow(mResolutionMenu) ? NumberIn(mResolutionField->Text())
-                                                  : NumberIn(mResolutionMenu->SelectedRowText());
-    encoder.SetDPI(static_cast<std::int64_t>(std::trunc(std::isfinite(dpi) ? dpi : 0)));
-
-    const bool customX = IsLastRow(mFactorMenu);
-    const double x = customX ? NumberIn(mFactorField->Text())
-                             : NumberIn(mFactorMenu->SelectedRowText()) / 100.0 * mDescription.factor.base;
-    encoder.SetXDimension(x);
-    SetTextColorChecked(mFactorField, !customX || encoder.XDimension() == x);
-
-    if (mBarHeightMenu) {
-        const bool customHeight = mBarHeightMenu->SelectedRowIndex() != 0;
-        const double height = customHeight ? NumberIn(mBarHeightField->Text()) : 0.0;
-        encoder.SetBarHeight(height);
-        SetTextColorChecked(mBarHeightField, !customHeight || encoder.BarHeight() == height);
-    }
+    ApplySizes(encoder);
+    ShowError(encoder);
     if (updatePreview) {
         UpdatePreview(false);
     }
 }
 
-void StandardEditorWindow::ApplyExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder)
+void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
 {
-    if (!extra.apply) return;
-    if (extra.kind == EditorPanel::ExtraControl::Kinds::Menu) {
-        if (auto* menu = Control<DesktopPopupMenu>(extra.name); menu && menu->SelectedRowIndex() >= 0) {
-            extra.apply(encoder, menu->RowTagAt(menu->SelectedRowIndex()));
+    if (mResolutionMenu) {
+        const bool custom = mDescription.resolution.custom && IsLastRow(mResolutionMenu);
+        const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
+        encoder.SetDPI(static_cast<std::int64_t>(std::trunc(std::isfinite(dpi) ? dpi : 0)));
+    }
+
+    if (mFactorMenu && mFactorMenu->SelectedRowIndex() >= 0) {
+        const bool customX = HasCustomFactor() && IsLastRow(mFactorMenu);
+        const double x = customX ? NumberIn(mFactorField->Text())
+                                 : FactorRowWidth(static_cast<int>(mFactorMenu->SelectedRowIndex()));
+        encoder.SetXDimension(x);
+        if (mFactorField) {
+            SetTextColorChecked(mFactorField, !customX || encoder.XDimension() == x);
         }
-    } else if (auto* box = Control<Platform::DesktopCheckBox>(extra.name)) {
-        extra.apply(encoder, box->Value());
+    }
+
+    if (mBarHeightMenu) {
+        const EditorPanel::BarHeightGroup& group = mDescription.barHeight;
+        if (group.rule == EditorPanel::BarHeightGroup::Rules::CountedInX) {
+            if (group.countedApply && mBarHeightMenu->SelectedRowIndex() >= 0) {
+                const double count = mBarHeightMenu->SelectedRowIndex() == 0 ? 0.0
+                                     : IsLastRow(mBarHeightMenu) && mBarHeightField
+                                         ? NumberIn(mBarHeightField->Text())
+                                         : NumberIn(mBarHeightMenu->SelectedRowText());
+                group.countedApply(encoder, count);
+            }
+        } else {
+            const bool customHeight = mBarHeightMenu->SelectedRowIndex() != 0;
+            const double height = customHeight && mBarHeightField ? NumberIn(mBarHeightField->Text()) : 0.0;
+            encoder.SetBarHeight(height);
+            if (mBarHeightField) {
+                SetTextColorChecked(mBarHeightField, !customHeight || encoder.BarHeight() == height);
+            }
+        }
     }
 }
 
-void StandardEditorWindow::LoadExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder)
+void StandardEditorWindow::ShowError(BarcodeBase& encoder)
 {
-    if (!extra.load) return;
-    const QVariant value = extra.load(encoder);
-    if (extra.kind == EditorPanel::ExtraControl::Kinds::Menu) {
-        if (auto* menu = Control<DesktopPopupMenu>(extra.name)) {
-            for (std::int64_t i = 0; i < menu->RowCount(); ++i) {
-                if (menu->RowTagAt(i) == value) {
-                    menu->SetSelectedRowIndex(i);
-                    break;
-                }
-            }
-        }
-    } else if (auto* box = Control<Platform::DesktopCheckBox>(extra.name)) {
-        box->SetValue(value.toBool());
+    if (!mDescription.errorText) {
+        return;
     }
+    QString text;
+    try {
+        text = mDescription.errorText(encoder, *mValues);
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    }
+    SetErrorMessage(text);
 }
 
 // ---- Settings ----
+
+void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
+{
+    if (!built.description->load) {
+        return;
+    }
+    const QVariant value = built.description->load(encoder);
+    if (!value.isValid()) {
+        return;
+    }
+    QObject* object = built.control->Widget();
+    if (auto* field = dynamic_cast<DesktopTextField*>(object)) {
+        field->SetText(value.toString());
+    } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(object)) {
+        area->SetText(value.toString());
+    } else if (auto* menu = dynamic_cast<DesktopPopupMenu*>(object)) {
+        const bool tagged = !built.description->tags.isEmpty();
+        std::int64_t found = -1;
+        for (std::int64_t i = 0; i < menu->RowCount() && found < 0; ++i) {
+            if (tagged ? menu->RowTagAt(i) == value : menu->RowTextAt(i) == value.toString()) {
+                found = i;
+            }
+        }
+        if (found < 0) {
+            found = built.description->fallbackRow;
+        }
+        if (found >= 0 && found < menu->RowCount()) {
+            menu->SetSelectedRowIndex(found);
+        }
+    } else if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(object)) {
+        box->SetValue(value.toBool());
+    } else if (auto* list = dynamic_cast<GS1ElementStringListControl*>(object)) {
+        list->RemoveAllElements();
+        list->AddAllElements(value.value<EditorPanel::ElementList>());
+    } else if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) {
+        if (value.canConvert<EditorPanel::ElementList>() && value.userType() != QMetaType::QString) {
+            gs1->SetElements(value.value<EditorPanel::ElementList>());
+        } else {
+            gs1->SetText(value.toString());
+        }
+    }
+}
+
+void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
+{
+    if (mResolutionMenu) {
+        const std::int64_t dpi = encoder.DPI();
+        const std::int64_t rows = mResolutionMenu->RowCount() - (mDescription.resolution.custom ? 1 : 0);
+        bool matched = false;
+        for (std::int64_t row = 0; row < rows; ++row) {
+            if (NumberIn(mResolutionMenu->RowTextAt(row)) == static_cast<double>(dpi)) {
+                mResolutionMenu->SetSelectedRowIndex(row);
+                matched = true;
+            }
+        }
+        if (matched) {
+        } else if (mDescription.resolution.fallbackRow >= 0) {
+            mResolutionMenu->SetSelectedRowIndex(mDescription.resolution.fallbackRow);
+        } else if (dpi > 0 && mDescription.resolution.custom && mResolutionField) {
+            mResolutionMenu->SetSelectedRowIndex(mResolutionMenu->LastRowIndex());
+            mResolutionField->SetText(QString::number(dpi));
+        }
+    }
+
+    if (mFactorMenu) {
+        const bool moduleSize = mDescription.factor.kind == EditorPanel::FactorGroup::Kinds::ModuleSize;
+        const QString width = Platform::Format(encoder.XDimension(), QStringLiteral("#.0000"));
+        bool matched = false;
+        for (std::int64_t row = 0; row < mFactorMenu->RowCount() && !(matched && moduleSize); ++row) {
+            if (FactorRowWidthText(static_cast<int>(row)) == width) {
+                mFactorMenu->SetSelectedRowIndex(row);
+                matched = true;
+            }
+        }
+        if (matched) {
+        } else if (moduleSize) {
+            mFactorMenu->SetSelectedRowIndex(std::clamp<std::int64_t>(mDescription.factor.openingRow, 0,
+                                                                      mFactorMenu->LastRowIndex()));
+        } else if (NumberIn(width) > 0 && HasCustomFactor()) {
+            mFactorMenu->SetSelectedRowIndex(mFactorMenu->LastRowIndex());
+            mFactorField->SetText(width);
+        }
+    }
+
+    if (mBarHeightMenu) {
+        const EditorPanel::BarHeightGroup& group = mDescription.barHeight;
+        if (group.rule == EditorPanel::BarHeightGroup::Rules::CountedInX) {
+            if (group.countedLoad) {
+                const double count = group.countedLoad(encoder);
+                std::int64_t found = count <= 0 || count == group.autoCount ? 0 : -1;
+                const std::int64_t last = mBarHeightMenu->LastRowIndex() - (mBarHeightField ? 1 : 0);
+                for (std::int64_t row = 1; row <= last && found < 0; ++row) {
+                    if (NumberIn(mBarHeightMenu->RowTextAt(row)) == count) {
+                        found = row;
+                    }
+                }
+                if (found < 0 && mBarHeightField) {
+                    found = mBarHeightMenu->LastRowIndex();
+                    mBarHeightField->SetText(Platform::Format(count, QStringLiteral("#.000")));
+                }
+                mBarHeightMenu->SetSelectedRowIndex(std::max<std::int64_t>(found, 0));
+            }
+        } else {
+            const double height = encoder.BarHeight();
+            if (height <= 0 || !mBarHeightField) {
+                mBarHeightMenu->SetSelectedRowIndex(0);
+            } else {
+                mBarHeightMenu->SetSelectedRowIndex(mBarHeightMenu->LastRowIndex());
+                mBarHeightField->SetText(Platform::Format(height, QStringLiteral("#.000")));
+            }
+        }
+    }
+}
 
 void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
@@ -441,63 +858,38 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     ReplaceEncoder();
     GetFinishing()->SetSettings(settings);
     BarcodeBase& encoder = *mBarcode;
-
-    if (mDescription.value.load) {
-        const QStringList texts = mDescription.value.load(encoder);
-        for (std::size_t i = 0; i < mValueFields.size(); ++i) {
-            mValueFields[i]->SetText(static_cast<qsizetype>(i) < texts.size() ? texts[i] : QString());
+    if (mDescription.loadExtras) {
+        mDescription.loadExtras(*settings, *mValues);
+    }
+    for (const Built& built : mControls) {
+        LoadControl(built, encoder);
+    }
+    for (const Built& built : mControls) {
+        if (built.description->changed) {
+            built.description->changed(*mValues);
         }
     }
     LoadOwnValueArea(encoder);
-    for (const EditorPanel::ExtraControl& extra : mDescription.extras) {
-        LoadExtra(extra, encoder);
-    }
+    LoadSizes(encoder);
+}
 
-    const std::int64_t dpi = encoder.DPI();
-    bool matched = false;
-    for (std::int64_t row = 0; row < mResolutionMenu->LastRowIndex(); ++row) {
-        if (NumberIn(mResolutionMenu->RowTextAt(row)) == static_cast<double>(dpi)) {
-            mResolutionMenu->SetSelectedRowIndex(row);
-            matched = true;
-        }
+std::shared_ptr<BarcodeSettings> StandardEditorWindow::StoredSettings() const
+{
+    std::shared_ptr<BarcodeSettings> settings = GetFinishing() ? GetFinishing()->Settings() : nullptr;
+    if (settings && mDescription.storeExtras) {
+        mDescription.storeExtras(*settings, *mValues);
     }
-    if (!matched && dpi > 0) {
-        mResolutionMenu->SetSelectedRowIndex(mResolutionMenu->LastRowIndex());
-        mResolutionField->SetText(QString::number(dpi));
-    }
-
-    const QString width = Platform::Format(encoder.XDimension(), QStringLiteral("#.0000"));
-    matched = false;
-    for (std::int64_t row = 0; row < mFactorMenu->RowCount(); ++row) {
-        if (FactorRowWidthText(static_cast<int>(row)) == width) {
-            mFactorMenu->SetSelectedRowIndex(row);
-            matched = true;
-        }
-    }
-    if (!matched && NumberIn(width) > 0) {
-        mFactorMenu->SetSelectedRowIndex(mFactorMenu->LastRowIndex());
-        mFactorField->SetText(width);
-    }
-
-    if (mBarHeightMenu) {
-        const double height = encoder.BarHeight();
-        if (height <= 0) {
-            mBarHeightMenu->SetSelectedRowIndex(0);
-        } else {
-            mBarHeightMenu->SetSelectedRowIndex(mBarHeightMenu->LastRowIndex());
-            mBarHeightField->SetText(Platform::Format(height, QStringLiteral("#.000")));
-        }
-    }
+    return settings;
 }
 
 void StandardEditorWindow::SaveSettings()
 {
     try {
         const std::shared_ptr<Defaults::IDefaults> store = Preferences::Prefs();
-        if (!store || !GetFinishing() || mDescription.preferenceKey.isEmpty()) {
+        if (!store || mDescription.preferenceKey.isEmpty()) {
             return;
         }
-        const std::shared_ptr<BarcodeSettings> settings = GetFinishing()->Settings();
+        const std::shared_ptr<BarcodeSettings> settings = StoredSettings();
         if (!settings) {
             return;
         }
@@ -522,11 +914,32 @@ void StandardEditorWindow::EditorOpening()
     } catch (const std::exception&) {
         // The panel keeps what it shows, and the window stays usable.
     }
+    if (mContentKind >= 0 && mDescription.contentKind && mBarcode) {
+        try {
+            const ClearOnExit presetting(mDoNotUpdateSettings);
+            mDescription.contentKind(*mBarcode, mContentKind);
+            for (const Built& built : mControls) {
+                LoadControl(built, *mBarcode);
+            }
+        } catch (const std::exception&) {
+            // The window opens with what it loaded.
+        }
+    }
     mDoNotUpdateSettings = false;
     UpdateSettings(true);
-    if (DesktopTextField* field = ValueField()) {
+    QObject* focus = mDescription.openingFocus.isEmpty() ? static_cast<QObject*>(ValueField())
+                                                         : ControlObject(mDescription.openingFocus);
+    if (auto* field = dynamic_cast<DesktopTextField*>(focus)) {
         field->SelectAll();
         field->SetFocus();
+    } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(focus)) {
+        area->SelectAll();
+        area->setFocus();
+    } else if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(focus)) {
+        gs1->SelectAll();
+        if (QWidget* content = gs1->ContentField()) content->setFocus();
+    } else if (auto* control = Platform::AsControl(focus)) {
+        control->Widget()->setFocus();
     }
 }
 
@@ -536,22 +949,76 @@ bool StandardEditorWindow::EditorCancelClosing(bool)
     return false;
 }
 
+// ---- The Advanced sheet ----
+
+bool StandardEditorWindow::EditorToolbarPressed(const QString& itemName)
+{
+    if (itemName != QLatin1String("AdvancedButton")) {
+        return false;
+    }
+    OpenAdvancedSheet();
+    return true;
+}
+
+bool StandardEditorWindow::OpenAdvancedSheet()
+{
+    if (!mDescription.sheet || !GetFinishing()) {
+        return false;
+    }
+    ApplyPendingValue();
+    SymbologySettingsWindow* sheet = mDescription.sheet(GetFinishing());
+    if (!sheet) {
+        return false;
+    }
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->ShowModal(this);
+    if (mBarcode) {
+        ShowError(*mBarcode);
+    }
+    UpdatePreview(false);
+    return true;
+}
+
 // ---- Reset ----
 
-bool StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
+void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
 {
     QObject* control = ControlObject(step.control);
     if (auto* menu = dynamic_cast<DesktopPopupMenu*>(control)) {
-        if (step.row >= 0 && step.row < menu->RowCount()) {
+        if (step.tag.isValid()) {
+            menu->SelectRowWithTag(step.tag);
+        } else if (step.row >= 0 && step.row < menu->RowCount()) {
             menu->SetSelectedRowIndex(step.row);
+        } else if (step.fromLast >= 0 && step.fromLast <= menu->LastRowIndex()) {
+            menu->SetSelectedRowIndex(menu->LastRowIndex() - step.fromLast);
+        } else {
+            throw Platform::OutOfBoundsException(QStringLiteral("Reset selects no row of \"") + step.control +
+                                                 QStringLiteral("\"."));
         }
-        return true;
+        return;
     }
     if (auto* field = dynamic_cast<DesktopTextField*>(control)) {
         field->SetText(step.text);
-        return true;
+        return;
     }
-    return false;
+    if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(control)) {
+        area->SetText(step.text);
+        return;
+    }
+    if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(control)) {
+        gs1->SetText(step.text);
+        return;
+    }
+    if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control)) {
+        box->SetValue(step.checked);
+        return;
+    }
+    if (auto* list = dynamic_cast<GS1ElementStringListControl*>(control)) {
+        list->RemoveAllElements();
+        return;
+    }
+    throw Platform::KeyNotFoundException(QStringLiteral("Reset names no control \"") + step.control +
+                                         QStringLiteral("\"."));
 }
 
 bool StandardEditorWindow::EditResetSettingsAction()
@@ -588,23 +1055,28 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
     }
     const std::shared_ptr<BarcodeBase> encoder = mBarcode;
     const QStringList kept = mDescription.batchKeep ? mDescription.batchKeep(*encoder) : QStringList();
+    const QString keptError = ErrorMessage();
     // The editor's own texts come back on every path, a failed row included.
     struct Restore {
-        const EditorPanel::Description& description;
+        StandardEditorWindow& window;
         BarcodeBase& encoder;
         const QStringList& kept;
+        const QString& error;
         ~Restore()
         {
-            if (description.batchRestore) {
+            if (window.mDescription.batchRestore) {
                 try {
-                    description.batchRestore(encoder, kept);
+                    window.mDescription.batchRestore(encoder, kept);
                 } catch (...) {
                 }
             }
+            window.SetErrorMessage(error);
         }
-    } restore{mDescription, *encoder, kept};
+    } restore{*this, *encoder, kept, keptError};
     if (mDescription.batchApply) {
-        mDescription.batchApply(*encoder, *entry);
+        mDescription.batchApply(*encoder, *entry, *mValues);
     }
+    ShowError(*encoder);
+    RefuseOutputWhileInError();
     VantrelTask()->WriteFile(GetFinishing(), folder, fileName, format);
 }

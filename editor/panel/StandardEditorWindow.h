@@ -1,9 +1,10 @@
 #pragma once
-// An editor window with the standard panel: the value area, the output
+// An editor window with the standard panel: the value row, the output
 // resolution, the size factor and the bar height at the left, the preview at
 // the right. The panel is built from a Description; the window loads it from
 // given settings or the stored defaults, applies it to the encoder, stores the
-// settings as the new defaults when it closes, resets it, and answers batch
+// settings as the new defaults when it closes, resets it, opens its Advanced
+// sheet, refuses output while the encoder cannot draw, and answers batch
 // rows. An editor subclass gives its description and, where it has one, its
 // own value area through the hooks below.
 
@@ -32,11 +33,14 @@ public:
     static constexpr unsigned RejectedTextColor = 0xAA0000;
 
     StandardEditorWindow(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
-                         bool loadFromPrefs);
+                         bool loadFromPrefs, std::int64_t contentKind = -1);
+    ~StandardEditorWindow() override;
 
-    const EditorPanel::Description& Description() const { return mDescription; }
+    const EditorPanel::Description& PanelDescription() const { return mDescription; }
     std::shared_ptr<BarcodeBase> Barcode() const { return mBarcode; }
     bool DoNotUpdateSettings() const { return mDoNotUpdateSettings; }
+    // The panel's controls as a value rule reads them.
+    const EditorPanel::Values& PanelValues() const;
 
     // Fills the panel from a fresh encoder and layer with the settings applied;
     // nothing for none. The loading guard is cleared on every path.
@@ -44,14 +48,19 @@ public:
     // Stores the layer's settings as the defaults and writes the store now;
     // failures are dropped.
     void SaveSettings();
+    // The settings SaveSettings stores: the layer's, then the description's extras.
+    std::shared_ptr<BarcodeSettings> StoredSettings() const;
     // Writes every control into the encoder; true then asks for a preview.
     void UpdateSettings(bool updatePreview);
     // Edit > Reset Settings: a fresh encoder and layer, the Reset steps, then
     // the whole panel applied once.
     bool EditResetSettingsAction();
+    // The Advanced sheet over the window, after the pending value; false without one.
+    bool OpenAdvancedSheet();
 
     QString GetSuggestedFileName() override;
 
+    // The value row's controls by their place in the description's list.
     Platform::DesktopTextField* ValueField(int index = 0) const;
     Platform::DesktopPopupMenu* ResolutionMenu() const { return mResolutionMenu; }
     Platform::DesktopTextField* ResolutionField() const { return mResolutionField; }
@@ -68,6 +77,7 @@ protected:
     void CreateControls() override;
     void EditorOpening() override;
     bool EditorCancelClosing(bool appQuitting) override;
+    bool EditorToolbarPressed(const QString& itemName) override;
     void ValueChanged() override;
 
     bool BatchTakesAddOn() const override { return mDescription.batchTakesAddOn; }
@@ -75,8 +85,9 @@ protected:
     void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                         const EditorBatch::Entry* entry) override;
 
-    // An editor's own value area (element strings, a format menu): made after
-    // the described fields, applied first in UpdateSettings, loaded after them.
+    // An editor's own value area (a format menu that rebuilds its fields):
+    // made after the described controls, applied before them in
+    // UpdateSettings, loaded after them.
     virtual void CreateOwnValueArea() {}
     virtual void ApplyOwnValueArea(BarcodeBase& encoder) {}
     virtual void LoadOwnValueArea(BarcodeBase& encoder) {}
@@ -84,26 +95,42 @@ protected:
     virtual ZephralPreview::ZephralPreview* NewPreview();
 
 private:
+    class ControlValues;
+    struct Built {
+        const EditorPanel::Control* description = nullptr;
+        Platform::DesktopControl* control = nullptr;
+    };
+
     void ReplaceEncoder();
+    void CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab);
     void CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName, const QString& fieldName,
                          const QString& unitName, Platform::DesktopPopupMenu*& menu,
-                         Platform::DesktopTextField*& field, Platform::DesktopLabel*& unit, int labelIndex);
+                         Platform::DesktopTextField*& field, Platform::DesktopLabel*& unit, int labelIndex,
+                         std::int64_t& tab);
     void CustomSwitching(Platform::DesktopPopupMenu* menu, Platform::DesktopTextField* field,
                          Platform::DesktopLabel* unit);
     void FactorMenuOpening();
     void FactorMenuSelectionChanged();
+    double FactorRowWidth(int row) const;
     QString FactorRowWidthText(int row) const;
-    void ApplyExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder);
-    void LoadExtra(const EditorPanel::ExtraControl& extra, BarcodeBase& encoder);
-    bool RunResetStep(const EditorPanel::ResetStep& step);
+    bool HasCustomFactor() const;
+    void ApplySizes(BarcodeBase& encoder);
+    void LoadSizes(BarcodeBase& encoder);
+    void LoadControl(const Built& built, BarcodeBase& encoder);
+    void ShowError(BarcodeBase& encoder);
+    void RunResetStep(const EditorPanel::ResetStep& step);
 
     EditorPanel::Description mDescription;
     std::shared_ptr<BarcodeBase> mBarcode;
     bool mDoNotUpdateSettings = true;
     bool mLoadFromPrefs = false;
     std::shared_ptr<BarcodeSettings> mLoadFromSettings;
+    std::int64_t mContentKind = -1;
+    std::unique_ptr<ControlValues> mValues;
 
-    std::vector<Platform::DesktopTextField*> mValueFields;
+    std::vector<Built> mControls;
+    // mControls in apply order.
+    std::vector<Built> mApplyOrder;
     Platform::DesktopPopupMenu* mResolutionMenu = nullptr;
     Platform::DesktopTextField* mResolutionField = nullptr;
     Platform::DesktopLabel* mResolutionUnit = nullptr;

@@ -99,7 +99,7 @@ void BarcodeColorWin::CreateControls()
     AddControl(indicator);
     connect(indicator, &Controls::WarningIndicator::Opening, this, &BarcodeColorWin::ContrastWarningIndicator_Opening);
 
-    ApplyTabOrder(this);
+    ApplyTabOrder();
 }
 
 std::shared_ptr<BarcodeBase> BarcodeColorWin::Encoder() const

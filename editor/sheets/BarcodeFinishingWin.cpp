@@ -132,7 +132,7 @@ void BarcodeFinishingWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Finishing Options"), 784, 612);
     _CreateControls0();
     _CreateControls1();
-    ApplyTabOrder(this);
+    ApplyTabOrder();
 }
 
 void BarcodeFinishingWin::_CreateControls0()

@@ -96,7 +96,7 @@ void BarcodeTextWin::CreateControls()
     ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
     CreateControls0();
     CreateControls1();
-    ApplyTabOrder(this);
+    ApplyTabOrder();
 }
 
 void BarcodeTextWin::CreateControls0()

@@ -169,20 +169,7 @@ void SectionSwitches::ApplyAll() const
 
 void ApplyTabOrder(Platform::DesktopWindow* sheet)
 {
-    std::vector<Platform::DesktopControl*> controls;
-    for (std::int64_t i = 0; i < sheet->ControlCount(); ++i) {
-        Platform::DesktopControl* control = Platform::AsControl(sheet->ControlAt(i));
-        if (control && control->AllowFocus()) {
-            controls.push_back(control);
-        }
-    }
-    std::stable_sort(controls.begin(), controls.end(), [](const Platform::DesktopControl* a,
-                                                          const Platform::DesktopControl* b) {
-        return a->TabIndex() < b->TabIndex();
-    });
-    for (std::size_t i = 1; i < controls.size(); ++i) {
-        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
-    }
+    sheet->ApplyTabOrder();
 }
 
 } // namespace SheetControls

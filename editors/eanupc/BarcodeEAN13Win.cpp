@@ -1,16 +1,12 @@
 #include "editors/eanupc/BarcodeEAN13Win.h"
 
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 namespace {
-
-ZephralEAN13& AsEAN13(BarcodeBase& encoder)
-{
-    return dynamic_cast<ZephralEAN13&>(encoder);
-}
 
 // The batch generator's add-on: digits only; 5 from 5 on, 2 from 2 to 4, else none.
 QString BatchAddOn(const QString& text)
@@ -39,31 +35,31 @@ QString BarcodeEAN13Win::CompletedAddOn(const QString& text)
 EditorPanel::Description BarcodeEAN13Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d;
+    EditorPanel::Description d = DescriptionOf<ZephralEAN13>();
     d.catalogueName = QStringLiteral("EAN-13");
     d.windowClass = QStringLiteral("BarcodeEAN13Win");
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
     d.preferenceKey = QStringLiteral("EAN-13 Settings");
     d.preview = {252, 0, 648, 500};
     d.separator = {20, 66, 212, 4};
-    d.newEncoder = [] { return std::make_shared<ZephralEAN13>(); };
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(std::move(layer));
+    };
 
-    d.value.kind = ValueArea::Kinds::SeveralFields;
-    d.value.captionPlace = {20, 14, 100, 16};
-    d.value.fields = {
-        {QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("EAN-13 Value"),
-         QStringLiteral("#############"), {}},
-        {QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"), QStringLiteral("#####"), {}},
-    };
-    d.value.apply = [](BarcodeBase& encoder, const QStringList& texts) {
-        ZephralEAN13& ean = AsEAN13(encoder);
-        ean.SetValue(CompletedValue(texts.value(0)));
-        ean.SetAddOn(CompletedAddOn(texts.value(1)));
-    };
-    d.value.load = [](BarcodeBase& encoder) {
-        ZephralEAN13& ean = AsEAN13(encoder);
-        return QStringList{ean.Value(), ean.AddOn()};
-    };
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    EditorPanel::Control value = FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22},
+                                              QStringLiteral("EAN-13 Value"), QStringLiteral("#############"));
+    value.apply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const Values& values) {
+        ean.SetValue(CompletedValue(values.Text(QStringLiteral("ValueField"))));
+    });
+    value.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.Value()); });
+    EditorPanel::Control addOn =
+        FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"), QStringLiteral("#####"));
+    addOn.apply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const Values& values) {
+        ean.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
+    });
+    addOn.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.AddOn()); });
+    d.controls = {value, addOn};
 
     d.resolution.caption = QStringLiteral("Output Device Resolution");
     d.resolution.captionPlace = {20, 82, 150, 16};
@@ -82,6 +78,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     d.factor.unitText = QStringLiteral("mm");
     d.factor.initialFieldText = QStringLiteral("0.3300");
 
+    // The encoder keeps a custom height of at least 19.999999 X.
     d.barHeight.caption = QStringLiteral("Bar Height");
     d.barHeight.captionPlace = {20, 186, 100, 16};
     d.barHeight.menu = {20, 205, 90, 20};
@@ -89,35 +86,25 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     d.barHeight.unit = {189, 205, 25, 20};
     d.barHeight.fieldMask = QStringLiteral("99.999");
     d.barHeight.unitText = QStringLiteral("mm");
-    d.barHeight.rule = BarHeightGroup::Rules::MinimumInX;
-    d.barHeight.minimum = 19.999999;
 
     d.reset = {
-        {QStringLiteral("ValueField"), -1, {}},     {QStringLiteral("AddOnField"), -1, {}},
-        {QStringLiteral("ResolutionMenu"), 1, {}},  {QStringLiteral("ResolutionField"), -1, {}},
-        {QStringLiteral("FactorMenu"), 4, {}},      {QStringLiteral("BarHeightMenu"), 0, {}},
-        {QStringLiteral("BarHeightField"), -1, {}},
+        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Text(QStringLiteral("AddOnField")),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
     };
 
-    d.suggestedFileName = [](BarcodeBase& encoder) {
-        ZephralEAN13& ean = AsEAN13(encoder);
-        return ean.Value() + ean.AddOn();
-    };
-    d.batchKeep = [](BarcodeBase& encoder) {
-        ZephralEAN13& ean = AsEAN13(encoder);
-        return QStringList{ean.Value(), ean.AddOn()};
-    };
-    d.batchApply = [](BarcodeBase& encoder, const EditorBatch::Entry& entry) {
-        ZephralEAN13& ean = AsEAN13(encoder);
+    d.suggestedFileName = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return ean.Value() + ean.AddOn(); });
+    d.batchKeep = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QStringList{ean.Value(), ean.AddOn()}; });
+    d.batchApply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const EditorBatch::Entry& entry, const Values&) {
         ean.SetValue(ValueCalculations::AddGS1CheckDigit(
             StringParsing::ZeroPadRight(StringParsing::FilterDigits(entry.Barcode), 12)));
         ean.SetAddOn(BatchAddOn(entry.AddOn));
-    };
-    d.batchRestore = [](BarcodeBase& encoder, const QStringList& kept) {
-        ZephralEAN13& ean = AsEAN13(encoder);
+    });
+    d.batchRestore = Typed<ZephralEAN13>([](ZephralEAN13& ean, const QStringList& kept) {
         ean.SetValue(kept.value(0));
         ean.SetAddOn(kept.value(1));
-    };
+    });
     d.batchTakesAddOn = true;
     return d;
 }
@@ -136,16 +123,4 @@ BarcodeEAN13Win::BarcodeEAN13Win(EditorPanel::Description description, std::shar
 std::shared_ptr<ZephralEAN13> BarcodeEAN13Win::EAN13() const
 {
     return std::dynamic_pointer_cast<ZephralEAN13>(Barcode());
-}
-
-bool BarcodeEAN13Win::EditorToolbarPressed(const QString& itemName)
-{
-    if (itemName != QLatin1String("AdvancedButton") || !GetFinishing()) {
-        return false;
-    }
-    auto* sheet = Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(GetFinishing());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->ShowModal(this);
-    UpdatePreview(false);
-    return true;
 }

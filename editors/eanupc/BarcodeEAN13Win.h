@@ -24,5 +24,4 @@ protected:
     // An EAN-13 editor on a description derived from MakeDescription's.
     BarcodeEAN13Win(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
                     bool loadFromPrefs);
-    bool EditorToolbarPressed(const QString& itemName) override;
 };

@@ -639,3 +639,19 @@ void DesktopWindow::moveEvent(QMoveEvent* event)
 }
 
 } // namespace Platform
+
+void Platform::DesktopWindow::ApplyTabOrder()
+{
+    std::vector<DesktopControl*> controls;
+    for (std::int64_t i = 0; i < ControlCount(); ++i) {
+        DesktopControl* control = AsControl(ControlAt(i));
+        if (control && control->AllowFocus()) {
+            controls.push_back(control);
+        }
+    }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const DesktopControl* a, const DesktopControl* b) { return a->TabIndex() < b->TabIndex(); });
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+    }
+}

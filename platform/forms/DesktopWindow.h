@@ -113,6 +113,8 @@ public:
     {
         return dynamic_cast<T*>(ControlObject(name, index));
     }
+    // Orders the keyboard focus of the controls that take it by their tab indexes.
+    void ApplyTabOrder();
 
     // Raises AppearanceChanged when the palette turned from light to dark or back.
     void PaletteChanged();

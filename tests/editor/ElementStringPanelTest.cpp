@@ -25,9 +25,9 @@ namespace {
 using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
 // The size groups of the panel at the places the EAN-13 editor gives them,
-// with the value area left to the editor.
+// with one element-string control as the value row.
 EditorPanel::Description Panel(const QString& name, std::function<std::shared_ptr<BarcodeBase>()> encoder,
-                               EditorPanel::ValueArea::Kinds kind)
+                               EditorPanel::Control value)
 {
     using namespace EditorPanel;
     Description d;
@@ -35,8 +35,8 @@ EditorPanel::Description Panel(const QString& name, std::function<std::shared_pt
     d.windowClass = QStringLiteral("ElementStringPanelTestWin");
     d.preview = {352, 0, 548, 500};
     d.newEncoder = std::move(encoder);
-    d.value.kind = kind;
-    d.value.captionPlace = {20, 14, 100, 16};
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    d.controls = {std::move(value)};
     d.resolution.caption = QStringLiteral("Output Device Resolution");
     d.resolution.captionPlace = {20, 332, 150, 16};
     d.resolution.menu = {20, 351, 100, 20};
@@ -51,71 +51,72 @@ EditorPanel::Description Panel(const QString& name, std::function<std::shared_pt
     d.factor.unit = {189, 403, 25, 20};
     d.factor.fieldMask = QStringLiteral("9.9999");
     d.factor.unitText = QStringLiteral("mm");
-    d.barHeight.rule = BarHeightGroup::Rules::None;
+    d.barHeight.present = false;
     return d;
+}
+
+EditorPanel::Control ListControl()
+{
+    using namespace EditorPanel;
+    Control list;
+    list.kind = Control::Kinds::ElementStringList;
+    list.name = QStringLiteral("ElementList");
+    list.place = {20, 32, 312, 90};
+    list.apply = Typed<ZephralGS1128>([](ZephralGS1128& encoder, const Values& values) {
+        encoder.SetValue(values.Elements(QStringLiteral("ElementList")));
+    });
+    list.load = Typed<ZephralGS1128>([](ZephralGS1128& encoder) { return QVariant::fromValue(encoder.Value()); });
+    return list;
+}
+
+EditorPanel::Control TextAreaControl()
+{
+    using namespace EditorPanel;
+    Control area;
+    area.kind = Control::Kinds::ElementStringText;
+    area.name = QStringLiteral("ContentField");
+    area.place = {20, 65, 265, 236};
+    area.anchors.bottom = true;
+    area.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& matrix, const Values& values) {
+        if (values.ElementIntent(QStringLiteral("ContentField"))) {
+            matrix.SetElements(values.Elements(QStringLiteral("ContentField")));
+        } else {
+            matrix.SetValue(values.Text(QStringLiteral("ContentField")));
+        }
+    });
+    return area;
 }
 
 class ListEditor : public StandardEditorWindow {
 public:
     explicit ListEditor(std::shared_ptr<BarcodeSettings> settings)
         : StandardEditorWindow(Panel(QStringLiteral("GS1-128"), [] { return std::make_shared<ZephralGS1128>(); },
-                                     EditorPanel::ValueArea::Kinds::ElementStrings),
+                                     ListControl()),
                                std::move(settings), false)
     {
     }
-    GS1ElementStringListControl* list = nullptr;
+    GS1ElementStringListControl* List() const
+    {
+        return Control<GS1ElementStringListControl>(QStringLiteral("ElementList"));
+    }
     std::shared_ptr<ZephralGS1128> Encoder() const { return std::dynamic_pointer_cast<ZephralGS1128>(Barcode()); }
-
-protected:
-    void CreateOwnValueArea() override
-    {
-        list = new GS1ElementStringListControl;
-        list->SetBounds(20, 32, 312, 90);
-        AddControl(list);
-        connect(list, &GS1ElementStringListControl::ValueChanged, this, [this] { UpdateSettings(true); });
-    }
-    void ApplyOwnValueArea(BarcodeBase& encoder) override
-    {
-        static_cast<ZephralGS1128&>(encoder).SetValue(list->Elements());
-    }
-    void LoadOwnValueArea(BarcodeBase& encoder) override
-    {
-        list->RemoveAllElements();
-        list->AddAllElements(static_cast<ZephralGS1128&>(encoder).Value());
-    }
 };
 
 class TextAreaEditor : public StandardEditorWindow {
 public:
     TextAreaEditor()
-        : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"), [] { return std::make_shared<ZephralDataMatrix>(); },
-                                     EditorPanel::ValueArea::Kinds::ElementStringText),
+        : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"),
+                                     [] { return std::make_shared<ZephralDataMatrix>(); }, TextAreaControl()),
                                nullptr, false)
     {
     }
-    GS1ElementStringTextAreaDesktopControl* area = nullptr;
+    GS1ElementStringTextAreaDesktopControl* Area() const
+    {
+        return Control<GS1ElementStringTextAreaDesktopControl>(QStringLiteral("ContentField"));
+    }
     std::shared_ptr<ZephralDataMatrix> Encoder() const
     {
         return std::dynamic_pointer_cast<ZephralDataMatrix>(Barcode());
-    }
-
-protected:
-    void CreateOwnValueArea() override
-    {
-        area = new GS1ElementStringTextAreaDesktopControl;
-        area->SetBounds(20, 65, 265, 236);
-        area->SetLocks(true, true, false, true);
-        AddControl(area);
-        connect(area, &GS1ElementStringTextAreaDesktopControl::ValueChanged, this, [this] { UpdateSettings(true); });
-    }
-    void ApplyOwnValueArea(BarcodeBase& encoder) override
-    {
-        auto& matrix = static_cast<ZephralDataMatrix&>(encoder);
-        if (area->ElementStringIntent()) {
-            matrix.SetElements(area->Elements(false));
-        } else {
-            matrix.SetValue(area->Text());
-        }
     }
 };
 
@@ -158,18 +159,18 @@ TEST_F(ElementStringPanelTest, TheListWritesItsElementsIntoTheEncoderAndIsFilled
 {
     ManualTimerClock clock;
     ListEditor* editor = Open<ListEditor>(nullptr);
-    ASSERT_NE(editor->list, nullptr);
-    editor->list->AddAllElements({std::make_shared<GS1ElementString>("01", "09501101530003"),
+    ASSERT_NE(editor->List(), nullptr);
+    editor->List()->AddAllElements({std::make_shared<GS1ElementString>("01", "09501101530003"),
                                   std::make_shared<GS1ElementString>("10", "LOT42")});
     const QStringList expected{"01|09501101530003", "10|LOT42"};
     EXPECT_EQ(Texts(editor->Encoder()->Value()), expected);
 
-    editor->list->RemoveElementAt(0);
+    editor->List()->RemoveElementAt(0);
     EXPECT_EQ(Texts(editor->Encoder()->Value()), QStringList{"10|LOT42"});
-    editor->list->AddElementAt(0, std::make_shared<GS1ElementString>("01", "09501101530003"));
+    editor->List()->AddElementAt(0, std::make_shared<GS1ElementString>("01", "09501101530003"));
 
     ListEditor* reopened = Open<ListEditor>(editor->GetFinishing()->Settings());
-    EXPECT_EQ(Texts(reopened->list->Elements()), expected);
+    EXPECT_EQ(Texts(reopened->List()->Elements()), expected);
     EXPECT_EQ(Texts(reopened->Encoder()->Value()), expected);
 }
 
@@ -177,13 +178,13 @@ TEST_F(ElementStringPanelTest, TheTextAreaWritesElementStringsOrPlainTextAfterIt
 {
     ManualTimerClock clock;
     TextAreaEditor* editor = Open<TextAreaEditor>();
-    ASSERT_NE(editor->area, nullptr);
-    QTest::keyClicks(editor->area->ContentField(), "(01)09501101530003(10)LOT42");
+    ASSERT_NE(editor->Area(), nullptr);
+    QTest::keyClicks(editor->Area()->ContentField(), "(01)09501101530003(10)LOT42");
     EXPECT_TRUE(editor->Encoder()->Elements().empty()) << "nothing before the check";
     clock.Advance(GS1ElementStringTextAreaDesktopControl::UpdateDelay);
     EXPECT_EQ(Texts(editor->Encoder()->Elements()), QStringList({"01|09501101530003", "10|LOT42"}));
 
-    editor->area->SetType(GS1ElementStringTextAreaDesktopControl::Types::PlainText);
+    editor->Area()->SetType(GS1ElementStringTextAreaDesktopControl::Types::PlainText);
     EXPECT_TRUE(editor->Encoder()->Elements().empty());
     EXPECT_EQ(editor->Encoder()->Value(), QStringLiteral("(01)09501101530003(10)LOT42"));
 }

@@ -47,10 +47,11 @@ private:
                                             const std::function<void(EditorPanel::Description&)>& change)
     {
         EditorPanel::Description d = MakeDescription();
-        auto apply = d.value.apply;
-        d.value.apply = [counters, apply](BarcodeBase& encoder, const QStringList& texts) {
+        EditorPanel::Control* value = d.Find(QStringLiteral("ValueField"));
+        auto apply = value->apply;
+        value->apply = [counters, apply](BarcodeBase& encoder, const EditorPanel::Values& values) {
             ++counters->valueApplied;
-            apply(encoder, texts);
+            apply(encoder, values);
         };
         if (change) change(d);
         return d;
