@@ -2,16 +2,21 @@
 
 #include "catalogue/OpenEditor.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
-#include "platform/forms/DesktopWindow.h"
 
 namespace Editors {
+
+const std::vector<EditorPanel::EditorRecord>& EditorRecords()
+{
+    static const std::vector<EditorPanel::EditorRecord> records = {
+        EditorPanel::RecordOf<BarcodeEAN13Win>(),
+    };
+    return records;
+}
 
 void RegisterBuiltInEditorWindows()
 {
     Zephral::RegisterBuiltInEditors();
-    Zephral::RegisterEditor(QStringLiteral("BarcodeEAN13Win"), [](const Zephral::EditorRequest& request) {
-        return Platform::DesktopWindow::Create<BarcodeEAN13Win>(request.Settings, request.LoadFromPrefs);
-    });
+    EditorPanel::RegisterEditorRecords(EditorRecords());
 }
 
 } // namespace Editors

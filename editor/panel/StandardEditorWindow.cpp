@@ -927,8 +927,17 @@ void StandardEditorWindow::EditorOpening()
     }
     mDoNotUpdateSettings = false;
     UpdateSettings(true);
-    QObject* focus = mDescription.openingFocus.isEmpty() ? static_cast<QObject*>(ValueField())
-                                                         : ControlObject(mDescription.openingFocus);
+    // The described control, else the first that takes text.
+    QObject* focus = nullptr;
+    if (!mDescription.openingFocus.isEmpty()) {
+        focus = ControlObject(mDescription.openingFocus);
+    }
+    for (auto built = mControls.begin(); !focus && built != mControls.end(); ++built) {
+        const Kinds kind = built->description->kind;
+        if (kind == Kinds::Field || kind == Kinds::TextArea || kind == Kinds::ElementStringText) {
+            focus = built->control->Widget();
+        }
+    }
     if (auto* field = dynamic_cast<DesktopTextField*>(focus)) {
         field->SelectAll();
         field->SetFocus();

@@ -107,6 +107,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
     }
     Redraw();
     Relayout();
+    emit PreviewSet();
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
@@ -130,6 +131,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& 
     }
     Redraw();
     Relayout();
+    emit PreviewSet();
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale,

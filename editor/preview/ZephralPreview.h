@@ -200,6 +200,8 @@ public:
 
 signals:
     void Closing();
+    // A layer or generator was given to draw.
+    void PreviewSet();
     void DrawingScaleChanged(double scale);
     void ScaleFactorChanged();
     void SceneThreadCompleted(double microseconds);
