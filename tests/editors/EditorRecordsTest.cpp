@@ -1,0 +1,121 @@
+// Every registered editor, from its record, on the harness: what its toolbar
+// offers matches what it can do, its catalogue name and its Symbologies menu
+// item open it, it opens with one preview, its Reset names only its own
+// controls, closing stores its defaults for the next window, and its EPS
+// opens again into it showing the same panel.
+#include "support/EditorHarness.h"
+
+#include "catalogue/OpenEditor.h"
+#include "catalogue/Symbology.h"
+#include "editor/EditorToolbar.h"
+#include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "settings/Preferences.h"
+
+#include <QFile>
+
+namespace {
+
+class EditorRecordsTest : public EditorHarness::Harness {};
+
+QString ToolbarFor(std::uint64_t flags)
+{
+    const bool advanced = (flags & SymbologyEditorWindow::HasAdvancedSheet) != 0;
+    const bool batch = (flags & SymbologyEditorWindow::SupportsBatch) != 0;
+    if (advanced && batch) return QStringLiteral("EditorToolbarMacAdvancedVantrel");
+    if (advanced) return QStringLiteral("EditorToolbarMacAdvanced");
+    if (batch) return QStringLiteral("EditorToolbarMacVantrel");
+    return QStringLiteral("EditorToolbarMac");
+}
+
+TEST_F(EditorRecordsTest, EachRecordsFlagsMatchItsHandlersAndItsNamesOpenIt)
+{
+    ASSERT_FALSE(Editors::EditorRecords().empty());
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        SCOPED_TRACE(d.windowClass.toStdString());
+        EXPECT_EQ((d.toolbarFlags & SymbologyEditorWindow::HasAdvancedSheet) != 0, bool(d.sheet));
+        EXPECT_EQ((d.toolbarFlags & SymbologyEditorWindow::SupportsBatch) != 0, bool(d.batchApply));
+        EXPECT_FALSE(d.preferenceKey.isEmpty());
+
+        const Zephral::EditorTableRow* row = Zephral::EditorTableRowFor(d.catalogueName);
+        ASSERT_NE(row, nullptr) << "the catalogue names the editor";
+        EXPECT_EQ(QString::fromLatin1(row->windowClass), d.windowClass);
+
+        auto* opened = dynamic_cast<StandardEditorWindow*>(
+            Zephral::OpenEditorWindow(Zephral::Symbology::Lookup(d.catalogueName)));
+        ASSERT_NE(opened, nullptr);
+        windows.emplace_back(opened);
+        EXPECT_EQ(opened->PanelDescription().windowClass, d.windowClass);
+        ASSERT_NE(opened->Toolbar(), nullptr);
+        EXPECT_EQ(opened->Toolbar()->ClassName(), ToolbarFor(d.toolbarFlags));
+
+        for (const Zephral::EditorClass& editorClass : Zephral::EditorClasses()) {
+            if (editorClass.WindowClass == d.windowClass && !editorClass.MenuItem.isEmpty()) {
+                EXPECT_EQ(Zephral::EditorClassForMenuItem(editorClass.MenuItem), d.windowClass);
+                auto* fromMenu = Zephral::OpenEditorWindowOfClass(d.windowClass);
+                ASSERT_NE(fromMenu, nullptr);
+                windows.emplace_back(fromMenu);
+            }
+        }
+    }
+}
+
+TEST_F(EditorRecordsTest, EachEditorOpensWithOnePreviewAndResetsOnItsOwnControls)
+{
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(record);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Renders(editor), 1) << "the first preview is drawn at once";
+        clock.Advance(1000);
+        EXPECT_EQ(Renders(editor), 1);
+        EXPECT_NO_THROW(editor->EditResetSettingsAction());
+        EXPECT_FALSE(editor->DoNotUpdateSettings());
+        clock.Advance(100);
+        EXPECT_EQ(Renders(editor), 2) << "Reset applies once and asks for one preview";
+        editor->close();
+    }
+}
+
+TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
+{
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        const EditorPanel::Description& d = record.description;
+        SCOPED_TRACE(d.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(record);
+        ASSERT_NE(editor, nullptr);
+        // A size off the layout's rows, so that loading has something to show.
+        if (editor->ResolutionMenu()) {
+            editor->ResolutionMenu()->SetSelectedRowIndex(editor->ResolutionMenu()->RowCount() > 2 ? 2 : 0);
+        }
+        const QByteArray settings = editor->GetFinishing()->Settings()->ToString();
+
+        // The re-opened EPS and the stored defaults both give the encoder the
+        // same settings, and show the same panel.
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        StandardEditorWindow* reopened = Reopen(eps);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->PanelDescription().windowClass, d.windowClass);
+        EXPECT_EQ(reopened->GetFinishing()->Settings()->ToString(), settings);
+        const std::string state = EditorHarness::PanelState(*reopened).toStdString();
+        reopened->close();
+
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("saved.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_TRUE(DecodePNG(png).valid) << "the default symbol reads";
+
+        editor->close();
+        EXPECT_FALSE(Preferences::Prefs()->StringValue(d.preferenceKey).isEmpty());
+        StandardEditorWindow* next = Open(record);
+        EXPECT_EQ(next->GetFinishing()->Settings()->ToString(), settings);
+        EXPECT_EQ(EditorHarness::PanelState(*next).toStdString(), state);
+        next->close();
+    }
+}
+
+} // namespace

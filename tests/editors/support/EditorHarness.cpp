@@ -1,0 +1,168 @@
+#include "EditorHarness.h"
+
+#include "app/App.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/preview/ZephralPreview.h"
+#include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "output/BarcodeOutput.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+namespace EditorHarness {
+
+QString PanelState(const StandardEditorWindow& editor)
+{
+    QStringList lines;
+    for (std::int64_t i = 0; i < editor.ControlCount(); ++i) {
+        Platform::DesktopControl* control = Platform::AsControl(editor.ControlAt(i));
+        if (!control) continue;
+        QString state;
+        if (auto* field = dynamic_cast<Platform::DesktopTextField*>(control)) {
+            state = field->Text();
+        } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(control)) {
+            state = area->Text();
+        } else if (auto* menu = dynamic_cast<Platform::DesktopPopupMenu*>(control)) {
+            state = menu->SelectedRowText();
+        } else if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control)) {
+            state = box->Value() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+        } else {
+            continue;
+        }
+        const QString index = control->Index() >= 0 ? QStringLiteral("[%1]").arg(control->Index()) : QString();
+        lines << control->Name() + index + QLatin1Char('=') + state +
+                     (control->Enabled() ? QString() : QStringLiteral(" (off)"));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString&, const QString& fileName,
+                                const QString&)
+{
+    written.push_back(layer->GetBase()->SymbSettings());
+    fileNames.push_back(fileName);
+    if (fail) throw Platform::IOException(QStringLiteral("The disk is full."));
+}
+
+void Harness::SetUp()
+{
+    prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
+    dialogsInUse = std::make_unique<Platform::DialogsOverride>(dialogs);
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    BarcodeOutput::SetOptionKeyProbe([] { return false; });
+    Editors::RegisterBuiltInEditorWindows();
+}
+
+void Harness::TearDown()
+{
+    for (auto& window : windows) {
+        if (window) window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorBatch::SetWorkerFactory(nullptr);
+    dialogsInUse.reset();
+    prefs.reset();
+}
+
+StandardEditorWindow* Harness::Open(const EditorPanel::EditorRecord& record, std::shared_ptr<BarcodeSettings> settings,
+                                    std::int64_t contentKind)
+{
+    Zephral::EditorRequest request;
+    request.Settings = std::move(settings);
+    request.LoadFromPrefs = !request.Settings;
+    request.ContentKind = contentKind;
+    RecordingWriter* writer = nullptr;
+    EditorBatch::SetWorkerFactory([&writer] {
+        auto made = std::make_unique<RecordingWriter>();
+        writer = made.get();
+        return std::unique_ptr<EditorBatch::Worker>(std::move(made));
+    });
+    auto* editor = dynamic_cast<StandardEditorWindow*>(record.make(request));
+    if (!editor) {
+        ADD_FAILURE() << "the record makes no panel editor";
+        return nullptr;
+    }
+    windows.emplace_back(editor);
+    auto count = std::make_shared<int>(0);
+    mRenders[editor] = count;
+    if (auto* preview = editor->Control<ZephralPreview::ZephralPreview>(QStringLiteral("Preview"))) {
+        QObject::connect(preview, &ZephralPreview::ZephralPreview::PreviewSet, [count] { ++*count; });
+    }
+    editor->Show();
+    EditorBatch::SetWorkerFactory(nullptr);
+    mWriters[editor] = writer;
+    return editor;
+}
+
+int Harness::Renders(const StandardEditorWindow* editor) const
+{
+    const auto found = mRenders.find(editor);
+    return found == mRenders.end() ? -1 : *found->second;
+}
+
+void Harness::Type(QWidget* control, const QString& text)
+{
+    QTest::keyClicks(control, text);
+}
+
+void Harness::Paste(QWidget* control, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+}
+
+QString Harness::Save(StandardEditorWindow* editor, const QString& command, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    dialogs->AnswerFile(path);
+    editor->RunMenuHandler(command);
+    return QFile::exists(path) ? path : QString();
+}
+
+StandardEditorWindow* Harness::Reopen(const QString& path)
+{
+    App app;
+    auto* editor = dynamic_cast<StandardEditorWindow*>(app.OpenEditor(path));
+    if (editor) {
+        windows.emplace_back(editor);
+        if (!editor->IsOpen()) editor->Show();
+    }
+    return editor;
+}
+
+TestSupport::Decoded Harness::DecodePNG(const QString& path)
+{
+    return TestSupport::DecodeOne(TestSupport::OnWhite(QImage(path), 20));
+}
+
+bool Harness::BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry)
+{
+    return editor->VantrelBarcodeRequested(dir.path(), QStringLiteral("row"), QStringLiteral("PNG"), &entry);
+}
+
+RecordingWriter* Harness::Writer(const StandardEditorWindow* editor) const
+{
+    const auto found = mWriters.find(editor);
+    return found == mWriters.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<BarcodeSettings> Harness::Settings(const QByteArray& lines)
+{
+    return BarcodeSettings::FromString("%SETTINGS\n" + lines);
+}
+
+} // namespace EditorHarness

@@ -1,0 +1,88 @@
+#pragma once
+// The one offscreen harness for every editor: it opens an editor from its
+// record as the catalogue does, counts its preview's renders, types and
+// pastes into its real widgets, saves its files through the menu commands
+// with scripted dialogs, re-opens an EPS through the application's document
+// path, reads the panel as one text and answers batch rows with a writer
+// that records what the encoder held. Time moves only with the manual clock.
+// Each editor's own tests are tables over these.
+
+#include "editor/EditorBatch.h"
+#include "editor/panel/EditorRecord.h"
+#include "editor/panel/StandardEditorWindow.h"
+#include "editor/EditorTestSupport.h"
+#include "platform/Timer.h"
+#include "platform/forms/Dialogs.h"
+#include "support/Oracles.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+class BarcodeSettings;
+
+namespace EditorHarness {
+
+// Every control of the panel in creation order as "name[index]=state" lines
+// (a field's or text area's text, a menu's selected row, a check box's value,
+// "(off)" for a disabled control), so two editors showing the same compare equal.
+QString PanelState(const StandardEditorWindow& editor);
+
+// A batch writer that keeps, for each file, the encoder's settings while it was written.
+class RecordingWriter : public EditorBatch::Worker {
+public:
+    void Go(const QString&, bool, bool, Platform::DesktopWindow*) override {}
+    bool IsRunning() const override { return false; }
+    void Stop() override {}
+    void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                   const QString& format) override;
+
+    std::vector<std::shared_ptr<BarcodeSettings>> written;
+    std::vector<QString> fileNames;
+    bool fail = false;
+};
+
+class Harness : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The record's window as the catalogue makes it: from the stored
+    // defaults, or from the settings given; shown.
+    StandardEditorWindow* Open(const EditorPanel::EditorRecord& record,
+                               std::shared_ptr<BarcodeSettings> settings = nullptr, std::int64_t contentKind = -1);
+    // The renders of the editor's preview since it was made.
+    int Renders(const StandardEditorWindow* editor) const;
+    // Key presses into a control, and a paste of text through the clipboard.
+    static void Type(QWidget* control, const QString& text);
+    static void Paste(QWidget* control, const QString& text);
+    // Saves through the menu command ("FileSaveAsEPS"); the file's path, or
+    // empty when nothing was written.
+    QString Save(StandardEditorWindow* editor, const QString& command, const QString& name);
+    // The editor the application opens for a document, shown.
+    StandardEditorWindow* Reopen(const QString& path);
+    // The symbol of a saved PNG as zxing-cpp reads it.
+    static TestSupport::Decoded DecodePNG(const QString& path);
+    // Writes batch rows through the editor's batch hook; false for a failed row.
+    bool BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry);
+    RecordingWriter* Writer(const StandardEditorWindow* editor) const;
+
+    static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
+
+    Platform::ManualTimerClock clock;
+    QTemporaryDir dir;
+    QTemporaryDir prefsDir;
+    std::unique_ptr<EditorTests::TestPreferences> prefs;
+    std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    std::unique_ptr<Platform::DialogsOverride> dialogsInUse;
+    std::vector<QPointer<Platform::DesktopWindow>> windows;
+
+private:
+    std::map<const QObject*, std::shared_ptr<int>> mRenders;
+    std::map<const QObject*, RecordingWriter*> mWriters;
+};
+
+} // namespace EditorHarness
