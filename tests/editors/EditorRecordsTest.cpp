@@ -14,6 +14,7 @@
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "settings/Preferences.h"
+#include "symbologies/twod/ZephralQRCode.h"
 
 #include <QFile>
 
@@ -116,6 +117,59 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         EXPECT_EQ(EditorHarness::PanelState(*next).toStdString(), state);
         next->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+std::int64_t gPresetKind = -1;
+
+// A QR Code panel whose content kind the catalogue presets.
+class KindEditor : public StandardEditorWindow {
+public:
+    KindEditor(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs, std::int64_t contentKind)
+        : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
+    {
+    }
+    static EditorPanel::Description MakeDescription()
+    {
+        using namespace EditorPanel;
+        EditorPanel::Description d = DescriptionOf<ZephralQRCode>();
+        d.catalogueName = QStringLiteral("QR Code");
+        d.windowClass = QStringLiteral("BarcodeQRCodeWin");
+        d.preview = {305, 0, 595, 500};
+        EditorPanel::Control kind = MenuControl(QStringLiteral("ApplicationMenu"), {20, 32, 130, 20},
+                                                {QStringLiteral("Text"), QStringLiteral("URL"), QStringLiteral("vCard"),
+                                                 QStringLiteral("Telephone #"), QStringLiteral("App Store")},
+                                                {0, 1, 2, 3, 4});
+        d.controls = {kind};
+        d.contentKind = [](BarcodeBase&, std::int64_t kind) { gPresetKind = kind; };
+        return d;
+    }
+};
+
+TEST_F(EditorRecordsTest, TheCataloguesContentKindReachesTheEditor)
+{
+    struct Restore {
+        ~Restore()
+        {
+            Zephral::UnregisterEditor(QStringLiteral("BarcodeQRCodeWin"));
+        }
+    } restore;
+    std::int64_t seen = -2;
+    EditorPanel::EditorRecord record = EditorPanel::RecordOf<KindEditor>();
+    const Zephral::EditorFactory make = record.make;
+    Zephral::RegisterEditor(QStringLiteral("BarcodeQRCodeWin"), [&seen, make](const Zephral::EditorRequest& request) {
+        seen = request.ContentKind;
+        return make(request);
+    });
+    auto* editor = dynamic_cast<KindEditor*>(
+        Zephral::OpenEditorWindow(Zephral::Symbology::Lookup(QStringLiteral("QR Code: Telephone"))));
+    ASSERT_NE(editor, nullptr);
+    windows.emplace_back(editor);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(gPresetKind, 3) << "the window presets it after loading";
 }
 
 } // namespace
