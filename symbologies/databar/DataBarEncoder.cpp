@@ -24,7 +24,7 @@ void DataBarEncoder::SetXDimension(double x)
     pXDimension = NormalizedXDimension(x);
 }
 
-void DataBarEncoder::StoreSymbolHeight(double height)
+void DataBarEncoder::SetSymbolHeight(double height)
 {
     if (!mKind.hasSymbolHeight) {
         return;
@@ -112,6 +112,18 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     return surface;
 }
 
+bool DataBarEncoder::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
+                                const BarAdjustment& adjustment)
+{
+    const Widths elements = ElementWidths();
+    if (elements.empty()) {
+        return false;
+    }
+    FillRow(surface, elements, 0, elements.size() - 1, grid.x0, bottom, SymbolHeightInX() * XDimension(), grid.module,
+            adjustment);
+    return true;
+}
+
 std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
 {
     return Keys().Written(BaseSettings(), *this);
@@ -135,7 +147,7 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
         DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         // Written by the kinds that have the height; read by the classes that take it.
-        DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::ApplySymbolHeight, HeightInX)
+        DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::SetSymbolHeight, HeightInX)
             .When([](const C& e) { return e.mKind.hasSymbolHeight; }),
         DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };

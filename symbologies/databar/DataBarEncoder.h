@@ -74,19 +74,24 @@ protected:
 
     double AutomaticTextSize() const override { return 6; }
 
+    // The symbol's elements, left to right and row after row; empty when the
+    // value cannot be encoded.
+    virtual Widths ElementWidths() const = 0;
     // Draws the symbol with its left edge and module width across from the grid
     // and its bottom at bottom (the symbol reaches the top of the surface);
-    // false when it cannot be encoded.
+    // false when it cannot be encoded. Here: the elements as one row of the
+    // symbol height; the stacked kinds draw their rows and separators.
     virtual bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-                            const BarAdjustment& adjustment) = 0;
+                            const BarAdjustment& adjustment);
     // Resolution at which the text is measured to centre it.
     virtual std::int64_t TextCentringDpi() const { return 600; }
 
-    // Symbol height in X, kept within the kind's range.
+    // Symbol height in multiples of X, kept within the kind's range; a kind
+    // without a height of its own ignores a new one. Public in the kinds with
+    // a height.
+    virtual double SymbolHeight() const { return pSymbolHeight; }
+    virtual void SetSymbolHeight(double height);
     double SymbolHeightInX() const { return pSymbolHeight; }
-    void StoreSymbolHeight(double height);
-    // "Symbol Height" read from settings; ignored unless a class has the height.
-    virtual void ApplySymbolHeight(double height) { (void)height; }
 
     bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }
     bool HeightInRange() const

@@ -1,6 +1,5 @@
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 
-#include "engine/RenderSurface.h"
 #include "symbologies/databar/OmniEncoding.h"
 
 namespace DataBar {
@@ -19,18 +18,6 @@ ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional()
 Widths ZephralDataBarOmnidirectional::ElementWidths() const
 {
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
-}
-
-bool ZephralDataBarOmnidirectional::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-        const BarAdjustment& adjustment)
-{
-    const Widths elements = ElementWidths();
-    if (elements.empty()) {
-        return false;
-    }
-    FillRow(surface, elements, 0, elements.size() - 1, grid.x0, bottom, SymbolHeightInX() * XDimension(), grid.module,
-            adjustment);
-    return true;
 }
 
 } // namespace DataBar

@@ -10,18 +10,11 @@ public:
     ZephralDataBarOmnidirectional();
 
     // Symbol height in multiples of X; at least 33.
-    virtual double SymbolHeight() const { return SymbolHeightInX(); }
-    virtual void SetSymbolHeight(double height) { StoreSymbolHeight(height); }
+    using DataBarEncoder::SymbolHeight;
+    using DataBarEncoder::SetSymbolHeight;
 
 protected:
-    void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
-
-protected:
-    bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-                    const BarAdjustment& adjustment) override;
-
-private:
-    Widths ElementWidths() const;
+    Widths ElementWidths() const override;
 };
 
 } // namespace DataBar

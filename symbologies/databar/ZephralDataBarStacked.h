@@ -10,12 +10,12 @@ public:
     ZephralDataBarStacked();
 
 protected:
+    Widths ElementWidths() const override;
     bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
                     const BarAdjustment& adjustment) override;
     std::int64_t TextCentringDpi() const override { return 2400; }
 
 private:
-    Widths ElementWidths() const;
     Widths SeparatorWidths(const Widths& elements) const;
 };
 

@@ -10,19 +10,16 @@ public:
     ZephralDataBarStackedOmnidirectional();
 
     // Symbol height in multiples of X; at least 69.
-    virtual double SymbolHeight() const { return SymbolHeightInX(); }
-    virtual void SetSymbolHeight(double height) { StoreSymbolHeight(height); }
+    using DataBarEncoder::SymbolHeight;
+    using DataBarEncoder::SetSymbolHeight;
 
 protected:
-    void ApplySymbolHeight(double height) override { SetSymbolHeight(height); }
-
-protected:
+    Widths ElementWidths() const override;
     bool DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
                     const BarAdjustment& adjustment) override;
     std::int64_t TextCentringDpi() const override { return 2400; }
 
 private:
-    Widths ElementWidths() const;
     bool SeparatorWidths(const Widths& elements, Widths& upper, Widths& middle, Widths& lower) const;
 };
 

@@ -1,6 +1,5 @@
 #include "symbologies/databar/ZephralDataBarTruncated.h"
 
-#include "engine/RenderSurface.h"
 #include "symbologies/databar/OmniEncoding.h"
 
 namespace DataBar {
@@ -19,18 +18,6 @@ ZephralDataBarTruncated::ZephralDataBarTruncated()
 Widths ZephralDataBarTruncated::ElementWidths() const
 {
     return OmniEncoding::LinearElementWidths(Value(), LinkageFlag());
-}
-
-bool ZephralDataBarTruncated::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-        const BarAdjustment& adjustment)
-{
-    const Widths elements = ElementWidths();
-    if (elements.empty()) {
-        return false;
-    }
-    FillRow(surface, elements, 0, elements.size() - 1, grid.x0, bottom, SymbolHeightInX() * XDimension(), grid.module,
-            adjustment);
-    return true;
 }
 
 } // namespace DataBar
