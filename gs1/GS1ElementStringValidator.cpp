@@ -37,6 +37,22 @@ private:
     std::optional<QRegularExpression> mExpression;
 };
 
+QString Anywhere(const QString& pattern) { return pattern; }
+QString StartAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QLatin1Char(')'); }
+QString WholeAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"); }
+
+QRegularExpression CreateRegEx(const QString& pattern)
+{
+    // Case counts, "." stops at line ends, and the callers anchor with \A and
+    // \z so that only the very start and end of the text count.
+    QRegularExpression expression(pattern);
+    if (!expression.isValid()) {
+        throw Platform::RegExException(expression.errorString());
+    }
+    expression.optimize();
+    return expression;
+}
+
 QString SharedPattern(QString (*getter)())
 {
     const QString pattern = getter();
@@ -56,8 +72,13 @@ std::optional<QString> Search(const QRegularExpression& expression, const QStrin
     return match.captured(0);
 }
 
-QString StartAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QLatin1Char(')'); }
-QString WholeAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"); }
+// The match of one of the AI table's patterns, anchored as given, in the
+// text; the caller keeps the expression.
+std::optional<QString> Find(Retained& expression, QString (*pattern)(), QString (*anchored)(const QString&),
+                            const QString& text)
+{
+    return Search(expression.Get([&] { return CreateRegEx(anchored(SharedPattern(pattern))); }), text);
+}
 
 bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 constexpr char16_t kGroupSeparator = 29;
@@ -81,82 +102,55 @@ void GS1ElementStringValidator::SetError(ValidationErrors kind, const QString& t
     mErrorText = text.mid(start, length);
 }
 
-QRegularExpression GS1ElementStringValidator::CreateRegEx(const QString& pattern)
-{
-    // Case counts, "." stops at line ends, and the callers anchor with \A and
-    // \z so that only the very start and end of the text count.
-    QRegularExpression expression(pattern);
-    if (!expression.isValid()) {
-        throw Platform::RegExException(expression.errorString());
-    }
-    expression.optimize();
-    return expression;
-}
-
 // ---------------------------------------------------------------------------
 // Pattern layer
 
 QString GS1ElementStringValidator::MatchApplicationIdentifierFormatted(const QString& text)
 {
     static Retained expression;
-    const auto& re = expression.Get(
-        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExApplicationIdentifierFormatted))); });
-    return Search(re, text).value_or(QString());
+    return Find(expression, &Metadata::RegExApplicationIdentifierFormatted, StartAnchored, text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchApplicationIdentifierRaw(const QString& text)
 {
     static Retained expression;
-    const auto& re = expression.Get(
-        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExApplicationIdentifierRaw))); });
-    return Search(re, text).value_or(QString());
+    return Find(expression, &Metadata::RegExApplicationIdentifierRaw, StartAnchored, text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchElementStringFormatted(const QString& text)
 {
     static Retained expression;
-    const auto& re = expression.Get(
-        [] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
-    return Search(re, text).value_or(QString());
+    return Find(expression, &Metadata::RegExElementStringFormatted, StartAnchored, text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchElementStringRaw(const QString& text)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(StartAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
-    return Search(re, text).value_or(QString());
+    return Find(expression, &Metadata::RegExElementStringRaw, StartAnchored, text).value_or(QString());
 }
 
 bool GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(const QString& text)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExApplicationIdentifierFormatted)); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExApplicationIdentifierFormatted, Anywhere, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsApplicationIdentifierRaw(const QString& text)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExApplicationIdentifierRaw)); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExApplicationIdentifierRaw, Anywhere, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementStringFormatted(const QString& text)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExElementStringFormatted)); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExElementStringFormatted, Anywhere, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementStringRaw(const QString& text)
 {
     static Retained expression;
-    const auto& re = expression.Get([] { return CreateRegEx(SharedPattern(&Metadata::RegExElementStringRaw)); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExElementStringRaw, Anywhere, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementString(const QString& text)
@@ -167,21 +161,17 @@ bool GS1ElementStringValidator::StringContainsElementString(const QString& text)
 bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text)
 {
     static Retained expression;
-    const auto& re = expression.Get(
-        [] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExElementStringFormatted, WholeAnchored, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text, QString& ai, QString& dataField)
 {
     static Retained element;
     static Retained parts;
-    const auto& elementRe = element.Get(
-        [] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringFormatted))); });
-    const auto& partsRe = parts.Get([] { return CreateRegEx(QStringLiteral("\\A\\((\\d+)\\)(.+)\\z")); });
-    if (!Search(elementRe, text)) {
+    if (!Find(element, &Metadata::RegExElementStringFormatted, WholeAnchored, text)) {
         return false;
     }
+    const auto& partsRe = parts.Get([] { return CreateRegEx(QStringLiteral("\\A\\((\\d+)\\)(.+)\\z")); });
     const QRegularExpressionMatch match = partsRe.match(text);
     if (!match.hasMatch() || match.lastCapturedIndex() != 2) {
         return false;
@@ -194,17 +184,13 @@ bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& te
 bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
-    return Search(re, text).has_value();
+    return Find(expression, &Metadata::RegExElementStringRaw, WholeAnchored, text).has_value();
 }
 
 bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text, QString& ai, QString& dataField)
 {
     static Retained expression;
-    const auto& re =
-        expression.Get([] { return CreateRegEx(WholeAnchored(SharedPattern(&Metadata::RegExElementStringRaw))); });
-    if (!Search(re, text)) {
+    if (!Find(expression, &Metadata::RegExElementStringRaw, WholeAnchored, text)) {
         return false;
     }
     const QString found = MatchApplicationIdentifierRaw(text);
@@ -290,14 +276,8 @@ void GS1ElementStringValidator::AnalyseFormatted(const QString& text)
     mDataField = text.mid(dataStart);
     if (mApplicationIdentifier.isEmpty() || !Metadata::HasMetadata(mApplicationIdentifier)) {
         SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 1, mApplicationIdentifier.size());
-    } else if (mDataField.isEmpty()) {
-        SetError(ValidationErrors::DataFieldTooShort, text, 0, length);
-    } else if (mDataField.size() < Metadata::DataMinimumLength(mApplicationIdentifier)) {
-        SetError(ValidationErrors::DataFieldTooShort, text, dataStart, mDataField.size());
-    } else if (Metadata::DataMaximumLength(mApplicationIdentifier) < mDataField.size()) {
-        SetError(ValidationErrors::DataFieldTooLong, text, dataStart, mDataField.size());
-    } else if (!Metadata::DataMatchesFormat(mApplicationIdentifier, mDataField)) {
-        SetError(ValidationErrors::DataFieldFormat, text, dataStart, mDataField.size());
+    } else {
+        DataFieldTest(text, dataStart);
     }
 }
 
@@ -314,8 +294,17 @@ void GS1ElementStringValidator::AnalyseRaw(const QString& text)
         SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 0, length);
     } else if (!Metadata::HasMetadata(mApplicationIdentifier)) {
         SetError(ValidationErrors::UnrecognizedApplicationIdentifier, text, 0, mApplicationIdentifier.size());
-    } else if (mDataField.isEmpty()) {
-        SetError(ValidationErrors::DataFieldTooShort, text, 0, length);
+    } else {
+        DataFieldTest(text, dataStart);
+    }
+}
+
+// The data field of a known AI, from dataStart in the element: present, of
+// the AI's length and format. A field that passes leaves the state as it is.
+void GS1ElementStringValidator::DataFieldTest(const QString& text, qsizetype dataStart)
+{
+    if (mDataField.isEmpty()) {
+        SetError(ValidationErrors::DataFieldTooShort, text, 0, text.size());
     } else if (mDataField.size() < Metadata::DataMinimumLength(mApplicationIdentifier)) {
         SetError(ValidationErrors::DataFieldTooShort, text, dataStart, mDataField.size());
     } else if (Metadata::DataMaximumLength(mApplicationIdentifier) < mDataField.size()) {
@@ -325,8 +314,9 @@ void GS1ElementStringValidator::AnalyseRaw(const QString& text)
     }
 }
 
-std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementStringFormatted(
-    const QString& text, std::int64_t offset)
+std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementString(const QString& text,
+                                                                                            std::int64_t offset,
+                                                                                            Form form)
 {
     std::shared_ptr<GS1ElementStringValidator> validator(new GS1ElementStringValidator(offset, text.size()));
     try {
@@ -336,10 +326,14 @@ std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateEl
         }
         QString ai;
         QString data;
-        if (StringIsElementStringFormatted(text, ai, data)) {
+        const bool whole = form == Form::Raw ? StringIsElementStringRaw(text, ai, data)
+                                             : StringIsElementStringFormatted(text, ai, data);
+        if (whole) {
             validator->mApplicationIdentifier = ai;
             validator->mDataField = data;
             validator->ValueTest(text);
+        } else if (form == Form::Raw) {
+            validator->AnalyseRaw(text);
         } else {
             validator->AnalyseFormatted(text);
         }
@@ -349,74 +343,76 @@ std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateEl
     return validator;
 }
 
+std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementStringFormatted(
+    const QString& text, std::int64_t offset)
+{
+    return ValidateElementString(text, offset, Form::Formatted);
+}
+
 std::shared_ptr<GS1ElementStringValidator> GS1ElementStringValidator::ValidateElementStringRaw(const QString& text,
                                                                                                std::int64_t offset)
 {
-    std::shared_ptr<GS1ElementStringValidator> validator(new GS1ElementStringValidator(offset, text.size()));
-    try {
-        if (text.isEmpty()) {
-            validator->SetError(ValidationErrors::NoValue, text, 0, 0);
-            return validator;
-        }
-        QString ai;
-        QString data;
-        if (StringIsElementStringRaw(text, ai, data)) {
-            validator->mApplicationIdentifier = ai;
-            validator->mDataField = data;
-            validator->ValueTest(text);
-        } else {
-            validator->AnalyseRaw(text);
-        }
-    } catch (const std::exception&) {
-        // the validator keeps the state it reached
-    }
-    return validator;
+    return ValidateElementString(text, offset, Form::Raw);
 }
 
 // ---------------------------------------------------------------------------
 // Whole texts
 
-GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateFormattedString(const QString& text)
+namespace {
+
+// How far an element reaches in rest, which starts with no separator, and
+// where the walk goes on.
+struct Step {
+    qsizetype length;
+    qsizetype next;
+};
+
+// A formatted element is the element-string pattern's match; failing that,
+// the text up to the next "(", or from a leading "(" up to the one after it
+// less the line ends before that, or else the rest.
+Step FormattedStep(const QString& rest)
 {
-    Validators result;
-    try {
-        QString rest = text;
-        std::int64_t offset = 0;
-        while (!rest.isEmpty()) {
-            qsizetype consumed = 0;
-            if (IsLineEnd(rest.at(0))) {
-                consumed = 1;
-            } else if (const QString element = MatchElementStringFormatted(rest); !element.isEmpty()) {
-                result.push_back(ValidateElementStringFormatted(element, offset));
-                consumed = element.size();
-            } else {
-                const qsizetype open = rest.indexOf(QLatin1Char('('));
-                const qsizetype next = open >= 0 ? rest.indexOf(QLatin1Char('('), open + 1) : -1;
-                if (open > 0) {
-                    result.push_back(ValidateElementStringFormatted(rest.left(open), offset));
-                    consumed = open;
-                } else if (open == 0 && next > 0) {
-                    qsizetype end = next;
-                    while (end > 0 && IsLineEnd(rest.at(end - 1))) {
-                        --end;
-                    }
-                    result.push_back(ValidateElementStringFormatted(rest.left(end), offset));
-                    consumed = next;
-                } else {
-                    result.push_back(ValidateElementStringFormatted(rest, offset));
-                    consumed = rest.size();
-                }
-            }
-            rest.remove(0, consumed);
-            offset += consumed;
-        }
-    } catch (const std::exception&) {
-        // the validators made so far
+    if (const QString element = GS1ElementStringValidator::MatchElementStringFormatted(rest); !element.isEmpty()) {
+        return {element.size(), element.size()};
     }
-    return result;
+    const qsizetype open = rest.indexOf(QLatin1Char('('));
+    const qsizetype next = open >= 0 ? rest.indexOf(QLatin1Char('('), open + 1) : -1;
+    if (open > 0) {
+        return {open, open};
+    }
+    if (open == 0 && next > 0) {
+        qsizetype end = next;
+        while (end > 0 && IsLineEnd(rest.at(end - 1))) {
+            --end;
+        }
+        return {end, next};
+    }
+    return {rest.size(), rest.size()};
 }
 
-GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateRawString(const QString& text)
+bool IsRawSeparator(QChar c) { return IsLineEnd(c) || c == QChar(kGroupSeparator); }
+
+// A raw element runs from its AI to the next separator, or ends sooner when
+// the AI has a predefined length; without a known AI it is the rest.
+Step RawStep(const QString& rest)
+{
+    const QString ai = GS1ElementStringValidator::MatchApplicationIdentifierRaw(rest);
+    if (ai.isEmpty() || !rest.startsWith(ai) || !Metadata::HasMetadata(ai)) {
+        return {rest.size(), rest.size()};
+    }
+    qsizetype end = ai.size();
+    while (end < rest.size() && !IsRawSeparator(rest.at(end))) {
+        ++end;
+    }
+    if (!Metadata::DataRequiresFNC1Delimiter(ai)) {
+        end = std::min<qsizetype>(end, ai.size() + Metadata::DataMaximumLength(ai));
+    }
+    return {end, end};
+}
+
+} // namespace
+
+GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateText(const QString& text, Form form)
 {
     Validators result;
     try {
@@ -424,32 +420,29 @@ GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateRawStri
         qsizetype offset = 0;
         while (offset < length) {
             const QChar first = text.at(offset);
-            if (IsLineEnd(first) || first == QChar(kGroupSeparator)) {
+            if (form == Form::Raw ? IsRawSeparator(first) : IsLineEnd(first)) {
                 ++offset;
                 continue;
             }
             const QString rest = text.mid(offset);
-            const QString ai = MatchApplicationIdentifierRaw(rest);
-            if (ai.isEmpty() || !rest.startsWith(ai) || !Metadata::HasMetadata(ai)) {
-                result.push_back(ValidateElementStringRaw(rest, offset));
-                break;
-            }
-            // The element ends at the next separator, or sooner when its AI
-            // has a predefined length.
-            qsizetype end = offset + ai.size();
-            while (end < length && !IsLineEnd(text.at(end)) && text.at(end) != QChar(kGroupSeparator)) {
-                ++end;
-            }
-            if (!Metadata::DataRequiresFNC1Delimiter(ai)) {
-                end = std::min<qsizetype>(end, offset + ai.size() + Metadata::DataMaximumLength(ai));
-            }
-            result.push_back(ValidateElementStringRaw(text.mid(offset, end - offset), offset));
-            offset = end;
+            const Step step = form == Form::Raw ? RawStep(rest) : FormattedStep(rest);
+            result.push_back(ValidateElementString(rest.left(step.length), offset, form));
+            offset += step.next;
         }
     } catch (const std::exception&) {
         // the validators made so far
     }
     return result;
+}
+
+GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateFormattedString(const QString& text)
+{
+    return ValidateText(text, Form::Formatted);
+}
+
+GS1ElementStringValidator::Validators GS1ElementStringValidator::ValidateRawString(const QString& text)
+{
+    return ValidateText(text, Form::Raw);
 }
 
 namespace {
@@ -469,42 +462,37 @@ bool AllValid(const GS1ElementStringValidator::Validators& validators)
 
 } // namespace
 
-bool GS1ElementStringValidator::StringIsValidFormatted(const QString& text)
+bool GS1ElementStringValidator::TextIsValid(const QString& text, Form form)
 {
     try {
         // Atomic groups: each element is taken as the splitter takes it, and
         // a failing text is refused without backtracking through its elements.
-        static Retained expression;
-        const auto& re = expression.Get([] {
-            return CreateRegEx(QStringLiteral("\\A(?>[\\r\\n]*(?>") +
-                               SharedPattern(&Metadata::RegExElementStringFormatted) +
-                               QStringLiteral(")[\\r\\n]*)+\\z"));
+        static Retained expressions[2];
+        const bool raw = form == Form::Raw;
+        const auto& re = expressions[raw ? 1 : 0].Get([raw] {
+            const QString separators = raw ? QStringLiteral("[\\r\\n\\x{1D}]*") : QStringLiteral("[\\r\\n]*");
+            return CreateRegEx(QStringLiteral("\\A(?>") + separators + QStringLiteral("(?>") +
+                               SharedPattern(raw ? &Metadata::RegExElementStringRaw
+                                                 : &Metadata::RegExElementStringFormatted) +
+                               QStringLiteral(")") + separators + QStringLiteral(")+\\z"));
         });
         if (text.isEmpty() || !Search(re, text)) {
             return false;
         }
-        return AllValid(ValidateFormattedString(text));
+        return AllValid(ValidateText(text, form));
     } catch (const std::exception&) {
         return false;
     }
 }
 
+bool GS1ElementStringValidator::StringIsValidFormatted(const QString& text)
+{
+    return TextIsValid(text, Form::Formatted);
+}
+
 bool GS1ElementStringValidator::StringIsValidRaw(const QString& text)
 {
-    try {
-        static Retained expression;
-        const auto& re = expression.Get([] {
-            return CreateRegEx(QStringLiteral("\\A(?>[\\r\\n\\x{1D}]*(?>") +
-                               SharedPattern(&Metadata::RegExElementStringRaw) +
-                               QStringLiteral(")[\\r\\n\\x{1D}]*)+\\z"));
-        });
-        if (text.isEmpty() || !Search(re, text)) {
-            return false;
-        }
-        return AllValid(ValidateRawString(text));
-    } catch (const std::exception&) {
-        return false;
-    }
+    return TextIsValid(text, Form::Raw);
 }
 
 bool GS1ElementStringValidator::StringIsValid(const QString& text)

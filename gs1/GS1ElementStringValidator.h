@@ -86,14 +86,22 @@ public:
     static QString FormatRawString(const QString& text);
 
 private:
+    // The two forms differ in how an element's AI is found and where an
+    // element ends; one walk serves both.
+    enum class Form { Formatted, Raw };
+
     GS1ElementStringValidator(std::int64_t offset, std::int64_t length);
     void SetError(ValidationErrors kind, const QString& text, std::int64_t start, std::int64_t length);
     void CheckDigitTest(const QString& text);
     void ValueTest(const QString& text);
     void AnalyseFormatted(const QString& text);
     void AnalyseRaw(const QString& text);
+    void DataFieldTest(const QString& text, qsizetype dataStart);
 
-    static QRegularExpression CreateRegEx(const QString& pattern);
+    static std::shared_ptr<GS1ElementStringValidator> ValidateElementString(const QString& text,
+                                                                            std::int64_t offset, Form form);
+    static Validators ValidateText(const QString& text, Form form);
+    static bool TextIsValid(const QString& text, Form form);
 
     QString mApplicationIdentifier;
     QString mCheckDigitActual;
