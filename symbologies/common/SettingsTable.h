@@ -3,7 +3,8 @@
 // the entry is written from the encoder and how a value is read back into it.
 // The rows are written in table order; a value is read by the row of its key
 // (compared without regard to letter case), so a repeated key is read each
-// time it comes and a key no row reads is passed over.
+// time it comes and a key no row reads is passed over. A run of rows that
+// several tables share stands in a table as one part.
 //
 //   static const SettingsText::SettingsTable<ZephralEAN8> keys = {
 //       Keys::Fixed("Symbology", "EAN-8"),
@@ -14,6 +15,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/common/ElementStringSettings.h"
 
 #include <QString>
 
@@ -41,8 +43,11 @@ public:
         std::function<void(T&, const QString&)> read;
         // The entry is written only when this holds; empty function: always.
         std::function<bool(const T&)> when;
-        // Appends a run of entries in place of a single one (keys of their own).
+        // Appends a run of entries in place of a single one (the element strings).
         std::function<void(BarcodeSettings&, const T&)> entries;
+        // Takes the element strings that the element keys gave, once every
+        // entry is read.
+        std::function<void(T&, ElementStrings)> elements;
 
         Row When(std::function<bool(const T&)> condition) &&
         {
@@ -51,7 +56,17 @@ public:
         }
     };
 
-    SettingsTable(std::initializer_list<Row> rows) : mRows(rows) {}
+    // One row, or a run of rows in their order.
+    struct Part {
+        Part(Row row) : rows{std::move(row)} {}
+        Part(std::vector<Row> run) : rows(std::move(run)) {}
+        std::vector<Row> rows;
+    };
+
+    SettingsTable(std::initializer_list<Part> parts)
+    {
+        for (const Part& part : parts) mRows.insert(mRows.end(), part.rows.begin(), part.rows.end());
+    }
 
     // Appends the entries in table order.
     void Write(BarcodeSettings& settings, const T& object) const
@@ -96,10 +111,21 @@ public:
         }
         return false;
     }
-    // Every entry of the settings in list order.
+    // Every entry of the settings in list order; with an element-strings row
+    // the element keys are gathered and the elements given to it at the end.
     void ReadAll(const BarcodeSettings& settings, T& object) const
     {
-        for (std::int64_t i = 0; i < settings.Count(); ++i) Read(settings.Key(i), settings.Value(i), object);
+        const Row* elementRow = nullptr;
+        for (const Row& row : mRows) {
+            if (row.elements) elementRow = &row;
+        }
+        ElementStringReader elements;
+        for (std::int64_t i = 0; i < settings.Count(); ++i) {
+            const QString key = settings.Key(i);
+            const QString value = settings.Value(i);
+            if (!elementRow || !elements.Take(key, value)) Read(key, value, object);
+        }
+        if (elementRow) elementRow->elements(object, elements.Finish());
     }
 
     // Row kinds. A getter is a const member function, a data member or a
@@ -109,21 +135,21 @@ public:
     // Written as given and never read ("Symbology").
     static Row Fixed(const QString& key, const QString& text)
     {
-        return Row{key, [text](const T&) { return text; }, {}, {}, {}};
+        return Row{key, [text](const T&) { return text; }, {}, {}, {}, {}};
     }
     // The value as it stands.
     template <class Get, class Set>
     static Row Text(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return QString(std::invoke(get, o)); },
-                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}, {}, {}};
     }
     // "Yes" or "No"; read as on for "Yes" in any letter case.
     template <class Get, class Set>
     static Row YesNo(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return SettingsText::YesNo(static_cast<bool>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}, {}, {}};
     }
     template <class Member>
     static Row YesNo(const QString& key, Member member)
@@ -135,21 +161,21 @@ public:
     static Row Millimetres(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}, {}};
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
         return Row{key, [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}, {}};
     }
     // A whole number in decimal; read as the whole part of its leading number.
     template <class Get, class Set>
     static Row Integer(const QString& key, Get get, Set set)
     {
         return Row{key, [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}, {}};
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}, {}, {}};
     }
     template <class Member>
     static Row Integer(const QString& key, Member member)
@@ -160,14 +186,25 @@ public:
     static Row Custom(const QString& key, std::function<QString(const T&)> write,
                       std::function<void(T&, const QString&)> read)
     {
-        return Row{key, std::move(write), std::move(read), {}, {}};
+        return Row{key, std::move(write), std::move(read), {}, {}, {}};
     }
 
-    // A run of entries written by the function (element strings); never read here.
+    // A run of entries written by the function; never read here.
     static Row Entries(std::function<void(BarcodeSettings&, const T&)> write)
     {
         Row row;
         row.entries = std::move(write);
+        return row;
+    }
+    // The element strings that get gives, three keys each; on reading, take
+    // gets the elements of the settings' element keys after every entry.
+    static Row Elements(std::function<ElementStrings(const T&)> get, std::function<void(T&, ElementStrings)> take)
+    {
+        Row row;
+        row.entries = [get = std::move(get)](BarcodeSettings& settings, const T& o) {
+            AddElementStrings(settings, get(o));
+        };
+        row.elements = std::move(take);
         return row;
     }
 

@@ -140,36 +140,20 @@ namespace {
 
 using DataMatrixKeys = SettingsText::SettingsTable<ZephralDataMatrix>;
 
+} // namespace
+
 // Written in place of the entries of the same keys, the element strings after them.
-const DataMatrixKeys& Keys()
+const DataMatrixKeys& ZephralDataMatrix::Keys()
 {
     using C = ZephralDataMatrix;
     static const DataMatrixKeys keys = {
         DataMatrixKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         DataMatrixKeys::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
-        DataMatrixKeys::Entries(
-            [](BarcodeSettings& s, const C& c) { SettingsText::AddElementStrings(s, c.Elements()); }),
+        DataMatrixKeys::Elements([](const C& c) { return c.Elements(); },
+                                 [](C& c, Elements_t read) {
+                                     if (!read.empty()) c.SetElements(read);
+                                 }),
     };
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralDataMatrix::SymbSettings()
-{
-    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
-}
-
-void ZephralDataMatrix::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    if (!settings) return;
-    ZephralZint::SetSymbSettings(settings);
-    SettingsText::ElementStringReader elements;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (!elements.Take(key, value)) Keys().Read(key, value, *this);
-    }
-    const Elements_t read = elements.Finish();
-    if (!read.empty()) SetElements(read);
-}

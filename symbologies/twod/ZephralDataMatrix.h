@@ -9,7 +9,7 @@
 
 class GS1ElementString;
 
-class ZephralDataMatrix : public ZephralZint {
+class ZephralDataMatrix : public SettingsText::TableSettings<ZephralDataMatrix, ZephralZint> {
 public:
     enum class SizeModes : std::int64_t { Automatic = 0, AutomaticSquare = 1, AutomaticDMRE = 2, Fixed = 3 };
     using Elements_t = std::vector<std::shared_ptr<GS1ElementString>>;
@@ -20,8 +20,6 @@ public:
     ZephralDataMatrix();
 
     bool Is2D() const override { return true; }
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     QString ErrorText() override;
 
     // Plain content; empty while the content is GS1 element strings.
@@ -50,5 +48,8 @@ public:
     static QString ElementStringsToZintArgument(const Elements_t& elements);
 
 private:
+    friend SettingsText::TableSettings<ZephralDataMatrix, ZephralZint>;
+    static const SettingsText::SettingsTable<ZephralDataMatrix>& Keys();
+
     Elements_t mElements;
 };

@@ -138,8 +138,10 @@ namespace {
 
 using PDF417Keys = SettingsText::SettingsTable<ZephralPDF417>;
 
+} // namespace
+
 // Written in place of the entries of the same keys.
-const PDF417Keys& Keys()
+const PDF417Keys& ZephralPDF417::Keys()
 {
     using C = ZephralPDF417;
     static const PDF417Keys keys = {
@@ -149,16 +151,3 @@ const PDF417Keys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralPDF417::SymbSettings()
-{
-    return Keys().Replaced(SettingsWithoutLibraryKeys(), *this);
-}
-
-void ZephralPDF417::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    if (!settings) return;
-    ZephralZint::SetSymbSettings(settings);
-    Keys().ReadAll(*settings, *this);
-}

@@ -5,7 +5,7 @@
 
 #include "symbologies/twod/ZephralZint.h"
 
-class ZephralPDF417 : public ZephralZint {
+class ZephralPDF417 : public SettingsText::TableSettings<ZephralPDF417, ZephralZint> {
 public:
     // Error-correction levels; level L carries 2^(L+1) codewords.
     enum class ErrorCorrectionLevels : std::int64_t {
@@ -30,8 +30,6 @@ public:
     ZephralPDF417();
 
     bool Is2D() const override { return true; }
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     QString ErrorText() override;
 
     // Data columns 1 to 30, 0 automatic; other numbers are ignored.
@@ -58,4 +56,8 @@ public:
 
     // Data columns of a symbol of that many modules, 0 when none fits.
     static std::int64_t ColumnsOfWidth(std::int64_t modules);
+
+private:
+    friend SettingsText::TableSettings<ZephralPDF417, ZephralZint>;
+    static const SettingsText::SettingsTable<ZephralPDF417>& Keys();
 };

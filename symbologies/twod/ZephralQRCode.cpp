@@ -138,7 +138,9 @@ namespace {
 
 using QRKeys = SettingsText::SettingsTable<ZephralQRCode>;
 
-const QRKeys& Keys()
+} // namespace
+
+const QRKeys& ZephralQRCode::Keys()
 {
     using C = ZephralQRCode;
     using Level = C::QRecLevel;
@@ -164,16 +166,3 @@ const QRKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralQRCode::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralQRCode::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    if (!settings) return;
-    SetBaseSettings(settings);
-    Keys().ReadAll(*settings, *this);
-}

@@ -3,13 +3,13 @@
 // bytes at the chosen error-correction level, drawn as one square per dark
 // module with an optional quiet zone of four modules.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-class ZephralQRCode : public BarcodeBase {
+class ZephralQRCode : public SettingsText::TableSettings<ZephralQRCode> {
 public:
     // libqrencode's level numbers.
     enum class QRecLevel : std::int64_t { LevelL = 0, LevelM = 1, LevelQ = 2, LevelH = 3 };
@@ -28,8 +28,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return mXDimension; }
     // 0.254..2.286 mm is taken; anything else stores 0.762.
     void SetXDimension(double value) override;
@@ -48,6 +46,10 @@ public:
     void SetValue(const QString& value) { mValue = value; }
 
 private:
+    friend SettingsText::TableSettings<ZephralQRCode>;
+    static const SettingsText::SettingsTable<ZephralQRCode>& Keys();
+    static constexpr const char* NoSettings = nullptr;
+
     // The modules row by row from the top, non-zero for dark; empty when there
     // is no symbol.
     // Kept for the value and level it was made from, so that the size and

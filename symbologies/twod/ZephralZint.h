@@ -4,6 +4,7 @@
 // measures the vector output and draws it in millimetres.
 
 #include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -157,3 +158,27 @@ private:
     double mXDimension = 0.254;
     std::unique_ptr<ZintGenerator> mZint;
 };
+
+namespace SettingsText {
+
+// The settings functions of an encoder that writes itself as a symbology of
+// its own on zint: the table's entries in place over these settings without
+// the library's keys; the library's entries read before the table's. No
+// settings are ignored.
+template <class Encoder>
+class TableSettings<Encoder, ZephralZint> : public ZephralZint {
+public:
+    std::shared_ptr<BarcodeSettings> SymbSettings() override
+    {
+        return Encoder::Keys().Replaced(SettingsWithoutLibraryKeys(), static_cast<const Encoder&>(*this));
+    }
+
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override
+    {
+        if (!settings) return;
+        ZephralZint::SetSymbSettings(settings);
+        Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
+    }
+};
+
+} // namespace SettingsText

@@ -1,6 +1,7 @@
 #include "symbologies/common/SettingsTable.h"
 
 #include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -164,6 +165,78 @@ TEST(SettingsTable, ReadAllAppliesRepeatedKeysInListOrder)
     EXPECT_FALSE(sample.margins); // "On" is not "Yes"
     EXPECT_EQ(sample.count, 0);
     EXPECT_EQ(sample.calls, (std::vector<QString>{"first", "second"}));
+}
+
+TEST(SettingsTable, ASharedRunOfRowsStandsInItsPlace)
+{
+    const auto sizeRows = [] {
+        return std::vector<Keys::Row>{Keys::Millimetres("X-Dimension", &Sample::x, &Sample::x),
+                                      Keys::Number("W/N Ratio", &Sample::ratio, &Sample::ratio)};
+    };
+    const Keys keys = {Keys::Fixed("Symbology", "Sample"), sizeRows(), Keys::Integer("Count", &Sample::count)};
+    Sample sample;
+    BarcodeSettings written;
+    keys.Write(written, sample);
+    EXPECT_EQ(Lines(written), (QStringList{"Symbology: Sample", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000",
+                                           "Count: 3"}));
+    EXPECT_TRUE(keys.Read("w/n ratio", "3", sample));
+    EXPECT_DOUBLE_EQ(sample.ratio, 3);
+}
+
+// An encoder with element strings: three keys each where the row stands, and
+// on reading the complete ones gathered from the whole list, given once at
+// the end.
+struct Carrier {
+    SettingsText::ElementStrings elements;
+    QString value;
+    std::vector<std::pair<QString, std::vector<QStringList>>> takes; // the value when taken, and the elements
+};
+
+TEST(SettingsTable, ElementStringsAreWrittenInPlaceAndTakenOnceAfterEveryEntry)
+{
+    using CarrierKeys = SettingsText::SettingsTable<Carrier>;
+    const CarrierKeys keys = {
+        CarrierKeys::Fixed("Symbology", "Carrier"),
+        CarrierKeys::Elements([](const Carrier& c) { return c.elements; },
+                              [](Carrier& c, SettingsText::ElementStrings read) {
+                                  std::vector<QStringList> parts;
+                                  for (const auto& e : read) {
+                                      parts.push_back({e->ApplicationIdentifier(), e->DataField(), e->DisplayText()});
+                                  }
+                                  c.takes.emplace_back(c.value, parts);
+                              }),
+        CarrierKeys::Text("Value", &Carrier::value, &Carrier::value),
+    };
+
+    Carrier carrier;
+    carrier.value = "v";
+    carrier.elements = {std::make_shared<GS1ElementString>("01", "09501101530003", "(01) 09501101530003"),
+                        std::make_shared<GS1ElementString>("10", "ABC", "(10) ABC")};
+    BarcodeSettings written;
+    keys.Write(written, carrier);
+    EXPECT_EQ(Lines(written),
+              (QStringList{"Symbology: Carrier", "Element Application Identifier: 01",
+                           "Element Data Field: 09501101530003", "Element Display Text: (01) 09501101530003",
+                           "Element Application Identifier: 10", "Element Data Field: ABC",
+                           "Element Display Text: (10) ABC", "Value: v"}));
+
+    BarcodeSettings read;
+    read.Add("Element Application Identifier", "21");
+    read.Add("Value", "first");
+    read.Add("element data field", "S1");
+    read.Add("Element Display Text", "(21) S1");
+    read.Add("Element Application Identifier", "10"); // no data field: left out
+    read.Add("Element Application Identifier", "17");
+    read.Add("Value", "second");
+    read.Add("Element Data Field", "270131");
+    Carrier reader;
+    keys.ReadAll(read, reader);
+    EXPECT_EQ(reader.value, "second");
+    ASSERT_EQ(reader.takes.size(), 1u);
+    EXPECT_EQ(reader.takes[0].first, "second");
+    ASSERT_EQ(reader.takes[0].second.size(), 2u);
+    EXPECT_EQ(reader.takes[0].second[0], (QStringList{"21", "S1", "(21) S1"}));
+    EXPECT_EQ(reader.takes[0].second[1].mid(0, 2), (QStringList{"17", "270131"}));
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The settings functions of an encoder whose own entries are one
+// SettingsTable: SymbSettings appends the table's entries to the common
+// settings; SetSymbSettings applies the common entries, then reads every entry
+// through the table. The encoder keeps its table and names what no settings
+// do:
+//
+//   class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8> {
+//       ...
+//   private:
+//       friend SettingsText::TableSettings<ZephralEAN8>;
+//       static const SettingsText::SettingsTable<ZephralEAN8>& Keys();
+//       // Raised as NilObjectException for no settings; nullptr: they are ignored.
+//       static constexpr const char* NoSettings = "No settings to apply.";
+//   };
+
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/Errors.h"
+#include "symbologies/common/SettingsTable.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace SettingsText {
+
+template <class Encoder, class Base = BarcodeBase>
+class TableSettings : public Base {
+public:
+    std::shared_ptr<BarcodeSettings> SymbSettings() override
+    {
+        return Encoder::Keys().Written(this->BaseSettings(), static_cast<const Encoder&>(*this));
+    }
+
+    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override
+    {
+        this->SetBaseSettings(settings);
+        if (!settings) {
+            if constexpr (Encoder::NoSettings != nullptr) {
+                throw Platform::NilObjectException(QString::fromLatin1(Encoder::NoSettings));
+            }
+            return;
+        }
+        Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
+    }
+
+protected:
+    using Base::Base;
+};
+
+} // namespace SettingsText
