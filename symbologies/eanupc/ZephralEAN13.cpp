@@ -221,7 +221,9 @@ namespace {
 
 using EAN13Keys = SettingsText::SettingsTable<ZephralEAN13>;
 
-const EAN13Keys& Keys()
+} // namespace
+
+const EAN13Keys& ZephralEAN13::Keys()
 {
     using C = ZephralEAN13;
     static const EAN13Keys keys = {
@@ -237,16 +239,3 @@ const EAN13Keys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralEAN13::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralEAN13::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    Keys().ReadAll(*settings, *this);
-}

@@ -3,7 +3,7 @@
 // 5-digit add-on, human-readable digits and the ">" light-margin indicator.
 // The element width tables here serve every encoder of the EAN/UPC family.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +14,7 @@ class TextPen;
 struct DigitLine;
 } // namespace EANUPC
 
-class ZephralEAN13 : public BarcodeBase {
+class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13> {
 public:
     ZephralEAN13();
 
@@ -31,9 +31,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -53,6 +50,10 @@ public:
     bool LightMarginIndicator = false;
 
 private:
+    friend SettingsText::TableSettings<ZephralEAN13>;
+    static const SettingsText::SettingsTable<ZephralEAN13>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     QString NumberSets(std::int64_t leadingDigit) const;
     QString SetPattern(const QString& set) const;
 

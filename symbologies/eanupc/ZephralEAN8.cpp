@@ -139,7 +139,9 @@ namespace {
 
 using EAN8Keys = SettingsText::SettingsTable<ZephralEAN8>;
 
-const EAN8Keys& Keys()
+} // namespace
+
+const EAN8Keys& ZephralEAN8::Keys()
 {
     using C = ZephralEAN8;
     static const EAN8Keys keys = {
@@ -153,16 +155,3 @@ const EAN8Keys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralEAN8::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralEAN8::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    Keys().ReadAll(*settings, *this);
-}

@@ -2,12 +2,12 @@
 // EAN-8 encoder: seven data digits and their check digit, human-readable
 // digits and the "<" and ">" light-margin indicators. No add-on.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralEAN8 : public BarcodeBase {
+class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8> {
 public:
     ZephralEAN8();
 
@@ -17,9 +17,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -33,6 +30,10 @@ public:
     bool LightMarginIndicators = false;
 
 private:
+    friend SettingsText::TableSettings<ZephralEAN8>;
+    static const SettingsText::SettingsTable<ZephralEAN8>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     QString SetPattern(const QString& set) const;
     double ScaledTextSize() const;
 

@@ -377,7 +377,9 @@ namespace {
 
 using UPCAKeys = SettingsText::SettingsTable<ZephralUPCA>;
 
-const UPCAKeys& Keys()
+} // namespace
+
+const UPCAKeys& ZephralUPCA::Keys()
 {
     using C = ZephralUPCA;
     static const UPCAKeys keys = {
@@ -403,16 +405,3 @@ const UPCAKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralUPCA::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralUPCA::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    Keys().ReadAll(*settings, *this);
-}

@@ -4,7 +4,7 @@
 // BIPAD symbols printed under the guard bars, the "N" mark of NDC symbols, the
 // strippable indicator and the ">" light-margin indicator beside an add-on.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class BarPen;
 class TextPen;
 } // namespace EANUPC
 
-class ZephralUPCA : public BarcodeBase {
+class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA> {
 public:
     ZephralUPCA();
 
@@ -25,9 +25,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -61,6 +58,10 @@ public:
     bool TextUnderGuardBars = false;
 
 private:
+    friend SettingsText::TableSettings<ZephralUPCA>;
+    static const SettingsText::SettingsTable<ZephralUPCA>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     struct Frame;
 
     double ScaledTextSize() const;

@@ -143,7 +143,9 @@ namespace {
 
 using UPCEKeys = SettingsText::SettingsTable<ZephralUPCE>;
 
-const UPCEKeys& Keys()
+} // namespace
+
+const UPCEKeys& ZephralUPCE::Keys()
 {
     using C = ZephralUPCE;
     static const UPCEKeys keys = {
@@ -156,16 +158,3 @@ const UPCEKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralUPCE::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralUPCE::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    Keys().ReadAll(*settings, *this);
-}

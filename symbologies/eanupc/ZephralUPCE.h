@@ -3,12 +3,12 @@
 // digits whose parities carry the check digit, with small number-system and
 // check digits in the light margins. No add-on.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralUPCE : public BarcodeBase {
+class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE> {
 public:
     ZephralUPCE();
 
@@ -21,9 +21,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -35,6 +32,10 @@ public:
     virtual void SetValue(const QString& value);
 
 private:
+    friend SettingsText::TableSettings<ZephralUPCE>;
+    static const SettingsText::SettingsTable<ZephralUPCE>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     double ScaledTextSize() const;
 
     double pBarHeight = 0;
