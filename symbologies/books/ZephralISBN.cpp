@@ -247,8 +247,10 @@ namespace {
 
 using ISBNKeys = SettingsText::SettingsTable<ZephralISBN>;
 
-// The title font is read by the encoder itself, into the font it keeps.
-const ISBNKeys& Keys()
+} // namespace
+
+// The title font is read into the font the encoder keeps.
+const ISBNKeys& ZephralISBN::Keys()
 {
     using C = ZephralISBN;
     static const ISBNKeys keys = {
@@ -264,7 +266,8 @@ const ISBNKeys& Keys()
         ISBNKeys::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
         ISBNKeys::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
         ISBNKeys::Custom(
-            QStringLiteral("ISBN Text Font"), [](const C& c) { return Books::FontText(c.ISBNTextFont()); }, {})
+            QStringLiteral("ISBN Text Font"), [](const C& c) { return Books::FontText(c.ISBNTextFont()); },
+            [](C& c, const QString& value) { Books::ReadFont(value, c.pISBNTextFont); })
             .When([](const C& c) { return c.ISBNTextFont() != nullptr; }),
         ISBNKeys::Integer(QStringLiteral("ISBN Text Font Automatic Option"), &C::ISBNTextFontAutomaticOption),
         // "No" and "Yes" stand for 0 and 1.
@@ -288,21 +291,3 @@ const ISBNKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralISBN::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralISBN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SettingsText::SameKey(key, QStringLiteral("ISBN Text Font"))) Books::ReadFont(value, pISBNTextFont);
-        else Keys().Read(key, value, *this);
-    }
-}

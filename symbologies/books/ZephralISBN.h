@@ -3,14 +3,14 @@
 // or two title lines above them, an optional 2- or 5-digit price add-on, the
 // ">" light-margin indicator and the strippable indicator.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISBN : public BarcodeBase {
+class ZephralISBN : public SettingsText::TableSettings<ZephralISBN> {
 public:
     ZephralISBN();
 
@@ -21,9 +21,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings, after the common keys.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -62,6 +59,10 @@ public:
     bool StrippableIndicatorLiteral = true;
 
 private:
+    friend SettingsText::TableSettings<ZephralISBN>;
+    static const SettingsText::SettingsTable<ZephralISBN>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     struct Metrics;
     Metrics Measure();
     double Modules() const;

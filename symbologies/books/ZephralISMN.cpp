@@ -140,8 +140,10 @@ namespace {
 
 using ISMNKeys = SettingsText::SettingsTable<ZephralISMN>;
 
-// The title font is read by the encoder itself, into the font it keeps.
-const ISMNKeys& Keys()
+} // namespace
+
+// The title font is read into the font the encoder keeps.
+const ISMNKeys& ZephralISMN::Keys()
 {
     using C = ZephralISMN;
     static const ISMNKeys keys = {
@@ -154,7 +156,8 @@ const ISMNKeys& Keys()
             .When([](const C& c) { return c.BarHeight() > 0; }),
         ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
         ISMNKeys::Custom(
-            QStringLiteral("ISMN Text Font"), [](const C& c) { return Books::FontText(c.ISMNTextFont()); }, {})
+            QStringLiteral("ISMN Text Font"), [](const C& c) { return Books::FontText(c.ISMNTextFont()); },
+            [](C& c, const QString& value) { Books::ReadFont(value, c.pISMNTextFont); })
             .When([](const C& c) { return c.ISMNTextFont() != nullptr; }),
         ISMNKeys::Integer(QStringLiteral("ISMN Text Font Automatic Option"), &C::ISMNTextFontAutomaticOption),
         ISMNKeys::Number(QStringLiteral("ISMN Text Size"), &C::ISMNTextSize, &C::SetISMNTextSize, EANUPC::Number),
@@ -164,21 +167,3 @@ const ISMNKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralISMN::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralISMN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SettingsText::SameKey(key, QStringLiteral("ISMN Text Font"))) Books::ReadFont(value, pISMNTextFont);
-        else Keys().Read(key, value, *this);
-    }
-}

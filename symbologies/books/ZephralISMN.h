@@ -3,14 +3,14 @@
 // check digit, with one title line centred above them and the ">"
 // light-margin indicator.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISMN : public BarcodeBase {
+class ZephralISMN : public SettingsText::TableSettings<ZephralISMN> {
 public:
     ZephralISMN();
 
@@ -20,9 +20,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings, after the common keys.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -47,6 +44,10 @@ public:
     QString srValueInput;
 
 private:
+    friend SettingsText::TableSettings<ZephralISMN>;
+    static const SettingsText::SettingsTable<ZephralISMN>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     // The 13 digits the bars carry; empty without a value.
     QString Code() const;
     double TitleSize() const;

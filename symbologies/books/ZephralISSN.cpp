@@ -179,8 +179,10 @@ namespace {
 
 using ISSNKeys = SettingsText::SettingsTable<ZephralISSN>;
 
-// The title font is read by the encoder itself, into the font it keeps.
-const ISSNKeys& Keys()
+} // namespace
+
+// The title font is read into the font the encoder keeps.
+const ISSNKeys& ZephralISSN::Keys()
 {
     using C = ZephralISSN;
     static const ISSNKeys keys = {
@@ -194,7 +196,8 @@ const ISSNKeys& Keys()
         ISSNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         ISSNKeys::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
         ISSNKeys::Custom(
-            QStringLiteral("ISSN Text Font"), [](const C& c) { return Books::FontText(c.ISSNTextFont()); }, {})
+            QStringLiteral("ISSN Text Font"), [](const C& c) { return Books::FontText(c.ISSNTextFont()); },
+            [](C& c, const QString& value) { Books::ReadFont(value, c.pISSNTextFont); })
             .When([](const C& c) { return c.ISSNTextFont() != nullptr; }),
         ISSNKeys::Integer(QStringLiteral("ISSN Text Font Automatic Option"), &C::ISSNTextFontAutomaticOption),
         ISSNKeys::Number(QStringLiteral("ISSN Text Size"), &C::ISSNTextSize, &C::SetISSNTextSize, EANUPC::Number),
@@ -204,21 +207,3 @@ const ISSNKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralISSN::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralISSN::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (SettingsText::SameKey(key, QStringLiteral("ISSN Text Font"))) Books::ReadFont(value, pISSNTextFont);
-        else Keys().Read(key, value, *this);
-    }
-}

@@ -4,14 +4,14 @@
 // centred above them, an optional 2- or 5-digit issue add-on and the ">"
 // light-margin indicator.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISSN : public BarcodeBase {
+class ZephralISSN : public SettingsText::TableSettings<ZephralISSN> {
 public:
     ZephralISSN();
 
@@ -21,9 +21,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings, after the common keys.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
@@ -54,6 +51,10 @@ public:
     bool ShowISSN = true;
 
 private:
+    friend SettingsText::TableSettings<ZephralISSN>;
+    static const SettingsText::SettingsTable<ZephralISSN>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     QString Code() const;
     QString Title() const;
     double TitleSize() const;
