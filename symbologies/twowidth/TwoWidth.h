@@ -1,10 +1,14 @@
 #pragma once
 // Pieces shared by the two-width encoders: element strings of "0" (narrow) and
 // "1" (wide) elements beginning with a bar, the interleaved digit pairs of
-// Interleaved 2 of 5, and the bar-width adjustment in output dots.
+// Interleaved 2 of 5, the bar-width adjustment in output dots, and the
+// settings rows of the bars' size and the light margins.
+
+#include "symbologies/common/SettingsTable.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class RenderSurface;
 
@@ -26,5 +30,29 @@ double Modules(const QString& elements, double ratio);
 // ratio (see the definition).
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
                 double xDimension, double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
+
+template <class C>
+using KeyRows = std::vector<typename SettingsText::SettingsTable<C>::Row>;
+
+// "X-Dimension", "W/N Ratio" and, when there is one, "Bar Height".
+template <class C>
+KeyRows<C> SizeKeys()
+{
+    using Keys = SettingsText::SettingsTable<C>;
+    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+            Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
+            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+                .When([](const C& c) { return c.BarHeight() > 0; })};
+}
+
+// "Light Margins" and "Light Margin Indicators".
+template <class C>
+KeyRows<C> MarginKeys()
+{
+    using Keys = SettingsText::SettingsTable<C>;
+    return {Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+            Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                        &C::SetLightMarginIndicators)};
+}
 
 } // namespace TwoWidth

@@ -167,8 +167,10 @@ namespace {
 
 using CodabarKeys = SettingsText::SettingsTable<ZephralCodabar>;
 
+} // namespace
+
 // The value is kept with its start and stop characters around it.
-const CodabarKeys& Keys()
+const CodabarKeys& ZephralCodabar::Keys()
 {
     using C = ZephralCodabar;
     static const CodabarKeys keys = {
@@ -181,28 +183,10 @@ const CodabarKeys& Keys()
                 c.SetValue(value.mid(1, value.size() - 2));
                 c.SetEndChar(value.right(1));
             }),
-        CodabarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        CodabarKeys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-        CodabarKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
-        CodabarKeys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        CodabarKeys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                           &C::SetLightMarginIndicators),
+        TwoWidth::SizeKeys<C>(),
+        TwoWidth::MarginKeys<C>(),
         CodabarKeys::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
     };
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralCodabar::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralCodabar::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    Keys().ReadAll(*settings, *this);
-}

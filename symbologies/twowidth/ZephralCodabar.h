@@ -1,11 +1,11 @@
 #pragma once
 // Codabar: a start letter A to D, digits and the signs "-$:/.+", a stop letter.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 
-class ZephralCodabar : public BarcodeBase {
+class ZephralCodabar : public SettingsText::TableSettings<ZephralCodabar> {
 public:
     ZephralCodabar();
 
@@ -46,10 +46,12 @@ public:
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
 private:
+    friend SettingsText::TableSettings<ZephralCodabar>;
+    static const SettingsText::SettingsTable<ZephralCodabar>& Keys();
+    static constexpr const char* NoSettings = "No settings given.";
+
     QString Text() const;
     double TextPoints() const;
     bool HasTextRow() const { return HumanReadable() || Indicators(); }

@@ -315,7 +315,9 @@ namespace {
 
 using Code39Keys = SettingsText::SettingsTable<ZephralCode39>;
 
-const Code39Keys& Keys()
+} // namespace
+
+const Code39Keys& ZephralCode39::Keys()
 {
     using C = ZephralCode39;
     static const Code39Keys keys = {
@@ -324,29 +326,11 @@ const Code39Keys& Keys()
         Code39Keys::YesNo(QStringLiteral("Symbol Check Character"), &C::SymbolCheckCharacter,
                           &C::SetSymbolCheckCharacter)
             .When(&C::SymbolCheckCharacter),
-        Code39Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code39Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-        Code39Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
-        Code39Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        Code39Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                          &C::SetLightMarginIndicators),
+        TwoWidth::SizeKeys<C>(),
+        TwoWidth::MarginKeys<C>(),
         Code39Keys::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
                           &C::SetShowStartStopCharacters),
     };
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralCode39::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralCode39::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    Keys().ReadAll(*settings, *this);
-}

@@ -4,12 +4,12 @@
 // characters; the optional modulo-43 check character is computed over the
 // symbol characters actually encoded.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralCode39 : public BarcodeBase {
+class ZephralCode39 : public SettingsText::TableSettings<ZephralCode39> {
 public:
     ZephralCode39();
 
@@ -31,8 +31,6 @@ public:
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
     // Full ASCII form of a text; InvalidArgumentException for a character
     // whose Latin-1 code is above 127.
@@ -74,6 +72,10 @@ public:
     void SetSymbolCheckCharacter(bool on) { mSymbolCheckCharacter = on; }
 
 private:
+    friend SettingsText::TableSettings<ZephralCode39>;
+    static const SettingsText::SettingsTable<ZephralCode39>& Keys();
+    static constexpr const char* NoSettings = "No settings given.";
+
     double TextPoints() const;
     bool HasTextRow() const;
 

@@ -139,7 +139,9 @@ namespace {
 
 using ITF14Keys = SettingsText::SettingsTable<ZephralITF14>;
 
-const ITF14Keys& Keys()
+} // namespace
+
+const ITF14Keys& ZephralITF14::Keys()
 {
     using C = ZephralITF14;
     static const ITF14Keys keys = {
@@ -150,10 +152,7 @@ const ITF14Keys& Keys()
         ITF14Keys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
             .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
         ITF14Keys::YesNo(QStringLiteral("Format Digits"), &C::srFormatDigits).When(&C::srFormatDigits),
-        ITF14Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        ITF14Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-        ITF14Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        TwoWidth::SizeKeys<C>(),
         // A count beyond the range of whole numbers, or none at all, reads as 0.
         ITF14Keys::Custom(
             QStringLiteral("Bearer Bar"), [](const C& c) { return QString::number(c.BearerBar); },
@@ -165,16 +164,3 @@ const ITF14Keys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralITF14::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralITF14::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    Keys().ReadAll(*settings, *this);
-}

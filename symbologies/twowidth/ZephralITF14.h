@@ -3,11 +3,11 @@
 // with light margins of 10 X and a bearer bar framing the symbol, running
 // above and below it only, or left out.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 
-class ZephralITF14 : public BarcodeBase {
+class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14> {
 public:
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
@@ -45,13 +45,15 @@ public:
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
 protected:
     double AutomaticTextSize() const override { return 20.5; }
 
 private:
+    friend SettingsText::TableSettings<ZephralITF14>;
+    static const SettingsText::SettingsTable<ZephralITF14>& Keys();
+    static constexpr const char* NoSettings = "No settings given.";
+
     double TextPoints() const;
     bool Framed() const { return BearerBar == 0; }
     bool HasBearers() const { return BearerBar == 0 || BearerBar == 1; }

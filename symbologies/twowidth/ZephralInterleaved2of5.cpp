@@ -141,7 +141,9 @@ namespace {
 
 using InterleavedKeys = SettingsText::SettingsTable<ZephralInterleaved2of5>;
 
-const InterleavedKeys& Keys()
+} // namespace
+
+const InterleavedKeys& ZephralInterleaved2of5::Keys()
 {
     using C = ZephralInterleaved2of5;
     static const InterleavedKeys keys = {
@@ -152,27 +154,9 @@ const InterleavedKeys& Keys()
         InterleavedKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
             .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
         InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
-        InterleavedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        InterleavedKeys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-        InterleavedKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
-        InterleavedKeys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        InterleavedKeys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                               &C::SetLightMarginIndicators),
+        TwoWidth::SizeKeys<C>(),
+        TwoWidth::MarginKeys<C>(),
     };
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralInterleaved2of5::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralInterleaved2of5::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings given."));
-    Keys().ReadAll(*settings, *this);
-}

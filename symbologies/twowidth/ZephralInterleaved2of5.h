@@ -2,11 +2,11 @@
 // Interleaved 2 of 5: an even number of digits, coded in pairs. The editor
 // adds any check digit and a leading zero; the encoder only encodes.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 
-class ZephralInterleaved2of5 : public BarcodeBase {
+class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5> {
 public:
     ZephralInterleaved2of5();
 
@@ -43,13 +43,15 @@ public:
     double MillimeterHeight() override;
     // No surface without a value: a value that was refused leaves nothing to draw.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
 protected:
     double AutomaticTextSize() const override { return 8; }
 
 private:
+    friend SettingsText::TableSettings<ZephralInterleaved2of5>;
+    static const SettingsText::SettingsTable<ZephralInterleaved2of5>& Keys();
+    static constexpr const char* NoSettings = "No settings given.";
+
     double TextPoints() const;
     bool HasTextRow() const;
     bool Indicators() const { return mLightMarginIndicators && mQuietZones; }
