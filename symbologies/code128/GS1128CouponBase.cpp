@@ -168,11 +168,21 @@ namespace {
 
 using CouponKeys = SettingsText::SettingsTable<GS1128CouponBase>;
 
-// The keys after the symbology, the value and the element strings.
-const CouponKeys& Keys()
+} // namespace
+
+// Element strings read are added to the coupon's.
+const CouponKeys& GS1128CouponBase::Keys()
 {
     using C = GS1128CouponBase;
     static const CouponKeys keys = {
+        CouponKeys::Custom(QStringLiteral("Symbology"), [](const C& c) { return c.SymbologyName(); }, {}),
+        CouponKeys::Custom(
+            QStringLiteral("Value"), [](const C& c) { return c.StoredValue(); },
+            [](C& c, const QString& value) { c.ApplyValue(value); }),
+        CouponKeys::Elements([](const C& c) { return c.ElementStrings; },
+                             [](C& c, Elements elements) {
+                                 for (const auto& element : elements) c.ElementStrings.push_back(element);
+                             }),
         CouponKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         CouponKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
             .When([](const C& c) { return c.BarHeight() > 0; }),
@@ -183,30 +193,3 @@ const CouponKeys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> GS1128CouponBase::SymbSettings()
-{
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) settings = std::make_shared<BarcodeSettings>();
-    settings->Add(QStringLiteral("Symbology"), SymbologyName());
-    settings->Add(QStringLiteral("Value"), StoredValue());
-    SettingsText::AddElementStrings(*settings, ElementStrings);
-    Keys().Write(*settings, *this);
-    return settings;
-}
-
-void GS1128CouponBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    SettingsText::ElementStringReader elements;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (elements.Take(key, value)) continue;
-        if (SettingsText::SameKey(key, QStringLiteral("Value"))) ApplyValue(value);
-        else Keys().Read(key, value, *this);
-    }
-    for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
-}

@@ -3,7 +3,7 @@
 // its right on one baseline, one X-dimension, one bar height and one text band. The
 // GS1-128 part puts an FNC1 separator after every element string but the last.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "gs1/GS1ElementString.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class GS1128CouponBase : public BarcodeBase {
+class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase> {
 public:
     using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
@@ -20,9 +20,6 @@ public:
     void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return pXDimension; }
     // 0.264 to 0.66 mm; anything else gives 0.33.
     void SetXDimension(double x) override;
@@ -86,4 +83,9 @@ protected:
     double pAddOnSpacing = 10;
     double pBarHeight = 0;
     double pXDimension = 0.33;
+
+private:
+    friend SettingsText::TableSettings<GS1128CouponBase>;
+    static const SettingsText::SettingsTable<GS1128CouponBase>& Keys();
+    static constexpr const char* NoSettings = "No settings to read.";
 };

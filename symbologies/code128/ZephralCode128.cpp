@@ -122,7 +122,9 @@ namespace {
 
 using Code128Keys = SettingsText::SettingsTable<ZephralCode128>;
 
-const Code128Keys& Keys()
+} // namespace
+
+const Code128Keys& ZephralCode128::Keys()
 {
     using C = ZephralCode128;
     static const Code128Keys keys = {
@@ -146,20 +148,6 @@ const Code128Keys& Keys()
                            &C::SetLightMarginIndicators),
     };
     return keys;
-}
-
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralCode128::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralCode128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    Keys().ReadAll(*settings, *this);
 }
 
 void ZephralCode128::SetXDimension(double x)

@@ -1,14 +1,14 @@
 #pragma once
 // Code 128 encoder: value, code set (automatic or forced A/B/C) and the symbol it makes.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "symbologies/code128/Code128Symbols.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-class ZephralCode128 : public BarcodeBase {
+class ZephralCode128 : public SettingsText::TableSettings<ZephralCode128> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
@@ -20,9 +20,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
 
@@ -60,6 +57,10 @@ protected:
     double AutomaticTextSize() const override { return 8; }
 
 private:
+    friend SettingsText::TableSettings<ZephralCode128>;
+    static const SettingsText::SettingsTable<ZephralCode128>& Keys();
+    static constexpr const char* NoSettings = "No settings to read.";
+
     bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
     double ScaledTextSize() const;
 

@@ -99,7 +99,9 @@ namespace {
 
 using Code93Keys = SettingsText::SettingsTable<ZephralCode93>;
 
-const Code93Keys& Keys()
+} // namespace
+
+const Code93Keys& ZephralCode93::Keys()
 {
     using C = ZephralCode93;
     static const Code93Keys keys = {
@@ -113,20 +115,6 @@ const Code93Keys& Keys()
                           &C::SetLightMarginIndicators),
     };
     return keys;
-}
-
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralCode93::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralCode93::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    Keys().ReadAll(*settings, *this);
 }
 
 void ZephralCode93::SetXDimension(double x)

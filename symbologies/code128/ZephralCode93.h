@@ -1,14 +1,14 @@
 #pragma once
 // Code 93 encoder: Full ASCII value, check characters C and K, and the symbol it makes.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "symbologies/common/LinearText.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-class ZephralCode93 : public BarcodeBase {
+class ZephralCode93 : public SettingsText::TableSettings<ZephralCode93> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
@@ -20,9 +20,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
 
@@ -53,6 +50,10 @@ public:
     QString BarWidths() const;
 
 private:
+    friend SettingsText::TableSettings<ZephralCode93>;
+    static const SettingsText::SettingsTable<ZephralCode93>& Keys();
+    static constexpr const char* NoSettings = "No settings to read.";
+
     bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
     bool InRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016 && pBarHeight >= 0; }
     LinearText::Band TextBand() const;

@@ -182,14 +182,22 @@ namespace {
 
 using GS1128Keys = SettingsText::SettingsTable<ZephralGS1128>;
 
-// The element strings are read beside the table, by an element reader.
-const GS1128Keys& Keys()
+} // namespace
+
+// Element strings read are added to the symbol's, within what it carries.
+const GS1128Keys& ZephralGS1128::Keys()
 {
     using C = ZephralGS1128;
     static const GS1128Keys keys = {
         GS1128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         GS1128Keys::YesNo(QStringLiteral("SSCC-18"), &C::SSCC18, &C::SetSSCC18).When(&C::SSCC18),
-        GS1128Keys::Entries([](BarcodeSettings& s, const C& c) { SettingsText::AddElementStrings(s, c.ElementStrings); }),
+        GS1128Keys::Elements([](const C& c) { return c.ElementStrings; },
+                             [](C& c, Elements elements) {
+                                 Elements read = c.ElementStrings;
+                                 for (const auto& element : elements) read.push_back(element);
+                                 CheckDataLength(read);
+                                 c.ElementStrings = std::move(read);
+                             }),
         GS1128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         GS1128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
             .When([](const C& c) { return c.BarHeight() > 0; }),
@@ -200,25 +208,3 @@ const GS1128Keys& Keys()
     return keys;
 }
 
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralGS1128::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void ZephralGS1128::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) throw Platform::NilObjectException(QStringLiteral("No settings to read."));
-    SettingsText::ElementStringReader elements;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (!elements.Take(key, value)) Keys().Read(key, value, *this);
-    }
-    Elements read = ElementStrings;
-    for (const auto& element : elements.Finish()) read.push_back(element);
-    CheckDataLength(read);
-    ElementStrings = std::move(read);
-}

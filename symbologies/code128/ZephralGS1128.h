@@ -2,7 +2,7 @@
 // GS1-128 encoder: GS1 element strings as a Code 128 symbol with FNC1 in first position
 // and FNC1 separators where the AI table asks for them; also draws SSCC-18 symbols.
 
-#include "engine/BarcodeBase.h"
+#include "symbologies/common/TableSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "symbologies/common/LinearText.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class ZephralGS1128 : public BarcodeBase {
+class ZephralGS1128 : public SettingsText::TableSettings<ZephralGS1128> {
 public:
     using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
@@ -25,9 +25,6 @@ public:
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Raises NilObjectException for no settings.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
 
@@ -66,6 +63,10 @@ protected:
     double AutomaticTextSize() const override { return mSSCC18 ? 6 : 7; }
 
 private:
+    friend SettingsText::TableSettings<ZephralGS1128>;
+    static const SettingsText::SettingsTable<ZephralGS1128>& Keys();
+    static constexpr const char* NoSettings = "No settings to read.";
+
     bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
     double ScaledTextSize() const;
     LinearText::Band TextBand(const QString& text) const;
