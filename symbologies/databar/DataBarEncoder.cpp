@@ -124,20 +124,6 @@ bool DataBarEncoder::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, 
     return true;
 }
 
-std::shared_ptr<BarcodeSettings> DataBarEncoder::SymbSettings()
-{
-    return Keys().Written(BaseSettings(), *this);
-}
-
-void DataBarEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) {
-        throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    }
-    ApplyOwnSettings(*settings);
-}
-
 const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
 {
     using C = DataBarEncoder;

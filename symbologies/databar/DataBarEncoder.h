@@ -4,6 +4,7 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "symbologies/common/TableSettings.h"
 #include "symbologies/databar/DataBarCharacters.h"
 #include "symbologies/databar/DataBarSupport.h"
 
@@ -11,14 +12,9 @@
 
 #include <limits>
 
-namespace SettingsText {
-template <class T>
-class SettingsTable;
-}
-
 namespace DataBar {
 
-class DataBarEncoder : public BarcodeBase {
+class DataBarEncoder : public SettingsText::TableSettings<DataBarEncoder> {
 public:
     // These symbols take their height from the symbol height alone.
     double BarHeight() const override { return 0; }
@@ -36,12 +32,6 @@ public:
     // Draws background, bars and the human-readable text on a new surface of
     // type 1 (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-
-    // The common settings followed by the encoder's own entries.
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-    // Applies the common entries, then the own ones; no settings raise
-    // NilObjectException after the common part.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }
@@ -112,8 +102,10 @@ protected:
     static constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 private:
-    // The keys of AppendOwnSettings and ApplyOwnSettings.
+    // The keys of the settings, AppendOwnSettings and ApplyOwnSettings.
+    friend SettingsText::TableSettings<DataBarEncoder>;
     static const SettingsText::SettingsTable<DataBarEncoder>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
 
     Kind mKind;
     bool mLinkageFlag = false;

@@ -62,36 +62,6 @@ ExpandedEncoder::Elements ExpandedEncoder::EncodedElementStrings() const
     return elements;
 }
 
-std::shared_ptr<BarcodeSettings> ExpandedEncoder::SettingsWithElements(const QString& symbology)
-{
-    std::shared_ptr<BarcodeSettings> settings = BaseSettings();
-    if (!settings) {
-        settings = std::make_shared<BarcodeSettings>();
-    }
-    settings->Add(QStringLiteral("Symbology"), symbology);
-    // What the symbol encodes, so that the settings give back the same symbol.
-    SettingsText::AddElementStrings(*settings, EncodedElementStrings());
-    return settings;
-}
-
-void ExpandedEncoder::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings)
-{
-    SetBaseSettings(settings);
-    if (!settings) {
-        throw Platform::NilObjectException(QStringLiteral("No settings to apply."));
-    }
-    using SettingsText::SameKey;
-    SettingsText::ElementStringReader elements;
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (!elements.Take(key, value)) {
-            ApplyOwnSetting(key, value);
-        }
-    }
-    for (const auto& element : elements.Finish()) ElementStrings.push_back(element);
-}
-
 double ExpandedEncoder::TextPoints() const
 {
     return TextSize() * XDimension() / 0.254;

@@ -6,6 +6,7 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "symbologies/common/SettingsTable.h"
 #include "symbologies/databar/ExpandedEncoding.h"
 
 #include <QString>
@@ -30,9 +31,6 @@ public:
     // Module width in mm, 0.25 to 1.016; anything else stores 0.254.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override;
-
-    // Raises NilObjectException for no settings, after the common part.
-    void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
 
     // True when the element widths cannot be built, unless the input is too short.
     virtual bool InputTooLong();
@@ -63,11 +61,19 @@ public:
 protected:
     double AutomaticTextSize() const override { return 6; }
 
-    // Settings after the common ones: "Symbology", then each element as
-    // "Element Application Identifier", "Element Data Field", "Element Display Text".
-    std::shared_ptr<BarcodeSettings> SettingsWithElements(const QString& symbology);
-    // An entry that is not an element entry, met in list order.
-    virtual void ApplyOwnSetting(const QString& key, const QString& value) = 0;
+    // The first rows of a kind's settings table: "Symbology", then the
+    // element strings as encoded, so that the settings give back the same
+    // symbol; the elements read are added to the symbol's.
+    template <class Kind>
+    static std::vector<typename SettingsText::SettingsTable<Kind>::Row> ElementKeys()
+    {
+        using Keys = SettingsText::SettingsTable<Kind>;
+        return {Keys::Fixed(QStringLiteral("Symbology"), Kind::SymbologyName),
+                Keys::Elements([](const Kind& kind) { return kind.EncodedElementStrings(); },
+                               [](Kind& kind, Elements read) {
+                                   for (const auto& element : read) kind.ElementStrings.push_back(element);
+                               })};
+    }
 
     bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }
 

@@ -96,30 +96,18 @@ namespace {
 
 using ExpandedKeys = SettingsText::SettingsTable<ZephralDataBarExpanded>;
 
-// The keys after the symbology and the element strings.
-const ExpandedKeys& Keys()
+} // namespace
+
+const ExpandedKeys& ZephralDataBarExpanded::Keys()
 {
     using C = ZephralDataBarExpanded;
     static const ExpandedKeys keys = {
+        ElementKeys<C>(),
         ExpandedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         ExpandedKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
         ExpandedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };
     return keys;
-}
-
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralDataBarExpanded::SymbSettings()
-{
-    std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
-    Keys().Write(*settings, *this);
-    return settings;
-}
-
-void ZephralDataBarExpanded::ApplyOwnSetting(const QString& key, const QString& value)
-{
-    Keys().Read(key, value, *this);
 }
 
 } // namespace DataBar

@@ -2,11 +2,12 @@
 // GS1 DataBar Expanded: GS1 element strings in one row of symbol characters,
 // finder patterns and guards.
 
+#include "symbologies/common/TableSettings.h"
 #include "symbologies/databar/ExpandedEncoder.h"
 
 namespace DataBar {
 
-class ZephralDataBarExpanded : public ExpandedEncoder {
+class ZephralDataBarExpanded : public SettingsText::TableSettings<ZephralDataBarExpanded, ExpandedEncoder> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
@@ -19,8 +20,6 @@ public:
     // DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
-
     // Height of the bars in modules; at least 34.
     virtual double SymbolHeight() const { return pSymbolHeight; }
     virtual void SetSymbolHeight(double height);
@@ -31,10 +30,11 @@ public:
 
     std::optional<Widths> ElementWidths() const override;
 
-protected:
-    void ApplyOwnSetting(const QString& key, const QString& value) override;
-
 private:
+    friend SettingsText::TableSettings<ZephralDataBarExpanded, ExpandedEncoder>;
+    static const SettingsText::SettingsTable<ZephralDataBarExpanded>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     bool mLinkageFlag = false;
     double pSymbolHeight = 34;
 };

@@ -177,11 +177,13 @@ namespace {
 
 using StackedKeys = SettingsText::SettingsTable<ZephralDataBarExpandedStacked>;
 
-// The keys after the symbology and the element strings.
-const StackedKeys& Keys()
+} // namespace
+
+const StackedKeys& ZephralDataBarExpandedStacked::Keys()
 {
     using C = ZephralDataBarExpandedStacked;
     static const StackedKeys keys = {
+        ElementKeys<C>(),
         StackedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         StackedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
         StackedKeys::Custom(
@@ -193,20 +195,6 @@ const StackedKeys& Keys()
             }),
     };
     return keys;
-}
-
-} // namespace
-
-std::shared_ptr<BarcodeSettings> ZephralDataBarExpandedStacked::SymbSettings()
-{
-    std::shared_ptr<BarcodeSettings> settings = SettingsWithElements(SymbologyName);
-    Keys().Write(*settings, *this);
-    return settings;
-}
-
-void ZephralDataBarExpandedStacked::ApplyOwnSetting(const QString& key, const QString& value)
-{
-    Keys().Read(key, value, *this);
 }
 
 } // namespace DataBar

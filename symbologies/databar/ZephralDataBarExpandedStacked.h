@@ -3,11 +3,12 @@
 // DataBar Expanded cut into rows of an even number of segments, stacked with
 // three separator rows between every two rows.
 
+#include "symbologies/common/TableSettings.h"
 #include "symbologies/databar/ExpandedEncoder.h"
 
 namespace DataBar {
 
-class ZephralDataBarExpandedStacked : public ExpandedEncoder {
+class ZephralDataBarExpandedStacked : public SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
@@ -19,8 +20,6 @@ public:
     // Background, rows, separators and display text on a new surface of type 1
     // (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-
-    std::shared_ptr<BarcodeSettings> SymbSettings() override;
 
     // The linkage flag; setting it applies the segments per row again, so a
     // linked symbol keeps at least 4 segments in a row.
@@ -51,10 +50,11 @@ public:
                                                  lowerSeparator);
     }
 
-protected:
-    void ApplyOwnSetting(const QString& key, const QString& value) override;
-
 private:
+    friend SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder>;
+    static const SettingsText::SettingsTable<ZephralDataBarExpandedStacked>& Keys();
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     // Width in modules of a full row.
     std::int64_t FullRowModules() const;
     double RowModules() const { return pRowHeight > 34 ? pRowHeight : 34; }
