@@ -189,13 +189,6 @@ public:
         return Row{key, std::move(write), std::move(read), {}, {}, {}};
     }
 
-    // A run of entries written by the function; never read here.
-    static Row Entries(std::function<void(BarcodeSettings&, const T&)> write)
-    {
-        Row row;
-        row.entries = std::move(write);
-        return row;
-    }
     // The element strings that get gives, three keys each; on reading, take
     // gets the elements of the settings' element keys after every entry.
     static Row Elements(std::function<ElementStrings(const T&)> get, std::function<void(T&, ElementStrings)> take)
