@@ -115,6 +115,43 @@ std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& lin
     return p;
 }
 
+std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run,
+    bool human)
+{
+    const QString sets = NumberSets(DigitAt(run.code, 0));
+    if (sets.size() != 12) return std::nullopt;
+    const double X = run.x;
+    const auto at = [&](double modules) { return run.origin + (run.margin + modules) * X; };
+
+    const double baseline = run.band - X - line.ascent;
+    if (human) {
+        const QString first = run.code.left(1);
+        text.Draw(at(-9) -
+                PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left, MeasuringDPI),
+            baseline, first);
+    }
+    const double guardY = run.band - 5 * X;
+    pen.Bar(at(0), guardY, X, run.guardHeight);
+    pen.Bar(at(2), guardY, X, run.guardHeight);
+    double p = at(3);
+    for (qsizetype i = 1; i <= 12; ++i) {
+        const QString set = sets.mid(i - 1, 1);
+        if (human) {
+            const QString d = run.code.mid(i, 1);
+            text.Draw(p + (7 * X - TextWidth(line, d)) * 0.5, baseline, d);
+        }
+        p = DrawCharacter(pen, SetPattern(set), set, DigitAt(run.code, i), p, X, run.band, run.top - run.band);
+        if (i == 6) {
+            pen.Bar(p + X, guardY, X, run.guardHeight);
+            pen.Bar(p + 3 * X, guardY, X, run.guardHeight);
+            p += 5 * X;
+        }
+    }
+    pen.Bar(p, guardY, X, run.guardHeight);
+    pen.Bar(p + 2 * X, guardY, X, run.guardHeight);
+    return p + 3 * X;
+}
+
 void DrawLightMarginIndicator(TextPen& text, const DigitLine& line, double right, double baseline)
 {
     const QString indicator = QStringLiteral(">");

@@ -88,6 +88,29 @@ struct AddOnPlace {
 std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place,
     bool human);
 
+// Where the 13 characters of an EAN-13 symbol go, in mm: the left guard bar
+// margin modules right of origin (every edge is origin + modules * x), the
+// data bars from band up to top, the digits' baseline a module and the
+// line's ascent below band, and the guard bars from 5 modules below band,
+// guardHeight high (the caller's sum: EAN-13 and the book symbols round it
+// each their own way).
+struct EAN13Run {
+    QString code; // the 13 digits
+    double x = 0; // module width
+    double origin = 0;
+    double margin = 0;
+    double band = 0;
+    double top = 0;
+    double guardHeight = 0;
+};
+
+// Draws the first digit in the left light margin, the guard bars and the 12
+// characters, with human their digits centred under them, in the font
+// already chosen on text. Gives the position after the right guard bar;
+// none, with nothing drawn, when the first digit gives no number sets.
+std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run,
+    bool human);
+
 // The ">" light-margin indicator with its ink ending at right, in the font
 // already chosen on text.
 void DrawLightMarginIndicator(TextPen& text, const DigitLine& line, double right, double baseline);

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <array>
 
-using PictureFunctions::PaddingSides;
-
 namespace {
 
 const QString TextSample = QStringLiteral("0123456789>");
@@ -60,16 +58,6 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
     }
     if (!bar) sign = -sign;
     return sign / 13.0;
-}
-
-QString ZephralEAN13::NumberSets(std::int64_t leadingDigit) const
-{
-    return EANUPC::NumberSets(leadingDigit);
-}
-
-QString ZephralEAN13::SetPattern(const QString& set) const
-{
-    return EANUPC::SetPattern(set);
 }
 
 void ZephralEAN13::SetValue(const QString& value)
@@ -156,7 +144,14 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
     if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
-    if (!DrawCharacters(pen, text, line, z, H)) return nullptr;
+    EANUPC::EAN13Run run;
+    run.code = pValue;
+    run.x = X;
+    run.margin = 11;
+    run.band = z;
+    run.top = H;
+    run.guardHeight = H - z + 5 * X;
+    if (!EANUPC::DrawEAN13Run(pen, text, line, run, HumanReadable())) return nullptr;
 
     const qsizetype n = pAddOn.size();
     if (n != 2 && n != 5) {
@@ -173,48 +168,6 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
     if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
     return surface;
-}
-
-bool ZephralEAN13::DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const EANUPC::DigitLine& line,
-    double z, double H) const
-{
-    const QString sets = NumberSets(EANUPC::DigitAt(pValue, 0));
-    if (sets.size() != 12) return false;
-    const double X = pXDimension;
-    const auto width = [&](const QString& str) {
-        return PictureFunctions::StringWidthAsMeasurement(str, line.font, line.size, MeasuringDPI);
-    };
-
-    const double baseline = z - X - line.ascent;
-    if (HumanReadable()) {
-        const QString first = pValue.left(1);
-        text.Draw(2 * X - PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left,
-                              MeasuringDPI),
-            baseline, first);
-    }
-
-    const double guardY = z - 5 * X;
-    const double guardH = H - z + 5 * X;
-    pen.Bar(11 * X, guardY, X, guardH);
-    pen.Bar(13 * X, guardY, X, guardH);
-    double p = 14 * X;
-    for (qsizetype i = 1; i <= 12; ++i) {
-        const QString set = sets.mid(i - 1, 1);
-        const std::int64_t digit = EANUPC::DigitAt(pValue, i);
-        if (HumanReadable()) {
-            const QString d = pValue.mid(i, 1);
-            text.Draw(p + (7 * X - width(d)) * 0.5, baseline, d);
-        }
-        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, digit, p, X, z, H - z);
-        if (i == 6) {
-            pen.Bar(p + X, guardY, X, guardH);
-            pen.Bar(p + 3 * X, guardY, X, guardH);
-            p += 5 * X;
-        }
-    }
-    pen.Bar(p, guardY, X, guardH);
-    pen.Bar(p + 2 * X, guardY, X, guardH);
-    return true;
 }
 
 namespace {

@@ -8,12 +8,6 @@
 #include <QString>
 #include <cstdint>
 
-namespace EANUPC {
-class BarPen;
-class TextPen;
-struct DigitLine;
-} // namespace EANUPC
-
 class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13> {
 public:
     ZephralEAN13();
@@ -53,15 +47,6 @@ private:
     friend SettingsText::TableSettings<ZephralEAN13>;
     static const SettingsText::SettingsTable<ZephralEAN13>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
-
-    QString NumberSets(std::int64_t leadingDigit) const;
-    QString SetPattern(const QString& set) const;
-
-    // The first digit, the guard bars and the 12 characters with their
-    // digits, the data bars from z up to H; false when the leading digit
-    // gives no number sets.
-    bool DrawCharacters(EANUPC::BarPen& pen, EANUPC::TextPen& text, const EANUPC::DigitLine& line, double z,
-        double H) const;
 
     // Text size in points for the current X-dimension.
     double ScaledTextSize() const;
