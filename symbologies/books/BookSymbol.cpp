@@ -7,6 +7,7 @@
 #include "engine/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Books {
@@ -25,6 +26,35 @@ Digits MeasureDigits(const BarcodeBase& encoder, double x)
     d.ascent = PictureFunctions::TextAscentMeasurement(DigitProbe, d.font, d.size, MeasuringDPI);
     d.height = PictureFunctions::TextHeightMeasurement(DigitProbe, d.font, d.size, MeasuringDPI);
     return d;
+}
+
+double GuardHeight(double barHeight, double x)
+{
+    return barHeight == 0 ? 24.5 * Scale(x) : barHeight;
+}
+
+double Band(const Digits& digits, double x)
+{
+    return std::max(5 * x, digits.height + x);
+}
+
+ZephralFont::Ptr TitleFont(std::int64_t option, const ZephralFont::Ptr& chosen, ZephralFont::Ptr (*standard)())
+{
+    switch (option) {
+    case 1:
+        return standard();
+    case 2:
+        return ZephralFont::OCRA();
+    case 3:
+        return ZephralFont::OCRB();
+    default:
+        return chosen ? chosen : standard();
+    }
+}
+
+double TitleSize(bool automatic, double chosen)
+{
+    return automatic || chosen <= 0 ? 7.0 : chosen;
 }
 
 bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits& digits, const Main& main)

@@ -42,6 +42,19 @@ struct Main {
 // or the add-on's number sets cannot be formed.
 bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits& digits, const Main& main);
 
+// Guard-bar height in mm: the bar height, or when it is 0 (automatic) 24.5 mm
+// at 0.33 mm scaled with X.
+double GuardHeight(double barHeight, double x);
+// c: the band under the data bars that holds the digits, max(5X, digit height + X).
+double Band(const Digits& digits, double x);
+
+// The title face an option gives: 1 the symbol's standard face, 2 OCR-A,
+// 3 OCR-B, anything else the chosen font or, without one, the standard face.
+ZephralFont::Ptr TitleFont(std::int64_t option, const ZephralFont::Ptr& chosen, ZephralFont::Ptr (*standard)());
+// Title size in points at 0.33 mm: 7 when automatic or when no size above 0
+// is chosen.
+double TitleSize(bool automatic, double chosen);
+
 // "OCR-A", "OCR-B" or "<full name> (PostScript: <PostScript name>)"; empty
 // for no font.
 QString FontText(const ZephralFont::Ptr& font);

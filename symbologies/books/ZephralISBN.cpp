@@ -9,6 +9,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -18,8 +19,6 @@
 using PictureFunctions::PaddingSides;
 
 namespace {
-
-constexpr double AutomaticTitleSize = 7.0;
 
 // The strippable indicator, in mm: an equilateral triangle of 0.3 inch
 // outlined 1/64 inch wide, an "S" 0.1 inch high inside it and the upright
@@ -70,34 +69,15 @@ void ZephralISBN::SetAddOnSpacing(double modules)
     pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
 }
 
-void ZephralISBN::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralISBN::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
 ZephralFont::Ptr ZephralISBN::ISBNTextFont() const
 {
-    switch (ISBNTextFontAutomaticOption) {
-    case 3:
-        return ZephralFont::OCRB();
-    case 1:
-    case 2:
-        return ZephralFont::OCRA();
-    default:
-        return pISBNTextFont ? pISBNTextFont : ZephralFont::OCRA();
-    }
+    return Books::TitleFont(ISBNTextFontAutomaticOption, pISBNTextFont, &ZephralFont::OCRA);
 }
 
 double ZephralISBN::ISBNTextSize() const
 {
     if (ISBNTextAutoWidth != 1 && ISBNTextAutoWidth != 2) {
-        if (ISBNTextSizeAutomatic) return AutomaticTitleSize;
-        return pISBNTextSize > 0 ? pISBNTextSize : AutomaticTitleSize;
+        return Books::TitleSize(ISBNTextSizeAutomatic, pISBNTextSize);
     }
     const ZephralFont::Ptr font = ISBNTextFont();
     double width = 95 * 0.33;
@@ -130,8 +110,8 @@ ZephralISBN::Metrics ZephralISBN::Measure()
     const int lines = (ISBNLine1.isEmpty() ? 0 : 1) + (ISBNLine2.isEmpty() ? 0 : 1);
     m.title = lines == 0 ? 0 : lines * m.titleHeight + m.X;
     m.digits = Books::MeasureDigits(*this, m.X);
-    m.bars = pBarHeight == 0 ? 24.5 * Books::Scale(m.X) : pBarHeight;
-    m.band = std::max(5 * m.X, m.digits.height + m.X);
+    m.bars = Books::GuardHeight(pBarHeight, m.X);
+    m.band = Books::Band(m.digits, m.X);
     return m;
 }
 
@@ -182,12 +162,7 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     EANUPC::TextPen text(*surface);
     if (!ISBNLine1.isEmpty() || !ISBNLine2.isEmpty()) {
@@ -259,9 +234,7 @@ const ISBNKeys& ZephralISBN::Keys()
         ISBNKeys::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13)
             .When([](const C& c) { return !c.srISBN13.isEmpty(); }),
         ISBNKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
-        ISBNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        ISBNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         ISBNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         ISBNKeys::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
         ISBNKeys::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),

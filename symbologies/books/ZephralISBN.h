@@ -4,26 +4,20 @@
 // ">" light-margin indicator and the strippable indicator.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISBN : public SettingsText::TableSettings<ZephralISBN> {
+class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder> {
 public:
     ZephralISBN();
 
-    // Guard-bar height in mm: 0 (automatic, 24.5 mm at 0.33 mm) or at least
-    // 19.999999 modules of the X-dimension stored when it is set.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
@@ -59,7 +53,7 @@ public:
     bool StrippableIndicatorLiteral = true;
 
 private:
-    friend SettingsText::TableSettings<ZephralISBN>;
+    friend SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralISBN>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -69,9 +63,7 @@ private:
 
     QString pAddOn;
     double pAddOnSpacing = 7.0;
-    double pBarHeight = 0;
     ZephralFont::Ptr pISBNTextFont;
     double pISBNTextSize = 0;
     QString pValue;
-    double pXDimension = 0.33;
 };

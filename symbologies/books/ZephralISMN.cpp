@@ -9,6 +9,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -25,33 +26,14 @@ void ZephralISMN::SetValue(const QString& value)
     if (v.size() == 8 && StringParsing::IsDigits(v)) pValue = v;
 }
 
-void ZephralISMN::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralISMN::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
 ZephralFont::Ptr ZephralISMN::ISMNTextFont() const
 {
-    switch (ISMNTextFontAutomaticOption) {
-    case 1:
-    case 3:
-        return ZephralFont::OCRB();
-    case 2:
-        return ZephralFont::OCRA();
-    default:
-        return pISMNTextFont ? pISMNTextFont : ZephralFont::OCRB();
-    }
+    return Books::TitleFont(ISMNTextFontAutomaticOption, pISMNTextFont, &ZephralFont::OCRB);
 }
 
 double ZephralISMN::ISMNTextSize() const
 {
-    if (ISMNTextSizeAutomatic || pISMNTextSize <= 0) return 7.0;
-    return pISMNTextSize;
+    return Books::TitleSize(ISMNTextSizeAutomatic, pISMNTextSize);
 }
 
 QString ZephralISMN::Code() const
@@ -70,6 +52,12 @@ double ZephralISMN::TitleWidth() const
     return PictureFunctions::StringWidthAsMeasurement(ISMNValue, ISMNTextFont(), TitleSize(), 600);
 }
 
+double ZephralISMN::TitleBand() const
+{
+    if (ISMNValue.isEmpty()) return 0;
+    return PictureFunctions::TextHeightAsMeasurement(ISMNTextFont(), TitleSize(), 4800) + pXDimension;
+}
+
 double ZephralISMN::MillimeterWidth()
 {
     const double X = pXDimension;
@@ -83,12 +71,9 @@ double ZephralISMN::MillimeterHeight()
 {
     const double X = pXDimension;
     if (!EANUPC::XInRange(X) || pBarHeight < 0) return 0;
-    const double title = ISMNValue.isEmpty()
-        ? 0
-        : PictureFunctions::TextHeightAsMeasurement(ISMNTextFont(), TitleSize(), 4800) + X;
-    const double guards = pBarHeight == 0 ? 24.5 * Books::Scale(X) : pBarHeight;
+    const double guards = Books::GuardHeight(pBarHeight, X);
     const Books::Digits digits = Books::MeasureDigits(*this, X);
-    return title + std::max(guards, guards + digits.height - 4 * X);
+    return TitleBand() + std::max(guards, guards + digits.height - 4 * X);
 }
 
 std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
@@ -103,20 +88,13 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     const ZephralFont::Ptr titleFont = ISMNTextFont();
     const double titleSize = TitleSize();
     const double titleAscent = PictureFunctions::TextAscentAsMeasurement(titleFont, titleSize, 4800);
-    const double title = ISMNValue.isEmpty()
-        ? 0
-        : PictureFunctions::TextHeightAsMeasurement(titleFont, titleSize, 4800) + X;
+    const double title = TitleBand();
     const Books::Digits digits = Books::MeasureDigits(*this, X);
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double L = std::max(11 * X, (W - 95 * X) / 2);
     if (!ISMNValue.isEmpty()) {
@@ -128,7 +106,7 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     Books::Main main;
     main.x = X;
     main.left = L;
-    main.band = std::max(5 * X, digits.height + X);
+    main.band = Books::Band(digits, X);
     main.top = H - title;
     main.code = code;
     main.lightMarginIndicator = LightMarginIndicator;
@@ -151,9 +129,7 @@ const ISMNKeys& ZephralISMN::Keys()
         ISMNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         ISMNKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
             .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
-        ISMNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        ISMNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
         ISMNKeys::Custom(
             QStringLiteral("ISMN Text Font"), [](const C& c) { return Books::FontText(c.ISMNTextFont()); },

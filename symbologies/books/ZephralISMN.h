@@ -4,25 +4,20 @@
 // light-margin indicator.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISMN : public SettingsText::TableSettings<ZephralISMN> {
+class ZephralISMN : public SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder> {
 public:
     ZephralISMN();
 
-    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // The title font in force: 1 and 3 OCR-B, 2 OCR-A, else the chosen font.
     virtual ZephralFont::Ptr ISMNTextFont() const;
@@ -44,7 +39,7 @@ public:
     QString srValueInput;
 
 private:
-    friend SettingsText::TableSettings<ZephralISMN>;
+    friend SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralISMN>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -52,10 +47,10 @@ private:
     QString Code() const;
     double TitleSize() const;
     double TitleWidth() const;
+    // The band above the bars that the title takes; 0 without one.
+    double TitleBand() const;
 
-    double pBarHeight = 0;
     ZephralFont::Ptr pISMNTextFont;
     double pISMNTextSize = 0;
     QString pValue;
-    double pXDimension = 0.33;
 };

@@ -9,6 +9,7 @@
 #include "symbologies/books/BookSymbol.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
@@ -36,16 +37,6 @@ void ZephralISSN::SetIssue(const QString& value)
     if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pIssue = value;
 }
 
-void ZephralISSN::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralISSN::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
 void ZephralISSN::SetAddOnSpacing(double modules)
 {
     pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
@@ -53,21 +44,12 @@ void ZephralISSN::SetAddOnSpacing(double modules)
 
 ZephralFont::Ptr ZephralISSN::ISSNTextFont() const
 {
-    switch (ISSNTextFontAutomaticOption) {
-    case 1:
-    case 2:
-        return ZephralFont::OCRA();
-    case 3:
-        return ZephralFont::OCRB();
-    default:
-        return pISSNTextFont ? pISSNTextFont : ZephralFont::OCRA();
-    }
+    return Books::TitleFont(ISSNTextFontAutomaticOption, pISSNTextFont, &ZephralFont::OCRA);
 }
 
 double ZephralISSN::ISSNTextSize() const
 {
-    if (ISSNTextSizeAutomatic || pISSNTextSize <= 0) return 7.0;
-    return pISSNTextSize;
+    return Books::TitleSize(ISSNTextSizeAutomatic, pISSNTextSize);
 }
 
 QString ZephralISSN::Code() const
@@ -116,7 +98,7 @@ double ZephralISSN::MillimeterHeight()
 {
     const double X = pXDimension;
     if (!EANUPC::XInRange(X) || pBarHeight < 0) return 0;
-    const double guards = pBarHeight == 0 ? 24.5 * Books::Scale(X) : pBarHeight;
+    const double guards = Books::GuardHeight(pBarHeight, X);
     const Books::Digits digits = Books::MeasureDigits(*this, X);
     return TitleBand() + std::max(guards, guards - 4 * X + digits.height);
 }
@@ -139,12 +121,7 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double S = pAddOnSpacing;
     double addOn = 0;
@@ -164,7 +141,7 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     Books::Main main;
     main.x = X;
     main.left = L;
-    main.band = std::max(5 * X, digits.height + X);
+    main.band = Books::Band(digits, X);
     main.top = H - title;
     main.code = code;
     main.addOn = pIssue;
@@ -190,9 +167,7 @@ const ISSNKeys& ZephralISSN::Keys()
         ISSNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         ISSNKeys::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant),
         ISSNKeys::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
-        ISSNKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        ISSNKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         ISSNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         ISSNKeys::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
         ISSNKeys::Custom(

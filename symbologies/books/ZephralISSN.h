@@ -5,25 +5,20 @@
 // light-margin indicator.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralISSN : public SettingsText::TableSettings<ZephralISSN> {
+class ZephralISSN : public SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder> {
 public:
     ZephralISSN();
 
-    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Gap before the add-on in modules, 7 to 12; anything else stores 7.
     virtual double AddOnSpacing() const { return pAddOnSpacing; }
@@ -51,7 +46,7 @@ public:
     bool ShowISSN = true;
 
 private:
-    friend SettingsText::TableSettings<ZephralISSN>;
+    friend SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralISSN>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -61,11 +56,9 @@ private:
     double TitleBand() const;
 
     double pAddOnSpacing = 7.0;
-    double pBarHeight = 0;
     ZephralFont::Ptr pISSNTextFont;
     double pISSNTextSize = 0;
     QString pIssue;
     QString pValue;
     QString pVariant = QStringLiteral("00");
-    double pXDimension = 0.33;
 };

@@ -13,6 +13,7 @@
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
@@ -133,13 +134,7 @@ void GS1128CouponBase::FillBar(RenderSurface& surface, const Frame& frame, doubl
 
 std::shared_ptr<RenderSurface> GS1128CouponBase::NewSurface(std::int64_t type, const Frame& frame) const
 {
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), frame.width, frame.height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, frame.width, frame.height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
-    return surface;
+    return SymbolSurface::Painted(*this, type, frame.width, frame.height);
 }
 
 bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const

@@ -3,6 +3,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
 #include "symbologies/common/LinearBars.h"
+#include "symbologies/common/SymbolSurface.h"
 
 #include <algorithm>
 
@@ -30,12 +31,7 @@ std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t typ
     const double baseline = band.present ? band.height - band.ascent : 0;
     const LinearBars::Adjustment adjust = LinearBars::WidthAdjustment(encoder.WidthAdjustment(), dpi);
 
-    auto surface = std::make_shared<RenderSurface>(type, encoder.ColorModel(), layout.width, layout.height, dpi);
-    if (encoder.HasBackground()) {
-        surface->SetDrawingColor(encoder.ColorBack());
-        surface->FillRectangle(0, 0, layout.width, layout.height, true);
-    }
-    surface->SetDrawingColor(encoder.ColorFront());
+    auto surface = SymbolSurface::Painted(encoder, type, layout.width, layout.height);
     const ZephralFont::Ptr font = encoder.TextFont();
     if (band.present) {
         surface->SetFont(font, band.size, encoder.TextMetricKerning());

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -90,12 +91,7 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     }
     const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HumanReadable()) {
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }

@@ -4,6 +4,7 @@
 #include "engine/ValueCalculations.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -70,12 +71,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     const double bottom = height - pSymbolHeight * x;
     const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HumanReadable()) {
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }

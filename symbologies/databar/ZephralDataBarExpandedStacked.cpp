@@ -3,6 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <algorithm>
@@ -114,12 +115,7 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
                         : 0;
     const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HumanReadable()) {
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
     }

@@ -8,7 +8,8 @@
 
 namespace DataBar {
 
-class ZephralDataBarExpandedStacked : public SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder> {
+class ZephralDataBarExpandedStacked
+    : public SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -82,16 +83,6 @@ void ZephralEAN13::SetAddOnSpacing(double modules)
     pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
 }
 
-void ZephralEAN13::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralEAN13::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
 double ZephralEAN13::ScaledTextSize() const
 {
     return TextSize() * pXDimension / 0.33;
@@ -134,12 +125,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     // The band under the data bars, holding the digits.
     const double z = std::max(5 * X, t + X);
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
@@ -183,9 +169,7 @@ const EAN13Keys& ZephralEAN13::Keys()
         EAN13Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-13")),
         EAN13Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         EAN13Keys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
-        EAN13Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        EAN13Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         EAN13Keys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         EAN13Keys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };

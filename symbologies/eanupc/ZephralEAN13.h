@@ -4,11 +4,12 @@
 // The element width tables here serve every encoder of the EAN/UPC family.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13> {
+class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder> {
 public:
     ZephralEAN13();
 
@@ -19,15 +20,9 @@ public:
     // and 8 (a thirteenth of a module), 0 for every other digit and set.
     static double ToleranceAdjustment(const QString& set, std::int64_t digit, bool bar);
 
-    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
@@ -44,7 +39,7 @@ public:
     bool LightMarginIndicator = false;
 
 private:
-    friend SettingsText::TableSettings<ZephralEAN13>;
+    friend SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralEAN13>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -53,7 +48,5 @@ private:
 
     QString pAddOn;
     double pAddOnSpacing = 7.0;
-    double pBarHeight = 0;
     QString pValue;
-    double pXDimension = 0.33;
 };

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -40,16 +41,6 @@ void ZephralEAN8::SetValue(const QString& value)
         const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
         if (check >= 0) pValue = v + QString::number(check);
     }
-}
-
-void ZephralEAN8::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralEAN8::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
 }
 
 double ZephralEAN8::ScaledTextSize() const
@@ -86,12 +77,7 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     if (W <= 0 || H <= 0) return nullptr;
     const double Z = std::max(5 * X, T + X);
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double guardH = H - Z + 5 * X;
     const double guardY = H - guardH;
@@ -147,9 +133,7 @@ const EAN8Keys& ZephralEAN8::Keys()
     static const EAN8Keys keys = {
         EAN8Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-8")),
         EAN8Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        EAN8Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        EAN8Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         EAN8Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
     };
     return keys;

@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -95,16 +96,6 @@ void ZephralUPCA::SetAddOnSpacing(double modules)
     pAddOnSpacing = (modules >= 9 && modules <= 12) ? modules : 9.0;
 }
 
-void ZephralUPCA::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralUPCA::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
 double ZephralUPCA::ScaledTextSize() const
 {
     return TextSize() * pXDimension / 0.33;
@@ -170,12 +161,7 @@ std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
     Frame f;
     if (!Measure(f)) return nullptr;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), f.W, f.H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, f.W, f.H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, f.W, f.H);
 
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
@@ -388,9 +374,7 @@ const UPCAKeys& ZephralUPCA::Keys()
         UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
         UPCAKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
-        UPCAKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        UPCAKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
         UPCAKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         UPCAKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
         UPCAKeys::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),

@@ -5,6 +5,7 @@
 // strippable indicator and the ">" light-margin indicator beside an add-on.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/ZephralFont.h"
 
 #include <QString>
@@ -15,19 +16,13 @@ class BarPen;
 class TextPen;
 } // namespace EANUPC
 
-class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA> {
+class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder> {
 public:
     ZephralUPCA();
 
-    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
@@ -58,7 +53,7 @@ public:
     bool TextUnderGuardBars = false;
 
 private:
-    friend SettingsText::TableSettings<ZephralUPCA>;
+    friend SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralUPCA>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -81,8 +76,6 @@ private:
 
     QString pAddOn;
     double pAddOnSpacing = 9;
-    double pBarHeight = 0;
     QString pDisplayValue;
     QString pValue;
-    double pXDimension = 0.33;
 };

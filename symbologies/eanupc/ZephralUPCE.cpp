@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
@@ -39,16 +40,6 @@ void ZephralUPCE::SetValue(const QString& value)
         const std::int64_t check = ValueCalculations::UPCECheckDigit(v);
         if (check >= 0) pValue = QStringLiteral("0") + v + QString::number(check);
     }
-}
-
-void ZephralUPCE::SetXDimension(double x)
-{
-    pXDimension = EANUPC::XDimensionOrDefault(x);
-}
-
-void ZephralUPCE::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
 }
 
 double ZephralUPCE::ScaledTextSize() const
@@ -92,12 +83,7 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     const double guardY = Z - 5 * X;
     const double guardH = H - guardY;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), W, H, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, W, H, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double yL = Z - X - aL;
     const double yS = hS + (Z - X - hL) - aS;
@@ -151,9 +137,7 @@ const UPCEKeys& ZephralUPCE::Keys()
     static const UPCEKeys keys = {
         UPCEKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-E")),
         UPCEKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        UPCEKeys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, EANUPC::Millimetres),
-        UPCEKeys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, EANUPC::Millimetres)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        EANUPC::SizeKeys<C>(),
     };
     return keys;
 }

@@ -4,26 +4,21 @@
 // check digits in the light margins. No add-on.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE> {
+class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder> {
 public:
     ZephralUPCE();
 
     // The parities of the six data digits for a check digit; empty outside 0..9.
     static QString NumberSets(std::int64_t checkDigit);
 
-    // Guard-bar height in mm: 0 (automatic) or at least 19.999999 modules.
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Empty, or "0", six digits and the check digit. Six digits are always the
     // data digits; 7 or 8 characters must begin with the number system 0 (a
@@ -32,13 +27,11 @@ public:
     virtual void SetValue(const QString& value);
 
 private:
-    friend SettingsText::TableSettings<ZephralUPCE>;
+    friend SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<ZephralUPCE>& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     double ScaledTextSize() const;
 
-    double pBarHeight = 0;
     QString pValue;
-    double pXDimension = 0.33;
 };

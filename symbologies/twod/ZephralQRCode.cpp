@@ -4,6 +4,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 
 #include <qrencode.h>
 
@@ -93,12 +94,7 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
     const double h = mXDimension;
     const double size = static_cast<double>(w + 2 * q) * h;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), size, size, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, size, size, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, size, size);
     if (type == RenderSurface::Raster) {
         // A picture takes the modules as a grid, row by row.
         std::vector<double> columnX(static_cast<std::size_t>(w)), rowY(static_cast<std::size_t>(w));

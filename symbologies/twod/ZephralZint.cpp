@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/twod/ZintGenerator.h"
 
@@ -402,12 +403,7 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
     const double adjustment =
         DPI() >= 1 ? static_cast<double>(WidthAdjustment()) / static_cast<double>(DPI()) * 25.4 : 0;
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
 
     ZintGenerator* zint = Zint();
     const ZintVector* vector = zint ? zint->Vector() : nullptr;

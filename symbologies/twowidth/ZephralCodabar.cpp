@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -140,12 +141,7 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
         baseline = barBottom - x - ascent;
     }
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
     if (Indicators()) {
         LinearText::DrawLeftIndicator(*surface, font, points, baseline);

@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearText.h"
 #include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -103,12 +104,7 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
         baseline = barBottom - x - ascent;
     }
 
-    auto surface = std::make_shared<RenderSurface>(type, ColorModel(), width, height, DPI());
-    if (HasBackground()) {
-        surface->SetDrawingColor(ColorBack());
-        surface->FillRectangle(0, 0, width, height, true);
-    }
-    surface->SetDrawingColor(ColorFront());
+    auto surface = SymbolSurface::Painted(*this, type, width, height);
     TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight, x, pWNRatio,
                        WidthAdjustment(), DPI());
     if (HumanReadable() && !pDisplayValue.isEmpty()) {

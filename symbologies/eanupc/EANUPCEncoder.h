@@ -1,0 +1,40 @@
+#pragma once
+// The module width and bar height that the EAN/UPC encoders and the book
+// symbols share, with their settings rows.
+
+#include "engine/BarcodeBase.h"
+#include "symbologies/common/SettingsTable.h"
+#include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCSettings.h"
+
+#include <QString>
+#include <vector>
+
+namespace EANUPC {
+
+class Encoder : public BarcodeBase {
+public:
+    // In mm: 0 (automatic), or at least 19.999999 modules of the X-dimension
+    // stored when it is set; anything else stores 0.
+    double BarHeight() const override { return pBarHeight; }
+    void SetBarHeight(double height) override { pBarHeight = BarHeightOrAutomatic(height, pXDimension); }
+    // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
+    double XDimension() const override { return pXDimension; }
+    void SetXDimension(double x) override { pXDimension = XDimensionOrDefault(x); }
+
+protected:
+    double pBarHeight = 0;
+    double pXDimension = 0.33;
+};
+
+// "X-Dimension" and, when there is one, "Bar Height".
+template <class C>
+std::vector<typename SettingsText::SettingsTable<C>::Row> SizeKeys()
+{
+    using Keys = SettingsText::SettingsTable<C>;
+    return {Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres),
+            Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres)
+                .When([](const C& c) { return c.BarHeight() > 0; })};
+}
+
+} // namespace EANUPC
