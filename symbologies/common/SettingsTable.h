@@ -4,7 +4,7 @@
 // The rows are written in table order; a value is read by the row of its key
 // (compared without regard to letter case), so a repeated key is read each
 // time it comes and a key no row reads is passed over. A run of rows that
-// several tables share stands in a table as one part.
+// several tables share stands in a table in one place.
 //
 //   static const SettingsText::SettingsTable<ZephralEAN8> keys = {
 //       Keys::Fixed("Symbology", "EAN-8"),
@@ -57,15 +57,15 @@ public:
     };
 
     // One row, or a run of rows in their order.
-    struct Part {
-        Part(Row row) : rows{std::move(row)} {}
-        Part(std::vector<Row> run) : rows(std::move(run)) {}
-        std::vector<Row> rows;
+    struct Rows {
+        Rows(Row row) : list{std::move(row)} {}
+        Rows(std::vector<Row> run) : list(std::move(run)) {}
+        std::vector<Row> list;
     };
 
-    SettingsTable(std::initializer_list<Part> parts)
+    SettingsTable(std::initializer_list<Rows> rows)
     {
-        for (const Part& part : parts) mRows.insert(mRows.end(), part.rows.begin(), part.rows.end());
+        for (const Rows& run : rows) mRows.insert(mRows.end(), run.list.begin(), run.list.end());
     }
 
     // Appends the entries in table order.

@@ -13,6 +13,9 @@
 //       // Raised as NilObjectException for no settings; nullptr: they are ignored.
 //       static constexpr const char* NoSettings = "No settings to apply.";
 //   };
+//
+// Base is the class the encoder builds on; the kinds built on zint have a
+// rule of their own (ZephralZint.h).
 
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"

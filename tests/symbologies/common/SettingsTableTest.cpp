@@ -199,11 +199,11 @@ TEST(SettingsTable, ElementStringsAreWrittenInPlaceAndTakenOnceAfterEveryEntry)
         CarrierKeys::Fixed("Symbology", "Carrier"),
         CarrierKeys::Elements([](const Carrier& c) { return c.elements; },
                               [](Carrier& c, SettingsText::ElementStrings read) {
-                                  std::vector<QStringList> parts;
+                                  std::vector<QStringList> fields;
                                   for (const auto& e : read) {
-                                      parts.push_back({e->ApplicationIdentifier(), e->DataField(), e->DisplayText()});
+                                      fields.push_back({e->ApplicationIdentifier(), e->DataField(), e->DisplayText()});
                                   }
-                                  c.takes.emplace_back(c.value, parts);
+                                  c.takes.emplace_back(c.value, fields);
                               }),
         CarrierKeys::Text("Value", &Carrier::value, &Carrier::value),
     };
