@@ -3,7 +3,7 @@
 // item open it, it opens with one preview, its Reset names only its own
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
-#include "support/EditorHarness.h"
+#include "editors/support/EditorHarness.h"
 
 #include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"

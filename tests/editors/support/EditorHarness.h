@@ -17,7 +17,9 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,6 +71,25 @@ protected:
     // Writes batch rows through the editor's batch hook; false for a failed row.
     bool BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry);
     RecordingWriter* Writer(const StandardEditorWindow* editor) const;
+
+    // Presses Advanced and acts on the sheet once it is shown modal; the
+    // sheet it acted on (null when none opened). The act closes the sheet.
+    template <class Sheet>
+    QPointer<Sheet> WithSheet(StandardEditorWindow* editor, std::function<void(Sheet&)> act)
+    {
+        QPointer<Sheet> seen;
+        QTimer::singleShot(0, [&seen, act] {
+            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+                if (auto* sheet = dynamic_cast<Sheet*>(window)) {
+                    seen = sheet;
+                    act(*sheet);
+                    return;
+                }
+            }
+        });
+        editor->OpenAdvancedSheet();
+        return seen;
+    }
 
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
 
