@@ -19,7 +19,6 @@
 #include <concepts>
 #include <cstdint>
 
-class QWidget;
 namespace Platform {
 class DesktopLabel;
 class DesktopPopupMenu;
@@ -27,13 +26,20 @@ class DesktopTextField;
 class DesktopWindow;
 } // namespace Platform
 
-class AddOnSpacingGroup;
+template <class Encoder>
+concept WithAddOnSpacing = requires(Encoder& encoder, const Encoder& held) {
+    { held.AddOn() } -> std::convertible_to<QString>;
+    { held.AddOnSpacing() } -> std::convertible_to<double>;
+    encoder.SetAddOnSpacing(7.0);
+};
 
 // How the group reaches an encoder's add-on and its distance: by default its
 // AddOn(), AddOnSpacing() and SetAddOnSpacing(). An encoder that names them
 // otherwise specialises this.
 template <class Encoder>
 struct AddOnAccess {
+    static_assert(WithAddOnSpacing<Encoder>, "no AddOn(), AddOnSpacing() and SetAddOnSpacing(): specialise AddOnAccess for the encoder");
+
     static QString AddOn(const Encoder& encoder) { return encoder.AddOn(); }
     static double Spacing(const Encoder& encoder) { return encoder.AddOnSpacing(); }
     static void SetSpacing(Encoder& encoder, double spacing) { encoder.SetAddOnSpacing(spacing); }
@@ -95,10 +101,15 @@ public:
     // At OK: tells the user, over the sheet, that a custom distance outside
     // the range has been adjusted into it. True when it did.
     bool ConfirmRange() const;
-    // The notice only matters without an add-on: with 2 or 5 digits it is
-    // hidden and its band closed, the controls below standing gap under
-    // where it began (SheetControls::CloseUp). True when it was hidden.
-    bool FitNoticeToAddOn(const QString& addOn, std::int64_t gap = 0);
+    // The notice only matters without an add-on: when the encoder's has 2 or
+    // 5 digits it is hidden and its band closed, the controls below standing
+    // gap under where it began (SheetControls::CloseUp). True when it was
+    // hidden.
+    template <class Encoder, class Access = AddOnAccess<Encoder>>
+    bool FitNoticeTo(const Encoder& encoder, std::int64_t gap = 0)
+    {
+        return FitNoticeToAddOn(Access::AddOn(encoder), gap);
+    }
 
 signals:
     // The menu's selection or the field's text changed.
@@ -107,6 +118,7 @@ signals:
 private:
     void FillMenu();
     void SelectionChanged();
+    bool FitNoticeToAddOn(const QString& addOn, std::int64_t gap);
 
     Platform::DesktopWindow* mSheet;
     Design mDesign;

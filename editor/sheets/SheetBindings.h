@@ -28,8 +28,6 @@
 #include <utility>
 #include <vector>
 
-class BarcodeBase;
-
 namespace SheetBindings {
 
 // One control (or group of controls) bound to an encoder of class Encoder.
@@ -270,13 +268,16 @@ public:
     }
 
 private:
-    // The controls from the encoder with the change handling off.
+    // The controls from the encoder with the change handling off, then as it was.
     void LoadFrom(const Encoder& encoder)
     {
-        const bool live = mLive;
+        struct Quiet {
+            bool& live;
+            const bool was = live;
+            ~Quiet() { live = was; }
+        } quiet{mLive};
         mLive = false;
         for (const auto& binding : mBindings) binding->Load(encoder);
-        mLive = live;
     }
 
     SymbologySettingsWindow* mSheet;

@@ -54,7 +54,7 @@ void BarcodeEAN13AdvancedWin::CreateControls()
 void BarcodeEAN13AdvancedWin::SheetOpening()
 {
     if (const std::shared_ptr<ZephralEAN13> ean = mBindings.Target()) {
-        mSpacing->FitNoticeToAddOn(ean->AddOn());
+        mSpacing->FitNoticeTo(*ean);
     }
     mBindings.Open();
 }

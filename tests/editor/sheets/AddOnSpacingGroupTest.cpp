@@ -115,7 +115,7 @@ protected:
     void SheetOpening() override
     {
         if (const std::shared_ptr<Encoder> encoder = bindings.Target()) {
-            group->FitNoticeToAddOn(encoder->AddOn());
+            group->FitNoticeTo(*encoder);
         }
         bindings.Open();
     }
