@@ -37,20 +37,8 @@ EditorPanel::Description Panel(const QString& name, std::function<std::shared_pt
     d.newEncoder = std::move(encoder);
     d.valueCaptionPlace = {20, 14, 100, 16};
     d.controls = {std::move(value)};
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 332, 150, 16};
-    d.resolution.menu = {20, 351, 100, 20};
-    d.resolution.field = {132, 350, 50, 22};
-    d.resolution.unit = {194, 351, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
+    StandardSizes(d, FactorFamily::EANUPC, 332);
     d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi")};
-    d.factor.captionPlace = {20, 384, 212, 16};
-    d.factor.menu = {20, 403, 90, 20};
-    d.factor.field = {122, 402, 55, 22};
-    d.factor.unit = {189, 403, 25, 20};
-    d.factor.fieldMask = QStringLiteral("9.9999");
-    d.factor.unitText = QStringLiteral("mm");
     d.barHeight.present = false;
     return d;
 }
