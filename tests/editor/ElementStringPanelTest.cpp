@@ -117,28 +117,10 @@ QStringList Texts(const Elements& elements)
     return texts;
 }
 
-class ElementStringPanelTest : public ::testing::Test {
+class ElementStringPanelTest : public EditorTests::WindowsFixture {
 protected:
-    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
-    void TearDown() override
-    {
-        for (auto& window : windows) {
-            if (window) window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class T, class... Args>
-    T* Open(Args&&... args)
-    {
-        T* editor = Platform::DesktopWindow::Create<T>(std::forward<Args>(args)...);
-        windows.emplace_back(editor);
-        editor->Show();
-        return editor;
-    }
-
     QTemporaryDir dir;
     EditorTests::TestPreferences preferences{dir.filePath(QStringLiteral("prefs.json"))};
-    std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
 } // namespace

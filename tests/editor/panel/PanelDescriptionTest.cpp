@@ -180,22 +180,11 @@ protected:
     }
 };
 
-class PanelDescriptionTest : public ::testing::Test {
+class PanelDescriptionTest : public EditorTests::WindowsFixture {
 protected:
-    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
-    void TearDown() override
-    {
-        for (auto& window : windows) {
-            if (window) window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     PanelEditor* Open(Description d, std::shared_ptr<BarcodeSettings> settings = nullptr, bool loadFromPrefs = false)
     {
-        auto* editor = Platform::DesktopWindow::Create<PanelEditor>(std::move(d), std::move(settings), loadFromPrefs);
-        windows.emplace_back(editor);
-        editor->Show();
-        return editor;
+        return WindowsFixture::Open<PanelEditor>(std::move(d), std::move(settings), loadFromPrefs);
     }
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines)
     {
@@ -207,7 +196,6 @@ protected:
     EditorTests::TestPreferences prefs{dir.filePath(QStringLiteral("prefs.json"))};
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride dialogsInUse{dialogs};
-    std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
 TEST_F(PanelDescriptionTest, ATwoDLayoutBuildsWithBottomAnchorsAndNoCustomRows)
