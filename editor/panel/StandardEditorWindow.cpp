@@ -777,7 +777,7 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
         list->RemoveAllElements();
         list->AddAllElements(value.value<EditorPanel::ElementList>());
     } else if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) {
-        if (value.canConvert<EditorPanel::ElementList>() && value.userType() != QMetaType::QString) {
+        if (value.userType() == qMetaTypeId<EditorPanel::ElementList>()) {
             gs1->SetElements(value.value<EditorPanel::ElementList>());
         } else {
             gs1->SetText(value.toString());

@@ -72,6 +72,9 @@ EditorPanel::Control TextAreaControl()
             matrix.SetValue(values.Text(QStringLiteral("ContentField")));
         }
     });
+    area.load = Typed<ZephralDataMatrix>([](ZephralDataMatrix& matrix) {
+        return matrix.Elements().empty() ? QVariant(matrix.Value()) : QVariant::fromValue(matrix.Elements());
+    });
     return area;
 }
 
@@ -92,10 +95,10 @@ public:
 
 class TextAreaEditor : public StandardEditorWindow {
 public:
-    TextAreaEditor()
+    explicit TextAreaEditor(std::shared_ptr<BarcodeSettings> settings = nullptr)
         : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"),
                                      [] { return std::make_shared<ZephralDataMatrix>(); }, TextAreaControl()),
-                               nullptr, false)
+                               std::move(settings), false)
     {
     }
     GS1ElementStringTextAreaDesktopControl* Area() const
@@ -153,6 +156,9 @@ TEST_F(ElementStringPanelTest, TheTextAreaWritesElementStringsOrPlainTextAfterIt
     EXPECT_TRUE(editor->Encoder()->Elements().empty()) << "nothing before the check";
     clock.Advance(GS1ElementStringTextAreaDesktopControl::UpdateDelay);
     EXPECT_EQ(Texts(editor->Encoder()->Elements()), QStringList({"01|09501101530003", "10|LOT42"}));
+    TextAreaEditor* reopened = Open<TextAreaEditor>(editor->GetFinishing()->Settings());
+    EXPECT_EQ(Texts(reopened->Area()->Elements(false)), QStringList({"01|09501101530003", "10|LOT42"}))
+        << "settings fill the area with the elements";
 
     editor->Area()->SetType(GS1ElementStringTextAreaDesktopControl::Types::PlainText);
     EXPECT_TRUE(editor->Encoder()->Elements().empty());
