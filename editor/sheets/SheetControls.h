@@ -29,6 +29,15 @@ class ZephralPreview;
 
 namespace SheetControls {
 
+// A control's place in the sheet's content area and its tab index.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int tab = 0;
+};
+
 // Names the control, places it in content coordinates and gives its tab index.
 template <class Control>
 Control* Placed(Control* control, const char* name, int left, int top, int width, int height, int tab)
