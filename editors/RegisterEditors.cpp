@@ -2,6 +2,7 @@
 
 #include "catalogue/OpenEditor.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
 namespace Editors {
@@ -11,6 +12,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
     static const std::vector<EditorPanel::EditorRecord> records = {
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
         EditorPanel::RecordOf<BarcodeUPCAWin>(),
+        EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
     };
     return records;
 }
