@@ -1,6 +1,7 @@
 #include "editors/RegisterEditors.h"
 
 #include "catalogue/OpenEditor.h"
+#include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
@@ -13,6 +14,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
         EditorPanel::RecordOf<BarcodeUPCAWin>(),
         EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeBIPADWin>(),
     };
     return records;
 }
