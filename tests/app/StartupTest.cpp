@@ -6,7 +6,7 @@
 #include "app/WebSite.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopContainer.h"

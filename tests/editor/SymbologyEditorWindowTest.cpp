@@ -6,7 +6,7 @@
 #include "editor/preview/ZephralPreview.h"
 #include "editor/preview/ZephralViewModeButton.h"
 #include "editor/menus/MainMenuBar.h"
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
