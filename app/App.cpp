@@ -15,8 +15,8 @@
 #include "app/reference/PostScriptNamesWindow.h"
 #include "app/WebSite.h"
 
+#include "catalogue/EditorTable.h"
 #include "catalogue/Initialize.h"
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/NewBarcodeWindow.h"
 #include "guide/GuidePictures.h"

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "engine/OCRFonts.h"
 #include "app/WebSite.h"
 #include "output/BarcodeOutput.h"

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/App.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorToolbar.h"
 #include "editor/preview/ZephralPreview.h"
 #include "editor/preview/ZephralViewModeButton.h"
