@@ -59,8 +59,9 @@ endfunction()
 
 # tessaly_test(<folder> [DEPS <targets>...])
 # One test program per library, made of every source under tests/<folder>/ less
-# the sub-folders that mirror a library of their own: tests/platform/forms/ is
-# the program of platform/forms, not of platform.
+# the sub-folders that mirror a library of their own (tests/platform/forms/ is
+# the program of platform/forms, not of platform), and the entry point
+# tests/support/TestMain.cpp.
 function(tessaly_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   tessaly_library_name(${folder} lib)
@@ -72,7 +73,7 @@ function(tessaly_test folder)
     return()
   endif()
   set(target test_${lib})
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
   gtest_discover_tests(${target}
