@@ -1,6 +1,6 @@
 #include "editors/RegisterEditors.h"
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeUPCANDCWin.h"

@@ -5,8 +5,8 @@
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
 
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorToolbar.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"

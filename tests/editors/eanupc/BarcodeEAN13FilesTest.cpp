@@ -2,7 +2,7 @@
 #include "editors/support/EditorHarness.h"
 
 #include "app/App.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editors/RegisterEditors.h"
 #include "editor/EditorToolbar.h"
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
