@@ -2,6 +2,7 @@
 
 #include "catalogue/OpenEditor.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
 
 namespace Editors {
 
@@ -9,6 +10,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
+        EditorPanel::RecordOf<BarcodeEAN8Win>(),
     };
     return records;
 }

@@ -56,6 +56,27 @@ void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, con
     if (fail) throw Platform::IOException(QStringLiteral("The disk is full."));
 }
 
+PlacedPreviewRenders::PlacedPreviewRenders()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+PlacedPreviewRenders::~PlacedPreviewRenders()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool PlacedPreviewRenders::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        auto* preview = dynamic_cast<ZephralPreview::ZephralPreview*>(watched);
+        if (preview && mCounted.insert(preview).second) {
+            connect(preview, &ZephralPreview::ZephralPreview::PreviewSet, this, [this] { ++renders; });
+        }
+    }
+    return false;
+}
+
 void Harness::SetUp()
 {
     prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
@@ -71,6 +92,7 @@ void Harness::TearDown()
         if (window) window->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mSheetRenders.reset();
     EditorBatch::SetWorkerFactory(nullptr);
     dialogsInUse.reset();
     prefs.reset();
