@@ -3,6 +3,7 @@
 #include "catalogue/OpenEditor.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
 
 namespace Editors {
 
@@ -11,6 +12,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
     static const std::vector<EditorPanel::EditorRecord> records = {
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
         EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),
     };
     return records;
 }

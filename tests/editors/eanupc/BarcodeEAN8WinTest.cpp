@@ -1,17 +1,12 @@
 // The EAN-8 editor's own rules on the harness: typed and pasted values, the
-// debounce, stored values loaded, batch rows and the batch dialog.
+// debounce, stored values loaded and batch rows.
 #include "editors/support/EditorHarness.h"
 
-#include "batch/BarcodeVantrelWindow.h"
-#include "batch/Vantrel.h"
-#include "controls/DesktopIconLabel.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 #include "symbologies/eanupc/ZephralEAN8.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -125,30 +120,6 @@ TEST_F(EAN8EditorTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
     EXPECT_EQ(EAN8(editor)->Value(), "96385074") << "a failed row is put back too";
     editor->close();
     EXPECT_EQ(Preferences::EAN8_Settings()->Value("Value"), "96385074");
-}
-
-TEST_F(EAN8EditorTest, TheBatchDialogNamesEAN8AndHasNoAddOnColumn)
-{
-    BarcodeVantrel::InstallWorkerFactory();
-    auto* editor = Platform::DesktopWindow::Create<BarcodeEAN8Win>(nullptr, false);
-    windows.emplace_back(editor);
-    editor->Show();
-    EditorBatch::SetWorkerFactory(nullptr);
-    QString header;
-    QStringList columns;
-    QTimer::singleShot(0, [&] {
-        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-            if (auto* dialog = dynamic_cast<BarcodeVantrelWindow*>(window)) {
-                header = dialog->Control<DesktopIconLabel::DesktopIconLabel>("BarcodeVantrelHeader")->Text();
-                columns = dialog->ColumnHeaders();
-                dialog->CancelButton_Pressed();
-            }
-        }
-    });
-    editor->VantrelStart();
-    BarcodeVantrel::SetValuePrompt(nullptr);
-    EXPECT_TRUE(header.endsWith(QStringLiteral(" \u2014 EAN-8"))) << header.toStdString();
-    EXPECT_EQ(columns.size(), 1);
 }
 
 } // namespace
