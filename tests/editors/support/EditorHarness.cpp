@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 namespace EditorHarness {
 
@@ -70,7 +71,8 @@ bool PlacedPreviewRenders::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ParentChange) {
         auto* preview = dynamic_cast<ZephralPreview::ZephralPreview*>(watched);
-        if (preview && mCounted.insert(preview).second) {
+        if (preview && std::find(mCounted.begin(), mCounted.end(), preview) == mCounted.end()) {
+            mCounted.emplace_back(preview);
             connect(preview, &ZephralPreview::ZephralPreview::PreviewSet, this, [this] { ++renders; });
         }
     }

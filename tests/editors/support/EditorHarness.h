@@ -22,7 +22,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class BarcodeSettings;
@@ -60,7 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::set<const QObject*> mCounted;
+    // A preview gone is null here, so another made at its address still counts.
+    std::vector<QPointer<QObject>> mCounted;
 };
 
 class Harness : public ::testing::Test {
