@@ -2,6 +2,8 @@
 
 #include "catalogue/EditorTable.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
 
 namespace Editors {
 
@@ -9,6 +11,8 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
+        EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),
     };
     return records;
 }
