@@ -150,6 +150,15 @@ inline Control FieldControl(const QString& name, const Place& place, const QStri
     c.mask = mask;
     return c;
 }
+// A field of digits only, at most length of them: typed non-digits are
+// refused, and pasted or dropped text keeps its digits.
+inline Control DigitFieldControl(const QString& name, const Place& place, const QString& hint, int length)
+{
+    Control c = FieldControl(name, place, hint);
+    c.charset = QStringLiteral("0123456789");
+    c.maxLength = length;
+    return c;
+}
 inline Control MenuControl(const QString& name, const Place& place, const QStringList& rows,
                            const QList<QVariant>& tags = {}, int openingRow = 0)
 {

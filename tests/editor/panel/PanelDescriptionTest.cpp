@@ -2,8 +2,9 @@
 // layout (a multi-line content area anchored to the bottom, a resolution menu
 // without "Custom", module sizes "1" to "9"), a linear one whose code-set
 // menu applies before the value it filters and comes last in the tab order,
-// a bar height counted in X, every kind of Reset step, and an encoder error
-// that the preview shows and every output refuses.
+// a digits-only value field that keeps the digits of a paste, a bar height
+// counted in X, every kind of Reset step, and an encoder error that the
+// preview shows and every output refuses.
 #include "editor/EditorTestSupport.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologySettingsWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
@@ -24,6 +26,7 @@
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -325,6 +328,37 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
     PanelEditor* loaded = Open(LinearLayout(), Settings("% Symbology: Code 128\n% Code Set: 9\n% Value: AB\n"));
     EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "Auto");
     EXPECT_EQ(loaded->ValueField()->Text(), "AB");
+}
+
+TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndKeepsThePastedDigits)
+{
+    Description d = LinearLayout();
+    Control digits = DigitFieldControl(QStringLiteral("ValueField"), {112, 32, 157, 22}, QStringLiteral("Digits"), 8);
+    digits.apply = d.controls[0].apply;
+    digits.load = d.controls[0].load;
+    d.controls[0] = digits;
+    PanelEditor* editor = Open(d);
+    auto* code = dynamic_cast<ZephralCode128*>(editor->Barcode().get());
+    Platform::DesktopTextField* field = editor->ValueField();
+
+    QTest::keyClicks(field, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(field->Text(), "1234");
+    clock.Advance(50);
+    EXPECT_EQ(code->Value(), "1234");
+
+    // A paste in place of the selection keeps its digits, as many as the field has room for.
+    struct Case {
+        const char* pasted;
+        const char* text;
+    };
+    for (const Case& c : {Case{"9638 5074", "96385074"}, Case{"12-34-56-78-90", "12345678"}, Case{"abc", ""}}) {
+        field->SelectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), c.text) << c.pasted;
+        clock.Advance(50);
+        EXPECT_EQ(code->Value(), c.text) << c.pasted;
+    }
 }
 
 TEST_F(PanelDescriptionTest, EveryKindOfResetStepAndAnUnknownOneFails)

@@ -47,6 +47,22 @@ public:
     bool fail = false;
 };
 
+// Counts the renders of every preview control placed on a window while it
+// lives: a sheet's, from its opening on.
+class PlacedPreviewRenders : public QObject {
+public:
+    PlacedPreviewRenders();
+    ~PlacedPreviewRenders() override;
+    int renders = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A preview gone is null here, so another made at its address still counts.
+    std::vector<QPointer<QObject>> mCounted;
+};
+
 class Harness : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -74,9 +90,11 @@ protected:
 
     // Presses Advanced and acts on the sheet once it is shown modal; the
     // sheet it acted on (null when none opened). The act closes the sheet.
+    // SheetRenders counts the renders of its previews, its opening's included.
     template <class Sheet>
     QPointer<Sheet> WithSheet(StandardEditorWindow* editor, std::function<void(Sheet&)> act)
     {
+        mSheetRenders = std::make_unique<PlacedPreviewRenders>();
         QPointer<Sheet> seen;
         QTimer::singleShot(0, [&seen, act] {
             for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
@@ -90,6 +108,7 @@ protected:
         editor->OpenAdvancedSheet();
         return seen;
     }
+    int SheetRenders() const { return mSheetRenders ? mSheetRenders->renders : 0; }
 
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
 
@@ -104,6 +123,7 @@ protected:
 private:
     std::map<const QObject*, std::shared_ptr<int>> mRenders;
     std::map<const QObject*, RecordingWriter*> mWriters;
+    std::unique_ptr<PlacedPreviewRenders> mSheetRenders;
 };
 
 } // namespace EditorHarness
