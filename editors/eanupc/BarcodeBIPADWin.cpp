@@ -34,20 +34,19 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 
     // Three fields under their own captions instead of one "Content" caption.
     d.valueCaption.clear();
-    const auto field = [](const char* name, const EditorPanel::Place& place, const char* hint, const char* mask,
-                          const char* captionName, const char* caption, int captionWidth) {
-        EditorPanel::Control c = FieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint),
-                                              QString::fromLatin1(mask));
+    const auto field = [](const char* name, const EditorPanel::Place& place, const char* hint, int length,
+                          const char* captionName, const char* caption) {
+        EditorPanel::Control c =
+            DigitFieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint), length);
         c.caption = QString::fromLatin1(caption);
         c.captionName = QString::fromLatin1(captionName);
-        c.captionPlace = {place.left, 14, captionWidth, 16};
+        c.captionPlace = {place.left, 14, place.width, 16};
         return c;
     };
-    EditorPanel::Control vendor =
-        field("VendorField", {20, 32, 78, 22}, "Vendor ID", "######", "StaticText1", "Vendor ID", 78);
-    EditorPanel::Control bipad = field("BipadField", {110, 32, 65, 22}, "BIPAD", "#####", "StaticText2", "BIPAD", 65);
-    // Five places, so that a five-digit add-on loaded from a file is kept.
-    EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", "#####", "StaticText3", "Issue", 45);
+    EditorPanel::Control vendor = field("VendorField", {20, 32, 78, 22}, "Vendor ID", 6, "StaticText1", "Vendor ID");
+    EditorPanel::Control bipad = field("BipadField", {110, 32, 65, 22}, "BIPAD", 5, "StaticText2", "BIPAD");
+    // Five digits, so that a five-digit add-on loaded from a file is kept.
+    EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", 5, "StaticText3", "Issue");
     // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
     vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.BIPAD = true;

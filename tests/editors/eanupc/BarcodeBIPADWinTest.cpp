@@ -73,6 +73,9 @@ TEST_F(BIPADEditorTest, TheThreeFieldsGiveTheValueTheAddOnAndTheName)
     }
     Retype(FieldOf(editor, "VendorField"), QStringLiteral("1234567a"));
     EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "123456") << "six digits, no letters";
+    FieldOf(editor, "VendorField")->SetText(QString());
+    Paste(FieldOf(editor, "VendorField"), QStringLiteral("01-23 45"));
+    EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "012345");
 }
 
 TEST_F(BIPADEditorTest, LoadingSplitsTheValueAndKeepsAFiveDigitAddOn)

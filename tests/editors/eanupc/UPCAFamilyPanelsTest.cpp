@@ -3,11 +3,17 @@
 // it, and the size rows with the custom entries the encoder refuses.
 #include "UPCAFamilySupport.h"
 
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/Vantrel.h"
+#include "controls/DesktopIconLabel.h"
+#include "editor/EditorToolbar.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
+
+#include <QTimer>
 
 using namespace UPCAFamilyTests;
 
@@ -113,6 +119,44 @@ TEST_F(UPCAFamilyPanelsTest, TheSizeRowsAndTheCustomEntriesTheEncoderRefuses)
         EXPECT_EQ(Renders(editor), renders + 1) << "an empty resolution still previews";
         editor->close();
     }
+}
+
+TEST_F(UPCAFamilyPanelsTest, TheBatchItemOpensADialogNamingTheSymbologyWithAnAddOnColumn)
+{
+    struct Case {
+        EditorPanel::EditorRecord record;
+        const char* symbology;
+    };
+    for (const Case& c : {Case{EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A"},
+                          Case{EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A National Drug Code"}}) {
+        SCOPED_TRACE(c.symbology);
+        BarcodeVantrel::InstallWorkerFactory();
+        auto* editor = dynamic_cast<StandardEditorWindow*>(c.record.make({nullptr, false}));
+        ASSERT_NE(editor, nullptr);
+        windows.emplace_back(editor);
+        editor->Show();
+        EditorBatch::SetWorkerFactory(nullptr);
+        QString header;
+        QStringList columns;
+        QTimer::singleShot(0, [&] {
+            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+                if (auto* dialog = dynamic_cast<BarcodeVantrelWindow*>(window)) {
+                    header = dialog->Control<DesktopIconLabel::DesktopIconLabel>("BarcodeVantrelHeader")->Text();
+                    columns = dialog->ColumnHeaders();
+                    dialog->CancelButton_Pressed();
+                }
+            }
+        });
+        editor->Toolbar()->Press(QStringLiteral("VantrelButton"));
+        BarcodeVantrel::SetValuePrompt(nullptr);
+        EXPECT_TRUE(header.endsWith(QStringLiteral(" \u2014 ") + QString::fromLatin1(c.symbology)))
+            << header.toStdString();
+        EXPECT_EQ(columns.size(), 2) << "the barcode and its add-on";
+        editor->close();
+    }
+    // BIPAD has no batch generator.
+    StandardEditorWindow* bipad = Open(EditorPanel::RecordOf<BarcodeBIPADWin>());
+    EXPECT_EQ(bipad->Toolbar()->Item(QStringLiteral("VantrelButton")), nullptr);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ protected:
         sheet->Show();
         return sheet;
     }
-    static std::size_t SheetRenders(UPCAFamilySheet* sheet)
+    static std::size_t PreviewRenders(UPCAFamilySheet* sheet)
     {
         return sheet->Control<EditorTests::RecordingSheetPreview>(QStringLiteral("Preview"))->renders.size();
     }
@@ -132,7 +132,7 @@ TEST_F(UPCAFamilySheetsTest, TheNoticeShowsWithoutAnAddOnAndGivesWayToOne)
                 EXPECT_EQ(TopOf(sheet, kind.below), notice ? kind.belowTop : kind.closedBelowTop);
             }
             EXPECT_EQ(TopOf(sheet, "AddOnSpacingMenu"), 79) << "nothing above the notice moves";
-            EXPECT_EQ(SheetRenders(sheet), 1u) << "one preview when it opens";
+            EXPECT_EQ(PreviewRenders(sheet), 1u) << "one preview when it opens";
             sheet->close();
         }
     }
@@ -236,9 +236,9 @@ TEST_F(UPCAFamilySheetsTest, EachChangePreviewsOnceAndCancelLeavesTheSettingsByt
             upc.StrippableIndicatorLiteral = false;
         });
         const QByteArray before = layer->Settings()->ToString();
-        std::size_t renders = SheetRenders(sheet);
+        std::size_t renders = PreviewRenders(sheet);
         const auto changed = [&](const QString& what) {
-            EXPECT_EQ(SheetRenders(sheet), ++renders) << what.toStdString();
+            EXPECT_EQ(PreviewRenders(sheet), ++renders) << what.toStdString();
         };
         sheet->AddOnSpacingMenu()->SetSelectedRowIndex(sheet->AddOnSpacingMenu()->LastRowIndex());
         changed(QStringLiteral("Custom"));
