@@ -1,6 +1,13 @@
 # Shared build helpers.
 
+# The warnings of Tessaly's own code: its libraries, the application, the tools,
+# the tests and the benchmarks. scripts/test (and so CI) turns TESSALY_WERROR on,
+# so that a warning fails the build there.
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+option(TESSALY_WERROR "Treat the warnings of Tessaly's own code as errors" OFF)
+if(TESSALY_WERROR)
+  list(APPEND TESSALY_WARNINGS -Werror)
+endif()
 
 # tessaly_library_name(<folder> <out-var>)
 # The target name of the library in <folder>: "platform/forms" is platform_forms.
@@ -57,15 +64,23 @@ function(tessaly_library name)
   endif()
 endfunction()
 
+# The library folders whose test programs are configured ("engine;platform/forms");
+# every one when empty. scripts/test --sanitize names the programs CI runs sanitized.
+set(TESSALY_TESTS "" CACHE STRING "Library folders whose test programs are built (all when empty)")
+
 # tessaly_test(<folder> [DEPS <targets>...])
 # One test program per library, made of every source under tests/<folder>/ less
 # the sub-folders that mirror a library of their own (tests/platform/forms/ is
 # the program of platform/forms, not of platform), and the entry point
-# tests/support/TestMain.cpp.
+# tests/support/TestMain.cpp. Only for the folders in TESSALY_TESTS when it
+# names any.
 function(tessaly_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   tessaly_library_name(${folder} lib)
   if(NOT TARGET ${lib})
+    return()
+  endif()
+  if(TESSALY_TESTS AND NOT folder IN_LIST TESSALY_TESTS)
     return()
   endif()
   _tessaly_sources(${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${PROJECT_SOURCE_DIR}/${folder} sources *.cpp *.h)
