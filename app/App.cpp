@@ -15,8 +15,8 @@
 #include "app/reference/PostScriptNamesWindow.h"
 #include "app/WebSite.h"
 
+#include "catalogue/EditorTable.h"
 #include "catalogue/Initialize.h"
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "editor/NewBarcodeWindow.h"
 #include "guide/GuidePictures.h"
@@ -25,7 +25,8 @@
 #include "editor/menus/MenuCommands.h"
 #include "editor/menus/MenuWelcome.h"
 #include "output/BarcodeOutput.h"
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
+#include "output/forms/WindowDialogs.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preferences/SettingsWindow.h"
@@ -149,6 +150,9 @@ void App::InstallDefaultWindows()
 
 void App::InstallOutputHooks()
 {
+    // The writers' save dialog and messages are the platform's dialogs over
+    // the window in front, for the rest of the process.
+    BarcodeOutput::UseWindowDialogs();
     // The save prompt's folder is remembered in the preferences, its help
     // button opens the web site's page, and reports print the web site's address.
     BarcodeOutput::SetInitialDirectoryStore(

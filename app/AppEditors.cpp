@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 
 using Platform::DesktopWindow;
 

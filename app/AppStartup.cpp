@@ -10,7 +10,7 @@
 
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/sheets/RegisterSheets.h"

@@ -83,15 +83,17 @@ BarcodeScannerCapture::BarcodeScannerCapture()
     connect(mDetector.get(), &Platform::BarcodeDetector::PerformCompleted, this,
             &BarcodeScannerCapture::PerformRequestsCompleted);
     mReaderWorker->moveToThread(&mReaderThread);
-    connect(&mReaderThread, &QThread::finished, mReaderWorker, &QObject::deleteLater);
     mReaderThread.setObjectName(QStringLiteral("Fallback barcode reader"));
     mReaderThread.start();
 }
 
+// The reader worker is deleted here once its thread has ended, as the detector's
+// is: the shared instance may outlive the QApplication (it is a static's).
 BarcodeScannerCapture::~BarcodeScannerCapture()
 {
     mReaderThread.quit();
     mReaderThread.wait();
+    delete mReaderWorker;
 }
 
 BarcodeScannerCapture* BarcodeScannerCapture::SharedInstance()

@@ -1,7 +1,7 @@
 #include "camera/BarcodeScannerResultViewer.h"
 
 #include "camera/ScanGenerator.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralBarcodeGenerator.h"

@@ -1,6 +1,13 @@
 # Shared build helpers.
 
+# The warnings of Tessaly's own code: its libraries, the application, the tools,
+# the tests and the benchmarks. scripts/test (and so CI) turns TESSALY_WERROR on,
+# so that a warning fails the build there.
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+option(TESSALY_WERROR "Treat the warnings of Tessaly's own code as errors" OFF)
+if(TESSALY_WERROR)
+  list(APPEND TESSALY_WARNINGS -Werror)
+endif()
 
 # tessaly_library_name(<folder> <out-var>)
 # The target name of the library in <folder>: "platform/forms" is platform_forms.
@@ -57,14 +64,23 @@ function(tessaly_library name)
   endif()
 endfunction()
 
+# The library folders whose test programs are configured ("engine;platform/forms");
+# every one when empty. scripts/test --sanitize names the programs CI runs sanitized.
+set(TESSALY_TESTS "" CACHE STRING "Library folders whose test programs are built (all when empty)")
+
 # tessaly_test(<folder> [DEPS <targets>...])
 # One test program per library, made of every source under tests/<folder>/ less
-# the sub-folders that mirror a library of their own: tests/platform/forms/ is
-# the program of platform/forms, not of platform.
+# the sub-folders that mirror a library of their own (tests/platform/forms/ is
+# the program of platform/forms, not of platform), and the entry point
+# tests/support/TestMain.cpp. Only for the folders in TESSALY_TESTS when it
+# names any.
 function(tessaly_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   tessaly_library_name(${folder} lib)
   if(NOT TARGET ${lib})
+    return()
+  endif()
+  if(TESSALY_TESTS AND NOT folder IN_LIST TESSALY_TESTS)
     return()
   endif()
   _tessaly_sources(${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${PROJECT_SOURCE_DIR}/${folder} sources *.cpp *.h)
@@ -72,7 +88,7 @@ function(tessaly_test folder)
     return()
   endif()
   set(target test_${lib})
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})
   gtest_discover_tests(${target}
@@ -81,52 +97,64 @@ function(tessaly_test folder)
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# tessaly_link_closure(<target> <out-var>)
+# Every target that <target> links, directly or through others, itself first,
+# breadth first; <out-var>_PATH_<item> is the chain of links that reaches each
+# ("a -> b -> c").
+function(tessaly_link_closure target out)
+  set(seen)
+  set(queue ${target})
+  set(path_${target} ${target})
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    set(${out}_PATH_${item} "${path_${item}}" PARENT_SCOPE)
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    get_target_property(imported ${item} IMPORTED)
+    set(links)
+    if(aliased)
+      list(APPEND links ${aliased})
+    endif()
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT imported)
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(values ${item} ${property})
+      if(values)
+        list(APPEND links ${values})
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      # $<LINK_ONLY:X> still links X; other expressions and the ::@ scope marks are skipped.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]+)>$" "\\1" link "${link}")
+      if(link MATCHES "^(\\$<|::@)" OR NOT TARGET ${link} OR link IN_LIST seen)
+        continue()
+      endif()
+      if(NOT DEFINED path_${link})
+        set(path_${link} "${path_${item}} -> ${link}")
+      endif()
+      list(APPEND queue ${link})
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
 # tessaly_assert_without_widgets(<targets>...)
 # Stops the configuration when Qt Widgets is in the link closure of one of the
 # targets, through our libraries or Qt's own (PrintSupport brings Widgets).
 # Call it once every library is defined.
 function(tessaly_assert_without_widgets)
   foreach(target IN LISTS ARGN)
-    set(seen)
-    set(queue ${target})
-    set(path_${target}_${target} ${target})
-    while(queue)
-      list(POP_FRONT queue item)
-      if(item IN_LIST seen OR NOT TARGET ${item})
-        continue()
-      endif()
-      list(APPEND seen ${item})
+    tessaly_link_closure(${target} closure)
+    foreach(item IN LISTS closure)
       if(item MATCHES "^Qt[0-9]*::Widgets$")
-        message(FATAL_ERROR "${target} must not link Qt Widgets, but does: ${path_${target}_${item}}")
+        message(FATAL_ERROR "${target} must not link Qt Widgets, but does: ${closure_PATH_${item}}")
       endif()
-      get_target_property(aliased ${item} ALIASED_TARGET)
-      get_target_property(imported ${item} IMPORTED)
-      set(links)
-      if(aliased)
-        list(APPEND links ${aliased})
-      endif()
-      set(properties INTERFACE_LINK_LIBRARIES)
-      if(NOT imported)
-        list(APPEND properties LINK_LIBRARIES)
-      endif()
-      foreach(property IN LISTS properties)
-        get_target_property(values ${item} ${property})
-        if(values)
-          list(APPEND links ${values})
-        endif()
-      endforeach()
-      foreach(link IN LISTS links)
-        # $<LINK_ONLY:X> still links X; other expressions and the ::@ scope marks are skipped.
-        string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]+)>$" "\\1" link "${link}")
-        if(link MATCHES "^(\\$<|::@)" OR NOT TARGET ${link} OR link IN_LIST seen)
-          continue()
-        endif()
-        if(NOT DEFINED path_${target}_${link})
-          set(path_${target}_${link} "${path_${target}_${item}} -> ${link}")
-        endif()
-        list(APPEND queue ${link})
-      endforeach()
-    endwhile()
+    endforeach()
   endforeach()
 endfunction()
 

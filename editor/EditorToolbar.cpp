@@ -4,8 +4,8 @@
 #include "editor/SymbologyEditorWindow.h"
 #include "output/BarcodeOutput.h"
 #include "output/LocalApplication.h"
-#include "output/Printing.h"
 #include "output/SendTo.h"
+#include "output/forms/Printing.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 

@@ -1,7 +1,12 @@
 #include "editors/RegisterEditors.h"
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
+#include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
 
 namespace Editors {
 
@@ -9,6 +14,11 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
         EditorPanel::RecordOf<BarcodeEAN13Win>(),
+        EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),
+        EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),
+        EditorPanel::RecordOf<BarcodeBIPADWin>(),
     };
     return records;
 }

@@ -5,9 +5,9 @@
 #include "guide/SymbologyGuideWindow.h"
 
 #include "catalogue/Generators.h"
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "controls/MBSExtensions.h"
 #include "controls/PictureGroup.h"
 #include "editor/menus/MenuCommands.h"

@@ -26,7 +26,8 @@ namespace BarcodeOutput {
 
 // Asks for the file to write: a free name in folder when that is an existing
 // folder, on the Desktop when the Option (Alt) key is held, else through the
-// save dialog opened in the remembered folder. Remembers the file's folder.
+// save dialog (OutputDialogs) opened in the remembered folder. Remembers the
+// file's folder.
 // Empty when cancelled. Creates nothing.
 QString PromptToSave(const QString& filter, const QString& extension, const QString& suggestedName,
                      const QString& folder);

@@ -1,15 +1,13 @@
 #include "output/BarcodeOutput.h"
 
+#include "output/OutputDialogs.h"
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
-#include "platform/forms/Dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QWidget>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -205,7 +203,7 @@ QString PromptToSave(const QString& filter, const QString& extension, const QStr
         request.SuggestedFileName = FitBytes(name, kMaxNameBytes - ending.toUtf8().size()) + ending;
         request.InitialFolder = InitialDirectory();
         request.Filters = {filter};
-        file = Platform::Dialogs::Current().ShowFileDialog(request, QApplication::activeWindow());
+        file = OutputDialogs::Current().ShowFileDialog(request);
     }
     if (!file.isEmpty()) {
         const QString parent = QFileInfo(file).absolutePath();

@@ -1,19 +1,17 @@
 #include "output/OutputSupport.h"
 
 #include "output/BarcodeOutput.h"
+#include "output/OutputDialogs.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/PictureFunctions.h"
 #include "platform/Picture.h"
 #include "platform/Errors.h"
-#include "platform/forms/Dialogs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +58,7 @@ void ShowMessage(const QString& text)
 {
     Platform::MessageDialogRequest request;
     request.Message = text;
-    Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+    OutputDialogs::Current().ShowMessage(request);
 }
 
 std::int64_t DocumentIconDPI(double longestMillimetres)

@@ -1,16 +1,14 @@
 #include "output/BarcodeOutput.h"
 
 #include "engine/ArtisticLayer.h"
+#include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
-#include "platform/forms/Dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QWidget>
 
 namespace BarcodeOutput {
 
@@ -32,7 +30,7 @@ bool CheckPostScriptToolAvailability(const QString& actionText)
     request.ActionCaption = QStringLiteral("More Info");
     request.CancelVisible = true;
     request.CancelCaption = QStringLiteral("Skip");
-    const auto answer = Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+    const auto answer = OutputDialogs::Current().ShowMessage(request);
     if (answer == Platform::MessageDialogButton::Action) OpenHelpPage(QStringLiteral("ghostscript"));
     return false;
 }

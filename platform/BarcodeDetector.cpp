@@ -69,15 +69,18 @@ void BarcodeDetector::SetFactory(Factory factory)
 ZXingBarcodeDetector::ZXingBarcodeDetector(QObject* parent) : BarcodeDetector(parent), mWorker(new QObject)
 {
     mWorker->moveToThread(&mThread);
-    connect(&mThread, &QThread::finished, mWorker, &QObject::deleteLater);
     mThread.setObjectName(QStringLiteral("Barcode detection"));
     mThread.start();
 }
 
+// The worker is deleted here once its thread has ended: a deferred deletion
+// posted as the thread finishes is never carried out when the detector outlives
+// the QApplication (a static owner destroyed at exit).
 ZXingBarcodeDetector::~ZXingBarcodeDetector()
 {
     mThread.quit();
     mThread.wait();
+    delete mWorker;
 }
 
 void ZXingBarcodeDetector::Detect(const QImage& frame)

@@ -1,6 +1,6 @@
 #include "editor/menus/MenuCommands.h"
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "platform/forms/DesktopMenuBar.h"
 
 #include <QDesktopServices>

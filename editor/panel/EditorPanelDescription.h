@@ -150,6 +150,15 @@ inline Control FieldControl(const QString& name, const Place& place, const QStri
     c.mask = mask;
     return c;
 }
+// A field of digits only, at most length of them: typed non-digits are
+// refused, and pasted or dropped text keeps its digits.
+inline Control DigitFieldControl(const QString& name, const Place& place, const QString& hint, int length)
+{
+    Control c = FieldControl(name, place, hint);
+    c.charset = QStringLiteral("0123456789");
+    c.maxLength = length;
+    return c;
+}
 inline Control MenuControl(const QString& name, const Place& place, const QStringList& rows,
                            const QList<QVariant>& tags = {}, int openingRow = 0)
 {
@@ -337,6 +346,18 @@ struct Description {
     }
     const Control* Find(const QString& name) const { return const_cast<Description*>(this)->Find(name); }
 };
+
+// The size-factor rows of the editor families: EAN/UPC and the books 80% to
+// 200% over 0.33 mm, the linear symbols 100% to 400% over 0.254 mm, Codabar
+// 80% to 400% over 0.254 mm, ITF-14 25% to 100% over 1.016 mm.
+enum class FactorFamily { EANUPC, Linear, Codabar, ITF14 };
+
+// The standard left column's three size groups: the resolution menu "300
+// dpi", "600 dpi", "1200 dpi" and "Custom", the factor rows of the family and
+// the bar height "Auto" or "Custom" in mm, placed from top (the resolution
+// caption's top: 82 under a one-line value row) down, with their captions
+// width wide.
+void StandardSizes(Description& d, FactorFamily family, int top = 82, int width = 212);
 
 // The encoder of a description's function as the editor's own type; a
 // mismatch is an IllegalCastException.

@@ -4,7 +4,7 @@
 // of its window. The registration of the window classes, the catalogue's
 // opening and the toolbar all read this one record.
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "platform/forms/DesktopWindow.h"
 

@@ -301,12 +301,14 @@ void StandardEditorWindow::CreateControls()
         for (const QString& row : d.resolution.rows) {
             mResolutionMenu->AddRow(row);
         }
-        if (d.resolution.custom) {
+        if (HasCustomResolution()) {
             mResolutionMenu->AddRow(QStringLiteral("Custom"));
         }
-        mResolutionMenu->SetSelectedRowIndex(d.resolution.layoutRow);
+        if (d.resolution.layoutRow >= 0 && d.resolution.layoutRow < mResolutionMenu->RowCount()) {
+            mResolutionMenu->SetSelectedRowIndex(d.resolution.layoutRow);
+        }
         connect(mResolutionMenu, &DesktopPopupMenu::SelectionChanged, this, [this] {
-            if (mDescription.resolution.custom) {
+            if (HasCustomResolution()) {
                 CustomSwitching(mResolutionMenu, mResolutionField, mResolutionUnit);
             }
             UpdateSettings(true);
@@ -577,6 +579,11 @@ void StandardEditorWindow::CustomSwitching(DesktopPopupMenu* menu, DesktopTextFi
     unit->SetEnabled(custom);
 }
 
+bool StandardEditorWindow::HasCustomResolution() const
+{
+    return mDescription.resolution.custom && mResolutionField;
+}
+
 bool StandardEditorWindow::HasCustomFactor() const
 {
     return mDescription.factor.kind == EditorPanel::FactorGroup::Kinds::Percent && mFactorField;
@@ -684,7 +691,7 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
 void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
 {
     if (mResolutionMenu) {
-        const bool custom = mDescription.resolution.custom && IsLastRow(mResolutionMenu);
+        const bool custom = HasCustomResolution() && IsLastRow(mResolutionMenu);
         const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
         encoder.SetDPI(static_cast<std::int64_t>(std::trunc(std::isfinite(dpi) ? dpi : 0)));
     }
@@ -770,7 +777,7 @@ void StandardEditorWindow::LoadControl(const Built& built, BarcodeBase& encoder)
         list->RemoveAllElements();
         list->AddAllElements(value.value<EditorPanel::ElementList>());
     } else if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) {
-        if (value.canConvert<EditorPanel::ElementList>() && value.userType() != QMetaType::QString) {
+        if (value.userType() == qMetaTypeId<EditorPanel::ElementList>()) {
             gs1->SetElements(value.value<EditorPanel::ElementList>());
         } else {
             gs1->SetText(value.toString());
@@ -782,7 +789,7 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
 {
     if (mResolutionMenu) {
         const std::int64_t dpi = encoder.DPI();
-        const std::int64_t rows = mResolutionMenu->RowCount() - (mDescription.resolution.custom ? 1 : 0);
+        const std::int64_t rows = mResolutionMenu->RowCount() - (HasCustomResolution() ? 1 : 0);
         bool matched = false;
         for (std::int64_t row = 0; row < rows; ++row) {
             if (NumberIn(mResolutionMenu->RowTextAt(row)) == static_cast<double>(dpi)) {
@@ -793,7 +800,7 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
         if (matched) {
         } else if (mDescription.resolution.fallbackRow >= 0) {
             mResolutionMenu->SetSelectedRowIndex(mDescription.resolution.fallbackRow);
-        } else if (dpi > 0 && mDescription.resolution.custom && mResolutionField) {
+        } else if (dpi > 0 && HasCustomResolution()) {
             mResolutionMenu->SetSelectedRowIndex(mResolutionMenu->LastRowIndex());
             mResolutionField->SetText(QString::number(dpi));
         }

@@ -113,6 +113,7 @@ private:
     void FactorMenuSelectionChanged();
     double FactorRowWidth(int row) const;
     QString FactorRowWidthText(int row) const;
+    bool HasCustomResolution() const;
     bool HasCustomFactor() const;
     void ApplySizes(BarcodeBase& encoder);
     void LoadSizes(BarcodeBase& encoder);

@@ -1,6 +1,7 @@
 #include "editor/sheets/SheetControls.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "controls/WindowExtensions.h"
 #include "editor/EditorToolbar.h"
 #include "editor/preview/ZephralPreview.h"
 #include "platform/Picture.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 using Platform::ColorGroup;
 
@@ -71,6 +73,18 @@ Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int lef
     return BlackLabel(name, text, left, top, width, height, tab);
 }
 
+Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width,
+                                    int height, int tab)
+{
+    auto* box = Placed(new Platform::DesktopCheckBox, name, left, top, width, height, tab);
+    box->SetCaption(caption);
+    box->SetTextColor(ColorGroup(QColor(Qt::black)));
+    box->SetFontName(QStringLiteral("SmallSystem"));
+    box->SetBold(true);
+    box->SetValue(false);
+    return box;
+}
+
 Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
                                         int top, int width, int height, int tab)
 {
@@ -126,7 +140,7 @@ void PlacePreview(ZephralPreview::ZephralPreview* preview, int left, int top, in
     preview->SetBorder(false);
 }
 
-Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab)
+Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab, ButtonSide okCancelSide)
 {
     Buttons buttons;
     buttons.reset = Placed(new Platform::DesktopButton, "ResetBtn", resetLeft, top, 72, 20, resetTab);
@@ -137,8 +151,10 @@ Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int rese
     buttons.ok = Placed(new Platform::DesktopButton, "OKBtn", okLeft, top, 72, 20, resetTab + 2);
     buttons.ok->SetCaption(QStringLiteral("OK"));
     buttons.ok->SetDefault(true);
-    for (Platform::DesktopButton* button : {buttons.reset, buttons.cancel, buttons.ok}) {
-        button->SetLocks(true, false, false, true);
+    const bool right = okCancelSide == ButtonSide::Right;
+    buttons.reset->SetLocks(true, false, false, true);
+    for (Platform::DesktopButton* button : {buttons.cancel, buttons.ok}) {
+        button->SetLocks(!right, false, right, true);
     }
     return buttons;
 }
@@ -165,6 +181,40 @@ void SectionSwitches::ApplyAll() const
     for (const auto& section : mSections) {
         Apply(section.first);
     }
+}
+
+std::int64_t CloseUp(Platform::DesktopWindow* sheet, const std::vector<Platform::DesktopControl*>& hidden,
+                     std::int64_t gap)
+{
+    if (hidden.empty()) {
+        return 0;
+    }
+    std::int64_t bandTop = std::numeric_limits<std::int64_t>::max();
+    for (Platform::DesktopControl* control : hidden) {
+        bandTop = std::min(bandTop, control->Top());
+        control->SetVisible(false);
+    }
+    // The area RepositionControls moves: what lies wholly in it.
+    const QRect area(0, int(bandTop), int(sheet->Width()), int(sheet->Height() - bandTop));
+    const auto inArea = [&](const Platform::DesktopControl& control) {
+        return control.Left() >= 0 && control.Top() >= bandTop &&
+            control.Left() + control.Width() <= sheet->Width() && control.Top() + control.Height() <= sheet->Height();
+    };
+    std::int64_t nextTop = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t i = 0; i < sheet->ControlCount(); ++i) {
+        const Platform::DesktopControl* control = Platform::AsControl(sheet->ControlAt(i));
+        if (control && control->Visible() && inArea(*control)) {
+            nextTop = std::min(nextTop, control->Top());
+        }
+    }
+    if (nextTop == std::numeric_limits<std::int64_t>::max()) {
+        return 0;
+    }
+    const std::int64_t dy = std::min<std::int64_t>(0, bandTop + gap - nextTop);
+    if (dy != 0) {
+        WindowExtensions::RepositionControls(sheet, area, 0, dy);
+    }
+    return dy;
 }
 
 void ApplyTabOrder(Platform::DesktopWindow* sheet)

@@ -16,6 +16,7 @@ class DesktopIconLabel;
 }
 namespace Platform {
 class DesktopButton;
+class DesktopCheckBox;
 class DesktopControl;
 class DesktopLabel;
 class DesktopTextField;
@@ -27,6 +28,15 @@ class ZephralPreview;
 }
 
 namespace SheetControls {
+
+// A control's place in the sheet's content area and its tab index.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int tab = 0;
+};
 
 // Names the control, places it in content coordinates and gives its tab index.
 template <class Control>
@@ -51,6 +61,9 @@ Platform::DesktopLabel* Note(const char* name, const QString& text, int left, in
 // A unit or value label beside a control: black, in the system font.
 Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int left, int top, int width, int height,
                                   int tab);
+// A check box with its caption: black, bold, in the small system font; unchecked.
+Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width,
+                                    int height, int tab);
 // A bordered number field: black on white, limited by the validation mask.
 Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
                                         int top, int width, int height, int tab);
@@ -71,13 +84,16 @@ std::shared_ptr<Platform::Picture> SectionIcon(const QString& name, int side);
 void PlacePreview(ZephralPreview::ZephralPreview* preview, int left, int top, int width, int height, int tab);
 
 // The button row: Reset at the left, Cancel (Escape) and OK (Return) at the
-// right, each 72 x 20 and locked to the left and bottom edges.
+// right, each 72 x 20. All three are locked to the bottom edge; Reset to the
+// left edge, Cancel and OK to the side given.
 struct Buttons {
     Platform::DesktopButton* reset = nullptr;
     Platform::DesktopButton* cancel = nullptr;
     Platform::DesktopButton* ok = nullptr;
 };
-Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab);
+enum class ButtonSide { Left, Right };
+Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab,
+                    ButtonSide okCancelSide = ButtonSide::Left);
 
 // Section headers whose check box switches their section's controls on and
 // off. A header's change event comes only for a new value, so a sheet that
@@ -93,6 +109,16 @@ public:
 private:
     std::vector<std::pair<DesktopIconLabel::DesktopIconLabel*, std::vector<Platform::DesktopControl*>>> mSections;
 };
+
+// Hides the controls and closes the band they leave. The band starts at the
+// top of the highest of them; every control wholly below that top, across
+// the sheet's width (the hidden ones too), moves up until the highest shown
+// one stands gap below the band's top, and the sheet, its minimum and its
+// maximum height shrink by as much (WindowExtensions::RepositionControls).
+// Returns the distance moved, 0 or less; with nothing shown below, the
+// controls are only hidden.
+std::int64_t CloseUp(Platform::DesktopWindow* sheet, const std::vector<Platform::DesktopControl*>& hidden,
+                     std::int64_t gap = 0);
 
 // Orders the keyboard focus of the sheet's controls by their tab indexes.
 void ApplyTabOrder(Platform::DesktopWindow* sheet);

@@ -5,7 +5,9 @@
 // values back; only OK keeps them.
 
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/SheetBindings.h"
 
+class AddOnSpacingGroup;
 class ZephralEAN13;
 namespace Platform {
 class DesktopCheckBox;
@@ -22,9 +24,9 @@ public:
 
     explicit BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
 
-    Platform::DesktopPopupMenu* AddOnSpacingMenu() const { return mMenu; }
-    Platform::DesktopTextField* AddOnSpacingField() const { return mField; }
-    Platform::DesktopLabel* AddOnWarningLabel() const { return mWarning; }
+    Platform::DesktopPopupMenu* AddOnSpacingMenu() const;
+    Platform::DesktopTextField* AddOnSpacingField() const;
+    Platform::DesktopLabel* AddOnWarningLabel() const;
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }
 
     // Writes the controls into the layer's encoder, the custom distance clamped to 7 to 12.
@@ -36,20 +38,11 @@ protected:
     void CreateControls() override;
     void SheetOpening() override;
     void KeepValues() override;
-    void ApplyControls() override { UpdateObject(); }
+    void ApplyControls() override;
     void RestoreValues() override;
 
 private:
-    std::shared_ptr<ZephralEAN13> Encoder() const;
-    void ShowSpacing(double spacing);
-    void UpdateSheetPreview();
-
-    bool mDoNotUpdatePreview = true;
-    double mKeptSpacing = 7.0;
-    bool mKeptIndicator = false;
-    Platform::DesktopPopupMenu* mMenu = nullptr;
-    Platform::DesktopTextField* mField = nullptr;
-    Platform::DesktopLabel* mUnit = nullptr;
-    Platform::DesktopLabel* mWarning = nullptr;
+    SheetBindings::Bindings<ZephralEAN13> mBindings{this};
+    AddOnSpacingGroup* mSpacing = nullptr;
     Platform::DesktopCheckBox* mBox = nullptr;
 };

@@ -61,31 +61,8 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     addOn.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.AddOn()); });
     d.controls = {value, addOn};
 
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 82, 150, 16};
-    d.resolution.menu = {20, 101, 100, 20};
-    d.resolution.field = {132, 100, 50, 22};
-    d.resolution.unit = {194, 101, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
-    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
-
-    d.factor.captionPlace = {20, 134, 212, 16};
-    d.factor.menu = {20, 153, 90, 20};
-    d.factor.field = {122, 152, 55, 22};
-    d.factor.unit = {189, 153, 25, 20};
-    d.factor.fieldMask = QStringLiteral("9.9999");
-    d.factor.unitText = QStringLiteral("mm");
-    d.factor.initialFieldText = QStringLiteral("0.3300");
-
-    // The encoder keeps a custom height of at least 19.999999 X.
-    d.barHeight.caption = QStringLiteral("Bar Height");
-    d.barHeight.captionPlace = {20, 186, 100, 16};
-    d.barHeight.menu = {20, 205, 90, 20};
-    d.barHeight.field = {122, 204, 55, 22};
-    d.barHeight.unit = {189, 205, 25, 20};
-    d.barHeight.fieldMask = QStringLiteral("99.999");
-    d.barHeight.unitText = QStringLiteral("mm");
+    // The encoder keeps a custom bar height of at least 19.999999 X.
+    StandardSizes(d, FactorFamily::EANUPC);
 
     d.reset = {
         ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Text(QStringLiteral("AddOnField")),

@@ -3,8 +3,9 @@
 // real modal boxes, the scripted one answers from a script and records what
 // was asked, so that no test blocks on a modal box.
 
+#include "platform/DialogRequests.h"
+
 #include <QString>
-#include <QStringList>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -12,32 +13,6 @@
 class QWidget;
 
 namespace Platform {
-
-struct MessageDialogRequest {
-    enum class IconTypes { None, Note, Caution, Stop, Question };
-    QString Title;
-    QString Message;
-    QString Explanation;
-    IconTypes Icon = IconTypes::Note;
-    QString ActionCaption = QStringLiteral("OK");
-    bool CancelVisible = false;
-    QString CancelCaption = QStringLiteral("Cancel");
-    bool AlternateVisible = false;
-    QString AlternateCaption;
-};
-
-enum class MessageDialogButton { Action, Cancel, Alternate };
-
-struct FileDialogRequest {
-    enum class Kinds { Save, Open, SelectFolder };
-    Kinds Kind = Kinds::Save;
-    QString Title;
-    QString PromptText;
-    QString SuggestedFileName;
-    QString InitialFolder;
-    // Qt name filters, e.g. "PNG picture (*.png)".
-    QStringList Filters;
-};
 
 class Dialogs {
 public:

@@ -522,9 +522,9 @@ void AppendMarkupText(QString& out, QStringView text)
 struct Frame {
     Variant storage;
     bool hasKey = false;
-    QString key;
+    QString key = {};
     bool hasStoreKey = false;
-    QString storeKey;
+    QString storeKey = {};
 };
 
 class Refused {};

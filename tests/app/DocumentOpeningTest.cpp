@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "symbologies/code128/ZephralCode128.h"

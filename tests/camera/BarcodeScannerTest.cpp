@@ -56,7 +56,9 @@ protected:
         QSignalSpy done(capture, &BarcodeScannerCapture::FrameAnalysed);
         service->Session()->Push(frame);
         if (fakeDetector) fakeDetector->Complete();
-        if (capture->RequestRunning()) ASSERT_TRUE(done.wait(20000));
+        if (capture->RequestRunning()) {
+            ASSERT_TRUE(done.wait(20000));
+        }
     }
     static QImage SymbolFrame(const std::shared_ptr<BarcodeBase>& encoder, QSize size = QSize(1280, 720))
     {
@@ -473,7 +475,7 @@ TEST_F(ScannerTest, CamerasAreListedFilteredAndCompared)
     const auto a = BarcodeScannerCamera::Cameras()[0];
     EXPECT_EQ(a->Compare(nullptr), 1);
     EXPECT_EQ(a->Compare(BarcodeScannerCamera::Cameras()[0].get()), 0);
-    EXPECT_EQ(a->Compare(std::make_shared<BarcodeScannerCamera>(Platform::CameraDevice{"A"}).get()), 0);
+    EXPECT_EQ(a->Compare(std::make_shared<BarcodeScannerCamera>(Platform::CameraDevice{"A", {}}).get()), 0);
     EXPECT_NE(a->Compare(BarcodeScannerCamera::Cameras()[1].get()), 0);
 
     service->userPreferred = "A";

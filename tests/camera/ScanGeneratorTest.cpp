@@ -265,7 +265,9 @@ TEST_F(ScanRoundTrip, EverySymbologyRedrawnReadsBackAsScanned)
         EXPECT_TRUE(read.valid) << name;
         EXPECT_EQ(read.format, c.format) << name;
         EXPECT_EQ(read.text, c.read) << name;
-        if (*c.identifier) EXPECT_EQ(read.symbologyIdentifier, c.identifier) << name;
+        if (*c.identifier) {
+            EXPECT_EQ(read.symbologyIdentifier, c.identifier) << name;
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 // The built-in catalogue: its tables load, name every editor, and every
 // sample draws a symbol that reads back as the sample value.
 
+#include "catalogue/EditorTable.h"
 #include "catalogue/Generators.h"
 #include "catalogue/Initialize.h"
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/SymbologyCollection.h"
 #include "catalogue/SymbologyType.h"

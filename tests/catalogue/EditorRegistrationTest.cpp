@@ -1,4 +1,4 @@
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/Errors.h"
 

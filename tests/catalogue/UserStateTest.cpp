@@ -1,7 +1,7 @@
 // The user's state of a symbology (favourite, last access) and the samples
 // that show the user's name.
 
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
 #include "catalogue/Symbology.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
@@ -116,11 +116,21 @@ TEST(UserState, KeptInTheStoreUnderTheInternalName)
 
     SetLastAccessRecorder({});
     const QDateTime before = QDateTime::currentDateTime();
-    OpenEditor(Symbology::Create("QR Code: Telephone", "", {}, "", "", {}, "", "", "QR Code"));
-    ASSERT_TRUE(used.count("QR Code: Telephone")) << "opening an editor records its use first";
-    EXPECT_GE(used["QR Code: Telephone"], before);
-    OpenEditor(Symbology::Create("Code 11", "", {}, "", "", {}, "", "", "Barcode Generator"));
-    EXPECT_TRUE(used.count("Code 11")) << "also when the name opens no editor";
+    RecordLastAccess(*other);
+    ASSERT_TRUE(used.count("UPC-A")) << "without a recorder the use goes to the store";
+    EXPECT_GE(used["UPC-A"], before);
+    EXPECT_EQ(one->LastAccess(), used["UPC-A"]);
+
+    QStringList recorded;
+    SetLastAccessRecorder([&](const QString& name, const QDateTime& when) {
+        recorded << name;
+        EXPECT_GE(when, before);
+    });
+    used.clear();
+    RecordLastAccess(*Symbology::Create("Code 11", "", {}, "", "", {}, "", "", "Barcode Generator"));
+    EXPECT_EQ(recorded, QStringList{"Code 11"});
+    EXPECT_TRUE(used.empty()) << "an installed recorder takes the use instead of the store";
+    SetLastAccessRecorder({});
     SetSymbologyPreferenceStore({});
     EXPECT_FALSE(one->Favorite()) << "the in-memory store starts empty";
 }

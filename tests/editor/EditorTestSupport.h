@@ -17,6 +17,12 @@
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "symbologies/twowidth/ZephralCode39.h"
+#include "editor/menus/MainMenuBar.h"
+#include "platform/forms/DesktopMenuBar.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
 
 #include <QMutex>
 #include <QThread>
@@ -27,6 +33,31 @@
 #include <vector>
 
 namespace EditorTests {
+
+// Windows made for one test, closed and deleted after it, with the
+// application's menu bar in place.
+class WindowsFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
+    void TearDown() override
+    {
+        for (auto& window : windows) {
+            if (window) window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A window of class T, built and shown.
+    template <class T, class... Args>
+    T* Open(Args&&... args)
+    {
+        T* window = Platform::DesktopWindow::Create<T>(std::forward<Args>(args)...);
+        windows.emplace_back(window);
+        window->Show();
+        return window;
+    }
+
+    std::vector<QPointer<Platform::DesktopWindow>> windows;
+};
 
 // Preferences in a file of their own for the life of the object; the
 // previews open with the stored view settings.

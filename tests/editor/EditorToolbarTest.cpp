@@ -3,7 +3,7 @@
 #include "editor/EditorToolbar.h"
 #include "editor/EditorToolbarDragPipView.h"
 #include "editor/menus/MainMenuBar.h"
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 

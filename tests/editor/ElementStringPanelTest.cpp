@@ -37,20 +37,8 @@ EditorPanel::Description Panel(const QString& name, std::function<std::shared_pt
     d.newEncoder = std::move(encoder);
     d.valueCaptionPlace = {20, 14, 100, 16};
     d.controls = {std::move(value)};
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 332, 150, 16};
-    d.resolution.menu = {20, 351, 100, 20};
-    d.resolution.field = {132, 350, 50, 22};
-    d.resolution.unit = {194, 351, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
+    StandardSizes(d, FactorFamily::EANUPC, 332);
     d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi")};
-    d.factor.captionPlace = {20, 384, 212, 16};
-    d.factor.menu = {20, 403, 90, 20};
-    d.factor.field = {122, 402, 55, 22};
-    d.factor.unit = {189, 403, 25, 20};
-    d.factor.fieldMask = QStringLiteral("9.9999");
-    d.factor.unitText = QStringLiteral("mm");
     d.barHeight.present = false;
     return d;
 }
@@ -84,6 +72,9 @@ EditorPanel::Control TextAreaControl()
             matrix.SetValue(values.Text(QStringLiteral("ContentField")));
         }
     });
+    area.load = Typed<ZephralDataMatrix>([](ZephralDataMatrix& matrix) {
+        return matrix.Elements().empty() ? QVariant(matrix.Value()) : QVariant::fromValue(matrix.Elements());
+    });
     return area;
 }
 
@@ -104,10 +95,10 @@ public:
 
 class TextAreaEditor : public StandardEditorWindow {
 public:
-    TextAreaEditor()
+    explicit TextAreaEditor(std::shared_ptr<BarcodeSettings> settings = nullptr)
         : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"),
                                      [] { return std::make_shared<ZephralDataMatrix>(); }, TextAreaControl()),
-                               nullptr, false)
+                               std::move(settings), false)
     {
     }
     GS1ElementStringTextAreaDesktopControl* Area() const
@@ -129,28 +120,10 @@ QStringList Texts(const Elements& elements)
     return texts;
 }
 
-class ElementStringPanelTest : public ::testing::Test {
+class ElementStringPanelTest : public EditorTests::WindowsFixture {
 protected:
-    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
-    void TearDown() override
-    {
-        for (auto& window : windows) {
-            if (window) window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class T, class... Args>
-    T* Open(Args&&... args)
-    {
-        T* editor = Platform::DesktopWindow::Create<T>(std::forward<Args>(args)...);
-        windows.emplace_back(editor);
-        editor->Show();
-        return editor;
-    }
-
     QTemporaryDir dir;
     EditorTests::TestPreferences preferences{dir.filePath(QStringLiteral("prefs.json"))};
-    std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
 } // namespace
@@ -183,6 +156,9 @@ TEST_F(ElementStringPanelTest, TheTextAreaWritesElementStringsOrPlainTextAfterIt
     EXPECT_TRUE(editor->Encoder()->Elements().empty()) << "nothing before the check";
     clock.Advance(GS1ElementStringTextAreaDesktopControl::UpdateDelay);
     EXPECT_EQ(Texts(editor->Encoder()->Elements()), QStringList({"01|09501101530003", "10|LOT42"}));
+    TextAreaEditor* reopened = Open<TextAreaEditor>(editor->GetFinishing()->Settings());
+    EXPECT_EQ(Texts(reopened->Area()->Elements(false)), QStringList({"01|09501101530003", "10|LOT42"}))
+        << "settings fill the area with the elements";
 
     editor->Area()->SetType(GS1ElementStringTextAreaDesktopControl::Types::PlainText);
     EXPECT_TRUE(editor->Encoder()->Elements().empty());

@@ -1,4 +1,4 @@
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuBuilding.h"
 #include "editor/menus/MenuCommands.h"

@@ -1,7 +1,7 @@
 #include "editor/NewBarcodeWindow.h"
 
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/forms/DesktopButton.h"

@@ -3,10 +3,10 @@
 // item open it, it opens with one preview, its Reset names only its own
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
-#include "support/EditorHarness.h"
+#include "editors/support/EditorHarness.h"
 
-#include "catalogue/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorToolbar.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ArtisticLayer.h"

@@ -6,7 +6,7 @@
 #include "GuideWindowTestSupport.h"
 
 #include "editors/RegisterEditors.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/EditorTable.h"
 #include "guide/grid/FavoriteStar.h"
 #include "platform/forms/DesktopLabel.h"
 #include "settings/Preferences.h"

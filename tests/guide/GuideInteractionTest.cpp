@@ -12,6 +12,7 @@
 #include "platform/forms/DesktopButton.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 
 using namespace GuideTests;
 using States = SymbologyGuideWindow::States;
@@ -143,7 +144,7 @@ TEST_F(GuideWindowTest, WindowEventsCloseTheSearchResults)
         {"restored", [&] { guide->showNormal(); }},
         {"right click",
          [&] {
-             QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 300));
+             QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 300), QCursor::pos());
              QCoreApplication::sendEvent(guide, &menu);
          }},
         {"press on the surface", [&] { QTest::mousePress(guide->ContentArea(), Qt::LeftButton, {}, QPoint(5, 5)); }},

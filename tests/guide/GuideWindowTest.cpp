@@ -3,8 +3,8 @@
 
 #include "GuideWindowTestSupport.h"
 
+#include "catalogue/EditorTable.h"
 #include "catalogue/Generators.h"
-#include "catalogue/OpenEditor.h"
 #include "editors/RegisterEditors.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"

@@ -6,8 +6,8 @@
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputDialogs.h"
 #include "platform/ResourceLocator.h"
-#include "platform/forms/Dialogs.h"
 #include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -85,8 +85,9 @@ protected:
     QByteArray mRuntime;
 };
 
-// Scripted dialogs in use for one test.
+// Scripted writer dialogs in use for one test.
 struct ScriptedDialogsInUse {
-    std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
-    Platform::DialogsOverride use{dialogs};
+    std::shared_ptr<BarcodeOutput::ScriptedOutputDialogs> dialogs =
+        std::make_shared<BarcodeOutput::ScriptedOutputDialogs>();
+    BarcodeOutput::OutputDialogsOverride use{dialogs};
 };

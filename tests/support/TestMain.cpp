@@ -1,6 +1,14 @@
 // Test entry point: a Qt application object exists for every test, so tests may
-// use pictures, fonts, widgets and timers. Runs offscreen unless told otherwise.
+// use pictures, fonts and timers, and widgets in the programs of the window
+// code. A program that links no Widgets runs without them, as tessaly-render
+// does. Runs offscreen unless told otherwise.
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -8,7 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,10 +20,10 @@
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputDialogs.h"
 #include "engine/RenderSurface.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "platform/forms/Dialogs.h"
 #include "symbologies/twod/ZephralZint.h"
 
 #include <QGuiApplication>
@@ -108,15 +108,15 @@ void Log(QtMsgType type, const QMessageLogContext& context, const QString& messa
 
 // Message boxes are kept for the one line the tool prints; file dialogs are
 // cancelled.
-class ConsoleDialogs : public Platform::Dialogs {
+class ConsoleDialogs : public BarcodeOutput::OutputDialogs {
 public:
-    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget*) override
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request) override
     {
         mLast = request.Message;
         if (!request.Explanation.isEmpty()) mLast += QLatin1Char(' ') + request.Explanation;
         return Platform::MessageDialogButton::Cancel;
     }
-    QString ShowFileDialog(const Platform::FileDialogRequest&, QWidget*) override { return {}; }
+    QString ShowFileDialog(const Platform::FileDialogRequest&) override { return {}; }
     const QString& Last() const { return mLast; }
     void Forget() { mLast.clear(); }
 
@@ -394,7 +394,7 @@ int main(int argc, char** argv)
     // not a widget application.
     QGuiApplication app(argc, argv);
     gDialogs = std::make_shared<ConsoleDialogs>();
-    Platform::Dialogs::SetCurrent(gDialogs);
+    BarcodeOutput::OutputDialogs::SetCurrent(gDialogs);
     // The file is made in a folder of our own and moved; the user's thumbnail
     // cache is not ours to fill from a command.
     BarcodeOutput::SetDocumentIconsWritten(false);

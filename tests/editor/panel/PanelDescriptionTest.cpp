@@ -2,8 +2,9 @@
 // layout (a multi-line content area anchored to the bottom, a resolution menu
 // without "Custom", module sizes "1" to "9"), a linear one whose code-set
 // menu applies before the value it filters and comes last in the tab order,
-// a bar height counted in X, every kind of Reset step, and an encoder error
-// that the preview shows and every output refuses.
+// a digits-only value field that keeps the digits of a paste, a bar height
+// counted in X, every kind of Reset step, and an encoder error that the
+// preview shows and every output refuses.
 #include "editor/EditorTestSupport.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologySettingsWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
@@ -24,6 +26,7 @@
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -137,33 +140,7 @@ Description LinearLayout()
     });
     d.controls = {value, codeSet, quiet};
 
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 82, 150, 16};
-    d.resolution.menu = {20, 101, 100, 20};
-    d.resolution.field = {132, 100, 50, 22};
-    d.resolution.unit = {194, 101, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
-    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
-    d.factor.captionPlace = {20, 134, 249, 16};
-    d.factor.menu = {20, 153, 90, 20};
-    d.factor.field = {122, 152, 55, 22};
-    d.factor.unit = {189, 153, 25, 20};
-    d.factor.fieldMask = QStringLiteral("9.9999");
-    d.factor.firstPercent = 100;
-    d.factor.lastPercent = 400;
-    d.factor.openingRow = 0;
-    d.factor.base = 0.254;
-    d.factor.captionMinimum = 0.25;
-    d.factor.captionMaximum = 1.016;
-    d.factor.initialFieldText = QStringLiteral("0.2540");
-    d.barHeight.caption = QStringLiteral("Bar Height");
-    d.barHeight.captionPlace = {20, 186, 100, 16};
-    d.barHeight.menu = {20, 205, 90, 20};
-    d.barHeight.field = {122, 204, 55, 22};
-    d.barHeight.unit = {189, 205, 25, 20};
-    d.barHeight.fieldMask = QStringLiteral("99.999");
-    d.barHeight.unitText = QStringLiteral("mm");
+    StandardSizes(d, FactorFamily::Linear, 82, 249);
     return d;
 }
 
@@ -206,22 +183,11 @@ protected:
     }
 };
 
-class PanelDescriptionTest : public ::testing::Test {
+class PanelDescriptionTest : public EditorTests::WindowsFixture {
 protected:
-    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
-    void TearDown() override
-    {
-        for (auto& window : windows) {
-            if (window) window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     PanelEditor* Open(Description d, std::shared_ptr<BarcodeSettings> settings = nullptr, bool loadFromPrefs = false)
     {
-        auto* editor = Platform::DesktopWindow::Create<PanelEditor>(std::move(d), std::move(settings), loadFromPrefs);
-        windows.emplace_back(editor);
-        editor->Show();
-        return editor;
+        return WindowsFixture::Open<PanelEditor>(std::move(d), std::move(settings), loadFromPrefs);
     }
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines)
     {
@@ -233,7 +199,6 @@ protected:
     EditorTests::TestPreferences prefs{dir.filePath(QStringLiteral("prefs.json"))};
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride dialogsInUse{dialogs};
-    std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
 TEST_F(PanelDescriptionTest, ATwoDLayoutBuildsWithBottomAnchorsAndNoCustomRows)
@@ -363,6 +328,37 @@ TEST_F(PanelDescriptionTest, ControlsApplyInTheirOrderAndTabInTheirIndexes)
     PanelEditor* loaded = Open(LinearLayout(), Settings("% Symbology: Code 128\n% Code Set: 9\n% Value: AB\n"));
     EXPECT_EQ(loaded->Get<DesktopPopupMenu>("CodeSetMenu")->SelectedRowText(), "Auto");
     EXPECT_EQ(loaded->ValueField()->Text(), "AB");
+}
+
+TEST_F(PanelDescriptionTest, ADigitFieldRefusesTypedNonDigitsAndKeepsThePastedDigits)
+{
+    Description d = LinearLayout();
+    Control digits = DigitFieldControl(QStringLiteral("ValueField"), {112, 32, 157, 22}, QStringLiteral("Digits"), 8);
+    digits.apply = d.controls[0].apply;
+    digits.load = d.controls[0].load;
+    d.controls[0] = digits;
+    PanelEditor* editor = Open(d);
+    auto* code = dynamic_cast<ZephralCode128*>(editor->Barcode().get());
+    Platform::DesktopTextField* field = editor->ValueField();
+
+    QTest::keyClicks(field, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(field->Text(), "1234");
+    clock.Advance(50);
+    EXPECT_EQ(code->Value(), "1234");
+
+    // A paste in place of the selection keeps its digits, as many as the field has room for.
+    struct Case {
+        const char* pasted;
+        const char* text;
+    };
+    for (const Case& c : {Case{"9638 5074", "96385074"}, Case{"12-34-56-78-90", "12345678"}, Case{"abc", ""}}) {
+        field->SelectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), c.text) << c.pasted;
+        clock.Advance(50);
+        EXPECT_EQ(code->Value(), c.text) << c.pasted;
+    }
 }
 
 TEST_F(PanelDescriptionTest, EveryKindOfResetStepAndAnUnknownOneFails)

@@ -3,6 +3,7 @@
 #include "app/ProjectResources.h"
 #include "controls/DesktopIconLabel.h"
 #include "editor/EditorToolbar.h"
+#include "editor/preview/ZephralPreview.h"
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -127,6 +128,48 @@ TEST_F(EAN13AdvancedTest, PreviewsTryTheControlsAndCancelLeavesTheEncoderUntouch
     EXPECT_TRUE(sheet->IsClosed());
     EXPECT_EQ(encoder->AddOnSpacing(), 8.0);
     EXPECT_FALSE(encoder->LightMarginIndicator);
+}
+
+TEST_F(EAN13AdvancedTest, TheKeyboardFocusGoesByTheTabIndexes)
+{
+    // From the light margin check box in the right column to the distance menu in the left one,
+    // the custom field, then the buttons; the headers, labels and preview take no focus.
+    BarcodeEAN13AdvancedWin* sheet = OpenSheet("12");
+    const auto widget = [&](const char* name) {
+        return Platform::AsControl(sheet->ControlObject(QString::fromLatin1(name)))->Widget();
+    };
+    // The next widget in the focus chain that the Tab key can stop at.
+    const auto nextStop = [&](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())) {
+            next = next->nextInFocusChain();
+        }
+        return next;
+    };
+    const char* order[] = {"LightMarginIndicatorBox", "AddOnSpacingMenu", "AddOnSpacingField",
+                           "ResetBtn",                "CancelBtn",        "OKBtn"};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_EQ(nextStop(widget(order[i - 1])), widget(order[i])) << order[i - 1] << " -> " << order[i];
+    }
+    for (const char* name : {"AddOnBarcodeHeader", "LightMarginsHeader", "StaticText2", "AddOnSpacingUnitTxt",
+                             "AddOnWarningLabel", "Preview"}) {
+        EXPECT_FALSE(Platform::AsControl(sheet->ControlObject(QString::fromLatin1(name)))->AllowFocus()) << name;
+    }
+}
+
+TEST_F(EAN13AdvancedTest, ThePreviewBandShowsTheMeasuresWithoutViewControls)
+{
+    BarcodeEAN13AdvancedWin* sheet = OpenSheet("");
+    auto* preview = sheet->Control<ZephralPreview::ZephralPreview>("Preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->ShowDimensions());
+    EXPECT_TRUE(preview->ShowScale());
+    EXPECT_FALSE(preview->ShowControls());
+    // Across the full width, away from the top and bottom: the dividing lines above and below it.
+    EXPECT_TRUE(preview->BorderTop());
+    EXPECT_TRUE(preview->BorderBottom());
+    EXPECT_FALSE(preview->BorderLeft());
+    EXPECT_FALSE(preview->BorderRight());
 }
 
 TEST_F(EAN13AdvancedTest, SectionHeadersShowTheirPictures)

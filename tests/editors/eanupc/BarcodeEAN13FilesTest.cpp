@@ -1,8 +1,13 @@
 #include "EAN13EditorSupport.h"
+#include "editors/support/EditorHarness.h"
 
 #include "app/App.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "editors/RegisterEditors.h"
+#include "editor/EditorToolbar.h"
+#include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
+#include "platform/forms/DesktopLabel.h"
+#include <QTimer>
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -149,32 +154,15 @@ TEST_F(EAN13FilesTest, TheSymbologiesMenuAndDocumentsReachTheRegisteredEditor)
     EXPECT_EQ(static_cast<BarcodeEAN13Win*>(window)->EAN13()->Value(), "0000000000000");
 }
 
-TEST_F(EAN13FilesTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
+class EAN13HarnessTest : public EditorHarness::Harness {};
+
+TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
 {
-    struct Writer : EditorBatch::Worker {
-        std::vector<QString> written;
-        bool fail = false;
-        void Go(const QString&, bool, bool, Platform::DesktopWindow*) override {}
-        bool IsRunning() const override { return false; }
-        void Stop() override {}
-        void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString&, const QString&,
-                       const QString&) override
-        {
-            auto ean = std::dynamic_pointer_cast<ZephralEAN13>(layer->GetBarcode());
-            written.push_back(ean->Value() + " " + ean->AddOn());
-            if (fail) throw Platform::IOException(QStringLiteral("disk full"));
-        }
-    };
-    Writer* writer = nullptr;
-    EditorBatch::SetWorkerFactory([&writer] {
-        auto w = std::make_unique<Writer>();
-        writer = w.get();
-        return std::unique_ptr<EditorBatch::Worker>(std::move(w));
-    });
-    ManualTimerClock clock;
-    TestEAN13Win* editor = Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 12\n"), false);
-    EditorBatch::SetWorkerFactory(nullptr);
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>(),
+                                        Settings("% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 12\n"));
+    EditorHarness::RecordingWriter* writer = Writer(editor);
     ASSERT_NE(writer, nullptr);
+    const auto ean = [editor] { return std::dynamic_pointer_cast<ZephralEAN13>(editor->Barcode()); };
     struct Case {
         const char* barcode;
         const char* addOn;
@@ -182,20 +170,44 @@ TEST_F(EAN13FilesTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
     };
     for (const Case& c : {Case{"4006381333939", "1234", "4006381333931 12"}, Case{"40-0638 1333", "123456", "4006381333009 12345"},
                           Case{"abc", "1", "0000000000000 "}}) {
-        const EditorBatch::Entry entry{c.barcode, c.addOn, {}};
-        EXPECT_TRUE(editor->VantrelBarcodeRequested(dir.path(), "row", "PNG", &entry));
-        EXPECT_EQ(writer->written.back(), c.written) << c.barcode;
-        EXPECT_EQ(editor->EAN13()->Value(), "5901234123457");
-        EXPECT_EQ(editor->EAN13()->AddOn(), "12");
+        EXPECT_TRUE(BatchRow(editor, {c.barcode, c.addOn, {}}));
+        const auto& settings = writer->written.back();
+        EXPECT_EQ(settings->Value("Value") + " " + settings->Value("Add-On"), c.written) << c.barcode;
+        EXPECT_EQ(ean()->Value(), "5901234123457");
+        EXPECT_EQ(ean()->AddOn(), "12");
     }
     writer->fail = true;
-    const EditorBatch::Entry entry{"4006381333931", "99", {}};
-    EXPECT_FALSE(editor->VantrelBarcodeRequested(dir.path(), "row", "PNG", &entry));
-    EXPECT_EQ(editor->EAN13()->Value(), "5901234123457") << "a failed row is put back too";
-    EXPECT_EQ(editor->EAN13()->AddOn(), "12");
+    EXPECT_FALSE(BatchRow(editor, {"4006381333931", "99", {}}));
+    EXPECT_EQ(ean()->Value(), "5901234123457") << "a failed row is put back too";
+    EXPECT_EQ(ean()->AddOn(), "12");
     editor->close();
     EXPECT_EQ(Preferences::EAN13_Settings()->Value("Value"), "5901234123457");
     EXPECT_EQ(Preferences::EAN13_Settings()->Value("Add-On"), "12");
+}
+
+TEST_F(EAN13HarnessTest, AnAdvancedPressRightAfterTypingShowsTheTypedAddOn)
+{
+    StandardEditorWindow* editor = Open(EditorPanel::RecordOf<BarcodeEAN13Win>());
+    Type(editor->ValueField(1), QStringLiteral("12345"));
+    clock.Advance(10);
+    ASSERT_TRUE(editor->ValueChangePending());
+    bool warningShown = true;
+    std::int64_t height = 0;
+    QPointer<BarcodeEAN13AdvancedWin> sheet = nullptr;
+    QTimer::singleShot(0, [&] {
+        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+            if (auto* shown = dynamic_cast<BarcodeEAN13AdvancedWin*>(window)) {
+                sheet = shown;
+                warningShown = shown->AddOnWarningLabel()->Visible();
+                height = shown->Height();
+                shown->Cancel();
+            }
+        }
+    });
+    EXPECT_TRUE(editor->Toolbar()->Press(QStringLiteral("AdvancedButton")));
+    ASSERT_FALSE(sheet.isNull() && height == 0) << "the sheet opened";
+    EXPECT_FALSE(warningShown) << "the sheet knows the 5-digit add-on";
+    EXPECT_EQ(height, 390);
 }
 
 } // namespace

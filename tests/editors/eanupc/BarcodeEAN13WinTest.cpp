@@ -1,7 +1,7 @@
 #include "EAN13EditorSupport.h"
 
 #include "app/App.h"
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "platform/forms/DesktopLabel.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 namespace EditorHarness {
 
@@ -56,6 +57,28 @@ void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, con
     if (fail) throw Platform::IOException(QStringLiteral("The disk is full."));
 }
 
+PlacedPreviewRenders::PlacedPreviewRenders()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+PlacedPreviewRenders::~PlacedPreviewRenders()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool PlacedPreviewRenders::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        auto* preview = dynamic_cast<ZephralPreview::ZephralPreview*>(watched);
+        if (preview && std::find(mCounted.begin(), mCounted.end(), preview) == mCounted.end()) {
+            mCounted.emplace_back(preview);
+            connect(preview, &ZephralPreview::ZephralPreview::PreviewSet, this, [this] { ++renders; });
+        }
+    }
+    return false;
+}
+
 void Harness::SetUp()
 {
     prefs = std::make_unique<EditorTests::TestPreferences>(prefsDir.filePath(QStringLiteral("prefs.json")));
@@ -71,6 +94,7 @@ void Harness::TearDown()
         if (window) window->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mSheetRenders.reset();
     EditorBatch::SetWorkerFactory(nullptr);
     dialogsInUse.reset();
     prefs.reset();

@@ -17,7 +17,9 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +47,22 @@ public:
     bool fail = false;
 };
 
+// Counts the renders of every preview control placed on a window while it
+// lives: a sheet's, from its opening on.
+class PlacedPreviewRenders : public QObject {
+public:
+    PlacedPreviewRenders();
+    ~PlacedPreviewRenders() override;
+    int renders = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A preview gone is null here, so another made at its address still counts.
+    std::vector<QPointer<QObject>> mCounted;
+};
+
 class Harness : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -70,6 +88,28 @@ protected:
     bool BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry);
     RecordingWriter* Writer(const StandardEditorWindow* editor) const;
 
+    // Presses Advanced and acts on the sheet once it is shown modal; the
+    // sheet it acted on (null when none opened). The act closes the sheet.
+    // SheetRenders counts the renders of its previews, its opening's included.
+    template <class Sheet>
+    QPointer<Sheet> WithSheet(StandardEditorWindow* editor, std::function<void(Sheet&)> act)
+    {
+        mSheetRenders = std::make_unique<PlacedPreviewRenders>();
+        QPointer<Sheet> seen;
+        QTimer::singleShot(0, [&seen, act] {
+            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+                if (auto* sheet = dynamic_cast<Sheet*>(window)) {
+                    seen = sheet;
+                    act(*sheet);
+                    return;
+                }
+            }
+        });
+        editor->OpenAdvancedSheet();
+        return seen;
+    }
+    int SheetRenders() const { return mSheetRenders ? mSheetRenders->renders : 0; }
+
     static std::shared_ptr<BarcodeSettings> Settings(const QByteArray& lines);
 
     Platform::ManualTimerClock clock;
@@ -83,6 +123,7 @@ protected:
 private:
     std::map<const QObject*, std::shared_ptr<int>> mRenders;
     std::map<const QObject*, RecordingWriter*> mWriters;
+    std::unique_ptr<PlacedPreviewRenders> mSheetRenders;
 };
 
 } // namespace EditorHarness

@@ -7,6 +7,7 @@
 #include "settings/xml/XMLDictionary.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <random>
@@ -95,6 +96,8 @@ TEST(XMLWriter, ValueElementsAndTheirText)
 {
     auto self = std::make_shared<Dictionary>();
     self->SetValue(QStringLiteral("me"), Variant(self));
+    // The dictionary holds itself; the cycle is broken when the test ends, however it ends.
+    const auto unlink = qScopeGuard([&self] { self->Remove(QStringLiteral("me")); });
     auto shared = std::make_shared<Collection>();
     shared->Add(Variant(std::int64_t{1}));
     auto twice = std::make_shared<Dictionary>();

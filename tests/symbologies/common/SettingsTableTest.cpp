@@ -122,7 +122,9 @@ TEST(SettingsTable, WholeSettingsFollowTheCommonOnesOrStandAlone)
         const std::shared_ptr<BarcodeSettings> whole =
             c.replace ? Table().Replaced(common, sample) : Table().Written(common, sample);
         ASSERT_TRUE(whole);
-        if (common) EXPECT_EQ(whole, common) << "written into the common settings";
+        if (common) {
+            EXPECT_EQ(whole, common) << "written into the common settings";
+        }
         EXPECT_EQ(Lines(*whole), c.expected);
     }
 }

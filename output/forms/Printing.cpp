@@ -1,4 +1,4 @@
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
 
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"

@@ -1,10 +1,12 @@
-#include "catalogue/OpenEditor.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "catalogue/Symbology.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using namespace Zephral;
 
@@ -22,46 +24,8 @@ const char* kTable = R"json([
    "previewValue": "", "previewSettings": "", "generatorName": "Barcode Generator"},
   {"name": "UPC-A", "displayName": "UPC-A", "alternateNames": [],
    "shortDescription": "", "description": "", "applications": [],
-   "previewValue": "", "previewSettings": "", "generatorName": "UPC-A"},
-  {"name": "ean-13", "displayName": "Duplicate", "alternateNames": [],
-   "shortDescription": "", "description": "", "applications": [],
-   "previewValue": "", "previewSettings": "", "generatorName": "EAN-13"},
-  {"name": "Nothing", "displayName": "Nothing", "alternateNames": [],
-   "shortDescription": "", "description": "", "applications": [],
-   "previewValue": "", "previewSettings": "", "generatorName": "QRCode"},
-  null
+   "previewValue": "", "previewSettings": "", "generatorName": "UPC-A"}
 ])json";
-
-TEST(Symbology, TableRecordsAndLookup)
-{
-    Symbology::LoadSymbologiesFrom(kTable);
-    ASSERT_EQ(Symbology::Count(), 4) << "the duplicate and the unknown generator are passed over";
-    EXPECT_EQ(Symbology::LastIndex(), 3);
-    EXPECT_EQ(Symbology::SymbologyAt(0)->DisplayName(), "EAN-13");
-    EXPECT_EQ(Symbology::SymbologyAt(0)->Generator(), Generators::EAN13);
-    EXPECT_EQ(Symbology::SymbologyAt(0)->AlternateNames(), (QStringList{"JAN", "EAN"}));
-    EXPECT_EQ(Symbology::SymbologyAt(1)->AlternateNames(), QStringList{"Phone"});
-    EXPECT_TRUE(Symbology::SymbologyAt(1)->Applications().isEmpty());
-    EXPECT_EQ(Symbology::Lookup("jan")->Name(), "EAN-13");
-    EXPECT_EQ(Symbology::Lookup("qr code: telephone")->ToString(), "QR Code: Telephone");
-    EXPECT_THROW(Symbology::Lookup("Code 39"), Platform::InvalidArgumentException);
-    EXPECT_THROW(Symbology::SymbologyAt(4), Platform::OutOfBoundsException);
-
-    auto list = Symbology::Symbologies();
-    list.clear();
-    EXPECT_EQ(Symbology::Count(), 4) << "the caller's list is its own";
-    EXPECT_EQ(Symbology::Lookup("EAN-13")->Compare(Symbology::Lookup("JAN").get()), 0);
-    EXPECT_EQ(Symbology::Lookup("EAN-13")->Compare(nullptr), 1);
-
-    try {
-        Symbology::Create("X", "X", {}, "", "", {}, "", "", "");
-        ADD_FAILURE() << "an empty generator name is refused";
-    } catch (const Platform::InvalidArgumentException& e) {
-        EXPECT_EQ(e.Message(), "Invalid generator name.");
-    }
-    EXPECT_THROW(Symbology::FromDictionary(QJsonObject{{"name", "X"}}),
-                 Platform::KeyNotFoundException);
-}
 
 struct OpenCase {
     const char* name;
@@ -124,6 +88,27 @@ TEST(OpenEditor, OpensTheRegisteredEditorOfTheName)
     for (auto& window : windows) {
         delete window.data();
     }
+}
+
+TEST(OpenEditor, RecordsTheUseInTheStoreFirst)
+{
+    std::map<QString, QDateTime> used;
+    SetSymbologyPreferenceStore({
+        [](const QString&) { return false; },
+        [](const QString&, bool) {},
+        [&](const QString& name) -> std::optional<QDateTime> {
+            return used.count(name) ? std::optional<QDateTime>(used[name]) : std::nullopt;
+        },
+        [&](const QString& name, const std::optional<QDateTime>& when) { used[name] = when.value_or(QDateTime()); },
+    });
+    SetLastAccessRecorder({});
+    const QDateTime before = QDateTime::currentDateTime();
+    OpenEditor(Symbology::Create("QR Code: Telephone", "", {}, "", "", {}, "", "", "QR Code"));
+    ASSERT_TRUE(used.count("QR Code: Telephone")) << "opening an editor records its use first";
+    EXPECT_GE(used["QR Code: Telephone"], before);
+    OpenEditor(Symbology::Create("Code 11", "", {}, "", "", {}, "", "", "Barcode Generator"));
+    EXPECT_TRUE(used.count("Code 11")) << "also when the name opens no editor";
+    SetSymbologyPreferenceStore({});
 }
 
 } // namespace

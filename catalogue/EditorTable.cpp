@@ -1,11 +1,7 @@
-#include "catalogue/OpenEditor.h"
-
-#include "platform/Errors.h"
-#include "platform/forms/DesktopWindow.h"
+#include "catalogue/EditorTable.h"
 
 #include "engine/BarcodeSettings.h"
-
-#include <map>
+#include "platform/Errors.h"
 
 namespace Zephral {
 
@@ -46,19 +42,6 @@ void RebuildRows()
             registry.rows.push_back({texts.first.constData(), texts.second.constData(), kind});
         }
     }
-}
-
-struct CaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const
-    {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
-};
-
-std::map<QString, EditorFactory, CaseInsensitiveLess>& Factories()
-{
-    static std::map<QString, EditorFactory, CaseInsensitiveLess> factories;
-    return factories;
 }
 
 LastAccessRecorder& Recorder()
@@ -172,64 +155,18 @@ const EditorTableRow* EditorTableRowFor(const QString& symbologyName)
     return nullptr;
 }
 
-void RegisterEditor(const QString& windowClass, EditorFactory factory)
-{
-    Factories()[windowClass] = std::move(factory);
-}
-
-void UnregisterEditor(const QString& windowClass)
-{
-    Factories().erase(windowClass);
-}
-
 void SetLastAccessRecorder(LastAccessRecorder recorder)
 {
     Recorder() = std::move(recorder);
 }
 
-Platform::DesktopWindow* OpenEditorWindow(const std::shared_ptr<Symbology>& symbology)
+void RecordLastAccess(Symbology& symbology)
 {
-    if (!symbology) {
-        throw Platform::NilObjectException();
-    }
+    const QDateTime now = QDateTime::currentDateTime();
     if (Recorder()) {
-        Recorder()(symbology->Name(), QDateTime::currentDateTime());
+        Recorder()(symbology.Name(), now);
     } else {
-        symbology->SetLastAccess(QDateTime::currentDateTime());
-    }
-    const EditorTableRow* row = EditorTableRowFor(symbology->Name());
-    if (!row) {
-        throw Platform::InvalidArgumentException();
-    }
-    return OpenEditorWindowOfClass(QString::fromLatin1(row->windowClass), row->contentKind);
-}
-
-Platform::DesktopWindow* ConstructEditor(const QString& windowClass, const EditorRequest& request)
-{
-    const auto factory = Factories().find(windowClass);
-    if (factory == Factories().end() || !factory->second) {
-        return nullptr;
-    }
-    return factory->second(request);
-}
-
-Platform::DesktopWindow* OpenEditorWindowOfClass(const QString& windowClass, std::int64_t contentKind)
-{
-    EditorRequest request;
-    request.ContentKind = contentKind;
-    Platform::DesktopWindow* window = ConstructEditor(windowClass, request);
-    if (window) {
-        window->Show();
-    }
-    return window;
-}
-
-void OpenEditor(const std::shared_ptr<Symbology>& symbology)
-{
-    try {
-        OpenEditorWindow(symbology);
-    } catch (const Platform::InvalidArgumentException&) {
-        // A name without an editor opens nothing.
+        symbology.SetLastAccess(now);
     }
 }
 

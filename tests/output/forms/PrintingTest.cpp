@@ -1,7 +1,7 @@
-#include "OutputFixture.h"
+#include "../OutputFixture.h"
 
 #include "gs1/GS1ElementString.h"
-#include "output/Printing.h"
+#include "output/forms/Printing.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"

@@ -1,0 +1,50 @@
+#include "editor/panel/EditorPanelDescription.h"
+
+#include "platform/Numbers.h"
+
+namespace EditorPanel {
+
+void StandardSizes(Description& d, FactorFamily family, int top, int width)
+{
+    d.resolution.caption = QStringLiteral("Output Device Resolution");
+    d.resolution.captionPlace = {20, top, 150, 16};
+    d.resolution.menu = {20, top + 19, 100, 20};
+    d.resolution.field = {132, top + 18, 50, 22};
+    d.resolution.unit = {194, top + 19, 25, 20};
+    d.resolution.fieldMask = QStringLiteral("####");
+    d.resolution.unitText = QStringLiteral("dpi");
+    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
+
+    FactorGroup& factor = d.factor;
+    factor.captionPlace = {20, top + 52, width, 16};
+    factor.menu = {20, top + 71, 90, 20};
+    factor.field = {122, top + 70, 55, 22};
+    factor.unit = {189, top + 71, 25, 20};
+    factor.fieldMask = QStringLiteral("9.9999");
+    factor.unitText = QStringLiteral("mm");
+    struct Rows {
+        int first, last, opening;
+        double base, minimum, maximum;
+    };
+    const Rows rows = family == FactorFamily::EANUPC    ? Rows{80, 200, 4, 0.33, 0.264, 0.66}
+                      : family == FactorFamily::Linear  ? Rows{100, 400, 0, 0.254, 0.25, 1.016}
+                      : family == FactorFamily::Codabar ? Rows{80, 400, 4, 0.254, 0.191, 1.016}
+                                                        : Rows{25, 100, -1, 1.016, 0.25, 1.016};
+    factor.firstPercent = rows.first;
+    factor.lastPercent = rows.last;
+    factor.openingRow = rows.opening;
+    factor.base = rows.base;
+    factor.captionMinimum = rows.minimum;
+    factor.captionMaximum = rows.maximum;
+    factor.initialFieldText = Platform::Format(rows.base, QStringLiteral("0.0000"));
+
+    d.barHeight.caption = QStringLiteral("Bar Height");
+    d.barHeight.captionPlace = {20, top + 104, 100, 16};
+    d.barHeight.menu = {20, top + 123, 90, 20};
+    d.barHeight.field = {122, top + 122, 55, 22};
+    d.barHeight.unit = {189, top + 123, 25, 20};
+    d.barHeight.fieldMask = QStringLiteral("99.999");
+    d.barHeight.unitText = QStringLiteral("mm");
+}
+
+} // namespace EditorPanel

@@ -1,0 +1,85 @@
+#include "editors/eanupc/BarcodeBIPADWin.h"
+
+#include "editors/eanupc/BarcodeBIPADAdvancedWin.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
+
+QString BarcodeBIPADWin::CompletedValue(const QString& vendor, const QString& bipad)
+{
+    const QString digits = StringParsing::ZeroPadRight(vendor, 6) + StringParsing::ZeroPadRight(bipad, 5);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString BarcodeBIPADWin::CompletedIssue(const QString& issue)
+{
+    return BarcodeEAN13Win::CompletedAddOn(issue);
+}
+
+EditorPanel::Description BarcodeBIPADWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralUPCA>();
+    d.catalogueName = QStringLiteral("BIPAD");
+    d.windowClass = QStringLiteral("BarcodeBIPADWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
+    d.preferenceKey = QStringLiteral("BIPAD Settings");
+    d.preview = {252, 0, 648, 500};
+    d.separator = {20, 66, 212, 4};
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeBIPADAdvancedWin>(std::move(layer));
+    };
+
+    // Three fields under their own captions instead of one "Content" caption.
+    d.valueCaption.clear();
+    const auto field = [](const char* name, const EditorPanel::Place& place, const char* hint, int length,
+                          const char* captionName, const char* caption) {
+        EditorPanel::Control c =
+            DigitFieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint), length);
+        c.caption = QString::fromLatin1(caption);
+        c.captionName = QString::fromLatin1(captionName);
+        c.captionPlace = {place.left, 14, place.width, 16};
+        return c;
+    };
+    EditorPanel::Control vendor = field("VendorField", {20, 32, 78, 22}, "Vendor ID", 6, "StaticText1", "Vendor ID");
+    EditorPanel::Control bipad = field("BipadField", {110, 32, 65, 22}, "BIPAD", 5, "StaticText2", "BIPAD");
+    // Five digits, so that a five-digit add-on loaded from a file is kept.
+    EditorPanel::Control issue = field("IssueField", {187, 32, 45, 22}, "Issue", 5, "StaticText3", "Issue");
+    // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
+    vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        upc.BIPAD = true;
+        upc.SetValue(CompletedValue(values.Text(QStringLiteral("VendorField")),
+                                    values.Text(QStringLiteral("BipadField"))));
+    });
+    vendor.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().left(6)); });
+    bipad.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().mid(6, 5)); });
+    issue.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        upc.SetAddOn(CompletedIssue(values.Text(QStringLiteral("IssueField"))));
+    });
+    issue.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
+    d.controls = {vendor, bipad, issue};
+
+    StandardSizes(d, FactorFamily::EANUPC);
+
+    d.reset = {
+        ResetStep::Text(QStringLiteral("VendorField")),      ResetStep::Text(QStringLiteral("BipadField")),
+        ResetStep::Text(QStringLiteral("IssueField")),       ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")),  ResetStep::Row(QStringLiteral("FactorMenu"), 4),
+        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),  ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+
+    d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
+    return d;
+}
+
+BarcodeBIPADWin::BarcodeBIPADWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralUPCA> BarcodeBIPADWin::UPCA() const
+{
+    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The BIPAD editor: a periodical's UPC-A symbol from a 6-digit vendor ID and
+// a 5-digit BIPAD number, with the issue number as its add-on; the Advanced
+// sheet, no batch generator. Every symbol is marked BIPAD so that its files
+// open again in this editor.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralUPCA;
+
+class BarcodeBIPADWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeBIPADWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+    // The encoder's value: the vendor ID padded with "0" or cut to 6, the
+    // BIPAD number to 5, and their check digit.
+    static QString CompletedValue(const QString& vendor, const QString& bipad);
+    // The add-on the issue field gives: 5 digits from 5 on, none under 2, else 2.
+    static QString CompletedIssue(const QString& issue);
+
+    std::shared_ptr<ZephralUPCA> UPCA() const;
+};

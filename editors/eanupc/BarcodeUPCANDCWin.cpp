@@ -1,0 +1,109 @@
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+
+#include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
+
+namespace {
+
+constexpr qsizetype NDCDigits = 10;
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == u' ' || c == u'-';
+}
+
+} // namespace
+
+QString BarcodeUPCANDCWin::FilterValue(const QString& text)
+{
+    QString digits = StringParsing::FilterDigits(text);
+    if (digits.size() == NDCDigits) {
+        digits.prepend(u'3');
+    } else if (digits.isEmpty()) {
+        digits = QStringLiteral("3");
+    } else {
+        digits[0] = u'3';
+    }
+    digits = StringParsing::ZeroPadRight(digits, 11);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString BarcodeUPCANDCWin::FilterDisplayValue(const QString& text)
+{
+    const bool ndc = StringParsing::CountDigits(text) == NDCDigits;
+    QString shown;
+    QString digits;
+    const auto take = [&](QChar c) {
+        shown += c;
+        digits += c;
+    };
+    if (ndc) take(u'3');
+    for (const QChar c : text) {
+        if (IsDigit(c)) {
+            if (digits.size() == 11) break;
+            take(digits.isEmpty() ? QChar(u'3') : c);
+        } else if (IsSeparator(c) && !shown.isEmpty()) {
+            shown += c;
+        }
+    }
+    if (digits.isEmpty()) take(u'3');
+    const QString zeros = StringParsing::Zeros(11 - digits.size());
+    shown += zeros;
+    digits += zeros;
+    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = BarcodeUPCAWin::MakeDescription();
+    d.catalogueName = QStringLiteral("UPC-A National Drug Code");
+    d.windowClass = QStringLiteral("BarcodeUPCANDCWin");
+    d.preferenceKey = QStringLiteral("UPC-A NDC Settings");
+    d.width = 690;
+    d.height = 248;
+    d.preview = {252, 0, 438, 248};
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeUPCANDCAdvancedWin>(std::move(layer));
+    };
+
+    // The field loads the display value, as UPC-A's does, so that its separators come back.
+    EditorPanel::Control& value = *d.Find(QStringLiteral("ValueField"));
+    value.hint = QStringLiteral("UPC-A NDC Value");
+    value.charset = QStringLiteral("0123456789 -");
+    value.maxLength = 0;
+    // Every apply marks the symbol NDC, a fresh encoder after a load or Reset too.
+    value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        const QString text = values.Text(QStringLiteral("ValueField"));
+        upc.NDC = true;
+        upc.SetValue(FilterValue(text));
+        upc.SetDisplayValue(FilterDisplayValue(text));
+    });
+
+    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+        upc.NDC = true;
+        upc.SetValue(FilterValue(entry.Barcode));
+        upc.SetAddOn(BarcodeUPCAWin::BatchAddOn(entry.AddOn));
+        upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
+    });
+    return d;
+}
+
+BarcodeUPCANDCWin::BarcodeUPCANDCWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralUPCA> BarcodeUPCANDCWin::UPCA() const
+{
+    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The UPC-A NDC editor: the UPC-A panel in a smaller window, its value a "3"
+// and the National Drug Code, typed with spaces and hyphens that the printed
+// display value keeps, and every symbol marked NDC so that its files open
+// again in this editor.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralUPCA;
+
+class BarcodeUPCANDCWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeUPCANDCWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+    // The encoder's value: a complete ten-digit NDC behind a "3"; otherwise
+    // the text's digits with the first made "3". Padded with "0" or cut to
+    // 11 digits, then their check digit.
+    static QString FilterValue(const QString& text);
+    // The printed value: the same 12 digits with the text's spaces and
+    // hyphens between them where they were typed; separators before the
+    // first digit are dropped.
+    static QString FilterDisplayValue(const QString& text);
+
+    std::shared_ptr<ZephralUPCA> UPCA() const;
+};

@@ -1,0 +1,115 @@
+#include "editors/eanupc/BarcodeUPCAWin.h"
+
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
+
+QString BarcodeUPCAWin::FilterValue(const QString& text)
+{
+    const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), 11);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString BarcodeUPCAWin::FilterDisplayValue(const QString& text)
+{
+    QString shown;
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            if (digits.size() == 11) break;
+            shown += c;
+            digits += c;
+        } else if (c == u'-' && !shown.isEmpty() && !shown.endsWith(u'-')) {
+            shown += c;
+        }
+    }
+    const QString zeros = StringParsing::Zeros(11 - digits.size());
+    shown += zeros;
+    digits += zeros;
+    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString BarcodeUPCAWin::BatchAddOn(const QString& text)
+{
+    const QString digits = StringParsing::FilterDigits(text);
+    if (digits.size() >= 5) return digits.left(5);
+    if (digits.size() >= 2) return digits.left(2);
+    return {};
+}
+
+EditorPanel::Description BarcodeUPCAWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralUPCA>();
+    d.catalogueName = QStringLiteral("UPC-A");
+    d.windowClass = QStringLiteral("BarcodeUPCAWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("UPC-A Settings");
+    d.preview = {252, 0, 648, 500};
+    d.separator = {20, 66, 212, 4};
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeUPCAAdvancedWin>(std::move(layer));
+    };
+
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    EditorPanel::Control value =
+        FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));
+    value.charset = QStringLiteral("0123456789-");
+    value.maxLength = 20;
+    // The value first: storing it empties the display value.
+    value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        const QString text = values.Text(QStringLiteral("ValueField"));
+        upc.SetValue(FilterValue(text));
+        upc.SetDisplayValue(FilterDisplayValue(text));
+    });
+    value.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
+        return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue());
+    });
+    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22},
+                                              QStringLiteral("Add-On"), QStringLiteral("#####"));
+    addOn.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        upc.SetAddOn(BarcodeEAN13Win::CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
+    });
+    addOn.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
+    d.controls = {value, addOn};
+
+    // The encoder keeps a custom bar height of at least 19.999999 X.
+    StandardSizes(d, FactorFamily::EANUPC);
+
+    d.reset = {
+        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Text(QStringLiteral("AddOnField")),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+
+    d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
+    d.batchKeep = Typed<ZephralUPCA>(
+        [](ZephralUPCA& upc) { return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()}; });
+    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+        upc.SetValue(FilterValue(entry.Barcode));
+        upc.SetAddOn(BatchAddOn(entry.AddOn));
+        upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
+    });
+    // The display value last: storing the value empties it.
+    d.batchRestore = Typed<ZephralUPCA>([](ZephralUPCA& upc, const QStringList& kept) {
+        upc.SetValue(kept.value(0));
+        upc.SetAddOn(kept.value(1));
+        upc.SetDisplayValue(kept.value(2));
+    });
+    d.batchTakesAddOn = true;
+    return d;
+}
+
+BarcodeUPCAWin::BarcodeUPCAWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralUPCA> BarcodeUPCAWin::UPCA() const
+{
+    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The UPC-E editor: the standard panel with an 8-digit value field and no
+// add-on, the batch generator and no Advanced sheet. Its symbols are of
+// number system 0.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralUPCE;
+
+class BarcodeUPCEWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeUPCEWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+    // The encoder's value: six digits are the data digits, behind the number
+    // system 0; any other text is padded with "0" or cut to 7 characters and
+    // its first character becomes the number system 0.
+    static QString CompletedValue(const QString& text);
+
+    std::shared_ptr<ZephralUPCE> UPCE() const;
+};

@@ -1,0 +1,143 @@
+// The BIPAD editor on the harness: vendor ID, BIPAD number and issue to the
+// encoder's value and add-on, the BIPAD mark on every apply, the file name,
+// its toolbar without a batch button, and its files (the PNG read by
+// zxing-cpp). Check digits are GS1 arithmetic done by hand.
+#include "UPCAFamilySupport.h"
+
+#include "editor/EditorToolbar.h"
+#include "editors/eanupc/BarcodeBIPADWin.h"
+#include "platform/forms/DesktopLabel.h"
+#include "settings/Preferences.h"
+
+using namespace UPCAFamilyTests;
+
+namespace {
+
+class BIPADEditorTest : public UPCAFamilyTest {
+protected:
+    StandardEditorWindow* OpenBIPAD(std::shared_ptr<BarcodeSettings> settings = nullptr)
+    {
+        return Open(EditorPanel::RecordOf<BarcodeBIPADWin>(), std::move(settings));
+    }
+    static Platform::DesktopTextField* FieldOf(StandardEditorWindow* editor, const char* name)
+    {
+        return editor->Control<Platform::DesktopTextField>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(BIPADEditorTest, TheThreeFieldsGiveTheValueTheAddOnAndTheName)
+{
+    StandardEditorWindow* editor = OpenBIPAD();
+    EXPECT_EQ(editor->Title(), "BIPAD");
+    ASSERT_NE(editor->Toolbar(), nullptr);
+    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvanced") << "an Advanced sheet, no batch";
+    struct Caption {
+        const char* name;
+        const char* text;
+        const char* field;
+        const char* hint;
+    };
+    for (const Caption& c : {Caption{"StaticText1", "Vendor ID", "VendorField", "Vendor ID"},
+                             Caption{"StaticText2", "BIPAD", "BipadField", "BIPAD"},
+                             Caption{"StaticText3", "Issue", "IssueField", "Issue"}}) {
+        auto* label = editor->Control<Platform::DesktopLabel>(QString::fromLatin1(c.name));
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->Text(), c.text);
+        EXPECT_EQ(FieldOf(editor, c.field)->Hint(), c.hint);
+        EXPECT_EQ(label->Left(), FieldOf(editor, c.field)->Left()) << "each caption stands over its field";
+    }
+    EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 0), nullptr) << "no Content caption";
+
+    struct Case {
+        const char* vendor;
+        const char* bipad;
+        const char* issue;
+        const char* value;
+        const char* addOn;
+        const char* name;
+    };
+    // 012345 67890 weighs 85 (check 5); 123 weighs 14 (check 6); 00000000000 weighs 0.
+    for (const Case& c : {Case{"012345", "67890", "05", "012345678905", "05", "01234567890505"},
+                          Case{"123", "", "7", "123000000006", "", "123000000006"},
+                          Case{"", "", "", "000000000000", "", "000000000000"},
+                          Case{"012345", "67890", "123", "012345678905", "12", "01234567890512"},
+                          Case{"012345", "67890", "12345", "012345678905", "12345", "01234567890512345"}}) {
+        SCOPED_TRACE(std::string(c.vendor) + "/" + c.bipad + "/" + c.issue);
+        Retype(FieldOf(editor, "VendorField"), QString::fromLatin1(c.vendor));
+        Retype(FieldOf(editor, "BipadField"), QString::fromLatin1(c.bipad));
+        Retype(FieldOf(editor, "IssueField"), QString::fromLatin1(c.issue));
+        EXPECT_EQ(Upc(editor)->Value(), c.value);
+        EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
+        EXPECT_EQ(editor->GetSuggestedFileName(), c.name);
+        EXPECT_EQ(Written(editor, QStringLiteral("BIPAD")), "Yes");
+    }
+    Retype(FieldOf(editor, "VendorField"), QStringLiteral("1234567a"));
+    EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "123456") << "six digits, no letters";
+    FieldOf(editor, "VendorField")->SetText(QString());
+    Paste(FieldOf(editor, "VendorField"), QStringLiteral("01-23 45"));
+    EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), "012345");
+}
+
+TEST_F(BIPADEditorTest, LoadingSplitsTheValueAndKeepsAFiveDigitAddOn)
+{
+    struct Case {
+        QByteArray lines;
+        const char* vendor;
+        const char* bipad;
+        const char* issue;
+        const char* addOn; // after the first apply
+    };
+    for (const Case& c : {Case{"% Value: 012345678905\n% Add-On: 05\n", "012345", "67890", "05", "05"},
+                          Case{"% Value: 01234567890\n", "012345", "67890", "", ""},
+                          Case{"% Value: 012345678900\n% Add-On: 12345\n", "012345", "67890", "12345", "12345"},
+                          Case{"% Value: 12345\n% Add-On: 123\n", "", "", "", ""}}) {
+        SCOPED_TRACE(c.lines.toStdString());
+        StandardEditorWindow* editor = OpenBIPAD(Settings("% Symbology: UPC-A\n% BIPAD: Yes\n" + c.lines));
+        EXPECT_EQ(FieldOf(editor, "VendorField")->Text(), c.vendor);
+        EXPECT_EQ(FieldOf(editor, "BipadField")->Text(), c.bipad);
+        EXPECT_EQ(FieldOf(editor, "IssueField")->Text(), c.issue);
+        clock.Advance(50);
+        EXPECT_EQ(Upc(editor)->AddOn(), c.addOn);
+        editor->close();
+    }
+}
+
+TEST_F(BIPADEditorTest, ResetAndClosingKeepTheMarkAndTheDefaults)
+{
+    StandardEditorWindow* editor = OpenBIPAD(Settings("% Symbology: UPC-A\n% Value: 012345678905\n"));
+    EXPECT_EQ(Written(editor, QStringLiteral("BIPAD")), "Yes") << "a list without the mark";
+    editor->EditResetSettingsAction();
+    EXPECT_EQ(Written(editor, QStringLiteral("BIPAD")), "Yes") << "a fresh encoder after Reset";
+    EXPECT_EQ(Upc(editor)->Value(), "000000000000");
+    EXPECT_EQ(Upc(editor)->DPI(), 600);
+    Type(FieldOf(editor, "VendorField"), QStringLiteral("012345"));
+    Type(FieldOf(editor, "BipadField"), QStringLiteral("67890"));
+    Type(FieldOf(editor, "IssueField"), QStringLiteral("05"));
+    editor->close();
+    const auto stored =
+        BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(QStringLiteral("BIPAD Settings")).toLatin1());
+    EXPECT_EQ(stored->Value(QStringLiteral("Value")), "012345678905") << "the pending value is applied first";
+    EXPECT_EQ(stored->Value(QStringLiteral("Add-On")), "05");
+    EXPECT_EQ(stored->Value(QStringLiteral("BIPAD")), "Yes");
+}
+
+TEST_F(BIPADEditorTest, ItsEPSOpensAgainIntoItAndItsPNGReads)
+{
+    StandardEditorWindow* editor = OpenBIPAD();
+    Type(FieldOf(editor, "VendorField"), QStringLiteral("012345"));
+    Type(FieldOf(editor, "BipadField"), QStringLiteral("67890"));
+    Type(FieldOf(editor, "IssueField"), QStringLiteral("05"));
+    clock.Advance(50);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("bipad.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "01234567890505.eps");
+    StandardEditorWindow* reopened = Reopen(eps);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->PanelDescription().windowClass, "BarcodeBIPADWin");
+    EXPECT_EQ(EditorHarness::PanelState(*reopened), EditorHarness::PanelState(*editor));
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("bipad.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "012345678905 05");
+}
+
+} // namespace

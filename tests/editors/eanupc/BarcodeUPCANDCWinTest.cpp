@@ -1,0 +1,160 @@
+// The UPC-A NDC editor on the harness: its value rules (a complete ten-digit
+// National Drug Code keeps all its digits behind the "3"), the NDC mark on
+// every apply, its stored defaults, its batch rows, and its EPS keeping the
+// typed separators. Check digits are GS1 arithmetic done by hand.
+#include "UPCAFamilySupport.h"
+
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "settings/Preferences.h"
+
+using namespace UPCAFamilyTests;
+
+namespace {
+
+class NDCEditorTest : public UPCAFamilyTest {
+protected:
+    StandardEditorWindow* OpenNDC(std::shared_ptr<BarcodeSettings> settings = nullptr)
+    {
+        return Open(EditorPanel::RecordOf<BarcodeUPCANDCWin>(), std::move(settings));
+    }
+};
+
+TEST_F(NDCEditorTest, TypedTextGivesAThreeAndTheDrugCode)
+{
+    StandardEditorWindow* editor = OpenNDC();
+    EXPECT_EQ(editor->Title(), "UPC-A National Drug Code");
+    EXPECT_EQ(editor->Width(), 690);
+    EXPECT_EQ(editor->Height(), 248);
+    Platform::DesktopTextField* field = editor->ValueField();
+    EXPECT_EQ(field->Hint(), "UPC-A NDC Value");
+    struct Case {
+        const char* typed;
+        const char* value;
+        const char* display;
+    };
+    // Check digits, weights 3, 1 from the right: 3 weighs 9 (1); 3456 weighs 34 (6); 312 weighs 16 (4);
+    // 3 1234567890 weighs 94 (6); 34 weighs 13 (7); 345 weighs 28 (2); 3234 weighs 24 (6).
+    for (const Case& c : {
+             Case{"", "300000000001", "300000000001"},
+             Case{"3 45-6", "345600000006", "3 45-600000006"},
+             Case{"7-12", "312000000004", "3-12000000004"},
+             // Ten digits: the whole drug code behind the "3".
+             Case{"12345-678-90", "312345678906", "312345-678-906"},
+             Case{"1234567890", "312345678906", "312345678906"},
+             Case{"3 12345-678-90", "312345678906", "3 12345-678-906"},
+             Case{"3-1234-5678-9012", "312345678906", "3-1234-5678-906"},
+             Case{"31234567890-1", "312345678906", "31234567890-6"},
+             Case{"3--4", "340000000007", "3--40000000007"},
+             Case{"3-45-", "345000000002", "3-45-000000002"},
+             Case{"312345678901", "312345678906", "312345678906"},
+             // Other lengths: the first digit becomes the "3".
+             Case{"1234", "323400000006", "323400000006"},
+             Case{"-- 7-12", "312000000004", "3-12000000004"},
+         }) {
+        SCOPED_TRACE(c.typed);
+        Retype(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(Upc(editor)->Value(), c.value);
+        EXPECT_EQ(Upc(editor)->DisplayValue(), c.display);
+    }
+    field->SetText(QString());
+    Paste(field, QStringLiteral("3A4"));
+    EXPECT_EQ(field->Text(), "34");
+}
+
+TEST_F(NDCEditorTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedText)
+{
+    StandardEditorWindow* editor = OpenNDC();
+    Platform::DesktopTextField* field = editor->ValueField();
+    for (const QString& text : RandomTexts(QStringLiteral("0123456789 -"), 150, 24, 45)) {
+        SCOPED_TRACE(text.toStdString());
+        Retype(field, text);
+        const QString value = Upc(editor)->Value();
+        ASSERT_EQ(value.size(), 12);
+        EXPECT_TRUE(value.startsWith(u'3'));
+        EXPECT_EQ(DigitsOf(Upc(editor)->DisplayValue()), value);
+    }
+}
+
+TEST_F(NDCEditorTest, EveryApplyMarksTheSymbolNDCAndClosingStoresItsOwnDefaults)
+{
+    StandardEditorWindow* editor = OpenNDC(Settings("% Symbology: UPC-A\n% Value: 312345678906\n"));
+    EXPECT_EQ(Written(editor, QStringLiteral("NDC")), "Yes") << "a list without the mark";
+    editor->EditResetSettingsAction();
+    EXPECT_EQ(Written(editor, QStringLiteral("NDC")), "Yes") << "a fresh encoder after Reset";
+    Type(editor->ValueField(), QStringLiteral("0-1234-5678-9"));
+    clock.Advance(50);
+    EXPECT_EQ(Written(editor, QStringLiteral("NDC")), "Yes");
+    editor->close();
+    const auto stored =
+        BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A NDC Settings")).toLatin1());
+    // 3 0123456789 weighs 104: check digit 6.
+    EXPECT_EQ(stored->Value(QStringLiteral("Value")), "301234567896");
+    EXPECT_EQ(stored->Value(QStringLiteral("Display Value")), "30-1234-5678-96");
+    EXPECT_EQ(stored->Value(QStringLiteral("NDC")), "Yes");
+    EXPECT_TRUE(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).isEmpty());
+    StandardEditorWindow* next = OpenNDC();
+    EXPECT_EQ(next->ValueField()->Text(), "30-1234-5678-96");
+}
+
+TEST_F(NDCEditorTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
+{
+    StandardEditorWindow* editor = OpenNDC();
+    Type(editor->ValueField(), QStringLiteral("3 45-6"));
+    Type(editor->ValueField(1), QStringLiteral("12"));
+    clock.Advance(50);
+    EditorHarness::RecordingWriter* writer = Writer(editor);
+    ASSERT_NE(writer, nullptr);
+    struct Row {
+        const char* barcode;
+        const char* addOn;
+        const char* value;
+        const char* display;
+        const char* writtenAddOn;
+    };
+    for (const Row& r : {
+             Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
+             Row{"312345678901", "1", "312345678906", "312345678906", ""},
+             Row{"", "12-345", "300000000001", "300000000001", "12345"},
+             Row{"NDC", "1234567", "300000000001", "300000000001", "12345"},
+         }) {
+        SCOPED_TRACE(r.barcode);
+        ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
+        const std::shared_ptr<BarcodeSettings>& written = writer->written.back();
+        EXPECT_EQ(written->Value(QStringLiteral("Value")), r.value);
+        EXPECT_EQ(written->Value(QStringLiteral("Display Value")), r.display);
+        EXPECT_EQ(written->Value(QStringLiteral("Add-On")), r.writtenAddOn);
+        EXPECT_EQ(written->Value(QStringLiteral("NDC")), "Yes");
+        EXPECT_EQ(Upc(editor)->Value(), "345600000006");
+        EXPECT_EQ(Upc(editor)->DisplayValue(), "3 45-600000006");
+        EXPECT_EQ(Upc(editor)->AddOn(), "12");
+    }
+    writer->fail = true;
+    EXPECT_FALSE(BatchRow(editor, {QStringLiteral("0-1234-5678-9"), QStringLiteral("123"), {}}));
+    EXPECT_EQ(Upc(editor)->Value(), "345600000006");
+    EXPECT_EQ(Upc(editor)->DisplayValue(), "3 45-600000006");
+    EXPECT_EQ(Upc(editor)->AddOn(), "12");
+}
+
+TEST_F(NDCEditorTest, ItsEPSOpensAgainWithTheSeparatorsItWasTypedWith)
+{
+    StandardEditorWindow* editor = OpenNDC();
+    Type(editor->ValueField(), QStringLiteral("12345-678-90"));
+    Type(editor->ValueField(1), QStringLiteral("12345"));
+    clock.Advance(50);
+    const QByteArray settings = editor->GetFinishing()->Settings()->ToString();
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("ndc.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "31234567890612345.eps");
+    StandardEditorWindow* reopened = Reopen(eps);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->PanelDescription().windowClass, "BarcodeUPCANDCWin");
+    EXPECT_EQ(reopened->ValueField()->Text(), "312345-678-906");
+    clock.Advance(50);
+    EXPECT_EQ(Upc(reopened)->DisplayValue(), "312345-678-906");
+    EXPECT_EQ(reopened->GetFinishing()->Settings()->ToString(), settings) << "a re-saved file prints the same line";
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ndc.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "312345678906 12345");
+}
+
+} // namespace
