@@ -50,24 +50,65 @@ void ShowWindow(Platform::DesktopWindow* window, Platform::DesktopWindow* parent
 
 namespace AboutWindow {
 
-QString AppName() { return sAppName; }
-void SetAppName(const QString& name) { sAppName = name; }
-QString Copyright() { return sCopyright; }
+QString AppName()
+{
+    return sAppName;
+}
+void SetAppName(const QString& name)
+{
+    sAppName = name;
+}
+QString Copyright()
+{
+    return sCopyright;
+}
 void SetCopyright(const QString& notice)
 {
-    sCopyright = QString(notice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    sCopyright = QString(notice)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
-QImage Icon() { return sIcon; }
-void SetIcon(const QImage& icon) { sIcon = icon; }
+QImage Icon()
+{
+    return sIcon;
+}
+void SetIcon(const QImage& icon)
+{
+    sIcon = icon;
+}
 
-QString AcknowledgmentsURL() { return sAcknowledgmentsURL; }
-void SetAcknowledgmentsURL(const QString& address) { sAcknowledgmentsURL = address; }
-QString AcknowledgmentsFile() { return sAcknowledgmentsFile; }
-void SetAcknowledgmentsFile(const QString& path) { sAcknowledgmentsFile = path; }
-QString LicenseAgreementURL() { return sLicenseAgreementURL; }
-void SetLicenseAgreementURL(const QString& address) { sLicenseAgreementURL = address; }
-QString LicenseAgreementFile() { return sLicenseAgreementFile; }
-void SetLicenseAgreementFile(const QString& path) { sLicenseAgreementFile = path; }
+QString AcknowledgmentsURL()
+{
+    return sAcknowledgmentsURL;
+}
+void SetAcknowledgmentsURL(const QString& address)
+{
+    sAcknowledgmentsURL = address;
+}
+QString AcknowledgmentsFile()
+{
+    return sAcknowledgmentsFile;
+}
+void SetAcknowledgmentsFile(const QString& path)
+{
+    sAcknowledgmentsFile = path;
+}
+QString LicenseAgreementURL()
+{
+    return sLicenseAgreementURL;
+}
+void SetLicenseAgreementURL(const QString& address)
+{
+    sLicenseAgreementURL = address;
+}
+QString LicenseAgreementFile()
+{
+    return sLicenseAgreementFile;
+}
+void SetLicenseAgreementFile(const QString& path)
+{
+    sLicenseAgreementFile = path;
+}
 
 bool HasAcknowledgments()
 {

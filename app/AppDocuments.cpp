@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-using Platform::DesktopWindow;
 using AppPrivate::ShowText;
+using Platform::DesktopWindow;
 
 void App::OpenDocuments(const QStringList& paths)
 {

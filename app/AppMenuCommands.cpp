@@ -12,9 +12,9 @@
 
 #include <QFileInfo>
 
-using Platform::DesktopWindow;
 using AppPrivate::ShowProvided;
 using AppPrivate::ShowText;
+using Platform::DesktopWindow;
 
 void App::RegisterMenuHandlers()
 {

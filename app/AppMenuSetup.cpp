@@ -30,7 +30,8 @@ struct SymbolRow {
 void SetSymbols(std::initializer_list<SymbolRow> rows)
 {
     for (const SymbolRow& row : rows) {
-        MBSExtensions::SetSystemSymbol(row.item(), QString::fromLatin1(row.symbol), QString::fromLatin1(row.description));
+        MBSExtensions::SetSystemSymbol(row.item(), QString::fromLatin1(row.symbol),
+                                       QString::fromLatin1(row.description));
     }
 }
 
@@ -53,11 +54,12 @@ void App::InitializeMenus()
     auto* about = fetched(M::AppleAbout(), "AppleAbout");
     MBSExtensions::SetSystemSymbol(about, QStringLiteral("info.circle"), QStringLiteral("Info"));
     MBSExtensions::SetSystemSymbol(fetched(M::HelpCheckForUpdates(), "HelpCheckForUpdates"),
-                              QStringList{QStringLiteral("arrow.trianglehead.2.clockwise.rotate.90"),
-                                          QStringLiteral("arrow.triangle.2.circlepath"),
-                                          QStringLiteral("arrow.2.circlepath")},
-                              QStringLiteral("Arrows"));
-    MBSExtensions::SetSystemSymbol(fetched(M::EditSettings(), "EditSettings"), QStringLiteral("gear"), QStringLiteral("Gear"));
+                                   QStringList{QStringLiteral("arrow.trianglehead.2.clockwise.rotate.90"),
+                                               QStringLiteral("arrow.triangle.2.circlepath"),
+                                               QStringLiteral("arrow.2.circlepath")},
+                                   QStringLiteral("Arrows"));
+    MBSExtensions::SetSystemSymbol(fetched(M::EditSettings(), "EditSettings"), QStringLiteral("gear"),
+                                   QStringLiteral("Gear"));
     SetSymbols({
         {M::FileNewBarcode, "plus", "Plus"},
         {M::FileOpenEPSBarcode, "arrow.up.right", "Up Arrow"},
@@ -115,9 +117,9 @@ void App::InitializeMenus()
         {M::HelpWhatsNew, "sparkles", "Sparkles"},
     });
     if (!MBSExtensions::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("book.pages"),
-                                   QStringLiteral("Book"))) {
+                                        QStringLiteral("Book"))) {
         MBSExtensions::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("questionmark.circle"),
-                                  QStringLiteral("Question Mark"));
+                                       QStringLiteral("Question Mark"));
     }
 }
 

@@ -44,8 +44,7 @@ void App::Event_Opening()
         return;
     }
     mOpened = true;
-    Zephral::SetLastAccessRecorder(
-        [](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
+    Zephral::SetLastAccessRecorder([](const QString& name, const QDateTime&) { Preferences::LastAccessUpdate(name); });
     try {
         Editors::RegisterBuiltInEditorWindows();
         EditorSheets::RegisterSettingsSheets();

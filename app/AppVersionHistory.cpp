@@ -54,13 +54,8 @@ App::WhatsNewKinds App::WhatsNewFor(const QString& highestStored, bool force)
 void App::ShowWhatsNew(bool force)
 {
     switch (WhatsNewFor(Preferences::VersionHistoryMax(), force)) {
-    case WhatsNewKinds::Major:
-        ShowProvided(mWindows.WhatsNewMajor());
-        break;
-    case WhatsNewKinds::Minor:
-        ShowProvided(mWindows.WhatsNewMinor());
-        break;
-    case WhatsNewKinds::None:
-        break;
+    case WhatsNewKinds::Major: ShowProvided(mWindows.WhatsNewMajor()); break;
+    case WhatsNewKinds::Minor: ShowProvided(mWindows.WhatsNewMinor()); break;
+    case WhatsNewKinds::None: break;
     }
 }

@@ -72,9 +72,11 @@ void Initialize()
          "public.data, public.composite-content"},
         {"image/bmp", "BMP pictures", ".bmp", "BMP ", "????", "com.microsoft.bmp", "public.data"},
         {"image/tiff", "TIFF pictures", ".tif;.tiff;.jfx", "TIFF", "????", "public.tiff", "public.data"},
-        {"application/pdf", "PDF documents", ".pdf", "PDF ", "????", "com.adobe.pdf", "public.data, public.composite-content"},
-        {"text/plain", "Text files", ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT",
-         "????", "public.text", "public.data, public.content"},
+        {"application/pdf", "PDF documents", ".pdf", "PDF ", "????", "com.adobe.pdf",
+         "public.data, public.composite-content"},
+        {"text/plain", "Text files",
+         ".asc;.ascii;.bas;.c;.class;.cp;.cpp;.h;.hp;.hpp;.i3;.java;.m2;.m3;.mak;.text;.txt", "TEXT", "????",
+         "public.text", "public.data, public.content"},
         {"Windows TrueType font", "TrueType fonts", ".ttf", "????", "????", "", "public.data"},
         {"vCard", "Contact cards", ".vcf", "vCrd", "????", "", "public.data"},
         {"image/png", "PNG pictures", ".png", "PNGf", "", "public.png", "public.image, public.data"},
@@ -97,15 +99,42 @@ void Initialize()
     }
 }
 
-const FileType& ApplicationPostscript() { return At(0); }
-const FileType& ImageBmp() { return At(1); }
-const FileType& ImageTiff() { return At(2); }
-const FileType& ApplicationPdf() { return At(3); }
-const FileType& TextPlain() { return At(4); }
-const FileType& WindowsTrueTypeFont() { return At(5); }
-const FileType& vCard() { return At(6); }
-const FileType& ImagePng() { return At(7); }
-const FileType& TSV() { return At(8); }
+const FileType& ApplicationPostscript()
+{
+    return At(0);
+}
+const FileType& ImageBmp()
+{
+    return At(1);
+}
+const FileType& ImageTiff()
+{
+    return At(2);
+}
+const FileType& ApplicationPdf()
+{
+    return At(3);
+}
+const FileType& TextPlain()
+{
+    return At(4);
+}
+const FileType& WindowsTrueTypeFont()
+{
+    return At(5);
+}
+const FileType& vCard()
+{
+    return At(6);
+}
+const FileType& ImagePng()
+{
+    return At(7);
+}
+const FileType& TSV()
+{
+    return At(8);
+}
 
 const std::vector<std::shared_ptr<FileType>>& AllFileTypes()
 {

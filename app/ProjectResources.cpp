@@ -20,13 +20,13 @@ namespace ProjectResources {
 namespace {
 
 enum class Source {
-    IconFile,  // the application icon's file of that side
-    Symbol,    // a symbol: the theme's icon, else our drawing
+    IconFile,   // the application icon's file of that side
+    Symbol,     // a symbol: the theme's icon, else our drawing
     GreySymbol, // the same, in grey for a light and a dark form
-    Indicator, // the check-result pictures of the controls
-    ColorBars, // four squares in the process colours
-    Welcome,   // a picture of an editor window, light or dark
-    Logo,      // the mark beside the name
+    Indicator,  // the check-result pictures of the controls
+    ColorBars,  // four squares in the process colours
+    Welcome,    // a picture of an editor window, light or dark
+    Logo,       // the mark beside the name
 };
 
 struct Entry {
@@ -164,9 +164,10 @@ QImage SymbolPicture(const Entry& entry, bool grey, const QSize& pixels)
 QImage IndicatorPicture(const Entry& entry)
 {
     const QString which = QString::fromLatin1(entry.symbol);
-    const auto picture = which == QLatin1String("pass")      ? IndicatorPictures::Symbology_SettingsContrast_Indicator_Pass()
-                         : which == QLatin1String("warning") ? IndicatorPictures::Symbology_SettingsContrast_Indicator_Warning()
-                                                             : IndicatorPictures::Symbology_SettingsContrast_Indicator_Fail();
+    const auto picture = which == QLatin1String("pass") ? IndicatorPictures::Symbology_SettingsContrast_Indicator_Pass()
+                         : which == QLatin1String("warning")
+                             ? IndicatorPictures::Symbology_SettingsContrast_Indicator_Warning()
+                             : IndicatorPictures::Symbology_SettingsContrast_Indicator_Fail();
     return picture ? picture->Image().copy() : QImage();
 }
 
@@ -262,18 +263,12 @@ QImage Made(const Entry& entry)
         }
         return image;
     }
-    case Source::Symbol:
-        return SymbolPicture(entry, false, QSize(entry.width, entry.height));
-    case Source::GreySymbol:
-        return SymbolPicture(entry, true, QSize(entry.width, entry.height));
-    case Source::Indicator:
-        return IndicatorPicture(entry);
-    case Source::ColorBars:
-        return ColorBarsPicture(QSize(entry.width, entry.height));
-    case Source::Welcome:
-        return WelcomePicture(entry);
-    case Source::Logo:
-        return LogoPicture(entry);
+    case Source::Symbol: return SymbolPicture(entry, false, QSize(entry.width, entry.height));
+    case Source::GreySymbol: return SymbolPicture(entry, true, QSize(entry.width, entry.height));
+    case Source::Indicator: return IndicatorPicture(entry);
+    case Source::ColorBars: return ColorBarsPicture(QSize(entry.width, entry.height));
+    case Source::Welcome: return WelcomePicture(entry);
+    case Source::Logo: return LogoPicture(entry);
     }
     return {};
 }
@@ -318,8 +313,8 @@ QImage PictureSized(const QString& name, const QSize& pixels)
     if (natural.isNull() || natural.size() == pixels) {
         return natural;
     }
-    const bool drawn = entry->source == Source::Symbol || entry->source == Source::GreySymbol ||
-                       entry->source == Source::ColorBars;
+    const bool drawn =
+        entry->source == Source::Symbol || entry->source == Source::GreySymbol || entry->source == Source::ColorBars;
     const QString file = Platform::ResourceLocator::Item(QStringLiteral("Pictures/") + name + QStringLiteral(".png"));
     if (drawn && (file.isEmpty() || !QFileInfo(file).isFile())) {
         static QHash<QString, QImage> cache;

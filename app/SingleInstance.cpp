@@ -2,8 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -21,10 +21,10 @@ QString SingleInstance::DefaultName()
 {
     // One instance per user and settings folder; the socket lives in the
     // user's private runtime folder when there is one.
-    const QByteArray profile =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
-    const QString name = QStringLiteral("tessaly-") +
-                         QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex().left(16));
+    const QByteArray profile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toUtf8();
+    const QString name =
+        QStringLiteral("tessaly-") +
+        QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha256).toHex().left(16));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) {
         return QDir(runtime).filePath(name);

@@ -152,8 +152,7 @@ std::optional<FeedItem> UpdateChecker::ParseFeed(const QByteArray& feed, QString
             NimbiVersionNumber version = NimbiVersionNumber::FromString(text);
             static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
             if (!shortVersion.isEmpty() && version.NonReleaseVersion() == 0 &&
-                digits.match(buildVersion.trimmed()).hasMatch() &&
-                buildVersion.trimmed() != shortVersion.trimmed()) {
+                digits.match(buildVersion.trimmed()).hasMatch() && buildVersion.trimmed() != shortVersion.trimmed()) {
                 version = NimbiVersionNumber(version.MajorVersion(), version.MinorVersion(), version.BugVersion(),
                                              buildVersion.trimmed().toLongLong(), version.Description());
             }

@@ -38,13 +38,12 @@ int main(int argc, char** argv)
     App app;
     app.RegisterMenuHandlers();
 
-    QObject::connect(&instance, &SingleInstance::DocumentsReceived, &app,
-                     [&app](const QStringList& paths) {
-                         TessalyApplication::Guarded([&] {
-                             app.OpenDocuments(paths);
-                             return true;
-                         });
-                     });
+    QObject::connect(&instance, &SingleInstance::DocumentsReceived, &app, [&app](const QStringList& paths) {
+        TessalyApplication::Guarded([&] {
+            app.OpenDocuments(paths);
+            return true;
+        });
+    });
     // Queued behind the start below, so that a quit signal caught early is
     // handled once start-up has begun.
     QObject::connect(
@@ -67,6 +66,7 @@ int main(int argc, char** argv)
             return true;
         });
     });
-    QMetaObject::invokeMethod(&app, [&app, documents] { app.Start(documents); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&app, documents] { app.Start(documents); }, Qt::QueuedConnection);
     return application.exec();
 }

@@ -49,27 +49,66 @@ void Tell(const QString& text, QWidget* parent)
 
 BarcodeVantrelRangeWindow::BarcodeVantrelRangeWindow(bool addOn) : mAddOn(addOn) {}
 
-DesktopLabel* BarcodeVantrelRangeWindow::FromLabel() const { return Named<DesktopLabel>(*this, "FromLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::FromField() const { return Named<DesktopTextField>(*this, "FromField"); }
-DesktopLabel* BarcodeVantrelRangeWindow::ToLabel() const { return Named<DesktopLabel>(*this, "ToLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::ToField() const { return Named<DesktopTextField>(*this, "ToField"); }
-DesktopLabel* BarcodeVantrelRangeWindow::StepLabel() const { return Named<DesktopLabel>(*this, "StepLabel"); }
-DesktopTextField* BarcodeVantrelRangeWindow::StepField() const { return Named<DesktopTextField>(*this, "StepField"); }
-DesktopSeparator* BarcodeVantrelRangeWindow::Separator1() const { return Named<DesktopSeparator>(*this, "Separator1"); }
-DesktopCheckBox* BarcodeVantrelRangeWindow::PrefixBox() const { return Named<DesktopCheckBox>(*this, "PrefixBox"); }
+DesktopLabel* BarcodeVantrelRangeWindow::FromLabel() const
+{
+    return Named<DesktopLabel>(*this, "FromLabel");
+}
+DesktopTextField* BarcodeVantrelRangeWindow::FromField() const
+{
+    return Named<DesktopTextField>(*this, "FromField");
+}
+DesktopLabel* BarcodeVantrelRangeWindow::ToLabel() const
+{
+    return Named<DesktopLabel>(*this, "ToLabel");
+}
+DesktopTextField* BarcodeVantrelRangeWindow::ToField() const
+{
+    return Named<DesktopTextField>(*this, "ToField");
+}
+DesktopLabel* BarcodeVantrelRangeWindow::StepLabel() const
+{
+    return Named<DesktopLabel>(*this, "StepLabel");
+}
+DesktopTextField* BarcodeVantrelRangeWindow::StepField() const
+{
+    return Named<DesktopTextField>(*this, "StepField");
+}
+DesktopSeparator* BarcodeVantrelRangeWindow::Separator1() const
+{
+    return Named<DesktopSeparator>(*this, "Separator1");
+}
+DesktopCheckBox* BarcodeVantrelRangeWindow::PrefixBox() const
+{
+    return Named<DesktopCheckBox>(*this, "PrefixBox");
+}
 DesktopTextField* BarcodeVantrelRangeWindow::PrefixField() const
 {
     return Named<DesktopTextField>(*this, "PrefixField");
 }
-DesktopCheckBox* BarcodeVantrelRangeWindow::SuffixBox() const { return Named<DesktopCheckBox>(*this, "SuffixBox"); }
+DesktopCheckBox* BarcodeVantrelRangeWindow::SuffixBox() const
+{
+    return Named<DesktopCheckBox>(*this, "SuffixBox");
+}
 DesktopTextField* BarcodeVantrelRangeWindow::SuffixField() const
 {
     return Named<DesktopTextField>(*this, "SuffixField");
 }
-DesktopButton* BarcodeVantrelRangeWindow::OKButton() const { return Named<DesktopButton>(*this, "OKButton"); }
-DesktopButton* BarcodeVantrelRangeWindow::CancelButton() const { return Named<DesktopButton>(*this, "CancelButton"); }
-DesktopCheckBox* BarcodeVantrelRangeWindow::PriceBox() const { return Named<DesktopCheckBox>(*this, "PriceBox"); }
-DesktopTextField* BarcodeVantrelRangeWindow::PriceField() const { return Named<DesktopTextField>(*this, "PriceField"); }
+DesktopButton* BarcodeVantrelRangeWindow::OKButton() const
+{
+    return Named<DesktopButton>(*this, "OKButton");
+}
+DesktopButton* BarcodeVantrelRangeWindow::CancelButton() const
+{
+    return Named<DesktopButton>(*this, "CancelButton");
+}
+DesktopCheckBox* BarcodeVantrelRangeWindow::PriceBox() const
+{
+    return Named<DesktopCheckBox>(*this, "PriceBox");
+}
+DesktopTextField* BarcodeVantrelRangeWindow::PriceField() const
+{
+    return Named<DesktopTextField>(*this, "PriceField");
+}
 
 void BarcodeVantrelRangeWindow::CreateControls()
 {
@@ -140,15 +179,20 @@ void BarcodeVantrelRangeWindow::CreateControls()
     CancelButton()->SetCancel(true);
 
     const auto ticking = [](DesktopTextField* field, DesktopCheckBox* box) {
-        connect(field, &DesktopTextField::TextChanged, box, [field, box] {
-            if (box->Value() || !field->Text().isEmpty()) box->SetValue(true);
-        }, Qt::DirectConnection);
+        connect(
+            field, &DesktopTextField::TextChanged, box,
+            [field, box] {
+                if (box->Value() || !field->Text().isEmpty()) box->SetValue(true);
+            },
+            Qt::DirectConnection);
     };
     ticking(PrefixField(), PrefixBox());
     ticking(SuffixField(), SuffixBox());
     ticking(PriceField(), PriceBox());
-    connect(OKButton(), &DesktopButton::Pressed, this, [this] { ProcessInputs(); }, Qt::DirectConnection);
-    connect(CancelButton(), &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
+    connect(
+        OKButton(), &DesktopButton::Pressed, this, [this] { ProcessInputs(); }, Qt::DirectConnection);
+    connect(
+        CancelButton(), &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
     connect(this, &DesktopWindow::Opening, this, &BarcodeVantrelRangeWindow::Event_Opening, Qt::DirectConnection);
     connect(this, &DesktopWindow::Closing, this, &BarcodeVantrelRangeWindow::Event_Closing, Qt::DirectConnection);
 }

@@ -1,8 +1,8 @@
 #include "batch/BarcodeVantrelWindow.h"
 
-#include "batch/FormControls.h"
 #include "batch/BarcodeVantrelRangeWindow.h"
 #include "batch/CheckDigits.h"
+#include "batch/FormControls.h"
 #include "batch/Naming.h"
 #include "batch/ValueFiles.h"
 #include "batch/ValueList.h"
@@ -55,7 +55,8 @@ constexpr ControlForm kForm[] = {
     {"DescriptionLabel", Kind::Label, "", 20, 60, 482, 130, true, true, true, false, 2},
     {"SettingsLabel", Kind::Label, "Previously configured settings, such as DPI, factor, and bar height, will be used.",
      332, 462, 170, 50, false, true, true, false, 16},
-    {"AddCheckDigitButton", Kind::Button, "Add GS1 Check Digits\u2026", 332, 320, 170, 22, false, true, true, false, 11},
+    {"AddCheckDigitButton", Kind::Button, "Add GS1 Check Digits\u2026", 332, 320, 170, 22, false, true, true, false,
+     11},
     {"BarcodeVantrelHeader", Kind::Header, "Barcode Vantrel", 20, 20, 482, 28, true, true, true, false, 20},
     {"Separator1", Kind::Separator, "", 20, 202, 482, 4, true, true, true, false, 21},
 };
@@ -112,18 +113,42 @@ void BarcodeVantrelWindow::SetHeaderPictureSource(std::function<QImage()> source
     HeaderPictureSource() = std::move(source);
 }
 
-DesktopButton* BarcodeVantrelWindow::NewButton() const { return Named<DesktopButton>(*this, "NewButton"); }
-DesktopButton* BarcodeVantrelWindow::ModifyButton() const { return Named<DesktopButton>(*this, "ModifyButton"); }
-DesktopButton* BarcodeVantrelWindow::DeleteButton() const { return Named<DesktopButton>(*this, "DeleteButton"); }
-DesktopListBox* BarcodeVantrelWindow::List() const { return Named<DesktopListBox>(*this, "List"); }
+DesktopButton* BarcodeVantrelWindow::NewButton() const
+{
+    return Named<DesktopButton>(*this, "NewButton");
+}
+DesktopButton* BarcodeVantrelWindow::ModifyButton() const
+{
+    return Named<DesktopButton>(*this, "ModifyButton");
+}
+DesktopButton* BarcodeVantrelWindow::DeleteButton() const
+{
+    return Named<DesktopButton>(*this, "DeleteButton");
+}
+DesktopListBox* BarcodeVantrelWindow::List() const
+{
+    return Named<DesktopListBox>(*this, "List");
+}
 DesktopButton* BarcodeVantrelWindow::AddNumericRangeButton() const
 {
     return Named<DesktopButton>(*this, "AddNumericRangeButton");
 }
-DesktopButton* BarcodeVantrelWindow::ImportButton() const { return Named<DesktopButton>(*this, "ImportButton"); }
-DesktopButton* BarcodeVantrelWindow::ExportButton() const { return Named<DesktopButton>(*this, "ExportButton"); }
-DesktopLabel* BarcodeVantrelWindow::FormatLabel() const { return Named<DesktopLabel>(*this, "FormatLabel"); }
-DesktopPopupMenu* BarcodeVantrelWindow::FormatMenu() const { return Named<DesktopPopupMenu>(*this, "FormatMenu"); }
+DesktopButton* BarcodeVantrelWindow::ImportButton() const
+{
+    return Named<DesktopButton>(*this, "ImportButton");
+}
+DesktopButton* BarcodeVantrelWindow::ExportButton() const
+{
+    return Named<DesktopButton>(*this, "ExportButton");
+}
+DesktopLabel* BarcodeVantrelWindow::FormatLabel() const
+{
+    return Named<DesktopLabel>(*this, "FormatLabel");
+}
+DesktopPopupMenu* BarcodeVantrelWindow::FormatMenu() const
+{
+    return Named<DesktopPopupMenu>(*this, "FormatMenu");
+}
 DesktopLabel* BarcodeVantrelWindow::NamingSchemeLabel() const
 {
     return Named<DesktopLabel>(*this, "NamingSchemeLabel");
@@ -132,15 +157,30 @@ DesktopPopupMenu* BarcodeVantrelWindow::NamingSchemeMenu() const
 {
     return Named<DesktopPopupMenu>(*this, "NamingSchemeMenu");
 }
-DesktopButton* BarcodeVantrelWindow::GenerateButton() const { return Named<DesktopButton>(*this, "GenerateButton"); }
-DesktopButton* BarcodeVantrelWindow::CancelButton() const { return Named<DesktopButton>(*this, "CancelButton"); }
-DesktopLabel* BarcodeVantrelWindow::DescriptionLabel() const { return Named<DesktopLabel>(*this, "DescriptionLabel"); }
-DesktopLabel* BarcodeVantrelWindow::SettingsLabel() const { return Named<DesktopLabel>(*this, "SettingsLabel"); }
+DesktopButton* BarcodeVantrelWindow::GenerateButton() const
+{
+    return Named<DesktopButton>(*this, "GenerateButton");
+}
+DesktopButton* BarcodeVantrelWindow::CancelButton() const
+{
+    return Named<DesktopButton>(*this, "CancelButton");
+}
+DesktopLabel* BarcodeVantrelWindow::DescriptionLabel() const
+{
+    return Named<DesktopLabel>(*this, "DescriptionLabel");
+}
+DesktopLabel* BarcodeVantrelWindow::SettingsLabel() const
+{
+    return Named<DesktopLabel>(*this, "SettingsLabel");
+}
 DesktopButton* BarcodeVantrelWindow::AddCheckDigitButton() const
 {
     return Named<DesktopButton>(*this, "AddCheckDigitButton");
 }
-DesktopSeparator* BarcodeVantrelWindow::Separator1() const { return Named<DesktopSeparator>(*this, "Separator1"); }
+DesktopSeparator* BarcodeVantrelWindow::Separator1() const
+{
+    return Named<DesktopSeparator>(*this, "Separator1");
+}
 DesktopIconLabel::DesktopIconLabel* BarcodeVantrelWindow::BarcodeVantrelHeader() const
 {
     return Named<::DesktopIconLabel::DesktopIconLabel>(*this, "BarcodeVantrelHeader");
@@ -239,7 +279,8 @@ void BarcodeVantrelWindow::CreateControls()
     BarcodeVantrelHeader()->SetAllowFocus(false);
 
     const auto pressed = [this](DesktopButton* button, void (BarcodeVantrelWindow::*handler)()) {
-        connect(button, &DesktopButton::Pressed, this, [this, handler] { (this->*handler)(); }, Qt::DirectConnection);
+        connect(
+            button, &DesktopButton::Pressed, this, [this, handler] { (this->*handler)(); }, Qt::DirectConnection);
     };
     pressed(NewButton(), &BarcodeVantrelWindow::NewButton_Pressed);
     pressed(ModifyButton(), &BarcodeVantrelWindow::ModifyButton_Pressed);
@@ -306,9 +347,8 @@ void BarcodeVantrelWindow::SetDescription()
     label->SetText(kDescription);
     try {
         const QFontMetricsF metrics(label->font());
-        const double h = metrics
-                             .boundingRect(QRectF(0, 0, double(label->Width()), 1e6), Qt::TextWordWrap, kDescription)
-                             .height();
+        const double h =
+            metrics.boundingRect(QRectF(0, 0, double(label->Width()), 1e6), Qt::TextWordWrap, kDescription).height();
         const double line = metrics.height();
         const QRect area(0, int(label->Top() + 1), int(Width()), int(Height() - label->Top() - 1));
         const auto height = std::int64_t(h + line * 0.5);

@@ -19,7 +19,10 @@ namespace {
 
 QString Numbered(const QString& folder, const char* prefix, int n, const char* extension)
 {
-    return QDir(folder).filePath(QStringLiteral("%1%2.%3").arg(QLatin1String(prefix)).arg(n, 5, 10, QLatin1Char('0')).arg(QLatin1String(extension)));
+    return QDir(folder).filePath(QStringLiteral("%1%2.%3")
+                                     .arg(QLatin1String(prefix))
+                                     .arg(n, 5, 10, QLatin1Char('0'))
+                                     .arg(QLatin1String(extension)));
 }
 
 QByteArray ReadAll(const QString& path)
@@ -36,9 +39,12 @@ PDFBatch::~PDFBatch() = default;
 
 QStringList PDFBatch::GroupArguments(const QString& outputPattern, const QStringList& inputs)
 {
-    QStringList arguments = {QStringLiteral("-q"),        QStringLiteral("-dSAFER"),
-                             QStringLiteral("-dBATCH"),    QStringLiteral("-dNOPAUSE"),
-                             QStringLiteral("-dEPSCrop"),  QStringLiteral("-sDEVICE=pdfwrite"),
+    QStringList arguments = {QStringLiteral("-q"),
+                             QStringLiteral("-dSAFER"),
+                             QStringLiteral("-dBATCH"),
+                             QStringLiteral("-dNOPAUSE"),
+                             QStringLiteral("-dEPSCrop"),
+                             QStringLiteral("-sDEVICE=pdfwrite"),
                              QStringLiteral("-dCompatibilityLevel=1.4"),
                              QStringLiteral("-sOutputFile=") + outputPattern};
     // Our own absolute paths, so that no name can be taken for an option.

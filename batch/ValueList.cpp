@@ -27,8 +27,8 @@ QStringList ColumnHeaders(const QStringList& fields, bool supportsAddOn)
     return headers;
 }
 
-std::int64_t FittedColumnWidth(double headerWidth, std::int64_t rows, const std::function<double(std::int64_t)>& cellWidth,
-                               std::int64_t rowHeight)
+std::int64_t FittedColumnWidth(double headerWidth, std::int64_t rows,
+                               const std::function<double(std::int64_t)>& cellWidth, std::int64_t rowHeight)
 {
     auto width = std::int64_t(std::max(50.0, headerWidth));
     for (std::int64_t row = 0; row < rows && width <= 199; ++row) {

@@ -26,8 +26,8 @@ QStringList ColumnHeaders(const QStringList& fields, bool supportsAddOn);
 
 // A fitted column width: the widest of 50 and the texts' widths (measured
 // until one reaches 200), at most 200, plus the row height.
-std::int64_t FittedColumnWidth(double headerWidth, std::int64_t rows, const std::function<double(std::int64_t)>& cellWidth,
-                               std::int64_t rowHeight);
+std::int64_t FittedColumnWidth(double headerWidth, std::int64_t rows,
+                               const std::function<double(std::int64_t)>& cellWidth, std::int64_t rowHeight);
 
 // A decimal number from 0 to 2^64 - 1 written with digits only; none otherwise.
 std::optional<std::uint64_t> ParseUnsigned64(const QString& text);

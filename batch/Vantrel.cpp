@@ -6,8 +6,8 @@
 #include "controls/ProgressWindow.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,8 +131,7 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
     if (!prompt) return false;
     try {
         ValueList list;
-        if (!prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, list) ||
-            list.values.empty()) {
+        if (!prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, list) || list.values.empty()) {
             return false;
         }
         mNamingScheme = list.namingScheme;
@@ -174,7 +173,9 @@ void Vantrel::DoUserInterfaceUpdate(Step step)
         mQueue.push_back(std::move(step));
         post = mQueue.size() == 1;
     }
-    if (post) QMetaObject::invokeMethod(this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(
+            this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
     QMutexLocker lock(&mMutex);
     while (mWaitingForUserInterfaceUpdate && !mStopRequested) {
         mWake.wait(&mMutex);

@@ -48,9 +48,8 @@ struct ValueList {
 };
 
 // Shows the value-list window over parent; true when it gave at least one entry.
-using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn,
-                                       bool supportsElementStrings, Platform::DesktopWindow* parent,
-                                       ValueList& result)>;
+using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                                       Platform::DesktopWindow* parent, ValueList& result)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 

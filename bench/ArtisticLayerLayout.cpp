@@ -54,4 +54,7 @@ BENCHMARK(LayerPostScriptWithFourTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -102,10 +102,10 @@ double ZintSeconds(int count)
     QElapsedTimer timer;
     timer.start();
     QProcess process;
-    process.start(zint, {QStringLiteral("--batch"), QStringLiteral("-b"), QStringLiteral("13"),
-                         QStringLiteral("--scale=2"), QStringLiteral("--filetype=PNG"),
-                         QStringLiteral("-o"), QDir(out.path()).filePath(QStringLiteral("~~~~.png")),
-                         QStringLiteral("-i"), input.fileName()});
+    process.start(zint,
+                  {QStringLiteral("--batch"), QStringLiteral("-b"), QStringLiteral("13"), QStringLiteral("--scale=2"),
+                   QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
+                   QDir(out.path()).filePath(QStringLiteral("~~~~.png")), QStringLiteral("-i"), input.fileName()});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -130,8 +130,14 @@ void BatchPNG1000(benchmark::State& state)
     Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0);
     state.counters["zint_s"] = ZintSeconds(1000);
 }
-void BatchEPS1000(benchmark::State& state) { Files(state, QStringLiteral("EPS"), 1000, state.range(0) != 0); }
-void BatchPDF100(benchmark::State& state) { Files(state, QStringLiteral("PDF"), 100, state.range(0) != 0); }
+void BatchEPS1000(benchmark::State& state)
+{
+    Files(state, QStringLiteral("EPS"), 1000, state.range(0) != 0);
+}
+void BatchPDF100(benchmark::State& state)
+{
+    Files(state, QStringLiteral("PDF"), 100, state.range(0) != 0);
+}
 
 void BatchSteps(benchmark::State& state)
 {
@@ -161,4 +167,7 @@ BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BatchSteps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QApplication>(argc, argv);
+}

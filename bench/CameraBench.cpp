@@ -59,7 +59,13 @@ void BM_DetectFrameOnWorker(benchmark::State& state)
     }
     state.counters["symbols"] = static_cast<double>(found);
 }
-BENCHMARK(BM_DetectFrameOnWorker)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DetectFrameOnWorker)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 class Session : public Platform::CameraSession {
 public:
@@ -126,7 +132,8 @@ void BM_MainThreadFrame(benchmark::State& state)
     window->Show();
     scanner->SetCamera(BarcodeScannerCamera::Cameras().front());
     std::size_t reports = 0;
-    QObject::connect(scanner, &BarcodeScanner::ScansCompleted, [&](const BarcodeScanner::Results& r) { reports += r.size(); });
+    QObject::connect(scanner, &BarcodeScanner::ScansCompleted,
+                     [&](const BarcodeScanner::Results& r) { reports += r.size(); });
     std::vector<double> times;
     QImage screen(scanner->CameraView()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 // PostScript documents.
 #include "bench/BenchmarkMain.h"
 #include "engine/OCRFonts.h"
-#include "gs1/GS1ElementString.h"
 #include "engine/ZephralFont.h"
+#include "gs1/GS1ElementString.h"
 #include "platform/Picture.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
@@ -29,8 +29,8 @@ DataBar::ZephralDataBarExpandedStacked& ExpandedStacked()
 {
     static DataBar::ZephralDataBarExpandedStacked stacked = [] {
         DataBar::ZephralDataBarExpandedStacked e;
-        const char* const elements[][2] = {{"01", "98898765432106"}, {"3202", "012345"}, {"15", "991231"},
-                                           {"10", "ABC123"}};
+        const char* const elements[][2] = {
+            {"01", "98898765432106"}, {"3202", "012345"}, {"15", "991231"}, {"10", "ABC123"}};
         for (const auto& element : elements) {
             e.ElementStrings.push_back(std::make_shared<GS1ElementString>(QString::fromLatin1(element[0]),
                                                                           QString::fromLatin1(element[1]), QString()));
@@ -61,15 +61,30 @@ void PostScript(benchmark::State& state, Encoder& encoder)
     for (auto _ : state) benchmark::DoNotOptimize(encoder.GeneratePostScript());
 }
 
-void OmnidirectionalPicture300DPI(benchmark::State& state) { Picture(state, Omni()); }
+void OmnidirectionalPicture300DPI(benchmark::State& state)
+{
+    Picture(state, Omni());
+}
 BENCHMARK(OmnidirectionalPicture300DPI)->Unit(benchmark::kMillisecond);
-void OmnidirectionalPostScript(benchmark::State& state) { PostScript(state, Omni()); }
+void OmnidirectionalPostScript(benchmark::State& state)
+{
+    PostScript(state, Omni());
+}
 BENCHMARK(OmnidirectionalPostScript)->Unit(benchmark::kMillisecond);
-void ExpandedStackedPicture300DPI(benchmark::State& state) { Picture(state, ExpandedStacked()); }
+void ExpandedStackedPicture300DPI(benchmark::State& state)
+{
+    Picture(state, ExpandedStacked());
+}
 BENCHMARK(ExpandedStackedPicture300DPI)->Unit(benchmark::kMillisecond);
-void ExpandedStackedPostScript(benchmark::State& state) { PostScript(state, ExpandedStacked()); }
+void ExpandedStackedPostScript(benchmark::State& state)
+{
+    PostScript(state, ExpandedStacked());
+}
 BENCHMARK(ExpandedStackedPostScript)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -109,4 +109,7 @@ BENCHMARK(IconCanvasFromRaster)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconEncoded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconStored)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QGuiApplication>(argc, argv);
+}

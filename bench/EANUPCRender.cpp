@@ -47,4 +47,7 @@ BENCHMARK(EAN13WithAddOnPostScript)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -2,8 +2,8 @@
 // the key, the value's 50 ms debounce and the preview's 100 ms one run on a
 // manual clock, then the preview control paints into a picture of its size.
 #include "bench/BenchmarkMain.h"
-#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editor/EditorPreview.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
 #include "platform/Timer.h"
@@ -27,8 +27,8 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
     QTemporaryDir prefsDir;
     const QString prefsFile = prefsDir.filePath("prefs.json");
     Preferences::SetStoreFactoryForTesting([prefsFile] {
-        return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
-            std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
+        return std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
     });
     Preferences::Load();
     {
@@ -73,4 +73,7 @@ BENCHMARK(KeystrokeToRepaintedPreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QApplication>(argc, argv);
+}

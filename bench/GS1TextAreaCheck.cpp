@@ -18,9 +18,8 @@ using Control = GS1ElementStringTextAreaDesktopControl;
 
 namespace {
 
-const QString kTenElements = QStringLiteral(
-    "(01)09501101530003(17)250101(10)ABC123(21)SERIAL0001(3103)001250"
-    "(11)240615(400)ORDER-4711(8008)24061512(412)9501101530003(90)INTERNAL");
+const QString kTenElements = QStringLiteral("(01)09501101530003(17)250101(10)ABC123(21)SERIAL0001(3103)001250"
+                                            "(11)240615(400)ORDER-4711(8008)24061512(412)9501101530003(90)INTERNAL");
 
 // Variable-length numeric elements that can be cut in many ways, ended by a
 // character no element takes: 81 characters in all.
@@ -130,4 +129,7 @@ BENCHMARK(KeystrokeInto10KB)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QApplication>(argc, argv);
+}

@@ -69,11 +69,17 @@ void Open(benchmark::State& state)
     }
 }
 
-void GuideOpeningFreshProcess(benchmark::State& state) { Open(state); }
+void GuideOpeningFreshProcess(benchmark::State& state)
+{
+    Open(state);
+}
 // One iteration: only the first opening in the process draws the samples.
 BENCHMARK(GuideOpeningFreshProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void GuideOpeningSecondGuide(benchmark::State& state) { Open(state); }
+void GuideOpeningSecondGuide(benchmark::State& state)
+{
+    Open(state);
+}
 BENCHMARK(GuideOpeningSecondGuide)->Unit(benchmark::kMillisecond);
 
 } // namespace

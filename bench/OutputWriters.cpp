@@ -75,9 +75,18 @@ void WriteFile(benchmark::State& state, const std::shared_ptr<ArtisticLayer>& la
     }
 }
 
-void WriteEPS(benchmark::State& state) { WriteFile<BarcodeOutput::SaveEPS>(state, MakeLayer()); }
-void WritePNG300(benchmark::State& state) { WriteFile<BarcodeOutput::SavePNG>(state, MakeLayer()); }
-void WriteTIFF300(benchmark::State& state) { WriteFile<BarcodeOutput::SaveTIFF>(state, MakeLayer()); }
+void WriteEPS(benchmark::State& state)
+{
+    WriteFile<BarcodeOutput::SaveEPS>(state, MakeLayer());
+}
+void WritePNG300(benchmark::State& state)
+{
+    WriteFile<BarcodeOutput::SavePNG>(state, MakeLayer());
+}
+void WriteTIFF300(benchmark::State& state)
+{
+    WriteFile<BarcodeOutput::SaveTIFF>(state, MakeLayer());
+}
 void WritePDF(benchmark::State& state)
 {
     if (!BarcodeOutput::PostScriptToPDF::Available()) {
@@ -108,8 +117,14 @@ void EAN13PNG300Bytes(benchmark::State& state)
     }
 }
 
-void WriteEAN13PNG300(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SavePNG>(state); }
-void WriteEAN13EPS(benchmark::State& state) { WriteWithoutIcon<BarcodeOutput::SaveEPS>(state); }
+void WriteEAN13PNG300(benchmark::State& state)
+{
+    WriteWithoutIcon<BarcodeOutput::SavePNG>(state);
+}
+void WriteEAN13EPS(benchmark::State& state)
+{
+    WriteWithoutIcon<BarcodeOutput::SaveEPS>(state);
+}
 
 } // namespace
 

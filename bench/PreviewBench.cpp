@@ -77,4 +77,7 @@ BENCHMARK(PreviewRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunDrawingBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    return RunDrawingBenchmarks<QApplication>(argc, argv);
+}

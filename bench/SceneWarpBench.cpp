@@ -8,8 +8,8 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
 #include "platform/Picture.h"
-#include "preview3d/Quadrilateral.h"
 #include "preview3d/Homography.h"
+#include "preview3d/Quadrilateral.h"
 #include "preview3d/Scene.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 

@@ -2,10 +2,10 @@
 // fresh profile that window is the welcome window, with a warm one the guide.
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/windows/WelcomeWindow.h"
-#include "platform/forms/Dialogs.h"
 #include "app/Updater.h"
+#include "app/windows/WelcomeWindow.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 
 #include <QApplication>

@@ -43,10 +43,22 @@ void PostScript(benchmark::State& state, int length)
     }
 }
 
-void QRCode1000Picture300(benchmark::State& state) { Picture<ZephralQRCode>(state, 1000); }
-void QRCode1000PostScript(benchmark::State& state) { PostScript<ZephralQRCode>(state, 1000); }
-void DataMatrix500Picture300(benchmark::State& state) { Picture<ZephralDataMatrix>(state, 500); }
-void DataMatrix500PostScript(benchmark::State& state) { PostScript<ZephralDataMatrix>(state, 500); }
+void QRCode1000Picture300(benchmark::State& state)
+{
+    Picture<ZephralQRCode>(state, 1000);
+}
+void QRCode1000PostScript(benchmark::State& state)
+{
+    PostScript<ZephralQRCode>(state, 1000);
+}
+void DataMatrix500Picture300(benchmark::State& state)
+{
+    Picture<ZephralDataMatrix>(state, 500);
+}
+void DataMatrix500PostScript(benchmark::State& state)
+{
+    PostScript<ZephralDataMatrix>(state, 500);
+}
 
 BENCHMARK(QRCode1000Picture300)->Unit(benchmark::kMillisecond);
 BENCHMARK(QRCode1000PostScript)->Unit(benchmark::kMillisecond);

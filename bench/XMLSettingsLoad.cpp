@@ -17,9 +17,9 @@ void LoadAMillionKeys(benchmark::State& state)
         QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.1\">";
         for (int i = 0; i < 1000000; ++i) {
             text += "\n\t<key>Key " + QByteArray::number(i) + "</key>\n\t";
-            text += (i % 3 == 0) ? "<integer>" + QByteArray::number(i) + "</integer>"
-                : (i % 3 == 1)   ? QByteArray("<true/>")
-                                 : "<string>Value " + QByteArray::number(i) + "</string>";
+            text += (i % 3 == 0)   ? "<integer>" + QByteArray::number(i) + "</integer>"
+                    : (i % 3 == 1) ? QByteArray("<true/>")
+                                   : "<string>Value " + QByteArray::number(i) + "</string>";
         }
         text += "\n</xmldict>\n";
         if (text.size() > Defaults::XMLDictionary::kMaxFileBytes) {

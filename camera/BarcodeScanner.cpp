@@ -8,8 +8,8 @@
 #include "platform/Timer.h"
 
 #include <QDebug>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
 #include <exception>
@@ -202,10 +202,10 @@ void BarcodeScanner::StartScan(bool restartedByWatchdog)
         connect(mSession.get(), &Platform::CameraSession::Failed, this, &BarcodeScanner::SessionFailed);
         connect(mSession.get(), &Platform::CameraSession::AccessDenied, this, &BarcodeScanner::SessionAccessDenied);
         static_cast<CameraCanvas*>(mCameraView)->mirrored = mMirrored;
-        mScansConnection = connect(capture, &BarcodeScannerCapture::ScansCompleted, this,
-                                   &BarcodeScanner::HandleScansCompleted);
-        mSizeConnection = connect(capture, &BarcodeScannerCapture::VideoSizeChanged, this,
-                                  &BarcodeScanner::VideoSizeChanged);
+        mScansConnection =
+            connect(capture, &BarcodeScannerCapture::ScansCompleted, this, &BarcodeScanner::HandleScansCompleted);
+        mSizeConnection =
+            connect(capture, &BarcodeScannerCapture::VideoSizeChanged, this, &BarcodeScanner::VideoSizeChanged);
         BarcodeScannerCapture::ResetLastVideoSize();
         mSession->Start();
         if (!restartedByWatchdog) {

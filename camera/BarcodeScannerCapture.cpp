@@ -263,8 +263,7 @@ void BarcodeScannerCapture::RequestCompleted(const Platform::BarcodeDetector::Ob
             }
             return;
         }
-        const double interval =
-            State().lastHeight >= TallFrameHeight ? TallFrameFallbackInterval : FallbackInterval;
+        const double interval = State().lastHeight >= TallFrameHeight ? TallFrameFallbackInterval : FallbackInterval;
         if (!frame.isNull() && now - State().zxTime >= interval) {
             State().zxTime = now;
             ReadOffThread(frame, CreateZXingReaderOptions(),
@@ -304,23 +303,29 @@ void BarcodeScannerCapture::ReadOffThread(const QImage& frame, const ReaderOptio
 {
     mReading = true;
     QPointer<BarcodeScannerCapture> self(this);
-    QMetaObject::invokeMethod(mReaderWorker, [self, frame, options, done] {
-        std::vector<ReadSymbol> read;
-        try {
-            read = Platform::ReadBarcodes(frame, options);
-        } catch (const std::exception&) {
-        }
-        if (!self) return;
-        QMetaObject::invokeMethod(self, [self, read, done] {
-            if (!self) return;
+    QMetaObject::invokeMethod(
+        mReaderWorker,
+        [self, frame, options, done] {
+            std::vector<ReadSymbol> read;
             try {
-                done(read);
+                read = Platform::ReadBarcodes(frame, options);
             } catch (const std::exception&) {
             }
-            self->mReading = false;
-            self->FinishIfDone();
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+            if (!self) return;
+            QMetaObject::invokeMethod(
+                self,
+                [self, read, done] {
+                    if (!self) return;
+                    try {
+                        done(read);
+                    } catch (const std::exception&) {
+                    }
+                    self->mReading = false;
+                    self->FinishIfDone();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 // --- the fallback reader ------------------------------------------------------------

@@ -83,8 +83,7 @@ signals:
 private:
     BarcodeScannerCapture();
     void CheckVideoSize(const QImage& frame);
-    void RequestCompleted(const Platform::BarcodeDetector::Observations& observations, const QImage& frame,
-                          bool error);
+    void RequestCompleted(const Platform::BarcodeDetector::Observations& observations, const QImage& frame, bool error);
     void PerformRequestsCompleted();
     void FinishIfDone();
     void ReadOffThread(const QImage& frame, const Platform::ReaderOptions& options,

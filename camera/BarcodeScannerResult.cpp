@@ -20,29 +20,18 @@ struct SymbologyRow {
 
 // Indexed by the Symbologies number.
 constexpr std::array<SymbologyRow, 23> kSymbologies{{
-    {"Unknown", 0.64},
-    {"Aztec", 0.95},
-    {"Codabar", 0.64},
-    {"Code 128", 0.64},
-    {"Code 39", 0.64},
-    {"Code 93", 0.95},
-    {"Code 93i", 0.95},
-    {"Data Matrix", 0.95},
-    {"EAN-13", 0.95},
-    {"EAN-8", 0.95},
-    {"DataBar", 0.95},
-    {"DataBar Expanded", 0.95},
-    {"DataBar Limited", 0.95},
-    {"Interleaved 2 of 5", 0.64},
-    {"ITF-14", 0.64},
-    {"Unknown", 0.95}, // MaxiCode
-    {"MicroPDF417", 0.95},
-    {"Micro QR Code", 0.95},
-    {"PDF417", 0.95},
-    {"QR Code", 0.95},
+    {"Unknown", 0.64},         {"Aztec", 0.95},
+    {"Codabar", 0.64},         {"Code 128", 0.64},
+    {"Code 39", 0.64},         {"Code 93", 0.95},
+    {"Code 93i", 0.95},        {"Data Matrix", 0.95},
+    {"EAN-13", 0.95},          {"EAN-8", 0.95},
+    {"DataBar", 0.95},         {"DataBar Expanded", 0.95},
+    {"DataBar Limited", 0.95}, {"Interleaved 2 of 5", 0.64},
+    {"ITF-14", 0.64},          {"Unknown", 0.95}, // MaxiCode
+    {"MicroPDF417", 0.95},     {"Micro QR Code", 0.95},
+    {"PDF417", 0.95},          {"QR Code", 0.95},
     {"Unknown", 0.95}, // rectangular Micro QR Code
-    {"UPC-A", 0.95},
-    {"UPC-E", 0.95},
+    {"UPC-A", 0.95},           {"UPC-E", 0.95},
 }};
 
 const SymbologyRow* RowOf(Symbologies symbology)
@@ -309,7 +298,8 @@ QString BarcodeScannerResult::ToText() const
 
 bool BarcodeScannerResult::IsDigits(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 QString BarcodeScannerResult::GS1CheckDigit(const QString& digits)

@@ -54,8 +54,7 @@ BarcodeScannerResultViewer::BarcodeScannerResultViewer(QWidget* parent)
       mBackForwardButton(new Controls::DesktopBackForwardButton(this)), mBody(new BarcodeScannerResultViewerBody(this))
 {
     // Runs before any handler the host binds to Opening.
-    connect(this, &DesktopContainer::Opening, this, &BarcodeScannerResultViewer::LayoutControls,
-            Qt::DirectConnection);
+    connect(this, &DesktopContainer::Opening, this, &BarcodeScannerResultViewer::LayoutControls, Qt::DirectConnection);
     SetColorRole(QPalette::Window, ColorGroup(QColor(Qt::white)));
     setAutoFillBackground(false);
     SetBounds(0, 0, 300, 228);

@@ -123,46 +123,31 @@ std::shared_ptr<BarcodeBase> Make(const BarcodeScannerResult& result)
 {
     const QString& value = result.Value();
     switch (result.Symbology()) {
-    case Symbologies::Codabar:
-        return WithValue<ZephralCodabar>(value);
-    case Symbologies::Code128:
-        return Code128(result);
-    case Symbologies::Code39:
-        return Code39(result);
+    case Symbologies::Codabar: return WithValue<ZephralCodabar>(value);
+    case Symbologies::Code128: return Code128(result);
+    case Symbologies::Code39: return Code39(result);
     case Symbologies::Code93:
-    case Symbologies::Code93i:
-        return WithValue<ZephralCode93>(value);
-    case Symbologies::DataMatrix:
-        return DataMatrix(result);
-    case Symbologies::EAN13:
-        return WithValueAndAddOn<ZephralEAN13>(result);
-    case Symbologies::EAN8:
-        return WithValue<ZephralEAN8>(value);
+    case Symbologies::Code93i: return WithValue<ZephralCode93>(value);
+    case Symbologies::DataMatrix: return DataMatrix(result);
+    case Symbologies::EAN13: return WithValueAndAddOn<ZephralEAN13>(result);
+    case Symbologies::EAN8: return WithValue<ZephralEAN8>(value);
     case Symbologies::DataBar: {
         const QString gtin = DataBarGTIN14(value);
         return gtin.isEmpty() ? DataBarExpanded(result) : WithValue<DataBar::ZephralDataBarOmnidirectional>(gtin);
     }
-    case Symbologies::DataBarExpanded:
-        return DataBarExpanded(result);
+    case Symbologies::DataBarExpanded: return DataBarExpanded(result);
     case Symbologies::DataBarLimited: {
         const QString gtin = DataBarGTIN14(value);
         const bool limited = gtin.startsWith(QLatin1Char('0')) || gtin.startsWith(QLatin1Char('1'));
         return limited ? WithValue<DataBar::ZephralDataBarLimited>(gtin) : DataBarExpanded(result);
     }
-    case Symbologies::Interleaved2of5:
-        return WithValue<ZephralInterleaved2of5>(value);
-    case Symbologies::ITF14:
-        return WithValue<ZephralITF14>(value);
-    case Symbologies::PDF417:
-        return WithValue<ZephralPDF417>(value);
-    case Symbologies::QRCode:
-        return WithValue<ZephralQRCode>(value);
-    case Symbologies::UPCA:
-        return WithValueAndAddOn<ZephralUPCA>(result);
-    case Symbologies::UPCE:
-        return WithValue<ZephralUPCE>(value);
-    default:
-        return nullptr;
+    case Symbologies::Interleaved2of5: return WithValue<ZephralInterleaved2of5>(value);
+    case Symbologies::ITF14: return WithValue<ZephralITF14>(value);
+    case Symbologies::PDF417: return WithValue<ZephralPDF417>(value);
+    case Symbologies::QRCode: return WithValue<ZephralQRCode>(value);
+    case Symbologies::UPCA: return WithValueAndAddOn<ZephralUPCA>(result);
+    case Symbologies::UPCE: return WithValue<ZephralUPCE>(value);
+    default: return nullptr;
     }
 }
 

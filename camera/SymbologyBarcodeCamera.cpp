@@ -189,8 +189,7 @@ void SymbologyBarcodeCamera::Scanner_ScanningStopped(BarcodeScanner* scanner)
     StatusLabel()->SetText(QString());
 }
 
-void SymbologyBarcodeCamera::Scanner_VideoSizeChanged(BarcodeScanner* scanner, std::int64_t width,
-                                                      std::int64_t height)
+void SymbologyBarcodeCamera::Scanner_VideoSizeChanged(BarcodeScanner* scanner, std::int64_t width, std::int64_t height)
 {
     Q_UNUSED(scanner);
     StatusLabel()->SetText(VideoSizeStatus(width, height));

@@ -18,8 +18,8 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <cmath>
 
 using Platform::Timer;
@@ -253,8 +253,7 @@ bool SymbologyBarcodeCamera::Event_KeyDown(const QString& key)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -26,7 +26,8 @@ bool Load(const QString& name, const QByteArray& builtIn, const Source& source, 
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(json, &error);
         if (error.error != QJsonParseError::NoError) {
-            throw Platform::UnsupportedFormatException(QStringLiteral("the text is not JSON: %1.").arg(error.errorString()));
+            throw Platform::UnsupportedFormatException(
+                QStringLiteral("the text is not JSON: %1.").arg(error.errorString()));
         }
         if (!document.isArray()) {
             throw Platform::UnsupportedFormatException(QStringLiteral("the document is not an array."));

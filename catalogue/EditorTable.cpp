@@ -70,15 +70,27 @@ void RegisterBuiltInEditors()
     Add({"BarcodeCode93Win", one("Code 93"), "SymbologiesCode93", G::Code93, {}});
     Add({"BarcodeCode128Win", one("Code 128"), "SymbologiesCode128", G::Code128, {}});
     Add({"BarcodeDataBarExpandedWin", one("DataBar Expanded"), "SymbologiesDataBarExpanded", G::DataBarExpanded, {}});
-    Add({"BarcodeDataBarExpandedStackedWin", one("DataBar Expanded Stacked"), "SymbologiesDataBarExpandedStacked",
-         G::DataBarExpandedStacked, {}});
+    Add({"BarcodeDataBarExpandedStackedWin",
+         one("DataBar Expanded Stacked"),
+         "SymbologiesDataBarExpandedStacked",
+         G::DataBarExpandedStacked,
+         {}});
     Add({"BarcodeDataBarLimitedWin", one("DataBar Limited"), "SymbologiesDataBarLimited", G::DataBarLimited, {}});
-    Add({"BarcodeDataBarOmnidirectionalWin", one("DataBar Omnidirectional"), "SymbologiesDataBarOmnidirectional",
-         G::DataBarOmnidirectional, {}});
+    Add({"BarcodeDataBarOmnidirectionalWin",
+         one("DataBar Omnidirectional"),
+         "SymbologiesDataBarOmnidirectional",
+         G::DataBarOmnidirectional,
+         {}});
     Add({"BarcodeDataBarStackedWin", one("DataBar Stacked"), "SymbologiesDataBarStacked", G::DataBarStacked, {}});
-    Add({"BarcodeDataBarStackedOmnidirectionalWin", one("DataBar Stacked Omnidirectional"),
-         "SymbologiesDataBarStackedOmnidirectional", G::DataBarStackedOmnidirectional, {}});
-    Add({"BarcodeDataBarTruncatedWin", one("DataBar Truncated"), "SymbologiesDataBarTruncated", G::DataBarTruncated,
+    Add({"BarcodeDataBarStackedOmnidirectionalWin",
+         one("DataBar Stacked Omnidirectional"),
+         "SymbologiesDataBarStackedOmnidirectional",
+         G::DataBarStackedOmnidirectional,
+         {}});
+    Add({"BarcodeDataBarTruncatedWin",
+         one("DataBar Truncated"),
+         "SymbologiesDataBarTruncated",
+         G::DataBarTruncated,
          {}});
     Add({"BarcodeDataMatrixWin", one("Data Matrix"), {}, G::DataMatrix, {}});
     Add({"BarcodeEAN8Win", one("EAN-8"), "SymbologiesEAN8", G::EAN8, {}});
@@ -93,9 +105,14 @@ void RegisterBuiltInEditors()
     Add({"BarcodeITF14Win", one("ITF-14"), "SymbologiesITF14", G::ITF14, {}});
     Add({"BarcodePDF417Win", one("PDF417"), {}, G::PDF417, {}});
     Add({"BarcodeQRCodeWin",
-         Names{{"QR Code", 0}, {"QR Code: URL", 1}, {"QR Code: vCard", 2}, {"QR Code: Telephone", 3},
+         Names{{"QR Code", 0},
+               {"QR Code: URL", 1},
+               {"QR Code: vCard", 2},
+               {"QR Code: Telephone", 3},
                {"QR Code: App Store", 4}},
-         "SymbologiesQRCode", G::QRCode, {}});
+         "SymbologiesQRCode",
+         G::QRCode,
+         {}});
     Add({"BarcodeUPCAWin", one("UPC-A"), "SymbologiesUPCA", G::UPCA, {}});
     Add({"BarcodeUPCEWin", one("UPC-E"), "SymbologiesUPCE", G::UPCE, {}});
     RebuildRows();

@@ -29,15 +29,21 @@ QString NameAt(const std::array<const char*, N>& names, std::int64_t value)
 
 } // namespace
 
-std::int64_t IntegerValue(CheckerboardStyles style) { return static_cast<std::int64_t>(style); }
+std::int64_t IntegerValue(CheckerboardStyles style)
+{
+    return static_cast<std::int64_t>(style);
+}
 
 void IntegerValue(CheckerboardStyles& style, std::int64_t value)
 {
     style = value >= 0 && value < static_cast<std::int64_t>(kStyleNames.size()) ? static_cast<CheckerboardStyles>(value)
-                                                                                 : CheckerboardStyles::Auto;
+                                                                                : CheckerboardStyles::Auto;
 }
 
-std::int64_t IntegerValue(ViewModes mode) { return static_cast<std::int64_t>(mode); }
+std::int64_t IntegerValue(ViewModes mode)
+{
+    return static_cast<std::int64_t>(mode);
+}
 
 void IntegerValue(ViewModes& mode, std::int64_t value)
 {
@@ -45,9 +51,15 @@ void IntegerValue(ViewModes& mode, std::int64_t value)
                                                                               : ViewModes::Blank;
 }
 
-QString StringValue(CheckerboardStyles style) { return NameAt(kStyleNames, static_cast<std::int64_t>(style)); }
+QString StringValue(CheckerboardStyles style)
+{
+    return NameAt(kStyleNames, static_cast<std::int64_t>(style));
+}
 
-QString StringValue(ViewModes mode) { return NameAt(kModeNames, static_cast<std::int64_t>(mode)); }
+QString StringValue(ViewModes mode)
+{
+    return NameAt(kModeNames, static_cast<std::int64_t>(mode));
+}
 
 void StringValue(ViewModes& mode, const QString& text)
 {
@@ -63,12 +75,9 @@ void StringValue(ViewModes& mode, const QString& text)
 QString StringValue(Units unit)
 {
     switch (unit) {
-    case Units::Inches:
-        return QStringLiteral("Inches");
-    case Units::Pixels:
-        return QStringLiteral("Pixels");
-    default:
-        return QStringLiteral("Millimeters");
+    case Units::Inches: return QStringLiteral("Inches");
+    case Units::Pixels: return QStringLiteral("Pixels");
+    default: return QStringLiteral("Millimeters");
     }
 }
 

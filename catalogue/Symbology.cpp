@@ -58,12 +58,9 @@ QStringList VariantStringArrayValue(const QJsonValue& value)
 }
 
 std::shared_ptr<Symbology> Symbology::Create(const QString& name, const QString& displayName,
-                                             const QStringList& alternateNames,
-                                             const QString& shortDescription,
-                                             const QString& description,
-                                             const QStringList& applications,
-                                             const QString& previewValue,
-                                             const QString& previewSettings,
+                                             const QStringList& alternateNames, const QString& shortDescription,
+                                             const QString& description, const QStringList& applications,
+                                             const QString& previewValue, const QString& previewSettings,
                                              const QString& generatorName)
 {
     std::shared_ptr<Symbology> record(new Symbology);
@@ -95,8 +92,8 @@ std::shared_ptr<Symbology> Symbology::FromDictionary(const QJsonObject& dictiona
     const QString previewValue = TableSupport::Text(TableSupport::Required(dictionary, "previewValue"));
     const QString previewSettings = TableSupport::Text(TableSupport::Required(dictionary, "previewSettings"));
     const QString generatorName = TableSupport::Text(TableSupport::Required(dictionary, "generatorName"));
-    return Create(name, displayName, alternateNames, shortDescription, description, applications,
-                  previewValue, previewSettings, generatorName);
+    return Create(name, displayName, alternateNames, shortDescription, description, applications, previewValue,
+                  previewSettings, generatorName);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,13 +157,25 @@ bool Symbology::Available() const
     }
 }
 
-bool Symbology::Favorite() const { return Store().favorite(mName); }
+bool Symbology::Favorite() const
+{
+    return Store().favorite(mName);
+}
 
-void Symbology::SetFavorite(bool value) { Store().setFavorite(mName, value); }
+void Symbology::SetFavorite(bool value)
+{
+    Store().setFavorite(mName, value);
+}
 
-std::optional<QDateTime> Symbology::LastAccess() const { return Store().lastAccess(mName); }
+std::optional<QDateTime> Symbology::LastAccess() const
+{
+    return Store().lastAccess(mName);
+}
 
-void Symbology::SetLastAccess(const std::optional<QDateTime>& when) { Store().setLastAccess(mName, when); }
+void Symbology::SetLastAccess(const std::optional<QDateTime>& when)
+{
+    Store().setLastAccess(mName, when);
+}
 
 // ---------------------------------------------------------------------------
 // Sample picture and personalisation
@@ -218,8 +227,8 @@ QString SystemUserName()
     if (!entry) {
         throw Platform::IOException(QStringLiteral("The user is not in the password database."));
     }
-    QString name = entry->pw_gecos ? QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0)
-                                   : QString();
+    QString name =
+        entry->pw_gecos ? QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0) : QString();
     if (name.trimmed().isEmpty() && entry->pw_name) {
         name = QString::fromLocal8Bit(entry->pw_name);
     }
@@ -299,8 +308,8 @@ void Symbology::Personalize(const std::shared_ptr<ZephralBarcodeGenerator>& gene
             }
         } else if (typeid(*encoder) == typeid(ZephralCode128)) {
             auto* code128 = static_cast<ZephralCode128*>(encoder);
-            if (OneOf(code128->Value(), {"Hello", "Hello there", "Hello, there", "Hello, there.", "Name",
-                                         "FullName", "Full Name", "YourName", "Your Name"})) {
+            if (OneOf(code128->Value(), {"Hello", "Hello there", "Hello, there", "Hello, there.", "Name", "FullName",
+                                         "Full Name", "YourName", "Your Name"})) {
                 code128->SetValue(fullName);
             }
         }
@@ -387,7 +396,10 @@ void Symbology::SetSymbologyTableForTesting(const QByteArray& stored, const QByt
     catalogue.loaded = false;
 }
 
-bool Symbology::IsLoaded() { return TheCatalogue().loaded; }
+bool Symbology::IsLoaded()
+{
+    return TheCatalogue().loaded;
+}
 
 std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 {

@@ -39,12 +39,9 @@ public:
     // Raises InvalidArgumentException "Invalid generator name." when generatorName
     // is none of the generator kinds' names.
     static std::shared_ptr<Symbology> Create(const QString& name, const QString& displayName,
-                                             const QStringList& alternateNames,
-                                             const QString& shortDescription,
-                                             const QString& description,
-                                             const QStringList& applications,
-                                             const QString& previewValue,
-                                             const QString& previewSettings,
+                                             const QStringList& alternateNames, const QString& shortDescription,
+                                             const QString& description, const QStringList& applications,
+                                             const QString& previewValue, const QString& previewSettings,
                                              const QString& generatorName);
     // A record from a catalogue table element; a missing key is KeyNotFoundException.
     static std::shared_ptr<Symbology> FromDictionary(const QJsonObject& dictionary);

@@ -103,7 +103,10 @@ std::int64_t SymbologyCollection::CollectionFirstIndex()
     return 0;
 }
 
-std::int64_t SymbologyCollection::CollectionLastIndex() { return CollectionCount() - 1; }
+std::int64_t SymbologyCollection::CollectionLastIndex()
+{
+    return CollectionCount() - 1;
+}
 
 std::shared_ptr<SymbologyCollection> SymbologyCollection::CollectionAt(std::int64_t index)
 {
@@ -122,6 +125,9 @@ void SymbologyCollection::SetCollectionTableForTesting(const QByteArray& stored,
     collections.loaded = false;
 }
 
-bool SymbologyCollection::IsLoaded() { return TheCollections().loaded; }
+bool SymbologyCollection::IsLoaded()
+{
+    return TheCollections().loaded;
+}
 
 } // namespace Zephral

@@ -27,7 +27,10 @@ void EnsureLoaded()
     }
 }
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -110,7 +113,10 @@ std::int64_t SymbologyType::CollectionFirstIndex()
     return 0;
 }
 
-std::int64_t SymbologyType::CollectionLastIndex() { return CollectionCount() - 1; }
+std::int64_t SymbologyType::CollectionLastIndex()
+{
+    return CollectionCount() - 1;
+}
 
 std::shared_ptr<SymbologyType> SymbologyType::TypeAt(std::int64_t index)
 {
@@ -129,6 +135,9 @@ void SymbologyType::SetTypeTableForTesting(const QByteArray& stored, const QByte
     types.loaded = false;
 }
 
-bool SymbologyType::IsLoaded() { return TheTypes().loaded; }
+bool SymbologyType::IsLoaded()
+{
+    return TheTypes().loaded;
+}
 
 } // namespace Zephral

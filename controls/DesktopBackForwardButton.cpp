@@ -51,8 +51,7 @@ void DesktopBackForwardButton::RaiseOpening()
 {
     RemoveAllSegments();
     AddSymbolSegment(QStringLiteral("<"), QStringLiteral("chevron.left"), QStringLiteral("Back"), mBackEnabled);
-    AddSymbolSegment(QStringLiteral(">"), QStringLiteral("chevron.right"), QStringLiteral("Forward"),
-                     mForwardEnabled);
+    AddSymbolSegment(QStringLiteral(">"), QStringLiteral("chevron.right"), QStringLiteral("Forward"), mForwardEnabled);
     emit Opening();
 }
 

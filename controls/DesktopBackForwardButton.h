@@ -25,8 +25,7 @@ protected:
     void RaiseOpening() override;
 
 private:
-    void AddSymbolSegment(const QString& caption, const QString& symbol, const QString& description,
-                          bool enabled);
+    void AddSymbolSegment(const QString& caption, const QString& symbol, const QString& description, bool enabled);
     void SegmentPressed(std::int64_t index);
     bool mBackEnabled = false;
     bool mForwardEnabled = false;

@@ -13,14 +13,14 @@ using Platform::ColorGroup;
 
 DesktopColorButton::DesktopColorButton(QWidget* parent) : DesktopCanvas(parent) {}
 
-#define TESSALY_SET(Setter, Member, Type, Equal)                                                   \
-    void DesktopColorButton::Setter(Type v)                                                        \
-    {                                                                                              \
-        if (Equal) {                                                                               \
-            return;                                                                                \
-        }                                                                                          \
-        Member = v;                                                                                \
-        Refresh(false);                                                                            \
+#define TESSALY_SET(Setter, Member, Type, Equal) \
+    void DesktopColorButton::Setter(Type v) \
+    { \
+        if (Equal) { \
+            return; \
+        } \
+        Member = v; \
+        Refresh(false); \
     }
 
 TESSALY_SET(SetBold, mBold, bool, v == mBold)
@@ -180,8 +180,7 @@ void DesktopColorButton::paintEvent(QPaintEvent*)
     const QColor fill = active && mFillColor.IsValid() ? mFillColor.Value() : palette.color(QPalette::Window);
     p.fillPath(shape, fill);
 
-    const QColor textColor =
-        active && mTextColor.IsValid() ? mTextColor.Value() : palette.color(QPalette::WindowText);
+    const QColor textColor = active && mTextColor.IsValid() ? mTextColor.Value() : palette.color(QPalette::WindowText);
     const QFont font = CaptionFont();
     const QFontMetricsF metrics(font);
     // One line, shortened with an ellipsis when wider than the button less 2.

@@ -42,8 +42,7 @@ DesktopIconLabel::DesktopIconLabel(QWidget* parent)
     mCheckbox->SetTabIndex(2);
     mCheckbox->SetVisible(false);
     AddControl(mCheckbox);
-    connect(mCheckbox, &DesktopCheckBox::ValueChanged, this, &DesktopIconLabel::ValueChanged,
-            Qt::DirectConnection);
+    connect(mCheckbox, &DesktopCheckBox::ValueChanged, this, &DesktopIconLabel::ValueChanged, Qt::DirectConnection);
 }
 
 void DesktopIconLabel::SetHasCheckbox(bool v)

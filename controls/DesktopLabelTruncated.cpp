@@ -107,14 +107,14 @@ void DesktopLabelTruncated::leaveEvent(QEvent* event)
     emit MouseExit();
 }
 
-#define TESSALY_MIRROR(Setter, Getter, Type, Equal)                                                \
-    void DesktopLabelTruncated::Setter(Type v)                                                     \
-    {                                                                                              \
-        if (Equal) {                                                                               \
-            return;                                                                                \
-        }                                                                                          \
-        DesktopLabel::Setter(v);                                                                   \
-        Update();                                                                                  \
+#define TESSALY_MIRROR(Setter, Getter, Type, Equal) \
+    void DesktopLabelTruncated::Setter(Type v) \
+    { \
+        if (Equal) { \
+            return; \
+        } \
+        DesktopLabel::Setter(v); \
+        Update(); \
     }
 
 TESSALY_MIRROR(SetBold, Bold, bool, v == Bold())

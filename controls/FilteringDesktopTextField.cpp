@@ -22,8 +22,7 @@ bool IsControlCode(char32_t code)
     case 31:  // down arrow
     case 127: // forward Delete
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -42,10 +41,8 @@ bool IsEditingCommand(const QKeyEvent* event)
     case Qt::Key_Alt:
     case Qt::Key_Meta:
     case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-        return true;
-    default:
-        break;
+    case Qt::Key_CapsLock: return true;
+    default: break;
     }
     // Ctrl shortcuts (copy, paste, undo, select all, word moves); a paste is
     // filtered as a text change.
@@ -58,36 +55,24 @@ FilteringDesktopTextField::FilteringDesktopTextField(QWidget* parent) : DesktopT
 {
     // The base raises TextChanged straight from Qt; here it comes after filtering.
     disconnect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged);
-    connect(this, &QLineEdit::textChanged, this, &FilteringDesktopTextField::BaseTextChanged,
-            Qt::DirectConnection);
+    connect(this, &QLineEdit::textChanged, this, &FilteringDesktopTextField::BaseTextChanged, Qt::DirectConnection);
 }
 
 QString FilteringDesktopTextField::KeyText(int key, const QString& text)
 {
     switch (key) {
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
+    case Qt::Key_Enter: return QString(QChar(3));
+    case Qt::Key_Backspace: return QString(QChar(8));
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return QString(QChar(9));
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Left:
-        return QString(QChar(28));
-    case Qt::Key_Right:
-        return QString(QChar(29));
-    case Qt::Key_Up:
-        return QString(QChar(30));
-    case Qt::Key_Down:
-        return QString(QChar(31));
-    case Qt::Key_Delete:
-        return QString(QChar(127));
-    default:
-        return text;
+    case Qt::Key_Backtab: return QString(QChar(9));
+    case Qt::Key_Return: return QString(QChar(13));
+    case Qt::Key_Escape: return QString(QChar(27));
+    case Qt::Key_Left: return QString(QChar(28));
+    case Qt::Key_Right: return QString(QChar(29));
+    case Qt::Key_Up: return QString(QChar(30));
+    case Qt::Key_Down: return QString(QChar(31));
+    case Qt::Key_Delete: return QString(QChar(127));
+    default: return text;
     }
 }
 
@@ -111,8 +96,7 @@ bool FilteringDesktopTextField::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !key->modifiers().testFlag(Qt::ControlModifier) &&
-            KeyDown(KeyText(key->key(), key->text()))) {
+            !key->modifiers().testFlag(Qt::ControlModifier) && KeyDown(KeyText(key->key(), key->text()))) {
             event->accept();
             return true;
         }

@@ -355,8 +355,7 @@ PicturePtr PictureGroup::WithTintColor(ColorValue tint)
 
 PicturePtr PictureGroup::WithTintColor(ColorValue background, ColorValue tint)
 {
-    if (mCacheResult && mCacheBackgroundColorValid && mCacheBackgroundColor == background &&
-        mCacheTintColor == tint) {
+    if (mCacheResult && mCacheBackgroundColorValid && mCacheBackgroundColor == background && mCacheTintColor == tint) {
         return mCacheResult;
     }
     const PicturePtr source = mTemplatePicture ? mTemplatePicture : Current();
@@ -384,17 +383,15 @@ std::int64_t PictureGroup::HorizontalResolution() const
 std::int64_t PictureGroup::VerticalResolution() const
 {
     RequireLightAndDark();
-    return static_cast<std::int64_t>(
-        std::min(mLightPicture->VerticalResolution(), mDarkPicture->VerticalResolution()));
+    return static_cast<std::int64_t>(std::min(mLightPicture->VerticalResolution(), mDarkPicture->VerticalResolution()));
 }
 
 std::int64_t PictureGroup::Resolution() const
 {
     RequireLightAndDark();
-    return static_cast<std::int64_t>(std::min({mLightPicture->HorizontalResolution(),
-                                               mLightPicture->VerticalResolution(),
-                                               mDarkPicture->HorizontalResolution(),
-                                               mDarkPicture->VerticalResolution()}));
+    return static_cast<std::int64_t>(
+        std::min({mLightPicture->HorizontalResolution(), mLightPicture->VerticalResolution(),
+                  mDarkPicture->HorizontalResolution(), mDarkPicture->VerticalResolution()}));
 }
 
 void PictureGroup::SetHorizontalResolution(std::int64_t dpi)

@@ -20,7 +20,9 @@ using PicturePtr = std::shared_ptr<Platform::Picture>;
 class MultiRepresentationPicture {
 public:
     MultiRepresentationPicture(int width, int height, std::vector<PicturePtr> representations)
-        : mWidth(width), mHeight(height), mRepresentations(std::move(representations)) {}
+        : mWidth(width), mHeight(height), mRepresentations(std::move(representations))
+    {
+    }
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     std::int64_t ImageCount() const { return std::int64_t(mRepresentations.size()); }

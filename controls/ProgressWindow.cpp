@@ -44,9 +44,11 @@ void ProgressWindow::CreateControls()
     cancel->SetLocks(false, false, true, true);
     cancel->SetTabIndex(1);
     AddControl(cancel);
-    connect(cancel, &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
+    connect(
+        cancel, &DesktopButton::Pressed, this, [this] { Close(); }, Qt::DirectConnection);
 
-    connect(this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
+    connect(
+        this, &DesktopWindow::Opening, this, [] { Sparkle::ModalOpened(); }, Qt::DirectConnection);
     connect(this, &DesktopWindow::Closing, this, &ProgressWindow::WindowClosing, Qt::DirectConnection);
 
     SetMaximumValue(mMaximum);

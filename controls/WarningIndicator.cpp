@@ -55,10 +55,9 @@ void WarningIndicator::RaiseOpening()
 void WarningIndicator::Paint(Platform::Graphics& g, const QRect&)
 {
     const auto picture = mVisualState == Warning ? Symbology_SettingsContrast_Indicator_Warning()
-        : mVisualState == Pass                  ? Symbology_SettingsContrast_Indicator_Pass()
-                                                : Symbology_SettingsContrast_Indicator_Fail();
-    g.DrawPicture(*picture, 0, 0, picture->Width(), picture->Height(), 0, 0, picture->Width(),
-                  picture->Height());
+                         : mVisualState == Pass  ? Symbology_SettingsContrast_Indicator_Pass()
+                                                 : Symbology_SettingsContrast_Indicator_Fail();
+    g.DrawPicture(*picture, 0, 0, picture->Width(), picture->Height(), 0, 0, picture->Width(), picture->Height());
 }
 
 bool WarningIndicator::MouseDown(double x, double y)

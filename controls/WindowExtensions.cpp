@@ -15,7 +15,7 @@ namespace {
 bool Inside(const QRect& area, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
 {
     return area.x() <= left && area.y() <= top && left + width <= std::int64_t(area.x()) + area.width() &&
-        top + height <= std::int64_t(area.y()) + area.height();
+           top + height <= std::int64_t(area.y()) + area.height();
 }
 
 // Moves an item so that, after the window's resize by (dx, dy) applies its
@@ -76,8 +76,7 @@ void RepositionControls(DesktopWindow* window, const QRect& area, std::int64_t d
     const std::int64_t height = window->Height() + dy;
     const std::int64_t minimumWidth = window->MinimumWidth() + dx;
     const std::int64_t minimumHeight = window->MinimumHeight() + dy;
-    const std::int64_t maximumWidth =
-        NewMaximum(window->MinimumWidth(), window->MaximumWidth(), minimumWidth, width);
+    const std::int64_t maximumWidth = NewMaximum(window->MinimumWidth(), window->MaximumWidth(), minimumWidth, width);
     const std::int64_t maximumHeight =
         NewMaximum(window->MinimumHeight(), window->MaximumHeight(), minimumHeight, height);
     window->SetMinimumSize(minimumWidth, minimumHeight);

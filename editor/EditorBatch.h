@@ -26,8 +26,8 @@ class Worker {
 public:
     // Raised on the main thread once per entry (entry may be null); false
     // stops the batch after that entry.
-    using BarcodeRequestedHandler = std::function<bool(const QString& folder, const QString& fileName,
-                                                       const QString& format, const Entry* entry)>;
+    using BarcodeRequestedHandler =
+        std::function<bool(const QString& folder, const QString& fileName, const QString& format, const Entry* entry)>;
 
     virtual ~Worker() = default;
 
@@ -39,8 +39,8 @@ public:
     // request is raised after it returns.
     virtual void Stop() = 0;
     // Writes one file of the layer in the named format into the folder.
-    virtual void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder,
-                           const QString& fileName, const QString& format) = 0;
+    virtual void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                           const QString& format) = 0;
 
     void SetBarcodeRequested(BarcodeRequestedHandler handler) { mBarcodeRequested = std::move(handler); }
     const BarcodeRequestedHandler& BarcodeRequested() const { return mBarcodeRequested; }

@@ -246,8 +246,7 @@ void EditorToolbar::InstallDragView()
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
-    auto* view = new EditorToolbarDragPipView(kIconSide, kIconSide, EditorToolbarDragPipView::Formats::EPS,
-                                              holder);
+    auto* view = new EditorToolbarDragPipView(kIconSide, kIconSide, EditorToolbarDragPipView::Formats::EPS, holder);
     view->SetIcon(ProjectPicture(QStringLiteral("ToolbarControlRegularDrag_and_Drop_Pip_Template")));
     auto* label = new QLabel(caption, holder);
     label->setAlignment(Qt::AlignCenter);
@@ -275,8 +274,10 @@ void EditorToolbar::BuildDropDownMenus()
         auto* menu = new QMenu(this);
         if (name == kExportItem) {
             const QIcon document(QPixmap::fromImage(ProjectPicture(QStringLiteral("DocumentPreviewSmall"))));
-            const std::pair<const char*, const char*> saves[] = {
-                {"Save EPS\u2026", "EPS"}, {"Save PNG\u2026", "PNG"}, {"Save TIFF\u2026", "TIFF"}, {"Save PDF\u2026", "PDF"}};
+            const std::pair<const char*, const char*> saves[] = {{"Save EPS\u2026", "EPS"},
+                                                                 {"Save PNG\u2026", "PNG"},
+                                                                 {"Save TIFF\u2026", "TIFF"},
+                                                                 {"Save PDF\u2026", "PDF"}};
             for (const auto& [caption, tag] : saves) {
                 menu->addAction(document, QString::fromUtf8(caption))->setData(QString::fromLatin1(tag));
             }
@@ -294,8 +295,8 @@ void EditorToolbar::BuildDropDownMenus()
                     separated = true;
                 }
                 const auto small = application->IconSmall();
-                const QIcon icon = small && !small->Image().isNull() ? QIcon(QPixmap::fromImage(small->Image()))
-                                                                     : document;
+                const QIcon icon =
+                    small && !small->Image().isNull() ? QIcon(QPixmap::fromImage(small->Image())) : document;
                 menu->addAction(icon, QStringLiteral("Send to ") + application->DisplayName() + QChar(0x2026))
                     ->setData(application->ToString());
             }

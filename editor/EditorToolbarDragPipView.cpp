@@ -136,8 +136,8 @@ void EditorToolbarDragPipView::Pressed()
     Platform::MessageDialogRequest request;
     request.Message = QStringLiteral("Drag this toolbar button.");
     if (mFormat == Formats::EPS) {
-        request.Explanation = QStringLiteral(
-            "Instead of clicking this toolbar button, drag it as if it were a linked EPS file representing the barcode.");
+        request.Explanation = QStringLiteral("Instead of clicking this toolbar button, drag it as if it were a linked "
+                                             "EPS file representing the barcode.");
     }
     Platform::Dialogs::Current().ShowMessage(request, window());
 }

@@ -95,12 +95,9 @@ void NewBarcodeWindow::CreateControls()
     connect(ok, &DesktopButton::Pressed, this, &NewBarcodeWindow::OKButton_Pressed);
     connect(cancel, &DesktopButton::Pressed, this, &NewBarcodeWindow::CancelButton_Pressed);
     connect(list, &DesktopListBox::Opening, this, &NewBarcodeWindow::SymbologyList_Opening);
-    connect(list, &DesktopListBox::DoublePressed, this,
-            &NewBarcodeWindow::SymbologyList_DoublePressed);
-    connect(list, &DesktopListBox::SelectionChanged, this,
-            &NewBarcodeWindow::SymbologyList_SelectionChanged);
-    list->PaintCellText = [this](Graphics& g, std::int64_t row, std::int64_t column, double x,
-                                 double y) {
+    connect(list, &DesktopListBox::DoublePressed, this, &NewBarcodeWindow::SymbologyList_DoublePressed);
+    connect(list, &DesktopListBox::SelectionChanged, this, &NewBarcodeWindow::SymbologyList_SelectionChanged);
+    list->PaintCellText = [this](Graphics& g, std::int64_t row, std::int64_t column, double x, double y) {
         return SymbologyList_PaintCellText(g, row, column, x, y);
     };
     connect(this, &DesktopWindow::Closing, this, &NewBarcodeWindow::Event_Closing);
@@ -157,8 +154,8 @@ void NewBarcodeWindow::SymbologyList_SelectionChanged()
     UpdateButtons();
 }
 
-bool NewBarcodeWindow::SymbologyList_PaintCellText(Graphics& g, std::int64_t row,
-                                                   std::int64_t column, double x, double y)
+bool NewBarcodeWindow::SymbologyList_PaintCellText(Graphics& g, std::int64_t row, std::int64_t column, double x,
+                                                   double y)
 {
     g.DrawText(SymbologyList()->CellTextAt(row, column), std::max(16.0, x), y);
     return true;
@@ -198,8 +195,7 @@ void NewBarcodeWindow::OpenSelection()
     if (list->SelectedRowCount() != 1) {
         return;
     }
-    const auto symbology =
-        list->RowTagAt(list->SelectedRowIndex()).value<std::shared_ptr<Zephral::Symbology>>();
+    const auto symbology = list->RowTagAt(list->SelectedRowIndex()).value<std::shared_ptr<Zephral::Symbology>>();
     Zephral::OpenEditor(symbology);
     Close();
 }

@@ -32,8 +32,8 @@ public:
     virtual void SymbologyList_Opening();
     virtual void SymbologyList_DoublePressed();
     virtual void SymbologyList_SelectionChanged();
-    virtual bool SymbologyList_PaintCellText(Platform::Graphics& g, std::int64_t row,
-                                             std::int64_t column, double x, double y);
+    virtual bool SymbologyList_PaintCellText(Platform::Graphics& g, std::int64_t row, std::int64_t column, double x,
+                                             double y);
     virtual void Event_Closing();
     virtual void Event_Opening();
 

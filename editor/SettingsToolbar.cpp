@@ -11,8 +11,8 @@ SettingsToolbarBase::SettingsToolbarBase(QWidget* parent) : QToolBar(parent)
     setObjectName(QStringLiteral("SettingsToolbar"));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setMovable(false);
-    mGeneralButton = AddToggleButton(QStringLiteral("GeneralButton"), QStringLiteral("General"),
-                                     QStringLiteral("gearshape"));
+    mGeneralButton =
+        AddToggleButton(QStringLiteral("GeneralButton"), QStringLiteral("General"), QStringLiteral("gearshape"));
     mUpdatesButton = AddToggleButton(QStringLiteral("UpdatesButton"), QStringLiteral("Updates"),
                                      QStringLiteral("gearshapearrowtriangle2circlepath"));
 }

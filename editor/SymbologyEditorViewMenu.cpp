@@ -134,8 +134,8 @@ void SymbologyEditorViewMenu::Event_MenuBarSelected()
         }
         entry->SetEnabled(true);
         const bool same = mode == ZephralPreview::ViewModes::Scene
-            ? entry->SceneValue() == selected
-            : !entry->SceneValue() && entry->Text().compare(current, Qt::CaseInsensitive) == 0;
+                              ? entry->SceneValue() == selected
+                              : !entry->SceneValue() && entry->Text().compare(current, Qt::CaseInsensitive) == 0;
         const bool matches = !checked && same;
         entry->SetHasCheckMark(matches);
         checked = checked || matches;

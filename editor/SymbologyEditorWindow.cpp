@@ -3,7 +3,6 @@
 #include "catalogue/Symbology.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologyEditorViewMenu.h"
-#include "preview3d/Scene.h"
 #include "editor/menus/MainMenuBar.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
@@ -14,6 +13,7 @@
 #include "platform/Graphics.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
+#include "preview3d/Scene.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -72,10 +72,8 @@ void Arm(Platform::Timer* timer)
 
 SymbologyEditorWindow::SymbologyEditorWindow(std::shared_ptr<ArtisticLayer> finishing,
                                              std::shared_ptr<Zephral::Symbology> symbology, std::uint64_t flags)
-    : mFinishing(std::move(finishing)),
-      mHasAdvancedButton((flags & HasAdvancedSheet) != 0),
-      mHasVantrelButton((flags & SupportsBatch) != 0),
-      mSymbology(std::move(symbology))
+    : mFinishing(std::move(finishing)), mHasAdvancedButton((flags & HasAdvancedSheet) != 0),
+      mHasVantrelButton((flags & SupportsBatch) != 0), mSymbology(std::move(symbology))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (mSymbology) {
@@ -169,11 +167,10 @@ void SymbologyEditorWindow::Event_Opening()
     if (mVantrelTask) {
         // The worker's step may arrive after the window has gone.
         QPointer<SymbologyEditorWindow> self(this);
-        mVantrelTask->SetBarcodeRequested(
-            [self](const QString& folder, const QString& fileName, const QString& format,
-                   const EditorBatch::Entry* entry) {
-                return self && self->VantrelBarcodeRequested(folder, fileName, format, entry);
-            });
+        mVantrelTask->SetBarcodeRequested([self](const QString& folder, const QString& fileName, const QString& format,
+                                                 const EditorBatch::Entry* entry) {
+            return self && self->VantrelBarcodeRequested(folder, fileName, format, entry);
+        });
     }
     EditorOpening();
 }
@@ -425,11 +422,26 @@ bool SaveAs(SymbologyEditorWindow& window, Saver saver)
 
 } // namespace
 
-bool SymbologyEditorWindow::FileSaveAsBMPAction() { return SaveAs(*this, &BarcodeOutput::SaveBMP); }
-bool SymbologyEditorWindow::FileSaveAsEPSAction() { return SaveAs(*this, &BarcodeOutput::SaveEPS); }
-bool SymbologyEditorWindow::FileSaveAsPDFAction() { return SaveAs(*this, &BarcodeOutput::SavePDF); }
-bool SymbologyEditorWindow::FileSaveAsPNGAction() { return SaveAs(*this, &BarcodeOutput::SavePNG); }
-bool SymbologyEditorWindow::FileSaveAsTIFFAction() { return SaveAs(*this, &BarcodeOutput::SaveTIFF); }
+bool SymbologyEditorWindow::FileSaveAsBMPAction()
+{
+    return SaveAs(*this, &BarcodeOutput::SaveBMP);
+}
+bool SymbologyEditorWindow::FileSaveAsEPSAction()
+{
+    return SaveAs(*this, &BarcodeOutput::SaveEPS);
+}
+bool SymbologyEditorWindow::FileSaveAsPDFAction()
+{
+    return SaveAs(*this, &BarcodeOutput::SavePDF);
+}
+bool SymbologyEditorWindow::FileSaveAsPNGAction()
+{
+    return SaveAs(*this, &BarcodeOutput::SavePNG);
+}
+bool SymbologyEditorWindow::FileSaveAsTIFFAction()
+{
+    return SaveAs(*this, &BarcodeOutput::SaveTIFF);
+}
 
 bool SymbologyEditorWindow::FileSendToAction(std::int64_t applicationType)
 {
@@ -591,7 +603,8 @@ ZephralPreview::ViewModes SymbologyEditorWindow::ViewMode()
     return ZephralPreview::ViewModes::Blank;
 }
 
-void SymbologyEditorWindow::ViewMenuHandler(const QString& caption, const std::shared_ptr<PhysicalPreview::Scene>& scene)
+void SymbologyEditorWindow::ViewMenuHandler(const QString& caption,
+                                            const std::shared_ptr<PhysicalPreview::Scene>& scene)
 {
     try {
         EditorFrame::PreviewControl* preview = GetZephralPreview();
@@ -618,9 +631,7 @@ void SymbologyEditorWindow::ViewMenuNext()
         if (!preview) return;
         const bool scenes = preview->SceneCount() > 0;
         switch (preview->ViewMode()) {
-        case Modes::Blank:
-            preview->SetViewMode(Modes::Checkerboard);
-            break;
+        case Modes::Blank: preview->SetViewMode(Modes::Checkerboard); break;
         case Modes::Checkerboard:
             if (scenes) {
                 preview->SetViewMode(Modes::Scene);
@@ -658,9 +669,7 @@ void SymbologyEditorWindow::ViewMenuPrev()
                 preview->SetViewMode(Modes::Checkerboard);
             }
             break;
-        case Modes::Checkerboard:
-            preview->SetViewMode(Modes::Blank);
-            break;
+        case Modes::Checkerboard: preview->SetViewMode(Modes::Blank); break;
         case Modes::Scene:
             if (preview->SceneIndex() > 0) {
                 preview->SetSceneIndex(preview->SceneIndex() - 1);

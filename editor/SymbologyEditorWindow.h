@@ -35,7 +35,7 @@ class PageSetup;
 namespace Platform {
 class Graphics;
 class Timer;
-}
+} // namespace Platform
 namespace Zephral {
 class Symbology;
 }

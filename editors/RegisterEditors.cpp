@@ -13,12 +13,9 @@ namespace Editors {
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
-        EditorPanel::RecordOf<BarcodeEAN13Win>(),
-        EditorPanel::RecordOf<BarcodeEAN8Win>(),
-        EditorPanel::RecordOf<BarcodeUPCAWin>(),
-        EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
-        EditorPanel::RecordOf<BarcodeUPCEWin>(),
-        EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeEAN13Win>(), EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),  EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),  EditorPanel::RecordOf<BarcodeBIPADWin>(),
     };
     return records;
 }

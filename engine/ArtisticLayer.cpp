@@ -239,8 +239,9 @@ ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight) const
     Pass pass;
     if (!mBarcode) return pass;
     pass.symbolWidth = mBarcode->MillimeterWidth();
-    const bool anyText = std::any_of(mTextObjects.begin(), mTextObjects.end(),
-                                     [](const std::shared_ptr<ArtisticTextObject>& object) { return object != nullptr; });
+    const bool anyText =
+        std::any_of(mTextObjects.begin(), mTextObjects.end(),
+                    [](const std::shared_ptr<ArtisticTextObject>& object) { return object != nullptr; });
     if (withHeight || anyText) pass.symbolHeight = mBarcode->MillimeterHeight();
     if (!anyText) return pass;
 
@@ -355,8 +356,7 @@ ArtisticLayer::TextPlacement ArtisticLayer::PlaceText(const ArtisticTextObject& 
         yL = w - p;
         yR = H - w + p;
         break;
-    default:
-        break;
+    default: break;
     }
 
     TextPlacement r;
@@ -381,8 +381,7 @@ ArtisticLayer::TextPlacement ArtisticLayer::PlaceText(const ArtisticTextObject& 
         r.y = F ? yR + w : yR;
         r.rotation = F ? 270 : 90;
         break;
-    default:
-        break;
+    default: break;
     }
 
     switch (object.Side()) {
@@ -749,7 +748,8 @@ void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings
         case KeyTextPositionAdjustment: current().SetPositionAdjustment(LeadingNumber(value)); break;
         case KeyTextColor: {
             ArtisticTextObject& object = current();
-            if (!object.TextColor()) object.SetTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
+            if (!object.TextColor())
+                object.SetTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB));
             object.TextColor()->SetSettings(value);
             break;
         }

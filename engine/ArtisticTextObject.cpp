@@ -5,8 +5,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 
-ArtisticTextObject::ArtisticTextObject()
-    : mTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB))
+ArtisticTextObject::ArtisticTextObject() : mTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB))
 {
     try {
         mTextFont = ZephralFont::FontWithPostScriptName(QStringLiteral("ArialMT"));

@@ -29,10 +29,7 @@ std::shared_ptr<ZephralColor> CmykColor(double black)
 
 } // namespace
 
-BarcodeBase::BarcodeBase()
-    : mColorBack(CmykColor(0)), mColorFront(CmykColor(1))
-{
-}
+BarcodeBase::BarcodeBase() : mColorBack(CmykColor(0)), mColorFront(CmykColor(1)) {}
 
 BarcodeBase::~BarcodeBase() = default;
 
@@ -58,9 +55,7 @@ std::shared_ptr<BarcodeSettings> BarcodeBase::SymbSettings()
     return nullptr;
 }
 
-void BarcodeBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>&)
-{
-}
+void BarcodeBase::SetSymbSettings(const std::shared_ptr<BarcodeSettings>&) {}
 
 QSizeF BarcodeBase::MillimeterSize()
 {
@@ -110,12 +105,9 @@ std::shared_ptr<ZephralFont> BarcodeBase::TextFont() const
 {
     switch (mTextFontAutomaticOption) {
     case 1:
-    case 3:
-        return ZephralFont::OCRB();
-    case 2:
-        return ZephralFont::OCRA();
-    default:
-        return pTextFont ? pTextFont : ZephralFont::OCRB();
+    case 3: return ZephralFont::OCRB();
+    case 2: return ZephralFont::OCRA();
+    default: return pTextFont ? pTextFont : ZephralFont::OCRB();
     }
 }
 

@@ -19,7 +19,8 @@ QStringList Characters(const QString& text)
 {
     QStringList characters;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype length =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
         characters.append(text.mid(i, length));
         i += length - 1;
     }

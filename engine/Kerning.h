@@ -13,7 +13,7 @@
 namespace Platform {
 class Picture;
 class Graphics;
-}
+} // namespace Platform
 
 namespace Kerning {
 
@@ -76,7 +76,9 @@ private:
 class KerningCharacter {
 public:
     KerningCharacter(QString character, double width, double kerning)
-        : mCharacter(std::move(character)), mWidth(width), mKerning(kerning) {}
+        : mCharacter(std::move(character)), mWidth(width), mKerning(kerning)
+    {
+    }
     const QString& Character() const { return mCharacter; }
     double Width() const { return mWidth; }
     double Kerning() const { return mKerning; }
@@ -95,7 +97,9 @@ private:
 class KerningSubString {
 public:
     KerningSubString(KerningFont::Ptr font, QString text, double width, double kerning)
-        : mFont(std::move(font)), mText(std::move(text)), mWidth(width), mKerning(kerning) {}
+        : mFont(std::move(font)), mText(std::move(text)), mWidth(width), mKerning(kerning)
+    {
+    }
     const KerningFont::Ptr& Font() const { return mFont; }
     const QString& Text() const { return mText; }
     double Width() const { return mWidth; }

@@ -17,9 +17,18 @@ inline double AtMost(double value, double most)
     return value > most ? most : value;
 }
 
-inline double Length(double millimetres) { return AtMost(millimetres, MaxLength); }
+inline double Length(double millimetres)
+{
+    return AtMost(millimetres, MaxLength);
+}
 // A signed distance in mm, held to -MaxLength..MaxLength.
-inline double Distance(double millimetres) { return -AtMost(-AtMost(millimetres, MaxLength), MaxLength); }
-inline double TextSize(double points) { return AtMost(points, MaxTextSize); }
+inline double Distance(double millimetres)
+{
+    return -AtMost(-AtMost(millimetres, MaxLength), MaxLength);
+}
+inline double TextSize(double points)
+{
+    return AtMost(points, MaxTextSize);
+}
 
 } // namespace Limits

@@ -28,10 +28,16 @@ bool EqualText(const QString& a, const QString& b)
 // Style names that mean the plain face; the position is the style rank.
 const QStringList& RegularWords()
 {
-    static const QStringList words = {QString(), QStringLiteral("Regular"), QStringLiteral("Normal"),
-        QStringLiteral("Book"), QStringLiteral("Text"), QStringLiteral("Roman"),
-        QStringLiteral("Standard"), QStringLiteral("Plain"), QStringLiteral("Original"),
-        QStringLiteral("Default")};
+    static const QStringList words = {QString(),
+                                      QStringLiteral("Regular"),
+                                      QStringLiteral("Normal"),
+                                      QStringLiteral("Book"),
+                                      QStringLiteral("Text"),
+                                      QStringLiteral("Roman"),
+                                      QStringLiteral("Standard"),
+                                      QStringLiteral("Plain"),
+                                      QStringLiteral("Original"),
+                                      QStringLiteral("Default")};
     return words;
 }
 
@@ -80,8 +86,8 @@ std::int64_t NimbiFont::WeightAppleToOpenType(std::int64_t weight, std::int64_t)
     if (weight < 0 || weight > 15) {
         return 400;
     }
-    static const std::int64_t table[16] = {
-        100, 100, 100, 300, 300, 400, 500, 500, 600, 700, 800, 900, 900, 900, 900, 900};
+    static const std::int64_t table[16] = {100, 100, 100, 300, 300, 400, 500, 500,
+                                           600, 700, 800, 900, 900, 900, 900, 900};
     return table[weight];
 }
 
@@ -93,8 +99,8 @@ void NimbiFont::LoadProperties()
     const std::int64_t traits = mTraitsNSFont;
     mBold = (traits & Platform::FontTraitBold) != 0 || mWeightApple == 9 || mWeightOpenType == 700;
     mItalic = (traits & Platform::FontTraitItalic) != 0;
-    mCompressed = (traits & Platform::FontTraitCondensed) != 0
-        && mStyleName.contains(QLatin1String("Compressed"), Qt::CaseInsensitive);
+    mCompressed = (traits & Platform::FontTraitCondensed) != 0 &&
+                  mStyleName.contains(QLatin1String("Compressed"), Qt::CaseInsensitive);
     mCondensed = (traits & Platform::FontTraitCondensed) != 0;
     mExpanded = (traits & Platform::FontTraitExpanded) != 0;
 
@@ -126,7 +132,7 @@ void NimbiFont::LoadProperties()
         std::int64_t Rank;
     };
     static const WidthWord widthWords[] = {
-        {"SemiExpanded", 1}, {"ExtraExpanded", 3}, {"UltraExpanded", 4},
+        {"SemiExpanded", 1},  {"ExtraExpanded", 3},  {"UltraExpanded", 4},
         {"SemiCondensed", 5}, {"ExtraCondensed", 7}, {"UltraCondensed", 8},
     };
     std::int64_t width = -1;
@@ -262,7 +268,7 @@ void NimbiFont::LoadFontProperties()
 void NimbiFont::Sort()
 {
     std::sort(Shared().Fonts.begin(), Shared().Fonts.end(),
-        [](const Ptr& a, const Ptr& b) { return Compare(*a, *b) < 0; });
+              [](const Ptr& a, const Ptr& b) { return Compare(*a, *b) < 0; });
 }
 
 // Catalogue queries.
@@ -282,7 +288,7 @@ QStringList NimbiFont::FamilyNames()
         }
     }
     std::sort(result.begin(), result.end(),
-        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return result;
 }
 

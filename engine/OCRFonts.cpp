@@ -38,7 +38,10 @@ State& S()
     return state;
 }
 
-FaceState& StateOf(Face face) { return face == Face::A ? S().faceA : S().faceB; }
+FaceState& StateOf(Face face)
+{
+    return face == Face::A ? S().faceA : S().faceB;
+}
 
 const QString& Empty()
 {
@@ -158,8 +161,14 @@ void Unload()
     }
 }
 
-const QString& A(std::int64_t code) { return Glyph(Face::A, code); }
-const QString& B(std::int64_t code) { return Glyph(Face::B, code); }
+const QString& A(std::int64_t code)
+{
+    return Glyph(Face::A, code);
+}
+const QString& B(std::int64_t code)
+{
+    return Glyph(Face::B, code);
+}
 
 const QString& Glyph(Face face, std::int64_t code)
 {
@@ -169,16 +178,34 @@ const QString& Glyph(Face face, std::int64_t code)
     return (face == Face::A ? Sources::GlyphsA() : Sources::GlyphsB())[static_cast<std::size_t>(code)];
 }
 
-double Advance(Face face) { return face == Face::A ? Sources::AdvanceA : Sources::AdvanceB; }
+double Advance(Face face)
+{
+    return face == Face::A ? Sources::AdvanceA : Sources::AdvanceB;
+}
 
-const QString& FamilyName(Face face) { return face == Face::A ? FamilyNameA : FamilyNameB; }
+const QString& FamilyName(Face face)
+{
+    return face == Face::A ? FamilyNameA : FamilyNameB;
+}
 
-const QString& PostScriptName(Face face) { return face == Face::A ? PostScriptNameA : PostScriptNameB; }
+const QString& PostScriptName(Face face)
+{
+    return face == Face::A ? PostScriptNameA : PostScriptNameB;
+}
 
-bool Loaded() { return S().loaded; }
+bool Loaded()
+{
+    return S().loaded;
+}
 
-bool Activated(Face face) { return StateOf(face).activated; }
+bool Activated(Face face)
+{
+    return StateOf(face).activated;
+}
 
-QString FontFile(Face face) { return StateOf(face).fontFile; }
+QString FontFile(Face face)
+{
+    return StateOf(face).fontFile;
+}
 
 } // namespace OCRFonts

@@ -3,19 +3,17 @@
 QString OutputColorModelText(OutputColorModels model)
 {
     switch (model) {
-    case OutputColorModels::RGB:
-        return QStringLiteral("RGB");
-    case OutputColorModels::CMYK:
-        return QStringLiteral("CMYK");
-    case OutputColorModels::Grayscale:
-        return QStringLiteral("Grayscale");
+    case OutputColorModels::RGB: return QStringLiteral("RGB");
+    case OutputColorModels::CMYK: return QStringLiteral("CMYK");
+    case OutputColorModels::Grayscale: return QStringLiteral("Grayscale");
     }
     return {};
 }
 
 bool ReadOutputColorModel(const QString& text, OutputColorModels& model)
 {
-    for (OutputColorModels candidate : {OutputColorModels::RGB, OutputColorModels::CMYK, OutputColorModels::Grayscale}) {
+    for (OutputColorModels candidate :
+         {OutputColorModels::RGB, OutputColorModels::CMYK, OutputColorModels::Grayscale}) {
         if (QString::compare(text, OutputColorModelText(candidate), Qt::CaseInsensitive) == 0) {
             model = candidate;
             return true;
@@ -27,12 +25,9 @@ bool ReadOutputColorModel(const QString& text, OutputColorModels& model)
 QByteArray OutputColorOperator(OutputColorModels model)
 {
     switch (model) {
-    case OutputColorModels::RGB:
-        return QByteArrayLiteral("setrgbcolor");
-    case OutputColorModels::CMYK:
-        return QByteArrayLiteral("setcmykcolor");
-    case OutputColorModels::Grayscale:
-        return QByteArrayLiteral("setgray");
+    case OutputColorModels::RGB: return QByteArrayLiteral("setrgbcolor");
+    case OutputColorModels::CMYK: return QByteArrayLiteral("setcmykcolor");
+    case OutputColorModels::Grayscale: return QByteArrayLiteral("setgray");
     }
     return {};
 }

@@ -85,7 +85,7 @@ std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<Artistic
 }
 
 std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
-    std::int64_t dpi)
+                                                  std::int64_t dpi)
 {
     auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
     if (!encoder) {
@@ -106,7 +106,7 @@ std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<Artistic
 }
 
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
-    double factor)
+                                                  double factor)
 {
     const std::shared_ptr<Platform::Picture> picture = BarcodePicture(generator, PreviewDPI);
     if (!picture) {
@@ -126,7 +126,8 @@ std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<Platform
         if (width == picture->Width() && height == picture->Height()) {
             return picture;
         }
-        if (!(width >= 1 && height >= 1) || !Platform::Picture::SizeAllowed(std::int64_t(width), std::int64_t(height))) {
+        if (!(width >= 1 && height >= 1) ||
+            !Platform::Picture::SizeAllowed(std::int64_t(width), std::int64_t(height))) {
             return nullptr;
         }
         auto scaled = std::make_shared<Platform::Picture>(std::int64_t(width), std::int64_t(height));

@@ -27,12 +27,12 @@ std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<Artistic
 // that draws nothing. Failures of the drawing pass on; the encoder's DPI and
 // width adjustment are put back in every case.
 std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
-    std::int64_t dpi);
+                                                  std::int64_t dpi);
 
 // The artwork or the symbol at PreviewDPI, scaled by factor / 2.
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor);
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
-    double factor);
+                                                  double factor);
 
 // The picture scaled by factor / 2 (sides rounded half away from zero); the
 // same picture when the size would not change, none when it cannot be scaled.

@@ -10,15 +10,9 @@ namespace Math {
 class PointVector : public QPointF {
 public:
     PointVector() = default;
-    PointVector(double x, double y)
-        : QPointF(x, y)
-    {
-    }
+    PointVector(double x, double y) : QPointF(x, y) {}
     // A point converts into a vector implicitly.
-    PointVector(const QPointF& point)
-        : QPointF(point)
-    {
-    }
+    PointVector(const QPointF& point) : QPointF(point) {}
 
     double X() const { return x(); }
     double Y() const { return y(); }

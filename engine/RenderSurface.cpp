@@ -20,7 +20,10 @@ namespace {
 
 constexpr double DegreesToRadians = 0.017453292519943295;
 
-QByteArray FS(double value, std::int64_t decimals) { return ValueCalculations::FormatPS(value, decimals).toLatin1(); }
+QByteArray FS(double value, std::int64_t decimals)
+{
+    return ValueCalculations::FormatPS(value, decimals).toLatin1();
+}
 
 // std::round, halves away from zero, without a library call where the
 // integer part fits 64 bits: v - trunc(v) is exact there, and so are t + 1 and
@@ -46,9 +49,15 @@ std::int64_t PixelCount(double v)
     return v > double(Platform::Picture::MaxSide + 1) ? Platform::Picture::MaxSide + 1 : std::int64_t(v);
 }
 
-double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+double Sign(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
-QByteArray ScaleLine(double factor) { return FS(factor, 8) + ' ' + FS(factor, 8) + " sc"; }
+QByteArray ScaleLine(double factor)
+{
+    return FS(factor, 8) + ' ' + FS(factor, 8) + " sc";
+}
 
 // Adds a pixel rectangle, joined to the last one when it continues it on the
 // same row.
@@ -115,17 +124,18 @@ RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, do
         const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
         mPictFloatingHeight = height / 25.4 * double(dpi);
         const double floorHeight = std::floor(mPictFloatingHeight);
-        const double pixelHeight = Platform::AlmostEqual(mPictFloatingHeight, floorHeight, 1)
-            ? floorHeight
-            : std::ceil(mPictFloatingHeight);
+        const double pixelHeight =
+            Platform::AlmostEqual(mPictFloatingHeight, floorHeight, 1) ? floorHeight : std::ceil(mPictFloatingHeight);
         const std::int64_t w = PixelCount(pixelWidth);
         const std::int64_t h = PixelCount(pixelHeight);
         if (w < 1 || h < 1) {
             return;
         }
         std::shared_ptr<Platform::Picture> pict;
-        if (w <= Platform::Picture::MaxSide && h <= Platform::Picture::MaxSide && !Platform::Picture::SizeAllowed(w, h)) {
-            qWarning().noquote() << QStringLiteral("Picture of %1 x %2 pixels is too large; nothing is drawn").arg(w).arg(h);
+        if (w <= Platform::Picture::MaxSide && h <= Platform::Picture::MaxSide &&
+            !Platform::Picture::SizeAllowed(w, h)) {
+            qWarning().noquote()
+                << QStringLiteral("Picture of %1 x %2 pixels is too large; nothing is drawn").arg(w).arg(h);
             return;
         }
         try {
@@ -158,7 +168,10 @@ void RenderSurface::RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t 
     }
 }
 
-std::int64_t RenderSurface::GetType() const { return mType; }
+std::int64_t RenderSurface::GetType() const
+{
+    return mType;
+}
 
 void RenderSurface::SetDrawingColor(const std::shared_ptr<const ZephralColor>& color)
 {
@@ -172,15 +185,13 @@ void RenderSurface::SetDrawingColor(const std::shared_ptr<const ZephralColor>& c
         switch (mColorModel) {
         case OutputColorModels::RGB:
             line = FS(color->Red() / 255.0, 3) + ' ' + FS(color->Green() / 255.0, 3) + ' ' +
-                FS(color->Blue() / 255.0, 3) + " setrgbcolor";
+                   FS(color->Blue() / 255.0, 3) + " setrgbcolor";
             break;
         case OutputColorModels::CMYK:
             line = FS(color->Cyan(), 3) + ' ' + FS(color->Magenta(), 3) + ' ' + FS(color->Yellow(), 3) + ' ' +
-                FS(color->Black(), 3) + " setcmykcolor";
+                   FS(color->Black(), 3) + " setcmykcolor";
             break;
-        case OutputColorModels::Grayscale:
-            line = FS(color->Brightness() / 255.0, 3) + " setgray";
-            break;
+        case OutputColorModels::Grayscale: line = FS(color->Brightness() / 255.0, 3) + " setgray"; break;
         }
         if (!line.isEmpty() && line != mDrawingColorLastPostScript) {
             AppendLine(line);
@@ -419,7 +430,10 @@ void RenderSurface::DrawMiteredPolygon(const std::vector<QPointF>& points, bool 
     }
 }
 
-void RenderSurface::FillMiteredPolygon(const std::vector<QPointF>& points) { DrawMiteredPolygon(points, true); }
+void RenderSurface::FillMiteredPolygon(const std::vector<QPointF>& points)
+{
+    DrawMiteredPolygon(points, true);
+}
 
 void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<RenderSurface>& child, double scale)
 {
@@ -460,8 +474,8 @@ QByteArray RenderSurface::PostScript(bool bodyOnly)
     QByteArray doc;
     doc.reserve(mPostScript.size() + 512);
     for (const char* line : {"%%BeginProlog", "/bd {bind def} bind def", "/c {closepath} bd", "/f {fill} bd",
-                             "/l {lineto} bd", "/m {moveto} bd", "/n {newpath} bd", "/r {rotate} bd",
-                             "/sc {scale} bd", "/s {show} bd", "/t {translate} bd", "/v {curveto} bd", ""}) {
+                             "/l {lineto} bd", "/m {moveto} bd", "/n {newpath} bd", "/r {rotate} bd", "/sc {scale} bd",
+                             "/s {show} bd", "/t {translate} bd", "/v {curveto} bd", ""}) {
         doc += line;
         doc += '\n';
     }

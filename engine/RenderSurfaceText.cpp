@@ -154,9 +154,9 @@ void RenderSurface::DrawFontText(double x, double y, const QString& text, double
     if (mTextMetricKerning) {
         try {
             if (!mTextFontCache) throw Platform::NilObjectException(QStringLiteral("No font set."));
-            auto font = std::make_shared<Kerning::KerningFont>(mTextFontCache->FontName(),
-                                                               static_cast<float>(mTextSizeCache),
-                                                               mTextFontCache->Bold(), mTextFontCache->Italic(), false);
+            auto font =
+                std::make_shared<Kerning::KerningFont>(mTextFontCache->FontName(), static_cast<float>(mTextSizeCache),
+                                                       mTextFontCache->Bold(), mTextFontCache->Italic(), false);
             const Kerning::KerningString runs = Kerning::KerningString::MetricKerning(font, text);
             double offset = 0;
             for (const Kerning::KerningSubString& run : runs) {

@@ -10,8 +10,14 @@ namespace Math {
 
 namespace {
 
-bool IsZero(double v) { return v == 0; }
-bool IsNonZero(double v) { return v < 0 || v > 0; }
+bool IsZero(double v)
+{
+    return v == 0;
+}
+bool IsNonZero(double v)
+{
+    return v < 0 || v > 0;
+}
 
 [[noreturn]] void Fail(const char* message)
 {
@@ -20,10 +26,7 @@ bool IsNonZero(double v) { return v < 0 || v > 0; }
 
 } // namespace
 
-StraightLine::StraightLine()
-    : StraightLine(0.0, 0.0)
-{
-}
+StraightLine::StraightLine() : StraightLine(0.0, 0.0) {}
 
 StraightLine::StraightLine(double slope, double intercept)
 {
@@ -37,8 +40,7 @@ StraightLine::StraightLine(double slope, double intercept)
     c = intercept;
 }
 
-StraightLine::StraightLine(double ax_, double by_, double c_)
-    : ax(ax_), by(by_), c(c_)
+StraightLine::StraightLine(double ax_, double by_, double c_) : ax(ax_), by(by_), c(c_)
 {
     if (IsZero(ax) && IsZero(by)) {
         Fail("Linear equation coefficients do not represent a line.");
@@ -140,14 +142,10 @@ bool StraightLine::CoincidentTo(const StraightLine& other) const
         }
     }
     switch (ratios.size()) {
-    case 1:
-        return true;
-    case 2:
-        return Platform::AlmostEqual(ratios[0], ratios[1], 1);
-    case 3:
-        return Platform::AlmostEqual(ratios[0], ratios[1], 1) && Platform::AlmostEqual(ratios[1], ratios[2], 1);
-    default:
-        return false;
+    case 1: return true;
+    case 2: return Platform::AlmostEqual(ratios[0], ratios[1], 1);
+    case 3: return Platform::AlmostEqual(ratios[0], ratios[1], 1) && Platform::AlmostEqual(ratios[1], ratios[2], 1);
+    default: return false;
     }
 }
 

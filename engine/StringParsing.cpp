@@ -34,8 +34,7 @@ QString FromCodes(const Codes& codes, qsizetype from, qsizetype count)
 
 } // namespace
 
-std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, std::int64_t low,
-                                      std::int64_t high)
+std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, std::int64_t low, std::int64_t high)
 {
     if (start < 0) {
         return 0;
@@ -48,8 +47,7 @@ std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, s
     return count;
 }
 
-std::int64_t CharRangeNextPos(const QString& text, std::int64_t start, std::int64_t low,
-                              std::int64_t high)
+std::int64_t CharRangeNextPos(const QString& text, std::int64_t start, std::int64_t low, std::int64_t high)
 {
     const Codes codes = text.toUcs4();
     for (std::int64_t pos = std::max<std::int64_t>(start, 0); pos < codes.size(); ++pos) {

@@ -12,13 +12,11 @@
 namespace StringParsing {
 
 // Number of consecutive characters from start whose codes lie in low..high.
-std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, std::int64_t low,
-                                      std::int64_t high);
+std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, std::int64_t low, std::int64_t high);
 
 // Position of the first character at or after start whose code lies in
 // low..high; 0 when there is none.
-std::int64_t CharRangeNextPos(const QString& text, std::int64_t start, std::int64_t low,
-                              std::int64_t high);
+std::int64_t CharRangeNextPos(const QString& text, std::int64_t start, std::int64_t low, std::int64_t high);
 
 // Whether text contains a non-empty searched text. Mode 0 ignores letter case,
 // 1 respects it; a locale, when given, supplies the case rules.

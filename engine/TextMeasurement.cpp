@@ -119,8 +119,7 @@ QFont FontAtPixels(const ZephralFont& font, int pixels)
 // Metrics of the font at a pixel size, read on a measuring picture.
 struct Metrics {
     Metrics(Operation operation, const ZephralFont& font, double pixels)
-        : Scale(pixels / kReferencePixels),
-          Font(FontAtPixels(font, kReferencePixels)),
+        : Scale(pixels / kReferencePixels), Font(FontAtPixels(font, kReferencePixels)),
           Reader(Font, &Context(operation))
     {
     }
@@ -162,8 +161,8 @@ InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& fon
     InkPicture ink;
     ink.Ascent = metrics.Ascent();
     ink.LineHeight = metrics.LineHeight();
-    if (width < 1 || height < 1 || width > kMaximumSide || height > kMaximumSide
-        || std::int64_t(width) * std::int64_t(height) > kMaximumPixels) {
+    if (width < 1 || height < 1 || width > kMaximumSide || height > kMaximumSide ||
+        std::int64_t(width) * std::int64_t(height) > kMaximumPixels) {
         return ink;
     }
     ink.Picture = QImage(int(width), int(height), QImage::Format_RGB32);
@@ -411,14 +410,14 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
 }
 
 double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
-    std::int64_t dpi)
+                              std::int64_t dpi)
 {
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
-    const QByteArray key = DictCacheHash(
-        {text, font->FontName(), SizeText(size), Whole(static_cast<std::int64_t>(side)), Whole(dpi)});
+    const QByteArray key =
+        DictCacheHash({text, font->FontName(), SizeText(size), Whole(static_cast<std::int64_t>(side)), Whole(dpi)});
     double value = 0;
     if (Lookup(TextPaddingMeasurementDict, key, value)) {
         return value;
@@ -442,8 +441,8 @@ std::int64_t WhitePadding(const QImage* picture, PaddingSides side)
         return 0;
     }
     const QImage image = picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32
-        ? *picture
-        : picture->convertToFormat(QImage::Format_ARGB32);
+                             ? *picture
+                             : picture->convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
     switch (side) {
@@ -497,9 +496,9 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
     if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
         for (const char32_t code : characterSet.toUcs4()) {
             const QString character = QString::fromUcs4(&code, 1);
-            const double ink = StringWidthAsMeasurement(character, font, 11, 4800)
-                - TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800)
-                - TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);
+            const double ink = StringWidthAsMeasurement(character, font, 11, 4800) -
+                               TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800) -
+                               TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);
             if (ink > 0 && ink > widest) {
                 widest = ink;
             }

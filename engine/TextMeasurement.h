@@ -29,7 +29,7 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
 double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
 double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi);
 double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
-    std::int64_t dpi);
+                              std::int64_t dpi);
 
 // All-white columns or rows at one side of a picture; 0 for none or an empty picture.
 std::int64_t WhitePadding(const QImage* picture, PaddingSides side);

@@ -83,18 +83,10 @@ QString UPCEtoUPCA(const QString& upce)
     switch (data.at(5).unicode()) {
     case u'0':
     case u'1':
-    case u'2':
-        ten = d(1) + d(2) + d(6) + QStringLiteral("0000") + d(3) + d(4) + d(5);
-        break;
-    case u'3':
-        ten = d(1) + d(2) + d(3) + QStringLiteral("00000") + d(4) + d(5);
-        break;
-    case u'4':
-        ten = d(1) + d(2) + d(3) + d(4) + QStringLiteral("00000") + d(5);
-        break;
-    default:
-        ten = d(1) + d(2) + d(3) + d(4) + d(5) + QStringLiteral("0000") + d(6);
-        break;
+    case u'2': ten = d(1) + d(2) + d(6) + QStringLiteral("0000") + d(3) + d(4) + d(5); break;
+    case u'3': ten = d(1) + d(2) + d(3) + QStringLiteral("00000") + d(4) + d(5); break;
+    case u'4': ten = d(1) + d(2) + d(3) + d(4) + QStringLiteral("00000") + d(5); break;
+    default: ten = d(1) + d(2) + d(3) + d(4) + d(5) + QStringLiteral("0000") + d(6); break;
     }
     return AddGS1CheckDigit(ten);
 }
@@ -112,9 +104,9 @@ QString FormatPS(double value, std::int64_t decimals)
     }
     const int places = decimals < 1 ? 0 : int(std::min<std::int64_t>(decimals, 100));
     // Large enough for every finite double written in fixed notation.
-    std::array<char, 512> buffer {};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, places);
+    std::array<char, 512> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, places);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
     // A value that rounds to zero is written without its sign.
     if (text.startsWith(u'-') && text.count(u'0') == text.size() - (places > 0 ? 2 : 1)) {

@@ -32,10 +32,10 @@ std::optional<std::uint8_t> ParseHexByte(QStringView text)
     }
     int value = 0;
     for (QChar c : text) {
-        const int digit = (c >= u'0' && c <= u'9')           ? c.unicode() - u'0'
-            : (c >= u'a' && c <= u'f')                     ? c.unicode() - u'a' + 10
-            : (c >= u'A' && c <= u'F')                     ? c.unicode() - u'A' + 10
-                                                           : -1;
+        const int digit = (c >= u'0' && c <= u'9')   ? c.unicode() - u'0'
+                          : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
+                          : (c >= u'A' && c <= u'F') ? c.unicode() - u'A' + 10
+                                                     : -1;
         if (digit < 0) {
             return std::nullopt;
         }
@@ -75,10 +75,7 @@ double LinearChannel(std::int64_t channel, double threshold)
 
 } // namespace
 
-ZephralColor::ZephralColor(ColorModels model)
-    : mColorModel(model)
-{
-}
+ZephralColor::ZephralColor(ColorModels model) : mColorModel(model) {}
 
 std::shared_ptr<ZephralColor> ZephralColor::Clone() const
 {
@@ -237,8 +234,8 @@ QString ZephralColor::Settings() const
         return text;
     }
     case ColorModels::CMYK: {
-        QStringList fields {SettingsText::Fraction(mCyan, 3), SettingsText::Fraction(mMagenta, 3),
-                            SettingsText::Fraction(mYellow, 3), SettingsText::Fraction(mBlack, 3)};
+        QStringList fields{SettingsText::Fraction(mCyan, 3), SettingsText::Fraction(mMagenta, 3),
+                           SettingsText::Fraction(mYellow, 3), SettingsText::Fraction(mBlack, 3)};
         if (mAlpha != 255) {
             fields << SettingsText::Fraction(mAlpha / 255.0, 3);
         }
@@ -302,9 +299,9 @@ std::int64_t ZephralColor::Operator_Compare(const ZephralColor& other) const
 double ZephralColor::Luminance(Platform::ColorValue value)
 {
     constexpr double threshold = 0.03928;
-    return 0.2126 * LinearChannel(Platform::ColorRed(value), threshold)
-        + 0.7152 * LinearChannel(Platform::ColorGreen(value), threshold)
-        + 0.0722 * LinearChannel(Platform::ColorBlue(value), threshold);
+    return 0.2126 * LinearChannel(Platform::ColorRed(value), threshold) +
+           0.7152 * LinearChannel(Platform::ColorGreen(value), threshold) +
+           0.0722 * LinearChannel(Platform::ColorBlue(value), threshold);
 }
 
 double ZephralColor::Luminance(const std::shared_ptr<const ZephralColor>& color)
@@ -392,23 +389,15 @@ void ZephralColor::LabToRGB(double l, double a, double b, std::int64_t& red, std
 void ZephralColor::Update(ColorModels model)
 {
     switch (model) {
-    case ColorModels::RGB:
-        UpdateFromRGB();
-        break;
-    case ColorModels::CMYK:
-        UpdateFromCMYK();
-        break;
-    case ColorModels::Grayscale:
-        UpdateFromGrayscale();
-        break;
+    case ColorModels::RGB: UpdateFromRGB(); break;
+    case ColorModels::CMYK: UpdateFromCMYK(); break;
+    case ColorModels::Grayscale: UpdateFromGrayscale(); break;
     }
 }
 
 void ZephralColor::UpdateFromCMYK()
 {
-    const auto channel = [this](double fraction) {
-        return RoundToByte((1 - fraction * (1 - mBlack) - mBlack) * 255);
-    };
+    const auto channel = [this](double fraction) { return RoundToByte((1 - fraction * (1 - mBlack) - mBlack) * 255); };
     mRed = channel(mCyan);
     mGreen = channel(mMagenta);
     mBlue = channel(mYellow);

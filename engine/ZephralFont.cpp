@@ -42,7 +42,7 @@ bool IsRegularStyle(const QString& style)
 {
     static const QStringList regularStyles = {QString(), QStringLiteral("Regular")};
     return std::any_of(regularStyles.begin(), regularStyles.end(),
-        [&](const QString& s) { return EqualText(s, style); });
+                       [&](const QString& s) { return EqualText(s, style); });
 }
 
 } // namespace
@@ -53,10 +53,10 @@ ZephralFont::ZephralFont(NimbiFont::Ptr font) : mFont(std::move(font))
     const QString postScriptName = mFont->PostScriptName();
     const QString fullName = mFont->FullName();
     const QString familyName = mFont->FamilyName();
-    mIsOCRA = EqualText(fontName, kOCRAName) || EqualText(postScriptName, kOCRAPostScript)
-        || EqualText(fullName, kOCRAName) || EqualText(familyName, kOCRAName);
-    mIsOCRB = EqualText(fontName, kOCRBName) || EqualText(postScriptName, kOCRBPostScript)
-        || EqualText(fullName, kOCRBName) || EqualText(familyName, kOCRBName);
+    mIsOCRA = EqualText(fontName, kOCRAName) || EqualText(postScriptName, kOCRAPostScript) ||
+              EqualText(fullName, kOCRAName) || EqualText(familyName, kOCRAName);
+    mIsOCRB = EqualText(fontName, kOCRBName) || EqualText(postScriptName, kOCRBPostScript) ||
+              EqualText(fullName, kOCRBName) || EqualText(familyName, kOCRBName);
 }
 
 QString ZephralFont::PostScriptName() const
@@ -120,7 +120,7 @@ void ZephralFont::Reload()
         }
     }
     std::sort(catalogue.Fonts.begin(), catalogue.Fonts.end(),
-        [](const Ptr& a, const Ptr& b) { return Compare(a.get(), b.get()) < 0; });
+              [](const Ptr& a, const Ptr& b) { return Compare(a.get(), b.get()) < 0; });
     catalogue.Loaded = true;
 
     catalogue.OCRA = nullptr;

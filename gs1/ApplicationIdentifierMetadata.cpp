@@ -92,12 +92,8 @@ ApplicationIdentifierMetadata::ApplicationIdentifierMetadata(const QJsonObject& 
 ApplicationIdentifierMetadata::ApplicationIdentifierMetadata(QString ai, QString description, QString format,
                                                              QString dataTitle, bool fnc1Required, QString regEx,
                                                              QString notes)
-    : mAI(std::move(ai)),
-      mDataTitle(std::move(dataTitle)),
-      mDescription(std::move(description)),
-      mFNC1Required(fnc1Required),
-      mFormat(std::move(format)),
-      mNotes(std::move(notes)),
+    : mAI(std::move(ai)), mDataTitle(std::move(dataTitle)), mDescription(std::move(description)),
+      mFNC1Required(fnc1Required), mFormat(std::move(format)), mNotes(std::move(notes)),
       mRegExExpression(std::move(regEx))
 {
 }
@@ -190,7 +186,10 @@ bool ApplicationIdentifierMetadata::MatchesDataField(const QString& data) const
 // ---------------------------------------------------------------------------
 // The built-in table
 
-void ApplicationIdentifierMetadata::Load() { ApplicationIdentifierTable::BuiltIn().Load(); }
+void ApplicationIdentifierMetadata::Load()
+{
+    ApplicationIdentifierTable::BuiltIn().Load();
+}
 
 std::shared_ptr<ApplicationIdentifierMetadata> ApplicationIdentifierMetadata::Lookup(const QString& ai)
 {
@@ -264,8 +263,7 @@ ApplicationIdentifierTable::ApplicationIdentifierTable(QByteArray storedTable, Q
 ApplicationIdentifierTable& ApplicationIdentifierTable::BuiltIn()
 {
     static ApplicationIdentifierTable table(QByteArray(GS1Tables::ApplicationIdentifierTable),
-                                            QByteArray(GS1Tables::PatternTable),
-                                            Platform::DataTable::BuiltInKey());
+                                            QByteArray(GS1Tables::PatternTable), Platform::DataTable::BuiltInKey());
     return table;
 }
 
@@ -442,17 +440,15 @@ bool ApplicationIdentifierTable::DataRequiresFNC1Delimiter(const QString& ai)
 std::int64_t ApplicationIdentifierTable::DataMaximumLengthLegacy(const QString& ai)
 {
     static const LegacyRow rows[] = {
-        {"00", "00", 18},       {"01", "02", 14},       {"10", "10", 20},       {"11", "19", 6},
-        {"20", "20", 2},        {"21", "21", 20},       {"22", "22", 29},       {"230", "239", 19},
-        {"240", "241", 30},     {"242", "242", 6},      {"250", "251", 30},     {"253", "253", 30},
-        {"254", "254", 20},     {"30", "30", 8},        {"37", "37", 8},        {"3900", "3909", 15},
-        {"3910", "3919", 18},   {"3920", "3929", 15},   {"3930", "3939", 18},   {"400", "401", 30},
-        {"403", "403", 30},     {"402", "402", 17},     {"410", "419", 13},     {"420", "420", 20},
-        {"421", "421", 12},     {"422", "422", 3},      {"423", "423", 15},     {"424", "426", 3},
-        {"7001", "7001", 13},   {"7002", "7002", 30},   {"7003", "7003", 10},   {"8001", "8001", 14},
-        {"8002", "8002", 20},   {"8003", "8004", 30},   {"8005", "8005", 6},    {"8006", "8006", 18},
-        {"8007", "8007", 30},   {"8008", "8008", 12},   {"8018", "8018", 18},   {"8020", "8020", 25},
-        {"8100", "8100", 6},    {"8101", "8101", 10},   {"8102", "8102", 2},    {"90", "99", 30},
+        {"00", "00", 18},     {"01", "02", 14},     {"10", "10", 20},     {"11", "19", 6},      {"20", "20", 2},
+        {"21", "21", 20},     {"22", "22", 29},     {"230", "239", 19},   {"240", "241", 30},   {"242", "242", 6},
+        {"250", "251", 30},   {"253", "253", 30},   {"254", "254", 20},   {"30", "30", 8},      {"37", "37", 8},
+        {"3900", "3909", 15}, {"3910", "3919", 18}, {"3920", "3929", 15}, {"3930", "3939", 18}, {"400", "401", 30},
+        {"403", "403", 30},   {"402", "402", 17},   {"410", "419", 13},   {"420", "420", 20},   {"421", "421", 12},
+        {"422", "422", 3},    {"423", "423", 15},   {"424", "426", 3},    {"7001", "7001", 13}, {"7002", "7002", 30},
+        {"7003", "7003", 10}, {"8001", "8001", 14}, {"8002", "8002", 20}, {"8003", "8004", 30}, {"8005", "8005", 6},
+        {"8006", "8006", 18}, {"8007", "8007", 30}, {"8008", "8008", 12}, {"8018", "8018", 18}, {"8020", "8020", 25},
+        {"8100", "8100", 6},  {"8101", "8101", 10}, {"8102", "8102", 2},  {"90", "99", 30},
     };
     return LegacyValue(ai, rows, 6, 0);
 }
@@ -460,11 +456,10 @@ std::int64_t ApplicationIdentifierTable::DataMaximumLengthLegacy(const QString& 
 std::int64_t ApplicationIdentifierTable::DataMinimumLengthLegacy(const QString& ai)
 {
     static const LegacyRow rows[] = {
-        {"00", "00", 18},     {"01", "02", 14},     {"11", "19", 6},      {"20", "20", 2},
-        {"253", "253", 14},   {"3910", "3919", 4},  {"3930", "3939", 4},  {"402", "402", 17},
-        {"410", "419", 13},   {"421", "421", 4},    {"422", "422", 3},    {"423", "423", 4},
-        {"424", "426", 3},    {"7001", "7001", 13}, {"7003", "7003", 10}, {"8001", "8001", 14},
-        {"8003", "8003", 15}, {"8005", "8005", 6},  {"8006", "8006", 18}, {"8008", "8008", 9},
+        {"00", "00", 18},     {"01", "02", 14},     {"11", "19", 6},      {"20", "20", 2},      {"253", "253", 14},
+        {"3910", "3919", 4},  {"3930", "3939", 4},  {"402", "402", 17},   {"410", "419", 13},   {"421", "421", 4},
+        {"422", "422", 3},    {"423", "423", 4},    {"424", "426", 3},    {"7001", "7001", 13}, {"7003", "7003", 10},
+        {"8001", "8001", 14}, {"8003", "8003", 15}, {"8005", "8005", 6},  {"8006", "8006", 18}, {"8008", "8008", 9},
         {"8018", "8018", 18}, {"8100", "8100", 6},  {"8101", "8101", 10}, {"8102", "8102", 2},
     };
     return LegacyValue(ai, rows, 6, 1);
@@ -473,14 +468,13 @@ std::int64_t ApplicationIdentifierTable::DataMinimumLengthLegacy(const QString& 
 bool ApplicationIdentifierTable::DataMustBeNumericLegacy(const QString& ai)
 {
     static const QStringList numeric = [] {
-        QStringList list = {QStringLiteral("00"),   QStringLiteral("01"),   QStringLiteral("02"),
-                            QStringLiteral("20"),   QStringLiteral("242"),  QStringLiteral("253"),
-                            QStringLiteral("30"),   QStringLiteral("37"),   QStringLiteral("402"),
-                            QStringLiteral("422"),  QStringLiteral("423"),  QStringLiteral("424"),
-                            QStringLiteral("425"),  QStringLiteral("426"),  QStringLiteral("7001"),
-                            QStringLiteral("7003"), QStringLiteral("8001"), QStringLiteral("8005"),
-                            QStringLiteral("8006"), QStringLiteral("8008"), QStringLiteral("8018"),
-                            QStringLiteral("8100"), QStringLiteral("8101"), QStringLiteral("8102")};
+        QStringList list = {
+            QStringLiteral("00"),   QStringLiteral("01"),   QStringLiteral("02"),   QStringLiteral("20"),
+            QStringLiteral("242"),  QStringLiteral("253"),  QStringLiteral("30"),   QStringLiteral("37"),
+            QStringLiteral("402"),  QStringLiteral("422"),  QStringLiteral("423"),  QStringLiteral("424"),
+            QStringLiteral("425"),  QStringLiteral("426"),  QStringLiteral("7001"), QStringLiteral("7003"),
+            QStringLiteral("8001"), QStringLiteral("8005"), QStringLiteral("8006"), QStringLiteral("8008"),
+            QStringLiteral("8018"), QStringLiteral("8100"), QStringLiteral("8101"), QStringLiteral("8102")};
         for (int n = 11; n <= 19; ++n) list << QString::number(n);
         for (int n = 410; n <= 419; ++n) list << QString::number(n);
         for (int n = 3100; n <= 3699; ++n) list << QString::number(n);

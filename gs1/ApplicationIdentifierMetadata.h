@@ -17,8 +17,8 @@ class ApplicationIdentifierMetadata {
 public:
     // From one table record; a missing key raises KeyNotFoundException.
     explicit ApplicationIdentifierMetadata(const QJsonObject& record);
-    ApplicationIdentifierMetadata(QString ai, QString description, QString format, QString dataTitle,
-                                  bool fnc1Required, QString regEx, QString notes);
+    ApplicationIdentifierMetadata(QString ai, QString description, QString format, QString dataTitle, bool fnc1Required,
+                                  QString regEx, QString notes);
 
     const QString& AI() const { return mAI; }
     const QString& DataTitle() const { return mDataTitle; }

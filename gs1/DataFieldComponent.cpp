@@ -32,10 +32,7 @@ std::optional<std::int64_t> Number(const QString& text)
 
 DataFieldComponent::DataFieldComponent(Types type, std::int64_t minimumLength, std::int64_t maximumLength,
                                        bool isOptional)
-    : mType(type),
-      mMinimumLength(minimumLength),
-      mMaximumLength(maximumLength),
-      mIsOptional(isOptional),
+    : mType(type), mMinimumLength(minimumLength), mMaximumLength(maximumLength), mIsOptional(isOptional),
       mFixedLength(minimumLength == maximumLength && minimumLength > 0)
 {
 }

@@ -5,10 +5,16 @@
 
 namespace {
 
-bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Characters above 127 are dropped as they are, not converted first.
-QString PlainAscii(const QString& text) { return StringParsing::FilterCharset(text, 0, 127); }
+QString PlainAscii(const QString& text)
+{
+    return StringParsing::FilterCharset(text, 0, 127);
+}
 
 } // namespace
 
@@ -20,9 +26,15 @@ GS1ElementString::GS1ElementString(const QString& applicationIdentifier, const Q
     SetDisplayText(displayText);
 }
 
-void GS1ElementString::SetApplicationIdentifier(const QString& value) { mApplicationIdentifier = PlainAscii(value); }
+void GS1ElementString::SetApplicationIdentifier(const QString& value)
+{
+    mApplicationIdentifier = PlainAscii(value);
+}
 
-void GS1ElementString::SetDataField(const QString& value) { mDataField = PlainAscii(value); }
+void GS1ElementString::SetDataField(const QString& value)
+{
+    mDataField = PlainAscii(value);
+}
 
 QString GS1ElementString::DisplayText() const
 {

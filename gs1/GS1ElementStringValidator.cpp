@@ -37,9 +37,18 @@ private:
     std::optional<QRegularExpression> mExpression;
 };
 
-QString Anywhere(const QString& pattern) { return pattern; }
-QString StartAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QLatin1Char(')'); }
-QString WholeAnchored(const QString& pattern) { return QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z"); }
+QString Anywhere(const QString& pattern)
+{
+    return pattern;
+}
+QString StartAnchored(const QString& pattern)
+{
+    return QStringLiteral("\\A(?:") + pattern + QLatin1Char(')');
+}
+QString WholeAnchored(const QString& pattern)
+{
+    return QStringLiteral("\\A(?:") + pattern + QStringLiteral(")\\z");
+}
 
 QRegularExpression CreateRegEx(const QString& pattern)
 {
@@ -80,7 +89,10 @@ std::optional<QString> Find(Retained& expression, QString (*pattern)(), QString 
     return Search(expression.Get([&] { return CreateRegEx(anchored(SharedPattern(pattern))); }), text);
 }
 
-bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool IsLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 constexpr char16_t kGroupSeparator = 29;
 
 } // namespace
@@ -390,7 +402,10 @@ Step FormattedStep(const QString& rest)
     return {rest.size(), rest.size()};
 }
 
-bool IsRawSeparator(QChar c) { return IsLineEnd(c) || c == QChar(kGroupSeparator); }
+bool IsRawSeparator(QChar c)
+{
+    return IsLineEnd(c) || c == QChar(kGroupSeparator);
+}
 
 // A raw element runs from its AI to the next separator, or ends sooner when
 // the AI has a predefined length; without a known AI it is the rest.
@@ -471,10 +486,10 @@ bool GS1ElementStringValidator::TextIsValid(const QString& text, Form form)
         const bool raw = form == Form::Raw;
         const auto& re = expressions[raw ? 1 : 0].Get([raw] {
             const QString separators = raw ? QStringLiteral("[\\r\\n\\x{1D}]*") : QStringLiteral("[\\r\\n]*");
-            return CreateRegEx(QStringLiteral("\\A(?>") + separators + QStringLiteral("(?>") +
-                               SharedPattern(raw ? &Metadata::RegExElementStringRaw
-                                                 : &Metadata::RegExElementStringFormatted) +
-                               QStringLiteral(")") + separators + QStringLiteral(")+\\z"));
+            return CreateRegEx(
+                QStringLiteral("\\A(?>") + separators + QStringLiteral("(?>") +
+                SharedPattern(raw ? &Metadata::RegExElementStringRaw : &Metadata::RegExElementStringFormatted) +
+                QStringLiteral(")") + separators + QStringLiteral(")+\\z"));
         });
         if (text.isEmpty() || !Search(re, text)) {
             return false;

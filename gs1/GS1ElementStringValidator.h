@@ -98,8 +98,8 @@ private:
     void AnalyseRaw(const QString& text);
     void DataFieldTest(const QString& text, qsizetype dataStart);
 
-    static std::shared_ptr<GS1ElementStringValidator> ValidateElementString(const QString& text,
-                                                                            std::int64_t offset, Form form);
+    static std::shared_ptr<GS1ElementStringValidator> ValidateElementString(const QString& text, std::int64_t offset,
+                                                                            Form form);
     static Validators ValidateText(const QString& text, Form form);
     static bool TextIsValid(const QString& text, Form form);
 

@@ -90,19 +90,15 @@ QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, c
 {
     try {
         switch (static_cast<Kind>(kind)) {
-        case Kind::None:
-            return {};
-        case Kind::Unvalidated:
-            return kUnknown;
-        case Kind::NoValue:
-            return QStringLiteral("No value entered.");
+        case Kind::None: return {};
+        case Kind::Unvalidated: return kUnknown;
+        case Kind::NoValue: return QStringLiteral("No value entered.");
         case Kind::NoApplicationIdentifier:
             if (!errorText.isEmpty() && errorText.trimmed().isEmpty()) {
                 return QStringLiteral("Extra whitespace before application identifier in parentheses.");
             }
             return QStringLiteral("Element string must start with application identifier in parentheses.");
-        case Kind::MissingRightParenthesis:
-            return QStringLiteral("Application identifier missing right parenthesis.");
+        case Kind::MissingRightParenthesis: return QStringLiteral("Application identifier missing right parenthesis.");
         case Kind::UnrecognizedApplicationIdentifier:
             return QStringLiteral("Application identifier is not recognized.");
         case Kind::DataFieldTooShort:
@@ -112,8 +108,7 @@ QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, c
             }
             return DataFieldLengthMessage(ApplicationIdentifierMetadata::DataMinimumLength(applicationIdentifier),
                                           ApplicationIdentifierMetadata::DataMaximumLength(applicationIdentifier));
-        case Kind::DataFieldFormat:
-            return FormatMessage(applicationIdentifier, failedCheck);
+        case Kind::DataFieldFormat: return FormatMessage(applicationIdentifier, failedCheck);
         case Kind::IncorrectCheckDigit:
             return CheckDigitMessage(applicationIdentifier, checkDigitExpected, checkDigitActual);
         }

@@ -62,8 +62,7 @@ void SymbologyGuideWindow::Grid_SortChanged(Guide::TileGrid* grid)
     }
 }
 
-void SymbologyGuideWindow::Grid_DoublePressed(Guide::TileGrid* grid, Guide::Tile* tile, std::int64_t x,
-                                              std::int64_t y)
+void SymbologyGuideWindow::Grid_DoublePressed(Guide::TileGrid* grid, Guide::Tile* tile, std::int64_t x, std::int64_t y)
 {
     Q_UNUSED(grid);
     Q_UNUSED(x);
@@ -140,15 +139,19 @@ Kind* Typed(Platform::MenuItem* entry)
     }
     auto* typed = dynamic_cast<Kind*>(entry);
     if (!typed) {
-        throw Platform::IllegalCastException(QStringLiteral("The menu entry %1 is of another kind.").arg(entry->Name()));
+        throw Platform::IllegalCastException(
+            QStringLiteral("The menu entry %1 is of another kind.").arg(entry->Name()));
     }
     return typed;
 }
 
 } // namespace
 
-#define TESSALY_GUIDE_MENU_ACCESSOR(Name, Kind)                                                                     \
-    Kind* SymbologyGuideWindow::Name() const { return Typed<Kind>(MenuBarEntry(QStringLiteral(#Name))); }
+#define TESSALY_GUIDE_MENU_ACCESSOR(Name, Kind) \
+    Kind* SymbologyGuideWindow::Name() const \
+    { \
+        return Typed<Kind>(MenuBarEntry(QStringLiteral(#Name))); \
+    }
 TESSALY_GUIDE_MENU_ENTRIES(TESSALY_GUIDE_MENU_ACCESSOR)
 #undef TESSALY_GUIDE_MENU_ACCESSOR
 

@@ -84,15 +84,9 @@ void SymbologyGuideWindow::Sections_FocusSection(SymbologySections* sections)
 {
     Q_UNUSED(sections);
     switch (mState) {
-    case States::GridPage:
-        Grid()->SetFocus();
-        break;
-    case States::DetailsPage:
-        Details()->SetFocus();
-        break;
-    case States::CameraPage:
-        Scanner()->SetFocus();
-        break;
+    case States::GridPage: Grid()->SetFocus(); break;
+    case States::DetailsPage: Details()->SetFocus(); break;
+    case States::CameraPage: Scanner()->SetFocus(); break;
     }
 }
 

@@ -484,10 +484,19 @@ void NimbiOverlayMenu::MouseMonitorAction()
     }
 }
 
-void NimbiOverlayMenu::SetPointerSource(std::function<QPoint()> source) { PointerSource() = std::move(source); }
-void NimbiOverlayMenu::SetBeep(std::function<void()> beep) { BeepSound() = std::move(beep); }
+void NimbiOverlayMenu::SetPointerSource(std::function<QPoint()> source)
+{
+    PointerSource() = std::move(source);
+}
+void NimbiOverlayMenu::SetBeep(std::function<void()> beep)
+{
+    BeepSound() = std::move(beep);
+}
 
-QPoint NimbiOverlayMenu::PointerPosition() { return PointerSource() ? PointerSource()() : QCursor::pos(); }
+QPoint NimbiOverlayMenu::PointerPosition()
+{
+    return PointerSource() ? PointerSource()() : QCursor::pos();
+}
 
 void NimbiOverlayMenu::Invalidate()
 {
@@ -625,8 +634,17 @@ void NimbiOverlayMenu::Event_MouseWheel(std::int64_t x, std::int64_t y, double, 
     Scroll(x, y, (deltaY > 0 ? -rows : rows) * mContentRowSize);
 }
 
-void NimbiOverlayMenu::Event_GotFocus() { mHasFocus = Visible(); }
+void NimbiOverlayMenu::Event_GotFocus()
+{
+    mHasFocus = Visible();
+}
 
-void NimbiOverlayMenu::Event_LostFocus() { mHasFocus = false; }
+void NimbiOverlayMenu::Event_LostFocus()
+{
+    mHasFocus = false;
+}
 
-void NimbiOverlayMenu::Event_WindowClosed() { mLastClosedMicroseconds = Platform::MicrosecondClock(); }
+void NimbiOverlayMenu::Event_WindowClosed()
+{
+    mLastClosedMicroseconds = Platform::MicrosecondClock();
+}

@@ -74,10 +74,10 @@ void NimbiOverlayMenu::ImageDraw()
         const QRectF p = row->MenuRowPictureRect();
         const bool hovered = std::int64_t(i) == mHoverRow;
         const bool separator = row->Type() == OverlayMenuRows::RowTypes::Separator;
-        const QColor tint = (separator ? OverlayPictures::separatorColor()
-                                       : (hovered ? OverlayPictures::selectedMenuItemTextColor()
-                                                  : OverlayPictures::controlTextColor()))
-                                .Value();
+        const QColor tint =
+            (separator ? OverlayPictures::separatorColor()
+                       : (hovered ? OverlayPictures::selectedMenuItemTextColor() : OverlayPictures::controlTextColor()))
+                .Value();
         painter.save();
         painter.translate(v.left(), v.top() - double(mScrollPosition));
         painter.setClipRect(QRectF(0, 0, v.width(), v.height()));
@@ -90,8 +90,7 @@ void NimbiOverlayMenu::ImageDraw()
         }
         const auto picture = attributes.MenuRowAsPicture(hovered, hovered || separator || dark, background, tint);
         if (picture) {
-            painter.drawImage(QRectF(L.left() + p.left(), L.top() + p.top(), p.width(), p.height()),
-                              picture->Image());
+            painter.drawImage(QRectF(L.left() + p.left(), L.top() + p.top(), p.width(), p.height()), picture->Image());
         }
         painter.restore();
         drawn = true;

@@ -15,8 +15,8 @@ void NimbiOverlayMenuRowAttributes::CacheClear()
 }
 
 std::shared_ptr<Platform::Picture> NimbiOverlayMenuRowAttributes::MenuRowAsPicture(bool selected, bool opaque,
-                                                                                  const QColor& background,
-                                                                                  const QColor& tint)
+                                                                                   const QColor& background,
+                                                                                   const QColor& tint)
 {
     Entry& entry = EntryFor(selected);
     const QRgb key = tint.rgba();

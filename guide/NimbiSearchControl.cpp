@@ -35,7 +35,10 @@ NimbiSearchControl::~NimbiSearchControl()
     }
 }
 
-void NimbiSearchControl::RaiseOpening() { DesktopTextField::RaiseOpening(); }
+void NimbiSearchControl::RaiseOpening()
+{
+    DesktopTextField::RaiseOpening();
+}
 
 void NimbiSearchControl::RestartTimer()
 {
@@ -149,9 +152,15 @@ void NimbiSearchControl::OverlayPopupClose()
     }
 }
 
-void NimbiSearchControl::CloseResults() { OverlayPopupClose(); }
+void NimbiSearchControl::CloseResults()
+{
+    OverlayPopupClose();
+}
 
-bool NimbiSearchControl::ResultsOpen() const { return mOverlay && mOverlay->Visible(); }
+bool NimbiSearchControl::ResultsOpen() const
+{
+    return mOverlay && mOverlay->Visible();
+}
 
 void NimbiSearchControl::WindowDidMove()
 {

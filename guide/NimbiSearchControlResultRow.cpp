@@ -11,7 +11,10 @@
 
 namespace {
 
-QFont SystemFont() { return QApplication::font(); }
+QFont SystemFont()
+{
+    return QApplication::font();
+}
 
 } // namespace
 
@@ -34,7 +37,10 @@ void NimbiSearchControlResultRow::SetScaleFactor(double scale)
     }
 }
 
-double NimbiSearchControlResultRow::TextHeight() { return QFontMetricsF(SystemFont()).height(); }
+double NimbiSearchControlResultRow::TextHeight()
+{
+    return QFontMetricsF(SystemFont()).height();
+}
 
 double NimbiSearchControlResultRow::TextWidth(const QString& text)
 {
@@ -43,8 +49,7 @@ double NimbiSearchControlResultRow::TextWidth(const QString& text)
 
 std::int64_t NimbiSearchControlResultRow::HeightToFit() const
 {
-    static const std::int64_t result =
-        static_cast<std::int64_t>(std::ceil(std::max(TextHeight() + 3 + 3, 22.0)));
+    static const std::int64_t result = static_cast<std::int64_t>(std::ceil(std::max(TextHeight() + 3 + 3, 22.0)));
     return result;
 }
 
@@ -77,8 +82,9 @@ std::shared_ptr<Platform::Picture> NimbiSearchControlResultRow::MenuRowAsPicture
     try {
         const QSizeF pictureSize = MenuRowPictureRect().size();
         const QRectF text = TextRect(pictureSize);
-        auto picture = std::make_shared<Platform::Picture>(static_cast<std::int64_t>(pictureSize.width() * mScaleFactor),
-                                                           static_cast<std::int64_t>(pictureSize.height() * mScaleFactor));
+        auto picture =
+            std::make_shared<Platform::Picture>(static_cast<std::int64_t>(pictureSize.width() * mScaleFactor),
+                                                static_cast<std::int64_t>(pictureSize.height() * mScaleFactor));
         const double dpi = std::trunc(mScaleFactor * 72);
         picture->SetHorizontalResolution(dpi);
         picture->SetVerticalResolution(dpi);

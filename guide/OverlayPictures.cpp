@@ -10,7 +10,10 @@
 
 namespace OverlayPictures {
 
-double DrawingScale(const Platform::Picture& picture) { return picture.HorizontalResolution() / 72.0; }
+double DrawingScale(const Platform::Picture& picture)
+{
+    return picture.HorizontalResolution() / 72.0;
+}
 
 std::shared_ptr<Platform::Picture> MakePictureWithSizeAndScale(const Platform::Picture& source)
 {
@@ -119,8 +122,14 @@ QRectF ScaleRectInPoints(const QRectF& r, double s)
 {
     return QRectF(InPoints(r.left(), s), InPoints(r.top(), s), InPoints(r.width(), s), InPoints(r.height(), s));
 }
-QSizeF ScaleSizeInPixels(const QSizeF& z, double s) { return QSizeF(InPixels(z.width(), s), InPixels(z.height(), s)); }
-QSizeF ScaleSizeInPoints(const QSizeF& z, double s) { return QSizeF(InPoints(z.width(), s), InPoints(z.height(), s)); }
+QSizeF ScaleSizeInPixels(const QSizeF& z, double s)
+{
+    return QSizeF(InPixels(z.width(), s), InPixels(z.height(), s));
+}
+QSizeF ScaleSizeInPoints(const QSizeF& z, double s)
+{
+    return QSizeF(InPoints(z.width(), s), InPoints(z.height(), s));
+}
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QPainter>
 
 OverlayWindow::OverlayWindow()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -21,10 +21,22 @@ OverlayWindow::OverlayWindow()
 
 OverlayWindow::~OverlayWindow() = default;
 
-void OverlayWindow::Show() { show(); }
-void OverlayWindow::Hide() { hide(); }
-void OverlayWindow::Move(std::int64_t left, std::int64_t top) { move(int(left), int(top)); }
-void OverlayWindow::Resize(std::int64_t w, std::int64_t h) { resize(std::max(1, int(w)), std::max(1, int(h))); }
+void OverlayWindow::Show()
+{
+    show();
+}
+void OverlayWindow::Hide()
+{
+    hide();
+}
+void OverlayWindow::Move(std::int64_t left, std::int64_t top)
+{
+    move(int(left), int(top));
+}
+void OverlayWindow::Resize(std::int64_t w, std::int64_t h)
+{
+    resize(std::max(1, int(w)), std::max(1, int(h)));
+}
 
 void OverlayWindow::SetFocus()
 {
@@ -65,10 +77,22 @@ std::int64_t OverlayWindow::KeyCode(int qtKey)
     }
 }
 
-bool OverlayWindow::Event_KeyDown(const QString&, std::int64_t, std::int64_t) { return false; }
-bool OverlayWindow::Event_MouseDown(std::int64_t, std::int64_t, std::int64_t) { return false; }
-bool OverlayWindow::Event_MouseUp(std::int64_t, std::int64_t, std::int64_t) { return false; }
-bool OverlayWindow::Event_MouseMoved(std::int64_t, std::int64_t, std::int64_t) { return false; }
+bool OverlayWindow::Event_KeyDown(const QString&, std::int64_t, std::int64_t)
+{
+    return false;
+}
+bool OverlayWindow::Event_MouseDown(std::int64_t, std::int64_t, std::int64_t)
+{
+    return false;
+}
+bool OverlayWindow::Event_MouseUp(std::int64_t, std::int64_t, std::int64_t)
+{
+    return false;
+}
+bool OverlayWindow::Event_MouseMoved(std::int64_t, std::int64_t, std::int64_t)
+{
+    return false;
+}
 void OverlayWindow::Event_MouseEnter(std::int64_t, std::int64_t, std::int64_t) {}
 void OverlayWindow::Event_MouseExit(std::int64_t, std::int64_t, std::int64_t) {}
 void OverlayWindow::Event_MouseWheel(std::int64_t, std::int64_t, double, double, std::int64_t) {}

@@ -98,11 +98,26 @@ void SetSystemColorLookup(std::function<std::optional<ColorGroup>(const QString&
     Lookup() = std::move(lookup);
 }
 
-ColorValue FillColor() { return PaletteColor(QPalette::Active, QPalette::Base); }
-ColorValue TextColor() { return PaletteColor(QPalette::Active, QPalette::Text); }
-ColorValue FrameColor() { return PaletteColor(QPalette::Active, QPalette::Mid); }
-ColorValue HighlightColor() { return PaletteColor(QPalette::Active, QPalette::Highlight); }
-ColorValue DisabledTextColor() { return PaletteColor(QPalette::Disabled, QPalette::Text); }
+ColorValue FillColor()
+{
+    return PaletteColor(QPalette::Active, QPalette::Base);
+}
+ColorValue TextColor()
+{
+    return PaletteColor(QPalette::Active, QPalette::Text);
+}
+ColorValue FrameColor()
+{
+    return PaletteColor(QPalette::Active, QPalette::Mid);
+}
+ColorValue HighlightColor()
+{
+    return PaletteColor(QPalette::Active, QPalette::Highlight);
+}
+ColorValue DisabledTextColor()
+{
+    return PaletteColor(QPalette::Disabled, QPalette::Text);
+}
 
 ColorGroup alternateSelectedControlTextColor(SystemEffects effect)
 {

@@ -9,8 +9,14 @@
 
 namespace {
 
-bool Begins(const QString& text, const QString& word) { return text.startsWith(word, Qt::CaseInsensitive); }
-bool Contains(const QString& text, const QString& word) { return text.contains(word, Qt::CaseInsensitive); }
+bool Begins(const QString& text, const QString& word)
+{
+    return text.startsWith(word, Qt::CaseInsensitive);
+}
+bool Contains(const QString& text, const QString& word)
+{
+    return text.contains(word, Qt::CaseInsensitive);
+}
 
 // Scores by symbology name, in the order the names were first scored.
 class ScoreMap {

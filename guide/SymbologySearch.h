@@ -20,7 +20,7 @@ public:
     static constexpr int kMaximumQueryLength = 256;
 
     // The weights of the scoring.
-    static constexpr double kNameWeight = 1000;          // twice this when the name begins with the word
+    static constexpr double kNameWeight = 1000; // twice this when the name begins with the word
     static constexpr double kAlternateNameWeight = 500;
     static constexpr double kDescriptionWeight = 1;
     static constexpr double kCollectionNameWeight = 200;

@@ -70,8 +70,7 @@ SymbologySectionListBox::SymbologySectionListBox(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     mSelectionChangedTimer->SetRunMode(Platform::Timer::RunModes::Off);
     mSelectionChangedTimer->SetPeriod(0);
-    connect(mSelectionChangedTimer, &Platform::Timer::Action, this,
-            &SymbologySectionListBox::CheckForSelectionChange);
+    connect(mSelectionChangedTimer, &Platform::Timer::Action, this, &SymbologySectionListBox::CheckForSelectionChange);
     connect(this, &DesktopListBox::SelectionChanged, this, &SymbologySectionListBox::BaseSelectionChanged,
             Qt::DirectConnection);
 }
@@ -320,8 +319,7 @@ void SymbologySectionListBox::PaintBackground(QPainter& painter, const QSize& ce
     painter.drawRoundedRect(QRectF(10, 0, cell.width() - 20, cell.height()), 4, 4);
 }
 
-void SymbologySectionListBox::PaintContent(QPainter& painter, const QSize& cell, std::int64_t row,
-                                           std::int64_t column)
+void SymbologySectionListBox::PaintContent(QPainter& painter, const QSize& cell, std::int64_t row, std::int64_t column)
 {
     const QFontMetricsF metrics(font());
     const double baseline = (cell.height() + metrics.ascent() - metrics.descent()) / 2.0;
@@ -346,9 +344,8 @@ void SymbologySectionListBox::PaintContent(QPainter& painter, const QSize& cell,
         const auto record = RowTagAt(row).value<std::shared_ptr<SymbologySectionRow>>();
         if (record && record->Image()) {
             const std::shared_ptr<Controls::PictureGroup> image = record->Image();
-            const Controls::PicturePtr picture = (!image->CreatedWithTemplate() && Active())
-                                                      ? image->Current()
-                                                      : image->WithTintColor(FromQColor(text));
+            const Controls::PicturePtr picture =
+                (!image->CreatedWithTemplate() && Active()) ? image->Current() : image->WithTintColor(FromQColor(text));
             if (picture) {
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(QRectF(20, (cell.height() - 24) * 0.5, 24, 24), picture->Image());

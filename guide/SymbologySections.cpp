@@ -29,8 +29,7 @@ void SymbologySections::CreateControls()
     help->SetTabIndex(1);
     help->SetDefaultRowHeight(42);
     connect(help, &SymbologySectionListBox::Opening, this, &SymbologySections::HelpList_Opening);
-    connect(help, &SymbologySectionListBox::SelectionChangedEvent, this,
-            &SymbologySections::HelpList_SelectionChanged);
+    connect(help, &SymbologySectionListBox::SelectionChangedEvent, this, &SymbologySections::HelpList_SelectionChanged);
     connect(help, &SymbologySectionListBox::FocusReceived, this, &SymbologySections::HelpList_FocusReceived);
 
     auto* sections = new SymbologySectionListBox;
@@ -46,8 +45,7 @@ void SymbologySections::CreateControls()
     connect(sections, &SymbologySectionListBox::SelectionChangedEvent, this,
             &SymbologySections::SectionList_SelectionChanged);
     connect(sections, &SymbologySectionListBox::FocusLost, this, &SymbologySections::SectionList_FocusLost);
-    connect(sections, &SymbologySectionListBox::FocusReceived, this,
-            &SymbologySections::SectionList_FocusReceived);
+    connect(sections, &SymbologySectionListBox::FocusReceived, this, &SymbologySections::SectionList_FocusReceived);
 }
 
 SymbologySectionListBox* SymbologySections::HelpList() const

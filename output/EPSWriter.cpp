@@ -66,8 +66,8 @@ QByteArray GetEPSData(const std::shared_ptr<ArtisticLayer>& layer)
 bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
     if (!layer) return false;
-    const QString file = PromptToSave(QStringLiteral("EPS document (*.eps *.epsf)"), QStringLiteral("eps"),
-                                      suggestedName, folder);
+    const QString file =
+        PromptToSave(QStringLiteral("EPS document (*.eps *.epsf)"), QStringLiteral("eps"), suggestedName, folder);
     if (file.isEmpty()) return false;
     // Built before the file is touched, so a failure leaves any old file as it was.
     const QByteArray document = GeneratePostScript(layer, true);

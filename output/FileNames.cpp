@@ -190,9 +190,8 @@ QString PromptToSave(const QString& filter, const QString& extension, const QStr
     name = FixFileName(name);
 
     QString file;
-    const bool optionKey = State().optionKey
-                               ? State().optionKey()
-                               : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    const bool optionKey =
+        State().optionKey ? State().optionKey() : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     if (IsFolder(folder)) {
         file = GetTempFile(name, ext, folder);
     } else if (optionKey) {

@@ -55,11 +55,13 @@ void LocalApplication::LoadIdentifiers()
         {{QStringLiteral("com.canva.affinity")}, "", "Affinity.app"},
         {{QStringLiteral("com.seriflabs.affinitydesigner2"), QStringLiteral("com.seriflabs.affinitydesigner"),
           QStringLiteral("com.seriflabs.affinitydesigner3")},
-         "", "Affinity Designer 2.app"},
+         "",
+         "Affinity Designer 2.app"},
         {{QStringLiteral("com.figma.Desktop")}, "", "Figma.app"},
         {{}, "", ""},
         {{QStringLiteral("com.apple.Preview")}, "prvw", "Preview.app"},
-        {{QStringLiteral("com.bohemiancoding.sketch3"), QStringLiteral("com.bohemiancoding.sketch3.appstore")}, "",
+        {{QStringLiteral("com.bohemiancoding.sketch3"), QStringLiteral("com.bohemiancoding.sketch3.appstore")},
+         "",
          "Sketch.app"},
     };
     const Identifiers& ids = table[std::int64_t(mApplicationType)];
@@ -98,7 +100,7 @@ std::shared_ptr<LocalApplication> LocalApplication::Application(const QString& n
 
 QString LocalApplication::DisplayName() const
 {
-    static const char* const names[kTypeCount] = {"Acrobat",  "Distiller", "Illustrator", "InDesign",
+    static const char* const names[kTypeCount] = {"Acrobat",   "Distiller", "Illustrator", "InDesign",
                                                   "Photoshop", "Affinity",  "Designer",    "Figma",
                                                   "Paint",     "Preview",   "Sketch"};
     return QLatin1String(names[std::int64_t(mApplicationType)]);

@@ -15,7 +15,7 @@
 namespace Platform {
 class Picture;
 struct DesktopEntry;
-}
+} // namespace Platform
 
 namespace BarcodeOutput {
 

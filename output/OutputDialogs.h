@@ -53,7 +53,9 @@ private:
 class OutputDialogsOverride {
 public:
     explicit OutputDialogsOverride(std::shared_ptr<OutputDialogs> dialogs)
-        : mPrevious(OutputDialogs::SetCurrent(std::move(dialogs))) {}
+        : mPrevious(OutputDialogs::SetCurrent(std::move(dialogs)))
+    {
+    }
     ~OutputDialogsOverride() { OutputDialogs::SetCurrent(mPrevious); }
     OutputDialogsOverride(const OutputDialogsOverride&) = delete;
     OutputDialogsOverride& operator=(const OutputDialogsOverride&) = delete;

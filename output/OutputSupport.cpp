@@ -1,12 +1,12 @@
 #include "output/OutputSupport.h"
 
-#include "output/BarcodeOutput.h"
-#include "output/OutputDialogs.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/PictureFunctions.h"
-#include "platform/Picture.h"
+#include "output/BarcodeOutput.h"
+#include "output/OutputDialogs.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
 
 #include <QFile>
 #include <QFileInfo>

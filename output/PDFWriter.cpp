@@ -24,9 +24,9 @@ bool CheckPostScriptToolAvailability(const QString& actionText)
     if (PostScriptToPDF::Available()) return true;
     Platform::MessageDialogRequest request;
     request.Message = QStringLiteral("Missing helper tool");
-    request.Explanation = actionText +
-                          QStringLiteral(" requires a third-party helper tool. Click \"More Info\" for details on how "
-                                         "to install this helper tool.");
+    request.Explanation =
+        actionText + QStringLiteral(" requires a third-party helper tool. Click \"More Info\" for details on how "
+                                    "to install this helper tool.");
     request.ActionCaption = QStringLiteral("More Info");
     request.CancelVisible = true;
     request.CancelCaption = QStringLiteral("Skip");
@@ -84,8 +84,8 @@ bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
 {
     if (!layer) return false;
     if (!CheckPostScriptToolAvailability(QStringLiteral("Saving to PDF format"))) return false;
-    const QString file = PromptToSave(QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"), suggestedName,
-                                      folder);
+    const QString file =
+        PromptToSave(QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"), suggestedName, folder);
     if (file.isEmpty()) return false;
     const QByteArray pdf = GeneratePDFData(layer);
     if (pdf.isEmpty()) return false;

@@ -49,7 +49,10 @@ struct Colours {
     }
 };
 
-const QRgb* Line(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+const QRgb* Line(const QImage& image, int y)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
 
 // Which lines equal the one above them.
 std::vector<bool> RepeatedLines(const QImage& image)
@@ -138,7 +141,9 @@ Form FormOf(const Colours& colours, int width)
         }
     }
     const std::size_t bits = std::size_t(width) * std::size_t(form.bitDepth) *
-        (form.samples == Samples::RGBA ? 4 : form.samples == Samples::RGB ? 3 : 1);
+                             (form.samples == Samples::RGBA  ? 4
+                              : form.samples == Samples::RGB ? 3
+                                                             : 1);
     form.stride = (bits + 7) / 8;
     return form;
 }

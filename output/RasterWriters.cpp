@@ -78,7 +78,7 @@ bool Write(const QString& file, const QByteArray& bytes)
 // Prompts, checks the DPI, makes the picture, encodes and writes it, then
 // marks the file with its icon or reports the failure.
 bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder,
-    const RasterFormat& format)
+                const RasterFormat& format)
 {
     if (!layer) return false;
     const QString file = PromptToSave(format.filter, format.extension, suggestedName, folder);
@@ -123,34 +123,35 @@ std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer)
         dpi = 0;
     }
     if (dpi > 0) return dpi;
-    Support::ShowMessage(kCannotSave + QStringLiteral("The DPI must be set to a positive value to save to an image file."));
+    Support::ShowMessage(kCannotSave +
+                         QStringLiteral("The DPI must be set to a positive value to save to an image file."));
     return 0;
 }
 
 bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    static const RasterFormat png{QStringLiteral("PNG"), QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"),
-        MissingPicture::Reported, [](const Platform::Picture& picture, std::int64_t) {
-            return PNG::Encoded(WithResolution(picture));
-        }};
+    static const RasterFormat png{
+        QStringLiteral("PNG"), QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"), MissingPicture::Reported,
+        [](const Platform::Picture& picture, std::int64_t) { return PNG::Encoded(WithResolution(picture)); }};
     return SaveRaster(layer, suggestedName, folder, png);
 }
 
 bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
     static const RasterFormat bmp{QStringLiteral("BMP"), QStringLiteral("BMP picture (*.bmp)"), QStringLiteral("bmp"),
-        MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t) {
-            return Encoded(Support::Flattened(WithResolution(picture)), "BMP");
-        }};
+                                  MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t) {
+                                      return Encoded(Support::Flattened(WithResolution(picture)), "BMP");
+                                  }};
     return SaveRaster(layer, suggestedName, folder, bmp);
 }
 
 bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
     static const RasterFormat tiff{QStringLiteral("TIFF"), QStringLiteral("TIFF picture (*.tif *.tiff *.jfx)"),
-        QStringLiteral("tif"), MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t dpi) {
-            return TIFFEncoder::Encoded(picture.Image(), double(dpi));
-        }};
+                                   QStringLiteral("tif"), MissingPicture::Quiet,
+                                   [](const Platform::Picture& picture, std::int64_t dpi) {
+                                       return TIFFEncoder::Encoded(picture.Image(), double(dpi));
+                                   }};
     return SaveRaster(layer, suggestedName, folder, tiff);
 }
 

@@ -60,9 +60,7 @@ int MemoryMap(thandle_t, tdata_t*, toff_t*)
     return 0;
 }
 
-void MemoryUnmap(thandle_t, tdata_t, toff_t)
-{
-}
+void MemoryUnmap(thandle_t, tdata_t, toff_t) {}
 
 } // namespace
 

@@ -28,7 +28,7 @@ Observed Identifier(const ReadSymbol& s, QString& payload)
     case ReaderResult::Code39:
         // Modifiers 4 to 7 mark a symbol read with Full ASCII pairs.
         return s.identifierModifier >= '4' && s.identifierModifier <= '7' ? Observed::Code39FullASCII
-                                                                            : Observed::Code39;
+                                                                          : Observed::Code39;
     case ReaderResult::Code93: return Observed::Code93;
     case ReaderResult::Code128: return Observed::Code128;
     case ReaderResult::DataBar: return Observed::GS1DataBar;
@@ -86,23 +86,29 @@ ZXingBarcodeDetector::~ZXingBarcodeDetector()
 void ZXingBarcodeDetector::Detect(const QImage& frame)
 {
     QPointer<ZXingBarcodeDetector> self(this);
-    QMetaObject::invokeMethod(mWorker, [self, frame] {
-        Observations observations;
-        bool error = false;
-        try {
-            observations = Observe(frame);
-        } catch (const std::exception&) {
-            error = true;
-        }
-        // Back on the main thread, the request's completion first.
-        if (self) {
-            QMetaObject::invokeMethod(self, [self, observations, frame, error] {
-                if (!self) return;
-                emit self->RequestCompleted(observations, frame, error);
-                if (self) emit self->PerformCompleted();
-            }, Qt::QueuedConnection);
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        mWorker,
+        [self, frame] {
+            Observations observations;
+            bool error = false;
+            try {
+                observations = Observe(frame);
+            } catch (const std::exception&) {
+                error = true;
+            }
+            // Back on the main thread, the request's completion first.
+            if (self) {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, observations, frame, error] {
+                        if (!self) return;
+                        emit self->RequestCompleted(observations, frame, error);
+                        if (self) emit self->PerformCompleted();
+                    },
+                    Qt::QueuedConnection);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 BarcodeDetector::Observations ZXingBarcodeDetector::Observe(const QImage& frame)
@@ -114,8 +120,8 @@ BarcodeDetector::Observations ZXingBarcodeDetector::Observe(const QImage& frame)
         DetectorObservation o;
         QString text = s.result.text;
         o.symbology = Identifier(s, text);
-        const bool eanUpc = o.symbology == Observed::EAN13 || o.symbology == Observed::EAN8 ||
-                            o.symbology == Observed::UPCE;
+        const bool eanUpc =
+            o.symbology == Observed::EAN13 || o.symbology == Observed::EAN8 || o.symbology == Observed::UPCE;
         const qsizetype space = text.indexOf(QLatin1Char(' '));
         if (eanUpc && space > 0) {
             o.payload = text.left(space);

@@ -34,8 +34,7 @@ public:
 signals:
     // The observations of the frame, with the frame itself; error set when the
     // detection failed (then there are no observations).
-    void RequestCompleted(const Platform::BarcodeDetector::Observations& observations, const QImage& frame,
-                          bool error);
+    void RequestCompleted(const Platform::BarcodeDetector::Observations& observations, const QImage& frame, bool error);
     void PerformCompleted();
 };
 

@@ -29,8 +29,7 @@ bool LooksLikeAccessDenied(const QString& description)
 
 class QtCameraSession : public CameraSession {
 public:
-    explicit QtCameraSession(const QCameraDevice& device)
-        : mCamera(device), mFrames(&mSink)
+    explicit QtCameraSession(const QCameraDevice& device) : mCamera(device), mFrames(&mSink)
     {
         mCapture.setCamera(&mCamera);
         mCapture.setVideoSink(&mSink);

@@ -12,14 +12,25 @@ using ColorValue = std::uint32_t;
 constexpr ColorValue MakeColorValue(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                     std::uint8_t transparency = 0)
 {
-    return (ColorValue(transparency) << 24) | (ColorValue(red) << 16) | (ColorValue(green) << 8)
-        | ColorValue(blue);
+    return (ColorValue(transparency) << 24) | (ColorValue(red) << 16) | (ColorValue(green) << 8) | ColorValue(blue);
 }
 
-constexpr std::uint8_t ColorRed(ColorValue v) { return std::uint8_t(v >> 16); }
-constexpr std::uint8_t ColorGreen(ColorValue v) { return std::uint8_t(v >> 8); }
-constexpr std::uint8_t ColorBlue(ColorValue v) { return std::uint8_t(v); }
-constexpr std::uint8_t ColorTransparency(ColorValue v) { return std::uint8_t(v >> 24); }
+constexpr std::uint8_t ColorRed(ColorValue v)
+{
+    return std::uint8_t(v >> 16);
+}
+constexpr std::uint8_t ColorGreen(ColorValue v)
+{
+    return std::uint8_t(v >> 8);
+}
+constexpr std::uint8_t ColorBlue(ColorValue v)
+{
+    return std::uint8_t(v);
+}
+constexpr std::uint8_t ColorTransparency(ColorValue v)
+{
+    return std::uint8_t(v >> 24);
+}
 
 // Conversions to and from Qt's colour (whose alpha is the opacity).
 QColor ToQColor(ColorValue v);

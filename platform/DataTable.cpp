@@ -53,8 +53,7 @@ bool RunCipher(bool encrypt, const QByteArray& key, const QByteArray& input, QBy
     output.resize(input.size() + kBlockLength);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), out, &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()),
+    if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.constData()),
                          static_cast<int>(input.size())) != 1) {
         return false;
     }
@@ -128,8 +127,8 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit out
     const int result = BZ2_bzBuffToBuffDecompress(document.data(), &length, compressed.data(),
                                                   static_cast<unsigned int>(compressed.size()), 0, 0);
     if (result == BZ_OUTBUFF_FULL) {
-        Fail<OutOfBoundsException>(
-            name, QStringLiteral("the document is larger than its limit of %1 bytes.").arg(limit));
+        Fail<OutOfBoundsException>(name,
+                                   QStringLiteral("the document is larger than its limit of %1 bytes.").arg(limit));
     }
     if (result != BZ_OK) {
         Fail<UnsupportedFormatException>(name,
@@ -139,8 +138,7 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit out
     return document;
 }
 
-QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, OutputLimit outputLimit,
-                         const QByteArray& key)
+QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, OutputLimit outputLimit, const QByteArray& key)
 {
     const QByteArray text = Unpack(name, stored, outputLimit, key);
     QJsonParseError error;

@@ -39,7 +39,10 @@ QString Unescaped(const QString& value)
         case 't': out += QLatin1Char('\t'); break;
         case 'r': out += QLatin1Char('\r'); break;
         case '\\': out += QLatin1Char('\\'); break;
-        default: out += QLatin1Char('\\'); out += next; break;
+        default:
+            out += QLatin1Char('\\');
+            out += next;
+            break;
         }
     }
     return out;
@@ -148,12 +151,18 @@ DesktopEntry DesktopApplications::Read(const QString& file, const QString& id)
         if (equals < 1) continue;
         const QString key = line.left(equals).trimmed();
         const QString value = Unescaped(line.mid(equals + 1).trimmed());
-        if (key == QLatin1String("Type")) type = value;
-        else if (key == QLatin1String("Name")) entry.Name = value;
-        else if (key == QLatin1String("Exec")) entry.Exec = value;
-        else if (key == QLatin1String("TryExec")) entry.TryExec = value;
-        else if (key == QLatin1String("Icon")) entry.Icon = value;
-        else if (key == QLatin1String("Hidden")) hidden = value == QLatin1String("true");
+        if (key == QLatin1String("Type"))
+            type = value;
+        else if (key == QLatin1String("Name"))
+            entry.Name = value;
+        else if (key == QLatin1String("Exec"))
+            entry.Exec = value;
+        else if (key == QLatin1String("TryExec"))
+            entry.TryExec = value;
+        else if (key == QLatin1String("Icon"))
+            entry.Icon = value;
+        else if (key == QLatin1String("Hidden"))
+            hidden = value == QLatin1String("true");
     }
     if (hidden || type != QLatin1String("Application") || entry.Exec.isEmpty()) return {};
     entry.Id = id;
@@ -226,7 +235,10 @@ QStringList DesktopApplications::CommandLine(const DesktopEntry& entry, const QS
                 out += QLatin1Char('%');
                 literal = true;
                 break;
-            case 'f': case 'F': case 'u': case 'U':
+            case 'f':
+            case 'F':
+            case 'u':
+            case 'U':
                 out += file;
                 fileGiven = true;
                 break;

@@ -12,7 +12,9 @@ namespace Platform {
 class RuntimeException : public std::exception {
 public:
     explicit RuntimeException(QString message = {}, std::int64_t errorNumber = 0)
-        : mMessage(std::move(message)), mErrorNumber(errorNumber), mWhat(mMessage.toStdString()) {}
+        : mMessage(std::move(message)), mErrorNumber(errorNumber), mWhat(mMessage.toStdString())
+    {
+    }
 
     const QString& Message() const { return mMessage; }
     std::int64_t ErrorNumber() const { return mErrorNumber; }
@@ -27,11 +29,11 @@ private:
     std::string mWhat;
 };
 
-#define TESSALY_ERROR_KIND(Name)                                                   \
-    class Name : public RuntimeException {                                         \
-    public:                                                                        \
-        using RuntimeException::RuntimeException;                                  \
-        const char* KindName() const override { return #Name; }                    \
+#define TESSALY_ERROR_KIND(Name) \
+    class Name : public RuntimeException { \
+    public: \
+        using RuntimeException::RuntimeException; \
+        const char* KindName() const override { return #Name; } \
     };
 
 TESSALY_ERROR_KIND(IOException)

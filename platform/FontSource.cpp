@@ -26,8 +26,8 @@ QString EnglishValue(FcPattern* pattern, const char* object, const char* langObj
             first = text;
         }
         FcChar8* lang = nullptr;
-        if (FcPatternGetString(pattern, langObject, i, &lang) == FcResultMatch
-            && qstrncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0) {
+        if (FcPatternGetString(pattern, langObject, i, &lang) == FcResultMatch &&
+            qstrncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0) {
             return text;
         }
     }
@@ -133,9 +133,9 @@ private:
     void Read()
     {
         FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG,
-            FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_FONTFORMAT,
-            FC_SCALABLE, nullptr);
+        FcObjectSet* objects =
+            FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FULLNAME, FC_POSTSCRIPT_NAME,
+                             FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FILE, FC_FONTFORMAT, FC_SCALABLE, nullptr);
         FcFontSet* set = FcFontList(nullptr, pattern, objects);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);

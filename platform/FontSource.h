@@ -23,16 +23,16 @@ enum FontTraits : std::int64_t {
 // One face of a family as the font list reports it.
 struct FontMember {
     QString PostScriptName;
-    QString StyleName;         // may be empty
-    std::int64_t Weight = 5;   // 0 to 15: 5 regular, 9 bold
-    std::int64_t Traits = 0;   // FontTraits bits
+    QString StyleName;       // may be empty
+    std::int64_t Weight = 5; // 0 to 15: 5 regular, 9 bold
+    std::int64_t Traits = 0; // FontTraits bits
 };
 
 // A face opened by its PostScript name.
 struct FontFace {
-    QString DisplayName;                // may be empty
-    std::optional<QString> FilePath;    // the font file, when the face has one
-    QString DrawingFamily;              // family and style that select the face for drawing
+    QString DisplayName;             // may be empty
+    std::optional<QString> FilePath; // the font file, when the face has one
+    QString DrawingFamily;           // family and style that select the face for drawing
     QString DrawingStyle;
 };
 

@@ -30,9 +30,8 @@ double Cross(const QPointF& o, const QPointF& a, const QPointF& b)
 // Convex hull (monotone chain), counter-clockwise.
 QPolygonF ConvexHull(std::vector<QPointF> points)
 {
-    std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    });
+    std::sort(points.begin(), points.end(),
+              [](const QPointF& a, const QPointF& b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); });
     std::vector<QPointF> hull(2 * points.size());
     std::size_t k = 0;
     for (const QPointF& p : points) {
@@ -91,7 +90,10 @@ Graphics::Graphics(QPainter* painter) : mPainter(painter) {}
 
 Graphics::~Graphics() = default;
 
-QPaintDevice* Graphics::Device() const { return mPainter ? mPainter->device() : mDevice; }
+QPaintDevice* Graphics::Device() const
+{
+    return mPainter ? mPainter->device() : mDevice;
+}
 
 int Graphics::Width() const
 {
@@ -140,8 +142,14 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2)
     // The square pen swept from one end to the other: the hull of its two
     // positions.
     const double p = mPenSize;
-    const QPolygonF hull = ConvexHull({{x1, y1}, {x1 + p, y1}, {x1, y1 + p}, {x1 + p, y1 + p},
-                                       {x2, y2}, {x2 + p, y2}, {x2, y2 + p}, {x2 + p, y2 + p}});
+    const QPolygonF hull = ConvexHull({{x1, y1},
+                                       {x1 + p, y1},
+                                       {x1, y1 + p},
+                                       {x1 + p, y1 + p},
+                                       {x2, y2},
+                                       {x2 + p, y2},
+                                       {x2, y2 + p},
+                                       {x2 + p, y2 + p}});
     Scope painter(*this);
     painter->setBrush(ToQColor(mColor));
     painter->drawPolygon(hull);
@@ -242,8 +250,8 @@ void Graphics::DrawTextShape(const QString& text, double x, double y, double rot
     painter->drawText(QPointF(-width / 2, 0), text);
 }
 
-void Graphics::DrawPicture(const Picture& picture, double x, double y, double width, double height,
-                           double sourceX, double sourceY, double sourceWidth, double sourceHeight)
+void Graphics::DrawPicture(const Picture& picture, double x, double y, double width, double height, double sourceX,
+                           double sourceY, double sourceWidth, double sourceHeight)
 {
     if (!Device() || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
     Scope painter(*this);
@@ -257,8 +265,14 @@ double Graphics::TextWidth(const QString& text) const
     return QFontMetricsF(Font(), Device()).horizontalAdvance(text);
 }
 
-double Graphics::TextHeight() const { return QFontMetricsF(Font(), Device()).lineSpacing(); }
+double Graphics::TextHeight() const
+{
+    return QFontMetricsF(Font(), Device()).lineSpacing();
+}
 
-double Graphics::TextAscent() const { return QFontMetricsF(Font(), Device()).ascent(); }
+double Graphics::TextAscent() const
+{
+    return QFontMetricsF(Font(), Device()).ascent();
+}
 
 } // namespace Platform

@@ -90,8 +90,8 @@ public:
 
     // Draws the source rectangle of a picture scaled into the destination
     // rectangle, over what is there (transparent parts let it show through).
-    void DrawPicture(const Picture& picture, double x, double y, double width, double height,
-                     double sourceX, double sourceY, double sourceWidth, double sourceHeight);
+    void DrawPicture(const Picture& picture, double x, double y, double width, double height, double sourceX,
+                     double sourceY, double sourceWidth, double sourceHeight);
 
     // Measurements in pixels with the current font.
     double TextWidth(const QString& text) const;

@@ -9,8 +9,7 @@ namespace {
 
 bool IsPlaceholder(QChar c)
 {
-    return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.') ||
-           c == QLatin1Char(',');
+    return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
 QStringList Sections(const QString& pattern)

@@ -9,7 +9,10 @@
 namespace Platform {
 
 namespace {
-int DotsPerMeter(double dpi) { return int(std::lround(std::min(dpi / 0.0254, 2147483647.0))); }
+int DotsPerMeter(double dpi)
+{
+    return int(std::lround(std::min(dpi / 0.0254, 2147483647.0)));
+}
 } // namespace
 
 bool Picture::SizeAllowed(std::int64_t width, std::int64_t height)

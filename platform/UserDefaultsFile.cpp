@@ -13,8 +13,8 @@ UserDefaultsFile::UserDefaultsFile(QString path) : mPath(std::move(path)) {}
 
 QString UserDefaultsFile::DefaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tessaly/UserDefaults.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tessaly/UserDefaults.json");
 }
 
 UserDefaultsBacking::ReadResult UserDefaultsFile::Read()

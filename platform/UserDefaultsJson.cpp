@@ -115,7 +115,8 @@ std::optional<UserDefaultsValue> FromJson(const QJsonValue& json)
         if (!value.isString()) {
             return std::nullopt;
         }
-        auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return decoded ? std::optional<V>(V::Data(*decoded)) : std::nullopt;
     }
     if (kind == QLatin1String("date")) {

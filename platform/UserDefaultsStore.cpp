@@ -48,8 +48,9 @@ void UserDefaultsStore::LoadFromBacking()
     const QString kept = mBacking->MoveAside();
     if (kept.isEmpty()) {
         mBlocked = true;
-        qCWarning(lcUserDefaults, "User defaults in %s cannot be used (%s) and could not be moved aside; "
-                                  "they will not be overwritten",
+        qCWarning(lcUserDefaults,
+                  "User defaults in %s cannot be used (%s) and could not be moved aside; "
+                  "they will not be overwritten",
                   qUtf8Printable(mBacking->Location()), qUtf8Printable(error));
     } else {
         qCWarning(lcUserDefaults, "User defaults in %s cannot be used (%s); kept as %s, starting empty",
@@ -175,8 +176,8 @@ bool UserDefaultsStore::BoolForKey(const QString& key) const
     }
     if (v->ValueKind() == K::String) {
         const QString t = v->Text().trimmed();
-        if (t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        if (t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
             return true;
         }
     }

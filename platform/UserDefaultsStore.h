@@ -72,7 +72,8 @@ public:
 
     // The file form of a whole store, and back (nullopt for content that is not one).
     static QByteArray Serialize(const QMap<QString, UserDefaultsValue>& values);
-    static std::optional<QMap<QString, UserDefaultsValue>> Deserialize(const QByteArray& bytes, QString* error = nullptr);
+    static std::optional<QMap<QString, UserDefaultsValue>> Deserialize(const QByteArray& bytes,
+                                                                       QString* error = nullptr);
 
 private:
     void LoadFromBacking();

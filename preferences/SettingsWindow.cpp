@@ -8,11 +8,11 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "preview3d/Scene.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPagePanel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopRadioGroup.h"
+#include "preview3d/Scene.h"
 #include "settings/Preferences.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
@@ -250,9 +250,8 @@ void SettingsWindow::CreateControls0()
     // Names a control, places it on its page and gives it the design values
     // every control of the panel shares.
     auto put = [panel](DesktopControl* control, const char* name) {
-        const ControlPlace& place = *std::find_if(std::begin(kPlaces), std::end(kPlaces), [name](const ControlPlace& p) {
-            return qstrcmp(p.name, name) == 0;
-        });
+        const ControlPlace& place = *std::find_if(std::begin(kPlaces), std::end(kPlaces),
+                                                  [name](const ControlPlace& p) { return qstrcmp(p.name, name) == 0; });
         control->SetName(QString::fromLatin1(name));
         control->SetBounds(place.left, place.top, place.width, place.height);
         control->SetTabIndex(place.tabIndex);

@@ -135,8 +135,8 @@ std::shared_ptr<Platform::Picture> PerspectiveTransformation::Transform(const QI
     const double bottom = mBounds.top() + mBounds.height();
     const double outWidth = std::trunc(right + 1);
     const double outHeight = std::trunc(bottom + 1);
-    if (!(outWidth >= 1 && outHeight >= 1 && Platform::Picture::SizeAllowed(std::int64_t(outWidth),
-                                                                             std::int64_t(outHeight)))) {
+    if (!(outWidth >= 1 && outHeight >= 1 &&
+          Platform::Picture::SizeAllowed(std::int64_t(outWidth), std::int64_t(outHeight)))) {
         throw Platform::UnsupportedOperationException(QStringLiteral("Unable to create output image."));
     }
     QImage output(int(outWidth), int(outHeight), QImage::Format_ARGB32);
@@ -196,8 +196,8 @@ std::shared_ptr<Platform::Picture> PerspectiveTransformation::Transform(const QI
                     return int((a11 * fx + a01 * (1 - fx)) * fy + (a10 * fx + a00 * (1 - fx)) * (1 - fy));
                 };
                 // The mask holds the transparency (0 opaque), mixed and truncated as such.
-                const int transparency = mix(255 - qAlpha(c00), 255 - qAlpha(c10), 255 - qAlpha(c01),
-                                             255 - qAlpha(c11));
+                const int transparency =
+                    mix(255 - qAlpha(c00), 255 - qAlpha(c10), 255 - qAlpha(c01), 255 - qAlpha(c11));
                 line[x] = qRgba(mix(qRed(c00), qRed(c10), qRed(c01), qRed(c11)),
                                 mix(qGreen(c00), qGreen(c10), qGreen(c01), qGreen(c11)),
                                 mix(qBlue(c00), qBlue(c10), qBlue(c01), qBlue(c11)), 255 - transparency);

@@ -146,16 +146,11 @@ QPointF Q::AnchorPoint(std::int64_t anchor) const
     case Anchors::TopLeft:
     case Anchors::TopRight:
     case Anchors::BottomRight:
-    case Anchors::BottomLeft:
-        return mPoints[std::size_t(anchor)];
-    case Anchors::BoundsCenter:
-        return BoundsCenter();
-    case Anchors::VertexCentroid:
-        return VertexCentroid();
-    case Anchors::Centroid:
-        return Centroid();
-    default:
-        throw Platform::InvalidArgumentException(QStringLiteral("Invalid anchor enumeration."));
+    case Anchors::BottomLeft: return mPoints[std::size_t(anchor)];
+    case Anchors::BoundsCenter: return BoundsCenter();
+    case Anchors::VertexCentroid: return VertexCentroid();
+    case Anchors::Centroid: return Centroid();
+    default: throw Platform::InvalidArgumentException(QStringLiteral("Invalid anchor enumeration."));
     }
 }
 
@@ -165,8 +160,8 @@ std::int64_t Q::ParallelSidePairs() const
     const QPointF& tr = mPoints[1];
     const QPointF& br = mPoints[2];
     const QPointF& bl = mPoints[3];
-    if (Distance(tl, tr) == 0 || Distance(tl, br) == 0 || Distance(tl, bl) == 0 || Distance(tr, br) == 0
-        || Distance(tr, bl) == 0 || Distance(br, bl) == 0) {
+    if (Distance(tl, tr) == 0 || Distance(tl, br) == 0 || Distance(tl, bl) == 0 || Distance(tr, br) == 0 ||
+        Distance(tr, bl) == 0 || Distance(br, bl) == 0) {
         return 0;
     }
     const auto angle = [](const QPointF& from, const QPointF& to) {

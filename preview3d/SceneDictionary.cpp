@@ -36,10 +36,8 @@ bool IsScalar(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -114,8 +112,8 @@ int Hex(const QString& pair)
 QString Scene::ColorToRGBA(Platform::ColorValue color)
 {
     const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
-    return QLatin1Char('#') + two(Platform::ColorRed(color)) + two(Platform::ColorGreen(color))
-        + two(Platform::ColorBlue(color)) + two(255 - Platform::ColorTransparency(color));
+    return QLatin1Char('#') + two(Platform::ColorRed(color)) + two(Platform::ColorGreen(color)) +
+           two(Platform::ColorBlue(color)) + two(255 - Platform::ColorTransparency(color));
 }
 
 Platform::ColorValue Scene::RGBAToColor(const QString& text)
@@ -265,7 +263,8 @@ QVariantMap Scene::ToDictionary() const
 
 QString Scene::ToJSON() const
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(ToDictionary())).toJson(QJsonDocument::Indented));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(ToDictionary())).toJson(QJsonDocument::Indented));
 }
 
 } // namespace PhysicalPreview

@@ -127,8 +127,8 @@ std::optional<QSizeF> Scene::PictureSize(const QString& path)
 {
     const QString extension = QFileInfo(path).suffix();
     try {
-        if (extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
-            || extension.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0) {
+        if (extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+            extension.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0) {
             try {
                 return PictureSizeFromJPEGMarker(path);
             } catch (const Platform::IOException&) {
@@ -155,8 +155,8 @@ QString Scene::MockupResource(const QString& name)
     }
     // Only a plain name inside the folder: no separators, no parent steps.
     const QFileInfo child(folder + QLatin1Char('/') + name);
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")
-        || !child.exists() || child.isDir()) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String("..") || !child.exists() || child.isDir()) {
         throw Platform::IOException(QStringLiteral("Cannot find mockup photo resource."));
     }
     return child.absoluteFilePath();

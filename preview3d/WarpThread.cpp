@@ -45,11 +45,11 @@ private:
 };
 
 PerspectiveTransformationThread::PerspectiveTransformationThread(const QPointF& topLeft, const QPointF& topRight,
-                                                                 const QPointF& bottomRight,
-                                                                 const QPointF& bottomLeft, QObject* parent)
-    : QObject(parent)
-    , mTransformation(std::make_unique<PerspectiveTransformation>(topLeft, topRight, bottomRight, bottomLeft))
-    , mWorker(std::make_unique<Worker>(this))
+                                                                 const QPointF& bottomRight, const QPointF& bottomLeft,
+                                                                 QObject* parent)
+    : QObject(parent),
+      mTransformation(std::make_unique<PerspectiveTransformation>(topLeft, topRight, bottomRight, bottomLeft)),
+      mWorker(std::make_unique<Worker>(this))
 {
     mTransformation->Cancel = &mCancel;
 }
@@ -82,7 +82,8 @@ void PerspectiveTransformationThread::Start()
     mWorker->start();
 }
 
-std::shared_ptr<Platform::Picture> PerspectiveTransformationThread::Warp(const std::shared_ptr<Platform::Picture>& picture)
+std::shared_ptr<Platform::Picture> PerspectiveTransformationThread::Warp(
+    const std::shared_ptr<Platform::Picture>& picture)
 {
     return mTransformation->Transform(picture, 0);
 }

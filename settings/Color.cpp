@@ -9,8 +9,9 @@ using Platform::TypeMismatchException;
 
 Color Color::RGB(int red, int green, int blue, int transparency)
 {
-    return Color{(static_cast<std::uint32_t>(transparency & 0xFF) << 24) | (static_cast<std::uint32_t>(red & 0xFF) << 16)
-                 | (static_cast<std::uint32_t>(green & 0xFF) << 8) | static_cast<std::uint32_t>(blue & 0xFF)};
+    return Color{(static_cast<std::uint32_t>(transparency & 0xFF) << 24) |
+                 (static_cast<std::uint32_t>(red & 0xFF) << 16) | (static_cast<std::uint32_t>(green & 0xFF) << 8) |
+                 static_cast<std::uint32_t>(blue & 0xFF)};
 }
 
 QString Color::ToString() const
@@ -53,7 +54,8 @@ Color Color::FromString(const QString& text)
         // &cRRGGBBTT
         return Color{(n >> 8) | ((n & 0xFF) << 24)};
     }
-    throw InvalidArgumentException(text + QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."), 0);
+    throw InvalidArgumentException(
+        text + QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."), 0);
 }
 
 } // namespace Defaults

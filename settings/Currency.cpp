@@ -24,8 +24,8 @@ QString Currency::ToString() const
 {
     const bool negative = tenThousandths < 0;
     // Magnitude as unsigned, so that the smallest amount has one too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
-                                             : static_cast<std::uint64_t>(tenThousandths);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(tenThousandths) : static_cast<std::uint64_t>(tenThousandths);
     QString text = QString::number(magnitude / 10000);
     QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
     while (fraction.endsWith(QLatin1Char('0'))) {

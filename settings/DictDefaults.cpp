@@ -118,19 +118,19 @@ bool DictDefaults::IsSafeInteger(std::uint64_t value)
 // ---------------------------------------------------------------- single values
 
 // Getter frame: the empty value for a missing key and after any failure.
-#define TESSALY_DICT_GETTER(Name, Type, Empty, Read)                                                              \
-    Type DictDefaults::Name##Value(const QString& key)                                                             \
-    {                                                                                                              \
-        Type empty = Empty;                                                                                        \
-        try {                                                                                                      \
-            if (!DefaultsHasKey(key)) {                                                                            \
-                return empty;                                                                                      \
-            }                                                                                                      \
-            const Variant v = DefaultsValue(key);                                                                  \
-            Read;                                                                                                  \
-        } catch (...) {                                                                                            \
-            return empty;                                                                                          \
-        }                                                                                                          \
+#define TESSALY_DICT_GETTER(Name, Type, Empty, Read) \
+    Type DictDefaults::Name##Value(const QString& key) \
+    { \
+        Type empty = Empty; \
+        try { \
+            if (!DefaultsHasKey(key)) { \
+                return empty; \
+            } \
+            const Variant v = DefaultsValue(key); \
+            Read; \
+        } catch (...) { \
+            return empty; \
+        } \
     }
 
 TESSALY_DICT_GETTER(Binary, MemoryBlockRef, std::make_shared<MemoryBlock>(),
@@ -312,18 +312,18 @@ ArrayRef<T> ReadArray(const Variant& v, ArrayRef<T> result, FromVariant fromVari
 
 } // namespace
 
-#define TESSALY_DICT_ARRAY_GETTER(Name, Type, FromVariant, FromText)                                              \
-    ArrayRef<Type> DictDefaults::Name##Value(const QString& key)                                                   \
-    {                                                                                                              \
-        auto result = MakeArray<Type>();                                                                           \
-        try {                                                                                                      \
-            if (!DefaultsHasKey(key)) {                                                                            \
-                return result;                                                                                     \
-            }                                                                                                      \
-            return ReadArray<Type>(DefaultsValue(key), result, FromVariant, FromText);                             \
-        } catch (...) {                                                                                            \
-            return result;                                                                                         \
-        }                                                                                                          \
+#define TESSALY_DICT_ARRAY_GETTER(Name, Type, FromVariant, FromText) \
+    ArrayRef<Type> DictDefaults::Name##Value(const QString& key) \
+    { \
+        auto result = MakeArray<Type>(); \
+        try { \
+            if (!DefaultsHasKey(key)) { \
+                return result; \
+            } \
+            return ReadArray<Type>(DefaultsValue(key), result, FromVariant, FromText); \
+        } catch (...) { \
+            return result; \
+        } \
     }
 
 #define TESSALY_CONVERT(Conversion) [](const Variant& e) { return e.Conversion(); }
@@ -370,10 +370,10 @@ void DictDefaults::SetURLArrayValue(const QString& key, const ArrayRef<QString>&
     SetStringArrayValue(key, value);
 }
 
-#define TESSALY_DICT_PLAIN_ARRAY_SETTER(Name, Type)                                                               \
-    void DictDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value)                           \
-    {                                                                                                              \
-        SetDefaultsValue(key, Variant(value));                                                                     \
+#define TESSALY_DICT_PLAIN_ARRAY_SETTER(Name, Type) \
+    void DictDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value) \
+    { \
+        SetDefaultsValue(key, Variant(value)); \
     }
 
 TESSALY_DICT_PLAIN_ARRAY_SETTER(BooleanArray, bool)
@@ -515,8 +515,8 @@ ArrayRef<Currency> DictDefaults::CurrencyArrayValue(const QString& key)
 
 ArrayRef<DateRef> DictDefaults::DateArrayValue(const QString& key)
 {
-    return ReadTextArray<DateRef>(
-        *this, key, DateFromSQL, [](const Variant& e, ArrayRef<DateRef>& out) { out->push_back(e.ToDate()); });
+    return ReadTextArray<DateRef>(*this, key, DateFromSQL,
+                                  [](const Variant& e, ArrayRef<DateRef>& out) { out->push_back(e.ToDate()); });
 }
 
 ArrayRef<DateTimeRef> DictDefaults::DateTimeArrayValue(const QString& key)
@@ -585,14 +585,13 @@ void DictDefaults::SetCurrencyArrayValue(const QString& key, const ArrayRef<Curr
 
 void DictDefaults::SetDateArrayValue(const QString& key, const ArrayRef<DateRef>& value)
 {
-    SetDefaultsValue(key,
-                     Variant(TextArray(value, [](const DateRef& d) { return NotNil(d, "date")->SQLDateTime(); })));
+    SetDefaultsValue(key, Variant(TextArray(value, [](const DateRef& d) { return NotNil(d, "date")->SQLDateTime(); })));
 }
 
 void DictDefaults::SetDateTimeArrayValue(const QString& key, const ArrayRef<DateTimeRef>& value)
 {
-    SetDefaultsValue(key, Variant(TextArray(
-                              value, [](const DateTimeRef& d) { return NotNil(d, "date-time")->SQLDateTime(); })));
+    SetDefaultsValue(
+        key, Variant(TextArray(value, [](const DateTimeRef& d) { return NotNil(d, "date-time")->SQLDateTime(); })));
 }
 
 void DictDefaults::SetFileArrayValue(const QString& key, const ArrayRef<FolderItemRef>& value)

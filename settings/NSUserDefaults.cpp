@@ -457,26 +457,27 @@ ArrayRef<T> ReadConverted(const ArrayRef<Variant>& stored, Convert convert, Arra
 
 } // namespace
 
-#define TESSALY_NSUD_NUMBER_ARRAY(Name, Type, StoredType, Conversion)                                             \
-    ArrayRef<Type> NSUserDefaults::Name##Value(const QString& key)                                                 \
-    {                                                                                                              \
-        auto result = MakeArray<Type>();                                                                           \
-        try {                                                                                                      \
-            ReadConverted<Type>(ArrayForKey(key), [](const Variant& v) { return v.Conversion(); }, result);        \
-        } catch (const Platform::RuntimeException&) {                                                              \
-            /* the elements converted so far */                                                                    \
-        }                                                                                                          \
-        return result;                                                                                             \
-    }                                                                                                              \
-    void NSUserDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value)                         \
-    {                                                                                                              \
-        auto array = MakeArray<Variant>();                                                                         \
-        if (value) {                                                                                               \
-            for (std::size_t i = 0; i < value->size(); ++i) {                                                      \
-                array->push_back(Variant(static_cast<StoredType>((*value)[i])));                                   \
-            }                                                                                                      \
-        }                                                                                                          \
-        SetArrayValue(key, array);                                                                                 \
+#define TESSALY_NSUD_NUMBER_ARRAY(Name, Type, StoredType, Conversion) \
+    ArrayRef<Type> NSUserDefaults::Name##Value(const QString& key) \
+    { \
+        auto result = MakeArray<Type>(); \
+        try { \
+            ReadConverted<Type>( \
+                ArrayForKey(key), [](const Variant& v) { return v.Conversion(); }, result); \
+        } catch (const Platform::RuntimeException&) { \
+            /* the elements converted so far */ \
+        } \
+        return result; \
+    } \
+    void NSUserDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value) \
+    { \
+        auto array = MakeArray<Variant>(); \
+        if (value) { \
+            for (std::size_t i = 0; i < value->size(); ++i) { \
+                array->push_back(Variant(static_cast<StoredType>((*value)[i]))); \
+            } \
+        } \
+        SetArrayValue(key, array); \
     }
 
 TESSALY_NSUD_NUMBER_ARRAY(BooleanArray, bool, bool, ToBoolean)
@@ -544,8 +545,8 @@ ArrayRef<Color> NSUserDefaults::ColorArrayValue(const QString& key)
 {
     auto result = MakeArray<Color>();
     try {
-        ReadConverted<Color>(ArrayForKey(key), [](const Variant& v) { return Color::FromString(v.ToString()); },
-                             result);
+        ReadConverted<Color>(
+            ArrayForKey(key), [](const Variant& v) { return Color::FromString(v.ToString()); }, result);
     } catch (const Platform::RuntimeException&) {
         // the colours before the first that fails
     }
@@ -567,8 +568,8 @@ ArrayRef<Currency> NSUserDefaults::CurrencyArrayValue(const QString& key)
 {
     auto result = MakeArray<Currency>();
     try {
-        ReadConverted<Currency>(ArrayForKey(key),
-                                [](const Variant& v) { return Currency::FromString(v.ToString()); }, result);
+        ReadConverted<Currency>(
+            ArrayForKey(key), [](const Variant& v) { return Currency::FromString(v.ToString()); }, result);
     } catch (const Platform::RuntimeException&) {
         // the amounts before the first that fails
     }

@@ -91,17 +91,54 @@ int Compare(const Version& a, const Version& b)
 }
 
 const char* const kKeyCase[] = {
-    "Barcode Vantrel Format", "Barcode Vantrel From", "Barcode Vantrel Naming Scheme", "Barcode Vantrel Prefix",
-    "Barcode Vantrel Price", "Barcode Vantrel Step", "Barcode Vantrel Suffix", "Barcode Vantrel To",
-    "EditorPreviewBackground", "Favorite_DefaultsSet", "InitialDirectory", "License Agreement 2019",
-    "License Agreement 2023", "PreviewUnits", "SelectedGroup", "SettingsPreviewBackground", "Subscribe",
-    "SymbologySortMethod", "Tutorial", "XMLMigration", "Favorite_UPC-A", "Favorite_UPC-A National Drug Code",
-    "Favorite_BIPAD", "Favorite_UPC-E", "Favorite_EAN-13", "Favorite_EAN-8", "Favorite_ITF-14", "Favorite_Code 39",
-    "Favorite_Code 93", "Favorite_Code 128", "Favorite_GS1-128", "Favorite_GS1-128 Coupon",
-    "Favorite_GS1-128 Coupon 99", "Favorite_SSCC-18", "Favorite_Codabar", "Favorite_ISBN", "Favorite_ISMN",
-    "Favorite_ISSN", "Favorite_Interleaved 2 of 5", "Favorite_POSTNET", "Favorite_Code 128 Asset Tag",
-    "Favorite_QR Code", "Favorite_DataBar Omnidirectional", "Favorite_DataBar Truncated", "Favorite_DataBar Stacked",
-    "Favorite_DataBar Stacked Omnidirectional", "Favorite_DataBar Limited", "Favorite_DataBar Expanded",
+    "Barcode Vantrel Format",
+    "Barcode Vantrel From",
+    "Barcode Vantrel Naming Scheme",
+    "Barcode Vantrel Prefix",
+    "Barcode Vantrel Price",
+    "Barcode Vantrel Step",
+    "Barcode Vantrel Suffix",
+    "Barcode Vantrel To",
+    "EditorPreviewBackground",
+    "Favorite_DefaultsSet",
+    "InitialDirectory",
+    "License Agreement 2019",
+    "License Agreement 2023",
+    "PreviewUnits",
+    "SelectedGroup",
+    "SettingsPreviewBackground",
+    "Subscribe",
+    "SymbologySortMethod",
+    "Tutorial",
+    "XMLMigration",
+    "Favorite_UPC-A",
+    "Favorite_UPC-A National Drug Code",
+    "Favorite_BIPAD",
+    "Favorite_UPC-E",
+    "Favorite_EAN-13",
+    "Favorite_EAN-8",
+    "Favorite_ITF-14",
+    "Favorite_Code 39",
+    "Favorite_Code 93",
+    "Favorite_Code 128",
+    "Favorite_GS1-128",
+    "Favorite_GS1-128 Coupon",
+    "Favorite_GS1-128 Coupon 99",
+    "Favorite_SSCC-18",
+    "Favorite_Codabar",
+    "Favorite_ISBN",
+    "Favorite_ISMN",
+    "Favorite_ISSN",
+    "Favorite_Interleaved 2 of 5",
+    "Favorite_POSTNET",
+    "Favorite_Code 128 Asset Tag",
+    "Favorite_QR Code",
+    "Favorite_DataBar Omnidirectional",
+    "Favorite_DataBar Truncated",
+    "Favorite_DataBar Stacked",
+    "Favorite_DataBar Stacked Omnidirectional",
+    "Favorite_DataBar Limited",
+    "Favorite_DataBar Expanded",
     "Favorite_DataBar Expanded Stacked",
 };
 const char* const kDropped[] = {"EditorPreviewBackground", "SettingsPreviewBackground"};
@@ -247,25 +284,25 @@ void CheckMigration()
 
 // ---------------------------------------------------------------- scalar preferences
 
-#define TESSALY_PREFERENCES_DEFINE_TEXT(Name, Key)                                                                \
-    QString Name()                                                                                                 \
-    {                                                                                                              \
-        return Required().StringValue(QStringLiteral(Key));                                                        \
-    }                                                                                                              \
-    void Set##Name(const QString& value)                                                                           \
-    {                                                                                                              \
-        Required().SetStringValue(QStringLiteral(Key), value);                                                     \
-        SaveLater();                                                                                               \
+#define TESSALY_PREFERENCES_DEFINE_TEXT(Name, Key) \
+    QString Name() \
+    { \
+        return Required().StringValue(QStringLiteral(Key)); \
+    } \
+    void Set##Name(const QString& value) \
+    { \
+        Required().SetStringValue(QStringLiteral(Key), value); \
+        SaveLater(); \
     }
-#define TESSALY_PREFERENCES_DEFINE_FLAG(Name, Key)                                                                \
-    bool Name()                                                                                                    \
-    {                                                                                                              \
-        return Required().BooleanValue(QStringLiteral(Key));                                                       \
-    }                                                                                                              \
-    void Set##Name(bool value)                                                                                     \
-    {                                                                                                              \
-        Required().SetBooleanValue(QStringLiteral(Key), value);                                                    \
-        SaveLater();                                                                                               \
+#define TESSALY_PREFERENCES_DEFINE_FLAG(Name, Key) \
+    bool Name() \
+    { \
+        return Required().BooleanValue(QStringLiteral(Key)); \
+    } \
+    void Set##Name(bool value) \
+    { \
+        Required().SetBooleanValue(QStringLiteral(Key), value); \
+        SaveLater(); \
     }
 TESSALY_PREFERENCES_TEXT(TESSALY_PREFERENCES_DEFINE_TEXT)
 TESSALY_PREFERENCES_FLAG(TESSALY_PREFERENCES_DEFINE_FLAG)
@@ -325,19 +362,19 @@ void SetInitialDirectory(const FolderItemRef& folder)
 
 // ---------------------------------------------------------------- per-symbology preferences
 
-#define TESSALY_PREFERENCES_DEFINE_SETTINGS(Name, Key)                                                            \
-    std::shared_ptr<BarcodeSettings> Name()                                                                        \
-    {                                                                                                              \
-        return BarcodeSettings::FromBase64(Required().StringValue(QStringLiteral(Key)).toLatin1());                \
-    }                                                                                                              \
-    void Set##Name(const std::shared_ptr<BarcodeSettings>& settings)                                               \
-    {                                                                                                              \
-        IDefaults& store = Required();                                                                             \
-        if (!settings) {                                                                                           \
-            throw Platform::NilObjectException(QStringLiteral("No settings to store."));                           \
-        }                                                                                                          \
-        store.SetStringValue(QStringLiteral(Key), QString::fromLatin1(settings->ToBase64()));                      \
-        SaveLater();                                                                                               \
+#define TESSALY_PREFERENCES_DEFINE_SETTINGS(Name, Key) \
+    std::shared_ptr<BarcodeSettings> Name() \
+    { \
+        return BarcodeSettings::FromBase64(Required().StringValue(QStringLiteral(Key)).toLatin1()); \
+    } \
+    void Set##Name(const std::shared_ptr<BarcodeSettings>& settings) \
+    { \
+        IDefaults& store = Required(); \
+        if (!settings) { \
+            throw Platform::NilObjectException(QStringLiteral("No settings to store.")); \
+        } \
+        store.SetStringValue(QStringLiteral(Key), QString::fromLatin1(settings->ToBase64())); \
+        SaveLater(); \
     }
 TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PREFERENCES_DEFINE_SETTINGS)
 #undef TESSALY_PREFERENCES_DEFINE_SETTINGS

@@ -36,31 +36,31 @@ void CheckMigration();
 Defaults::FolderItemRef LegacyPreferencesFile();
 
 // Scalar preferences; every setter schedules the delayed save.
-#define TESSALY_PREFERENCES_TEXT(X)                                                                               \
-    X(BarcodeVantrelFormat, "Barcode Vantrel Format")                                                              \
-    X(BarcodeVantrelNamingScheme, "Barcode Vantrel Naming Scheme")                                                 \
-    X(BarcodeVantrelFrom, "Barcode Vantrel From")                                                                  \
-    X(BarcodeVantrelTo, "Barcode Vantrel To")                                                                      \
-    X(BarcodeVantrelStep, "Barcode Vantrel Step")                                                                  \
-    X(BarcodeVantrelPrefix, "Barcode Vantrel Prefix")                                                              \
-    X(BarcodeVantrelSuffix, "Barcode Vantrel Suffix")                                                              \
-    X(BarcodeVantrelPrice, "Barcode Vantrel Price")                                                                \
-    X(PreferredCamera, "Preferred Camera")                                                                         \
-    X(SymbologySortMethod, "SymbologySortMethod")                                                                  \
-    X(VersionHistoryLast, "VersionHistoryLast")                                                                    \
-    X(VersionHistoryMin, "VersionHistoryMin")                                                                      \
+#define TESSALY_PREFERENCES_TEXT(X) \
+    X(BarcodeVantrelFormat, "Barcode Vantrel Format") \
+    X(BarcodeVantrelNamingScheme, "Barcode Vantrel Naming Scheme") \
+    X(BarcodeVantrelFrom, "Barcode Vantrel From") \
+    X(BarcodeVantrelTo, "Barcode Vantrel To") \
+    X(BarcodeVantrelStep, "Barcode Vantrel Step") \
+    X(BarcodeVantrelPrefix, "Barcode Vantrel Prefix") \
+    X(BarcodeVantrelSuffix, "Barcode Vantrel Suffix") \
+    X(BarcodeVantrelPrice, "Barcode Vantrel Price") \
+    X(PreferredCamera, "Preferred Camera") \
+    X(SymbologySortMethod, "SymbologySortMethod") \
+    X(VersionHistoryLast, "VersionHistoryLast") \
+    X(VersionHistoryMin, "VersionHistoryMin") \
     X(VersionHistoryMax, "VersionHistoryMax")
-#define TESSALY_PREFERENCES_FLAG(X)                                                                               \
-    X(FavoriteDefaultsSet, "Favorite_DefaultsSet")                                                                 \
-    X(LicenseAgreement2023, "License Agreement 2023")                                                              \
-    X(Subscribe, "Subscribe")                                                                                      \
+#define TESSALY_PREFERENCES_FLAG(X) \
+    X(FavoriteDefaultsSet, "Favorite_DefaultsSet") \
+    X(LicenseAgreement2023, "License Agreement 2023") \
+    X(Subscribe, "Subscribe") \
     X(XMLMigration, "XMLMigration")
 
-#define TESSALY_PREFERENCES_DECLARE_TEXT(Name, Key)                                                               \
-    QString Name();                                                                                                \
+#define TESSALY_PREFERENCES_DECLARE_TEXT(Name, Key) \
+    QString Name(); \
     void Set##Name(const QString& value);
-#define TESSALY_PREFERENCES_DECLARE_FLAG(Name, Key)                                                               \
-    bool Name();                                                                                                   \
+#define TESSALY_PREFERENCES_DECLARE_FLAG(Name, Key) \
+    bool Name(); \
     void Set##Name(bool value);
 TESSALY_PREFERENCES_TEXT(TESSALY_PREFERENCES_DECLARE_TEXT)
 TESSALY_PREFERENCES_FLAG(TESSALY_PREFERENCES_DECLARE_FLAG)
@@ -79,40 +79,40 @@ Defaults::FolderItemRef InitialDirectory();
 void SetInitialDirectory(const Defaults::FolderItemRef& folder);
 
 // Default settings of each editor window, as the Base64 form of BarcodeSettings.
-#define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X)                                                                 \
-    X(BIPAD_Settings, "BIPAD Settings")                                                                            \
-    X(Codabar_Settings, "Codabar Settings")                                                                        \
-    X(Code128_Settings, "Code 128 Settings")                                                                       \
-    X(Code39_Settings, "Code 39 Settings")                                                                         \
-    X(Code93_Settings, "Code 93 Settings")                                                                         \
-    X(DataBar_Expanded_Settings, "DataBar Expanded Settings")                                                      \
-    X(DataBar_Expanded_Stacked_Settings, "DataBar Expanded Stacked Settings")                                      \
-    X(DataBar_Limited_Settings, "DataBar Limited Settings")                                                        \
-    X(DataBar_Omnidirectional_Settings, "DataBar Omnidirectional Settings")                                        \
-    X(DataBar_Stacked_Omnidirectional_Settings, "DataBar Stacked Omnidirectional Settings")                        \
-    X(DataBar_Stacked_Settings, "DataBar Stacked Settings")                                                        \
-    X(DataBar_Truncated_Settings, "DataBar Truncated Settings")                                                    \
-    X(DataMatrix_Settings, "Data Matrix Settings")                                                                 \
-    X(EAN13_Settings, "EAN-13 Settings")                                                                           \
-    X(EAN8_Settings, "EAN-8 Settings")                                                                             \
-    X(GS1_128_Coupon_Settings, "GS1-128 Coupon Settings")                                                          \
-    X(GS1_128_Settings, "GS1-128 Settings")                                                                        \
-    X(Interleaved_2of5_Settings, "Interleaved 2 of 5 Settings")                                                    \
-    X(ISBN_Settings, "ISBN Settings")                                                                              \
-    X(ISMN_Settings, "ISMN Settings")                                                                              \
-    X(ISSN_Settings, "ISSN Settings")                                                                              \
-    X(ITF14_Settings, "ITF-14 Settings")                                                                           \
-    X(PDF417_Settings, "PDF417 Settings")                                                                          \
-    X(QRCode_Settings, "QR Code Settings")                                                                         \
-    X(SSCC18_Settings, "SSCC-18 Settings")                                                                         \
-    X(UPCA_NDC_Settings, "UPC-A NDC Settings")                                                                     \
-    X(UPCA_Settings, "UPC-A Settings")                                                                             \
+#define TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(X) \
+    X(BIPAD_Settings, "BIPAD Settings") \
+    X(Codabar_Settings, "Codabar Settings") \
+    X(Code128_Settings, "Code 128 Settings") \
+    X(Code39_Settings, "Code 39 Settings") \
+    X(Code93_Settings, "Code 93 Settings") \
+    X(DataBar_Expanded_Settings, "DataBar Expanded Settings") \
+    X(DataBar_Expanded_Stacked_Settings, "DataBar Expanded Stacked Settings") \
+    X(DataBar_Limited_Settings, "DataBar Limited Settings") \
+    X(DataBar_Omnidirectional_Settings, "DataBar Omnidirectional Settings") \
+    X(DataBar_Stacked_Omnidirectional_Settings, "DataBar Stacked Omnidirectional Settings") \
+    X(DataBar_Stacked_Settings, "DataBar Stacked Settings") \
+    X(DataBar_Truncated_Settings, "DataBar Truncated Settings") \
+    X(DataMatrix_Settings, "Data Matrix Settings") \
+    X(EAN13_Settings, "EAN-13 Settings") \
+    X(EAN8_Settings, "EAN-8 Settings") \
+    X(GS1_128_Coupon_Settings, "GS1-128 Coupon Settings") \
+    X(GS1_128_Settings, "GS1-128 Settings") \
+    X(Interleaved_2of5_Settings, "Interleaved 2 of 5 Settings") \
+    X(ISBN_Settings, "ISBN Settings") \
+    X(ISMN_Settings, "ISMN Settings") \
+    X(ISSN_Settings, "ISSN Settings") \
+    X(ITF14_Settings, "ITF-14 Settings") \
+    X(PDF417_Settings, "PDF417 Settings") \
+    X(QRCode_Settings, "QR Code Settings") \
+    X(SSCC18_Settings, "SSCC-18 Settings") \
+    X(UPCA_NDC_Settings, "UPC-A NDC Settings") \
+    X(UPCA_Settings, "UPC-A Settings") \
     X(UPCE_Settings, "UPC-E Settings")
 
 // The getter gives a new list (empty when never written; nil when parsing
 // failed); the setter refuses nil and schedules the delayed save.
-#define TESSALY_PREFERENCES_DECLARE_SETTINGS(Name, Key)                                                           \
-    std::shared_ptr<BarcodeSettings> Name();                                                                       \
+#define TESSALY_PREFERENCES_DECLARE_SETTINGS(Name, Key) \
+    std::shared_ptr<BarcodeSettings> Name(); \
     void Set##Name(const std::shared_ptr<BarcodeSettings>& settings);
 TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PREFERENCES_DECLARE_SETTINGS)
 #undef TESSALY_PREFERENCES_DECLARE_SETTINGS
@@ -126,8 +126,7 @@ void SetLastAccess(const QString& name, const Defaults::DateTimeRef& moment);
 void LastAccessUpdate(const QString& name);
 // For a catalogue record (anything with Name()); nil is a NilObjectException.
 template <class SymbologyRef>
-    requires(!std::is_convertible_v<SymbologyRef, QString>)
-void LastAccessUpdate(const SymbologyRef& symbology)
+requires(!std::is_convertible_v<SymbologyRef, QString>) void LastAccessUpdate(const SymbologyRef& symbology)
 {
     if (!symbology) {
         throw Platform::NilObjectException(QStringLiteral("No symbology."));

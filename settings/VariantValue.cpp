@@ -41,9 +41,9 @@ VariantType Variant::ArrayElementType() const
         return VariantType::Nil;
     }
     static const VariantType types[] = {
-        VariantType::Boolean, VariantType::Int32,    VariantType::Int64,  VariantType::UInt32, VariantType::UInt64,
+        VariantType::Boolean, VariantType::Int32,    VariantType::Int64,    VariantType::UInt32, VariantType::UInt64,
         VariantType::Single,  VariantType::Double,   VariantType::Currency, VariantType::String, VariantType::Color,
-        VariantType::Date,    VariantType::DateTime, VariantType::Object, VariantType::Object,
+        VariantType::Date,    VariantType::DateTime, VariantType::Object,   VariantType::Object,
     };
     return types[h->index()];
 }
@@ -336,8 +336,8 @@ Defaults::Color Variant::ToColor() const
     if (std::holds_alternative<std::monostate>(mValue)) {
         return {};
     }
-    if (std::holds_alternative<std::int32_t>(mValue) || std::holds_alternative<std::int64_t>(mValue)
-        || std::holds_alternative<std::uint32_t>(mValue) || std::holds_alternative<std::uint64_t>(mValue)) {
+    if (std::holds_alternative<std::int32_t>(mValue) || std::holds_alternative<std::int64_t>(mValue) ||
+        std::holds_alternative<std::uint32_t>(mValue) || std::holds_alternative<std::uint64_t>(mValue)) {
         return Defaults::Color{static_cast<std::uint32_t>(ToUInt64() & 0xFFFFFFFFu)};
     }
     Mismatch("a colour");

@@ -126,14 +126,14 @@ public:
     DateTimeRef ToDateTime() const;
 
 private:
-    using ArrayHolder = std::variant<ArrayRef<bool>, ArrayRef<std::int32_t>, ArrayRef<std::int64_t>,
-                                     ArrayRef<std::uint32_t>, ArrayRef<std::uint64_t>, ArrayRef<float>,
-                                     ArrayRef<double>, ArrayRef<Defaults::Currency>, ArrayRef<QString>,
-                                     ArrayRef<Defaults::Color>, ArrayRef<DateRef>, ArrayRef<DateTimeRef>,
-                                     ArrayRef<FolderItemRef>, ArrayRef<Variant>>;
-    using Value = std::variant<std::monostate, std::int32_t, std::int64_t, std::uint32_t, std::uint64_t, float,
-                               double, Defaults::Currency, bool, QString, Defaults::Color, DateRef, DateTimeRef,
-                               ObjectRef, ArrayHolder>;
+    using ArrayHolder =
+        std::variant<ArrayRef<bool>, ArrayRef<std::int32_t>, ArrayRef<std::int64_t>, ArrayRef<std::uint32_t>,
+                     ArrayRef<std::uint64_t>, ArrayRef<float>, ArrayRef<double>, ArrayRef<Defaults::Currency>,
+                     ArrayRef<QString>, ArrayRef<Defaults::Color>, ArrayRef<DateRef>, ArrayRef<DateTimeRef>,
+                     ArrayRef<FolderItemRef>, ArrayRef<Variant>>;
+    using Value =
+        std::variant<std::monostate, std::int32_t, std::int64_t, std::uint32_t, std::uint64_t, float, double,
+                     Defaults::Currency, bool, QString, Defaults::Color, DateRef, DateTimeRef, ObjectRef, ArrayHolder>;
     Value mValue;
 };
 

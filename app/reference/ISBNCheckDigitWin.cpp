@@ -6,7 +6,6 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
 
-
 using Controls::FilteringDesktopTextField;
 using Platform::ColorGroup;
 using Platform::DesktopLabel;

@@ -6,8 +6,8 @@
 #include "platform/Graphics.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
-#include "platform/forms/SystemColors.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QGuiApplication>
 #include <QPainter>

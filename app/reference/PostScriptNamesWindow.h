@@ -12,7 +12,7 @@
 namespace Platform {
 class DesktopLabel;
 class DesktopListBox;
-}
+} // namespace Platform
 
 class PostScriptNamesWindow : public Platform::DesktopWindow {
     Q_OBJECT

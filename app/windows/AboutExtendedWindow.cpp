@@ -6,8 +6,8 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
-#include "platform/forms/SystemColors.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -31,10 +31,10 @@ constexpr LabelRow kCopyright{"CopyrightLabel", "", 276, 197, 284, 56, 9, false,
 constexpr StartupWindows::CanvasRow kIcon{"IconCanvas", 25, 28, 220, 220, 6};
 
 // The buttons keep to the bottom right corner.
-constexpr ButtonRow kAcknowledgments{"AcknowledgmentsButton", "Acknowledgments", 251, 285, 150, 20,
-                                     false, false, true, true, 4};
-constexpr ButtonRow kLicenseAgreement{"LicenseAgreementButton", "License Agreement", 411, 285, 150, 20,
-                                      false, false, true, true, 5};
+constexpr ButtonRow kAcknowledgments{
+    "AcknowledgmentsButton", "Acknowledgments", 251, 285, 150, 20, false, false, true, true, 4};
+constexpr ButtonRow kLicenseAgreement{
+    "LicenseAgreementButton", "License Agreement", 411, 285, 150, 20, false, false, true, true, 5};
 
 } // namespace
 
@@ -56,9 +56,8 @@ ColorGroup AboutExtendedWindow::secondaryLabelColor()
 
 ColorGroup AboutExtendedWindow::textBackgroundColor()
 {
-    return SystemColors::NamedOr(QStringLiteral("textBackgroundColor"), [] {
-        return ColorGroup(QGuiApplication::palette().color(QPalette::Window));
-    });
+    return SystemColors::NamedOr(QStringLiteral("textBackgroundColor"),
+                                 [] { return ColorGroup(QGuiApplication::palette().color(QPalette::Window)); });
 }
 
 void AboutExtendedWindow::CreateControls()
@@ -106,8 +105,9 @@ void AboutExtendedWindow::HideUnusedButtons()
         return QRect(static_cast<int>(b->Left()), static_cast<int>(b->Top()), static_cast<int>(b->Width()),
                      static_cast<int>(b->Height()));
     };
-    const AboutLayout::ButtonArrangement arrangement = AboutLayout::ArrangeButtons(
-        AboutWindow::HasAcknowledgments(), AboutWindow::HasLicenseAgreement(), bounds(acknowledgments), bounds(license));
+    const AboutLayout::ButtonArrangement arrangement =
+        AboutLayout::ArrangeButtons(AboutWindow::HasAcknowledgments(), AboutWindow::HasLicenseAgreement(),
+                                    bounds(acknowledgments), bounds(license));
     acknowledgments->SetVisible(arrangement.AcknowledgmentsVisible);
     license->SetVisible(arrangement.LicenseAgreementVisible);
     acknowledgments->SetLeft(arrangement.AcknowledgmentsLeft);

@@ -23,7 +23,8 @@ std::int64_t CopyrightGrowth(const QString& notice, double width, const TextMeas
     }
     const double line = measurer.LineHeight();
     const double wrapped = measurer.WrappedHeight(notice, width);
-    const auto growth = static_cast<std::int64_t>(std::trunc(wrapped)) - static_cast<std::int64_t>(std::trunc(2 * line));
+    const auto growth =
+        static_cast<std::int64_t>(std::trunc(wrapped)) - static_cast<std::int64_t>(std::trunc(2 * line));
     return std::max<std::int64_t>(0, growth);
 }
 
@@ -40,8 +41,7 @@ ButtonArrangement ArrangeButtons(bool hasAcknowledgments, bool hasLicenseAgreeme
     arrangement.AcknowledgmentsVisible = hasAcknowledgments;
     arrangement.LicenseAgreementVisible = hasLicenseAgreement;
     if (hasAcknowledgments && !hasLicenseAgreement) {
-        arrangement.AcknowledgmentsLeft =
-            licenseAgreement.left() + licenseAgreement.width() - acknowledgments.width();
+        arrangement.AcknowledgmentsLeft = licenseAgreement.left() + licenseAgreement.width() - acknowledgments.width();
     }
     return arrangement;
 }

@@ -8,7 +8,7 @@
 namespace StartupWindows {
 struct CanvasRow;
 class PaintedCanvas;
-}
+} // namespace StartupWindows
 
 class AboutWindowBase : public Platform::DesktopWindow {
     Q_OBJECT

@@ -23,7 +23,6 @@ class DesktopButton;
 class DesktopSeparator;
 } // namespace Platform
 
-
 namespace StartupWindows {
 
 struct FrameRow {

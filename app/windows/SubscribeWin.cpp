@@ -34,7 +34,16 @@ namespace {
 constexpr LabelRow kInvitation{
     "StaticText1",
     "Subscribe to the free Tessaly email newsletter for barcoding news and updates — unsubscribe anytime.",
-    20, 51, 400, 45, 0, false, Align::Default, true, false, 1};
+    20,
+    51,
+    400,
+    45,
+    0,
+    false,
+    Align::Default,
+    true,
+    false,
+    1};
 constexpr LabelRow kEmailLabel{"EmailTxt", "Email:", 84, 98, 60, 20, 0, false, Align::Default, false, false, 3};
 constexpr StartupWindows::CanvasRow kLogo{"Canvas1", 106, 20, 228, 19, 0};
 

@@ -18,9 +18,9 @@ QRectF ScreenshotPlacement(double width, double height, double w0, double h0)
 
 bool WantsWhiteBackground(const QColor& textColor)
 {
-    const double ratio = ZephralColor::Contrast(Platform::MakeColorValue(255, 255, 255),
-                                                Platform::MakeColorValue(textColor.red(), textColor.green(),
-                                                                         textColor.blue()));
+    const double ratio =
+        ZephralColor::Contrast(Platform::MakeColorValue(255, 255, 255),
+                               Platform::MakeColorValue(textColor.red(), textColor.green(), textColor.blue()));
     return ratio >= ContrastThreshold; // false for a ratio that is not a number
 }
 

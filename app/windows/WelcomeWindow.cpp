@@ -35,16 +35,24 @@ namespace SystemColors = Platform::SystemColors;
 
 namespace {
 
-constexpr StartupWindows::FrameRow kFrame{Platform::DesktopWindow::Types::MovableModal, "Welcome to Tessaly",
-                                          64, 64, 800, 600, false};
-constexpr LabelRow kTitle{"TitleLabel", "Welcome to Tessaly", 20, 20, 760, 60, 40, true, Align::Center,
-                          false, true, 0};
+constexpr StartupWindows::FrameRow kFrame{
+    Platform::DesktopWindow::Types::MovableModal, "Welcome to Tessaly", 64, 64, 800, 600, false};
+constexpr LabelRow kTitle{"TitleLabel", "Welcome to Tessaly", 20, 20, 760, 60, 40, true, Align::Center, false, true, 0};
 constexpr LabelRow kDescription{"DescriptionLabel",
                                 "The award-winning standard in advanced barcode design software for over 20 years.",
-                                20, 124, 760, 24, 16, false, Align::Center, false, false, 2};
+                                20,
+                                124,
+                                760,
+                                24,
+                                16,
+                                false,
+                                Align::Center,
+                                false,
+                                false,
+                                2};
 constexpr StartupWindows::CanvasRow kSeparator{"Separator1", 100, 92, 600, 20, 1};
-constexpr StartupWindows::ButtonRow kContinue{"ContinueButton", "Continue", 360, 560, 80, 20,
-                                              true, false, false, true, 5};
+constexpr StartupWindows::ButtonRow kContinue{
+    "ContinueButton", "Continue", 360, 560, 80, 20, true, false, false, true, 5};
 constexpr StartupWindows::CanvasRow kScreenshot{"ScreenshotCanvas", 20, 160, 760, 350, 3};
 constexpr StartupWindows::CanvasRow kCopyright{"Copyright", 20, 528, 760, 20, 6};
 
@@ -63,9 +71,7 @@ void BoxPass(QImage& alpha, int radius, bool alongRows)
     const int length = alongRows ? w : h;
     std::vector<int> source(static_cast<std::size_t>(length));
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> uchar& {
-            return alongRows ? alpha.scanLine(line)[i] : alpha.scanLine(i)[line];
-        };
+        auto at = [&](int i) -> uchar& { return alongRows ? alpha.scanLine(line)[i] : alpha.scanLine(i)[line]; };
         for (int i = 0; i < length; ++i) {
             source[static_cast<std::size_t>(i)] = at(i);
         }

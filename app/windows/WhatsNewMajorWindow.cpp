@@ -7,7 +7,6 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
 
-
 using Platform::ColorGroup;
 using Platform::DesktopButton;
 using Platform::DesktopCanvas;
@@ -20,8 +19,8 @@ namespace {
 
 constexpr int kHeight = 611;
 
-constexpr LabelRow kTitle{"TitleLabel", "What’s New in Tessaly", 20, 20, 760, 60, 40, true, Align::Center,
-                          false, true, 0};
+constexpr LabelRow kTitle{"TitleLabel", "What’s New in Tessaly", 20,    20,   760, 60, 40,
+                          true,         Align::Center,           false, true, 0};
 
 struct FeatureRow {
     const char* Picture;
@@ -71,7 +70,8 @@ void WhatsNewMajorWindow::CreateControls()
         StartupWindows::AddCanvas(*this, {icon.constData(), 100, top, 60, 60, tabIndex++},
                                   ProjectResources::Picture(QString::fromLatin1(row.Picture)));
         DesktopLabel* titleLabel = StartupWindows::AddLabel(
-            *this, {title.constData(), row.Title, 180, top, 520, 34, 20, true, Align::Default, false, false, tabIndex++},
+            *this,
+            {title.constData(), row.Title, 180, top, 520, 34, 20, true, Align::Default, false, false, tabIndex++},
             ColorGroup(QColor(0, 0, 0)));
         connect(titleLabel, &DesktopLabel::Opening, this, [titleLabel] { titleLabel->SetFontSize(20); });
         StartupWindows::AddLabel(*this,

@@ -10,7 +10,6 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/SingleWindow.h"
 
-
 using Platform::ColorGroup;
 using Platform::DesktopButton;
 using Platform::DesktopCanvas;
@@ -25,8 +24,8 @@ namespace {
 
 constexpr int kHeight = 528;
 
-constexpr LabelRow kTitle{"TitleLabel", "What’s New in Tessaly", 20, 160, 760, 60, 40, true, Align::Center,
-                          false, true, 0};
+constexpr LabelRow kTitle{"TitleLabel", "What’s New in Tessaly", 20,    160,  760, 60, 40,
+                          true,         Align::Center,           false, true, 0};
 constexpr StartupWindows::CanvasRow kIcon{"AppIcon", 336, 20, 128, 128, 27};
 
 struct FeatureRow {
@@ -38,18 +37,25 @@ struct FeatureRow {
 
 // Each dot stands 5 below its line's top and 20 left of its text.
 constexpr FeatureRow kFeatures[] = {
-    {{"FeatureDescription1", "New “Barcode Camera” tool to scan and recreate barcodes", 120, 272, 580, 50, 16,
-      false, Align::Default, true, false, 4},
-     "Oval1", 277, 28},
+    {{"FeatureDescription1", "New “Barcode Camera” tool to scan and recreate barcodes", 120, 272, 580, 50, 16, false,
+      Align::Default, true, false, 4},
+     "Oval1",
+     277,
+     28},
     {{"FeatureDescription2", "Improved Data Matrix GS1 element string validation", 120, 324, 580, 50, 16, false,
       Align::Default, true, false, 29},
-     "Oval2", 329, 30},
+     "Oval2",
+     329,
+     30},
     {{"FeatureDescription3", "Broad performance improvements", 120, 376, 580, 50, 16, false, Align::Default, true,
       false, 31},
-     "Oval3", 381, 32},
-    {{"FeatureDescription4", "Improved barcode reports", 120, 428, 580, 50, 16, false, Align::Default, true, false,
-      33},
-     "Oval4", 433, 34},
+     "Oval3",
+     381,
+     32},
+    {{"FeatureDescription4", "Improved barcode reports", 120, 428, 580, 50, 16, false, Align::Default, true, false, 33},
+     "Oval4",
+     433,
+     34},
 };
 
 const QColor kBlack(0, 0, 0);

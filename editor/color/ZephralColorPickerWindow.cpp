@@ -310,8 +310,7 @@ void ZephralColorPickerWindow::ModeMenu_SelectionChanged(DesktopPopupMenu*, cons
             SliderLabel(0)->SetText(QStringLiteral("Brightness"));
             Slide(0)->SetValue(mValue->Brightness());
             break;
-        default:
-            return;
+        default: return;
         }
         const bool cmyk = tag == static_cast<qint64>(Model::CMYK);
         const bool rgb = tag == static_cast<qint64>(Model::RGB);

@@ -191,7 +191,10 @@ void FontSelectorWindow::CreateFormControls()
 }
 
 #define TESSALY_CONTROL(Type, Name) \
-    Type* FontSelectorWindow::Name() const { return ControlByName<Type>(*this, QStringLiteral(#Name)); }
+    Type* FontSelectorWindow::Name() const \
+    { \
+        return ControlByName<Type>(*this, QStringLiteral(#Name)); \
+    }
 TESSALY_CONTROL(DesktopListBox, TypefaceList)
 TESSALY_CONTROL(DesktopLabel, TypefaceLabel)
 TESSALY_CONTROL(DesktopLabel, StyleLabel)

@@ -19,12 +19,9 @@ namespace {
 QString KeyText(const QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    default:
-        return event->text();
+    case Qt::Key_Return: return QString(QChar(13));
+    case Qt::Key_Enter: return QString(QChar(3));
+    default: return event->text();
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/Errors.h"
 #include "platform/Sparkle.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopListBox.h"
+#include "platform/forms/Dialogs.h"
 
 #include <memory>
 
@@ -137,8 +137,8 @@ void FontSelectorWindow::OKButton_Pressed(DesktopButton*)
     for (const Check& check : checks) {
         if (check.failed) {
             MessageDialogRequest request;
-            request.Message = QString::fromLatin1(check.headline) + QStringLiteral("\n\n") +
-                              QString::fromLatin1(check.explanation);
+            request.Message =
+                QString::fromLatin1(check.headline) + QStringLiteral("\n\n") + QString::fromLatin1(check.explanation);
             Dialogs::Current().ShowMessage(request, this);
             return;
         }

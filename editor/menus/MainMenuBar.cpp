@@ -35,19 +35,13 @@ MainMenuBar*& Slot()
 MenuItem* MakeItem(Kind kind)
 {
     switch (kind) {
-    case Kind::Application:
-        return new Platform::DesktopApplicationMenuItem;
-    case Kind::Preferences:
-        return new Platform::DesktopPreferencesMenuItem;
-    case Kind::Quit:
-        return new Platform::DesktopQuitMenuItem;
-    case Kind::Minimize:
-        return new DesktopMinimizeMenuItem;
-    case Kind::Zoom:
-        return new DesktopZoomMenuItem;
+    case Kind::Application: return new Platform::DesktopApplicationMenuItem;
+    case Kind::Preferences: return new Platform::DesktopPreferencesMenuItem;
+    case Kind::Quit: return new Platform::DesktopQuitMenuItem;
+    case Kind::Minimize: return new DesktopMinimizeMenuItem;
+    case Kind::Zoom: return new DesktopZoomMenuItem;
     case Kind::Plain:
-    case Kind::Separator:
-        break;
+    case Kind::Separator: break;
     }
     return new MenuItem;
 }
@@ -75,8 +69,7 @@ void AppendRows(MainMenuBar& bar, const QStringList& parent, std::initializer_li
 // A menu: its title on the bar, then its rows.
 void BuildMenu(MainMenuBar& bar, const Row& title, std::initializer_list<Row> rows)
 {
-    AddItem(bar, {}, QString::fromLatin1(title.name), title.autoEnabled, QString::fromUtf8(title.caption),
-            QString());
+    AddItem(bar, {}, QString::fromLatin1(title.name), title.autoEnabled, QString::fromUtf8(title.caption), QString());
     AppendRows(bar, {QString::fromLatin1(title.name)}, rows);
 }
 

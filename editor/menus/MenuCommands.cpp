@@ -48,9 +48,8 @@ void AddSymbologyMenuHandlers()
         if (editor.MenuItem.isEmpty()) continue;
         const QString windowClass = editor.WindowClass;
         // No preset: the QR Code editor keeps the content kind of its stored defaults.
-        Platform::AddApplicationMenuHandler(editor.MenuItem, [windowClass] {
-            return Zephral::OpenEditorWindowOfClass(windowClass, -1) != nullptr;
-        });
+        Platform::AddApplicationMenuHandler(
+            editor.MenuItem, [windowClass] { return Zephral::OpenEditorWindowOfClass(windowClass, -1) != nullptr; });
     }
 }
 

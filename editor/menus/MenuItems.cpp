@@ -28,8 +28,8 @@ T* ItemNamed(const char* name)
     }
     T* typed = dynamic_cast<T*>(item);
     if (!typed) {
-        throw Platform::IllegalCastException(QStringLiteral("The menu item \"%1\" is of another class.")
-                                                 .arg(QString::fromLatin1(name)));
+        throw Platform::IllegalCastException(
+            QStringLiteral("The menu item \"%1\" is of another class.").arg(QString::fromLatin1(name)));
     }
     return typed;
 }

@@ -272,10 +272,7 @@ struct ResetStep {
 
     static ResetStep Row(const QString& control, int row) { return {control, row, {}, {}, false, -1}; }
     static ResetStep FromLast(const QString& control, int back) { return {control, -1, {}, {}, false, back}; }
-    static ResetStep WithTag(const QString& control, const QVariant& tag)
-    {
-        return {control, -1, tag, {}, false, -1};
-    }
+    static ResetStep WithTag(const QString& control, const QVariant& tag) { return {control, -1, tag, {}, false, -1}; }
     static ResetStep Text(const QString& control, const QString& text = {})
     {
         return {control, -1, {}, text, false, -1};

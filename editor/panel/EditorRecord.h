@@ -25,8 +25,7 @@ template <class Window>
 EditorRecord RecordOf()
 {
     return {Window::MakeDescription(), [](const Zephral::EditorRequest& request) -> Platform::DesktopWindow* {
-                if constexpr (std::is_constructible_v<Window, std::shared_ptr<BarcodeSettings>, bool,
-                                                      std::int64_t>) {
+                if constexpr (std::is_constructible_v<Window, std::shared_ptr<BarcodeSettings>, bool, std::int64_t>) {
                     return Platform::DesktopWindow::Create<Window>(request.Settings, request.LoadFromPrefs,
                                                                    request.ContentKind);
                 } else {

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 using Platform::DesktopLabel;
 using Platform::DesktopPopupMenu;
 using Platform::DesktopTextField;
@@ -134,12 +133,9 @@ bool IsLastRow(const DesktopPopupMenu* menu)
 bool Delayed(const EditorPanel::Control& control)
 {
     switch (control.timing) {
-    case EditorPanel::Control::Timings::Delayed:
-        return true;
-    case EditorPanel::Control::Timings::AtOnce:
-        return false;
-    case EditorPanel::Control::Timings::Default:
-        break;
+    case EditorPanel::Control::Timings::Delayed: return true;
+    case EditorPanel::Control::Timings::AtOnce: return false;
+    case EditorPanel::Control::Timings::Default: break;
     }
     return control.kind == Kinds::Field || control.kind == Kinds::TextArea;
 }
@@ -165,19 +161,13 @@ public:
         if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(object)) return gs1->Text();
         throw Platform::KeyNotFoundException(Describe(control));
     }
-    int Row(const QString& control) const override
-    {
-        return static_cast<int>(Menu(control).SelectedRowIndex());
-    }
+    int Row(const QString& control) const override { return static_cast<int>(Menu(control).SelectedRowIndex()); }
     QVariant Tag(const QString& control) const override
     {
         const DesktopPopupMenu& menu = Menu(control);
         return menu.SelectedRowIndex() >= 0 ? menu.RowTagAt(menu.SelectedRowIndex()) : QVariant();
     }
-    QString RowText(const QString& control) const override
-    {
-        return Menu(control).SelectedRowText();
-    }
+    QString RowText(const QString& control) const override { return Menu(control).SelectedRowText(); }
     bool Checked(const QString& control) const override
     {
         if (auto* box = mWindow.Control<Platform::DesktopCheckBox>(control)) return box->Value();
@@ -217,12 +207,8 @@ StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
                                            std::int64_t contentKind)
     : SymbologyEditorWindow(NewLayer(description), CatalogueRecord(description.catalogueName),
                             description.toolbarFlags),
-      mDescription(std::move(description)),
-      mDoNotUpdateSettings(true),
-      mLoadFromPrefs(loadFromPrefs),
-      mLoadFromSettings(std::move(settings)),
-      mContentKind(contentKind),
-      mValues(std::make_unique<ControlValues>(*this))
+      mDescription(std::move(description)), mDoNotUpdateSettings(true), mLoadFromPrefs(loadFromPrefs),
+      mLoadFromSettings(std::move(settings)), mContentKind(contentKind), mValues(std::make_unique<ControlValues>(*this))
 {
     mBarcode = GetFinishing()->GetBase();
     AddMenuHandler(QStringLiteral("EditResetSettings"), [this] { return EditResetSettingsAction(); });
@@ -411,8 +397,8 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
             UpdateSettings(true);
         }
     };
-    const bool ownCaption = described.kind == Kinds::CheckBox || described.kind == Kinds::Label ||
-                            described.kind == Kinds::Button;
+    const bool ownCaption =
+        described.kind == Kinds::CheckBox || described.kind == Kinds::Label || described.kind == Kinds::Button;
     if (!described.caption.isEmpty() && !ownCaption) {
         DesktopLabel* caption = Caption(described.caption, described.captionPlace);
         PlaceAt(*caption, described.captionPlace, described.anchors);
@@ -526,9 +512,9 @@ ZephralPreview::ZephralPreview* StandardEditorWindow::NewPreview()
 }
 
 void StandardEditorWindow::CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName,
-                                           const QString& fieldName, const QString& unitName,
-                                           DesktopPopupMenu*& menu, DesktopTextField*& field, DesktopLabel*& unit,
-                                           int labelIndex, std::int64_t& tab)
+                                           const QString& fieldName, const QString& unitName, DesktopPopupMenu*& menu,
+                                           DesktopTextField*& field, DesktopLabel*& unit, int labelIndex,
+                                           std::int64_t& tab)
 {
     if (group.tabIndex >= 0) {
         tab = group.tabIndex;
@@ -633,11 +619,10 @@ void StandardEditorWindow::FactorMenuSelectionChanged()
     const bool custom = IsLastRow(mFactorMenu);
     mFactorField->SetEnabled(custom);
     if (custom) {
-        mFactorTxt->SetText(QStringLiteral("Narrowest Bar Width (") +
-                            Platform::Format(mDescription.factor.captionMinimum, QStringLiteral("0.0##")) +
-                            QStringLiteral(" - ") +
-                            Platform::Format(mDescription.factor.captionMaximum, QStringLiteral("0.0##")) +
-                            QStringLiteral(")"));
+        mFactorTxt->SetText(
+            QStringLiteral("Narrowest Bar Width (") +
+            Platform::Format(mDescription.factor.captionMinimum, QStringLiteral("0.0##")) + QStringLiteral(" - ") +
+            Platform::Format(mDescription.factor.captionMaximum, QStringLiteral("0.0##")) + QStringLiteral(")"));
         mFactorField->SetFocus();
         mFactorField->SelectAll();
     } else {
@@ -818,8 +803,8 @@ void StandardEditorWindow::LoadSizes(BarcodeBase& encoder)
         }
         if (matched) {
         } else if (moduleSize) {
-            mFactorMenu->SetSelectedRowIndex(std::clamp<std::int64_t>(mDescription.factor.openingRow, 0,
-                                                                      mFactorMenu->LastRowIndex()));
+            mFactorMenu->SetSelectedRowIndex(
+                std::clamp<std::int64_t>(mDescription.factor.openingRow, 0, mFactorMenu->LastRowIndex()));
         } else if (NumberIn(width) > 0 && HasCustomFactor()) {
             mFactorMenu->SetSelectedRowIndex(mFactorMenu->LastRowIndex());
             mFactorField->SetText(width);
@@ -914,8 +899,7 @@ void StandardEditorWindow::EditorOpening()
             LoadSettings(mLoadFromSettings);
         } else if (mLoadFromPrefs && !mDescription.preferenceKey.isEmpty()) {
             if (const std::shared_ptr<Defaults::IDefaults> store = Preferences::Prefs()) {
-                LoadSettings(
-                    BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1()));
+                LoadSettings(BarcodeSettings::FromBase64(store->StringValue(mDescription.preferenceKey).toLatin1()));
             }
         }
     } catch (const std::exception&) {

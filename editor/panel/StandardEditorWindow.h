@@ -104,9 +104,8 @@ private:
     void ReplaceEncoder();
     void CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab);
     void CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName, const QString& fieldName,
-                         const QString& unitName, Platform::DesktopPopupMenu*& menu,
-                         Platform::DesktopTextField*& field, Platform::DesktopLabel*& unit, int labelIndex,
-                         std::int64_t& tab);
+                         const QString& unitName, Platform::DesktopPopupMenu*& menu, Platform::DesktopTextField*& field,
+                         Platform::DesktopLabel*& unit, int labelIndex, std::int64_t& tab);
     void CustomSwitching(Platform::DesktopPopupMenu* menu, Platform::DesktopTextField* field,
                          Platform::DesktopLabel* unit);
     void FactorMenuOpening();

@@ -86,12 +86,9 @@ const std::vector<QColor>& ZephralPreview::FunColorsDark()
 QColor ZephralPreview::BlankColor() const
 {
     switch (mBackgroundColor) {
-    case BackgroundColors::Dark:
-        return QColor(0x20, 0x20, 0x20);
-    case BackgroundColors::Light:
-        return QColor(0xFF, 0xFF, 0xFF);
-    default:
-        return Platform::Appearance::IsDarkMode() ? QColor(0x20, 0x20, 0x20) : QColor(0xFF, 0xFF, 0xFF);
+    case BackgroundColors::Dark: return QColor(0x20, 0x20, 0x20);
+    case BackgroundColors::Light: return QColor(0xFF, 0xFF, 0xFF);
+    default: return Platform::Appearance::IsDarkMode() ? QColor(0x20, 0x20, 0x20) : QColor(0xFF, 0xFF, 0xFF);
     }
 }
 
@@ -101,12 +98,9 @@ std::pair<QColor, QColor> ZephralPreview::CheckerboardColors() const
     const std::pair<QColor, QColor> light(QColor(0xFF, 0xFF, 0xFF), QColor(0xEE, 0xEE, 0xEE));
     const std::pair<QColor, QColor> darkPair(QColor(0x20, 0x20, 0x20), QColor(0x30, 0x30, 0x30));
     switch (mCheckerboardStyle) {
-    case CheckerboardStyles::Light:
-        return light;
-    case CheckerboardStyles::Dark:
-        return darkPair;
-    case CheckerboardStyles::LightMedium:
-        return {QColor(0xFF, 0xFF, 0xFF), QColor(0xCC, 0xCC, 0xCC)};
+    case CheckerboardStyles::Light: return light;
+    case CheckerboardStyles::Dark: return darkPair;
+    case CheckerboardStyles::LightMedium: return {QColor(0xFF, 0xFF, 0xFF), QColor(0xCC, 0xCC, 0xCC)};
     case CheckerboardStyles::Fun:
     case CheckerboardStyles::FunPlus: {
         const FunTables& tables = Fun();
@@ -116,13 +110,12 @@ std::pair<QColor, QColor> ZephralPreview::CheckerboardColors() const
         }
         return {light.first, index < tables.light.size() ? tables.light[index] : light.second};
     }
-    default:
-        return dark ? darkPair : light;
+    default: return dark ? darkPair : light;
     }
 }
 
-void ZephralPreview::DrawCheckerboard(QPainter& painter, const QSizeF& area, const QColor& first,
-                                      const QColor& second, double size, QPointF origin)
+void ZephralPreview::DrawCheckerboard(QPainter& painter, const QSizeF& area, const QColor& first, const QColor& second,
+                                      double size, QPointF origin)
 {
     if (size < 1) {
         return;
@@ -198,7 +191,8 @@ void ZephralPreview::FunStart()
     }
     mFunTimer = new Platform::Timer(this);
     mFunTimer->SetPeriod(FunPeriod);
-    connect(mFunTimer, &Platform::Timer::Action, this, [this] { FunNext(); }, Qt::DirectConnection);
+    connect(
+        mFunTimer, &Platform::Timer::Action, this, [this] { FunNext(); }, Qt::DirectConnection);
     mFunTimer->SetRunMode(Platform::Timer::RunModes::Multiple);
 }
 

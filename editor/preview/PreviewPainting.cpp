@@ -112,8 +112,8 @@ void ZephralPreview::paintEvent(QPaintEvent* event)
 
 void ZephralPreview::DrawBarcode(QPainter& painter)
 {
-    if (!mErrorMessage.isEmpty() || !mPreviewPicture || !mViewRect
-        || !(mViewRect->width() * mViewRect->height() > 0) || mViewRect->width() <= 0) {
+    if (!mErrorMessage.isEmpty() || !mPreviewPicture || !mViewRect || !(mViewRect->width() * mViewRect->height() > 0) ||
+        mViewRect->width() <= 0) {
         return;
     }
     const bool rotated = BackgroundIsCheckerboard() && mCheckerboardStyle == CheckerboardStyles::FunPlus;
@@ -168,8 +168,7 @@ void ZephralPreview::DrawErrorMessage(QPainter& painter)
     const double x = std::max(r.left(), r.left() + (r.width() - textWidth) * 0.5);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.drawText(QRectF(x, r.top(), std::max(1.0, r.width() - (x - r.left())), 10000), mErrorMessage,
-                     option);
+    painter.drawText(QRectF(x, r.top(), std::max(1.0, r.width() - (x - r.left())), 10000), mErrorMessage, option);
     painter.restore();
 }
 
@@ -224,15 +223,9 @@ void ZephralPreview::DrawBorder(QPainter& painter)
 void ZephralPreview::NextUnit()
 {
     switch (mUnit) {
-    case Units::Millimeters:
-        mUnit = Units::Inches;
-        break;
-    case Units::Inches:
-        mUnit = Units::Pixels;
-        break;
-    default:
-        mUnit = Units::Millimeters;
-        break;
+    case Units::Millimeters: mUnit = Units::Inches; break;
+    case Units::Inches: mUnit = Units::Pixels; break;
+    default: mUnit = Units::Millimeters; break;
     }
     Redraw();
     emit UnitChanged();

@@ -17,8 +17,8 @@
 #include "platform/Picture.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "preview3d/Quadrilateral.h"
-#include "preview3d/WarpThread.h"
 #include "preview3d/Scene.h"
+#include "preview3d/WarpThread.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -117,8 +117,8 @@ void ZephralPreview::SelectScene(const std::shared_ptr<Scene>& scene)
 bool ZephralPreview::SceneIsToScale() const
 {
     try {
-        if (!mSizeMillimeters || !(mSizeMillimeters->width() * mSizeMillimeters->height() > 0) || mSceneIndex < 0
-            || mSceneIndex >= SceneCount()) {
+        if (!mSizeMillimeters || !(mSizeMillimeters->width() * mSizeMillimeters->height() > 0) || mSceneIndex < 0 ||
+            mSceneIndex >= SceneCount()) {
             return false;
         }
         const QSizeF physical = mScenes[std::size_t(mSceneIndex)]->Barcode()->PhysicalSize;
@@ -144,8 +144,8 @@ bool ZephralPreview::SceneHasForcedColors() const
         }
         if (scene.BarcodeBackgroundColorForced() && scene.BarcodeBackgroundColor() != base->ColorBack()->ColorValue()) {
             const bool clear = Platform::ColorTransparency(scene.BarcodeBackgroundColor()) == 255;
-            const bool whiteTransparent = base->Transparent()
-                && (base->ColorBack()->ColorValue() & 0xFFFFFF) == 0xFFFFFF;
+            const bool whiteTransparent =
+                base->Transparent() && (base->ColorBack()->ColorValue() & 0xFFFFFF) == 0xFFFFFF;
             return !clear || !whiteTransparent;
         }
         return false;
@@ -238,8 +238,8 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewForScene(const Scene& 
                                                                    std::int64_t ceiling)
 {
     auto* base = dynamic_cast<BarcodeBase*>(mPreviewBarcode.get());
-    if (!mPreviewFinishing || mPreviewFinishing->GetBarcode() != mPreviewBarcode || !base
-        || !(scene.BarcodeColorForced() || scene.BarcodeBackgroundColorForced())) {
+    if (!mPreviewFinishing || mPreviewFinishing->GetBarcode() != mPreviewBarcode || !base ||
+        !(scene.BarcodeColorForced() || scene.BarcodeBackgroundColorForced())) {
         return mPreviewPicture;
     }
     const bool transparent = base->Transparent();
@@ -404,13 +404,13 @@ void ZephralPreview::DrawScene(QPainter& painter)
             const auto own = scene->Barcode();
             if (own->PhysicalSize.width() > 0 && own->PhysicalSize.height() > 0) {
                 p = std::max(own->BimedianHorizontal().Magnitude() / own->PhysicalSize.width(),
-                             own->BimedianVertical().Magnitude() / own->PhysicalSize.height())
-                    / PhysicalScalePixelsPerMetre;
+                             own->BimedianVertical().Magnitude() / own->PhysicalSize.height()) /
+                    PhysicalScalePixelsPerMetre;
             }
             p = std::max(2.0, p);
             if (fit > p) {
-                const QRectF narrowed = InterpolateRectsToSize(b, r, std::llround(v.width() * p),
-                                                               std::llround(v.height() * p));
+                const QRectF narrowed =
+                    InterpolateRectsToSize(b, r, std::llround(v.width() * p), std::llround(v.height() * p));
                 r = Union(narrowed, b);
             }
         }
@@ -419,7 +419,8 @@ void ZephralPreview::DrawScene(QPainter& painter)
         const double s = std::max({2.0, r.width() / v.width(), r.height() / v.height()});
         QRectF visible(0, 0, v.width() * s, v.height() * s);
         visible.moveCenter(r.center());
-        visible.translate(std::min(0.0, frame.right() - visible.right()), std::min(0.0, frame.bottom() - visible.bottom()));
+        visible.translate(std::min(0.0, frame.right() - visible.right()),
+                          std::min(0.0, frame.bottom() - visible.bottom()));
         visible.translate(std::max(0.0, frame.left() - visible.left()), std::max(0.0, frame.top() - visible.top()));
         const QRectF source = visible.intersected(frame);
         QRectF destination(0, 0, source.width() / s, source.height() / s);

@@ -19,14 +19,15 @@ QPointer<ZephralPreview>& CachedPreview()
 
 } // namespace
 
-PreviewUpdater::PreviewUpdater(Platform::DesktopWindow* window,
-                               std::function<std::shared_ptr<ArtisticLayer>()> layer, std::function<QString()> error)
+PreviewUpdater::PreviewUpdater(Platform::DesktopWindow* window, std::function<std::shared_ptr<ArtisticLayer>()> layer,
+                               std::function<QString()> error)
     : QObject(window), mWindow(window), mLayer(std::move(layer)), mError(std::move(error)),
       mTimer(new Platform::Timer(this))
 {
     mTimer->SetPeriod(DelayMilliseconds);
     mTimer->SetRunMode(Platform::Timer::RunModes::Off);
-    connect(mTimer, &Platform::Timer::Action, this, [this] { UpdatePreview(true); }, Qt::DirectConnection);
+    connect(
+        mTimer, &Platform::Timer::Action, this, [this] { UpdatePreview(true); }, Qt::DirectConnection);
 }
 
 PreviewUpdater::~PreviewUpdater() = default;

@@ -44,12 +44,8 @@ void Force(QWidget* widget, ZephralPreview::ForcedAppearance appearance)
         return;
     }
     switch (appearance) {
-    case ZephralPreview::ForcedAppearance::Light:
-        widget->setPalette(ForcedPalette(false));
-        break;
-    case ZephralPreview::ForcedAppearance::Dark:
-        widget->setPalette(ForcedPalette(true));
-        break;
+    case ZephralPreview::ForcedAppearance::Light: widget->setPalette(ForcedPalette(false)); break;
+    case ZephralPreview::ForcedAppearance::Dark: widget->setPalette(ForcedPalette(true)); break;
     default:
         widget->setPalette(QPalette());
         widget->setAttribute(Qt::WA_SetPalette, false);
@@ -70,8 +66,8 @@ void ZephralPreview::ViewControlsAdd()
         button->SetHeight(24);
         button->SetLocks(true, true, false, false);
         button->SetVisible(true);
-        connect(button, &ZephralViewModeButton::Pressed, this, [this] { ViewModeButtonPressed(); },
-                Qt::DirectConnection);
+        connect(
+            button, &ZephralViewModeButton::Pressed, this, [this] { ViewModeButtonPressed(); }, Qt::DirectConnection);
         mViewModeButton = button;
         window->AddControl(button);
         button->SetHasScene(SceneCount() > 0);
@@ -85,8 +81,9 @@ void ZephralPreview::ViewControlsAdd()
         menu->SetLocks(true, true, false, false);
         mSceneMenu = menu;
         SceneMenuShowHide();
-        connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this] { SceneMenuSelectionChanged(); },
-                Qt::DirectConnection);
+        connect(
+            menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this] { SceneMenuSelectionChanged(); },
+            Qt::DirectConnection);
         window->AddControl(menu);
     }
     ViewControlsUpdate();
@@ -188,10 +185,9 @@ void ZephralPreview::ViewControlsFitWithinControlsRect()
             r.setLeft(r.left() + mSceneMenu->Width() + 6);
         }
         if (mSceneThreadProgressWheel) {
-            mSceneThreadProgressWheel->SetBounds(static_cast<std::int64_t>(r.left()),
-                                                 centred(mSceneThreadProgressWheel->Height()),
-                                                 mSceneThreadProgressWheel->Width(),
-                                                 mSceneThreadProgressWheel->Height());
+            mSceneThreadProgressWheel->SetBounds(
+                static_cast<std::int64_t>(r.left()), centred(mSceneThreadProgressWheel->Height()),
+                mSceneThreadProgressWheel->Width(), mSceneThreadProgressWheel->Height());
         }
     } catch (const Platform::RuntimeException&) {
     }

@@ -4,8 +4,6 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralBarcodeGenerator.h"
-#include "preview3d/WarpThread.h"
-#include "preview3d/Scene.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
@@ -13,6 +11,8 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preview3d/Scene.h"
+#include "preview3d/WarpThread.h"
 
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -134,8 +134,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& 
     emit PreviewSet();
 }
 
-void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale,
-                                const QString& error)
+void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale, const QString& error)
 {
     ResetPreviewCache(false);
     mPreviewPicture = picture;
@@ -170,8 +169,8 @@ void ZephralPreview::RaiseOpening()
 {
     SetDefaults();
     if (Platform::DesktopWindow* window = Window()) {
-        mWindowClosing = connect(window, &Platform::DesktopWindow::Closing, this, [this] { ClosingEvent(); },
-                                 Qt::DirectConnection);
+        mWindowClosing = connect(
+            window, &Platform::DesktopWindow::Closing, this, [this] { ClosingEvent(); }, Qt::DirectConnection);
     }
     OpeningEvent();
 }
@@ -217,31 +216,25 @@ bool ZephralPreview::BackgroundIsCheckerboard() const
 
 bool ZephralPreview::BackgroundIsFun() const
 {
-    return BackgroundIsCheckerboard()
-        && (mCheckerboardStyle == CheckerboardStyles::Fun || mCheckerboardStyle == CheckerboardStyles::FunPlus);
+    return BackgroundIsCheckerboard() &&
+           (mCheckerboardStyle == CheckerboardStyles::Fun || mCheckerboardStyle == CheckerboardStyles::FunPlus);
 }
 
 bool ZephralPreview::BackgroundIsDark() const
 {
     if (BackgroundIsCheckerboard()) {
         switch (mCheckerboardStyle) {
-        case CheckerboardStyles::Dark:
-            return true;
+        case CheckerboardStyles::Dark: return true;
         case CheckerboardStyles::Light:
-        case CheckerboardStyles::LightMedium:
-            return false;
-        default:
-            return Platform::Appearance::IsDarkMode();
+        case CheckerboardStyles::LightMedium: return false;
+        default: return Platform::Appearance::IsDarkMode();
         }
     }
     if (mViewMode == ViewModes::Blank) {
         switch (mBackgroundColor) {
-        case BackgroundColors::Dark:
-            return true;
-        case BackgroundColors::Light:
-            return false;
-        default:
-            return Platform::Appearance::IsDarkMode();
+        case BackgroundColors::Dark: return true;
+        case BackgroundColors::Light: return false;
+        default: return Platform::Appearance::IsDarkMode();
         }
     }
     return false;
@@ -271,15 +264,15 @@ void ZephralPreview::SetBorder(bool value)
     Relayout();
 }
 
-#define TESSALY_PREVIEW_BORDER_SETTER(Side)                                                                        \
-    void ZephralPreview::SetBorder##Side(bool value)                                                               \
-    {                                                                                                              \
-        if (value == mBorder##Side) {                                                                              \
-            return;                                                                                                \
-        }                                                                                                          \
-        mBorder##Side = value;                                                                                     \
-        Redraw();                                                                                                  \
-        Relayout();                                                                                                \
+#define TESSALY_PREVIEW_BORDER_SETTER(Side) \
+    void ZephralPreview::SetBorder##Side(bool value) \
+    { \
+        if (value == mBorder##Side) { \
+            return; \
+        } \
+        mBorder##Side = value; \
+        Redraw(); \
+        Relayout(); \
     }
 TESSALY_PREVIEW_BORDER_SETTER(Bottom)
 TESSALY_PREVIEW_BORDER_SETTER(Left)
@@ -466,7 +459,6 @@ bool ZephralPreview::SceneIsActive() const
     return mViewMode == ViewModes::Scene && mSceneIndex >= SceneFirstIndex() && mSceneIndex <= SceneLastIndex();
 }
 
-
 bool ZephralPreview::SceneThreadProgressVisible() const
 {
     return mSceneThreadProgressWheel && mSceneThreadProgressWheel->Visible();
@@ -503,21 +495,21 @@ QString ZephralPreview::DimensionsDisplayValue() const
     switch (mUnit) {
     case Units::Pixels:
         if (HasArea(mSizePixels)) {
-            parts << Platform::Format(mSizePixels->width(), QStringLiteral("#")) + Times
-                    + Platform::Format(mSizePixels->height(), QStringLiteral("#")) + QStringLiteral(" pixels");
+            parts << Platform::Format(mSizePixels->width(), QStringLiteral("#")) + Times +
+                         Platform::Format(mSizePixels->height(), QStringLiteral("#")) + QStringLiteral(" pixels");
         }
         break;
     case Units::Inches:
         if (HasArea(mSizeMillimeters)) {
-            parts << Platform::Format(mSizeMillimeters->width() / 25.4, QStringLiteral("#.000")) + Times
-                    + Platform::Format(mSizeMillimeters->height() / 25.4, QStringLiteral("#.000"))
-                    + QStringLiteral(" inches");
+            parts << Platform::Format(mSizeMillimeters->width() / 25.4, QStringLiteral("#.000")) + Times +
+                         Platform::Format(mSizeMillimeters->height() / 25.4, QStringLiteral("#.000")) +
+                         QStringLiteral(" inches");
         }
         break;
     default:
         if (HasArea(mSizeMillimeters)) {
-            parts << Platform::Format(mSizeMillimeters->width(), QStringLiteral("#.000")) + Times
-                    + Platform::Format(mSizeMillimeters->height(), QStringLiteral("#.000")) + QStringLiteral(" mm");
+            parts << Platform::Format(mSizeMillimeters->width(), QStringLiteral("#.000")) + Times +
+                         Platform::Format(mSizeMillimeters->height(), QStringLiteral("#.000")) + QStringLiteral(" mm");
         }
         break;
     }

@@ -149,12 +149,12 @@ public:
     // wanted pixel area and a resolution ceiling.
     static std::int64_t ScenePictureResolution(const QSizeF& millimeters, double wantedArea, std::int64_t ceiling);
     // The rectangle on the way from one to the other where the width or the height is first reached.
-    static QRectF InterpolateRectsToSize(const QRectF& from, const QRectF& to, std::int64_t width,
-                                         std::int64_t height);
+    static QRectF InterpolateRectsToSize(const QRectF& from, const QRectF& to, std::int64_t width, std::int64_t height);
     // The picture on an axis-aligned rectangle, turned by its quarter turns;
     // InvalidArgumentException "Unable to perform axis-aligned rectangle transformation.".
     static std::shared_ptr<Platform::Picture> PreviewTransformAxisAlignedRectangle(
-        const std::shared_ptr<Platform::Picture>& picture, const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
+        const std::shared_ptr<Platform::Picture>& picture,
+        const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
 
     // Display values, worked out on every read.
     QString DimensionsDisplayValue() const;
@@ -189,8 +189,8 @@ public:
 
     // Fills width by height with a checkerboard of squares of size from origin:
     // first owns the square at the origin, second every other one.
-    static void DrawCheckerboard(QPainter& painter, const QSizeF& area, const QColor& first,
-                                 const QColor& second, double size, QPointF origin = {});
+    static void DrawCheckerboard(QPainter& painter, const QSizeF& area, const QColor& first, const QColor& second,
+                                 double size, QPointF origin = {});
     // Draws the control's background into its window's strip behind the top
     // of the control, down to the bottom of the controls row.
     virtual void DrawControlBackgroundToWindow(QPainter& windowPainter);

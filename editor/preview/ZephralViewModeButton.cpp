@@ -60,9 +60,7 @@ QPixmap DrawPicture(ViewModes mode, const QColor& ink, qreal ratio)
         p.drawPath(cube);
         break;
     }
-    default:
-        p.drawRoundedRect(frame, 1.5, 1.5);
-        break;
+    default: p.drawRoundedRect(frame, 1.5, 1.5); break;
     }
     return pixmap;
 }
@@ -182,12 +180,9 @@ void ZephralViewModeButton::SetHasScene(bool value)
 ViewModes ZephralViewModeButton::ViewMode() const
 {
     switch (SelectedSegmentIndex()) {
-    case 1:
-        return ViewModes::Checkerboard;
-    case 2:
-        return ViewModes::Scene;
-    default:
-        return ViewModes::Blank;
+    case 1: return ViewModes::Checkerboard;
+    case 2: return ViewModes::Scene;
+    default: return ViewModes::Blank;
     }
 }
 

@@ -11,34 +11,33 @@
 #include <algorithm>
 #include <cmath>
 
-
 AddOnSpacingGroup::AddOnSpacingGroup(Platform::DesktopWindow* sheet, Design design)
     : QObject(sheet), mSheet(sheet), mDesign(std::move(design))
 {
     const Design& d = mDesign;
-    mCaption = SheetControls::Caption("StaticText2", QStringLiteral("Distance From Main Symbol"), d.caption.left, d.caption.top,
-                       d.caption.width, d.caption.height, d.caption.tab);
+    mCaption = SheetControls::Caption("StaticText2", QStringLiteral("Distance From Main Symbol"), d.caption.left,
+                                      d.caption.top, d.caption.width, d.caption.height, d.caption.tab);
     sheet->AddControl(mCaption);
 
-    mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "AddOnSpacingMenu", d.menu.left, d.menu.top, d.menu.width,
-                   d.menu.height, d.menu.tab);
+    mMenu = SheetControls::Placed(new Platform::DesktopPopupMenu, "AddOnSpacingMenu", d.menu.left, d.menu.top,
+                                  d.menu.width, d.menu.height, d.menu.tab);
     sheet->AddControl(mMenu);
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &AddOnSpacingGroup::SelectionChanged);
     connect(mMenu, &Platform::DesktopPopupMenu::Opening, this, &AddOnSpacingGroup::FillMenu);
 
-    mField = SheetControls::NumberField("AddOnSpacingField", QStringLiteral("99.999"), QString(), d.field.left, d.field.top,
-                         d.field.width, d.field.height, d.field.tab);
+    mField = SheetControls::NumberField("AddOnSpacingField", QStringLiteral("99.999"), QString(), d.field.left,
+                                        d.field.top, d.field.width, d.field.height, d.field.tab);
     mField->SetEnabled(false);
     sheet->AddControl(mField);
     connect(mField, &Platform::DesktopTextField::TextChanged, this, &AddOnSpacingGroup::Changed);
 
     mUnit = SheetControls::UnitLabel("AddOnSpacingUnitTxt", QStringLiteral("X"), d.unit.left, d.unit.top, d.unit.width,
-                      d.unit.height, d.unit.tab);
+                                     d.unit.height, d.unit.tab);
     mUnit->SetEnabled(false);
     sheet->AddControl(mUnit);
 
     mWarning = SheetControls::Note("AddOnWarningLabel", d.warningText, d.warning.left, d.warning.top, d.warning.width,
-                    d.warning.height, d.warning.tab);
+                                   d.warning.height, d.warning.tab);
     sheet->AddControl(mWarning);
 }
 

@@ -27,9 +27,14 @@ class DesktopWindow;
 } // namespace Platform
 
 template <class Encoder>
-concept WithAddOnSpacing = requires(Encoder& encoder, const Encoder& held) {
-    { held.AddOn() } -> std::convertible_to<QString>;
-    { held.AddOnSpacing() } -> std::convertible_to<double>;
+concept WithAddOnSpacing = requires(Encoder& encoder, const Encoder& held)
+{
+    {
+        held.AddOn()
+        } -> std::convertible_to<QString>;
+    {
+        held.AddOnSpacing()
+        } -> std::convertible_to<double>;
     encoder.SetAddOnSpacing(7.0);
 };
 
@@ -38,7 +43,8 @@ concept WithAddOnSpacing = requires(Encoder& encoder, const Encoder& held) {
 // otherwise specialises this.
 template <class Encoder>
 struct AddOnAccess {
-    static_assert(WithAddOnSpacing<Encoder>, "no AddOn(), AddOnSpacing() and SetAddOnSpacing(): specialise AddOnAccess for the encoder");
+    static_assert(WithAddOnSpacing<Encoder>,
+                  "no AddOn(), AddOnSpacing() and SetAddOnSpacing(): specialise AddOnAccess for the encoder");
 
     static QString AddOn(const Encoder& encoder) { return encoder.AddOn(); }
     static double Spacing(const Encoder& encoder) { return encoder.AddOnSpacing(); }

@@ -22,20 +22,62 @@ BarcodeColorWin::BarcodeColorWin(std::shared_ptr<ArtisticLayer> finishing)
 {
 }
 
-ZephralColorPicker* BarcodeColorWin::BarcodeColorPicker() const { return Control<ZephralColorPicker>("BarcodeColorPicker"); }
-ZephralColorPicker* BarcodeColorWin::BackgroundColorPicker() const { return Control<ZephralColorPicker>("BackgroundColorPicker"); }
-Platform::DesktopLabel* BarcodeColorWin::StaticText5() const { return Control<Platform::DesktopLabel>("StaticText5"); }
-Platform::DesktopLabel* BarcodeColorWin::StaticText3() const { return Control<Platform::DesktopLabel>("StaticText3"); }
-Platform::DesktopLabel* BarcodeColorWin::StaticText2() const { return Control<Platform::DesktopLabel>("StaticText2"); }
-Platform::DesktopPopupMenu* BarcodeColorWin::ColorModeMenu() const { return Control<Platform::DesktopPopupMenu>("ColorModeMenu"); }
-Platform::DesktopCheckBox* BarcodeColorWin::TransparentBox() const { return Control<Platform::DesktopCheckBox>("TransparentBox"); }
-Platform::DesktopLabel* BarcodeColorWin::StaticText6() const { return Control<Platform::DesktopLabel>("StaticText6"); }
-ZephralPreview::ZephralPreview* BarcodeColorWin::Preview() const { return Control<ZephralPreview::ZephralPreview>("Preview"); }
-Platform::DesktopButton* BarcodeColorWin::ResetBtn() const { return Control<Platform::DesktopButton>("ResetBtn"); }
-Platform::DesktopButton* BarcodeColorWin::CancelBtn() const { return Control<Platform::DesktopButton>("CancelBtn"); }
-Platform::DesktopButton* BarcodeColorWin::OKBtn() const { return Control<Platform::DesktopButton>("OKBtn"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeColorWin::DesktopIconLabel1() const { return Control<DesktopIconLabel::DesktopIconLabel>("DesktopIconLabel1"); }
-Controls::WarningIndicator* BarcodeColorWin::ContrastWarningIndicator() const { return Control<Controls::WarningIndicator>("ContrastWarningIndicator"); }
+ZephralColorPicker* BarcodeColorWin::BarcodeColorPicker() const
+{
+    return Control<ZephralColorPicker>("BarcodeColorPicker");
+}
+ZephralColorPicker* BarcodeColorWin::BackgroundColorPicker() const
+{
+    return Control<ZephralColorPicker>("BackgroundColorPicker");
+}
+Platform::DesktopLabel* BarcodeColorWin::StaticText5() const
+{
+    return Control<Platform::DesktopLabel>("StaticText5");
+}
+Platform::DesktopLabel* BarcodeColorWin::StaticText3() const
+{
+    return Control<Platform::DesktopLabel>("StaticText3");
+}
+Platform::DesktopLabel* BarcodeColorWin::StaticText2() const
+{
+    return Control<Platform::DesktopLabel>("StaticText2");
+}
+Platform::DesktopPopupMenu* BarcodeColorWin::ColorModeMenu() const
+{
+    return Control<Platform::DesktopPopupMenu>("ColorModeMenu");
+}
+Platform::DesktopCheckBox* BarcodeColorWin::TransparentBox() const
+{
+    return Control<Platform::DesktopCheckBox>("TransparentBox");
+}
+Platform::DesktopLabel* BarcodeColorWin::StaticText6() const
+{
+    return Control<Platform::DesktopLabel>("StaticText6");
+}
+ZephralPreview::ZephralPreview* BarcodeColorWin::Preview() const
+{
+    return Control<ZephralPreview::ZephralPreview>("Preview");
+}
+Platform::DesktopButton* BarcodeColorWin::ResetBtn() const
+{
+    return Control<Platform::DesktopButton>("ResetBtn");
+}
+Platform::DesktopButton* BarcodeColorWin::CancelBtn() const
+{
+    return Control<Platform::DesktopButton>("CancelBtn");
+}
+Platform::DesktopButton* BarcodeColorWin::OKBtn() const
+{
+    return Control<Platform::DesktopButton>("OKBtn");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeColorWin::DesktopIconLabel1() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("DesktopIconLabel1");
+}
+Controls::WarningIndicator* BarcodeColorWin::ContrastWarningIndicator() const
+{
+    return Control<Controls::WarningIndicator>("ContrastWarningIndicator");
+}
 
 ZephralPreview::ZephralPreview* BarcodeColorWin::NewPreview()
 {
@@ -53,8 +95,7 @@ void BarcodeColorWin::CreateControls()
     auto* background = Placed(new ZephralColorPicker, "BackgroundColorPicker", 52, 78, 84, 28, 5);
     background->SetAllowFocus(false);
     AddControl(background);
-    connect(background, &ZephralColorPicker::ColorChanged, this,
-            &BarcodeColorWin::BackgroundColorPicker_ColorChanged);
+    connect(background, &ZephralColorPicker::ColorChanged, this, &BarcodeColorWin::BackgroundColorPicker_ColorChanged);
 
     AddControl(Caption("StaticText5", QStringLiteral("Background"), 52, 60, 84, 16, 3));
     AddControl(Caption("StaticText3", QStringLiteral("Barcode"), 148, 60, 84, 16, 4));
@@ -62,7 +103,8 @@ void BarcodeColorWin::CreateControls()
 
     auto* menu = Placed(new Platform::DesktopPopupMenu, "ColorModeMenu", 52, 136, 120, 20, 9);
     AddControl(menu);
-    connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, &BarcodeColorWin::ColorModeMenu_SelectionChanged);
+    connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this,
+            &BarcodeColorWin::ColorModeMenu_SelectionChanged);
     connect(menu, &Platform::DesktopPopupMenu::Opening, this, &BarcodeColorWin::ColorModeMenu_Opening);
 
     auto* box = Placed(new Platform::DesktopCheckBox, "TransparentBox", 184, 137, 100, 20, 10);
@@ -213,8 +255,14 @@ void BarcodeColorWin::BackgroundColorPicker_ColorChanged()
     UpdatePreview();
 }
 
-void BarcodeColorWin::ColorModeMenu_SelectionChanged() { UpdatePreview(); }
-void BarcodeColorWin::TransparentBox_ValueChanged() { UpdatePreview(); }
+void BarcodeColorWin::ColorModeMenu_SelectionChanged()
+{
+    UpdatePreview();
+}
+void BarcodeColorWin::TransparentBox_ValueChanged()
+{
+    UpdatePreview();
+}
 
 void BarcodeColorWin::ColorModeMenu_Opening()
 {

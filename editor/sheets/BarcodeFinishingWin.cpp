@@ -85,40 +85,142 @@ BarcodeFinishingWin::BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishin
 
 // ---- Accessors ----
 
-ZephralColorPicker* BarcodeFinishingWin::BorderColorPicker() const { return Control<ZephralColorPicker>("BorderColorPicker"); }
-Platform::DesktopLabel* BarcodeFinishingWin::MarginLeftTxt() const { return Control<Platform::DesktopLabel>("MarginLeftTxt"); }
-Platform::DesktopTextField* BarcodeFinishingWin::MarginLeftField() const { return Control<Platform::DesktopTextField>("MarginLeftField"); }
-Platform::DesktopLabel* BarcodeFinishingWin::MarginRightTxt() const { return Control<Platform::DesktopLabel>("MarginRightTxt"); }
-Platform::DesktopTextField* BarcodeFinishingWin::MarginRightField() const { return Control<Platform::DesktopTextField>("MarginRightField"); }
-Platform::DesktopLabel* BarcodeFinishingWin::MarginTopTxt() const { return Control<Platform::DesktopLabel>("MarginTopTxt"); }
-Platform::DesktopTextField* BarcodeFinishingWin::MarginTopField() const { return Control<Platform::DesktopTextField>("MarginTopField"); }
-Platform::DesktopLabel* BarcodeFinishingWin::MarginBottomTxt() const { return Control<Platform::DesktopLabel>("MarginBottomTxt"); }
-Platform::DesktopTextField* BarcodeFinishingWin::MarginBottomField() const { return Control<Platform::DesktopTextField>("MarginBottomField"); }
-Platform::DesktopLabel* BarcodeFinishingWin::MarginUnitTxt() const { return Control<Platform::DesktopLabel>("MarginUnitTxt"); }
-Platform::DesktopLabel* BarcodeFinishingWin::BorderColorTxt() const { return Control<Platform::DesktopLabel>("BorderColorTxt"); }
-Platform::DesktopLabel* BarcodeFinishingWin::BorderWeightTxt() const { return Control<Platform::DesktopLabel>("BorderWeightTxt"); }
-Platform::DesktopSlider* BarcodeFinishingWin::BorderWeightSlider() const { return Control<Platform::DesktopSlider>("BorderWeightSlider"); }
-Platform::DesktopLabel* BarcodeFinishingWin::BorderWeightValTxt() const { return Control<Platform::DesktopLabel>("BorderWeightValTxt"); }
-Platform::DesktopTextField* BarcodeFinishingWin::TrimMarksOffsetField() const { return Control<Platform::DesktopTextField>("TrimMarksOffsetField"); }
-Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksOffsetUnitTxt() const { return Control<Platform::DesktopLabel>("TrimMarksOffsetUnitTxt"); }
-Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksWeightTxt() const { return Control<Platform::DesktopLabel>("TrimMarksWeightTxt"); }
-Platform::DesktopSlider* BarcodeFinishingWin::TrimMarksWeightSlider() const { return Control<Platform::DesktopSlider>("TrimMarksWeightSlider"); }
-Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksWeightValTxt() const { return Control<Platform::DesktopLabel>("TrimMarksWeightValTxt"); }
-Platform::DesktopLabel* BarcodeFinishingWin::StaticText11() const { return Control<Platform::DesktopLabel>("StaticText11"); }
-Platform::DesktopSeparator* BarcodeFinishingWin::Separator1() const { return Control<Platform::DesktopSeparator>("Separator1"); }
-Platform::DesktopPopupMenu* BarcodeFinishingWin::BarWidthAdjustmentMenu() const { return Control<Platform::DesktopPopupMenu>("BarWidthAdjustmentMenu"); }
-Platform::DesktopLabel* BarcodeFinishingWin::StaticText4() const { return Control<Platform::DesktopLabel>("StaticText4"); }
-ZephralPreview::ZephralPreview* BarcodeFinishingWin::Preview() const { return Control<ZephralPreview::ZephralPreview>("Preview"); }
-Platform::DesktopButton* BarcodeFinishingWin::ResetBtn() const { return Control<Platform::DesktopButton>("ResetBtn"); }
-Platform::DesktopButton* BarcodeFinishingWin::CancelBtn() const { return Control<Platform::DesktopButton>("CancelBtn"); }
-Platform::DesktopButton* BarcodeFinishingWin::OKBtn() const { return Control<Platform::DesktopButton>("OKBtn"); }
-Platform::Timer* BarcodeFinishingWin::SliderTimer() const { return Control<Platform::Timer>("SliderTimer"); }
-Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksOffsetTxt() const { return Control<Platform::DesktopLabel>("TrimMarksOffsetTxt"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::MarginsHeader() const { return Control<DesktopIconLabel::DesktopIconLabel>("MarginsHeader"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BorderHeader() const { return Control<DesktopIconLabel::DesktopIconLabel>("BorderHeader"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::TrimMarksHeader() const { return Control<DesktopIconLabel::DesktopIconLabel>("TrimMarksHeader"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::CMYKColorBarsHeader() const { return Control<DesktopIconLabel::DesktopIconLabel>("CMYKColorBarsHeader"); }
-DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BarWidthHeader() const { return Control<DesktopIconLabel::DesktopIconLabel>("BarWidthHeader"); }
+ZephralColorPicker* BarcodeFinishingWin::BorderColorPicker() const
+{
+    return Control<ZephralColorPicker>("BorderColorPicker");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::MarginLeftTxt() const
+{
+    return Control<Platform::DesktopLabel>("MarginLeftTxt");
+}
+Platform::DesktopTextField* BarcodeFinishingWin::MarginLeftField() const
+{
+    return Control<Platform::DesktopTextField>("MarginLeftField");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::MarginRightTxt() const
+{
+    return Control<Platform::DesktopLabel>("MarginRightTxt");
+}
+Platform::DesktopTextField* BarcodeFinishingWin::MarginRightField() const
+{
+    return Control<Platform::DesktopTextField>("MarginRightField");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::MarginTopTxt() const
+{
+    return Control<Platform::DesktopLabel>("MarginTopTxt");
+}
+Platform::DesktopTextField* BarcodeFinishingWin::MarginTopField() const
+{
+    return Control<Platform::DesktopTextField>("MarginTopField");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::MarginBottomTxt() const
+{
+    return Control<Platform::DesktopLabel>("MarginBottomTxt");
+}
+Platform::DesktopTextField* BarcodeFinishingWin::MarginBottomField() const
+{
+    return Control<Platform::DesktopTextField>("MarginBottomField");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::MarginUnitTxt() const
+{
+    return Control<Platform::DesktopLabel>("MarginUnitTxt");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::BorderColorTxt() const
+{
+    return Control<Platform::DesktopLabel>("BorderColorTxt");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::BorderWeightTxt() const
+{
+    return Control<Platform::DesktopLabel>("BorderWeightTxt");
+}
+Platform::DesktopSlider* BarcodeFinishingWin::BorderWeightSlider() const
+{
+    return Control<Platform::DesktopSlider>("BorderWeightSlider");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::BorderWeightValTxt() const
+{
+    return Control<Platform::DesktopLabel>("BorderWeightValTxt");
+}
+Platform::DesktopTextField* BarcodeFinishingWin::TrimMarksOffsetField() const
+{
+    return Control<Platform::DesktopTextField>("TrimMarksOffsetField");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksOffsetUnitTxt() const
+{
+    return Control<Platform::DesktopLabel>("TrimMarksOffsetUnitTxt");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksWeightTxt() const
+{
+    return Control<Platform::DesktopLabel>("TrimMarksWeightTxt");
+}
+Platform::DesktopSlider* BarcodeFinishingWin::TrimMarksWeightSlider() const
+{
+    return Control<Platform::DesktopSlider>("TrimMarksWeightSlider");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksWeightValTxt() const
+{
+    return Control<Platform::DesktopLabel>("TrimMarksWeightValTxt");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::StaticText11() const
+{
+    return Control<Platform::DesktopLabel>("StaticText11");
+}
+Platform::DesktopSeparator* BarcodeFinishingWin::Separator1() const
+{
+    return Control<Platform::DesktopSeparator>("Separator1");
+}
+Platform::DesktopPopupMenu* BarcodeFinishingWin::BarWidthAdjustmentMenu() const
+{
+    return Control<Platform::DesktopPopupMenu>("BarWidthAdjustmentMenu");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::StaticText4() const
+{
+    return Control<Platform::DesktopLabel>("StaticText4");
+}
+ZephralPreview::ZephralPreview* BarcodeFinishingWin::Preview() const
+{
+    return Control<ZephralPreview::ZephralPreview>("Preview");
+}
+Platform::DesktopButton* BarcodeFinishingWin::ResetBtn() const
+{
+    return Control<Platform::DesktopButton>("ResetBtn");
+}
+Platform::DesktopButton* BarcodeFinishingWin::CancelBtn() const
+{
+    return Control<Platform::DesktopButton>("CancelBtn");
+}
+Platform::DesktopButton* BarcodeFinishingWin::OKBtn() const
+{
+    return Control<Platform::DesktopButton>("OKBtn");
+}
+Platform::Timer* BarcodeFinishingWin::SliderTimer() const
+{
+    return Control<Platform::Timer>("SliderTimer");
+}
+Platform::DesktopLabel* BarcodeFinishingWin::TrimMarksOffsetTxt() const
+{
+    return Control<Platform::DesktopLabel>("TrimMarksOffsetTxt");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::MarginsHeader() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("MarginsHeader");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BorderHeader() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("BorderHeader");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::TrimMarksHeader() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("TrimMarksHeader");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::CMYKColorBarsHeader() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("CMYKColorBarsHeader");
+}
+DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BarWidthHeader() const
+{
+    return Control<DesktopIconLabel::DesktopIconLabel>("BarWidthHeader");
+}
 
 // ---- The form ----
 
@@ -229,8 +331,8 @@ void BarcodeFinishingWin::_CreateControls0()
 
     AddControl(Caption("TrimMarksOffsetTxt", QStringLiteral("Offset"), 52, 250, 60, 16, 39));
 
-    auto* margins0 = SectionHeader("MarginsHeader", QStringLiteral("Margins"), QStringLiteral("Symbology_SettingsMargins"),
-                                   true, 20, 20, 200, 28, 40);
+    auto* margins0 = SectionHeader("MarginsHeader", QStringLiteral("Margins"),
+                                   QStringLiteral("Symbology_SettingsMargins"), true, 20, 20, 200, 28, 40);
     AddControl(margins0);
     connect(margins0, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this,
             &BarcodeFinishingWin::MarginsHeader_ValueChanged);
@@ -265,9 +367,9 @@ void BarcodeFinishingWin::_CreateControls1()
         connect(header, &DesktopIconLabel::DesktopIconLabel::ValueChanged, this, row.handler);
     }
 
-    mSections.Add(MarginsHeader(), {MarginLeftTxt(), MarginLeftField(), MarginRightTxt(), MarginRightField(),
-                                    MarginTopTxt(), MarginTopField(), MarginBottomTxt(), MarginBottomField(),
-                                    MarginUnitTxt()});
+    mSections.Add(MarginsHeader(),
+                  {MarginLeftTxt(), MarginLeftField(), MarginRightTxt(), MarginRightField(), MarginTopTxt(),
+                   MarginTopField(), MarginBottomTxt(), MarginBottomField(), MarginUnitTxt()});
     mSections.Add(BorderHeader(), {BorderColorTxt(), BorderColorPicker(), BorderWeightTxt(), BorderWeightSlider(),
                                    BorderWeightValTxt()});
     mSections.Add(TrimMarksHeader(), {TrimMarksOffsetTxt(), TrimMarksOffsetField(), TrimMarksOffsetUnitTxt(),
@@ -285,8 +387,8 @@ void BarcodeFinishingWin::LoadWeight(Weight& weight, double millimeters)
 {
     const double steps = WeightSteps(millimeters);
     const bool beyond = steps < double(weight.slider->MinimumValue()) || steps > double(weight.slider->MaximumValue());
-    weight.slider->SetValue(std::int64_t(std::clamp(steps, double(weight.slider->MinimumValue()),
-                                                    double(weight.slider->MaximumValue()))));
+    weight.slider->SetValue(
+        std::int64_t(std::clamp(steps, double(weight.slider->MinimumValue()), double(weight.slider->MaximumValue()))));
     // Set after the slider, whose change handler lets go of a held weight.
     weight.heldMillimeters = beyond ? std::optional<double>(millimeters) : std::nullopt;
     ShowWeight(weight);
@@ -365,9 +467,18 @@ void BarcodeFinishingWin::UpdateObject()
 void BarcodeFinishingWin::KeepValues()
 {
     const ArtisticLayer& layer = *Finishing();
-    mKept = {layer.Margins(),         layer.MarginLeft(),  layer.MarginRight(),     layer.MarginTop(),
-             layer.MarginBottom(),    layer.Border(),      layer.BorderColor(),     layer.BorderWeight(),
-             layer.TrimMarks(),       layer.TrimMarksOffset(), layer.TrimMarksWeight(), layer.ColorBars(),
+    mKept = {layer.Margins(),
+             layer.MarginLeft(),
+             layer.MarginRight(),
+             layer.MarginTop(),
+             layer.MarginBottom(),
+             layer.Border(),
+             layer.BorderColor(),
+             layer.BorderWeight(),
+             layer.TrimMarks(),
+             layer.TrimMarksOffset(),
+             layer.TrimMarksWeight(),
+             layer.ColorBars(),
              Encoder() ? Encoder()->WidthAdjustment() : 0};
 }
 
@@ -425,13 +536,34 @@ void BarcodeFinishingWin::ResetBtn_Pressed()
 
 // ---- Handlers ----
 
-void BarcodeFinishingWin::BorderColorPicker_ColorChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::MarginLeftField_TextChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::MarginRightField_TextChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::MarginTopField_TextChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::MarginBottomField_TextChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::TrimMarksOffsetField_TextChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::BarWidthAdjustmentMenu_SelectionChanged() { UpdatePreview(); }
+void BarcodeFinishingWin::BorderColorPicker_ColorChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::MarginLeftField_TextChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::MarginRightField_TextChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::MarginTopField_TextChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::MarginBottomField_TextChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::TrimMarksOffsetField_TextChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::BarWidthAdjustmentMenu_SelectionChanged()
+{
+    UpdatePreview();
+}
 
 void BarcodeFinishingWin::ShowWeight(const Weight& weight)
 {
@@ -450,8 +582,14 @@ void BarcodeFinishingWin::WeightSliderChanged(Weight& weight)
     timer->SetRunMode(Platform::Timer::RunModes::Single);
 }
 
-void BarcodeFinishingWin::BorderWeightSlider_ValueChanged() { WeightSliderChanged(mBorderWeight); }
-void BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged() { WeightSliderChanged(mTrimMarksWeight); }
+void BarcodeFinishingWin::BorderWeightSlider_ValueChanged()
+{
+    WeightSliderChanged(mBorderWeight);
+}
+void BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged()
+{
+    WeightSliderChanged(mTrimMarksWeight);
+}
 
 void BarcodeFinishingWin::BorderWeightSlider_Opening()
 {
@@ -490,8 +628,14 @@ void BarcodeFinishingWin::TrimMarksHeader_ValueChanged()
     UpdatePreview();
 }
 
-void BarcodeFinishingWin::CMYKColorBarsHeader_ValueChanged() { UpdatePreview(); }
-void BarcodeFinishingWin::BarWidthHeader_ValueChanged() { UpdatePreview(); }
+void BarcodeFinishingWin::CMYKColorBarsHeader_ValueChanged()
+{
+    UpdatePreview();
+}
+void BarcodeFinishingWin::BarWidthHeader_ValueChanged()
+{
+    UpdatePreview();
+}
 
 std::int64_t BarcodeFinishingWin::AdjustmentSteps(double xDimension, std::int64_t dpi)
 {

@@ -10,8 +10,8 @@
 // The two weight sliders share a single-shot timer of period 0 that refreshes
 // both weight labels and redraws once more after the slider's events.
 
-#include "editor/sheets/SheetControls.h"
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/SheetControls.h"
 
 #include <optional>
 

@@ -36,8 +36,7 @@ constexpr std::int64_t kOCRARow = 2;
 
 } // namespace
 
-BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : SymbologySettingsWindow(std::move(finishing))
 {
 }
 
@@ -113,17 +112,10 @@ void BarcodeTextWin::LoadHumanReadable()
     }
     DesktopPopupMenu* menu = HumanReadableFontMenu();
     switch (encoder->TextFontAutomaticOption()) {
-    case 1:
-        menu->SetSelectedRowIndex(kAutomaticRow);
-        return;
-    case 3:
-        menu->SetSelectedRowIndex(kOCRBRow);
-        return;
-    case 2:
-        menu->SetSelectedRowIndex(kOCRARow);
-        return;
-    default:
-        break;
+    case 1: menu->SetSelectedRowIndex(kAutomaticRow); return;
+    case 3: menu->SetSelectedRowIndex(kOCRBRow); return;
+    case 2: menu->SetSelectedRowIndex(kOCRARow); return;
+    default: break;
     }
     const ZephralFont::Ptr font = encoder->TextFont();
     if (!font) {
@@ -133,7 +125,8 @@ void BarcodeTextWin::LoadHumanReadable()
     if (encoder->TextSizeAutomatic()) {
         for (std::int64_t row = 3; row < menu->LastRowIndex(); ++row) {
             const ZephralFont::Ptr rowFont = TextSheetTags::FontOf(menu->RowTagAt(row));
-            if (rowFont && QString::compare(rowFont->PostScriptName(), font->PostScriptName(), Qt::CaseInsensitive) == 0) {
+            if (rowFont &&
+                QString::compare(rowFont->PostScriptName(), font->PostScriptName(), Qt::CaseInsensitive) == 0) {
                 menu->SetSelectedRowIndex(row);
                 return;
             }

@@ -109,16 +109,16 @@ void BarcodeTextWin::CreateControls0()
     AddControl(color);
     connect(color, &ZephralColorPicker::ColorChanged, this, &BarcodeTextWin::CustomColor_ColorChanged);
 
-    auto* show = CheckBox("ShowHumanReadableTextBox", QStringLiteral("Show Human Readable Text"), "SmallSystem", 52,
-                          60, 190, 20, 2);
+    auto* show = CheckBox("ShowHumanReadableTextBox", QStringLiteral("Show Human Readable Text"), "SmallSystem", 52, 60,
+                          190, 20, 2);
     AddControl(show);
     connect(show, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged);
 
     AddControl(Caption("StaticText17", QStringLiteral("Human Readable Font"), 52, 92, 150, 16, 3));
 
-    auto* fontMenu = Menu("HumanReadableFontMenu", {QStringLiteral("Automatic"), QStringLiteral("OCR-B"),
-                                                    QStringLiteral("OCR-A")},
-                          52, 111, 170, 4);
+    auto* fontMenu =
+        Menu("HumanReadableFontMenu", {QStringLiteral("Automatic"), QStringLiteral("OCR-B"), QStringLiteral("OCR-A")},
+             52, 111, 170, 4);
     AddControl(fontMenu);
     connect(fontMenu, &DesktopPopupMenu::Opening, this, &BarcodeTextWin::HumanReadableFontMenu_Opening);
     connect(fontMenu, &DesktopPopupMenu::SelectionChanged, this,
@@ -175,17 +175,18 @@ void BarcodeTextWin::CreateControls0()
     connect(customFont, &DesktopButton::Pressed, this, &BarcodeTextWin::CustomFontBtn_Pressed);
 
     AddControl(CustomCaption(2, QStringLiteral("Side"), 52, 483, 100, 18));
-    auto* side = Menu("CustomSideMenu", {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"),
-                                         QStringLiteral("Right")},
-                      52, 502, 105, 20);
+    auto* side =
+        Menu("CustomSideMenu",
+             {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")}, 52,
+             502, 105, 20);
     side->SetEnabled(false);
     AddControl(side);
     connect(side, &DesktopPopupMenu::SelectionChanged, this, &BarcodeTextWin::CustomSideMenu_SelectionChanged);
 
     AddControl(CustomCaption(3, QStringLiteral("Justification"), 169, 483, 100, 19));
-    auto* justification = Menu("CustomJustificationMenu",
-                               {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")}, 169, 502,
-                               115, 21);
+    auto* justification =
+        Menu("CustomJustificationMenu", {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")},
+             169, 502, 115, 21);
     justification->SetEnabled(false);
     AddControl(justification);
     connect(justification, &DesktopPopupMenu::SelectionChanged, this,
@@ -258,8 +259,7 @@ void BarcodeTextWin::CreateControls1()
     auto* kerning = CheckBox("AutomaticPostScriptKerningBox", QStringLiteral("Automatic PostScript Kerning"),
                              "SmallSystem", 52, 198, 297, 20, 7);
     AddControl(kerning);
-    connect(kerning, &DesktopCheckBox::ValueChanged, this,
-            &BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged);
+    connect(kerning, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::AutomaticPostScriptKerningBox_ValueChanged);
 
     AddControl(Note("Label1",
                     QStringLiteral("Enable to use metric kerning information when positioning text in EPS and PDF "
@@ -268,12 +268,15 @@ void BarcodeTextWin::CreateControls1()
     AddControl(SectionHeader("DesktopIconLabel1", QStringLiteral("Human Readable Text"),
                              QStringLiteral("Symbology_SettingsHuman_Readable_Text"), false, 20, 20, 200, 28, 1));
     AddControl(SectionHeader("DesktopIconLabel2", QStringLiteral("Custom Additional Text"),
-                             QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 20, 290, 200,
-                             28, 10));
+                             QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 20, 290, 200, 28,
+                             10));
 }
 
 #define TESSALY_CONTROL(Type, Name) \
-    Type* BarcodeTextWin::Name() const { return ControlByName<Type>(*this, QStringLiteral(#Name)); }
+    Type* BarcodeTextWin::Name() const \
+    { \
+        return ControlByName<Type>(*this, QStringLiteral(#Name)); \
+    }
 TESSALY_CONTROL(ZephralColorPicker, CustomColor)
 TESSALY_CONTROL(DesktopCheckBox, ShowHumanReadableTextBox)
 TESSALY_CONTROL(DesktopLabel, StaticText17)

@@ -142,8 +142,8 @@ void BarcodeTextWin::CustomTextUpdate()
 void BarcodeTextWin::SetCustomTextEnabled(bool enabled)
 {
     const std::vector<DesktopControl*> controls = {
-        CustomTextField(), CustomFontBtn(), CustomSideMenu(), CustomJustificationMenu(),
-        CustomFlipBox(),   OffsetField(),   OffsetArrows(),   OffsetUnitLabel(),
+        CustomTextField(), CustomFontBtn(),  CustomSideMenu(),    CustomJustificationMenu(),
+        CustomFlipBox(),   OffsetField(),    OffsetArrows(),      OffsetUnitLabel(),
         PositionField(),   PositionArrows(), PositionUnitLabel(), CustomColor(),
     };
     for (DesktopControl* control : controls) {
@@ -233,11 +233,26 @@ void BarcodeTextWin::CustomFontBtn_Pressed()
     }
 }
 
-void BarcodeTextWin::CustomColor_ColorChanged() { CustomTextUpdate(); }
-void BarcodeTextWin::CustomSideMenu_SelectionChanged() { CustomTextUpdate(); }
-void BarcodeTextWin::CustomJustificationMenu_SelectionChanged() { CustomTextUpdate(); }
-void BarcodeTextWin::CustomFlipBox_ValueChanged() { CustomTextUpdate(); }
-void BarcodeTextWin::OffsetField_TextChanged() { CustomTextUpdate(); }
+void BarcodeTextWin::CustomColor_ColorChanged()
+{
+    CustomTextUpdate();
+}
+void BarcodeTextWin::CustomSideMenu_SelectionChanged()
+{
+    CustomTextUpdate();
+}
+void BarcodeTextWin::CustomJustificationMenu_SelectionChanged()
+{
+    CustomTextUpdate();
+}
+void BarcodeTextWin::CustomFlipBox_ValueChanged()
+{
+    CustomTextUpdate();
+}
+void BarcodeTextWin::OffsetField_TextChanged()
+{
+    CustomTextUpdate();
+}
 
 void BarcodeTextWin::OffsetArrows_UpPressed()
 {

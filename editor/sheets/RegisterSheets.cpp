@@ -1,10 +1,10 @@
 #include "editor/sheets/RegisterSheets.h"
 
 #include "editor/EditorToolbar.h"
+#include "editor/SymbologyEditorWindow.h"
 #include "editor/sheets/BarcodeColorWin.h"
 #include "editor/sheets/BarcodeFinishingWin.h"
 #include "editor/sheets/BarcodeTextWin.h"
-#include "editor/SymbologyEditorWindow.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <memory>

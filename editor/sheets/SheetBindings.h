@@ -166,13 +166,12 @@ public:
 
     // A menu bound to a field, or to a getter and a setter, by its rows' tags.
     template <class Value>
-        requires(!std::is_function_v<Value>)
-    void Bind(Platform::DesktopPopupMenu* menu, Value Encoder::*field)
+    requires(!std::is_function_v<Value>) void Bind(Platform::DesktopPopupMenu* menu, Value Encoder::*field)
     {
         Bind(menu, field, [field](Encoder& encoder, Value value) { encoder.*field = std::move(value); });
     }
     template <class Get, class Set>
-        requires std::invocable<Get&, const Encoder&>
+    requires std::invocable<Get&, const Encoder&>
     void Bind(Platform::DesktopPopupMenu* menu, Get get, Set set)
     {
         using Value = std::remove_cvref_t<std::invoke_result_t<Get&, const Encoder&>>;
@@ -183,7 +182,7 @@ public:
     // A group of controls that brings its binding (Group::Binding<Encoder>)
     // and announces its changes (Group::Changed).
     template <class Group>
-        requires requires { typename Group::template Binding<Encoder>; }
+    requires requires { typename Group::template Binding<Encoder>; }
     void Bind(Group* group)
     {
         Add(std::make_unique<typename Group::template Binding<Encoder>>(group), group, &Group::Changed);
@@ -239,8 +238,7 @@ public:
         LoadFrom(defaults);
         Changed();
     }
-    void Reset()
-        requires std::default_initializable<Encoder>
+    void Reset() requires std::default_initializable<Encoder>
     {
         const Encoder defaults;
         Reset(defaults);

@@ -73,8 +73,8 @@ Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int lef
     return BlackLabel(name, text, left, top, width, height, tab);
 }
 
-Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width,
-                                    int height, int tab)
+Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width, int height,
+                                    int tab)
 {
     auto* box = Placed(new Platform::DesktopCheckBox, name, left, top, width, height, tab);
     box->SetCaption(caption);
@@ -85,8 +85,8 @@ Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, in
     return box;
 }
 
-Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
-                                        int top, int width, int height, int tab)
+Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left, int top,
+                                        int width, int height, int tab)
 {
     auto* field = Placed(new Platform::DesktopTextField, name, left, top, width, height, tab);
     field->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
@@ -197,8 +197,8 @@ std::int64_t CloseUp(Platform::DesktopWindow* sheet, const std::vector<Platform:
     // The area RepositionControls moves: what lies wholly in it.
     const QRect area(0, int(bandTop), int(sheet->Width()), int(sheet->Height() - bandTop));
     const auto inArea = [&](const Platform::DesktopControl& control) {
-        return control.Left() >= 0 && control.Top() >= bandTop &&
-            control.Left() + control.Width() <= sheet->Width() && control.Top() + control.Height() <= sheet->Height();
+        return control.Left() >= 0 && control.Top() >= bandTop && control.Left() + control.Width() <= sheet->Width() &&
+               control.Top() + control.Height() <= sheet->Height();
     };
     std::int64_t nextTop = std::numeric_limits<std::int64_t>::max();
     for (std::int64_t i = 0; i < sheet->ControlCount(); ++i) {

@@ -56,23 +56,21 @@ void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int w
 Platform::DesktopLabel* Caption(const char* name, const QString& text, int left, int top, int width, int height,
                                 int tab);
 // An explanatory note: black, wrapping, in the small system font.
-Platform::DesktopLabel* Note(const char* name, const QString& text, int left, int top, int width, int height,
-                             int tab);
+Platform::DesktopLabel* Note(const char* name, const QString& text, int left, int top, int width, int height, int tab);
 // A unit or value label beside a control: black, in the system font.
 Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int left, int top, int width, int height,
                                   int tab);
 // A check box with its caption: black, bold, in the small system font; unchecked.
-Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width,
-                                    int height, int tab);
+Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width, int height,
+                                    int tab);
 // A bordered number field: black on white, limited by the validation mask.
-Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left,
-                                        int top, int width, int height, int tab);
+Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left, int top,
+                                        int width, int height, int tab);
 
 // A section header with its icon (the application's picture of that name),
 // its title, and a check box when the section can be switched off.
 DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QString& text, const QString& iconName,
-                                                  bool hasCheckbox, int left, int top, int width, int height,
-                                                  int tab);
+                                                  bool hasCheckbox, int left, int top, int width, int height, int tab);
 // The application's picture of that name as the icon of a header that many
 // points tall, made at the screens' pixel ratio and kept once made; null when
 // the application gives none.

@@ -25,10 +25,17 @@ class DesktopWindow;
 } // namespace Platform
 
 template <class Encoder>
-concept WithStrippableIndicator = requires(Encoder& encoder) {
-    { encoder.StrippableIndicator } -> std::convertible_to<bool>;
-    { encoder.Strippable } -> std::convertible_to<bool>;
-    { encoder.StrippableIndicatorLiteral } -> std::convertible_to<bool>;
+concept WithStrippableIndicator = requires(Encoder& encoder)
+{
+    {
+        encoder.StrippableIndicator
+        } -> std::convertible_to<bool>;
+    {
+        encoder.Strippable
+        } -> std::convertible_to<bool>;
+    {
+        encoder.StrippableIndicatorLiteral
+        } -> std::convertible_to<bool>;
 };
 
 template <class Encoder>

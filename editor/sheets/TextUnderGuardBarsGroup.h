@@ -22,8 +22,11 @@ class DesktopWindow;
 } // namespace Platform
 
 template <class Encoder>
-concept WithTextUnderGuardBars = requires(Encoder& encoder) {
-    { encoder.TextUnderGuardBars } -> std::convertible_to<bool>;
+concept WithTextUnderGuardBars = requires(Encoder& encoder)
+{
+    {
+        encoder.TextUnderGuardBars
+        } -> std::convertible_to<bool>;
 };
 
 template <class Encoder>

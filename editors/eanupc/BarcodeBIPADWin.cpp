@@ -36,8 +36,7 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     d.valueCaption.clear();
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* hint, int length,
                           const char* captionName, const char* caption) {
-        EditorPanel::Control c =
-            DigitFieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint), length);
+        EditorPanel::Control c = DigitFieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint), length);
         c.caption = QString::fromLatin1(caption);
         c.captionName = QString::fromLatin1(captionName);
         c.captionPlace = {place.left, 14, place.width, 16};
@@ -50,8 +49,8 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     // Every apply marks the symbol BIPAD, a fresh encoder after a load or Reset too.
     vendor.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.BIPAD = true;
-        upc.SetValue(CompletedValue(values.Text(QStringLiteral("VendorField")),
-                                    values.Text(QStringLiteral("BipadField"))));
+        upc.SetValue(
+            CompletedValue(values.Text(QStringLiteral("VendorField")), values.Text(QStringLiteral("BipadField"))));
     });
     vendor.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().left(6)); });
     bipad.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.Value().mid(6, 5)); });
@@ -64,10 +63,10 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC);
 
     d.reset = {
-        ResetStep::Text(QStringLiteral("VendorField")),      ResetStep::Text(QStringLiteral("BipadField")),
-        ResetStep::Text(QStringLiteral("IssueField")),       ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),  ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),  ResetStep::Text(QStringLiteral("BarHeightField")),
+        ResetStep::Text(QStringLiteral("VendorField")),     ResetStep::Text(QStringLiteral("BipadField")),
+        ResetStep::Text(QStringLiteral("IssueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
+        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
     };
 
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });

@@ -15,9 +15,18 @@ BarcodeEAN13AdvancedWin::BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> 
 {
 }
 
-Platform::DesktopPopupMenu* BarcodeEAN13AdvancedWin::AddOnSpacingMenu() const { return mSpacing->Menu(); }
-Platform::DesktopTextField* BarcodeEAN13AdvancedWin::AddOnSpacingField() const { return mSpacing->Field(); }
-Platform::DesktopLabel* BarcodeEAN13AdvancedWin::AddOnWarningLabel() const { return mSpacing->Warning(); }
+Platform::DesktopPopupMenu* BarcodeEAN13AdvancedWin::AddOnSpacingMenu() const
+{
+    return mSpacing->Menu();
+}
+Platform::DesktopTextField* BarcodeEAN13AdvancedWin::AddOnSpacingField() const
+{
+    return mSpacing->Field();
+}
+Platform::DesktopLabel* BarcodeEAN13AdvancedWin::AddOnWarningLabel() const
+{
+    return mSpacing->Warning();
+}
 
 void BarcodeEAN13AdvancedWin::CreateControls()
 {
@@ -59,11 +68,26 @@ void BarcodeEAN13AdvancedWin::SheetOpening()
     mBindings.Open();
 }
 
-void BarcodeEAN13AdvancedWin::KeepValues() { mBindings.Keep(); }
-void BarcodeEAN13AdvancedWin::ApplyControls() { mBindings.Apply(); }
-void BarcodeEAN13AdvancedWin::RestoreValues() { mBindings.Restore(); }
-void BarcodeEAN13AdvancedWin::UpdateObject() { mBindings.Apply(); }
-void BarcodeEAN13AdvancedWin::ResetBtnPressed() { mBindings.Reset(); }
+void BarcodeEAN13AdvancedWin::KeepValues()
+{
+    mBindings.Keep();
+}
+void BarcodeEAN13AdvancedWin::ApplyControls()
+{
+    mBindings.Apply();
+}
+void BarcodeEAN13AdvancedWin::RestoreValues()
+{
+    mBindings.Restore();
+}
+void BarcodeEAN13AdvancedWin::UpdateObject()
+{
+    mBindings.Apply();
+}
+void BarcodeEAN13AdvancedWin::ResetBtnPressed()
+{
+    mBindings.Reset();
+}
 
 void BarcodeEAN13AdvancedWin::OKBtnPressed()
 {

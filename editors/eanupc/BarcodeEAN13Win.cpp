@@ -53,8 +53,8 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         ean.SetValue(CompletedValue(values.Text(QStringLiteral("ValueField"))));
     });
     value.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.Value()); });
-    EditorPanel::Control addOn =
-        FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"), QStringLiteral("#####"));
+    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
+                                              QStringLiteral("#####"));
     addOn.apply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const Values& values) {
         ean.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
     });
@@ -65,7 +65,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC);
 
     d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Text(QStringLiteral("AddOnField")),
+        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Text(QStringLiteral("AddOnField")),
         ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
         ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
         ResetStep::Text(QStringLiteral("BarHeightField")),

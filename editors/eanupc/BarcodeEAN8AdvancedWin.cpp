@@ -40,9 +40,27 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     mBindings.Bind(mBox, &ZephralEAN8::LightMarginIndicators);
 }
 
-void BarcodeEAN8AdvancedWin::SheetOpening() { mBindings.Open(); }
-void BarcodeEAN8AdvancedWin::KeepValues() { mBindings.Keep(); }
-void BarcodeEAN8AdvancedWin::ApplyControls() { mBindings.Apply(); }
-void BarcodeEAN8AdvancedWin::RestoreValues() { mBindings.Restore(); }
-void BarcodeEAN8AdvancedWin::UpdateObject() { mBindings.Apply(); }
-void BarcodeEAN8AdvancedWin::ResetBtnPressed() { mBindings.Reset(); }
+void BarcodeEAN8AdvancedWin::SheetOpening()
+{
+    mBindings.Open();
+}
+void BarcodeEAN8AdvancedWin::KeepValues()
+{
+    mBindings.Keep();
+}
+void BarcodeEAN8AdvancedWin::ApplyControls()
+{
+    mBindings.Apply();
+}
+void BarcodeEAN8AdvancedWin::RestoreValues()
+{
+    mBindings.Restore();
+}
+void BarcodeEAN8AdvancedWin::UpdateObject()
+{
+    mBindings.Apply();
+}
+void BarcodeEAN8AdvancedWin::ResetBtnPressed()
+{
+    mBindings.Reset();
+}

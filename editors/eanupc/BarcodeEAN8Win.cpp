@@ -38,7 +38,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC, 82, 199);
 
     d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ValueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
         ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
         ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
     };

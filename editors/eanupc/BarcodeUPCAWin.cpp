@@ -65,11 +65,10 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         upc.SetValue(FilterValue(text));
         upc.SetDisplayValue(FilterDisplayValue(text));
     });
-    value.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
-        return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue());
-    });
-    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22},
-                                              QStringLiteral("Add-On"), QStringLiteral("#####"));
+    value.load = Typed<ZephralUPCA>(
+        [](ZephralUPCA& upc) { return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue()); });
+    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
+                                              QStringLiteral("#####"));
     addOn.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         upc.SetAddOn(BarcodeEAN13Win::CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
     });
@@ -80,15 +79,16 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC);
 
     d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Text(QStringLiteral("AddOnField")),
+        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Text(QStringLiteral("AddOnField")),
         ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
         ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
         ResetStep::Text(QStringLiteral("BarHeightField")),
     };
 
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
-    d.batchKeep = Typed<ZephralUPCA>(
-        [](ZephralUPCA& upc) { return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()}; });
+    d.batchKeep = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
+        return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()};
+    });
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(BatchAddOn(entry.AddOn));

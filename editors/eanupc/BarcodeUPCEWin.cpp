@@ -36,7 +36,7 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC);
 
     d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),     ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ValueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
         ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
         ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
     };
@@ -46,7 +46,8 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     d.batchApply = Typed<ZephralUPCE>([](ZephralUPCE& upce, const EditorBatch::Entry& entry, const Values&) {
         upce.SetValue(CompletedValue(StringParsing::FilterDigits(entry.Barcode)));
     });
-    d.batchRestore = Typed<ZephralUPCE>([](ZephralUPCE& upce, const QStringList& kept) { upce.SetValue(kept.value(0)); });
+    d.batchRestore =
+        Typed<ZephralUPCE>([](ZephralUPCE& upce, const QStringList& kept) { upce.SetValue(kept.value(0)); });
     return d;
 }
 

@@ -21,9 +21,18 @@ UPCAFamilySheet::UPCAFamilySheet(std::shared_ptr<ArtisticLayer> finishing, UPCAF
 {
 }
 
-Platform::DesktopPopupMenu* UPCAFamilySheet::AddOnSpacingMenu() const { return mSpacing->Menu(); }
-Platform::DesktopTextField* UPCAFamilySheet::AddOnSpacingField() const { return mSpacing->Field(); }
-Platform::DesktopLabel* UPCAFamilySheet::AddOnWarningLabel() const { return mSpacing->Warning(); }
+Platform::DesktopPopupMenu* UPCAFamilySheet::AddOnSpacingMenu() const
+{
+    return mSpacing->Menu();
+}
+Platform::DesktopTextField* UPCAFamilySheet::AddOnSpacingField() const
+{
+    return mSpacing->Field();
+}
+Platform::DesktopLabel* UPCAFamilySheet::AddOnWarningLabel() const
+{
+    return mSpacing->Warning();
+}
 
 Platform::DesktopCheckBox* UPCAFamilySheet::TextUnderGuardBarsBox() const
 {
@@ -57,9 +66,8 @@ void UPCAFamilySheet::CreateControls()
     spacing.maximum = MaximumSpacing;
     mSpacing = new AddOnSpacingGroup(this, spacing);
     const SheetControls::Place& m = d.lightMarginIndicator;
-    mLightMarginIndicator =
-        CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), m.left, m.top, m.width,
-                 m.height, m.tab);
+    mLightMarginIndicator = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), m.left, m.top,
+                                     m.width, m.height, m.tab);
     AddControl(mLightMarginIndicator);
     if (d.textUnderGuardBars) {
         mTextUnderGuardBars = new TextUnderGuardBarsGroup(this, *d.textUnderGuardBars);
@@ -105,10 +113,22 @@ void UPCAFamilySheet::SheetOpening()
     mBindings.Open();
 }
 
-void UPCAFamilySheet::KeepValues() { mBindings.Keep(); }
-void UPCAFamilySheet::ApplyControls() { mBindings.Apply(); }
-void UPCAFamilySheet::RestoreValues() { mBindings.Restore(); }
-void UPCAFamilySheet::ResetBtnPressed() { mBindings.Reset(); }
+void UPCAFamilySheet::KeepValues()
+{
+    mBindings.Keep();
+}
+void UPCAFamilySheet::ApplyControls()
+{
+    mBindings.Apply();
+}
+void UPCAFamilySheet::RestoreValues()
+{
+    mBindings.Restore();
+}
+void UPCAFamilySheet::ResetBtnPressed()
+{
+    mBindings.Reset();
+}
 
 void UPCAFamilySheet::OKBtnPressed()
 {

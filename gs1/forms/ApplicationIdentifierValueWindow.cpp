@@ -28,8 +28,10 @@ const QColor kDarkRed(136, 0, 0);
 QString WithCheckDigit(const QString& ai, const QString& data, bool requireDigits)
 {
     qsizetype body = 0;
-    if (ai == QLatin1String("00")) body = 17;
-    else if (ai == QLatin1String("01") || ai == QLatin1String("02")) body = 13;
+    if (ai == QLatin1String("00"))
+        body = 17;
+    else if (ai == QLatin1String("01") || ai == QLatin1String("02"))
+        body = 13;
     if (body == 0) return {};
     if (requireDigits && (data.size() < body || data.size() > body + 1 || !StringParsing::IsDigits(data))) return {};
     const QString digits = data.left(body);
@@ -195,8 +197,10 @@ void ApplicationIdentifierValueWindow::Update()
         const std::int64_t length = data.size();
         if ((numeric && !StringParsing::IsDigits(data)) || length < minimum || (maximum > 0 && length > maximum)) {
             warning = QStringLiteral("Data must be ") + QString::number(minimum);
-            if (maximum == 0) warning += QStringLiteral(" or more");
-            else if (minimum < maximum) warning += QChar(0x2013) + QString::number(maximum);
+            if (maximum == 0)
+                warning += QStringLiteral(" or more");
+            else if (minimum < maximum)
+                warning += QChar(0x2013) + QString::number(maximum);
             warning += numeric ? QStringLiteral(" digits!") : QStringLiteral(" characters!");
             block = true;
         } else if (ApplicationIdentifierMetadata::HasMetadata(ai) &&
@@ -295,7 +299,10 @@ void ApplicationIdentifierValueWindow::Event_Closing()
 }
 
 #define TESSALY_CONTROL(Type, Name) \
-    Type* ApplicationIdentifierValueWindow::Name() const { return Control<Type>(QStringLiteral(#Name)); }
+    Type* ApplicationIdentifierValueWindow::Name() const \
+    { \
+        return Control<Type>(QStringLiteral(#Name)); \
+    }
 TESSALY_CONTROL(DesktopGroupBox, GroupBox1)
 TESSALY_CONTROL(DesktopTextField, IdentifierField)
 TESSALY_CONTROL(DesktopLabel, IdentifierLabel)

@@ -88,8 +88,7 @@ void GS1ElementStringListControl::CreateControls()
     setFocusProxy(mValueList);
 
     connect(mValueList, &Platform::DesktopListBox::DoublePressed, this, [this] { ValueList_DoublePressed(); });
-    connect(mValueList, &Platform::DesktopListBox::SelectionChanged, this,
-            [this] { ValueList_SelectionChanged(); });
+    connect(mValueList, &Platform::DesktopListBox::SelectionChanged, this, [this] { ValueList_SelectionChanged(); });
     mValueList->DragReorderRows = [this](std::int64_t row, std::int64_t before) {
         return ValueList_DragReorderRows(row, before);
     };
@@ -186,8 +185,7 @@ void GS1ElementStringListControl::AddElement(std::initializer_list<std::shared_p
     AddAllElements(ElementList(elements));
 }
 
-void GS1ElementStringListControl::AddElementAt(std::int64_t position,
-                                               const std::shared_ptr<GS1ElementString>& element)
+void GS1ElementStringListControl::AddElementAt(std::int64_t position, const std::shared_ptr<GS1ElementString>& element)
 {
     const std::shared_ptr<GS1ElementString> copy = Checked(element)->Clone(false);
     FilterElementCharset(*copy);
@@ -201,8 +199,7 @@ std::shared_ptr<GS1ElementString> GS1ElementStringListControl::ElementAt(std::in
     return StoredElement(index)->Clone(false);
 }
 
-void GS1ElementStringListControl::SetElementAt(std::int64_t index,
-                                               const std::shared_ptr<GS1ElementString>& element)
+void GS1ElementStringListControl::SetElementAt(std::int64_t index, const std::shared_ptr<GS1ElementString>& element)
 {
     const std::shared_ptr<GS1ElementString> copy = Checked(element)->Clone(false);
     mValueList->SetRowTagAt(index, QVariant::fromValue(copy));

@@ -28,9 +28,9 @@ namespace {
 
 const QString kExample = QStringLiteral("(01)12345678901231");
 
-const QString kPlainTextAdvice = QStringLiteral(
-    "Plain Text Mode will encode input exactly as entered. This is strongly discouraged as it will "
-    "incorrectly encode GS1 Element Strings such as (01)12345678901231.");
+const QString kPlainTextAdvice =
+    QStringLiteral("Plain Text Mode will encode input exactly as entered. This is strongly discouraged as it will "
+                   "incorrectly encode GS1 Element Strings such as (01)12345678901231.");
 
 QString PlainTextExplanation()
 {
@@ -256,8 +256,7 @@ void GS1ElementStringTextAreaDesktopControl::SetType(Types type)
 bool GS1ElementStringTextAreaDesktopControl::ElementStringIntent() const
 {
     switch (mType) {
-    case Types::GS1ElementStrings:
-        return true;
+    case Types::GS1ElementStrings: return true;
     case Types::Auto: {
         const QString text = Text();
         if (text.isEmpty()) {
@@ -266,8 +265,7 @@ bool GS1ElementStringTextAreaDesktopControl::ElementStringIntent() const
         return GS1ElementStringValidator::StringIsValid(text) ||
                GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -298,8 +296,7 @@ std::vector<std::shared_ptr<GS1ElementString>> GS1ElementStringTextAreaDesktopCo
     return elements;
 }
 
-void GS1ElementStringTextAreaDesktopControl::SetElements(
-    const std::vector<std::shared_ptr<GS1ElementString>>& elements)
+void GS1ElementStringTextAreaDesktopControl::SetElements(const std::vector<std::shared_ptr<GS1ElementString>>& elements)
 {
     try {
         if (mType == Types::PlainText) {
@@ -389,8 +386,7 @@ void GS1ElementStringTextAreaDesktopControl::CheckContent()
         } else if (V::StringContainsElementStringFormatted(text)) {
             SetContentWarning(WarningIndicator::Warning,
                               QStringLiteral("Use a different mode for GS1 Element Strings."),
-                              QStringLiteral("The input value appears to contain a GS1 Element String.") +
-                                  kModeAdvice);
+                              QStringLiteral("The input value appears to contain a GS1 Element String.") + kModeAdvice);
         } else if (V::StringContainsApplicationIdentifierFormatted(text)) {
             SetContentWarning(WarningIndicator::Warning,
                               QStringLiteral("Value might contain a GS1 Application Identifier."),
@@ -438,8 +434,8 @@ void GS1ElementStringTextAreaDesktopControl::ShowGS1ValidationError(const QStrin
             if (validator->ErrorStart() >= 0 && validator->ErrorLength() >= 1) {
                 ErrorStyleApply(validator->Offset() + validator->ErrorStart(), validator->ErrorLength());
             }
-            SetContentWarning(WarningIndicator::Fail,
-                              GS1ElementStringMessages::ValidatorErrorDescription(*validator), QString());
+            SetContentWarning(WarningIndicator::Fail, GS1ElementStringMessages::ValidatorErrorDescription(*validator),
+                              QString());
             return;
         }
     } catch (const std::exception&) {
@@ -488,14 +484,10 @@ GS1ElementStringTextAreaDesktopControl::Types GS1ElementStringTextAreaDesktopCon
     std::int64_t value)
 {
     switch (value) {
-    case 0:
-        return Types::Auto;
-    case 1:
-        return Types::GS1ElementStrings;
-    case 2:
-        return Types::PlainText;
-    default:
-        throw Platform::InvalidArgumentException(QStringLiteral("Invalid input type integer."));
+    case 0: return Types::Auto;
+    case 1: return Types::GS1ElementStrings;
+    case 2: return Types::PlainText;
+    default: throw Platform::InvalidArgumentException(QStringLiteral("Invalid input type integer."));
     }
 }
 
@@ -516,12 +508,9 @@ GS1ElementStringTextAreaDesktopControl::Types GS1ElementStringTextAreaDesktopCon
 QString GS1ElementStringTextAreaDesktopControl::TypeToString(Types type)
 {
     switch (type) {
-    case Types::PlainText:
-        return QStringLiteral("Plain Text");
-    case Types::GS1ElementStrings:
-        return QStringLiteral("GS1 Element Strings");
-    case Types::Auto:
-        return QStringLiteral("Auto");
+    case Types::PlainText: return QStringLiteral("Plain Text");
+    case Types::GS1ElementStrings: return QStringLiteral("GS1 Element Strings");
+    case Types::Auto: return QStringLiteral("Auto");
     }
     throw Platform::InvalidArgumentException(QStringLiteral("Invalid type argument."));
 }

@@ -48,7 +48,10 @@ const QPainterPath& FavoriteStar::Path()
     return *mPath;
 }
 
-bool FavoriteStar::Inside(double x, double y) { return Path().contains(QPointF(x, y)); }
+bool FavoriteStar::Inside(double x, double y)
+{
+    return Path().contains(QPointF(x, y));
+}
 
 Platform::ColorGroup FavoriteStar::controlAccentColor()
 {
@@ -63,7 +66,10 @@ Platform::ColorGroup FavoriteStar::controlTextColor()
                                            [] { return Platform::ColorGroup(Platform::SystemColors::TextColor()); });
 }
 
-void FavoriteStar::AppearanceChanged() { Refresh(false); }
+void FavoriteStar::AppearanceChanged()
+{
+    Refresh(false);
+}
 
 void FavoriteStar::SetMouseState(MouseStates state)
 {
@@ -110,9 +116,18 @@ void FavoriteStar::BackToNormal()
     }
 }
 
-void FavoriteStar::MouseMove(double, double) { BackToNormal(); }
-void FavoriteStar::MouseEnter() { BackToNormal(); }
-void FavoriteStar::MouseExit() { BackToNormal(); }
+void FavoriteStar::MouseMove(double, double)
+{
+    BackToNormal();
+}
+void FavoriteStar::MouseEnter()
+{
+    BackToNormal();
+}
+void FavoriteStar::MouseExit()
+{
+    BackToNormal();
+}
 void FavoriteStar::DoublePressed(double, double) {}
 
 void FavoriteStar::paintEvent(QPaintEvent*)

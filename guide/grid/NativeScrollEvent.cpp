@@ -23,14 +23,20 @@ NativeScrollEvent NativeScrollEvent::FromWheelEvent(const QWheelEvent& event)
     return record;
 }
 
-std::optional<NativeScrollEvent> CurrentNativeEvent() { return Current(); }
+std::optional<NativeScrollEvent> CurrentNativeEvent()
+{
+    return Current();
+}
 
 ScopedNativeEvent::ScopedNativeEvent(std::optional<NativeScrollEvent> event) : mPrevious(Current())
 {
     Current() = event;
 }
 
-ScopedNativeEvent::~ScopedNativeEvent() { Current() = mPrevious; }
+ScopedNativeEvent::~ScopedNativeEvent()
+{
+    Current() = mPrevious;
+}
 
 } // namespace GuideGrid
 

@@ -34,8 +34,8 @@ T* Child(const Platform::DesktopContainer& parent, const QString& name)
 }
 
 // Places a child of the page, or of the preview box given in page coordinates.
-void Place(Platform::DesktopContainer& parent, Platform::DesktopControl* control, const QString& name,
-           QRect pageBounds, bool left, bool top, bool right, bool bottom, std::int64_t tabIndex,
+void Place(Platform::DesktopContainer& parent, Platform::DesktopControl* control, const QString& name, QRect pageBounds,
+           bool left, bool top, bool right, bool bottom, std::int64_t tabIndex,
            const Platform::DesktopContainer* box = nullptr)
 {
     if (box) {
@@ -98,8 +98,8 @@ void SymbologyDetails::CreateControls()
     auto* headerSeparator = new Platform::DesktopSeparator(this);
     Place(*this, headerSeparator, QStringLiteral("HeaderSeparator"), {20, 102, 744, 20}, true, true, true, false, 3);
 
-    Place(*this, NewLabel(this, 36, true, true, QString()), QStringLiteral("TitleLabel"), {20, 52, 715, 50}, true,
-          true, true, false, 1);
+    Place(*this, NewLabel(this, 36, true, true, QString()), QStringLiteral("TitleLabel"), {20, 52, 715, 50}, true, true,
+          true, false, 1);
 
     auto* back = new Platform::DesktopButton(this);
     back->SetCaption(QStringLiteral("Back"));
@@ -119,8 +119,8 @@ void SymbologyDetails::CreateControls()
 
     Place(*this, NewLabel(this, 14, false, true, QString()), QStringLiteral("DescriptionLabel"), {20, 126, 360, 200},
           true, true, true, false, 4);
-    Place(*this, new Platform::DesktopSeparator(this), QStringLiteral("DescriptionSeparator"), {20, 330, 360, 20},
-          true, true, true, false, 6);
+    Place(*this, new Platform::DesktopSeparator(this), QStringLiteral("DescriptionSeparator"), {20, 330, 360, 20}, true,
+          true, true, false, 6);
     Place(*this, NewLabel(this, 16, true, false, QStringLiteral("Applications")), QStringLiteral("ApplicationsHeading"),
           {20, 354, 160, 20}, true, true, false, false, 7);
     Place(*this, NewLabel(this, 16, true, false, QStringLiteral("Other Names")),
@@ -203,7 +203,10 @@ Platform::DesktopButton* SymbologyDetails::BackButton() const
 {
     return Child<Platform::DesktopButton>(*this, QStringLiteral("BackButton"));
 }
-FavoriteStar* SymbologyDetails::FavoriteStar1() const { return Child<FavoriteStar>(*this, QStringLiteral("FavoriteStar1")); }
+FavoriteStar* SymbologyDetails::FavoriteStar1() const
+{
+    return Child<FavoriteStar>(*this, QStringLiteral("FavoriteStar1"));
+}
 Platform::DesktopLabel* SymbologyDetails::DescriptionLabel() const
 {
     return Child<Platform::DesktopLabel>(*this, QStringLiteral("DescriptionLabel"));
@@ -305,9 +308,15 @@ void SymbologyDetails::Preview_Paint(Platform::Graphics& g)
     g.DrawPicture(*mPreview, (cw - w) / 2, (ch - h) / 2, w, h, 0, 0, pw, ph);
 }
 
-void SymbologyDetails::MakeButtonMac_Opening() { MakeButtonMac()->SetVisible(true); }
+void SymbologyDetails::MakeButtonMac_Opening()
+{
+    MakeButtonMac()->SetVisible(true);
+}
 
-void SymbologyDetails::MakeButtonWin_Opening() { MakeButtonWin()->SetVisible(false); }
+void SymbologyDetails::MakeButtonWin_Opening()
+{
+    MakeButtonWin()->SetVisible(false);
+}
 
 void SymbologyDetails::ScrollToValue(std::int64_t value)
 {

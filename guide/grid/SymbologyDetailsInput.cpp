@@ -25,14 +25,9 @@ bool SymbologyDetails::Event_KeyDown(const QString& key, bool commandKey)
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
     switch (code) {
     case 3:
-    case 13:
-        emit MakeBarcode();
-        return true;
-    case 27:
-        emit GoBack();
-        return true;
-    default:
-        break;
+    case 13: emit MakeBarcode(); return true;
+    case 27: emit GoBack(); return true;
+    default: break;
     }
     Platform::DesktopScrollBar* scroll = Scroll();
     if (!scroll->Visible()) {
@@ -98,4 +93,7 @@ void SymbologyDetails::mousePressEvent(QMouseEvent* event)
     DesktopContainer::mousePressEvent(event);
 }
 
-bool SymbologyDetails::focusNextPrevChild(bool) { return false; }
+bool SymbologyDetails::focusNextPrevChild(bool)
+{
+    return false;
+}

@@ -14,12 +14,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QStyleHints>
 #include <algorithm>
 #include <chrono>
@@ -39,7 +39,10 @@ const QString kDescriptionLabel = QStringLiteral("DescriptionLabel");
 const QString kSeparatorLine = QStringLiteral("SeparatorLine");
 
 // Black with a transparency (0 opaque, 255 clear).
-QColor Black(int transparency) { return SymbologyTile::SetColorAlpha(QColor(Qt::black), transparency); }
+QColor Black(int transparency)
+{
+    return SymbologyTile::SetColorAlpha(QColor(Qt::black), transparency);
+}
 
 template <class T>
 T* Child(const Platform::DesktopContainer& tile, const QString& name)
@@ -78,7 +81,10 @@ struct MeasureKey {
     bool operator==(const MeasureKey&) const = default;
 };
 
-size_t qHash(const MeasureKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.width, k.text); }
+size_t qHash(const MeasureKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.width, k.text);
+}
 
 class Measurer {
 public:
@@ -213,7 +219,6 @@ QString Truncate(const Measurer& measure, const QString& text, const QSizeF& siz
 
 } // namespace
 
-
 // ---------------------------------------------------------------------------
 // Construction, texts and cloning
 
@@ -324,9 +329,18 @@ void SymbologyTile::SetText(QString& stored, const QString& text)
     }
 }
 
-void SymbologyTile::SetTitle(const QString& text) { SetText(mTitle, text); }
-void SymbologyTile::SetAlternateNames(const QString& text) { SetText(mAlternateNames, text); }
-void SymbologyTile::SetDescription(const QString& text) { SetText(mDescription, text); }
+void SymbologyTile::SetTitle(const QString& text)
+{
+    SetText(mTitle, text);
+}
+void SymbologyTile::SetAlternateNames(const QString& text)
+{
+    SetText(mAlternateNames, text);
+}
+void SymbologyTile::SetDescription(const QString& text)
+{
+    SetText(mDescription, text);
+}
 
 std::optional<QDateTime> SymbologyTile::LastAccess() const
 {
@@ -393,12 +407,18 @@ SymbologyTile* SymbologyTile::Clone() const
 // ---------------------------------------------------------------------------
 // Children
 
-Platform::DesktopRectangle* SymbologyTile::Box() const { return Child<Platform::DesktopRectangle>(*this, kBox); }
+Platform::DesktopRectangle* SymbologyTile::Box() const
+{
+    return Child<Platform::DesktopRectangle>(*this, kBox);
+}
 Platform::DesktopCanvas* SymbologyTile::PreviewCanvas() const
 {
     return Child<Platform::DesktopCanvas>(*this, kPreviewCanvas);
 }
-Platform::DesktopLabel* SymbologyTile::TitleLabel() const { return Child<Platform::DesktopLabel>(*this, kTitleLabel); }
+Platform::DesktopLabel* SymbologyTile::TitleLabel() const
+{
+    return Child<Platform::DesktopLabel>(*this, kTitleLabel);
+}
 Platform::DesktopLabel* SymbologyTile::AlternateNamesLabel() const
 {
     return Child<Platform::DesktopLabel>(*this, kAlternateNamesLabel);
@@ -554,7 +574,10 @@ std::int64_t SymbologyTile::HeightRequired()
     }
 }
 
-double SymbologyTile::ScaleFactor() const { return mScaleOverride ? *mScaleOverride : devicePixelRatioF(); }
+double SymbologyTile::ScaleFactor() const
+{
+    return mScaleOverride ? *mScaleOverride : devicePixelRatioF();
+}
 
 void SymbologyTile::SetScaleFactorOverride(std::optional<double> scale)
 {
@@ -747,9 +770,15 @@ namespace {
 
 namespace SystemColors = Platform::SystemColors;
 
-ColorGroup Fixed(const QColor& color) { return ColorGroup(color); }
+ColorGroup Fixed(const QColor& color)
+{
+    return ColorGroup(color);
+}
 
-QColor HighlightColor() { return QGuiApplication::palette().color(QPalette::Highlight); }
+QColor HighlightColor()
+{
+    return QGuiApplication::palette().color(QPalette::Highlight);
+}
 
 } // namespace
 
@@ -759,7 +788,8 @@ ColorGroup SymbologyTile::controlAccentColor()
 }
 ColorGroup SymbologyTile::controlBackgroundColor()
 {
-    return SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"), [] { return Fixed(SystemColors::FillColor().Value()); });
+    return SystemColors::NamedOr(QStringLiteral("controlBackgroundColor"),
+                                 [] { return Fixed(SystemColors::FillColor().Value()); });
 }
 ColorGroup SymbologyTile::labelColor()
 {
@@ -767,7 +797,8 @@ ColorGroup SymbologyTile::labelColor()
 }
 ColorGroup SymbologyTile::secondaryLabelColor()
 {
-    return SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"), [] { return SystemColors::DisabledTextColor(); });
+    return SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"),
+                                 [] { return SystemColors::DisabledTextColor(); });
 }
 ColorGroup SymbologyTile::separatorColor()
 {
@@ -920,7 +951,10 @@ void SymbologyTile::Event_MouseMove(std::int64_t x, std::int64_t y)
 }
 
 namespace {
-std::int64_t Coordinate(double v) { return static_cast<std::int64_t>(std::floor(v)); }
+std::int64_t Coordinate(double v)
+{
+    return static_cast<std::int64_t>(std::floor(v));
+}
 } // namespace
 
 void SymbologyTile::mousePressEvent(QMouseEvent* event)

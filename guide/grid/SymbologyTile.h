@@ -49,8 +49,7 @@ public:
 
     // A filled tile, not embedded, shown or laid out; none when anything fails,
     // a sample that cannot be drawn included (said in the log).
-    static SymbologyTile* FromSymbology(const std::shared_ptr<Zephral::Symbology>& symbology,
-                                        std::int64_t popularity);
+    static SymbologyTile* FromSymbology(const std::shared_ptr<Zephral::Symbology>& symbology, std::int64_t popularity);
     // A new tile sharing this one's pictures and record, with no press in progress.
     SymbologyTile* Clone() const;
 

@@ -9,13 +9,13 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
 #include "platform/forms/DesktopSeparator.h"
-#include "platform/forms/SystemColors.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QCollator>
-#include <QScopedValueRollback>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,10 @@ T* Child(const Platform::DesktopContainer& contents, const QString& name)
     return control;
 }
 
-QVariant Tag(SortMethods method) { return QVariant::fromValue<qint64>(static_cast<qint64>(method)); }
+QVariant Tag(SortMethods method)
+{
+    return QVariant::fromValue<qint64>(static_cast<qint64>(method));
+}
 
 } // namespace
 
@@ -132,9 +135,15 @@ Platform::DesktopLabel* SymbologyTileGridContents::SortLabel() const
     return Child<Platform::DesktopLabel>(*this, kSortLabel);
 }
 
-Platform::DesktopScrollBar* SymbologyTileGridContents::Scroll() const { return mScroll; }
+Platform::DesktopScrollBar* SymbologyTileGridContents::Scroll() const
+{
+    return mScroll;
+}
 
-void SymbologyTileGridContents::SetScroll(Platform::DesktopScrollBar* scroll) { mScroll = scroll; }
+void SymbologyTileGridContents::SetScroll(Platform::DesktopScrollBar* scroll)
+{
+    mScroll = scroll;
+}
 
 // ---------------------------------------------------------------------------
 // Opening, closing, appearance
@@ -144,7 +153,8 @@ void SymbologyTileGridContents::RaiseOpening()
     GuideGrid::OpenChildControls(this);
     mOpeningHasOccurred = true;
     Platform::DesktopSeparator* separator = HeaderSeparator();
-    mHeaderHeight = static_cast<std::int64_t>(std::trunc(double(separator->Top()) + double(separator->Height()) / 2 + 1));
+    mHeaderHeight =
+        static_cast<std::int64_t>(std::trunc(double(separator->Top()) + double(separator->Height()) / 2 + 1));
     AppearanceChanged();
     if (Platform::DesktopWindow* window = Window()) {
         connect(window, &Platform::DesktopWindow::Closing, this, &SymbologyTileGridContents::Event_Closing,
@@ -335,14 +345,20 @@ std::int64_t SymbologyTileGridContents::Rows() const
     return static_cast<std::int64_t>(std::ceil(double(n) / double(std::max<std::int64_t>(1, c))));
 }
 
-std::pair<std::int64_t, std::int64_t> SymbologyTileGridContents::Dimensions() const { return {Rows(), Columns()}; }
+std::pair<std::int64_t, std::int64_t> SymbologyTileGridContents::Dimensions() const
+{
+    return {Rows(), Columns()};
+}
 
 std::int64_t SymbologyTileGridContents::BodyHeight() const
 {
     return mHeaderHeight + Rows() * (TileHeightRequired() + 20) + 20;
 }
 
-bool SymbologyTileGridContents::Empty() const { return Count(true) == 0; }
+bool SymbologyTileGridContents::Empty() const
+{
+    return Count(true) == 0;
+}
 
 void SymbologyTileGridContents::LayoutGrid()
 {
@@ -472,7 +488,10 @@ void SymbologyTileGridContents::AddAllTiles(const std::vector<SymbologyTile*>* t
     }
 }
 
-void SymbologyTileGridContents::AddTile(SymbologyTile* tile) { AddTileAt(static_cast<std::int64_t>(mTiles.size()), tile); }
+void SymbologyTileGridContents::AddTile(SymbologyTile* tile)
+{
+    AddTileAt(static_cast<std::int64_t>(mTiles.size()), tile);
+}
 
 void SymbologyTileGridContents::AddTileAt(std::int64_t index, SymbologyTile* tile)
 {
@@ -553,7 +572,10 @@ std::int64_t SymbologyTileGridContents::Count(bool visibleOnly) const
     return std::count_if(mTiles.begin(), mTiles.end(), [](const SymbologyTile* t) { return t->Visible(); });
 }
 
-bool SymbologyTileGridContents::TileVisibleAt(std::int64_t index) const { return TileAt(index)->Visible(); }
+bool SymbologyTileGridContents::TileVisibleAt(std::int64_t index) const
+{
+    return TileAt(index)->Visible();
+}
 
 void SymbologyTileGridContents::SetTileVisibleAt(std::int64_t index, bool visible)
 {

@@ -89,7 +89,9 @@ private:
 class PrintDialogsOverride {
 public:
     explicit PrintDialogsOverride(std::shared_ptr<PrintDialogs> dialogs)
-        : mPrevious(PrintDialogs::SetCurrent(std::move(dialogs))) {}
+        : mPrevious(PrintDialogs::SetCurrent(std::move(dialogs)))
+    {
+    }
     ~PrintDialogsOverride() { PrintDialogs::SetCurrent(mPrevious); }
     PrintDialogsOverride(const PrintDialogsOverride&) = delete;
     PrintDialogsOverride& operator=(const PrintDialogsOverride&) = delete;

@@ -63,7 +63,8 @@ std::optional<ColorValue> ScriptedColorDialogs::SelectColor(const ColorDialogReq
 
 bool SelectedFromDialog(ColorValue& color, const QString& title, bool allowTransparency, QWidget* parent)
 {
-    const std::optional<ColorValue> chosen = ColorDialogs::Current().SelectColor({title, color, allowTransparency}, parent);
+    const std::optional<ColorValue> chosen =
+        ColorDialogs::Current().SelectColor({title, color, allowTransparency}, parent);
     if (!chosen) {
         return false;
     }

@@ -55,7 +55,9 @@ private:
 class ColorDialogsOverride {
 public:
     explicit ColorDialogsOverride(std::shared_ptr<ColorDialogs> dialogs)
-        : mPrevious(ColorDialogs::SetCurrent(std::move(dialogs))) {}
+        : mPrevious(ColorDialogs::SetCurrent(std::move(dialogs)))
+    {
+    }
     ~ColorDialogsOverride() { ColorDialogs::SetCurrent(mPrevious); }
     ColorDialogsOverride(const ColorDialogsOverride&) = delete;
     ColorDialogsOverride& operator=(const ColorDialogsOverride&) = delete;

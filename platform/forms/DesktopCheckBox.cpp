@@ -9,19 +9,15 @@ namespace Platform {
 
 DesktopCheckBox::DesktopCheckBox(QWidget* parent) : QCheckBox(parent), DesktopControl(this)
 {
-    connect(this, &QCheckBox::stateChanged, this, &DesktopCheckBox::ValueChanged,
-            Qt::DirectConnection);
+    connect(this, &QCheckBox::stateChanged, this, &DesktopCheckBox::ValueChanged, Qt::DirectConnection);
 }
 
 DesktopCheckBox::VisualStates DesktopCheckBox::VisualState() const
 {
     switch (checkState()) {
-    case Qt::Checked:
-        return VisualStates::Checked;
-    case Qt::PartiallyChecked:
-        return VisualStates::Indeterminate;
-    default:
-        return VisualStates::Unchecked;
+    case Qt::Checked: return VisualStates::Checked;
+    case Qt::PartiallyChecked: return VisualStates::Indeterminate;
+    default: return VisualStates::Unchecked;
     }
 }
 

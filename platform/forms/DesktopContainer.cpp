@@ -29,8 +29,7 @@ QObject* DesktopContainer::ControlObject(const QString& name, std::int64_t index
 {
     for (const QPointer<QWidget>& widget : mControls) {
         DesktopControl* control = widget ? AsControl(widget) : nullptr;
-        if (control && control->Name().compare(name, Qt::CaseInsensitive) == 0 &&
-            control->Index() == index) {
+        if (control && control->Name().compare(name, Qt::CaseInsensitive) == 0 && control->Index() == index) {
             return widget;
         }
     }

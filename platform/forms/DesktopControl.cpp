@@ -7,8 +7,7 @@
 
 namespace Platform {
 
-void DesktopControl::SetBounds(std::int64_t left, std::int64_t top, std::int64_t width,
-                               std::int64_t height)
+void DesktopControl::SetBounds(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
 {
     mWidget->setGeometry(static_cast<int>(left), static_cast<int>(top),
                          static_cast<int>(std::max<std::int64_t>(0, width)),
@@ -101,8 +100,7 @@ void DesktopControl::ApplyFont()
     const QFont current = DesignFont();
     QFont font = QApplication::font();
     const bool small = mFontName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
-    if (!small && mFontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 &&
-        !mFontName.isEmpty()) {
+    if (!small && mFontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 && !mFontName.isEmpty()) {
         font.setFamily(mFontName);
     }
     if (mFontSize > 0) {

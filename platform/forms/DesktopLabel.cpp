@@ -31,8 +31,7 @@ void DesktopLabel::SetMultiline(bool v)
 void DesktopLabel::SetSelectable(bool v)
 {
     mSelectable = v;
-    setTextInteractionFlags(v ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                              : Qt::NoTextInteraction);
+    setTextInteractionFlags(v ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::NoTextInteraction);
 }
 
 void DesktopLabel::SetTextAlignment(TextAlignments v)

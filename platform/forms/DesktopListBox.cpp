@@ -5,11 +5,11 @@
 #include "platform/Graphics.h"
 
 #include <QFontInfo>
-#include <QKeyEvent>
-#include <QSet>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -43,8 +43,7 @@ public:
         return size;
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const double offset = mList->ColumnAlignmentOffsetAt(index.column());
         if (!mList->PaintCellText && offset == 0) {
@@ -63,8 +62,8 @@ public:
         const QFontMetricsF metrics(opt.font);
         const double margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
         const double x = textRect.left() - opt.rect.left() + margin + offset;
-        const double y = textRect.top() - opt.rect.top() +
-                         (textRect.height() + metrics.ascent() - metrics.descent()) / 2.0;
+        const double y =
+            textRect.top() - opt.rect.top() + (textRect.height() + metrics.ascent() - metrics.descent()) / 2.0;
 
         painter->save();
         painter->translate(opt.rect.topLeft());
@@ -73,8 +72,7 @@ public:
         {
             Graphics g(painter);
             const bool selected = opt.state & QStyle::State_Selected;
-            g.SetDrawingColor(FromQColor(opt.palette.color(
-                selected ? QPalette::HighlightedText : QPalette::Text)));
+            g.SetDrawingColor(FromQColor(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text)));
             g.SetFontName(opt.font.family());
             g.SetFontSize(QFontInfo(opt.font).pixelSize());
             g.SetBold(opt.font.bold());
@@ -95,8 +93,7 @@ public:
         }
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (mList->ColumnTypeAt(index.column()) != CellTypes::TextField) {
             return nullptr;
@@ -144,8 +141,7 @@ DesktopListBox::DesktopListBox(QWidget* parent) : QTreeWidget(parent), DesktopCo
     setHeaderHidden(true);
     header()->setStretchLastSection(true);
     setItemDelegate(new Delegate(this));
-    connect(this, &QTreeWidget::itemSelectionChanged, this, &DesktopListBox::SelectionChanged,
-            Qt::DirectConnection);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &DesktopListBox::SelectionChanged, Qt::DirectConnection);
 }
 
 void DesktopListBox::SetColumnCount(std::int64_t count)
@@ -167,7 +163,8 @@ DesktopListBox::CellTypes DesktopListBox::ColumnTypeAt(std::int64_t column) cons
 void DesktopListBox::SetColumnTypeAt(std::int64_t column, CellTypes type)
 {
     CheckColumn(column);
-    if (mCellTypes.size() < std::size_t(columnCount())) mCellTypes.resize(std::size_t(columnCount()), CellTypes::Default);
+    if (mCellTypes.size() < std::size_t(columnCount()))
+        mCellTypes.resize(std::size_t(columnCount()), CellTypes::Default);
     mCellTypes[static_cast<std::size_t>(column)] = type;
     const bool editable = std::find(mCellTypes.begin(), mCellTypes.end(), CellTypes::TextField) != mCellTypes.end();
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

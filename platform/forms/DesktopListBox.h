@@ -107,8 +107,7 @@ public:
 
     // Draws a cell's text: graphics in cell coordinates, the row, the column and
     // the place (x, baseline y) where the list would draw it. True when drawn.
-    std::function<bool(Graphics& g, std::int64_t row, std::int64_t column, double x, double y)>
-        PaintCellText;
+    std::function<bool(Graphics& g, std::int64_t row, std::int64_t column, double x, double y)> PaintCellText;
 
 signals:
     void Opening();

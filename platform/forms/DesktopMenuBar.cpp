@@ -41,8 +41,8 @@ QPointer<DesktopMenuBar>& ApplicationBar()
 bool IsModifier(const QString& word, QString* portable)
 {
     static const QMap<QString, QString> words = {
-        {QStringLiteral("cmd"), QStringLiteral("Ctrl")},   {QStringLiteral("command"), QStringLiteral("Ctrl")},
-        {QStringLiteral("ctrl"), QStringLiteral("Ctrl")},  {QStringLiteral("control"), QStringLiteral("Ctrl")},
+        {QStringLiteral("cmd"), QStringLiteral("Ctrl")},    {QStringLiteral("command"), QStringLiteral("Ctrl")},
+        {QStringLiteral("ctrl"), QStringLiteral("Ctrl")},   {QStringLiteral("control"), QStringLiteral("Ctrl")},
         {QStringLiteral("shift"), QStringLiteral("Shift")}, {QStringLiteral("option"), QStringLiteral("Alt")},
         {QStringLiteral("alt"), QStringLiteral("Alt")},
     };
@@ -479,20 +479,14 @@ bool MenuItem::RunTextCommand(bool perform) const
         const bool shown = line->echoMode() == QLineEdit::Normal;
         const bool editable = !line->isReadOnly();
         switch (mTextCommand) {
-        case TextCommands::Undo:
-            return line->isUndoAvailable() && editable && (!perform || (line->undo(), true));
+        case TextCommands::Undo: return line->isUndoAvailable() && editable && (!perform || (line->undo(), true));
         case TextCommands::Cut:
             return line->hasSelectedText() && shown && editable && (!perform || (line->cut(), true));
-        case TextCommands::Copy:
-            return line->hasSelectedText() && shown && (!perform || (line->copy(), true));
-        case TextCommands::Paste:
-            return editable && ClipboardHasText() && (!perform || (line->paste(), true));
-        case TextCommands::Delete:
-            return line->hasSelectedText() && editable && (!perform || (line->del(), true));
-        case TextCommands::SelectAll:
-            return !line->text().isEmpty() && (!perform || (line->selectAll(), true));
-        case TextCommands::None:
-            return false;
+        case TextCommands::Copy: return line->hasSelectedText() && shown && (!perform || (line->copy(), true));
+        case TextCommands::Paste: return editable && ClipboardHasText() && (!perform || (line->paste(), true));
+        case TextCommands::Delete: return line->hasSelectedText() && editable && (!perform || (line->del(), true));
+        case TextCommands::SelectAll: return !line->text().isEmpty() && (!perform || (line->selectAll(), true));
+        case TextCommands::None: return false;
         }
     }
     QTextEdit* rich = qobject_cast<QTextEdit*>(focus);
@@ -513,10 +507,8 @@ bool MenuItem::RunTextCommand(bool perform) const
     switch (mTextCommand) {
     case TextCommands::Undo:
         return document->isUndoAvailable() && editable && act(&QTextEdit::undo, &QPlainTextEdit::undo);
-    case TextCommands::Cut:
-        return selected && editable && act(&QTextEdit::cut, &QPlainTextEdit::cut);
-    case TextCommands::Copy:
-        return selected && act(&QTextEdit::copy, &QPlainTextEdit::copy);
+    case TextCommands::Cut: return selected && editable && act(&QTextEdit::cut, &QPlainTextEdit::cut);
+    case TextCommands::Copy: return selected && act(&QTextEdit::copy, &QPlainTextEdit::copy);
     case TextCommands::Paste:
         return editable && (rich ? rich->canPaste() : plain->canPaste()) &&
                act(&QTextEdit::paste, &QPlainTextEdit::paste);
@@ -527,10 +519,8 @@ bool MenuItem::RunTextCommand(bool perform) const
             rich ? rich->setTextCursor(edit) : plain->setTextCursor(edit);
         }
         return selected && editable;
-    case TextCommands::SelectAll:
-        return !document->isEmpty() && act(&QTextEdit::selectAll, &QPlainTextEdit::selectAll);
-    case TextCommands::None:
-        return false;
+    case TextCommands::SelectAll: return !document->isEmpty() && act(&QTextEdit::selectAll, &QPlainTextEdit::selectAll);
+    case TextCommands::None: return false;
     }
     return false;
 }
@@ -648,8 +638,7 @@ void DesktopMenuBar::ResolveKeys()
         };
         MenuItem* owner = nullptr;
         for (MenuItem* other : commands) {
-            if (other->mKeys == item->mKeys && isVisible(other) &&
-                (!owner || (!owner->mEnabled && other->mEnabled))) {
+            if (other->mKeys == item->mKeys && isVisible(other) && (!owner || (!owner->mEnabled && other->mEnabled))) {
                 owner = other;
             }
         }
@@ -753,9 +742,8 @@ void AddApplicationMenuHandler(const QString& name, MenuHandler handler)
 
 void RemoveApplicationMenuHandler(const QString& name)
 {
-    std::erase_if(Handlers().byName, [&name](const auto& entry) {
-        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    std::erase_if(Handlers().byName,
+                  [&name](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 bool HasApplicationMenuHandler(const QString& name)

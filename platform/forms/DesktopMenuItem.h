@@ -11,7 +11,9 @@ class DesktopMenuItem {
 public:
     DesktopMenuItem() = default;
     DesktopMenuItem(QString text, QVariant tag = {}, std::int64_t index = -1)
-        : mText(std::move(text)), mTag(std::move(tag)), mIndex(index) {}
+        : mText(std::move(text)), mTag(std::move(tag)), mIndex(index)
+    {
+    }
 
     QString Text() const { return mText; }
     QVariant Tag() const { return mTag; }

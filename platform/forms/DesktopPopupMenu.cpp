@@ -8,12 +8,12 @@ namespace Platform {
 
 DesktopPopupMenu::DesktopPopupMenu(QWidget* parent) : QComboBox(parent), DesktopControl(this)
 {
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this](int index) { emit SelectionChanged(ItemAt(index)); }, Qt::DirectConnection);
+    connect(
+        this, &QComboBox::currentIndexChanged, this, [this](int index) { emit SelectionChanged(ItemAt(index)); },
+        Qt::DirectConnection);
 }
 
-void DesktopPopupMenu::InsertQuietly(int index, const QString& text, const QVariant& tag,
-                                     bool separator)
+void DesktopPopupMenu::InsertQuietly(int index, const QString& text, const QVariant& tag, bool separator)
 {
     const int selected = currentIndex();
     {
@@ -112,8 +112,7 @@ void DesktopPopupMenu::SetRowTagAt(std::int64_t index, const QVariant& tag)
 bool DesktopPopupMenu::RowIsSeparator(std::int64_t index) const
 {
     CheckIndex(index);
-    return itemData(static_cast<int>(index), Qt::AccessibleDescriptionRole).toString() ==
-           QLatin1String("separator");
+    return itemData(static_cast<int>(index), Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
 }
 
 void DesktopPopupMenu::SetSelectedRowIndex(std::int64_t index)

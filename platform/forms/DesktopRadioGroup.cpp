@@ -15,13 +15,14 @@ DesktopRadioGroup::DesktopRadioGroup(QWidget* parent)
 {
     mLayout->setContentsMargins(0, 0, 0, 0);
     mGroup->setExclusive(true);
-    connect(mGroup, &QButtonGroup::idToggled, this,
-            [this](int id, bool checked) {
-                if (checked) {
-                    emit SelectionChanged(id);
-                }
-            },
-            Qt::DirectConnection);
+    connect(
+        mGroup, &QButtonGroup::idToggled, this,
+        [this](int id, bool checked) {
+            if (checked) {
+                emit SelectionChanged(id);
+            }
+        },
+        Qt::DirectConnection);
 }
 
 void DesktopRadioGroup::AddItem(const QString& caption)
@@ -50,8 +51,7 @@ QString DesktopRadioGroup::CaptionAt(std::int64_t index) const
 void DesktopRadioGroup::SetOrientation(Orientations orientation)
 {
     mOrientation = orientation;
-    mLayout->setDirection(orientation == Orientations::Vertical ? QBoxLayout::TopToBottom
-                                                                : QBoxLayout::LeftToRight);
+    mLayout->setDirection(orientation == Orientations::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 std::int64_t DesktopRadioGroup::SelectedIndex() const

@@ -24,8 +24,8 @@ void DesktopSegmentedButton::AddSegment(const QString& caption, const QIcon& ico
     segment->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     const std::int64_t index = SegmentCount();
-    connect(segment, &QToolButton::clicked, this, [this, index] { SegmentClicked(index); },
-            Qt::DirectConnection);
+    connect(
+        segment, &QToolButton::clicked, this, [this, index] { SegmentClicked(index); }, Qt::DirectConnection);
     mLayout->addWidget(segment);
     mSegments.push_back(segment);
 }

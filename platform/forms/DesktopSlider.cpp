@@ -52,18 +52,10 @@ void DesktopSlider::SetTickMarkStyle(TickMarkStyles v)
 {
     mTickMarkStyle = v;
     switch (v) {
-    case TickMarkStyles::None:
-        setTickPosition(QSlider::NoTicks);
-        break;
-    case TickMarkStyles::Automatic:
-        setTickPosition(QSlider::TicksBelow);
-        break;
-    case TickMarkStyles::TopLeft:
-        setTickPosition(QSlider::TicksAbove);
-        break;
-    case TickMarkStyles::BottomRight:
-        setTickPosition(QSlider::TicksBelow);
-        break;
+    case TickMarkStyles::None: setTickPosition(QSlider::NoTicks); break;
+    case TickMarkStyles::Automatic: setTickPosition(QSlider::TicksBelow); break;
+    case TickMarkStyles::TopLeft: setTickPosition(QSlider::TicksAbove); break;
+    case TickMarkStyles::BottomRight: setTickPosition(QSlider::TicksBelow); break;
     }
 }
 

@@ -8,8 +8,7 @@ namespace Platform {
 DesktopTextArea::DesktopTextArea(QWidget* parent) : QTextEdit(parent), DesktopControl(this)
 {
     setAcceptRichText(false);
-    connect(this, &QTextEdit::textChanged, this, &DesktopTextArea::ContentsChanged,
-            Qt::DirectConnection);
+    connect(this, &QTextEdit::textChanged, this, &DesktopTextArea::ContentsChanged, Qt::DirectConnection);
 }
 
 void DesktopTextArea::SetText(const QString& text)

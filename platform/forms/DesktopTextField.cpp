@@ -26,8 +26,7 @@ QString ValidationMaskPattern(const QString& mask)
 
 DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), DesktopControl(this)
 {
-    connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged,
-            Qt::DirectConnection);
+    connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged, Qt::DirectConnection);
 }
 
 void DesktopTextField::SetValidationMask(const QString& mask)

@@ -5,14 +5,14 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopMenuBar.h"
 
-#include <QCloseEvent>
-#include <algorithm>
-#include <QEventLoop>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 namespace Platform {
 
@@ -171,15 +171,16 @@ void DesktopWindow::Show()
 void DesktopWindow::LeaveWindowList()
 {
     auto& list = WindowList();
-    const auto end = std::remove_if(list.begin(), list.end(),
-                                    [this](const QPointer<DesktopWindow>& w) { return !w || w == this; });
+    const auto end =
+        std::remove_if(list.begin(), list.end(), [this](const QPointer<DesktopWindow>& w) { return !w || w == this; });
     if (end == list.end()) {
         return;
     }
     list.erase(end, list.end());
     // The window may be half destroyed: select the menu bar once it has gone.
     if (qApp) {
-        QMetaObject::invokeMethod(qApp, [] { DesktopMenuBar::FrontmostWindowChanged(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { DesktopMenuBar::FrontmostWindowChanged(); }, Qt::QueuedConnection);
     }
 }
 
@@ -220,9 +221,8 @@ void DesktopWindow::AddMenuHandler(const QString& name, std::function<bool()> ha
 
 void DesktopWindow::RemoveMenuHandler(const QString& name)
 {
-    std::erase_if(mMenuHandlers, [&name](const auto& entry) {
-        return entry.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    std::erase_if(mMenuHandlers,
+                  [&name](const auto& entry) { return entry.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 bool DesktopWindow::HasMenuHandler(const QString& name) const
@@ -330,17 +330,11 @@ void DesktopWindow::ApplyFlags()
 {
     Qt::WindowFlags flags;
     switch (mType) {
-    case Types::Document:
-        flags = Qt::Window;
-        break;
-    case Types::Floating:
-        flags = Qt::Tool;
-        break;
+    case Types::Document: flags = Qt::Window; break;
+    case Types::Floating: flags = Qt::Tool; break;
     case Types::MovableModal:
     case Types::ModalDialog:
-    case Types::Sheet:
-        flags = Qt::Dialog;
-        break;
+    case Types::Sheet: flags = Qt::Dialog; break;
     }
     flags |= Qt::CustomizeWindowHint;
     if (mType != Types::ModalDialog && mType != Types::Sheet) {
@@ -418,8 +412,7 @@ std::int64_t DesktopWindow::Height() const
 
 void DesktopWindow::SetContentSize(std::int64_t width, std::int64_t height)
 {
-    const QSize content(ClampSize(width),
-                        ClampSize(height));
+    const QSize content(ClampSize(width), ClampSize(height));
     if (!mResizeable) {
         // A fixed size holds the user, not the code.
         mContent->setFixedSize(content);
@@ -433,15 +426,13 @@ void DesktopWindow::SetContentSize(std::int64_t width, std::int64_t height)
 
 void DesktopWindow::SetMinimumSize(std::int64_t width, std::int64_t height)
 {
-    mMinimum = QSize(ClampSize(width),
-                     ClampSize(height));
+    mMinimum = QSize(ClampSize(width), ClampSize(height));
     ApplySizeLimits();
 }
 
 void DesktopWindow::SetMaximumSize(std::int64_t width, std::int64_t height)
 {
-    mMaximum = QSize(ClampSize(width),
-                     ClampSize(height));
+    mMaximum = QSize(ClampSize(width), ClampSize(height));
     ApplySizeLimits();
 }
 

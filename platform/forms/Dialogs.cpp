@@ -34,28 +34,17 @@ MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, 
     box.setText(request.Message);
     box.setInformativeText(request.Explanation);
     switch (request.Icon) {
-    case MessageDialogRequest::IconTypes::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MessageDialogRequest::IconTypes::Note:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageDialogRequest::IconTypes::Caution:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageDialogRequest::IconTypes::Stop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageDialogRequest::IconTypes::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
+    case MessageDialogRequest::IconTypes::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageDialogRequest::IconTypes::Note: box.setIcon(QMessageBox::Information); break;
+    case MessageDialogRequest::IconTypes::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MessageDialogRequest::IconTypes::Stop: box.setIcon(QMessageBox::Critical); break;
+    case MessageDialogRequest::IconTypes::Question: box.setIcon(QMessageBox::Question); break;
     }
     QPushButton* action = box.addButton(request.ActionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel =
         request.CancelVisible ? box.addButton(request.CancelCaption, QMessageBox::RejectRole) : nullptr;
     QPushButton* alternate =
-        request.AlternateVisible ? box.addButton(request.AlternateCaption, QMessageBox::DestructiveRole)
-                                 : nullptr;
+        request.AlternateVisible ? box.addButton(request.AlternateCaption, QMessageBox::DestructiveRole) : nullptr;
     box.setDefaultButton(action);
     // Escape (and the box's close button) presses Cancel, else the action
     // button: never the alternate one, which may be a destructive choice.
@@ -79,10 +68,8 @@ QString QtDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget* par
     switch (request.Kind) {
     case FileDialogRequest::Kinds::Save:
         return QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(request.SuggestedFileName), filter);
-    case FileDialogRequest::Kinds::Open:
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    case FileDialogRequest::Kinds::SelectFolder:
-        return QFileDialog::getExistingDirectory(parent, caption, folder);
+    case FileDialogRequest::Kinds::Open: return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    case FileDialogRequest::Kinds::SelectFolder: return QFileDialog::getExistingDirectory(parent, caption, folder);
     }
     return {};
 }

@@ -57,8 +57,7 @@ private:
 // Puts dialogs in use for its lifetime.
 class DialogsOverride {
 public:
-    explicit DialogsOverride(std::shared_ptr<Dialogs> dialogs)
-        : mPrevious(Dialogs::SetCurrent(std::move(dialogs))) {}
+    explicit DialogsOverride(std::shared_ptr<Dialogs> dialogs) : mPrevious(Dialogs::SetCurrent(std::move(dialogs))) {}
     ~DialogsOverride() { Dialogs::SetCurrent(mPrevious); }
     DialogsOverride(const DialogsOverride&) = delete;
     DialogsOverride& operator=(const DialogsOverride&) = delete;

@@ -187,15 +187,9 @@ Sketch& Append(Sketch& sketch, const Sketch& more)
 {
     for (const auto& step : more.Steps()) {
         switch (step.kind) {
-        case Sketch::Kind::Stroke:
-            sketch.Stroke(step.path, step.width);
-            break;
-        case Sketch::Kind::Fill:
-            sketch.Fill(step.path);
-            break;
-        case Sketch::Kind::Cut:
-            sketch.Cut(step.path);
-            break;
+        case Sketch::Kind::Stroke: sketch.Stroke(step.path, step.width); break;
+        case Sketch::Kind::Fill: sketch.Fill(step.path); break;
+        case Sketch::Kind::Cut: sketch.Cut(step.path); break;
         }
     }
     return sketch;
@@ -216,8 +210,8 @@ Sketch Tray(bool arrowDown)
 Sketch Magnifier(double cx, double cy, double r, double handle)
 {
     const double reach = r * std::sqrt(0.5);
-    return Sketch().Ring(cx, cy, r).Line(cx + reach + 0.4, cy + reach + 0.4, cx + reach + handle,
-                                         cy + reach + handle, kBold);
+    return Sketch().Ring(cx, cy, r).Line(cx + reach + 0.4, cy + reach + 0.4, cx + reach + handle, cy + reach + handle,
+                                         kBold);
 }
 
 // Bars of a barcode between x0 and x1, from top to bottom: widths in units,
@@ -301,15 +295,18 @@ const QHash<QString, Drawer>& Drawers()
              turn.lineTo(6, 12.75);
              return Sketch().Stroke(turn).Lines({{6.25, 2.75}, {3.25, 5.75}, {6.25, 8.75}});
          }},
-        {"arrow.up.right", [] { return Sketch().Line(3.5, 12.5, 12, 4).Lines({{5.5, 3.75}, {12.25, 3.75}, {12.25, 10.5}}); }},
+        {"arrow.up.right",
+         [] {
+             return Sketch().Line(3.5, 12.5, 12, 4).Lines({{5.5, 3.75}, {12.25, 3.75}, {12.25, 10.5}});
+         }},
         {"gear",
          [] {
              Sketch sketch;
              sketch.Ring(8, 8, 4.25).Ring(8, 8, 1.6, kThin);
              for (int i = 0; i < 8; ++i) {
                  const double a = i * M_PI / 4 + M_PI / 8;
-                 sketch.Line(8 + 4.6 * std::cos(a), 8 + 4.6 * std::sin(a), 8 + 6.5 * std::cos(a),
-                             8 + 6.5 * std::sin(a), kBold);
+                 sketch.Line(8 + 4.6 * std::cos(a), 8 + 4.6 * std::sin(a), 8 + 6.5 * std::cos(a), 8 + 6.5 * std::sin(a),
+                             kBold);
              }
              return sketch;
          }},
@@ -403,11 +400,13 @@ const QHash<QString, Drawer>& Drawers()
         {"document.on.clipboard",
          [] {
              Sketch sketch;
-             sketch.Box(2.25, 2.75, 11.5, 11.75, 1.5).Cut([] {
-                 QPainterPath gap;
-                 gap.addRect(QRectF(4.75, 1, 6.5, 3.5));
-                 return gap;
-             }()).Box(5.25, 1.25, 5.5, 3, 1);
+             sketch.Box(2.25, 2.75, 11.5, 11.75, 1.5)
+                 .Cut([] {
+                     QPainterPath gap;
+                     gap.addRect(QRectF(4.75, 1, 6.5, 3.5));
+                     return gap;
+                 }())
+                 .Box(5.25, 1.25, 5.5, 3, 1);
              return Append(sketch, TextLines(5, 7.75, 6, 3, 2.5));
          }},
         {"trash",
@@ -531,7 +530,8 @@ const QHash<QString, Drawer>& Drawers()
                  .Solid({{1.5, 14.5}, {1.5, 11}, {5, 14.5}});
          }},
         // Our own pictures of barcode artwork, for the application's pictures.
-        {"barcode", [] {
+        {"barcode",
+         [] {
              Sketch sketch;
              return Bars(sketch, 2, 3, 13, {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1});
          }},
@@ -539,8 +539,10 @@ const QHash<QString, Drawer>& Drawers()
          [] {
              Sketch sketch;
              Bars(sketch, 5, 4, 12, {1, 1, 2, 1, 1, 1, 1});
-             return sketch.Line(1.5, 2, 1.5, 14, kThin).Line(14.5, 2, 14.5, 14, kThin)
-                 .Lines({{3.5, 6.5}, {2, 8}, {3.5, 9.5}}, kThin).Lines({{12.5, 6.5}, {14, 8}, {12.5, 9.5}}, kThin);
+             return sketch.Line(1.5, 2, 1.5, 14, kThin)
+                 .Line(14.5, 2, 14.5, 14, kThin)
+                 .Lines({{3.5, 6.5}, {2, 8}, {3.5, 9.5}}, kThin)
+                 .Lines({{12.5, 6.5}, {14, 8}, {12.5, 9.5}}, kThin);
          }},
         {"barcode.border",
          [] {
@@ -558,14 +560,16 @@ const QHash<QString, Drawer>& Drawers()
          [] {
              Sketch sketch;
              Bars(sketch, 3, 2, 11, {1, 1, 3, 1, 1, 1, 2, 1});
-             return sketch.Lines({{5, 14}, {3, 13}, {5, 12}}, kThin).Line(3.25, 13, 12.75, 13, kThin)
+             return sketch.Lines({{5, 14}, {3, 13}, {5, 12}}, kThin)
+                 .Line(3.25, 13, 12.75, 13, kThin)
                  .Lines({{11, 12}, {13, 13}, {11, 14}}, kThin);
          }},
         {"barcode.text",
          [] {
              Sketch sketch;
              Bars(sketch, 2, 1.5, 9.5, {1, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 1});
-             return sketch.Line(2.5, 12.75, 5, 12.75, kBold).Line(6.75, 12.75, 9.25, 12.75, kBold)
+             return sketch.Line(2.5, 12.75, 5, 12.75, kBold)
+                 .Line(6.75, 12.75, 9.25, 12.75, kBold)
                  .Line(11, 12.75, 13.5, 12.75, kBold);
          }},
         {"barcode.text.above",
@@ -597,7 +601,11 @@ const QHash<QString, Drawer>& Drawers()
          [] {
              Sketch sketch;
              sketch.Box(4.5, 1.5, 10, 8, 1, kThin).Box(3, 3.5, 10, 8, 1, kThin);
-             sketch.Cut([] { QPainterPath p; p.addRoundedRect(QRectF(1, 5, 11, 9.5), 1, 1); return p; }());
+             sketch.Cut([] {
+                 QPainterPath p;
+                 p.addRoundedRect(QRectF(1, 5, 11, 9.5), 1, 1);
+                 return p;
+             }());
              sketch.Box(1.5, 5.5, 10, 8.5, 1, kThin);
              return Bars(sketch, 3.5, 7.5, 12, {1, 1, 1, 0.5, 1.5, 0.5, 1});
          }},
@@ -655,9 +663,7 @@ const QHash<QString, Drawer>& Drawers()
              return Bars(sketch, 5, 6, 10, {1, 1, 1, 0.5, 1.5, 0.5, 1});
          }},
         {"staroflife",
-         [] {
-             return Sketch().Line(8, 2, 8, 14, 2.5).Line(2.8, 5, 13.2, 11, 2.5).Line(2.8, 11, 13.2, 5, 2.5);
-         }},
+         [] { return Sketch().Line(8, 2, 8, 14, 2.5).Line(2.8, 5, 13.2, 11, 2.5).Line(2.8, 11, 13.2, 5, 2.5); }},
         {"video",
          [] {
              return Sketch().Box(1.25, 4, 9.5, 8, 1.5).Shape({{10.75, 7}, {14.75, 4.75}, {14.75, 11.25}, {10.75, 9}});
@@ -704,13 +710,10 @@ QColor Ink(QIcon::Mode mode)
     }
     const QPalette palette = QGuiApplication::palette();
     switch (mode) {
-    case QIcon::Disabled:
-        return palette.color(QPalette::Disabled, QPalette::WindowText);
-    case QIcon::Selected:
-        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    case QIcon::Disabled: return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case QIcon::Selected: return palette.color(QPalette::Active, QPalette::HighlightedText);
     case QIcon::Normal:
-    case QIcon::Active:
-        break;
+    case QIcon::Active: break;
     }
     return palette.color(QPalette::Active, QPalette::WindowText);
 }
@@ -734,9 +737,7 @@ QImage Render(const Sketch& sketch, const QSize& size, QIcon::Mode mode)
         case Sketch::Kind::Stroke:
             p.strokePath(step.path, QPen(ink, step.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             break;
-        case Sketch::Kind::Fill:
-            p.fillPath(step.path, ink);
-            break;
+        case Sketch::Kind::Fill: p.fillPath(step.path, ink); break;
         case Sketch::Kind::Cut:
             p.setCompositionMode(QPainter::CompositionMode_Clear);
             p.fillPath(step.path, Qt::black);

@@ -16,8 +16,8 @@ namespace {
 // One entry of a folder: not empty, not "." or "..", no "/" and no NUL.
 bool IsOneEntry(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 // Present, also as a link that leads nowhere.
@@ -58,8 +58,8 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
     } catch (const IOException&) {
         throw;
     } catch (const Platform::RuntimeException&) {
-        throw IOException(QStringLiteral("Cannot create ") + ext.toUpper() + QStringLiteral(" file \"") + name
-                              + QStringLiteral("\" in folder \"") + folderName + QStringLiteral("\"."),
+        throw IOException(QStringLiteral("Cannot create ") + ext.toUpper() + QStringLiteral(" file \"") + name +
+                              QStringLiteral("\" in folder \"") + folderName + QStringLiteral("\"."),
                           0);
     }
 }

@@ -309,8 +309,8 @@ const ArrayForms<float>& SingleForms()
 
 const ArrayForms<QString>& StringForms()
 {
-    static const auto forms =
-        Converting<QString>([](const Variant& v) { return v.ToString(); }, true, std::function<QString(const QString&)>());
+    static const auto forms = Converting<QString>([](const Variant& v) { return v.ToString(); }, true,
+                                                  std::function<QString(const QString&)>());
     return forms;
 }
 
@@ -361,22 +361,22 @@ QString SQLText(const T& element)
 
 } // namespace
 
-#define TESSALY_XML_ARRAY(Name, Type, Forms, MakeItem)                                                            \
-    ArrayRef<Type> XMLDefaults::Name##Value(const QString& key)                                                    \
-    {                                                                                                              \
-        auto result = MakeArray<Type>();                                                                           \
-        try {                                                                                                      \
-            if (!DefaultsHasKey(key)) {                                                                            \
-                return result;                                                                                     \
-            }                                                                                                      \
-            return ReadArray<Type>(DefaultsValue(key), result, Forms);                                             \
-        } catch (...) {                                                                                            \
-            return result;                                                                                         \
-        }                                                                                                          \
-    }                                                                                                              \
-    void XMLDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value)                            \
-    {                                                                                                              \
-        SetDefaultsValue(key, CollectionOf<Type>(value, MakeItem));                                                \
+#define TESSALY_XML_ARRAY(Name, Type, Forms, MakeItem) \
+    ArrayRef<Type> XMLDefaults::Name##Value(const QString& key) \
+    { \
+        auto result = MakeArray<Type>(); \
+        try { \
+            if (!DefaultsHasKey(key)) { \
+                return result; \
+            } \
+            return ReadArray<Type>(DefaultsValue(key), result, Forms); \
+        } catch (...) { \
+            return result; \
+        } \
+    } \
+    void XMLDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value) \
+    { \
+        SetDefaultsValue(key, CollectionOf<Type>(value, MakeItem)); \
     }
 
 TESSALY_XML_ARRAY(BooleanArray, bool, BooleanForms(), Itself<bool>)

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <locale.h>
@@ -33,9 +33,8 @@ DocumentType& CurrentDocumentType()
 }
 
 const QString kEndOfLine = QStringLiteral("\n");
-const QString kPlistDocType = QStringLiteral(
-    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
+const QString kPlistDocType = QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">");
 
 } // namespace
 
@@ -147,8 +146,8 @@ namespace {
 // XML 1.0 characters: tab, LF, CR, U+0020-U+D7FF, U+E000-U+FFFD, U+10000 and above.
 bool IsXMLCharacter(char32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // Markup characters escaped; CR as a character reference, since a parser
@@ -224,7 +223,9 @@ void Base64Element(QString& out, const char* name, const QByteArray& bytes, std:
 class Writer {
 public:
     Writer(QString& out, bool propertyList, int depthOffset)
-        : mOut(out), mPropertyList(propertyList), mDepthOffset(depthOffset) {}
+        : mOut(out), mPropertyList(propertyList), mDepthOffset(depthOffset)
+    {
+    }
 
     // The entries of a storage at the depth; a container met again writes nothing.
     void WriteStorage(const Variant& storage, std::int64_t depth)
@@ -281,8 +282,7 @@ private:
             if (mPropertyList) {
                 Nothing();
             } else {
-                TextElement(mOut, "color",
-                            QLatin1Char('#') + QString::number(value.ToColor().packed, 16).toUpper());
+                TextElement(mOut, "color", QLatin1Char('#') + QString::number(value.ToColor().packed, 16).toUpper());
             }
             return;
         case VariantType::Object: break;
@@ -417,10 +417,10 @@ Color ReadColor(const QString& text)
 {
     std::uint32_t packed = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128 ? text[i].unicode() - '0'
-            : (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('f')) ? text[i].unicode() - 'a' + 10
-            : (text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('F')) ? text[i].unicode() - 'A' + 10
-                                                                            : -1;
+        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128            ? text[i].unicode() - '0'
+                          : (text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('f')) ? text[i].unicode() - 'a' + 10
+                          : (text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('F')) ? text[i].unicode() - 'A' + 10
+                                                                                         : -1;
         if (digit < 0) {
             break;
         }
@@ -457,10 +457,10 @@ ElementKind KindOf(QStringView name)
         ElementKind kind;
     };
     static const Entry kinds[] = {
-        {"key", ElementKind::Key},       {"null", ElementKind::Null},     {"integer", ElementKind::Integer},
-        {"real", ElementKind::Real},     {"date", ElementKind::Date},     {"string", ElementKind::String},
-        {"dict", ElementKind::Dict},     {"array", ElementKind::Array},   {"data", ElementKind::Data},
-        {"file", ElementKind::File},     {"true", ElementKind::True},     {"false", ElementKind::False},
+        {"key", ElementKind::Key},     {"null", ElementKind::Null},   {"integer", ElementKind::Integer},
+        {"real", ElementKind::Real},   {"date", ElementKind::Date},   {"string", ElementKind::String},
+        {"dict", ElementKind::Dict},   {"array", ElementKind::Array}, {"data", ElementKind::Data},
+        {"file", ElementKind::File},   {"true", ElementKind::True},   {"false", ElementKind::False},
         {"color", ElementKind::Color},
     };
     for (const auto& e : kinds) {
@@ -574,8 +574,8 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
         switch (token) {
         case QXmlStreamReader::StartDocument: {
             const QStringView encoding = reader.documentEncoding();
-            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
-                && encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
+            if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0 &&
+                encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0) {
                 return false;
             }
             break;

@@ -2,9 +2,9 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
@@ -41,14 +41,10 @@ double Band(const Digits& digits, double x)
 ZephralFont::Ptr TitleFont(std::int64_t option, const ZephralFont::Ptr& chosen, ZephralFont::Ptr (*standard)())
 {
     switch (option) {
-    case 1:
-        return standard();
-    case 2:
-        return ZephralFont::OCRA();
-    case 3:
-        return ZephralFont::OCRB();
-    default:
-        return chosen ? chosen : standard();
+    case 1: return standard();
+    case 2: return ZephralFont::OCRA();
+    case 3: return ZephralFont::OCRB();
+    default: return chosen ? chosen : standard();
     }
 }
 

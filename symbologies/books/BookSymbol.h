@@ -65,6 +65,9 @@ QString FontText(const ZephralFont::Ptr& font);
 void ReadFont(const QString& value, ZephralFont::Ptr& chosen);
 
 // 0.33 mm is the X-dimension at which the text sizes are stated.
-inline double Scale(double x) { return x / 0.33; }
+inline double Scale(double x)
+{
+    return x / 0.33;
+}
 
 } // namespace Books

@@ -2,12 +2,12 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -44,8 +44,8 @@ struct ZephralISBN::Metrics {
     double titleHeight = 0;
     double title = 0; // T, the band above the bars
     Books::Digits digits;
-    double bars = 0;  // B, the guard-bar height
-    double band = 0;  // c
+    double bars = 0; // B, the guard-bar height
+    double band = 0; // c
 };
 
 ZephralISBN::ZephralISBN() = default;
@@ -203,8 +203,8 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
             const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, fS, 1200);
             const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, fS, 1200);
             const double ink = wS - pL - pR;
-            text.Draw(xT + (TriangleSide - ink) * 0.5 - pL,
-                c + (th - hS - std::sqrt(3.0) / 2 * ink) / 3 + hS - aS, letter);
+            text.Draw(xT + (TriangleSide - ink) * 0.5 - pL, c + (th - hS - std::sqrt(3.0) / 2 * ink) / 3 + hS - aS,
+                      letter);
         }
         const double fE = WordSize();
         text.SetFont(ocrb, fE, false);
@@ -231,8 +231,9 @@ const ISBNKeys& ZephralISBN::Keys()
     static const ISBNKeys keys = {
         ISBNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISBN")),
         ISBNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ISBNKeys::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13)
-            .When([](const C& c) { return !c.srISBN13.isEmpty(); }),
+        ISBNKeys::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13).When([](const C& c) {
+            return !c.srISBN13.isEmpty();
+        }),
         ISBNKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
         ISBNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
@@ -247,20 +248,22 @@ const ISBNKeys& ZephralISBN::Keys()
         ISBNKeys::Custom(
             QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
             [](C& c, const QString& value) {
-                if (SettingsText::SameKey(value, QStringLiteral("No"))) c.ISBNTextAutoWidth = 0;
-                else if (SettingsText::IsYes(value)) c.ISBNTextAutoWidth = 1;
-                else c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
+                if (SettingsText::SameKey(value, QStringLiteral("No")))
+                    c.ISBNTextAutoWidth = 0;
+                else if (SettingsText::IsYes(value))
+                    c.ISBNTextAutoWidth = 1;
+                else
+                    c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
             }),
         ISBNKeys::Number(QStringLiteral("ISBN Text Size"), &C::ISBNTextSize, &C::SetISBNTextSize, EANUPC::Number),
         ISBNKeys::YesNo(QStringLiteral("ISBN Text Size Automatic"), &C::ISBNTextSizeAutomatic),
         ISBNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
-        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator)
-            .When(&C::StrippableIndicator),
+        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.
-        ISBNKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable)
-            .When([](const C& c) { return c.Strippable || c.StrippableIndicator; }),
+        ISBNKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
+            return c.Strippable || c.StrippableIndicator;
+        }),
         ISBNKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
 }
-

@@ -3,10 +3,10 @@
 // or two title lines above them, an optional 2- or 5-digit price add-on, the
 // ">" light-margin indicator and the strippable indicator.
 
-#include "symbologies/common/TableSettings.h"
-#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
+#include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>

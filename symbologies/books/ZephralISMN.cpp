@@ -2,12 +2,12 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -127,8 +127,9 @@ const ISMNKeys& ZephralISMN::Keys()
     static const ISMNKeys keys = {
         ISMNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISMN")),
         ISMNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ISMNKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
-            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        ISMNKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+            return !c.srValueInput.isEmpty();
+        }),
         EANUPC::SizeKeys<C>(),
         ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
         ISMNKeys::Custom(
@@ -142,4 +143,3 @@ const ISMNKeys& ZephralISMN::Keys()
     };
     return keys;
 }
-

@@ -3,10 +3,10 @@
 // check digit, with one title line centred above them and the ">"
 // light-margin indicator.
 
-#include "symbologies/common/TableSettings.h"
-#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
+#include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,12 +2,12 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/books/BookSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -181,4 +181,3 @@ const ISSNKeys& ZephralISSN::Keys()
     };
     return keys;
 }
-

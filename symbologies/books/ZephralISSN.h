@@ -4,10 +4,10 @@
 // centred above them, an optional 2- or 5-digit issue add-on and the ">"
 // light-margin indicator.
 
-#include "symbologies/common/TableSettings.h"
-#include "symbologies/eanupc/EANUPCEncoder.h"
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
+#include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,19 +1,19 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 
 #include "engine/BarcodeSettings.h"
-#include "symbologies/common/ElementStringSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/code128/Code128Symbols.h"
 #include "symbologies/code128/GS1128Encodation.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/LinearBars.h"
 #include "symbologies/common/LinearText.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
-#include "symbologies/common/WidthsString.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/common/WidthsString.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
@@ -179,12 +179,12 @@ const CouponKeys& GS1128CouponBase::Keys()
                                  for (const auto& element : elements) c.ElementStrings.push_back(element);
                              }),
         CouponKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        CouponKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        CouponKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+            return c.BarHeight() > 0;
+        }),
         CouponKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
                            [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
         CouponKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }
-

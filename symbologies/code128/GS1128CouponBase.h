@@ -3,8 +3,8 @@
 // its right on one baseline, one X-dimension, one bar height and one text band. The
 // GS1-128 part puts an FNC1 separator after every element string but the last.
 
-#include "symbologies/common/TableSettings.h"
 #include "gs1/GS1ElementString.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
@@ -57,13 +57,13 @@ protected:
 
     // The measurements and vertical layout of a drawing.
     struct Frame {
-        double x = 0;          // X-dimension
-        double size = 0;       // text size K
-        double ascent = 0;     // ink ascent of "0123456789()"
-        double inkHeight = 0;  // ink height of "0123456789()"
-        double band = 0;       // text band height
-        double width = 0;      // W
-        double height = 0;     // H
+        double x = 0;         // X-dimension
+        double size = 0;      // text size K
+        double ascent = 0;    // ink ascent of "0123456789()"
+        double inkHeight = 0; // ink height of "0123456789()"
+        double band = 0;      // text band height
+        double width = 0;     // W
+        double height = 0;    // H
         double normalBottom = 0, normalHeight = 0;
         double longBottom = 0, longHeight = 0;
         double baseline = 0;

@@ -17,9 +17,18 @@ void AppendCodes(std::vector<std::int64_t>& codes, const QString& text)
     }
 }
 
-bool IsAOnly(std::int64_t code) { return code >= 0 && code <= 31; }
-bool IsBOnly(std::int64_t code) { return code >= 96 && code <= 127; }
-bool IsDigit(std::int64_t code) { return code >= '0' && code <= '9'; }
+bool IsAOnly(std::int64_t code)
+{
+    return code >= 0 && code <= 31;
+}
+bool IsBOnly(std::int64_t code)
+{
+    return code >= 96 && code <= 127;
+}
+bool IsDigit(std::int64_t code)
+{
+    return code >= '0' && code <= '9';
+}
 
 // For every position of a code sequence (and one past its end): the length of the
 // digit run beginning there and the first A-only and B-only positions at or after it

@@ -2,10 +2,10 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
@@ -27,9 +27,18 @@ std::vector<std::int64_t> CharacterCodes(const QString& text)
     return codes;
 }
 
-bool IsDigit(std::int64_t code) { return code >= '0' && code <= '9'; }
-bool IsControl(std::int64_t code) { return code >= 0 && code <= 31; }
-bool IsLowerRange(std::int64_t code) { return code >= 96 && code <= 127; }
+bool IsDigit(std::int64_t code)
+{
+    return code >= '0' && code <= '9';
+}
+bool IsControl(std::int64_t code)
+{
+    return code >= 0 && code <= 31;
+}
+bool IsLowerRange(std::int64_t code)
+{
+    return code >= 96 && code <= 127;
+}
 
 // Length of the digit run starting at from.
 std::size_t DigitRun(const std::vector<std::int64_t>& codes, std::size_t from)
@@ -73,8 +82,7 @@ void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::i
 const QString ZephralCode128::SymbologyName = QStringLiteral("Code 128");
 
 namespace {
-const QString CodeSetNames[] = {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"),
-                                QStringLiteral("C")};
+const QString CodeSetNames[] = {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 }
 
 ZephralCode128::ZephralCode128() = default;
@@ -141,8 +149,9 @@ const Code128Keys& ZephralCode128::Keys()
             }),
         Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Code128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        Code128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+            return c.BarHeight() > 0;
+        }),
         Code128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
         Code128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
                            &C::SetLightMarginIndicators),
@@ -306,7 +315,6 @@ void ZephralCode128::SymbolRepresentationCodeSet(std::vector<std::int64_t>& valu
             AppendValue(values, SetC, number);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Code 128 encoder: value, code set (automatic or forced A/B/C) and the symbol it makes.
 
-#include "symbologies/common/TableSettings.h"
 #include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 47> Names = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F",
-    "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z", "-", ".", " ", "$", "/", "+", "%", "($)", "(%)", "(/)", "(+)"};
+constexpr std::array<const char*, 47> Names = {"0", "1", "2", "3", "4", "5", "6", "7",   "8",   "9",   "A",  "B",
+                                               "C", "D", "E", "F", "G", "H", "I", "J",   "K",   "L",   "M",  "N",
+                                               "O", "P", "Q", "R", "S", "T", "U", "V",   "W",   "X",   "Y",  "Z",
+                                               "-", ".", " ", "$", "/", "+", "%", "($)", "(%)", "(/)", "(+)"};
 
 constexpr std::array<const char*, 47> Patterns = {
     "131112", "111213", "111312", "111411", "121113", "121212", "121311", "111114", "131211", "141111",
@@ -108,8 +108,9 @@ const Code93Keys& ZephralCode93::Keys()
         Code93Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         Code93Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Code93Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code93Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        Code93Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+            return c.BarHeight() > 0;
+        }),
         Code93Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
         Code93Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
                           &C::SetLightMarginIndicators),

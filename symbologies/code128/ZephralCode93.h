@@ -1,8 +1,8 @@
 #pragma once
 // Code 93 encoder: Full ASCII value, check characters C and K, and the symbol it makes.
 
-#include "symbologies/common/TableSettings.h"
 #include "symbologies/common/LinearText.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <QStringList>

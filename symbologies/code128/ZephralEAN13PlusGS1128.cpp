@@ -22,7 +22,7 @@ void ZephralEAN13PlusGS1128::SetEANValue(const QString& value)
 QString ZephralEAN13PlusGS1128::EANNumberSets(std::int64_t leadingDigit)
 {
     static const std::array<const char*, 10> leftHalves = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-                                                          "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+                                                           "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
     if (leadingDigit < 0 || leadingDigit > 9) return {};
     return QString::fromLatin1(leftHalves[static_cast<std::size_t>(leadingDigit)]) + QStringLiteral("CCCCCC");
 }
@@ -49,7 +49,8 @@ std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
     }
     if (HumanReadable()) {
         const QString leading = pEANValue.left(1);
-        surface->DrawText(2 * x - PictureFunctions::TextPaddingMeasurement(leading, font, f.size, PaddingSides::Left, 600),
+        surface->DrawText(2 * x -
+                              PictureFunctions::TextPaddingMeasurement(leading, font, f.size, PaddingSides::Left, 600),
                           f.baseline, leading, 0);
     }
 

@@ -1,15 +1,15 @@
 #include "symbologies/code128/ZephralGS1128.h"
 
 #include "engine/BarcodeSettings.h"
-#include "symbologies/common/ElementStringSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
 #include "symbologies/code128/Code128Symbols.h"
 #include "symbologies/code128/GS1128Encodation.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/WidthsString.h"
 
@@ -120,8 +120,8 @@ void ZephralGS1128::ParseElementStringsToInts(std::vector<std::int64_t>& codes) 
     });
 }
 
-std::int64_t ZephralGS1128::ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t start,
-                                         std::int64_t low, std::int64_t high)
+std::int64_t ZephralGS1128::ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t start, std::int64_t low,
+                                         std::int64_t high)
 {
     return GS1128Encodation::ParseNextPos(codes, start, low, high);
 }
@@ -199,12 +199,12 @@ const GS1128Keys& ZephralGS1128::Keys()
                                  c.ElementStrings = std::move(read);
                              }),
         GS1128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        GS1128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-            .When([](const C& c) { return c.BarHeight() > 0; }),
+        GS1128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+            return c.BarHeight() > 0;
+        }),
         GS1128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
         GS1128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
                           &C::SetLightMarginIndicators),
     };
     return keys;
 }
-

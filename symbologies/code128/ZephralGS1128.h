@@ -2,9 +2,9 @@
 // GS1-128 encoder: GS1 element strings as a Code 128 symbol with FNC1 in first position
 // and FNC1 separators where the AI table asks for them; also draws SSCC-18 symbols.
 
-#include "symbologies/common/TableSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "symbologies/common/LinearText.h"
+#include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>

@@ -43,7 +43,8 @@ std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
         const QString first = pUPCValue.left(1), last = pUPCValue.right(1);
         surface->DrawText(-PictureFunctions::TextPaddingMeasurement(first, font, small, PaddingSides::Left, 600),
                           smallBaseline, first, 0);
-        surface->DrawText(106 * x - PictureFunctions::TextPaddingMeasurement(last, font, small, PaddingSides::Left, 600),
+        surface->DrawText(106 * x -
+                              PictureFunctions::TextPaddingMeasurement(last, font, small, PaddingSides::Left, 600),
                           smallBaseline, last, 0);
     }
     if (HumanReadable() || LightMarginIndicator) {

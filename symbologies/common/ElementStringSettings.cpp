@@ -1,8 +1,8 @@
 #include "symbologies/common/ElementStringSettings.h"
 
 #include "engine/BarcodeSettings.h"
-#include "gs1/GS1ElementString.h"
 #include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
 
 namespace SettingsText {
 

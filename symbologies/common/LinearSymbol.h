@@ -15,13 +15,13 @@ class RenderSurface;
 namespace LinearSymbol {
 
 struct Layout {
-    QString widths;         // one digit per element, in modules
-    double module = 0;      // X-dimension in mm
-    double width = 0;       // whole symbol, light margins included
-    double height = 0;      // bars, gap and text band
-    double barsLeft = 0;    // left edge of the first bar
-    LinearText::Band band;  // text band (absent: bars fill the height)
-    QString text;           // human-readable line, drawn when the encoder shows it
+    QString widths;        // one digit per element, in modules
+    double module = 0;     // X-dimension in mm
+    double width = 0;      // whole symbol, light margins included
+    double height = 0;     // bars, gap and text band
+    double barsLeft = 0;   // left edge of the first bar
+    LinearText::Band band; // text band (absent: bars fill the height)
+    QString text;          // human-readable line, drawn when the encoder shows it
     bool indicators = false;
 };
 

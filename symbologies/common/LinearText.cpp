@@ -34,7 +34,8 @@ double Width(const QString& text, const ZephralFont::Ptr& font, double size)
 
 void DrawLeftIndicator(RenderSurface& surface, const ZephralFont::Ptr& font, double size, double baseline)
 {
-    const double padding = PictureFunctions::TextPaddingMeasurement(LeftIndicator, font, size, PaddingSides::Left, InkDPI);
+    const double padding =
+        PictureFunctions::TextPaddingMeasurement(LeftIndicator, font, size, PaddingSides::Left, InkDPI);
     surface.DrawText(-padding, baseline, LeftIndicator, 0);
 }
 
@@ -46,8 +47,8 @@ void DrawRightIndicator(RenderSurface& surface, const ZephralFont::Ptr& font, do
     surface.DrawText(right - Width(RightIndicator, font, size) + padding, baseline, RightIndicator, 0);
 }
 
-void DrawCentred(RenderSurface& surface, const QString& text, const ZephralFont::Ptr& font, double size,
-                 double left, double width, double baseline)
+void DrawCentred(RenderSurface& surface, const QString& text, const ZephralFont::Ptr& font, double size, double left,
+                 double width, double baseline)
 {
     surface.DrawText(left + (width - Width(text, font, size)) / 2, baseline, text, 0);
 }

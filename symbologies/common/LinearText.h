@@ -35,7 +35,7 @@ void DrawRightIndicator(RenderSurface& surface, const ZephralFont::Ptr& font, do
                         double right);
 
 // The text centred between left and left + width on the baseline.
-void DrawCentred(RenderSurface& surface, const QString& text, const ZephralFont::Ptr& font, double size,
-                 double left, double width, double baseline);
+void DrawCentred(RenderSurface& surface, const QString& text, const ZephralFont::Ptr& font, double size, double left,
+                 double width, double baseline);
 
 } // namespace LinearText

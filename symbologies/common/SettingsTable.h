@@ -30,7 +30,10 @@
 namespace SettingsText {
 
 // A plain number with 8 decimals, the form of ratios and sizes.
-inline QString EightDecimals(double value) { return ValueCalculations::FormatPS(value, 8); }
+inline QString EightDecimals(double value)
+{
+    return ValueCalculations::FormatPS(value, 8);
+}
 
 template <class T>
 class SettingsTable {
@@ -72,8 +75,10 @@ public:
     void Write(BarcodeSettings& settings, const T& object) const
     {
         for (const Row& row : mRows) {
-            if (row.entries) row.entries(settings, object);
-            else if (Written(row, object)) settings.Add(row.key, row.write(object));
+            if (row.entries)
+                row.entries(settings, object);
+            else if (Written(row, object))
+                settings.Add(row.key, row.write(object));
         }
     }
     // The same entries, each replacing the entries of its key in place or
@@ -81,8 +86,10 @@ public:
     void Replace(BarcodeSettings& settings, const T& object) const
     {
         for (const Row& row : mRows) {
-            if (row.entries) row.entries(settings, object);
-            else if (Written(row, object)) settings.SetValue(row.key, row.write(object));
+            if (row.entries)
+                row.entries(settings, object);
+            else if (Written(row, object))
+                settings.SetValue(row.key, row.write(object));
         }
     }
     // The entries appended to the common settings, or to a new list when there
@@ -141,15 +148,23 @@ public:
     template <class Get, class Set>
     static Row Text(const QString& key, Get get, Set set)
     {
-        return Row{key, [get](const T& o) { return QString(std::invoke(get, o)); },
-                   [set](T& o, const QString& v) { Assign(set, o, v); }, {}, {}, {}};
+        return Row{key,
+                   [get](const T& o) { return QString(std::invoke(get, o)); },
+                   [set](T& o, const QString& v) { Assign(set, o, v); },
+                   {},
+                   {},
+                   {}};
     }
     // "Yes" or "No"; read as on for "Yes" in any letter case.
     template <class Get, class Set>
     static Row YesNo(const QString& key, Get get, Set set)
     {
-        return Row{key, [get](const T& o) { return SettingsText::YesNo(static_cast<bool>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); }, {}, {}, {}};
+        return Row{key,
+                   [get](const T& o) { return SettingsText::YesNo(static_cast<bool>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); },
+                   {},
+                   {},
+                   {}};
     }
     template <class Member>
     static Row YesNo(const QString& key, Member member)
@@ -160,22 +175,34 @@ public:
     template <class Get, class Set>
     static Row Millimetres(const QString& key, Get get, Set set)
     {
-        return Row{key, [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}, {}};
+        return Row{key,
+                   [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
+                   {},
+                   {},
+                   {}};
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
-        return Row{key, [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); }, {}, {}, {}};
+        return Row{key,
+                   [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
+                   {},
+                   {},
+                   {}};
     }
     // A whole number in decimal; read as the whole part of its leading number.
     template <class Get, class Set>
     static Row Integer(const QString& key, Get get, Set set)
     {
-        return Row{key, [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); }, {}, {}, {}};
+        return Row{key,
+                   [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
+                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); },
+                   {},
+                   {},
+                   {}};
     }
     template <class Member>
     static Row Integer(const QString& key, Member member)

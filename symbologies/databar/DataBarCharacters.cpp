@@ -35,8 +35,7 @@ Widths getRSSwidths(std::int64_t value, std::int64_t modules, std::int64_t eleme
         narrowMask |= std::uint64_t{1} << bar;
         for (;;) {
             std::int64_t subVal = combins(modules - width - 1, elements - bar - 2);
-            if (noNarrow == 0 && narrowMask == 0 &&
-                modules - width - (elements - bar - 1) >= elements - bar - 1) {
+            if (noNarrow == 0 && narrowMask == 0 && modules - width - (elements - bar - 1) >= elements - bar - 1) {
                 subVal -= combins(modules - width - (elements - bar), elements - bar - 2);
             }
             if (elements - bar - 1 > 1) {
@@ -65,8 +64,8 @@ Widths getRSSwidths(std::int64_t value, std::int64_t modules, std::int64_t eleme
 namespace {
 
 struct Group {
-    std::int64_t last;     // inclusive upper bound of the value range
-    std::int64_t gSum;     // first value of the range
+    std::int64_t last; // inclusive upper bound of the value range
+    std::int64_t gSum; // first value of the range
     std::int64_t tOdd;
     std::int64_t tEven;
     std::int64_t oddModules;
@@ -76,11 +75,8 @@ struct Group {
 };
 
 constexpr Group kOutside[] = {
-    {160, 0, 161, 1, 12, 4, 8, 1},
-    {960, 161, 80, 10, 10, 6, 6, 3},
-    {2014, 961, 31, 34, 8, 8, 4, 5},
-    {2714, 2015, 10, 70, 6, 10, 3, 6},
-    {2840, 2715, 1, 126, 4, 12, 1, 8},
+    {160, 0, 161, 1, 12, 4, 8, 1},     {960, 161, 80, 10, 10, 6, 6, 3},   {2014, 961, 31, 34, 8, 8, 4, 5},
+    {2714, 2015, 10, 70, 6, 10, 3, 6}, {2840, 2715, 1, 126, 4, 12, 1, 8},
 };
 
 constexpr Group kInside[] = {
@@ -91,21 +87,15 @@ constexpr Group kInside[] = {
 };
 
 constexpr Group kLimited[] = {
-    {183063, 0, 6538, 28, 17, 9, 6, 3},
-    {820063, 183064, 875, 728, 13, 13, 5, 4},
-    {1000775, 820064, 28, 6454, 9, 17, 3, 6},
-    {1491020, 1000776, 2415, 203, 15, 11, 5, 4},
-    {1979844, 1491021, 203, 2408, 11, 15, 4, 5},
-    {1996938, 1979845, 17094, 1, 19, 7, 8, 1},
+    {183063, 0, 6538, 28, 17, 9, 6, 3},          {820063, 183064, 875, 728, 13, 13, 5, 4},
+    {1000775, 820064, 28, 6454, 9, 17, 3, 6},    {1491020, 1000776, 2415, 203, 15, 11, 5, 4},
+    {1979844, 1491021, 203, 2408, 11, 15, 4, 5}, {1996938, 1979845, 17094, 1, 19, 7, 8, 1},
     {2013570, 1996939, 1, 16632, 7, 19, 1, 8},
 };
 
 constexpr Group kExpanded[] = {
-    {347, 0, 87, 4, 12, 5, 7, 2},
-    {1387, 348, 52, 20, 10, 7, 5, 4},
-    {2947, 1388, 30, 52, 8, 9, 4, 5},
-    {3987, 2948, 10, 104, 6, 11, 3, 6},
-    {4191, 3988, 1, 204, 4, 13, 1, 8},
+    {347, 0, 87, 4, 12, 5, 7, 2},       {1387, 348, 52, 20, 10, 7, 5, 4},  {2947, 1388, 30, 52, 8, 9, 4, 5},
+    {3987, 2948, 10, 104, 6, 11, 3, 6}, {4191, 3988, 1, 204, 4, 13, 1, 8},
 };
 
 std::span<const Group> Table(std::int64_t n, std::int64_t k)

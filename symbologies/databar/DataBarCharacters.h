@@ -15,8 +15,8 @@ std::int64_t combins(std::int64_t n, std::int64_t r);
 // Widths of one subset: the value-th admissible sequence (ascending lexicographic
 // order) of `elements` widths from 1 to maxWidth summing to modules; with noNarrow
 // 0 at least one width must be 1.
-Widths getRSSwidths(std::int64_t value, std::int64_t modules, std::int64_t elements,
-                    std::int64_t maxWidth, std::int64_t noNarrow);
+Widths getRSSwidths(std::int64_t value, std::int64_t modules, std::int64_t elements, std::int64_t maxWidth,
+                    std::int64_t noNarrow);
 
 // Look-ups in the character-group table selected by (n, k): (16, 4) and (15, 4)
 // outside and inside characters of the omnidirectional family, (26, 7) Limited,

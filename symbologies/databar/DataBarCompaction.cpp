@@ -22,8 +22,7 @@ bool IsNumeric(QChar c)
 
 bool IsAlphanumeric(QChar c)
 {
-    return IsNumeric(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           QStringView(u"*,-./").contains(c);
+    return IsNumeric(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || QStringView(u"*,-./").contains(c);
 }
 
 bool IsIso646Only(QChar c)

@@ -1,10 +1,10 @@
 #include "symbologies/databar/DataBarEncoder.h"
 
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/databar/DataBarSupport.h"
@@ -125,7 +125,8 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
     using C = DataBarEncoder;
     using DataBarKeys = SettingsText::SettingsTable<C>;
     static const DataBarKeys keys = {
-        DataBarKeys::Custom(QStringLiteral("Symbology"), [](const C& e) { return QString::fromLatin1(e.mKind.symbology); }, {}),
+        DataBarKeys::Custom(QStringLiteral("Symbology"),
+                            [](const C& e) { return QString::fromLatin1(e.mKind.symbology); }, {}),
         DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         // Written by the kinds that have the height; read by the classes that take it.

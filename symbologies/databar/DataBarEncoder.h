@@ -84,10 +84,7 @@ protected:
     double SymbolHeightInX() const { return pSymbolHeight; }
 
     bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }
-    bool HeightInRange() const
-    {
-        return pSymbolHeight >= mKind.minimumHeight && pSymbolHeight <= mKind.maximumHeight;
-    }
+    bool HeightInRange() const { return pSymbolHeight >= mKind.minimumHeight && pSymbolHeight <= mKind.maximumHeight; }
     std::int64_t Modules() const { return mKind.modules; }
 
     // Text size in points: TextSize at X = 0.254 mm, scaled with X.

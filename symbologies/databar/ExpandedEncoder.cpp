@@ -1,11 +1,11 @@
 #include "symbologies/databar/ExpandedEncoder.h"
 
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/ElementStringSettings.h"
-#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 namespace DataBar {

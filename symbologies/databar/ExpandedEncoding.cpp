@@ -1,10 +1,10 @@
 #include "symbologies/databar/ExpandedEncoding.h"
 
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/databar/DataBarCompaction.h"
 
 #include <algorithm>
@@ -90,9 +90,12 @@ QString WeightDateMethod(double weightAI, const QString& dateAI)
 {
     const bool pounds = weightAI > 3109;
     int column = 0;
-    if (dateAI == QLatin1String("13")) column = 1;
-    else if (dateAI == QLatin1String("15")) column = 2;
-    else if (dateAI == QLatin1String("17")) column = 3;
+    if (dateAI == QLatin1String("13"))
+        column = 1;
+    else if (dateAI == QLatin1String("15"))
+        column = 2;
+    else if (dateAI == QLatin1String("17"))
+        column = 3;
     static const char* const methods[2][4] = {{"0111000", "0111010", "0111100", "0111110"},
                                               {"0111001", "0111011", "0111101", "0111111"}};
     return QString::fromLatin1(methods[pounds ? 1 : 0][column]);
@@ -269,9 +272,8 @@ std::optional<Encodation> Encode(const Elements& elements, bool linkageFlag, std
                ((secondAI == QLatin1String("3202") && weight >= 0 && weight <= 9999) ||
                 (secondAI == QLatin1String("3203") && weight >= 0 && weight <= 22767))) {
         method = QStringLiteral("0101");
-        data = GtinField(gtin) + (secondAI == QLatin1String("3202")
-                                      ? DigitsToBin(WholeNumber(weight), 4, 15)
-                                      : DigitsToBin(WholeNumber(weight + 10000), 5, 15));
+        data = GtinField(gtin) + (secondAI == QLatin1String("3202") ? DigitsToBin(WholeNumber(weight), 4, 15)
+                                                                    : DigitsToBin(WholeNumber(weight + 10000), 5, 15));
         hasGeneral = false;
     } else if (nine && secondValue >= 3920 && secondValue <= 3923) {
         method = QStringLiteral("01100");
@@ -316,8 +318,8 @@ std::optional<Encodation> Encode(const Elements& elements, bool linkageFlag, std
         data += EncodeCompactionField(general, before, segmentsPerRow);
         const auto dataCharacters = static_cast<std::int64_t>((method.size() + data.size() + 3 + 11) / 12);
         const std::int64_t symbolCharacters = dataCharacters + 1;
-        variableLength = QLatin1String(symbolCharacters % 2 == 1 ? "1" : "0") +
-                         QLatin1String(symbolCharacters >= 15 ? "1" : "0");
+        variableLength =
+            QLatin1String(symbolCharacters % 2 == 1 ? "1" : "0") + QLatin1String(symbolCharacters >= 15 ? "1" : "0");
     }
     const QString linkage = linkageFlag ? QStringLiteral("1") : QStringLiteral("0");
     return Encodation{method, linkage + method + variableLength + data};
@@ -349,10 +351,10 @@ std::optional<Widths> SymbolCharacter(std::int64_t value)
     }
     const std::int64_t oddValue = (value - g) / t;
     const std::int64_t evenValue = (value - g) % t;
-    const Widths odd = getRSSwidths(oddValue, SubsetModules(17, 4, value, false), 4,
-                                    WidestElements(17, 4, value, false), 0);
-    const Widths even = getRSSwidths(evenValue, SubsetModules(17, 4, value, true), 4,
-                                     WidestElements(17, 4, value, true), 1);
+    const Widths odd =
+        getRSSwidths(oddValue, SubsetModules(17, 4, value, false), 4, WidestElements(17, 4, value, false), 0);
+    const Widths even =
+        getRSSwidths(evenValue, SubsetModules(17, 4, value, true), 4, WidestElements(17, 4, value, true), 1);
     if (odd.size() != 4 || even.size() != 4) {
         return std::nullopt;
     }
@@ -489,8 +491,8 @@ std::optional<Widths> StackedWidths(const Widths& characters, std::int64_t segme
 }
 
 bool SeparatorWidths(const Widths& upper, bool upperReversed, bool upperBeginsWithBar, const Widths& lower,
-                     bool lowerReversed, bool lowerBeginsWithBar, Widths& upperSeparator,
-                     Widths& middleSeparator, Widths& lowerSeparator)
+                     bool lowerReversed, bool lowerBeginsWithBar, Widths& upperSeparator, Widths& middleSeparator,
+                     Widths& lowerSeparator)
 {
     if (upper.size() < 8 || lower.size() < 8 || upper.size() < lower.size()) {
         return false;

@@ -70,8 +70,8 @@ std::optional<Widths> StackedWidths(const Widths& characters, std::int64_t segme
 // has fewer than 8 elements or the lower row has more elements than the upper,
 // and false when the lower row is wider in modules than the upper one.
 bool SeparatorWidths(const Widths& upper, bool upperReversed, bool upperBeginsWithBar, const Widths& lower,
-                     bool lowerReversed, bool lowerBeginsWithBar, Widths& upperSeparator,
-                     Widths& middleSeparator, Widths& lowerSeparator);
+                     bool lowerReversed, bool lowerBeginsWithBar, Widths& upperSeparator, Widths& middleSeparator,
+                     Widths& lowerSeparator);
 
 // Whole element-width arrays: one row, or stacked rows when segmentsPerRow > 0.
 std::optional<Widths> ElementWidths(const Elements& elements, bool linkageFlag, std::int64_t segmentsPerRow);

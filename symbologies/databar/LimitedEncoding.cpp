@@ -91,10 +91,10 @@ Widths ElementWidths(const QString& value, bool linkageFlag)
         if (t == 0) {
             return {};
         }
-        const Widths odd = getRSSwidths((c - g) / t, SubsetModules(26, 7, c, false), 7,
-                                        WidestElements(26, 7, c, false), 1);
-        const Widths even = getRSSwidths((c - g) % t, SubsetModules(26, 7, c, true), 7,
-                                         WidestElements(26, 7, c, true), 0);
+        const Widths odd =
+            getRSSwidths((c - g) / t, SubsetModules(26, 7, c, false), 7, WidestElements(26, 7, c, false), 1);
+        const Widths even =
+            getRSSwidths((c - g) % t, SubsetModules(26, 7, c, true), 7, WidestElements(26, 7, c, true), 0);
         if (odd.size() != 7 || even.size() != 7) {
             return {};
         }

@@ -1,8 +1,8 @@
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 
 #include "engine/RenderSurface.h"
-#include "engine/ValueCalculations.h"
 #include "engine/SettingsText.h"
+#include "engine/ValueCalculations.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/databar/DataBarSupport.h"

@@ -84,7 +84,8 @@ double ZephralDataBarExpandedStacked::MillimeterHeight()
     const std::int64_t s = SegmentsPerRow();
     const std::int64_t rows = (Segments() + s - 1) / s;
     // Without rows there is no separator band either.
-    const double modules = rows > 0 ? static_cast<double>(3 * (rows - 1)) + static_cast<double>(rows) * RowModules() : 0;
+    const double modules =
+        rows > 0 ? static_cast<double>(3 * (rows - 1)) + static_cast<double>(rows) * RowModules() : 0;
     const double symbol = modules * XDimension();
     return HumanReadable() ? symbol + TextBand(ParseElementStringsToDisplayText()) : symbol;
 }
@@ -111,8 +112,9 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     }
     const double h = RowModules();
     const double textBaseline =
-        HumanReadable() ? height - (3.0 * static_cast<double>(rows - 1) + static_cast<double>(rows) * h) * x - x - ascent
-                        : 0;
+        HumanReadable()
+            ? height - (3.0 * static_cast<double>(rows - 1) + static_cast<double>(rows) * h) * x - x - ascent
+            : 0;
     const BarAdjustment adjustment = AdjustmentFor(WidthAdjustment(), DPI());
 
     auto surface = SymbolSurface::Painted(*this, type, width, height);

@@ -47,8 +47,7 @@ public:
                                 Widths& middleSeparator, Widths& lowerSeparator)
     {
         return ExpandedEncoding::SeparatorWidths(upper, upperReversed, upperBeginsWithBar, lower, lowerReversed,
-                                                 lowerBeginsWithBar, upperSeparator, middleSeparator,
-                                                 lowerSeparator);
+                                                 lowerBeginsWithBar, upperSeparator, middleSeparator, lowerSeparator);
     }
 
 private:

@@ -10,8 +10,8 @@ public:
     ZephralDataBarLimited();
 
     // Symbol height in multiples of X; at least 10.
-    using DataBarEncoder::SymbolHeight;
     using DataBarEncoder::SetSymbolHeight;
+    using DataBarEncoder::SymbolHeight;
 
 protected:
     Widths ElementWidths() const override;

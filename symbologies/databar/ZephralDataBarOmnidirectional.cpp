@@ -6,12 +6,12 @@ namespace DataBar {
 
 ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional()
     : DataBarEncoder(Kind{.symbology = "DataBar Omnidirectional",
-                           .modules = 96,
-                           .hasSymbolHeight = true,
-                           .minimumHeight = 33.0,
-                           .maximumHeight = kNoLimit,
-                           .defaultHeight = 33.0,
-                           .indicatorZeroOrOne = false})
+                          .modules = 96,
+                          .hasSymbolHeight = true,
+                          .minimumHeight = 33.0,
+                          .maximumHeight = kNoLimit,
+                          .defaultHeight = 33.0,
+                          .indicatorZeroOrOne = false})
 {
 }
 

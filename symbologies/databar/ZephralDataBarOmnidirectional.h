@@ -10,8 +10,8 @@ public:
     ZephralDataBarOmnidirectional();
 
     // Symbol height in multiples of X; at least 33.
-    using DataBarEncoder::SymbolHeight;
     using DataBarEncoder::SetSymbolHeight;
+    using DataBarEncoder::SymbolHeight;
 
 protected:
     Widths ElementWidths() const override;

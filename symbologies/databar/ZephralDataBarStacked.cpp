@@ -7,12 +7,12 @@ namespace DataBar {
 
 ZephralDataBarStacked::ZephralDataBarStacked()
     : DataBarEncoder(Kind{.symbology = "DataBar Stacked",
-                           .modules = 50,
-                           .hasSymbolHeight = false,
-                           .minimumHeight = 13.0,
-                           .maximumHeight = 13.0,
-                           .defaultHeight = 13.0,
-                           .indicatorZeroOrOne = false})
+                          .modules = 50,
+                          .hasSymbolHeight = false,
+                          .minimumHeight = 13.0,
+                          .maximumHeight = 13.0,
+                          .defaultHeight = 13.0,
+                          .indicatorZeroOrOne = false})
 {
 }
 
@@ -27,7 +27,7 @@ Widths ZephralDataBarStacked::SeparatorWidths(const Widths& elements) const
 }
 
 bool ZephralDataBarStacked::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-        const BarAdjustment& adjustment)
+                                       const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.size() != 50) {

@@ -7,12 +7,12 @@ namespace DataBar {
 
 ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional()
     : DataBarEncoder(Kind{.symbology = "DataBar Stacked Omnidirectional",
-                           .modules = 50,
-                           .hasSymbolHeight = true,
-                           .minimumHeight = 69.0,
-                           .maximumHeight = kNoLimit,
-                           .defaultHeight = 69.0,
-                           .indicatorZeroOrOne = false})
+                          .modules = 50,
+                          .hasSymbolHeight = true,
+                          .minimumHeight = 69.0,
+                          .maximumHeight = kNoLimit,
+                          .defaultHeight = 69.0,
+                          .indicatorZeroOrOne = false})
 {
 }
 
@@ -28,7 +28,7 @@ bool ZephralDataBarStackedOmnidirectional::SeparatorWidths(const Widths& element
 }
 
 bool ZephralDataBarStackedOmnidirectional::DrawSymbol(RenderSurface& surface, const ModuleGrid& grid, double bottom,
-        const BarAdjustment& adjustment)
+                                                      const BarAdjustment& adjustment)
 {
     const Widths elements = ElementWidths();
     if (elements.size() != 50) {

@@ -10,8 +10,8 @@ public:
     ZephralDataBarStackedOmnidirectional();
 
     // Symbol height in multiples of X; at least 69.
-    using DataBarEncoder::SymbolHeight;
     using DataBarEncoder::SetSymbolHeight;
+    using DataBarEncoder::SymbolHeight;
 
 protected:
     Widths ElementWidths() const override;

@@ -10,8 +10,8 @@ public:
     ZephralDataBarTruncated();
 
     // Symbol height in multiples of X; 13 to 33.
-    using DataBarEncoder::SymbolHeight;
     using DataBarEncoder::SetSymbolHeight;
+    using DataBarEncoder::SymbolHeight;
 
 protected:
     Widths ElementWidths() const override;

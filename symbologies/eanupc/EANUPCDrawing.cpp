@@ -22,8 +22,7 @@ double TextWidth(const DigitLine& line, const QString& text)
 
 } // namespace
 
-BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment)
-    : mSurface(surface)
+BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment) : mSurface(surface)
 {
     if (dpi >= 1) {
         const double dot = 25.4 / static_cast<double>(dpi);
@@ -53,7 +52,7 @@ void BarPen::Bar(double x, double y, double w, double h, double correctLeft, dou
 }
 
 double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, std::int64_t digit, double p, double x,
-    double y, double h)
+                     double y, double h)
 {
     const QString widths = ZephralEAN13::ElementWidths(set, digit);
     if (pattern.size() != 4 || widths.size() != 4) return p + 7 * x;
@@ -82,8 +81,7 @@ void TextPen::Draw(double x, double y, const QString& text, double angle)
     if (mReady) mSurface.DrawText(x, y, text, angle);
 }
 
-std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place,
-    bool human)
+std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place, bool human)
 {
     const qsizetype n = place.digits.size();
     QString sets;
@@ -115,8 +113,7 @@ std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& lin
     return p;
 }
 
-std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run,
-    bool human)
+std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run, bool human)
 {
     const QString sets = NumberSets(DigitAt(run.code, 0));
     if (sets.size() != 12) return std::nullopt;
@@ -126,9 +123,9 @@ std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& 
     const double baseline = run.band - X - line.ascent;
     if (human) {
         const QString first = run.code.left(1);
-        text.Draw(at(-9) -
-                PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left, MeasuringDPI),
-            baseline, first);
+        text.Draw(at(-9) - PictureFunctions::TextPaddingMeasurement(first, line.font, line.size, PaddingSides::Left,
+                                                                    MeasuringDPI),
+                  baseline, first);
     }
     const double guardY = run.band - 5 * X;
     pen.Bar(at(0), guardY, X, run.guardHeight);

@@ -42,7 +42,7 @@ private:
 // pattern ("SBSB" or "BSBS"), starting at p (mm) with modules x wide, bars from
 // y up, h high; returns the position after the character (7 modules on).
 double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, std::int64_t digit, double p, double x,
-    double y, double h);
+                     double y, double h);
 
 class TextPen {
 public:
@@ -72,8 +72,8 @@ struct DigitLine {
 // Where an add-on goes, in mm: its left edge, the foot of its bars and the
 // top of the symbol, with its digits set under that top.
 struct AddOnPlace {
-    QString digits;      // 2 or 5 digits
-    double x = 0;        // module width
+    QString digits; // 2 or 5 digits
+    double x = 0;   // module width
     double left = 0;
     double bottom = 0;
     double top = 0;
@@ -85,8 +85,7 @@ struct AddOnPlace {
 // cells of 8 modules, the baseline the line's ascent below the top, in the
 // font already chosen on text. Gives the position after the last character;
 // none, with nothing drawn, when the digits' number sets cannot be formed.
-std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place,
-    bool human);
+std::optional<double> DrawAddOn(BarPen& pen, TextPen& text, const DigitLine& line, const AddOnPlace& place, bool human);
 
 // Where the 13 characters of an EAN-13 symbol go, in mm: the left guard bar
 // margin modules right of origin (every edge is origin + modules * x), the
@@ -108,8 +107,7 @@ struct EAN13Run {
 // characters, with human their digits centred under them, in the font
 // already chosen on text. Gives the position after the right guard bar;
 // none, with nothing drawn, when the first digit gives no number sets.
-std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run,
-    bool human);
+std::optional<double> DrawEAN13Run(BarPen& pen, TextPen& text, const DigitLine& line, const EAN13Run& run, bool human);
 
 // The ">" light-margin indicator with its ink ending at right, in the font
 // already chosen on text.
@@ -119,9 +117,15 @@ void DrawLightMarginIndicator(TextPen& text, const DigitLine& line, double right
 std::int64_t DigitAt(const QString& text, qsizetype index);
 
 // Whether a number lies in the X-dimension range of the family, 0.264..0.66 mm.
-inline bool XInRange(double x) { return x >= 0.264 && x <= 0.66; }
+inline bool XInRange(double x)
+{
+    return x >= 0.264 && x <= 0.66;
+}
 // x when in range, else 0.33 (not-a-number included).
-inline double XDimensionOrDefault(double x) { return XInRange(x) ? x : 0.33; }
+inline double XDimensionOrDefault(double x)
+{
+    return XInRange(x) ? x : 0.33;
+}
 // 0, or a height of at least 19.999999 modules of x; anything else is 0.
 inline double BarHeightOrAutomatic(double height, double x)
 {

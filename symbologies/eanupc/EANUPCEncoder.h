@@ -32,9 +32,11 @@ template <class C>
 std::vector<typename SettingsText::SettingsTable<C>::Row> SizeKeys()
 {
     using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres),
-            Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres)
-                .When([](const C& c) { return c.BarHeight() > 0; })};
+    return {
+        Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres),
+        Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres).When([](const C& c) {
+            return c.BarHeight() > 0;
+        })};
 }
 
 } // namespace EANUPC

@@ -50,15 +50,15 @@ QString NumberSetsAddOn5(const QString& addOn)
 {
     const std::int64_t odd = 3 * (DigitAt(addOn, 0) + DigitAt(addOn, 2) + DigitAt(addOn, 4));
     const std::int64_t even = 9 * (DigitAt(addOn, 1) + DigitAt(addOn, 3));
-    static constexpr std::array<const char*, 10> table = {
-        "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA", "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
+    static constexpr std::array<const char*, 10> table = {"BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA",
+                                                          "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
     return Row(table, (odd + even) % 10);
 }
 
 QString UPCENumberSets(std::int64_t checkDigit)
 {
-    static constexpr std::array<const char*, 10> table = {
-        "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
+    static constexpr std::array<const char*, 10> table = {"BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA",
+                                                          "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB"};
     return Row(table, checkDigit);
 }
 

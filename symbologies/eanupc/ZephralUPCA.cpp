@@ -2,11 +2,11 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -245,9 +245,17 @@ void ZephralUPCA::DrawNDCMark(RenderSurface& surface, EANUPC::TextPen& text, con
         const double g = 1.1886782 * w;
         const double h = 5.5283018 * w;
         const double d = g / std::tan(M_PI / 2 - std::atan(h / g) + std::asin(w / std::sqrt(g * g + h * h)));
-        surface.DrawMiteredPolygon({{0, y0}, {0, y0 + h}, {w, y0 + h}, {w + g, y0 + h - d}, {w + g, y0 + h},
-                                       {2 * w + g, y0 + h}, {2 * w + g, y0}, {w + g, y0}, {w, y0 + d}, {w, y0}},
-            true);
+        surface.DrawMiteredPolygon({{0, y0},
+                                    {0, y0 + h},
+                                    {w, y0 + h},
+                                    {w + g, y0 + h - d},
+                                    {w + g, y0 + h},
+                                    {2 * w + g, y0 + h},
+                                    {2 * w + g, y0},
+                                    {w + g, y0},
+                                    {w, y0 + d},
+                                    {w, y0}},
+                                   true);
     } else {
         if (!HumanReadable()) text.SetFont(f.font, f.s1, TextMetricKerning());
         const QString mark = QStringLiteral("N");
@@ -310,7 +318,7 @@ void ZephralUPCA::DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPe
     surface.SetLineWidth(OutlineWidth);
     const double x0 = xI + std::sqrt(3.0) / 2 * OutlineWidth;
     surface.DrawMiteredPolygon({{x0, yB}, {x0 + TriangleSide, yB}, {x0 + TriangleSide - TriangleHalfSide, yB + T}},
-        false);
+                               false);
 
     const ZephralFont::Ptr ocrb = ZephralFont::OCRB();
     if (Strippable) {
@@ -324,8 +332,8 @@ void ZephralUPCA::DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPe
         const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, sS, 1200);
         const double iS = wS - pL - pR;
         const double x = x0 + (TriangleSide - iS) / 2 - pL;
-        const double inkBottom = yB + ((T - hS) * TriangleSide - T * iS) * std::sqrt(3.0) /
-                                          (4 * T + std::sqrt(3.0) * TriangleSide);
+        const double inkBottom =
+            yB + ((T - hS) * TriangleSide - T * iS) * std::sqrt(3.0) / (4 * T + std::sqrt(3.0) * TriangleSide);
         text.Draw(x, inkBottom + hS - aS, letter);
     }
 
@@ -337,7 +345,7 @@ void ZephralUPCA::DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPe
 // The word set upward one letter at a time, centred on x, from y up, the
 // letters' ink spaced by the narrowest blank around one of them.
 void ZephralUPCA::DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Ptr& ocrb, double sU, double x,
-    double y) const
+                                    double y) const
 {
     const double A = PictureFunctions::TextAscentAsMeasurement(ocrb, sU, 4800);
     const double pT = PictureFunctions::TextPaddingMeasurement(Word, ocrb, sU, PaddingSides::Top, 1200);
@@ -371,8 +379,9 @@ const UPCAKeys& ZephralUPCA::Keys()
     static const UPCAKeys keys = {
         UPCAKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-A")),
         UPCAKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
-            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
+        UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+            return !c.DisplayValue().isEmpty();
+        }),
         UPCAKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
         UPCAKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
@@ -382,10 +391,10 @@ const UPCAKeys& ZephralUPCA::Keys()
         UPCAKeys::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
         UPCAKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.
-        UPCAKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable)
-            .When([](const C& c) { return c.Strippable || c.StrippableIndicator; }),
+        UPCAKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
+            return c.Strippable || c.StrippableIndicator;
+        }),
         UPCAKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
 }
-

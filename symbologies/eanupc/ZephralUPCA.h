@@ -4,9 +4,9 @@
 // BIPAD symbols printed under the guard bars, the "N" mark of NDC symbols, the
 // strippable indicator and the ">" light-margin indicator beside an add-on.
 
+#include "engine/ZephralFont.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
-#include "engine/ZephralFont.h"
 
 #include <QString>
 #include <cstdint>

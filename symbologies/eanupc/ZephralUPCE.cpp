@@ -2,11 +2,11 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -92,8 +92,8 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     if (HumanReadable()) {
         const QString system = pValue.left(1);
         text.SetFont(font, sSmall, TextMetricKerning());
-        text.Draw(-PictureFunctions::TextPaddingMeasurement(system, font, sSmall, PaddingSides::Left, MeasuringDPI),
-            yS, system);
+        text.Draw(-PictureFunctions::TextPaddingMeasurement(system, font, sSmall, PaddingSides::Left, MeasuringDPI), yS,
+                  system);
         text.SetFont(font, s, TextMetricKerning());
     }
 
@@ -119,7 +119,8 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
         const QString check = pValue.right(1);
         text.SetFont(font, sSmall, TextMetricKerning());
         const double c = PictureFunctions::StringWidthAsMeasurement(check, font, sSmall, MeasuringDPI);
-        const double r = PictureFunctions::TextPaddingMeasurement(check, font, sSmall, PaddingSides::Right, MeasuringDPI);
+        const double r =
+            PictureFunctions::TextPaddingMeasurement(check, font, sSmall, PaddingSides::Right, MeasuringDPI);
         text.Draw(W - c + r, yS, check);
     }
     return surface;
@@ -141,4 +142,3 @@ const UPCEKeys& ZephralUPCE::Keys()
     };
     return keys;
 }
-

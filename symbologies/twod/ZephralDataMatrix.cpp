@@ -1,10 +1,10 @@
 #include "symbologies/twod/ZephralDataMatrix.h"
 
 #include "engine/BarcodeSettings.h"
-#include "gs1/GS1ElementString.h"
-#include "symbologies/common/ElementStringSettings.h"
-#include "platform/Errors.h"
 #include "engine/SettingsText.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
+#include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
@@ -121,9 +121,7 @@ void ZephralDataMatrix::SetSizeMode(SizeModes mode)
         SetOption2(0);
         SetOption3(WithDMRE);
         break;
-    case SizeModes::Fixed:
-        SetOption3(0);
-        break;
+    case SizeModes::Fixed: SetOption3(0); break;
     }
 }
 
@@ -156,4 +154,3 @@ const DataMatrixKeys& ZephralDataMatrix::Keys()
     };
     return keys;
 }
-

@@ -14,15 +14,16 @@ const std::vector<ZephralDataMatrixSize::Ptr>& ZephralDataMatrixSize::Records()
             bool dmre;
         };
         static const Row table[] = {
-            {10, 10, false}, {12, 12, false}, {14, 14, false}, {16, 16, false}, {18, 18, false},
-            {20, 20, false}, {22, 22, false}, {24, 24, false}, {26, 26, false}, {32, 32, false},
-            {36, 36, false}, {40, 40, false}, {44, 44, false}, {48, 48, false}, {52, 52, false},
-            {64, 64, false}, {72, 72, false}, {80, 80, false}, {88, 88, false}, {96, 96, false},
-            {104, 104, false}, {120, 120, false}, {132, 132, false}, {144, 144, false},
-            {8, 18, false}, {8, 32, false}, {12, 26, false}, {12, 36, false}, {16, 36, false}, {16, 48, false},
-            {8, 48, true}, {8, 64, true}, {8, 80, true}, {8, 96, true}, {8, 120, true}, {8, 144, true},
-            {12, 64, true}, {12, 88, true}, {16, 64, true}, {20, 36, true}, {20, 44, true}, {20, 64, true},
-            {22, 48, true}, {24, 48, true}, {24, 64, true}, {26, 40, true}, {26, 48, true}, {26, 64, true},
+            {10, 10, false},   {12, 12, false},   {14, 14, false},   {16, 16, false},   {18, 18, false},
+            {20, 20, false},   {22, 22, false},   {24, 24, false},   {26, 26, false},   {32, 32, false},
+            {36, 36, false},   {40, 40, false},   {44, 44, false},   {48, 48, false},   {52, 52, false},
+            {64, 64, false},   {72, 72, false},   {80, 80, false},   {88, 88, false},   {96, 96, false},
+            {104, 104, false}, {120, 120, false}, {132, 132, false}, {144, 144, false}, {8, 18, false},
+            {8, 32, false},    {12, 26, false},   {12, 36, false},   {16, 36, false},   {16, 48, false},
+            {8, 48, true},     {8, 64, true},     {8, 80, true},     {8, 96, true},     {8, 120, true},
+            {8, 144, true},    {12, 64, true},    {12, 88, true},    {16, 64, true},    {20, 36, true},
+            {20, 44, true},    {20, 64, true},    {22, 48, true},    {24, 48, true},    {24, 64, true},
+            {26, 40, true},    {26, 48, true},    {26, 64, true},
         };
         std::vector<Ptr> list;
         std::int64_t zint = 1;

@@ -150,4 +150,3 @@ const PDF417Keys& ZephralPDF417::Keys()
     };
     return keys;
 }
-

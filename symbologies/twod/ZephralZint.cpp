@@ -3,14 +3,14 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/Limits.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
-#include "engine/ValueCalculations.h"
 #include "symbologies/twod/ZintGenerator.h"
 
 #include <cmath>
@@ -131,11 +131,11 @@ void ZephralZint::SetGuardDescent(float value)
 }
 
 #define TESSALY_ZINT_SETTER(Name, Type, field) \
-    void ZephralZint::Set##Name(Type value)    \
-    {                                          \
-        if (value == field) return;            \
-        field = value;                         \
-        Discard();                             \
+    void ZephralZint::Set##Name(Type value) \
+    { \
+        if (value == field) return; \
+        field = value; \
+        Discard(); \
     }
 
 TESSALY_ZINT_SETTER(BorderWidth, std::int64_t, mBorderWidth)
@@ -292,8 +292,10 @@ QRectF ZephralZint::ZintVectorBoundingRect()
         for (const ZintVectorString& s : vector->Strings) {
             double left = s.X;
             const double top = static_cast<float>(s.Y - s.FontSize);
-            if (s.HAlign == 2) left -= s.Width;
-            else if (s.HAlign == 0) left -= 0.5 * s.Width;
+            if (s.HAlign == 2)
+                left -= s.Width;
+            else if (s.HAlign == 0)
+                left -= 0.5 * s.Width;
             Accumulate(bounds, left, top, s.Width, 1.25 * s.FontSize);
         }
     } catch (const std::exception&) {
@@ -383,8 +385,10 @@ void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double 
     const double width = PictureFunctions::StringWidthAsMeasurement(string.Text, font, fontSize, 600);
     QPointF point(static_cast<double>(string.X) * d,
                   (surfaceHeight - static_cast<double>(string.Y) * d) + textHeight - ascent);
-    if (string.HAlign == 0) point.rx() -= width / 2;
-    else if (string.HAlign == 2) point.rx() -= width;
+    if (string.HAlign == 0)
+        point.rx() -= width / 2;
+    else if (string.HAlign == 2)
+        point.rx() -= width;
     start = point;
 }
 
@@ -448,8 +452,10 @@ std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
         // The surface takes the lower-left corner of the circle's square.
         const double x = static_cast<double>(c.X) * d - radius;
         const double y = height - static_cast<double>(c.Y) * d - radius;
-        if (c.Width > 0.0f) surface->DrawCircle(x, y, radius, false);
-        else surface->FillCircle(x, y, radius, false);
+        if (c.Width > 0.0f)
+            surface->DrawCircle(x, y, radius, false);
+        else
+            surface->FillCircle(x, y, radius, false);
     }
     return surface;
 }
@@ -468,12 +474,14 @@ const ZintKeys& Keys()
     using C = ZephralZint;
     static const ZintKeys keys = {
         ZintKeys::Fixed(QStringLiteral("Library"), C::LibraryName),
-        ZintKeys::Custom(
-            QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); }, {}),
+        ZintKeys::Custom(QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); },
+                         {}),
         ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology),
         ZintKeys::Custom(
             QStringLiteral("Value"), [](const C& z) { return QString::fromLatin1(z.C::Value().toUtf8().toBase64()); },
-            [](C& z, const QString& value) { z.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1()))); }),
+            [](C& z, const QString& value) {
+                z.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
+            }),
         ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // "Round", "Dot" or "Dotty" for round modules.
@@ -532,34 +540,100 @@ QString ZephralZint::SymbologyDescription(std::int64_t symbology)
         const char* text;
     };
     static const Name names[] = {
-        {1, "Code 11"}, {2, "Standard Code 2 of 5"}, {3, "Interleaved 2 of 5"}, {4, "Code 2 of 5 IATA"},
-        {6, "Code 2 of 5 Data Logic"}, {7, "Code 2 of 5 Industrial"}, {8, "Code 39"}, {9, "Code 39+"},
-        {13, "EAN-13"}, {14, "EAN Checks"}, {16, "GS1-128"}, {18, "Codabar"}, {20, "Code 128"},
-        {21, "Deutsche Post Leitcode"}, {22, "Deutsche Post Identcode"}, {23, "Code 16K"}, {24, "Code 49"},
-        {25, "Code 93"}, {28, "Flattermarken"}, {29, "GS1 DataBar-14"}, {30, "GS1 DataBar Limited"},
-        {31, "GS1 DataBar Expanded"}, {32, "Telepen Alpha"}, {34, "UPC A"}, {35, "UPCA Check"}, {37, "UPC-E"},
-        {38, "UPCE Check"}, {40, "PostNet"}, {47, "MSI Plessey"}, {49, "FIM"}, {50, "LOGMARS"},
-        {51, "Pharmacode One-Track"}, {52, "PZN"}, {53, "Pharmacode Two-Track"}, {55, "PDF417"},
-        {56, "PDF417 Truncated"}, {57, "Maxicode"}, {58, "QR Code"}, {60, "Code 128 Subset B"},
-        {63, "Australia Post Standard Customer"}, {66, "Australia Post Reply Paid"}, {67, "Australia Post Routing"},
-        {68, "Australia Post Redirection"}, {69, "ISBN"}, {70, "Royal Mail 4 State (RM4SCC)"}, {71, "Data Matrix"},
-        {72, "EAN-14"}, {73, "Vin"}, {74, "Coda Block F"}, {75, "NVE-18"}, {76, "Japanese Post"},
-        {77, "Korea Post"}, {79, "GS1 DataBar-14 Stacked"}, {80, "GS1 DataBar-14 Stacked Omnidirectional"},
-        {81, "GS1 DataBar Expanded Stacked"}, {82, "PLANET"}, {84, "MicroPDF417"}, {85, "USPS OneCode"},
-        {86, "Plessey Code"}, {87, "Telepen Numeric"}, {89, "ITF-14"}, {90, "Dutch Post KIX Code"},
-        {92, "Aztec Code"}, {93, "DAFT Code"}, {96, "DPD Code"}, {97, "Micro QR Code"}, {98, "HIBC Code 128"},
-        {99, "HIBC Code 39"}, {102, "HIBC Data Matrix"}, {104, "HIBC QR Code"}, {106, "HIBC PDF417"},
-        {108, "HIBC MicroPDF417"}, {110, "HIBC Block F"}, {112, "HIBC Aztec Code"}, {115, "DotCode"},
-        {116, "HanXin"}, {121, "Mailmark"}, {128, "Aztec Runes"}, {129, "Code 32"},
-        {130, "Composite Symbol with EAN Linear Component"}, {131, "Composite Symbol with GS1-128 Linear Component"},
+        {1, "Code 11"},
+        {2, "Standard Code 2 of 5"},
+        {3, "Interleaved 2 of 5"},
+        {4, "Code 2 of 5 IATA"},
+        {6, "Code 2 of 5 Data Logic"},
+        {7, "Code 2 of 5 Industrial"},
+        {8, "Code 39"},
+        {9, "Code 39+"},
+        {13, "EAN-13"},
+        {14, "EAN Checks"},
+        {16, "GS1-128"},
+        {18, "Codabar"},
+        {20, "Code 128"},
+        {21, "Deutsche Post Leitcode"},
+        {22, "Deutsche Post Identcode"},
+        {23, "Code 16K"},
+        {24, "Code 49"},
+        {25, "Code 93"},
+        {28, "Flattermarken"},
+        {29, "GS1 DataBar-14"},
+        {30, "GS1 DataBar Limited"},
+        {31, "GS1 DataBar Expanded"},
+        {32, "Telepen Alpha"},
+        {34, "UPC A"},
+        {35, "UPCA Check"},
+        {37, "UPC-E"},
+        {38, "UPCE Check"},
+        {40, "PostNet"},
+        {47, "MSI Plessey"},
+        {49, "FIM"},
+        {50, "LOGMARS"},
+        {51, "Pharmacode One-Track"},
+        {52, "PZN"},
+        {53, "Pharmacode Two-Track"},
+        {55, "PDF417"},
+        {56, "PDF417 Truncated"},
+        {57, "Maxicode"},
+        {58, "QR Code"},
+        {60, "Code 128 Subset B"},
+        {63, "Australia Post Standard Customer"},
+        {66, "Australia Post Reply Paid"},
+        {67, "Australia Post Routing"},
+        {68, "Australia Post Redirection"},
+        {69, "ISBN"},
+        {70, "Royal Mail 4 State (RM4SCC)"},
+        {71, "Data Matrix"},
+        {72, "EAN-14"},
+        {73, "Vin"},
+        {74, "Coda Block F"},
+        {75, "NVE-18"},
+        {76, "Japanese Post"},
+        {77, "Korea Post"},
+        {79, "GS1 DataBar-14 Stacked"},
+        {80, "GS1 DataBar-14 Stacked Omnidirectional"},
+        {81, "GS1 DataBar Expanded Stacked"},
+        {82, "PLANET"},
+        {84, "MicroPDF417"},
+        {85, "USPS OneCode"},
+        {86, "Plessey Code"},
+        {87, "Telepen Numeric"},
+        {89, "ITF-14"},
+        {90, "Dutch Post KIX Code"},
+        {92, "Aztec Code"},
+        {93, "DAFT Code"},
+        {96, "DPD Code"},
+        {97, "Micro QR Code"},
+        {98, "HIBC Code 128"},
+        {99, "HIBC Code 39"},
+        {102, "HIBC Data Matrix"},
+        {104, "HIBC QR Code"},
+        {106, "HIBC PDF417"},
+        {108, "HIBC MicroPDF417"},
+        {110, "HIBC Block F"},
+        {112, "HIBC Aztec Code"},
+        {115, "DotCode"},
+        {116, "HanXin"},
+        {121, "Mailmark"},
+        {128, "Aztec Runes"},
+        {129, "Code 32"},
+        {130, "Composite Symbol with EAN Linear Component"},
+        {131, "Composite Symbol with GS1-128 Linear Component"},
         {132, "Composite Symbol with GS1 DataBar-14 Linear Component"},
         {133, "Composite Symbol with GS1 DataBar Limited Component"},
         {134, "Composite Symbol with GS1 DataBar Extended Component"},
-        {135, "Composite Symbol with UPC-A Linear Component"}, {136, "Composite Symbol with UPC-E Linear Component"},
+        {135, "Composite Symbol with UPC-A Linear Component"},
+        {136, "Composite Symbol with UPC-E Linear Component"},
         {137, "Composite Symbol with GS1 DataBar-14 Stacked Component"},
         {138, "Composite Symbol with GS1 DataBar-14 Stacked Omnidirectional Component"},
-        {139, "Composite Symbol with GS1 DataBar Expanded Stacked Component"}, {140, "Channel Code"},
-        {141, "Code One"}, {142, "Grid Matrix"}, {143, "UPNQR"}, {144, "Ultra"},
+        {139, "Composite Symbol with GS1 DataBar Expanded Stacked Component"},
+        {140, "Channel Code"},
+        {141, "Code One"},
+        {142, "Grid Matrix"},
+        {143, "UPNQR"},
+        {144, "Ultra"},
     };
     for (const Name& name : names)
         if (name.number == symbology) return QString::fromLatin1(name.text);

@@ -13,8 +13,7 @@ int ZintGenerator::ClampToInt(std::int64_t value)
     return static_cast<int>(value);
 }
 
-ZintGenerator::ZintGenerator()
-    : mSymbol(ZBarcode_Create())
+ZintGenerator::ZintGenerator() : mSymbol(ZBarcode_Create())
 {
     if (!mSymbol) throw std::bad_alloc();
 }
@@ -30,28 +29,94 @@ bool ZintGenerator::ValidSymbologyID(std::int64_t id)
     return ZBarcode_ValidID(static_cast<int>(id)) != 0;
 }
 
-std::int64_t ZintGenerator::Symbology() const { return mSymbol->symbology; }
-void ZintGenerator::SetSymbology(std::int64_t value) { mSymbol->symbology = ClampToInt(value); }
-std::int64_t ZintGenerator::Option1() const { return mSymbol->option_1; }
-void ZintGenerator::SetOption1(std::int64_t value) { mSymbol->option_1 = ClampToInt(value); }
-std::int64_t ZintGenerator::Option2() const { return mSymbol->option_2; }
-void ZintGenerator::SetOption2(std::int64_t value) { mSymbol->option_2 = ClampToInt(value); }
-std::int64_t ZintGenerator::Option3() const { return mSymbol->option_3; }
-void ZintGenerator::SetOption3(std::int64_t value) { mSymbol->option_3 = ClampToInt(value); }
-std::int64_t ZintGenerator::InputMode() const { return mSymbol->input_mode; }
-void ZintGenerator::SetInputMode(std::int64_t value) { mSymbol->input_mode = ClampToInt(value); }
-std::int64_t ZintGenerator::ECI() const { return mSymbol->eci; }
-void ZintGenerator::SetECI(std::int64_t value) { mSymbol->eci = ClampToInt(value); }
-std::int64_t ZintGenerator::OutputOptions() const { return mSymbol->output_options; }
-void ZintGenerator::SetOutputOptions(std::int64_t value) { mSymbol->output_options = ClampToInt(value); }
-std::int64_t ZintGenerator::WarnLevel() const { return mSymbol->warn_level; }
-void ZintGenerator::SetWarnLevel(std::int64_t value) { mSymbol->warn_level = ClampToInt(value); }
-std::int64_t ZintGenerator::WhitespaceWidth() const { return mSymbol->whitespace_width; }
-void ZintGenerator::SetWhitespaceWidth(std::int64_t value) { mSymbol->whitespace_width = ClampToInt(value); }
-std::int64_t ZintGenerator::WhitespaceHeight() const { return mSymbol->whitespace_height; }
-void ZintGenerator::SetWhitespaceHeight(std::int64_t value) { mSymbol->whitespace_height = ClampToInt(value); }
-std::int64_t ZintGenerator::BorderWidth() const { return mSymbol->border_width; }
-void ZintGenerator::SetBorderWidth(std::int64_t value) { mSymbol->border_width = ClampToInt(value); }
+std::int64_t ZintGenerator::Symbology() const
+{
+    return mSymbol->symbology;
+}
+void ZintGenerator::SetSymbology(std::int64_t value)
+{
+    mSymbol->symbology = ClampToInt(value);
+}
+std::int64_t ZintGenerator::Option1() const
+{
+    return mSymbol->option_1;
+}
+void ZintGenerator::SetOption1(std::int64_t value)
+{
+    mSymbol->option_1 = ClampToInt(value);
+}
+std::int64_t ZintGenerator::Option2() const
+{
+    return mSymbol->option_2;
+}
+void ZintGenerator::SetOption2(std::int64_t value)
+{
+    mSymbol->option_2 = ClampToInt(value);
+}
+std::int64_t ZintGenerator::Option3() const
+{
+    return mSymbol->option_3;
+}
+void ZintGenerator::SetOption3(std::int64_t value)
+{
+    mSymbol->option_3 = ClampToInt(value);
+}
+std::int64_t ZintGenerator::InputMode() const
+{
+    return mSymbol->input_mode;
+}
+void ZintGenerator::SetInputMode(std::int64_t value)
+{
+    mSymbol->input_mode = ClampToInt(value);
+}
+std::int64_t ZintGenerator::ECI() const
+{
+    return mSymbol->eci;
+}
+void ZintGenerator::SetECI(std::int64_t value)
+{
+    mSymbol->eci = ClampToInt(value);
+}
+std::int64_t ZintGenerator::OutputOptions() const
+{
+    return mSymbol->output_options;
+}
+void ZintGenerator::SetOutputOptions(std::int64_t value)
+{
+    mSymbol->output_options = ClampToInt(value);
+}
+std::int64_t ZintGenerator::WarnLevel() const
+{
+    return mSymbol->warn_level;
+}
+void ZintGenerator::SetWarnLevel(std::int64_t value)
+{
+    mSymbol->warn_level = ClampToInt(value);
+}
+std::int64_t ZintGenerator::WhitespaceWidth() const
+{
+    return mSymbol->whitespace_width;
+}
+void ZintGenerator::SetWhitespaceWidth(std::int64_t value)
+{
+    mSymbol->whitespace_width = ClampToInt(value);
+}
+std::int64_t ZintGenerator::WhitespaceHeight() const
+{
+    return mSymbol->whitespace_height;
+}
+void ZintGenerator::SetWhitespaceHeight(std::int64_t value)
+{
+    mSymbol->whitespace_height = ClampToInt(value);
+}
+std::int64_t ZintGenerator::BorderWidth() const
+{
+    return mSymbol->border_width;
+}
+void ZintGenerator::SetBorderWidth(std::int64_t value)
+{
+    mSymbol->border_width = ClampToInt(value);
+}
 
 std::int64_t ZintGenerator::Height() const
 {
@@ -65,16 +130,46 @@ void ZintGenerator::SetHeight(std::int64_t value)
     mSymbol->height = static_cast<float>(ClampToInt(value));
 }
 
-std::int64_t ZintGenerator::FontSize() const { return mSymbol->fontsize; }
-void ZintGenerator::SetFontSize(std::int64_t value) { mSymbol->fontsize = ClampToInt(value); }
-bool ZintGenerator::ShowText() const { return mSymbol->show_hrt != 0; }
-void ZintGenerator::SetShowText(bool value) { mSymbol->show_hrt = value ? 1 : 0; }
-float ZintGenerator::Scale() const { return mSymbol->scale; }
-void ZintGenerator::SetScale(float value) { mSymbol->scale = value; }
-float ZintGenerator::DotSize() const { return mSymbol->dot_size; }
-void ZintGenerator::SetDotSize(float value) { mSymbol->dot_size = value; }
-float ZintGenerator::GuardDescent() const { return mSymbol->guard_descent; }
-void ZintGenerator::SetGuardDescent(float value) { mSymbol->guard_descent = value; }
+std::int64_t ZintGenerator::FontSize() const
+{
+    return mSymbol->fontsize;
+}
+void ZintGenerator::SetFontSize(std::int64_t value)
+{
+    mSymbol->fontsize = ClampToInt(value);
+}
+bool ZintGenerator::ShowText() const
+{
+    return mSymbol->show_hrt != 0;
+}
+void ZintGenerator::SetShowText(bool value)
+{
+    mSymbol->show_hrt = value ? 1 : 0;
+}
+float ZintGenerator::Scale() const
+{
+    return mSymbol->scale;
+}
+void ZintGenerator::SetScale(float value)
+{
+    mSymbol->scale = value;
+}
+float ZintGenerator::DotSize() const
+{
+    return mSymbol->dot_size;
+}
+void ZintGenerator::SetDotSize(float value)
+{
+    mSymbol->dot_size = value;
+}
+float ZintGenerator::GuardDescent() const
+{
+    return mSymbol->guard_descent;
+}
+void ZintGenerator::SetGuardDescent(float value)
+{
+    mSymbol->guard_descent = value;
+}
 
 void ZintGenerator::Encode(const QString& text)
 {
@@ -123,8 +218,14 @@ QString ZintGenerator::ErrorText() const
     return QString::fromUtf8(mSymbol->errtxt);
 }
 
-std::int64_t ZintGenerator::Width() const { return mSymbol->width; }
-std::int64_t ZintGenerator::Rows() const { return mSymbol->rows; }
+std::int64_t ZintGenerator::Width() const
+{
+    return mSymbol->width;
+}
+std::int64_t ZintGenerator::Rows() const
+{
+    return mSymbol->rows;
+}
 
 bool ZintGenerator::MakeBitmap()
 {

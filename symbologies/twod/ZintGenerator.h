@@ -23,22 +23,22 @@ struct ZintVectorRect {
 };
 
 struct ZintVectorCircle {
-    float X = 0, Y = 0;      // centre
-    float Diameter = 0;      // of the disc, or of the ring's centre line
-    float Width = 0;         // ring width; 0 for a disc
+    float X = 0, Y = 0; // centre
+    float Diameter = 0; // of the disc, or of the ring's centre line
+    float Width = 0;    // ring width; 0 for a disc
     std::int64_t ColorNumber = 0;
 };
 
 struct ZintVectorHexagon {
-    float X = 0, Y = 0;      // centre
-    float Diameter = 0;      // corner to corner
+    float X = 0, Y = 0; // centre
+    float Diameter = 0; // corner to corner
     std::int64_t Rotation = 0;
 };
 
 struct ZintVectorString {
-    float X = 0, Y = 0;      // anchor by HAlign; Y is the baseline
+    float X = 0, Y = 0; // anchor by HAlign; Y is the baseline
     float FontSize = 0;
-    float Width = 0;         // zint's estimate of the text width
+    float Width = 0; // zint's estimate of the text width
     // 0 centred on X, 1 starting at X, 2 ending at X.
     std::int64_t HAlign = 0;
     std::int64_t Rotation = 0;

@@ -38,8 +38,8 @@ double Modules(const QString& elements, double ratio)
     return modules;
 }
 
-double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
-                double xDimension, double ratio, std::int64_t widthAdjustment, std::int64_t dpi)
+double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
+                double ratio, std::int64_t widthAdjustment, std::int64_t dpi)
 {
     const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
     const double nominal = Modules(elements, ratio) * xDimension;

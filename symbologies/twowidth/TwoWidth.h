@@ -28,8 +28,8 @@ double Modules(const QString& elements, double ratio);
 // width adjustment of whole dots at the DPI; returns the x after the last
 // element. On a picture narrow and wide elements are whole pixels in the
 // ratio (see the definition).
-double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
-                double xDimension, double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
+double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
+                double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 
 template <class C>
 using KeyRows = std::vector<typename SettingsText::SettingsTable<C>::Row>;
@@ -41,8 +41,9 @@ KeyRows<C> SizeKeys()
     using Keys = SettingsText::SettingsTable<C>;
     return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
             Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
-                .When([](const C& c) { return c.BarHeight() > 0; })};
+            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+                return c.BarHeight() > 0;
+            })};
 }
 
 // "Light Margins" and "Light Margin Indicators".

@@ -2,13 +2,13 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
@@ -93,7 +93,7 @@ double ZephralCodabar::TextBlock(const QString& sample) const
     const auto font = TextFont();
     const double points = TextPoints();
     return PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-        PictureFunctions::TextPaddingMeasurement(sample, font, points, PaddingSides::Bottom, 600);
+           PictureFunctions::TextPaddingMeasurement(sample, font, points, PaddingSides::Bottom, 600);
 }
 
 double ZephralCodabar::MillimeterWidth()
@@ -148,7 +148,8 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     }
     const QString elements = BarWidths();
     if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
+    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
+                       WidthAdjustment(), DPI());
     if (HumanReadable()) {
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(text, font, points, 600);
         surface->DrawText((width - textWidth) * 0.5, baseline, text, 0);
@@ -185,4 +186,3 @@ const CodabarKeys& ZephralCodabar::Keys()
     };
     return keys;
 }
-

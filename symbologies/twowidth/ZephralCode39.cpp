@@ -2,12 +2,12 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
@@ -33,9 +33,9 @@ const QStringList& Patterns()
         "100001001", "001001001", "101001000", "000011001", "100011000", "001011000", "000001101",
         "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
         "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001",
-        "011000001", "111000000", "010010001", "110010000", "011010000", // A-Z
+        "011000001", "111000000", "010010001", "110010000", "011010000",                           // A-Z
         "010000101", "110000100", "011000100", "010101000", "010100010", "010001010", "000101010", // - . sp $ / + %
-        "010010100", // *
+        "010010100",                                                                               // *
     };
     return patterns;
 }
@@ -48,20 +48,32 @@ const QStringList& FullASCIITable()
         const auto pair = [](char shift, char letter) { return QString(QChar(shift)) + QChar(letter); };
         for (int code = 0; code < 128; ++code) {
             QString entry;
-            if (code == 0) entry = QStringLiteral("%U");
-            else if (code <= 26) entry = pair('$', char('A' + code - 1));
-            else if (code <= 31) entry = pair('%', char('A' + code - 27));
+            if (code == 0)
+                entry = QStringLiteral("%U");
+            else if (code <= 26)
+                entry = pair('$', char('A' + code - 1));
+            else if (code <= 31)
+                entry = pair('%', char('A' + code - 27));
             else if (code == 32 || code == 45 || code == 46 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90))
                 entry = QString(QChar(code));
-            else if (code <= 44) entry = pair('/', char('A' + code - 33));
-            else if (code == 47) entry = QStringLiteral("/O");
-            else if (code == 58) entry = QStringLiteral("/Z");
-            else if (code <= 63) entry = pair('%', char('F' + code - 59));
-            else if (code == 64) entry = QStringLiteral("%V");
-            else if (code <= 95) entry = pair('%', char('K' + code - 91));
-            else if (code == 96) entry = QStringLiteral("%W");
-            else if (code <= 122) entry = pair('+', char('A' + code - 97));
-            else entry = pair('%', char('P' + code - 123));
+            else if (code <= 44)
+                entry = pair('/', char('A' + code - 33));
+            else if (code == 47)
+                entry = QStringLiteral("/O");
+            else if (code == 58)
+                entry = QStringLiteral("/Z");
+            else if (code <= 63)
+                entry = pair('%', char('F' + code - 59));
+            else if (code == 64)
+                entry = QStringLiteral("%V");
+            else if (code <= 95)
+                entry = pair('%', char('K' + code - 91));
+            else if (code == 96)
+                entry = QStringLiteral("%W");
+            else if (code <= 122)
+                entry = pair('+', char('A' + code - 97));
+            else
+                entry = pair('%', char('P' + code - 123));
             t.append(entry);
         }
         return t;
@@ -253,7 +265,8 @@ double ZephralCode39::MillimeterHeight()
     if (mLightMarginIndicators && mQuietZones) sample.prepend(QStringLiteral("<>"));
     const auto font = TextFont();
     const double points = TextPoints();
-    const double textBlock = PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+    const double textBlock =
+        PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
         PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
     return barHeight + x + textBlock;
 }
@@ -274,7 +287,8 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
         ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
                                                          font, points, 600);
         const QString sample = indicators ? QStringLiteral("<>") + text : text;
-        textRow = PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
+        textRow =
+            PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
             PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
     }
     const double width = MillimeterWidth();
@@ -295,7 +309,8 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     }
     const QString elements = BarWidths();
     if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
+    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
+                       WidthAdjustment(), DPI());
     if (HumanReadable()) {
         const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);
@@ -329,4 +344,3 @@ const Code39Keys& ZephralCode39::Keys()
     };
     return keys;
 }
-

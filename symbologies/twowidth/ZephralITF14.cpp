@@ -3,12 +3,12 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/Limits.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearText.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
@@ -42,7 +42,7 @@ void ZephralITF14::SetValue(const QString& value)
     if (digits.size() != 13 || !StringParsing::IsDigits(digits)) return;
     const QString v = digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
     pDisplayValue = v.left(1) + QLatin1Char(' ') + v.mid(1, 2) + QLatin1Char(' ') + v.mid(3, 5) + QLatin1Char(' ') +
-        v.mid(8, 5) + QLatin1Char(' ') + v.right(1);
+                    v.mid(8, 5) + QLatin1Char(' ') + v.right(1);
     pValue = v;
 }
 
@@ -74,7 +74,7 @@ double ZephralITF14::MillimeterHeight()
     if (HasBearers()) height += 2 * BearerThickness;
     if (HumanReadable()) {
         height += pXDimension +
-            PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789"), TextFont(), TextPoints(), 600);
+                  PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789"), TextFont(), TextPoints(), 600);
     }
     return height;
 }
@@ -88,9 +88,8 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     const double t = BearerThickness;
     const auto font = TextFont();
     const double points = TextPoints();
-    const double ascent = HumanReadable()
-        ? PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600)
-        : 0;
+    const double ascent =
+        HumanReadable() ? PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600) : 0;
     const double width = MillimeterWidth();
     const double height = MillimeterHeight();
     if (width <= 0 || height <= 0) return nullptr;
@@ -143,10 +142,12 @@ const ITF14Keys& ZephralITF14::Keys()
     static const ITF14Keys keys = {
         ITF14Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ITF-14")),
         ITF14Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ITF14Keys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
-            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
-        ITF14Keys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
-            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        ITF14Keys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+            return !c.DisplayValue().isEmpty();
+        }),
+        ITF14Keys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+            return !c.srValueInput.isEmpty();
+        }),
         ITF14Keys::YesNo(QStringLiteral("Format Digits"), &C::srFormatDigits).When(&C::srFormatDigits),
         TwoWidth::SizeKeys<C>(),
         // A count beyond the range of whole numbers, or none at all, reads as 0.
@@ -159,4 +160,3 @@ const ITF14Keys& ZephralITF14::Keys()
     };
     return keys;
 }
-

@@ -2,13 +2,13 @@
 
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
+#include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
-#include "engine/SettingsText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
@@ -66,9 +66,8 @@ bool ZephralInterleaved2of5::HasTextRow() const
 
 double ZephralInterleaved2of5::MillimeterWidth()
 {
-    const double text = HumanReadable()
-        ? PictureFunctions::StringWidthAsMeasurement(pDisplayValue, TextFont(), TextPoints(), 600)
-        : 0;
+    const double text =
+        HumanReadable() ? PictureFunctions::StringWidthAsMeasurement(pDisplayValue, TextFont(), TextPoints(), 600) : 0;
     const double pairs = static_cast<double>(BinaryBarValues().size() / 10);
     double modules = pairs * (4 * pWNRatio + 6) + pWNRatio + 6;
     if (mQuietZones) modules += 20;
@@ -147,12 +146,12 @@ const InterleavedKeys& ZephralInterleaved2of5::Keys()
         InterleavedKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         InterleavedKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
             .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
-        InterleavedKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput)
-            .When([](const C& c) { return !c.srValueInput.isEmpty(); }),
+        InterleavedKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+            return !c.srValueInput.isEmpty();
+        }),
         InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
         TwoWidth::SizeKeys<C>(),
         TwoWidth::MarginKeys<C>(),
     };
     return keys;
 }
-

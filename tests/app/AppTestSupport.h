@@ -2,10 +2,10 @@
 // Fixtures shared by the application shell's tests.
 
 #include "app/App.h"
+#include "app/Updater.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/menus/MenuItems.h"
 #include "platform/forms/DesktopMenuBar.h"
-#include "app/Updater.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
 

@@ -58,14 +58,13 @@ TEST(DesktopIntegration, AFreshUserGetsTheEntryTheIconAndTheDocumentType)
 {
     struct Case {
         const char* what;
-        bool dataHomeSet;        // XDG_DATA_HOME given, or only HOME (without .local/share yet)
-        const char* executable;  // under the temporary folder
-        const char* exec;        // the Exec line expected, after the folder
+        bool dataHomeSet;       // XDG_DATA_HOME given, or only HOME (without .local/share yet)
+        const char* executable; // under the temporary folder
+        const char* exec;       // the Exec line expected, after the folder
     };
     const Case cases[] = {
         {"plain path", true, "build/app/tessaly", "/build/app/tessaly\" %F"},
-        {"blank, dollar and percent in the path", false, "my $build 100%/tessaly",
-         "/my \\\\$build 100%%/tessaly\" %F"},
+        {"blank, dollar and percent in the path", false, "my $build 100%/tessaly", "/my \\\\$build 100%%/tessaly\" %F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +113,8 @@ TEST(DesktopIntegration, AFreshUserGetsTheEntryTheIconAndTheDocumentType)
             const char* type;
         } documents[] = {{"ours.eps", "application/x-tessaly-eps"}, {"other.eps", "image/x-eps"}};
         for (const auto& document : documents) {
-            const Result info = RunProgram(gio, {"info", "-a", "standard::content-type", root + "/" + document.file}, env);
+            const Result info =
+                RunProgram(gio, {"info", "-a", "standard::content-type", root + "/" + document.file}, env);
             EXPECT_TRUE(info.output.contains(QStringLiteral("standard::content-type: ") + document.type))
                 << document.file << ": " << info.output.toStdString();
         }

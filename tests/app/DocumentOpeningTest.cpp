@@ -5,9 +5,9 @@
 #include "output/BarcodeOutput.h"
 #include "symbologies/code128/ZephralCode128.h"
 
-#include <QPointer>
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
+#include <QPointer>
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +18,34 @@
 namespace {
 
 const char* const kEditorClasses[] = {
-    "BarcodeCodabarWin", "BarcodeCode39Win", "BarcodeCode93Win", "BarcodeCode128Win", "BarcodeEAN8Win",
-    "BarcodeEAN13Win", "BarcodeSSCC18Win", "BarcodeGS1128Win", "BarcodeGS1128CouponWin",
-    "BarcodeInterleaved2of5Win", "BarcodeISBNWin", "BarcodeISMNWin", "BarcodeISSNWin", "BarcodeITF14Win",
-    "BarcodeQRCodeWin", "BarcodeUPCANDCWin", "BarcodeBIPADWin", "BarcodeUPCAWin", "BarcodeUPCEWin",
-    "BarcodeDataBarExpandedWin", "BarcodeDataBarExpandedStackedWin", "BarcodeDataBarLimitedWin",
-    "BarcodeDataBarOmnidirectionalWin", "BarcodeDataBarStackedWin", "BarcodeDataBarStackedOmnidirectionalWin",
-    "BarcodeDataBarTruncatedWin", "BarcodeDataMatrixWin", "BarcodePDF417Win",
+    "BarcodeCodabarWin",
+    "BarcodeCode39Win",
+    "BarcodeCode93Win",
+    "BarcodeCode128Win",
+    "BarcodeEAN8Win",
+    "BarcodeEAN13Win",
+    "BarcodeSSCC18Win",
+    "BarcodeGS1128Win",
+    "BarcodeGS1128CouponWin",
+    "BarcodeInterleaved2of5Win",
+    "BarcodeISBNWin",
+    "BarcodeISMNWin",
+    "BarcodeISSNWin",
+    "BarcodeITF14Win",
+    "BarcodeQRCodeWin",
+    "BarcodeUPCANDCWin",
+    "BarcodeBIPADWin",
+    "BarcodeUPCAWin",
+    "BarcodeUPCEWin",
+    "BarcodeDataBarExpandedWin",
+    "BarcodeDataBarExpandedStackedWin",
+    "BarcodeDataBarLimitedWin",
+    "BarcodeDataBarOmnidirectionalWin",
+    "BarcodeDataBarStackedWin",
+    "BarcodeDataBarStackedOmnidirectionalWin",
+    "BarcodeDataBarTruncatedWin",
+    "BarcodeDataMatrixWin",
+    "BarcodePDF417Win",
 };
 
 struct Opened {
@@ -82,13 +103,12 @@ protected:
     std::vector<QPointer<Platform::DesktopWindow>> windows;
 };
 
-const QString kRefusal =
-    QStringLiteral("Unable to open EPS file.|Tessaly can only open EPS files made with Tessaly.");
+const QString kRefusal = QStringLiteral("Unable to open EPS file.|Tessaly can only open EPS files made with Tessaly.");
 
 QByteArray Eps(const QByteArray& block, const QByteArray& eol = "\n")
 {
-    QByteArray text = "%!PS-Adobe-3.0 EPSF-3.0" + eol + "%%Creator: Tessaly 26.2" + eol + "%%EndComments" + eol +
-                      eol + block + eol + "0 0 moveto" + eol;
+    QByteArray text = "%!PS-Adobe-3.0 EPSF-3.0" + eol + "%%Creator: Tessaly 26.2" + eol + "%%EndComments" + eol + eol +
+                      block + eol + "0 0 moveto" + eol;
     return text;
 }
 
@@ -119,8 +139,7 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
         {"no-block.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n0 0 moveto\n", nullptr},
         {"not-at-start.eps", Eps(" %SETTINGS\n% Symbology: EAN-13"), nullptr},
         {"empty-block.eps", Eps("%SETTINGS\n\n% Symbology: EAN-13"), nullptr},
-        {"first-opener.eps",
-         "%SETTINGS\nshowpage\n%SETTINGS\n% Symbology: EAN-13\n", nullptr},
+        {"first-opener.eps", "%SETTINGS\nshowpage\n%SETTINGS\n% Symbology: EAN-13\n", nullptr},
         {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr},
         {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr},
         {"no-symbology.eps", Eps("%SETTINGS\n% Value: 123"), nullptr},

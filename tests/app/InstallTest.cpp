@@ -69,7 +69,8 @@ TEST(Install, PutsEverythingInTheStandardPlacesUnderThePrefix)
     EXPECT_TRUE(entry.value("MimeType").toString().split(';').contains("application/x-tessaly-eps"));
     const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
     if (!validate.isEmpty()) {
-        EXPECT_EQ(RunProgram(validate, {tree.filePath("share/applications/tessaly.desktop")}, &log), 0) << log.toStdString();
+        EXPECT_EQ(RunProgram(validate, {tree.filePath("share/applications/tessaly.desktop")}, &log), 0)
+            << log.toStdString();
     }
 
     // The document type is a kind of EPS and builds into a database.

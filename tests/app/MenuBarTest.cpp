@@ -1,10 +1,10 @@
 #include "AppTestSupport.h"
 
 #include "app/FileTypes.h"
-#include "app/windows/AboutExtendedWindow.h"
-#include "app/windows/WelcomeWindow.h"
 #include "app/WebSite.h"
 #include "app/reference/PostScriptNamesWindow.h"
+#include "app/windows/AboutExtendedWindow.h"
+#include "app/windows/WelcomeWindow.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuCommands.h"
@@ -19,11 +19,11 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QGuiApplication>
 #include <QPointer>
 
 namespace {
@@ -167,15 +167,42 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
 
     // Every item the set-up names has its symbol image (the theme's or our own
     // drawing); the Symbologies items, the Send To holder's children and Quit have none.
-    for (const char* name :
-         {"AppleAbout", "HelpCheckForUpdates", "EditSettings", "FileNewBarcode", "FileOpenEPSBarcode",
-          "FileSaveAsEPS", "FileSaveAsPNG", "FileSaveAsTIFF", "FileSaveAsPDF", "FileSendTo", "FilePageSetup",
-          "FilePrint", "FilePrintBarcodeReport", "FileClose", "EditUndo", "EditCut", "EditCopy", "EditCopyPicture",
-          "EditCopyVectorGraphics", "EditPaste", "EditClear", "EditSelectAll", "EditFind", "EditResetSettings",
-          "AdvancedBarcodeCamera", "AdvancedEANPrefixes", "AdvancedGTINImplementationGuide",
-          "AdvancedPostScriptNameList", "AdvancedDigitISBNInformation", "AdvancedDigitISBNConverter",
-          "AdvancedISBNCheckDigitCalculator", "WindowSymbologyGuide", "HelpVideoTutorial",
-          "HelpSubscribeToEmailNewsletter", "HelpWhatsNew", "HelpHelp"}) {
+    for (const char* name : {"AppleAbout",
+                             "HelpCheckForUpdates",
+                             "EditSettings",
+                             "FileNewBarcode",
+                             "FileOpenEPSBarcode",
+                             "FileSaveAsEPS",
+                             "FileSaveAsPNG",
+                             "FileSaveAsTIFF",
+                             "FileSaveAsPDF",
+                             "FileSendTo",
+                             "FilePageSetup",
+                             "FilePrint",
+                             "FilePrintBarcodeReport",
+                             "FileClose",
+                             "EditUndo",
+                             "EditCut",
+                             "EditCopy",
+                             "EditCopyPicture",
+                             "EditCopyVectorGraphics",
+                             "EditPaste",
+                             "EditClear",
+                             "EditSelectAll",
+                             "EditFind",
+                             "EditResetSettings",
+                             "AdvancedBarcodeCamera",
+                             "AdvancedEANPrefixes",
+                             "AdvancedGTINImplementationGuide",
+                             "AdvancedPostScriptNameList",
+                             "AdvancedDigitISBNInformation",
+                             "AdvancedDigitISBNConverter",
+                             "AdvancedISBNCheckDigitCalculator",
+                             "WindowSymbologyGuide",
+                             "HelpVideoTutorial",
+                             "HelpSubscribeToEmailNewsletter",
+                             "HelpWhatsNew",
+                             "HelpHelp"}) {
         EXPECT_FALSE(bar->Lookup(QString::fromLatin1(name))->Icon().isNull()) << name;
     }
     const MenuItem* symbologies = bar->Child(QStringLiteral("SymbologiesMenu"));
@@ -188,9 +215,9 @@ TEST(MenuBar, StartUpFinishesTheFileMenu)
     const QIcon illustrator = MainMenu::FileSendToIllustrator()->Icon();
     ASSERT_FALSE(illustrator.isNull());
     EXPECT_EQ(QColor(illustrator.pixmap(16, 16).toImage().pixel(8, 8)), QColor(Qt::red));
-    for (MenuItem* item : {MainMenu::FileSendToPhotoshop(), MainMenu::FileSendToInDesign(),
-                           MainMenu::FileSendToPreviewPaint(), MainMenu::FileSendToAcrobat(),
-                           MainMenu::FileSendToDistiller()}) {
+    for (MenuItem* item :
+         {MainMenu::FileSendToPhotoshop(), MainMenu::FileSendToInDesign(), MainMenu::FileSendToPreviewPaint(),
+          MainMenu::FileSendToAcrobat(), MainMenu::FileSendToDistiller()}) {
         EXPECT_TRUE(item->Icon().isNull()) << item->Name().toStdString();
     }
 
@@ -273,7 +300,8 @@ TEST(MenuBar, WebLinksAndMenuCommands)
                                       QString::fromLatin1(c.path)});
     }
     EXPECT_EQ(app.GetTessalyURL(QString()), QStringLiteral("https://tessaly.invalid/app/links/desktop/"));
-    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")), QStringLiteral("https://tessaly.invalid/app/links/desktop/a b"));
+    EXPECT_EQ(app.GetTessalyURL(QStringLiteral("a b")),
+              QStringLiteral("https://tessaly.invalid/app/links/desktop/a b"));
     // The base follows the web site setting.
     WebSite::SetBaseAddress(QStringLiteral("https://mirror.test/"));
     opened.clear();
@@ -368,8 +396,8 @@ TEST(MenuBar, QuitActsByItselfAndMissingWindowsAreErrors)
     windows.Settings = none;
     windows.Guide = none;
     windows.PostScriptNames = none;
-    for (const char* item : {"AdvancedEANPrefixes", "AdvancedISBNCheckDigitCalculator", "EditSettings",
-                             "WindowSymbologyGuide"}) {
+    for (const char* item :
+         {"AdvancedEANPrefixes", "AdvancedISBNCheckDigitCalculator", "EditSettings", "WindowSymbologyGuide"}) {
         EXPECT_THROW(Platform::RunApplicationMenuHandler(QString::fromLatin1(item)), Platform::NilObjectException)
             << item;
     }
@@ -531,9 +559,8 @@ TEST(FileTypes, RegistryAndFilters)
         EXPECT_TRUE(type->MIMEType.isEmpty());
         EXPECT_TRUE(type->Registered());
     }
-    EXPECT_EQ(names, (QStringList{"application/postscript", "image/bmp", "image/tiff", "application/pdf",
-                                  "text/plain", "Windows TrueType font", "vCard", "image/png",
-                                  "text/tab-separated-values"}));
+    EXPECT_EQ(names, (QStringList{"application/postscript", "image/bmp", "image/tiff", "application/pdf", "text/plain",
+                                  "Windows TrueType font", "vCard", "image/png", "text/tab-separated-values"}));
     EXPECT_EQ(FileTypes::ImageBmp().MacType, QStringLiteral("BMP "));
     EXPECT_EQ(FileTypes::ImageTiff().Extensions.split(';').at(2), QStringLiteral(".jfx"));
     EXPECT_TRUE(FileTypes::vCard().UTI.isEmpty());

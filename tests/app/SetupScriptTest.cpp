@@ -26,8 +26,7 @@ QList<QStringList> AptCalls(bool installed, int* exitCode)
     QTemporaryDir tools;
     EXPECT_TRUE(tools.isValid());
     const QString log = tools.filePath("apt.log");
-    WriteTool(tools.filePath("dpkg-query"),
-              installed ? "printf 'install ok installed'\n" : "exit 1\n");
+    WriteTool(tools.filePath("dpkg-query"), installed ? "printf 'install ok installed'\n" : "exit 1\n");
     // One argument a line, a blank line after each call.
     WriteTool(tools.filePath("apt-get"),
               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$APT_LOG\"; echo >> \"$APT_LOG\"\n");

@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
+#include "app/WebSite.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "engine/OCRFonts.h"
-#include "app/WebSite.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/forms/Printing.h"
@@ -15,11 +15,11 @@
 
 #include "app/QuitSignals.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
-#include <QFile>
 #include <QTimer>
 
 #include <csignal>
@@ -363,7 +363,9 @@ TEST(Startup, CommandLineSplitting)
 class Handler : public ApplicationActivationHandler {
 public:
     Handler(QStringList& log, QString name, App* app = nullptr, Handler* adds = nullptr)
-        : mLog(log), mName(std::move(name)), mApp(app), mAdds(adds) {}
+        : mLog(log), mName(std::move(name)), mApp(app), mAdds(adds)
+    {
+    }
     void ApplicationActivated() override
     {
         mLog << mName + QStringLiteral("+");

@@ -50,11 +50,11 @@ QByteArray Feed(const char* shortVersion, const char* build, const char* notes =
  <channel><title>Tessaly</title>
   <item><title>Tessaly 26.1</title><sparkle:shortVersionString>26.1</sparkle:shortVersionString>
    <sparkle:version>480</sparkle:version></item>
-  <item><title>Tessaly )") + shortVersion + "</title>" +
-           "<link>https://tessaly.example/releases</link>" + "<description><![CDATA[" + notes +
-           "]]></description>" + "<enclosure url=\"https://tessaly.example/t.tar.xz\" sparkle:version=\"" + build +
-           "\" sparkle:shortVersionString=\"" + shortVersion + "\" length=\"1\" type=\"application/octet-stream\"/>" +
-           "</item></channel></rss>\n";
+  <item><title>Tessaly )") +
+           shortVersion + "</title>" + "<link>https://tessaly.example/releases</link>" + "<description><![CDATA[" +
+           notes + "]]></description>" + "<enclosure url=\"https://tessaly.example/t.tar.xz\" sparkle:version=\"" +
+           build + "\" sparkle:shortVersionString=\"" + shortVersion +
+           "\" length=\"1\" type=\"application/octet-stream\"/>" + "</item></channel></rss>\n";
 }
 
 TEST(Updater, ReadsTheFeedFromTheConfiguredAddress)
@@ -77,8 +77,7 @@ TEST(Updater, ReadsTheFeedFromTheConfiguredAddress)
         {"not an appcast", "<html><body>hello</body></html>", true, UpdateChecker::Outcome::Failed, ""},
         {"no release", "<rss><channel><item><title>x</title></item></channel></rss>", true,
          UpdateChecker::Outcome::Failed, ""},
-        {"entities", "<!DOCTYPE rss [<!ENTITY a \"aaaa\">]><rss>&a;</rss>", true, UpdateChecker::Outcome::Failed,
-         ""},
+        {"entities", "<!DOCTYPE rss [<!ENTITY a \"aaaa\">]><rss>&a;</rss>", true, UpdateChecker::Outcome::Failed, ""},
         {"oversized, declared", Feed("26.3", "540") + padding, true, UpdateChecker::Outcome::Failed, ""},
         {"oversized, streamed", Feed("26.3", "540") + padding, false, UpdateChecker::Outcome::Failed, ""},
     };

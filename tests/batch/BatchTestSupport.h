@@ -118,7 +118,10 @@ protected:
         while (it.hasNext()) left << it.next();
         return left;
     }
-    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+    QStringList Files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     QTemporaryDir dir;
     QTemporaryDir cache;

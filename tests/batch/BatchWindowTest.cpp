@@ -39,7 +39,8 @@ TEST_F(BatchWindowTest, TheDesignLayoutAndTheOpeningSteps)
     // The description fits its text; everything below it moves by as much, and the window grows with it.
     const std::int64_t d = built->DescriptionLabel()->Height() - labelBefore;
     const QFontMetricsF metrics(built->DescriptionLabel()->font());
-    const double text = metrics.boundingRect(QRectF(0, 0, 482, 1e6), Qt::TextWordWrap, built->DescriptionLabel()->Text()).height();
+    const double text =
+        metrics.boundingRect(QRectF(0, 0, 482, 1e6), Qt::TextWordWrap, built->DescriptionLabel()->Text()).height();
     EXPECT_EQ(built->DescriptionLabel()->Height(), std::int64_t(text + metrics.height() * 0.5));
     EXPECT_TRUE(built->DescriptionLabel()->Text().startsWith("Vantrel automatically generates batches"));
     EXPECT_EQ(Geometry(built->List()), QRect(20, 252 + int(d), 300, 314));
@@ -67,8 +68,9 @@ TEST_F(BatchWindowTest, TheDesignLayoutAndTheOpeningSteps)
         QString header;
         int columns;
     };
-    for (const Case& c : {Case{"EAN-13", true, "Barcode Vantrel \u2014 EAN-13", 2}, Case{"", true, "Barcode Vantrel", 2},
-                          Case{"Code 128", false, "Barcode Vantrel \u2014 Code 128", 1}}) {
+    for (const Case& c :
+         {Case{"EAN-13", true, "Barcode Vantrel \u2014 EAN-13", 2}, Case{"", true, "Barcode Vantrel", 2},
+          Case{"Code 128", false, "Barcode Vantrel \u2014 Code 128", 1}}) {
         BarcodeVantrelWindow* window = Open(c.name, c.addOn);
         const auto* header = window->findChild<DesktopIconLabel::DesktopIconLabel*>("BarcodeVantrelHeader");
         ASSERT_NE(header, nullptr);
@@ -86,10 +88,10 @@ TEST_F(BatchWindowTest, AResizeMovesAndStretchesAsTheLocksSay)
 {
     BarcodeVantrelWindow* window = Open();
     std::map<QString, QRect> before;
-    for (const char* name : {"NewButton", "ModifyButton", "DeleteButton", "List", "AddNumericRangeButton", "ImportButton",
-                             "ExportButton", "AddCheckDigitButton", "FormatLabel", "FormatMenu", "NamingSchemeLabel",
-                             "NamingSchemeMenu", "SettingsLabel", "CancelButton", "GenerateButton", "DescriptionLabel",
-                             "BarcodeVantrelHeader", "Separator1"}) {
+    for (const char* name :
+         {"NewButton", "ModifyButton", "DeleteButton", "List", "AddNumericRangeButton", "ImportButton", "ExportButton",
+          "AddCheckDigitButton", "FormatLabel", "FormatMenu", "NamingSchemeLabel", "NamingSchemeMenu", "SettingsLabel",
+          "CancelButton", "GenerateButton", "DescriptionLabel", "BarcodeVantrelHeader", "Separator1"}) {
         before[name] = Geometry(window->Control<DesktopControl>(name));
     }
     const int dx = 60;
@@ -103,8 +105,8 @@ TEST_F(BatchWindowTest, AResizeMovesAndStretchesAsTheLocksSay)
             << name;
     };
     moved("List", 0, 0, dx, dy);
-    for (const char* name : {"AddNumericRangeButton", "ImportButton", "ExportButton", "AddCheckDigitButton", "FormatLabel",
-                             "FormatMenu", "NamingSchemeLabel", "NamingSchemeMenu", "SettingsLabel"}) {
+    for (const char* name : {"AddNumericRangeButton", "ImportButton", "ExportButton", "AddCheckDigitButton",
+                             "FormatLabel", "FormatMenu", "NamingSchemeLabel", "NamingSchemeMenu", "SettingsLabel"}) {
         moved(name, dx, 0, 0, 0);
     }
     moved("CancelButton", dx, dy, 0, 0);
@@ -148,7 +150,8 @@ TEST_F(BatchWindowTest, TheStoredChoicesAreRestoredByExactText)
 TEST_F(BatchWindowTest, GenerateBuildsTheEntriesAndRemembersTheChoices)
 {
     BarcodeVantrelWindow* window = Open("EAN-13", true);
-    Import(window, "SKU\tAdd\tLot\tSize\t[Lot]\n 590123412345 \t 12 \t A \t\tfirst\n   \t9\tB\tS\tx\n400638133393\t\t\tM\t\n");
+    Import(window,
+           "SKU\tAdd\tLot\tSize\t[Lot]\n 590123412345 \t 12 \t A \t\tfirst\n   \t9\tB\tS\tx\n400638133393\t\t\tM\t\n");
     window->FormatMenu()->SetSelectedRowIndex(1);
     window->NamingSchemeMenu()->SetSelectedRowIndex(2);
     window->GenerateButton()->Press();
@@ -223,14 +226,18 @@ TEST_F(BatchWindowTest, PromptGivesTrueOnlyForEntries)
     const Case cases[] = {
         {"cancel", [](BarcodeVantrelWindow* w) { w->CancelButton()->Press(); }, false},
         {"escape", [](BarcodeVantrelWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
-        {"only blank values", [](BarcodeVantrelWindow* w) {
+        {"only blank values",
+         [](BarcodeVantrelWindow* w) {
              w->List()->AddRow(QStringList{"  ", "1"});
              w->GenerateButton()->Press();
-         }, false},
-        {"a value", [](BarcodeVantrelWindow* w) {
+         },
+         false},
+        {"a value",
+         [](BarcodeVantrelWindow* w) {
              w->List()->AddRow(QStringList{"123", ""});
              w->GenerateButton()->Press();
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,7 +306,7 @@ TEST_F(BatchWindowTest, TabAndShiftTabWalkTheCells)
         int toRow, toColumn; // -1: nothing edited
     };
     const Case cases[] = {
-        {1, 3, false, 0, 0, 1, 0}, {1, 3, false, 2, 0, 0, 0}, {1, 3, true, 1, 0, 0, 0}, {1, 3, true, 0, 0, 2, 0},
+        {1, 3, false, 0, 0, 1, 0}, {1, 3, false, 2, 0, 0, 0}, {1, 3, true, 1, 0, 0, 0},  {1, 3, true, 0, 0, 2, 0},
         {2, 3, false, 1, 0, 1, 1}, {2, 3, false, 1, 1, 2, 0}, {2, 3, false, 2, 1, 0, 0}, {2, 3, true, 0, 0, 2, 1},
         {2, 3, true, 1, 0, 0, 1},  {2, 3, true, 1, 1, 1, 0},  {3, 2, false, 0, 1, 0, 2}, {3, 2, false, 0, 2, 1, 0},
         {3, 2, true, 1, 0, 0, 2},  {2, 1, false, 0, 1, 0, 0},
@@ -338,9 +345,18 @@ TEST_F(BatchWindowTest, ColumnWidthsFitTheirTextsAfterAnImport)
 {
     EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(10, 0, {}, 17), 67);
     EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(120.8, 0, {}, 17), 137);
-    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(20, 3, [](std::int64_t r) { return r == 1 ? 120.8 : 3.0; }, 17), 137);
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(
+                  20, 3, [](std::int64_t r) { return r == 1 ? 120.8 : 3.0; }, 17),
+              137);
     int read = 0;
-    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(20, 1000, [&](std::int64_t) { ++read; return 250.0; }, 17), 217);
+    EXPECT_EQ(BarcodeVantrel::FittedColumnWidth(
+                  20, 1000,
+                  [&](std::int64_t) {
+                      ++read;
+                      return 250.0;
+                  },
+                  17),
+              217);
     EXPECT_EQ(read, 1) << "no row is read once the width reaches 200";
 
     BarcodeVantrelWindow* window = Open("EAN-13", true);
@@ -349,8 +365,10 @@ TEST_F(BatchWindowTest, ColumnWidthsFitTheirTextsAfterAnImport)
     const QFontMetricsF metrics(window->List()->font());
     ASSERT_GE(metrics.horizontalAdvance(wide), 200);
     ASSERT_LT(metrics.horizontalAdvance("Barcode Value"), 200);
-    EXPECT_EQ(window->List()->ColumnWidthAt(0), std::int64_t(std::max(50.0, metrics.horizontalAdvance("Barcode Value"))) + 17);
-    EXPECT_EQ(window->List()->ColumnWidthAt(1), std::int64_t(std::max(50.0, metrics.horizontalAdvance("Add-On Value"))) + 17);
+    EXPECT_EQ(window->List()->ColumnWidthAt(0),
+              std::int64_t(std::max(50.0, metrics.horizontalAdvance("Barcode Value"))) + 17);
+    EXPECT_EQ(window->List()->ColumnWidthAt(1),
+              std::int64_t(std::max(50.0, metrics.horizontalAdvance("Add-On Value"))) + 17);
     EXPECT_EQ(window->List()->ColumnWidthAt(2), 217);
     EXPECT_TRUE(window->List()->HasHorizontalScrollbar());
     EXPECT_TRUE(window->List()->ColumnsResizable());

@@ -6,16 +6,16 @@
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
-#include "platform/Picture.h"
 #include "engine/ArtisticTextObject.h"
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
+#include "platform/Picture.h"
 #include "support/ReferenceValues.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 using namespace BarcodeVantrel;
@@ -103,7 +103,8 @@ TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
     const QDir folder(dir.path());
     EXPECT_EQ(DecodeFile(folder.filePath("590123412345-12.png")), TestSupport::WithCheck("590123412345") + " 12");
     EXPECT_EQ(DecodeFile(folder.filePath("400638133393.png")), TestSupport::WithCheck("400638133393"));
-    EXPECT_EQ(DecodeFile(folder.filePath("978020137962-123456.png")), TestSupport::WithCheck("978020137962") + " 12345");
+    EXPECT_EQ(DecodeFile(folder.filePath("978020137962-123456.png")),
+              TestSupport::WithCheck("978020137962") + " 12345");
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
     EXPECT_EQ(editor->EAN13()->Value(), "0000000000000") << "the editor's own value is back";
@@ -144,13 +145,15 @@ TEST_F(EditorRunTest, MergeFieldsReachTheTextAndLeaveItAfterwards)
     EXPECT_FALSE(text->MergeFields());
     // Each file is the artwork drawn with the row's text typed in; a value
     // holding a tag is put in as it is, not filled again.
-    const std::pair<const char*, const char*> expected[] = {{"590123412345", "Lot A-1"}, {"400638133393", "Lot [[Lot]]"}};
+    const std::pair<const char*, const char*> expected[] = {{"590123412345", "Lot A-1"},
+                                                            {"400638133393", "Lot [[Lot]]"}};
     const QString kept = editor->EAN13()->Value();
     for (const auto& [value, typed] : expected) {
         text->SetText(typed);
         editor->EAN13()->SetValue(TestSupport::WithCheck(value));
         const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
-        const QImage written = QImage(QDir(dir.path()).filePath(QString(value) + ".png")).convertToFormat(QImage::Format_RGB32);
+        const QImage written =
+            QImage(QDir(dir.path()).filePath(QString(value) + ".png")).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(written, drawn) << typed;
     }
     text->SetText("Lot other");
@@ -194,7 +197,8 @@ TEST_F(EditorRunTest, ClosingTheEditorUnderAMessageBoxOfTheRunIsSafe)
 
 TEST_F(EditorRunTest, ClosingTheEditorMidRunClosesItsProgressWindow)
 {
-    for (int i = 0; i < 20; ++i) rows.push_back({TestSupport::WithCheck(QStringLiteral("59012341%1").arg(i, 4, 10, QChar('0'))), ""});
+    for (int i = 0; i < 20; ++i)
+        rows.push_back({TestSupport::WithCheck(QStringLiteral("59012341%1").arg(i, 4, 10, QChar('0'))), ""});
     Open();
     QPointer<QWidget> progress;
     dialogs->AnswerFile(dir.path());
@@ -236,7 +240,8 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
     QTimer::singleShot(0, editor, [&] {
         BarcodeVantrelWindow* window = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible()) window = candidate;
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+                window = candidate;
         }
         ASSERT_NE(window, nullptr);
         windowTitle = window->Title();
@@ -260,15 +265,15 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
     RunBatch();
     EXPECT_EQ(windowTitle, "Barcode Vantrel");
     const QDir folder(out.path());
-    EXPECT_EQ(folder.entryList(QDir::Files),
-              (QStringList{"400638133393.png", "590123412345.png", "978020137962.png"}));
+    EXPECT_EQ(folder.entryList(QDir::Files), (QStringList{"400638133393.png", "590123412345.png", "978020137962.png"}));
     for (const auto& [value, lot] : typed) {
         EXPECT_EQ(DecodeFile(folder.filePath(value + ".png")), TestSupport::WithCheck(value));
         // The picture is the artwork drawn with the merge value typed into the text.
         text->SetText("Lot " + lot);
         editor->EAN13()->SetValue(TestSupport::WithCheck(value));
         const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn) << lot.toStdString();
+        EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn)
+            << lot.toStdString();
     }
 }
 

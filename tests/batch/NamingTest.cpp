@@ -46,16 +46,26 @@ TEST(BatchNaming, MakeNameFollowsTheSchemeOnlyWhenThereIsAnAddOn)
     };
     for (const Case& c : cases) {
         const VantrelValue value(QString::fromUtf8(c.barcode), QString::fromUtf8(c.addOn));
-        EXPECT_EQ(MakeName(QString::fromUtf8(c.scheme), value), QString::fromUtf8(c.name)) << c.scheme << " " << c.barcode;
+        EXPECT_EQ(MakeName(QString::fromUtf8(c.scheme), value), QString::fromUtf8(c.name))
+            << c.scheme << " " << c.barcode;
     }
 }
 
 TEST(BatchNaming, FormatAddOnKeepsNoneTwoOrFiveDigits)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"7", ""},          {"12", "12"},         {"123", "12"},   {"1234", "12"},
-        {"12345", "12345"}, {"123456", "12345"}, {"1234567", "12345"}, {"5-1/2", "51"}, {"abc", ""},
-        {" 9 8 7 6 5 4", "98765"}, {"\u0661\u0662", ""}, // only ASCII digits count
+        {"", ""},
+        {"7", ""},
+        {"12", "12"},
+        {"123", "12"},
+        {"1234", "12"},
+        {"12345", "12345"},
+        {"123456", "12345"},
+        {"1234567", "12345"},
+        {"5-1/2", "51"},
+        {"abc", ""},
+        {" 9 8 7 6 5 4", "98765"},
+        {"\u0661\u0662", ""}, // only ASCII digits count
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(FormatAddOn(QString::fromUtf8(value)), QString::fromUtf8(expected)) << value;

@@ -18,8 +18,14 @@ constexpr std::uint64_t kMax = UINT64_MAX;
 TEST(BatchRange, NumbersCountsAndValues)
 {
     const std::pair<const char*, std::optional<std::uint64_t>> numbers[] = {
-        {"0", 0u}, {"0010", 10u}, {"18446744073709551615", kMax}, {"18446744073709551616", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"", std::nullopt}, {"-1", std::nullopt}, {"1 ", std::nullopt},
+        {"0", 0u},
+        {"0010", 10u},
+        {"18446744073709551615", kMax},
+        {"18446744073709551616", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"1 ", std::nullopt},
         {"\u0661", std::nullopt},
     };
     for (const auto& [text, value] : numbers) EXPECT_EQ(ParseUnsigned64(QString::fromUtf8(text)), value) << text;

@@ -20,23 +20,48 @@ TEST_F(ValueFilesTest, ImportFixtures)
         QStringList rows;
     };
     const Case cases[] = {
-        {"a header line names the merge fields", true, "Item\tAdd-On\t Colour Name \t\t[Size]\n400638133393\t12\tred\t\tL\n",
-         {"Barcode Value", "Add-On Value", "ColourName", "Field2", "Size"}, {"400638133393|12|red||L"}},
-        {"no header: the first line is a row", true, "123\t45\n 678 \t 9 \n", {"Barcode Value", "Add-On Value"},
+        {"a header line names the merge fields",
+         true,
+         "Item\tAdd-On\t Colour Name \t\t[Size]\n400638133393\t12\tred\t\tL\n",
+         {"Barcode Value", "Add-On Value", "ColourName", "Field2", "Size"},
+         {"400638133393|12|red||L"}},
+        {"no header: the first line is a row",
+         true,
+         "123\t45\n 678 \t 9 \n",
+         {"Barcode Value", "Add-On Value"},
          {"123|45", "678|9"}},
         {"without add-on two fields are a header", false, "123\t45\n678\tx\n", {"Barcode Value", "45"}, {"678|x"}},
-        {"CR LF and CR line ends", true, "A\t1\r\nB\t2\rC\t3\r\n", {"Barcode Value", "Add-On Value"},
+        {"CR LF and CR line ends",
+         true,
+         "A\t1\r\nB\t2\rC\t3\r\n",
+         {"Barcode Value", "Add-On Value"},
          {"A|1", "B|2", "C|3"}},
-        {"a byte-order mark is dropped", false, "\xEF\xBB\xBFSKU\tLot\n590123412345\tA\n", {"Barcode Value", "Lot"},
+        {"a byte-order mark is dropped",
+         false,
+         "\xEF\xBB\xBFSKU\tLot\n590123412345\tA\n",
+         {"Barcode Value", "Lot"},
          {"590123412345|A"}},
-        {"a byte-order mark before a value", true, "\xEF\xBB\xBF" "590123412345\t12\n", {"Barcode Value", "Add-On Value"},
+        {"a byte-order mark before a value",
+         true,
+         "\xEF\xBB\xBF"
+         "590123412345\t12\n",
+         {"Barcode Value", "Add-On Value"},
          {"590123412345|12"}},
-        {"blank lines and blank first fields are skipped", true, "\n   \n\tx\nSKU\tAdd\tLot\n\n1\t\tA\n\t2\n2\n",
-         {"Barcode Value", "Add-On Value", "Lot"}, {"1||A", "2||"}},
-        {"duplicate headers", false, "SKU\tItem No\t[ItemNo]\n1\ta\tb\n", {"Barcode Value", "ItemNo", "ItemNo"},
+        {"blank lines and blank first fields are skipped",
+         true,
+         "\n   \n\tx\nSKU\tAdd\tLot\n\n1\t\tA\n\t2\n2\n",
+         {"Barcode Value", "Add-On Value", "Lot"},
+         {"1||A", "2||"}},
+        {"duplicate headers",
+         false,
+         "SKU\tItem No\t[ItemNo]\n1\ta\tb\n",
+         {"Barcode Value", "ItemNo", "ItemNo"},
          {"1|a|b"}},
-        {"fields beyond the columns are dropped", true, "SKU\tAdd\tLot\n1\t2\tA\textra\n",
-         {"Barcode Value", "Add-On Value", "Lot"}, {"1|2|A"}},
+        {"fields beyond the columns are dropped",
+         true,
+         "SKU\tAdd\tLot\n1\t2\tA\textra\n",
+         {"Barcode Value", "Add-On Value", "Lot"},
+         {"1|2|A"}},
         {"an empty file", true, "", {"Barcode Value", "Add-On Value"}, {}},
     };
     for (const Case& c : cases) {
@@ -53,12 +78,14 @@ TEST_F(ValueFilesTest, ImportFixtures)
 TEST_F(ValueFilesTest, TheByteOrderMarkNeitherSpoilsACheckDigitNorAMergeName)
 {
     BarcodeVantrelWindow* window = Open("EAN-13", false);
-    Import(window, "\xEF\xBB\xBF" "400638133393\n590123412345\n");
+    Import(window, "\xEF\xBB\xBF"
+                   "400638133393\n590123412345\n");
     dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
     window->AddCheckDigitButton()->Press();
     EXPECT_EQ(Rows(window), (QStringList{"4006381333931", "5901234123457"}));
     BarcodeVantrelWindow* named = Open("EAN-13", false);
-    Import(named, "\xEF\xBB\xBF" "Code\tLot\n1\tA\n");
+    Import(named, "\xEF\xBB\xBF"
+                  "Code\tLot\n1\tA\n");
     named->List()->SetCellTextAt(0, 0, "1");
     ASSERT_EQ(named->ColumnHeaders().size(), 2);
     EXPECT_EQ(named->ColumnHeaders()[1], "Lot");

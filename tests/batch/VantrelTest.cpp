@@ -137,13 +137,31 @@ TEST_F(VantrelTest, StepsOfARunByHowItEnds)
     };
     const Case cases[] = {
         {"one entry", 1, true, {}, 0, {"Start", "Barcode V1", "Stop ok", kDone, "OpenOutput"}, 1, 0},
-        {"three entries", 3, true, {}, 0,
-         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok", kDone, "OpenOutput"}, 3, 0},
+        {"three entries",
+         3,
+         true,
+         {},
+         0,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok", kDone, "OpenOutput"},
+         3,
+         0},
         {"no handler", 3, false, {}, 0, {"Start", "Barcode V1", "Stop failed"}, 1, 2},
-        {"third of five fails", 5, true, {true, true, false}, 0,
-         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop failed"}, 3, 2},
-        {"cancel after the second of five", 5, true, {}, 2,
-         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok"}, 2, 2},
+        {"third of five fails",
+         5,
+         true,
+         {true, true, false},
+         0,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop failed"},
+         3,
+         2},
+        {"cancel after the second of five",
+         5,
+         true,
+         {},
+         2,
+         {"Start", "Barcode V1", "Barcode V2", "Barcode V3", "Stop ok"},
+         2,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,9 +175,12 @@ TEST_F(VantrelTest, StepsOfARunByHowItEnds)
         Values(c.entries);
         const std::size_t messages = dialogs->Messages().size();
         std::vector<QString> events;
-        vantrel->Started = [&](Vantrel&) { events.push_back(vantrel->Progress() ? "Started with a window" : "Started"); };
+        vantrel->Started = [&](Vantrel&) {
+            events.push_back(vantrel->Progress() ? "Started with a window" : "Started");
+        };
         vantrel->Stopped = [&](Vantrel&, bool failed) {
-            events.push_back(QString(failed ? "Stopped failed" : "Stopped ok") + (vantrel->Progress() ? " with a window" : ""));
+            events.push_back(QString(failed ? "Stopped failed" : "Stopped ok") +
+                             (vantrel->Progress() ? " with a window" : ""));
         };
         if (c.handler) Handle(c.answers);
         auto* parent = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
@@ -170,7 +191,8 @@ TEST_F(VantrelTest, StepsOfARunByHowItEnds)
         EXPECT_EQ(vantrel->EntriesLeft(), c.left);
         const bool complete = c.steps.size() == qsizetype(c.entries) + 4;
         EXPECT_EQ(dialogs->Messages().size() - messages, complete ? 1u : 0u);
-        EXPECT_EQ(opened, complete ? std::vector<QString>{QFileInfo(dir.path()).absoluteFilePath()} : std::vector<QString>{});
+        EXPECT_EQ(opened,
+                  complete ? std::vector<QString>{QFileInfo(dir.path()).absoluteFilePath()} : std::vector<QString>{});
         const bool failed = c.steps.back() == "Stop failed";
         EXPECT_EQ(events, (std::vector<QString>{"Started", failed ? "Stopped failed" : "Stopped ok"}));
         EXPECT_EQ(vantrel->Canceled(), c.cancelAfter > 0);

@@ -30,14 +30,14 @@ TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
         const char* file;
     };
     const Case cases[] = {
-        {"PNG", "5555510000.png"}, {"BMP", "5555510000.bmp"}, {"TIFF", "5555510000.tif"},
-        {"EPS", "5555510000.eps"}, {"PDF", "5555510000.pdf"}, {"eps", "5555510000 2.eps"},
-        {"tiff", "5555510000 2.tif"},
+        {"PNG", "5555510000.png"}, {"BMP", "5555510000.bmp"},   {"TIFF", "5555510000.tif"},   {"EPS", "5555510000.eps"},
+        {"PDF", "5555510000.pdf"}, {"eps", "5555510000 2.eps"}, {"tiff", "5555510000 2.tif"},
     };
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
     for (const Case& c : cases) {
-        if (QString(c.format).compare("PDF", Qt::CaseInsensitive) == 0 && !BarcodeOutput::PostScriptToPDF::Available()) {
+        if (QString(c.format).compare("PDF", Qt::CaseInsensitive) == 0 &&
+            !BarcodeOutput::PostScriptToPDF::Available()) {
             continue;
         }
         const QString written = WriteFile(layer, dir.path(), "5555510000", c.format);
@@ -69,10 +69,11 @@ TEST_F(BatchWritersTest, TIFFFieldsAsTiffinfoReadsThem)
     ASSERT_TRUE(tiffinfo.waitForFinished(30000));
     const QString info = QString::fromUtf8(tiffinfo.readAllStandardOutput());
     const QImage picture = layer->GeneratePicture()->Image();
-    for (const QString& line : {QStringLiteral("Image Width: %1 Image Length: %2").arg(picture.width()).arg(picture.height()),
-                                QStringLiteral("Resolution: 300, 300 pixels/inch"), QStringLiteral("Bits/Sample: 8"),
-                                QStringLiteral("Samples/Pixel: 3"), QStringLiteral("Photometric Interpretation: RGB color"),
-                                QStringLiteral("Compression Scheme: None")}) {
+    for (const QString& line :
+         {QStringLiteral("Image Width: %1 Image Length: %2").arg(picture.width()).arg(picture.height()),
+          QStringLiteral("Resolution: 300, 300 pixels/inch"), QStringLiteral("Bits/Sample: 8"),
+          QStringLiteral("Samples/Pixel: 3"), QStringLiteral("Photometric Interpretation: RGB color"),
+          QStringLiteral("Compression Scheme: None")}) {
         EXPECT_TRUE(info.contains(line)) << line.toStdString() << "\n" << info.toStdString();
     }
 }

@@ -68,8 +68,9 @@ const DetectorObservation* Find(const std::vector<DetectorObservation>& found, O
 // linear symbols at once; reading them one at a time must not.
 TEST_F(BarcodeReading, SeveralLinearSymbolsInA720pFrameReadWithoutAborting)
 {
-    const QImage frame = Frame(QSize(1280, 720), {{SymbolPicture(EAN13("590123412345")), {0, 0, 0, false, 1, {0.3, 0.5}}},
-                                                  {SymbolPicture(Code128("TESSALY-128")), {0, 0, 0, false, 1, {0.72, 0.5}}}});
+    const QImage frame =
+        Frame(QSize(1280, 720), {{SymbolPicture(EAN13("590123412345")), {0, 0, 0, false, 1, {0.3, 0.5}}},
+                                 {SymbolPicture(Code128("TESSALY-128")), {0, 0, 0, false, 1, {0.72, 0.5}}}});
     const auto read = Platform::ReadBarcodes(frame, BarcodeScannerCapture::CreateZXingReaderOptions());
     QStringList texts;
     for (const auto& s : read) texts << s.result.text;
@@ -108,7 +109,8 @@ TEST_F(BarcodeReading, AnInvertedQRCodeReadsAsInverted)
     EXPECT_TRUE(qr->colorInverted);
     EXPECT_TRUE(BarcodeScannerCapture::ResultOf(*qr)->Inverted());
 
-    const auto normal = ZXingBarcodeDetector::Observe(Frame(QSize(1280, 720), {{SymbolPicture(QR("dark on light")), {}}}));
+    const auto normal =
+        ZXingBarcodeDetector::Observe(Frame(QSize(1280, 720), {{SymbolPicture(QR("dark on light")), {}}}));
     ASSERT_NE(Find(normal, Observed::QR), nullptr);
     EXPECT_FALSE(Find(normal, Observed::QR)->colorInverted);
 }
@@ -130,8 +132,8 @@ TEST_F(BarcodeReading, GS1ContentReadsAsElementStringsInParentheses)
     EXPECT_EQ(fallback[0]->Value(), "(01)09501101530003(10)AB12(17)261231");
 
     auto gs1128 = std::make_shared<ZephralGS1128>();
-    gs1128->SetValue({std::make_shared<GS1ElementString>("10", "LOT7"),
-                      std::make_shared<GS1ElementString>("01", "09501101530003")});
+    gs1128->SetValue(
+        {std::make_shared<GS1ElementString>("10", "LOT7"), std::make_shared<GS1ElementString>("01", "09501101530003")});
     const auto linear = ZXingBarcodeDetector::Observe(Frame(QSize(1280, 720), {{SymbolPicture(gs1128), {}}}));
     ASSERT_NE(Find(linear, Observed::Code128), nullptr);
     EXPECT_EQ(BarcodeScannerCapture::ResultOf(*Find(linear, Observed::Code128))->Value(), "(10)LOT7(01)09501101530003");
@@ -154,7 +156,10 @@ TEST_F(BarcodeReading, RotatedWarpedAndNoisyFramesRead)
         {"QR turned 30 degrees", QR("turned"), {30, 0, 0, false, 1, {0.5, 0.5}}, 0, "turned"},
         {"EAN-13 upright", EAN13("590123412345"), {90, 0, 0, false, 1, {0.5, 0.5}}, 0, "5901234123457"},
         {"Code 128 slanted", Code128("SLANT"), {0, 0.25, 0, false, 1, {0.5, 0.5}}, 0, "SLANT"},
-        {"Data Matrix in noise", GS1DataMatrix(), {10, 0, 0, false, 1.5, {0.5, 0.5}}, 40,
+        {"Data Matrix in noise",
+         GS1DataMatrix(),
+         {10, 0, 0, false, 1.5, {0.5, 0.5}},
+         40,
          "(01)09501101530003(10)AB12(17)261231"},
         {"Full ASCII Code 39", code39, {0, 0, 0, false, 1, {0.5, 0.5}}, 20, "hello"},
         {"PDF417 turned 180 degrees", pdf, {180, 0, 0, false, 1, {0.5, 0.5}}, 0, "PDF417 in a frame"},

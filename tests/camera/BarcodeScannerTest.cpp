@@ -44,9 +44,8 @@ protected:
         window->Show();
         QObject::connect(scanner, &BarcodeScanner::ScanningStarted, [this] { events << "started"; });
         QObject::connect(scanner, &BarcodeScanner::ScanningStopped, [this] { events << "stopped"; });
-        QObject::connect(scanner, &BarcodeScanner::ScansCompleted, [this](const BarcodeScanner::Results& r) {
-            reports.push_back(r);
-        });
+        QObject::connect(scanner, &BarcodeScanner::ScansCompleted,
+                         [this](const BarcodeScanner::Results& r) { reports.push_back(r); });
         return scanner;
     }
     // Pushes a frame and waits until its analysis has ended.
@@ -242,7 +241,8 @@ TEST_F(ScannerTest, ThrottleAndAgeingOfPendingResults)
     EXPECT_EQ(scanner->PendingResults().size(), 1u);
 
     // Two sightings in one batch: one report with two sightings.
-    scanner->HandleScansCompleted({FromReader(ReaderResult::Code128, "TWICE"), FromReader(ReaderResult::Code128, "TWICE"),
+    scanner->HandleScansCompleted({FromReader(ReaderResult::Code128, "TWICE"),
+                                   FromReader(ReaderResult::Code128, "TWICE"),
                                    FromReader(ReaderResult::Code128, "TWICE")});
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[2][0]->Detections(), 3);
@@ -351,9 +351,9 @@ TEST_F(ScannerTest, ACameraThatCannotBeOpenedShowsAMessage)
 TEST_F(ScannerTest, CameraAccessStates)
 {
     using Access = Platform::CameraAccess;
-    for (const auto& [access, message] : {std::pair{Access::Restricted, "Camera Access Restricted"},
-                                          std::pair{Access::Denied, "Camera Access Denied"},
-                                          std::pair{static_cast<Access>(7), "Unknown Camera Access"}}) {
+    for (const auto& [access, message] :
+         {std::pair{Access::Restricted, "Camera Access Restricted"}, std::pair{Access::Denied, "Camera Access Denied"},
+          std::pair{static_cast<Access>(7), "Unknown Camera Access"}}) {
         service->access = access;
         OpenScanner()->SetCamera(CameraNamed("cam-1"));
         EXPECT_FALSE(scanner->IsScanning());
@@ -462,8 +462,10 @@ TEST(VideoSinkFrames, AFrameSetOnTheSinkArrivesAsAPicture)
 
 TEST_F(ScannerTest, CamerasAreListedFilteredAndCompared)
 {
-    service->devices = {{"a", "Video", true, false, false}, {"b", "Muxed", false, true, false},
-                        {"c", "Microphone", false, false, false}, {"d", "Suspended", true, false, true},
+    service->devices = {{"a", "Video", true, false, false},
+                        {"b", "Muxed", false, true, false},
+                        {"c", "Microphone", false, false, false},
+                        {"d", "Suspended", true, false, true},
                         {"e", "Third", true, false, false}};
     QStringList names;
     for (const auto& c : BarcodeScannerCamera::Cameras()) names << c->DisplayName();

@@ -50,8 +50,9 @@ protected:
         menu->SetBounds(20, 20, 300, 20);
         menu->SetShowIcons(showIcons);
         window->AddControl(menu);
-        QObject::connect(menu, &BarcodeScannerCameraMenu::CameraSelectionChanged,
-                         [this](const std::shared_ptr<BarcodeScannerCamera>& c) { events << "selected:" + c->UniqueID(); });
+        QObject::connect(
+            menu, &BarcodeScannerCameraMenu::CameraSelectionChanged,
+            [this](const std::shared_ptr<BarcodeScannerCamera>& c) { events << "selected:" + c->UniqueID(); });
         QObject::connect(menu, &BarcodeScannerCameraMenu::CamerasChanged, [this] { events << "changed"; });
         QObject::connect(menu, &BarcodeScannerCameraMenu::CamerasUnavailable, [this] { events << "unavailable"; });
         window->Show();
@@ -113,21 +114,49 @@ TEST_F(CameraMenuTest, RebuildsFollowTheDevicesAndReportSelectionThenChange)
         QString selected;
         QStringList events;
     } steps[] = {
-        {"plugged in while the placeholder shows", {kFront}, "", {"Front Camera"}, "cam-1",
+        {"plugged in while the placeholder shows",
+         {kFront},
+         "",
+         {"Front Camera"},
+         "cam-1",
          {"selected:cam-1", "changed"}},
-        {"a second camera: the choice is kept", {kFront, kUSB}, "", {"Front Camera", "USB Camera"}, "cam-1",
+        {"a second camera: the choice is kept",
+         {kFront, kUSB},
+         "",
+         {"Front Camera", "USB Camera"},
+         "cam-1",
          {"selected:cam-1", "changed"}},
         {"the same devices again", {kFront, kUSB}, "", {"Front Camera", "USB Camera"}, "cam-1", {}},
-        {"a name changed only in letter case", {{"CAM-1", "front camera"}, kUSB}, "",
-         {"Front Camera", "USB Camera"}, "cam-1", {}},
-        {"a name changed", {{"cam-1", "Front Camera (2)"}, kUSB}, "", {"Front Camera (2)", "USB Camera"}, "cam-1",
+        {"a name changed only in letter case",
+         {{"CAM-1", "front camera"}, kUSB},
+         "",
+         {"Front Camera", "USB Camera"},
+         "cam-1",
+         {}},
+        {"a name changed",
+         {{"cam-1", "Front Camera (2)"}, kUSB},
+         "",
+         {"Front Camera (2)", "USB Camera"},
+         "cam-1",
          {"selected:cam-1", "changed"}},
-        {"another device under a known name", {kFront, {"cam-9", "USB Camera"}}, "",
-         {"Front Camera", "USB Camera"}, "cam-1", {"selected:cam-1", "changed"}},
-        {"the preferred camera wins over the choice", {kFront, kUSB, kDesk}, "cam-3",
-         {"Front Camera", "USB Camera", "Desk Camera"}, "cam-3", {"selected:cam-1", "selected:cam-3", "changed"}},
-        {"the chosen camera unplugged, no preferred one left", {kFront, kUSB}, "", {"Front Camera", "USB Camera"},
-         "cam-1", {"selected:cam-1", "changed"}},
+        {"another device under a known name",
+         {kFront, {"cam-9", "USB Camera"}},
+         "",
+         {"Front Camera", "USB Camera"},
+         "cam-1",
+         {"selected:cam-1", "changed"}},
+        {"the preferred camera wins over the choice",
+         {kFront, kUSB, kDesk},
+         "cam-3",
+         {"Front Camera", "USB Camera", "Desk Camera"},
+         "cam-3",
+         {"selected:cam-1", "selected:cam-3", "changed"}},
+        {"the chosen camera unplugged, no preferred one left",
+         {kFront, kUSB},
+         "",
+         {"Front Camera", "USB Camera"},
+         "cam-1",
+         {"selected:cam-1", "changed"}},
         {"the last camera unplugged", {}, "", {"No cameras found"}, "none", {"unavailable"}},
     };
     OpenMenu({});

@@ -19,8 +19,8 @@
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
@@ -165,12 +165,22 @@ TEST_F(CameraPageTest, TheCameraRunsExactlyWhileThePageIsShownNotPausedAndNotIdl
     } steps[] = {
         {"shown", [&] { page->SetVisible(true); }, "none", "cam-1"},
         {"minimised", [&] { page->SetPaused(true); }, "cam-1", "none"},
-        {"shown again while minimised", [&] { page->SetVisible(false); page->SetVisible(true); }, "none", "none"},
+        {"shown again while minimised",
+         [&] {
+             page->SetVisible(false);
+             page->SetVisible(true);
+         },
+         "none", "none"},
         {"restored", [&] { page->SetPaused(false); }, "none", "cam-1"},
         {"idle in the background", [&] { page->SetIdleInBackground(true); }, "cam-1", "none"},
         {"active again", [&] { page->SetIdleInBackground(false); }, "none", "cam-1"},
         {"another page chosen", [&] { page->SetVisible(false); }, "cam-1", "none"},
-        {"minimised and restored on another page", [&] { page->SetPaused(true); Turn(); page->SetPaused(false); },
+        {"minimised and restored on another page",
+         [&] {
+             page->SetPaused(true);
+             Turn();
+             page->SetPaused(false);
+         },
          "none", "none"},
         {"chosen again", [&] { page->SetVisible(true); }, "none", "cam-1"},
     };
@@ -221,10 +231,14 @@ TEST_F(CameraPageTest, ThirtySecondsInTheBackgroundStopTheCamera)
         {"29 s, then active", {{'d', 0}, {'t', 29000}, {'a', 0}, {'t', 60000}}, false, "cam-1"},
         {"30 s in the background", {{'d', 0}, {'t', 30000}}, true, "none"},
         {"30 s, then active", {{'d', 0}, {'t', 30000}, {'a', 0}, {'t', 0}}, false, "cam-1"},
-        {"20 s, active, deactivated again: 29 s after that", {{'d', 0}, {'t', 20000}, {'a', 0}, {'d', 0}, {'t', 29000}},
-         false, "cam-1"},
-        {"20 s, active, deactivated again: 30 s after that", {{'d', 0}, {'t', 20000}, {'a', 0}, {'d', 0}, {'t', 30000}},
-         true, "none"},
+        {"20 s, active, deactivated again: 29 s after that",
+         {{'d', 0}, {'t', 20000}, {'a', 0}, {'d', 0}, {'t', 29000}},
+         false,
+         "cam-1"},
+        {"20 s, active, deactivated again: 30 s after that",
+         {{'d', 0}, {'t', 20000}, {'a', 0}, {'d', 0}, {'t', 30000}},
+         true,
+         "none"},
         {"a second notice counts from itself", {{'d', 0}, {'t', 20000}, {'d', 0}, {'t', 29000}}, false, "cam-1"},
     };
     for (const auto& c : cases) {
@@ -358,11 +372,21 @@ TEST_F(CameraPageTest, FrameSizeTextsWithAndWithoutAnEmojiFont)
         std::int64_t width, height;
         QString text; // without the prefix
     } cases[] = {
-        {1280, 720, "1280x720" + low}, {640, 480, "640x480" + low}, {2880, 720, "2880x720" + low},
-        {1920, 1080, ""},              {1080, 1920, ""},            {4032, 3024, ""},
-        {480, 1040, ""},               {1280, 721, ""},             {479, 1040, poor},
-        {2881, 720, poor},             {1920, 400, poor},           {1, 1, poor},
-        {0, 0, poor},                  {1920, 0, poor},             {12000, 3000, ""},
+        {1280, 720, "1280x720" + low},
+        {640, 480, "640x480" + low},
+        {2880, 720, "2880x720" + low},
+        {1920, 1080, ""},
+        {1080, 1920, ""},
+        {4032, 3024, ""},
+        {480, 1040, ""},
+        {1280, 721, ""},
+        {479, 1040, poor},
+        {2881, 720, poor},
+        {1920, 400, poor},
+        {1, 1, poor},
+        {0, 0, poor},
+        {1920, 0, poor},
+        {12000, 3000, ""},
     };
     for (const bool emoji : {true, false}) {
         NimbiFont::SetFontSource(std::make_shared<EmojiFontSource>(emoji));
@@ -394,9 +418,12 @@ TEST_F(CameraPageTest, ResultsNoEditorOpensAreVetoed)
         const char* value;
         bool vetoed;
     } cases[] = {
-        {Observed::Aztec, "AZTEC", true},         {Observed::MicroQR, "MICRO", true},
-        {Observed::MicroPDF417, "MICROPDF", true}, {Observed::EAN13, "4006381333931", false},
-        {Observed::QR, "https://example.com", false}, {Observed::DataMatrix, "DM", false},
+        {Observed::Aztec, "AZTEC", true},
+        {Observed::MicroQR, "MICRO", true},
+        {Observed::MicroPDF417, "MICROPDF", true},
+        {Observed::EAN13, "4006381333931", false},
+        {Observed::QR, "https://example.com", false},
+        {Observed::DataMatrix, "DM", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(page->Scanner()->SuppressScan(FromDetector(c.symbology, c.value)), c.vetoed) << c.value;
@@ -498,7 +525,7 @@ TEST_F(CameraPageTest, TheArrowKeysStepThroughTheResults)
         int code;
         bool handled;
         std::int64_t index;
-    } keys[] = {{29, false, 2}, {28, true, 1}, {28, true, 0}, {28, false, 0}, {29, true, 1},
+    } keys[] = {{29, false, 2}, {28, true, 1},  {28, true, 0},  {28, false, 0}, {29, true, 1},
                 {30, false, 1}, {31, false, 1}, {13, false, 1}, {32, false, 1}, {27, false, 1}};
     for (const auto& k : keys) {
         EXPECT_EQ(page->Event_KeyDown(QString(QChar(k.code))), k.handled) << k.code;

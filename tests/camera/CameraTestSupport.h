@@ -98,10 +98,10 @@ public:
 
 // How a symbol is placed in a frame.
 struct Placement {
-    double rotation = 0;    // degrees, clockwise
-    double shear = 0;       // a perspective-like slant
-    int noise = 0;          // amplitude of random grey noise, 0 to 255
-    bool inverted = false;  // light symbol on a dark ground
+    double rotation = 0;   // degrees, clockwise
+    double shear = 0;      // a perspective-like slant
+    int noise = 0;         // amplitude of random grey noise, 0 to 255
+    bool inverted = false; // light symbol on a dark ground
     double scale = 1;
     QPointF centre{0.5, 0.5}; // fraction of the frame
 };
@@ -109,7 +109,8 @@ struct Placement {
 // The encoder's symbol drawn at dpi.
 inline QImage SymbolPicture(const std::shared_ptr<BarcodeBase>& encoder, std::int64_t dpi = 200)
 {
-    const auto picture = PictureFunctions::BarcodePicture(std::static_pointer_cast<ZephralBarcodeGenerator>(encoder), dpi);
+    const auto picture =
+        PictureFunctions::BarcodePicture(std::static_pointer_cast<ZephralBarcodeGenerator>(encoder), dpi);
     EXPECT_TRUE(picture);
     return picture ? picture->Image().convertToFormat(QImage::Format_ARGB32) : QImage();
 }

@@ -11,8 +11,8 @@
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
@@ -32,8 +32,14 @@ using Platform::ManualTimerClock;
 
 namespace {
 
-Result QR(const char* text) { return FromReader(ReaderResult::QRCode, QString::fromUtf8(text)); }
-Result EAN(const char* text) { return FromReader(ReaderResult::EAN13, QString::fromUtf8(text)); }
+Result QR(const char* text)
+{
+    return FromReader(ReaderResult::QRCode, QString::fromUtf8(text));
+}
+Result EAN(const char* text)
+{
+    return FromReader(ReaderResult::EAN13, QString::fromUtf8(text));
+}
 
 class ResultViewerTest : public TestSupport::ApplicationFontsSuite {
 protected:
@@ -60,8 +66,8 @@ protected:
     QStringList Values(const BarcodeScannerResultViewer& pane) const
     {
         QStringList values;
-        for (std::int64_t i = 0; i < pane.ResultCount(); ++i) values << pane.ResultAt(i)->Value() + "|" +
-                                                                  pane.ResultAt(i)->SupplementalValue();
+        for (std::int64_t i = 0; i < pane.ResultCount(); ++i)
+            values << pane.ResultAt(i)->Value() + "|" + pane.ResultAt(i)->SupplementalValue();
         return values;
     }
     std::vector<QPointer<DesktopWindow>> windows;
@@ -275,8 +281,7 @@ TEST_F(ResultViewerTest, TheDisplayStatesAndValueTexts)
         {FromReader(ReaderResult::MaxiCode, "maxi"), "Unknown", "maxi", true, "SYMBOLOGY\nNOT SUPPORTED", false},
         // A generator that draws nothing: not supported, yet it can still be made.
         {EAN("ABC"), "EAN-13", "ABC", true, "NOT SUPPORTED", true},
-        {FromReader(ReaderResult::DataBarExpanded, "HELLO"), "DataBar Expanded", "HELLO", true, "NOT SUPPORTED",
-         false},
+        {FromReader(ReaderResult::DataBarExpanded, "HELLO"), "DataBar Expanded", "HELLO", true, "NOT SUPPORTED", false},
         {QR(""), "QR Code", "", true, "NOT SUPPORTED", true},
     };
     for (const Case& c : cases) {
@@ -318,7 +323,7 @@ TEST_F(ResultViewerTest, LayoutPlacesTheBodyAndCentresTheButtons)
     };
     const Case cases[] = {
         {700, 100, 384, 42, 300}, {700, 300, 384, 42, 300}, {600, 0, 228, 42, 144},
-        {600, 0, 500, 150, 300},  {600, 200, 500, 42, 300},  {700, 0, 120, 42, 36},
+        {600, 0, 500, 150, 300},  {600, 200, 500, 42, 300}, {700, 0, 120, 42, 36},
     };
     for (const Case& c : cases) {
         BarcodeScannerResultViewer* pane = OpenPane(400, c.windowHeight, c.paneTop, c.paneHeight);

@@ -109,7 +109,11 @@ TEST(ScanGenerator, EachSymbologyMakesItsEncoderWithTheValueRead)
         {Reader(ReaderResult::Code128, "Hello 128"), "Code128 Hello 128"},
         // A scanned GS1-128 keeps its element strings.
         {Reader(ReaderResult::Code128, "(01)09501101530003(10)ABC", true), "GS1128 (01)09501101530003(10)ABC"},
-        {Reader(ReaderResult::Code128, "0109501101530003" "10ABC", true), "GS1128 (01)09501101530003(10)ABC"},
+        {Reader(ReaderResult::Code128,
+                "0109501101530003"
+                "10ABC",
+                true),
+         "GS1128 (01)09501101530003(10)ABC"},
         {Reader(ReaderResult::Code128, "HELLO", true), "none"},
         {Reader(ReaderResult::Code128, "(01)09501101530003"), "Code128 (01)09501101530003"},
         // Full ASCII pairs are decoded only where the reader left them as they are.
@@ -133,7 +137,8 @@ TEST(ScanGenerator, EachSymbologyMakesItsEncoderWithTheValueRead)
         {Reader(ReaderResult::DataBar, "(01)09501101530003(17)261331"), "none"},
         {Detector(Observed::GS1DataBarLimited, "(01)00012345678905"), "Limited 00012345678905"},
         {Detector(Observed::GS1DataBarLimited, "(01)20012345678909"), "Expanded (01)20012345678909"},
-        {Reader(ReaderResult::DataBarExpanded, "0109501101530003" "3103000123"),
+        {Reader(ReaderResult::DataBarExpanded, "0109501101530003"
+                                               "3103000123"),
          "Expanded (01)09501101530003(3103)000123"},
         {Reader(ReaderResult::DataBarExpanded, "HELLO"), "none"},
         {Detector(Observed::I2of5, "12345678"), "I2of5 12345678"},
@@ -192,7 +197,9 @@ TEST(ScanGenerator, ElementStringsOfScannedValues)
         {"0109501101530003", "(01)09501101530003"},
         {"(01)09501101530003(10)ABC123", "(01)09501101530003(10)ABC123"},
         {"(01)09501101530003\n(10)ABC123", "(01)09501101530003(10)ABC123"},
-        {"0109501101530003" "17261231", "(01)09501101530003(17)261231"},
+        {"0109501101530003"
+         "17261231",
+         "(01)09501101530003(17)261231"},
         {"0109501101530004", nullptr},
         {"HELLO WORLD", nullptr},
         {"", nullptr},
@@ -245,8 +252,8 @@ TEST_F(ScanRoundTrip, EverySymbologyRedrawnReadsBackAsScanned)
         {Reader(ReaderResult::DataBarExpanded, "(01)09501101530003(17)261231"), "DataBarExpanded",
          "(01)09501101530003(17)261231", "]e0"},
         {Reader(ReaderResult::DataMatrix, "Hello DM"), "DataMatrix", "Hello DM", "]d1"},
-        {Reader(ReaderResult::DataMatrix, "(01)09501101530003(17)261231"), "DataMatrix",
-         "010950110153000317261231", "]d2"},
+        {Reader(ReaderResult::DataMatrix, "(01)09501101530003(17)261231"), "DataMatrix", "010950110153000317261231",
+         "]d2"},
         {Reader(ReaderResult::PDF417, "Hello PDF417"), "PDF417", "Hello PDF417", ""},
         {Reader(ReaderResult::QRCode, "https://example.com/?q=1"), "QRCode", "https://example.com/?q=1", ""},
         {FromReader(ReaderResult::QRCode, "light on dark", true), "QRCode", "light on dark", ""},

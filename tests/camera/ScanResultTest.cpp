@@ -55,13 +55,31 @@ TEST(ScanResult, DisplayNamesAndDefaultConfidences)
         double confidence;
     };
     const Case cases[] = {
-        {-1, "Unknown", 0.64}, {0, "Unknown", 0.64}, {1, "Aztec", 0.95}, {2, "Codabar", 0.64},
-        {3, "Code 128", 0.64}, {4, "Code 39", 0.64}, {5, "Code 93", 0.95}, {6, "Code 93i", 0.95},
-        {7, "Data Matrix", 0.95}, {8, "EAN-13", 0.95}, {9, "EAN-8", 0.95}, {10, "DataBar", 0.95},
-        {11, "DataBar Expanded", 0.95}, {12, "DataBar Limited", 0.95}, {13, "Interleaved 2 of 5", 0.64},
-        {14, "ITF-14", 0.64}, {15, "Unknown", 0.95}, {16, "MicroPDF417", 0.95}, {17, "Micro QR Code", 0.95},
-        {18, "PDF417", 0.95}, {19, "QR Code", 0.95}, {20, "Unknown", 0.95}, {21, "UPC-A", 0.95},
-        {22, "UPC-E", 0.95}, {23, "Unknown", 0.64},
+        {-1, "Unknown", 0.64},
+        {0, "Unknown", 0.64},
+        {1, "Aztec", 0.95},
+        {2, "Codabar", 0.64},
+        {3, "Code 128", 0.64},
+        {4, "Code 39", 0.64},
+        {5, "Code 93", 0.95},
+        {6, "Code 93i", 0.95},
+        {7, "Data Matrix", 0.95},
+        {8, "EAN-13", 0.95},
+        {9, "EAN-8", 0.95},
+        {10, "DataBar", 0.95},
+        {11, "DataBar Expanded", 0.95},
+        {12, "DataBar Limited", 0.95},
+        {13, "Interleaved 2 of 5", 0.64},
+        {14, "ITF-14", 0.64},
+        {15, "Unknown", 0.95},
+        {16, "MicroPDF417", 0.95},
+        {17, "Micro QR Code", 0.95},
+        {18, "PDF417", 0.95},
+        {19, "QR Code", 0.95},
+        {20, "Unknown", 0.95},
+        {21, "UPC-A", 0.95},
+        {22, "UPC-E", 0.95},
+        {23, "Unknown", 0.64},
     };
     for (const Case& c : cases) {
         const auto s = static_cast<Symbologies>(c.number);
@@ -246,9 +264,9 @@ TEST(ScanResult, MergingCombinesSightingsOfTheSameBarcodeOnly)
     EXPECT_NEAR(a->Confidence(), 1 - 0.36 * 0.36 * 0.36, 1e-12);
     EXPECT_NEAR(a->Confidence(), 0.953344, 1e-12);
 
-    for (const Result& other : {FromReader(ReaderResult::Code39, "ABC"), FromReader(ReaderResult::Code128, "ABD"),
-                                FromReader(ReaderResult::Code128, "ABC", true),
-                                FromReader(ReaderResult::Code128, "ABC", false, true)}) {
+    for (const Result& other :
+         {FromReader(ReaderResult::Code39, "ABC"), FromReader(ReaderResult::Code128, "ABD"),
+          FromReader(ReaderResult::Code128, "ABC", true), FromReader(ReaderResult::Code128, "ABC", false, true)}) {
         EXPECT_FALSE(a->SameValueAs(other.get()));
         a->MergeFrom(other.get());
         EXPECT_EQ(a->Detections(), 3);
@@ -308,13 +326,29 @@ TEST(ScanResult, DigestIsSHA1OfNameValueAddOnAndFlagsJoinedByZeroBytes)
         const char* sha1;
     };
     const Case cases[] = {
-        {FromReader(ReaderResult::EAN13, "5901234123457"), Bytes("EAN-13\0" "5901234123457\0\0" "0000", 26),
+        {FromReader(ReaderResult::EAN13, "5901234123457"),
+         Bytes("EAN-13\0"
+               "5901234123457\0\0"
+               "0000",
+               26),
          "59d59d2e2e2333dc7d38ab08888b335c61a170ed"},
-        {FromReader(ReaderResult::EAN13, "5901234123457 12"), Bytes("EAN-13\0" "5901234123457\0" "12\0" "0000", 28),
+        {FromReader(ReaderResult::EAN13, "5901234123457 12"),
+         Bytes("EAN-13\0"
+               "5901234123457\0"
+               "12\0"
+               "0000",
+               28),
          "454450538f50c5fdde79b93fcdcb1aabd552c2c5"},
-        {FromReader(ReaderResult::None, ""), Bytes("Unknown\0\0\0" "0000", 14),
+        {FromReader(ReaderResult::None, ""),
+         Bytes("Unknown\0\0\0"
+               "0000",
+               14),
          "cb8148dd92b8116e1a2b93bc444c97cf7aa3e0cc"},
-        {FromReader(ReaderResult::QRCode, "abc", true), Bytes("QR Code\0" "abc\0\0" "0001", 17),
+        {FromReader(ReaderResult::QRCode, "abc", true),
+         Bytes("QR Code\0"
+               "abc\0\0"
+               "0001",
+               17),
          "31faeb247b1e18d855d0c12c2e24bfce309227b3"},
     };
     for (const Case& c : cases) {
@@ -401,12 +435,13 @@ TEST(ScanValueChecks, DigitsCheckDigitsAndAddOnPairs)
         bool valid;
     };
     const Pair pairs[] = {
-        {"5901234123457", "", true},   {"5901234123458", "", false}, {"59012341234", "", false},
-        {"036000291452", "", true},    {"036000291452", "12", true}, {"036000291452", "12345", true},
-        {"036000291452", "1", false},  {"036000291452", "123", false}, {"036000291452", "1a", false},
-        {"96385074", "", true},        {"01234565", "", true},       {"5901234123457", "123456", false},
+        {"5901234123457", "", true},  {"5901234123458", "", false},   {"59012341234", "", false},
+        {"036000291452", "", true},   {"036000291452", "12", true},   {"036000291452", "12345", true},
+        {"036000291452", "1", false}, {"036000291452", "123", false}, {"036000291452", "1a", false},
+        {"96385074", "", true},       {"01234565", "", true},         {"5901234123457", "123456", false},
     };
     for (const Pair& p : pairs) {
-        EXPECT_EQ(BarcodeScannerResult::ValidateUPCEANWithAddOn(p.value, p.addOn), p.valid) << p.value << " " << p.addOn;
+        EXPECT_EQ(BarcodeScannerResult::ValidateUPCEANWithAddOn(p.value, p.addOn), p.valid)
+            << p.value << " " << p.addOn;
     }
 }

@@ -27,11 +27,38 @@ using namespace Zephral;
 namespace {
 
 const char* const kEditorNames[] = {
-    "BIPAD", "Codabar", "Code 39", "Code 93", "Code 128", "DataBar Expanded", "DataBar Expanded Stacked",
-    "DataBar Limited", "DataBar Omnidirectional", "DataBar Stacked", "DataBar Stacked Omnidirectional",
-    "DataBar Truncated", "Data Matrix", "EAN-8", "EAN-13", "GS1-128", "GS1-128 Coupon", "Interleaved 2 of 5",
-    "ISBN", "ISMN", "ISSN", "ITF-14", "PDF417", "QR Code", "QR Code: URL", "QR Code: vCard", "QR Code: Telephone",
-    "QR Code: App Store", "SSCC-18", "UPC-A", "UPC-A National Drug Code", "UPC-E",
+    "BIPAD",
+    "Codabar",
+    "Code 39",
+    "Code 93",
+    "Code 128",
+    "DataBar Expanded",
+    "DataBar Expanded Stacked",
+    "DataBar Limited",
+    "DataBar Omnidirectional",
+    "DataBar Stacked",
+    "DataBar Stacked Omnidirectional",
+    "DataBar Truncated",
+    "Data Matrix",
+    "EAN-8",
+    "EAN-13",
+    "GS1-128",
+    "GS1-128 Coupon",
+    "Interleaved 2 of 5",
+    "ISBN",
+    "ISMN",
+    "ISSN",
+    "ITF-14",
+    "PDF417",
+    "QR Code",
+    "QR Code: URL",
+    "QR Code: vCard",
+    "QR Code: Telephone",
+    "QR Code: App Store",
+    "SSCC-18",
+    "UPC-A",
+    "UPC-A National Drug Code",
+    "UPC-E",
 };
 
 // Samples the reader cannot check: two symbols side by side, and a symbology
@@ -92,8 +119,8 @@ TEST_F(BuiltInCatalogue, TablesLoadAndNameEveryEditor)
         EXPECT_NE(EditorTableRowFor(name), nullptr) << name.toStdString();
     }
 
-    for (const char* section : {"Retail", "Books & Periodicals", "Selling Online", "Inventory",
-                                "Shipping & Logistics", "QR Codes", "Coupons & DataBar", "Specialty"}) {
+    for (const char* section : {"Retail", "Books & Periodicals", "Selling Online", "Inventory", "Shipping & Logistics",
+                                "QR Codes", "Coupons & DataBar", "Specialty"}) {
         EXPECT_NO_THROW(SymbologyCollection::Lookup(section)) << section;
     }
     EXPECT_EQ(SymbologyCollection::Lookup("Retail")->SymbologyAt(0).get(), Symbology::Lookup("UPC-A").get());
@@ -134,7 +161,8 @@ TEST_F(BuiltInCatalogue, EverySamplePictureReadsAsTheSampleValue)
         const auto read = record->Generator() == Generators::Codabar ? TestSupport::DecodeOneWith(padded, codabar)
                                                                      : TestSupport::DecodeOne(padded);
         EXPECT_TRUE(read.valid) << name;
-        EXPECT_EQ(Readable(read.text), Readable(record->PreviewValue())) << name << " read as " << read.format.toStdString();
+        EXPECT_EQ(Readable(read.text), Readable(record->PreviewValue()))
+            << name << " read as " << read.format.toStdString();
     }
 }
 

@@ -22,13 +22,17 @@ const QByteArray kKey = Platform::DataTable::KeyFromHex("00112233445566778899aab
 QByteArray Record(const char* name, const char* generator, const char* alternateNames = "[]",
                   const char* description = "")
 {
-    return QByteArray("{\"name\": \"") + name + "\", \"displayName\": \"" + name + "\", \"alternateNames\": " +
-           alternateNames + ", \"shortDescription\": \"\", \"description\": \"" + description +
+    return QByteArray("{\"name\": \"") + name + "\", \"displayName\": \"" + name +
+           "\", \"alternateNames\": " + alternateNames + ", \"shortDescription\": \"\", \"description\": \"" +
+           description +
            "\", \"applications\": [], \"previewValue\": \"\", \"previewSettings\": \"\", \"generatorName\": \"" +
            generator + "\"}";
 }
 
-QByteArray Table(const QByteArrayList& elements) { return "[" + elements.join(",") + "]"; }
+QByteArray Table(const QByteArrayList& elements)
+{
+    return "[" + elements.join(",") + "]";
+}
 
 QStringList Names()
 {
@@ -70,18 +74,26 @@ TEST_F(CatalogueTables, SymbologyTableRules)
         {"an empty array", "[]", {}, true},
         {"names that differ in case: the first stays",
          Table({Record("EAN-13", "EAN-13"), Record("ean-13", "UPC-A"), Record("UPC-A", "upc-a")}),
-         {"EAN-13", "UPC-A"}, true},
+         {"EAN-13", "UPC-A"},
+         true},
         {"a generator name of no kind is passed over",
-         Table({Record("Code 11", "Code 11"), Record("Code 39", "Code 39"), "null"}), {"Code 39"}, true},
+         Table({Record("Code 11", "Code 11"), Record("Code 39", "Code 39"), "null"}),
+         {"Code 39"},
+         true},
         {"an encoder that cannot be made is passed over before the duplicate test",
-         Table({Record("Data Matrix", "Data Matrix"), Record("data matrix", "EAN-13")}), {"data matrix"}, true},
+         Table({Record("Data Matrix", "Data Matrix"), Record("data matrix", "EAN-13")}),
+         {"data matrix"},
+         true},
         {"a missing key ends the load with what was read",
          Table({Record("EAN-8", "EAN-8"), R"({"name": "UPC-E", "generatorName": "UPC-E"})", Record("UPC-E", "UPC-E")}),
-         {"EAN-8"}, false},
+         {"EAN-8"},
+         false},
         {"a document that is not an array", R"({"name": "EAN-13"})", {}, false},
         {"text that is not JSON", "[{", {}, false},
         {"a table over the output limit",
-         Table({Record("EAN-13", "EAN-13", "[]", QByteArray(150000, 'x').constData())}), {}, false},
+         Table({Record("EAN-13", "EAN-13", "[]", QByteArray(150000, 'x').constData())}),
+         {},
+         false},
     };
     for (const auto& c : cases) {
         UseSymbologies(c.json);
@@ -97,10 +109,10 @@ TEST_F(CatalogueTables, SymbologyTableRules)
     Symbology::SetSymbologyTableForTesting("bm90IGVuY2lwaGVyZWQ=", kKey);
     EXPECT_EQ(Symbology::Count(), 0) << "a stored text that does not decipher";
     EXPECT_FALSE(Symbology::IsLoaded());
-    Symbology::SetSymbologyTableForTesting(Platform::DataTable::Pack(Table({Record("EAN-13", "EAN-13")}),
-                                                                     Platform::DataTable::KeyFromHex(
-                                                                         "ffeeddccbbaa99887766554433221100")),
-                                           kKey);
+    Symbology::SetSymbologyTableForTesting(
+        Platform::DataTable::Pack(Table({Record("EAN-13", "EAN-13")}),
+                                  Platform::DataTable::KeyFromHex("ffeeddccbbaa99887766554433221100")),
+        kKey);
     EXPECT_EQ(Symbology::Count(), 0) << "a table enciphered with another key";
 }
 
@@ -108,8 +120,11 @@ TEST_F(CatalogueTables, LookupByInternalNameThenAlternateNames)
 {
     UseSymbologies(Table({Record("EAN-13", "EAN-13", R"(["JAN", "UPC-A"])"), Record("UPC-A", "UPC-A", R"("UPC")"),
                           Record("UPC-E", "UPC-E", R"(["upc", "Zero-suppressed"])")}));
-    const struct { const char* text; const char* found; } cases[] = {
-        {"ean-13", "EAN-13"}, {"jan", "EAN-13"}, {"UPC-A", "UPC-A"}, {"Upc", "UPC-A"},
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"ean-13", "EAN-13"},         {"jan", "EAN-13"}, {"UPC-A", "UPC-A"}, {"Upc", "UPC-A"},
         {"ZERO-SUPPRESSED", "UPC-E"}, {"Zero", nullptr}, {"", nullptr},
     };
     for (const auto& c : cases) {
@@ -178,8 +193,8 @@ TEST_F(CatalogueTables, CollectionsHoldTheCataloguesOwnRecords)
 
 TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
 {
-    UseSymbologies(Table({Record("EAN-13", "EAN-13", R"(["JAN"])"), Record("UPC-A", "UPC-A"),
-                          Record("Code 39", "Code 39")}));
+    UseSymbologies(
+        Table({Record("EAN-13", "EAN-13", R"(["JAN"])"), Record("UPC-A", "UPC-A"), Record("Code 39", "Code 39")}));
     const QByteArray types = R"([
       {"name": "Linear", "alternateNames": ["1D", "Retail"], "symbologies": ["UPC-A", "QR Code", "Code 39"]},
       {"name": "Retail", "alternateNames": "EAN/UPC", "symbologies": ["JAN", "EAN-13"]},
@@ -198,7 +213,10 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
     EXPECT_EQ(SymbologyType::TypeAt(1)->SymbologyCount(), 2) << "one symbology named twice is there twice";
     EXPECT_EQ(SymbologyType::TypeAt(2)->NameCount(), 1);
 
-    const struct { const char* text; std::int64_t index; } cases[] = {
+    const struct {
+        const char* text;
+        std::int64_t index;
+    } cases[] = {
         {"retail", 1}, {"1d", 0}, {"ean/upc", 1}, {"EMPTY", 2}, {"2D", -1},
     };
     for (const auto& c : cases) {
@@ -214,7 +232,9 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
 
     SymbologyType::SetTypeTableForTesting(
         Platform::DataTable::Pack(R"([{"name": "A", "alternateNames": [], "symbologies": []},
-                                      {"name": "B", "symbologies": []}])", kKey), kKey);
+                                      {"name": "B", "symbologies": []}])",
+                                  kKey),
+        kKey);
     EXPECT_EQ(SymbologyType::Types().size(), 1);
     EXPECT_FALSE(SymbologyType::IsLoaded());
     EXPECT_EQ(SymbologyType::CollectionLastIndex(), 0);
@@ -222,9 +242,15 @@ TEST_F(CatalogueTables, TypesAreFoundByPrimaryNameFirst)
 
 TEST_F(CatalogueTables, RecordsReadFromTheirKeys)
 {
-    const struct { QByteArray alternateNames; QStringList expected; } cases[] = {
-        {R"(["JAN", "EAN", "JAN"])", {"JAN", "EAN", "JAN"}}, {R"("JAN")", {"JAN"}}, {"null", {}},
-        {"12", {}}, {R"({"a": "b"})", {}},
+    const struct {
+        QByteArray alternateNames;
+        QStringList expected;
+    } cases[] = {
+        {R"(["JAN", "EAN", "JAN"])", {"JAN", "EAN", "JAN"}},
+        {R"("JAN")", {"JAN"}},
+        {"null", {}},
+        {"12", {}},
+        {R"({"a": "b"})", {}},
     };
     for (const auto& c : cases) {
         const auto json = QJsonDocument::fromJson(Record("EAN-13", "EAN-13", c.alternateNames.constData())).object();

@@ -39,19 +39,20 @@ TEST(EditorRegistrationTest, SettingsSelectTheirEditor)
         const char* text;
         const char* expected;
     };
-    for (const Case& c : {Case{"% Symbology: EAN-13", "BarcodeEAN13Win"},
-                          Case{"% Library: Code 39\n% Symbology: EAN-13", "BarcodeCode39Win"},
-                          Case{"% symbology: upc-a\n% ndc: yes", "BarcodeUPCANDCWin"},
-                          Case{"% Symbology: UPC-A\n% NDC: Yes\n% BIPAD: Yes", "BarcodeUPCANDCWin"},
-                          Case{"% Symbology: UPC-A\n% NDC: No\n% BIPAD: Yes", "BarcodeBIPADWin"},
-                          Case{"% Symbology: UPC-A\n% BIPAD: No", "BarcodeUPCAWin"},
-                          Case{"% Symbology: GS1-128\n% SSCC-18: Yes", "BarcodeSSCC18Win"},
-                          Case{"% Symbology: GS1-128", "BarcodeGS1128Win"},
-                          Case{"% Symbology: QR Code", "BarcodeQRCodeWin"}}) {
+    for (const Case& c :
+         {Case{"% Symbology: EAN-13", "BarcodeEAN13Win"},
+          Case{"% Library: Code 39\n% Symbology: EAN-13", "BarcodeCode39Win"},
+          Case{"% symbology: upc-a\n% ndc: yes", "BarcodeUPCANDCWin"},
+          Case{"% Symbology: UPC-A\n% NDC: Yes\n% BIPAD: Yes", "BarcodeUPCANDCWin"},
+          Case{"% Symbology: UPC-A\n% NDC: No\n% BIPAD: Yes", "BarcodeBIPADWin"},
+          Case{"% Symbology: UPC-A\n% BIPAD: No", "BarcodeUPCAWin"},
+          Case{"% Symbology: GS1-128\n% SSCC-18: Yes", "BarcodeSSCC18Win"},
+          Case{"% Symbology: GS1-128", "BarcodeGS1128Win"}, Case{"% Symbology: QR Code", "BarcodeQRCodeWin"}}) {
         const auto settings = BarcodeSettings::FromString(QByteArray("%SETTINGS\n") + c.text + "\n");
         EXPECT_EQ(EditorClassForSettings(*settings), c.expected) << c.text;
     }
-    for (const char* text : {"% Value: 1", "% Symbology: Code 11", "% Symbology: EAN-13 Plus GS1-128", "% Symbology: Barcode Generator"}) {
+    for (const char* text :
+         {"% Value: 1", "% Symbology: Code 11", "% Symbology: EAN-13 Plus GS1-128", "% Symbology: Barcode Generator"}) {
         const auto settings = BarcodeSettings::FromString(QByteArray("%SETTINGS\n") + text + "\n");
         try {
             EditorClassForSettings(*settings);

@@ -17,7 +17,10 @@ using ZephralPreview::ViewModes;
 
 namespace {
 
-Generators Kind(std::int64_t value) { return static_cast<Generators>(value); }
+Generators Kind(std::int64_t value)
+{
+    return static_cast<Generators>(value);
+}
 
 Generators FromText(const QString& text)
 {
@@ -35,10 +38,19 @@ TEST(Generators, SettingsNamesRoundTripIgnoringCase)
         EXPECT_EQ(FromText(name.toLower()), Kind(value)) << name.toStdString();
         EXPECT_EQ(FromText(name.toUpper()), Kind(value)) << name.toStdString();
     }
-    const struct { const char* text; Generators kind; } cases[] = {
-        {"Barcode Generator", Generators::Zint}, {"QR Code", Generators::QRCode}, {"pdf417", Generators::PDF417},
-        {"UPC-A Plus GS1-128", Generators::UPCAPlusGS1128}, {"QRCode", Generators::None}, {"", Generators::None},
-        {"QR Code ", Generators::None}, {" EAN-13", Generators::None}, {"EAN13", Generators::None},
+    const struct {
+        const char* text;
+        Generators kind;
+    } cases[] = {
+        {"Barcode Generator", Generators::Zint},
+        {"QR Code", Generators::QRCode},
+        {"pdf417", Generators::PDF417},
+        {"UPC-A Plus GS1-128", Generators::UPCAPlusGS1128},
+        {"QRCode", Generators::None},
+        {"", Generators::None},
+        {"QR Code ", Generators::None},
+        {" EAN-13", Generators::None},
+        {"EAN13", Generators::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FromText(QString::fromLatin1(c.text)), c.kind) << c.text;
@@ -136,7 +148,10 @@ TEST(Generators, RegistrationDecidesAvailability)
 
 TEST(PreviewSettings, IntegerAndTextForms)
 {
-    const struct { std::int64_t value; const char* text; } styles[] = {
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } styles[] = {
         {0, "Auto"}, {1, "Light"}, {2, "Dark"}, {3, "Light Medium"}, {4, "Fun"}, {5, "Fun+"}, {6, ""}, {-1, ""},
     };
     for (const auto& c : styles) {
@@ -150,7 +165,10 @@ TEST(PreviewSettings, IntegerAndTextForms)
     IntegerValue(style, 7);
     EXPECT_EQ(style, CheckerboardStyles::Auto);
 
-    const struct { std::int64_t value; const char* text; } modes[] = {
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } modes[] = {
         {0, "Blank"}, {1, "Checkerboard"}, {2, "Scene"}, {3, ""}, {-1, ""},
     };
     for (const auto& c : modes) {
@@ -163,9 +181,13 @@ TEST(PreviewSettings, IntegerAndTextForms)
             EXPECT_EQ(IntegerValue(mode), c.value);
         }
     }
-    const struct { const char* text; ViewModes mode; } modeTexts[] = {
-        {"Scene", ViewModes::Scene}, {"checkerboard", ViewModes::Checkerboard}, {"Scenery", ViewModes::Blank},
-        {"Scene ", ViewModes::Blank}, {"", ViewModes::Blank},
+    const struct {
+        const char* text;
+        ViewModes mode;
+    } modeTexts[] = {
+        {"Scene", ViewModes::Scene},   {"checkerboard", ViewModes::Checkerboard},
+        {"Scenery", ViewModes::Blank}, {"Scene ", ViewModes::Blank},
+        {"", ViewModes::Blank},
     };
     for (const auto& c : modeTexts) {
         ViewModes read = ViewModes::Checkerboard;
@@ -177,11 +199,14 @@ TEST(PreviewSettings, IntegerAndTextForms)
     EXPECT_EQ(StringValue(Units::Inches), "Inches");
     EXPECT_EQ(StringValue(Units::Pixels), "Pixels");
     EXPECT_EQ(StringValue(static_cast<Units>(5)), "Millimeters");
-    const struct { const char* text; Units unit; } unitTexts[] = {
-        {"Inches", Units::Inches}, {"in", Units::Inches}, {"inch", Units::Inches}, {"INCHES", Units::Inches},
-        {"Pixels", Units::Pixels}, {"pixel", Units::Pixels}, {"pixels", Units::Pixels}, {"PIXELS", Units::Pixels},
-        {"Millimeters", Units::Millimeters}, {"", Units::Millimeters}, {"inches ", Units::Millimeters},
-        {"mm", Units::Millimeters},
+    const struct {
+        const char* text;
+        Units unit;
+    } unitTexts[] = {
+        {"Inches", Units::Inches}, {"in", Units::Inches},           {"inch", Units::Inches},
+        {"INCHES", Units::Inches}, {"Pixels", Units::Pixels},       {"pixel", Units::Pixels},
+        {"pixels", Units::Pixels}, {"PIXELS", Units::Pixels},       {"Millimeters", Units::Millimeters},
+        {"", Units::Millimeters},  {"inches ", Units::Millimeters}, {"mm", Units::Millimeters},
     };
     for (const auto& c : unitTexts) {
         Units read = Units::Pixels;

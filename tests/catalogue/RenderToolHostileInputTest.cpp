@@ -14,7 +14,10 @@
 
 namespace {
 
-QString Tool() { return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render"; }
+QString Tool()
+{
+    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
+}
 
 struct ToolResult {
     int exitCode = -1;
@@ -101,37 +104,51 @@ TEST(RenderTool, HostileSettings)
          "\"Foreground\": \"Yes\" is not a hexadecimal byte."},
         {"colour of 100 KB with a NUL", kEAN13 + "% Background: " + huge + '\0' + "zz\n", "eps", 2,
          "\"Background\": \"YYYY"},
-        {"value with a NUL inside", QByteArray("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234") + '\0' + "ABC\n", "png",
-         2, "\"5901234?ABC\""},
+        {"value with a NUL inside", QByteArray("%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234") + '\0' + "ABC\n",
+         "png", 2, "\"5901234?ABC\""},
         {"no resolution for a picture", kEAN13 + "% Output DPI: 0\n", "png", 2, "\"Output DPI\""},
         {"picture too large", kEAN13 + "% Output DPI: 20000\n", "png", 2, "too large"},
         {"truncated EPS before its settings", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1", "eps", 2,
          "no %SETTINGS block"},
-        {"truncated EPS inside its settings", cutEPS, "png", 2, "\"Value\": the EAN-13 encoder does not take \"59012\""},
+        {"truncated EPS inside its settings", cutEPS, "png", 2,
+         "\"Value\": the EAN-13 encoder does not take \"59012\""},
         {"huge bar height, EPS", kEAN13 + "% Bar Height: 1e300 mm\n", "eps", 0, {}},
         {"huge bar height, PDF", kEAN13 + "% Bar Height: 1e300 mm\n", "pdf", 0, {}},
-        {"huge Code 128 bar height", "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n",
-         "eps", 0, {}},
+        {"huge Code 128 bar height",
+         "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n",
+         "eps",
+         0,
+         {}},
         {"huge margins", kEAN13 + "% Margins: Yes\n% Margin Left: 1e300 mm\n% Margin Top: 1e39 mm\n", "eps", 0, {}},
         {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 1e300 mm\n", "eps", 0, {}},
-        {"huge trim marks", kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 1e300 mm\n% Trim Marks Weight: 1e300 mm\n",
-         "eps", 0, {}},
+        {"huge trim marks",
+         kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 1e300 mm\n% Trim Marks Weight: 1e300 mm\n",
+         "eps",
+         0,
+         {}},
         {"huge text size", kEAN13 + "% Text Size Automatic: No\n% Text Size: 1e300\n", "eps", 0, {}},
         {"huge DataBar Expanded height",
          "%SETTINGS\n% Symbology: DataBar Expanded\n% Element Application Identifier: 01\n"
          "% Element Data Field: 09501101530003\n% Symbol Height: 1e300X\n",
-         "eps", 0, {}},
+         "eps",
+         0,
+         {}},
         {"huge DataBar height, PDF",
-         "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n", "pdf",
-         0, {}},
+         "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n",
+         "pdf",
+         0,
+         {}},
         {"GS1-128 field beyond the symbol's data",
          "%SETTINGS\n% Symbology: GS1-128\n% Element Application Identifier: 90\n"
          "% Element Data Field: 0123456789012345678901234567890123456789012345678901234567890123456789\n",
          "eps", 2, "at most 48 characters"},
         {"most negative width adjustment", kEAN13 + "% Width Adjustment: -9223372036854775808\n", "png", 0, {}},
-        {"huge text object", kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
-                                      "% Text Object Text: Lot 7\n",
-         "eps", 0, {}},
+        {"huge text object",
+         kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
+                  "% Text Object Text: Lot 7\n",
+         "eps",
+         0,
+         {}},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;

@@ -19,7 +19,10 @@ namespace {
 const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
                       "% Margin Left: 2 mm\n";
 
-QString Tool() { return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render"; }
+QString Tool()
+{
+    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
+}
 
 struct ToolRun {
     int exitCode = -1;
@@ -60,9 +63,12 @@ TEST(RenderTool, WritesEveryFormatThatReadsBack)
     ASSERT_TRUE(QFileInfo(Tool()).isExecutable()) << Tool().toStdString();
     QTemporaryDir dir;
     const QString settings = Write(dir, "ean13.txt", kEAN13);
-    const struct { const char* out; const char* format; } cases[] = {
-        {"ean13.eps", nullptr}, {"ean13.png", nullptr}, {"ean13.tiff", nullptr}, {"ean13.pdf", nullptr},
-        {"ean13.bmp", nullptr}, {"picture.out", "png"},
+    const struct {
+        const char* out;
+        const char* format;
+    } cases[] = {
+        {"ean13.eps", nullptr}, {"ean13.png", nullptr}, {"ean13.tiff", nullptr},
+        {"ean13.pdf", nullptr}, {"ean13.bmp", nullptr}, {"picture.out", "png"},
     };
     for (const auto& c : cases) {
         const QString out = dir.filePath(c.out);
@@ -91,7 +97,12 @@ TEST(RenderTool, WritesEveryFormatThatReadsBack)
 TEST(RenderTool, BadInputWritesNothing)
 {
     QTemporaryDir dir;
-    const struct { const char* what; QByteArray settings; const char* out; const char* format; } cases[] = {
+    const struct {
+        const char* what;
+        QByteArray settings;
+        const char* out;
+        const char* format;
+    } cases[] = {
         {"no known symbology", "%SETTINGS\n% Symbology: Code 11\n% Value: 123\n", "bad.png", nullptr},
         {"no symbology at all", "%SETTINGS\n% Value: 123\n", "bad.eps", nullptr},
         {"no settings block", "% Symbology: EAN-13\n", "bad.png", nullptr},

@@ -57,8 +57,7 @@ TEST(Symbology, TableRecordsAndLookup)
     } catch (const Platform::InvalidArgumentException& e) {
         EXPECT_EQ(e.Message(), "Invalid generator name.");
     }
-    EXPECT_THROW(Symbology::FromDictionary(QJsonObject{{"name", "X"}}),
-                 Platform::KeyNotFoundException);
+    EXPECT_THROW(Symbology::FromDictionary(QJsonObject{{"name", "X"}}), Platform::KeyNotFoundException);
 }
 
 } // namespace

@@ -41,10 +41,19 @@ protected:
 
 TEST_F(UserName, AcceptedWholeOrNotAtAll)
 {
-    const struct { const char* system; const char* full; const char* first; } cases[] = {
-        {"  Ada Lovelace\t", "Ada Lovelace", "Ada"}, {"Grace", "Grace", "Grace"},
-        {"Jean-Luc Picard", "", ""}, {"Miles O'Brien", "", ""}, {"R2 D2", "", ""},
-        {"Zoë Washburne", "", ""}, {"J. Smith", "", ""}, {"", "", ""},
+    const struct {
+        const char* system;
+        const char* full;
+        const char* first;
+    } cases[] = {
+        {"  Ada Lovelace\t", "Ada Lovelace", "Ada"},
+        {"Grace", "Grace", "Grace"},
+        {"Jean-Luc Picard", "", ""},
+        {"Miles O'Brien", "", ""},
+        {"R2 D2", "", ""},
+        {"Zoë Washburne", "", ""},
+        {"J. Smith", "", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         QString system = QString::fromUtf8(c.system);
@@ -73,12 +82,21 @@ TEST_F(UserName, AcceptedWholeOrNotAtAll)
 TEST_F(UserName, PersonalizesOnlyThePlaceholdersOfThreeEncoders)
 {
     Symbology::SetUserNameSource([] { return QStringLiteral("Ada Lovelace"); });
-    const struct { const char* generator; const char* value; const char* shown; } cases[] = {
-        {"Code 39", "HELLO", "ADA"},          {"Code 39", "Hello", "ADA"},
-        {"Code 39", "YourName", "ADA"},       {"Code 39", "HELLO WORLD", "HELLO WORLD"},
-        {"Code 93", "YourName", "Ada"},       {"Code 93", "Full Name", "Full Name"},
-        {"Code 128", "Hello, there.", "Ada Lovelace"}, {"Code 128", "your name", "Ada Lovelace"},
-        {"Code 128", "Goodbye", "Goodbye"},   {"EAN-13", "5901234123457", "5901234123457"},
+    const struct {
+        const char* generator;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"Code 39", "HELLO", "ADA"},
+        {"Code 39", "Hello", "ADA"},
+        {"Code 39", "YourName", "ADA"},
+        {"Code 39", "HELLO WORLD", "HELLO WORLD"},
+        {"Code 93", "YourName", "Ada"},
+        {"Code 93", "Full Name", "Full Name"},
+        {"Code 128", "Hello, there.", "Ada Lovelace"},
+        {"Code 128", "your name", "Ada Lovelace"},
+        {"Code 128", "Goodbye", "Goodbye"},
+        {"EAN-13", "5901234123457", "5901234123457"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadPreview(Sample(c.generator, c.value)), QString::fromLatin1(c.shown))

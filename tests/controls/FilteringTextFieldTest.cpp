@@ -108,9 +108,9 @@ TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKept)
         int CursorAfter;
     };
     const Case cases[] = {
-        {"", 0, "1-2-3-4-5-6", "12345", 5},  // filtered, then cut
-        {"123", 1, "a9b8c7", "19823", 3},    // only what fits of the insertion
-        {"12345", 2, "9", "12345", 2},       // a full field takes nothing more
+        {"", 0, "1-2-3-4-5-6", "12345", 5}, // filtered, then cut
+        {"123", 1, "a9b8c7", "19823", 3},   // only what fits of the insertion
+        {"12345", 2, "9", "12345", 2},      // a full field takes nothing more
         {"12", 2, "--3--", "123", 3},
     };
     for (const Case& c : cases) {

@@ -3,16 +3,16 @@
 #include "controls/MBSExtensions.h"
 #include "controls/WarningIndicator.h"
 #include "platform/Errors.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemSymbols.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -124,10 +124,16 @@ TEST(WarningIndicator, StatesTooltipAndClick)
     };
     const Case cases[] = {
         {WarningIndicator::Fail, "", "", "", {}},
-        {WarningIndicator::Fail, "Low Contrast Warning", "Use darker bars.", "Low Contrast Warning",
+        {WarningIndicator::Fail,
+         "Low Contrast Warning",
+         "Use darker bars.",
+         "Low Contrast Warning",
          {"Low Contrast Warning\n\nUse darker bars."}},
         {WarningIndicator::Warning, "", "Use darker bars.", "", {"Use darker bars."}},
-        {WarningIndicator::Warning, "Automatic Size Recommended", "", "Automatic Size Recommended",
+        {WarningIndicator::Warning,
+         "Automatic Size Recommended",
+         "",
+         "Automatic Size Recommended",
          {"Automatic Size Recommended"}},
         {WarningIndicator::Pass, "Low Contrast Warning", "Use darker bars.", "", {}},
         {7, "Odd", "", "Odd", {"Odd"}},
@@ -316,9 +322,8 @@ TEST(MBSExtensions, MenuItemSymbolsStopAtTheFirstImageAndSetNothingWhileOff)
         MBSExtensions::SetSystemSymbolsAvailable(c.on);
         Platform::MenuItem item;
         item.Action()->setToolTip("before");
-        const bool set = c.names.size() == 1
-                             ? MBSExtensions::SetSystemSymbol(&item, c.names.front(), "Arrow")
-                             : MBSExtensions::SetSystemSymbol(&item, c.names, "Arrow");
+        const bool set = c.names.size() == 1 ? MBSExtensions::SetSystemSymbol(&item, c.names.front(), "Arrow")
+                                             : MBSExtensions::SetSystemSymbol(&item, c.names, "Arrow");
         EXPECT_EQ(set, c.set);
         EXPECT_EQ(item.Icon().isNull(), !c.set);
         EXPECT_EQ(item.Action()->toolTip(), c.set ? "Arrow" : "before");

@@ -174,9 +174,9 @@ TEST(DesktopColorButton, DrawsFillOverlayAndInactiveLook)
     const QColor darkWindow(30, 30, 30);
     const Case cases[] = {
         {false, true, false, 6, QColor(10, 95, 254), false},
-        {false, true, true, 6, QColor(9, 86, 229), false},    // black at 25/255 darkens
-        {true, true, true, 6, QColor(34, 112, 254), false},   // white at 25/255 lightens
-        {false, false, true, 6, window, false},              // inactive: window colour, no overlay
+        {false, true, true, 6, QColor(9, 86, 229), false},  // black at 25/255 darkens
+        {true, true, true, 6, QColor(34, 112, 254), false}, // white at 25/255 lightens
+        {false, false, true, 6, window, false},             // inactive: window colour, no overlay
         {true, false, false, 6, darkWindow, false},
         {false, true, false, 0, QColor(10, 95, 254), true},
     };
@@ -285,8 +285,8 @@ TEST(ProgressWindow, NotCancelableAndIndeterminate)
         bool indeterminate;
     };
     for (const Case c : {Case{0, true}, Case{-3, true}, Case{1, false}}) {
-        auto* window =
-            DesktopWindow::Create<ProgressWindow::ProgressWindow>(c.maximum, false, QStringLiteral("Generating barcodes…"));
+        auto* window = DesktopWindow::Create<ProgressWindow::ProgressWindow>(c.maximum, false,
+                                                                             QStringLiteral("Generating barcodes…"));
         window->Show();
         EXPECT_EQ(window->Title(), "Generating barcodes…");
         EXPECT_EQ(window->CancelButton(), nullptr);
@@ -319,7 +319,7 @@ TEST(WindowExtensions, RepositionMovesControlsInsideTheAreaAndResizesTheWindow)
         {{20, 120, 100, 20}, {true, true, true, true}, {30, 80, 100, 20}},
         {{280, 200, 100, 100}, {false, false, true, true}, {290, 160, 100, 100}},
         {{20, 99, 100, 20}, {true, true, false, false}, {20, 99, 100, 20}}, // one point outside
-        {{20, 20, 100, 20}, {true, true, true, false}, {20, 20, 110, 20}}, // outside: its locks
+        {{20, 20, 100, 20}, {true, true, true, false}, {20, 20, 110, 20}},  // outside: its locks
     };
     for (const bool fixed : {false, true}) {
         auto* window = DesktopWindow::Create<DesktopWindow>();

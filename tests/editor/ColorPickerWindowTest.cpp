@@ -87,7 +87,9 @@ QStringList Describe(const Window& w)
                      .arg(w.Slide(row)->Value())
                      .arg(w.Slide(row)->MaximumValue())
                      .arg(w.SliderField(row)->Text(),
-                          !same ? QStringLiteral("mixed") : caption ? QStringLiteral("on") : QStringLiteral("off"),
+                          !same     ? QStringLiteral("mixed")
+                          : caption ? QStringLiteral("on")
+                                    : QStringLiteral("off"),
                           w.SliderPercent(row)->Visible() ? QStringLiteral("%") : QString());
     }
     lines << DescribeColor(*w.Value());
@@ -131,26 +133,33 @@ struct ModeCase {
 const std::function<void(Window&)> kNothing = [](Window&) {};
 
 const ModeCase kModeCases[] = {
-    {"opens an RGB colour in RGB mode", [] { return Rgb(200, 100, 50); }, kNothing,
+    {"opens an RGB colour in RGB mode",
+     [] { return Rgb(200, 100, 50); },
+     kNothing,
      {"RGB Sliders", "Red 200/255 field=200 on", "Green 100/255 field=100 on", "Blue 50/255 field=50 on",
       "Black 0/100 field=0 off", "model=0 rgb=200,100,50 grey=117 cmyk=0.0000,0.5000,0.7500,0.2157 alpha=255"}},
-    {"opens a CMYK colour in CMYK mode and writes whole percents back", [] { return Cmyk(0.504, 0, 1, 0.2); },
+    {"opens a CMYK colour in CMYK mode and writes whole percents back",
+     [] { return Cmyk(0.504, 0, 1, 0.2); },
      kNothing,
      {"CMYK Sliders", "Cyan 50/100 field=50 on%", "Magenta 0/100 field=0 on%", "Yellow 100/100 field=100 on%",
       "Black 20/100 field=20 on%", "model=1 rgb=102,204,0 grey=102 cmyk=0.5000,0.0000,1.0000,0.2000 alpha=255"}},
-    {"opens a grey colour with one row", [] { return Grey(128); }, kNothing,
+    {"opens a grey colour with one row",
+     [] { return Grey(128); },
+     kNothing,
      {"Grayscale Slider", "Brightness 128/255 field=128 on", "Magenta 0/100 field=0 off", "Yellow 0/100 field=0 off",
       "Black 0/100 field=0 off", "model=2 rgb=128,128,128 grey=128 cmyk=0.0000,0.0000,0.0000,0.4980 alpha=255"}},
-    {"RGB to CMYK loads the percents before the range drops", [] { return Rgb(200, 100, 50); },
+    {"RGB to CMYK loads the percents before the range drops",
+     [] { return Rgb(200, 100, 50); },
      [](Window& w) { SelectMode(w, "CMYK Sliders"); },
      {"CMYK Sliders", "Cyan 0/100 field=0 on%", "Magenta 50/100 field=50 on%", "Yellow 75/100 field=75 on%",
       "Black 22/100 field=22 on%", "model=1 rgb=199,99,50 grey=116 cmyk=0.0000,0.5000,0.7500,0.2200 alpha=255"}},
-    {"RGB to grey takes the rounded mean", [] { return Rgb(200, 100, 50); },
+    {"RGB to grey takes the rounded mean",
+     [] { return Rgb(200, 100, 50); },
      [](Window& w) { SelectMode(w, "Grayscale Slider"); },
-     {"Grayscale Slider", "Brightness 117/255 field=117 on", "Green 100/255 field=100 off",
-      "Blue 50/255 field=50 off", "Black 0/100 field=0 off",
-      "model=2 rgb=117,117,117 grey=117 cmyk=0.0000,0.0000,0.0000,0.5412 alpha=255"}},
-    {"CMYK to grey and back brings the rows back loaded afresh", [] { return Cmyk(0.504, 0, 1, 0.2); },
+     {"Grayscale Slider", "Brightness 117/255 field=117 on", "Green 100/255 field=100 off", "Blue 50/255 field=50 off",
+      "Black 0/100 field=0 off", "model=2 rgb=117,117,117 grey=117 cmyk=0.0000,0.0000,0.0000,0.5412 alpha=255"}},
+    {"CMYK to grey and back brings the rows back loaded afresh",
+     [] { return Cmyk(0.504, 0, 1, 0.2); },
      [](Window& w) {
          SelectMode(w, "Grayscale Slider");
          SelectMode(w, "CMYK Sliders");
@@ -166,40 +175,47 @@ const ModeCase kModeCases[] = {
      kNothing,
      {"(none)", "Cyan 0/100 field=0 on%", "Magenta 0/100 field=0 on%", "Yellow 0/100 field=0 on%",
       "Black 0/100 field=0 on%", "model=7 rgb=200,100,50 grey=117 cmyk=0.0000,0.5000,0.7500,0.2157 alpha=255"}},
-    {"RGB: 300 typed becomes 255", [] { return Rgb(200, 100, 50); },
+    {"RGB: 300 typed becomes 255",
+     [] { return Rgb(200, 100, 50); },
      [](Window& w) { Retype(w.SliderField(0), QStringLiteral("300")); },
      {"RGB Sliders", "Red 255/255 field=255 on", "Green 100/255 field=100 on", "Blue 50/255 field=50 on",
       "Black 0/100 field=0 off", "model=0 rgb=255,100,50 grey=135 cmyk=0.0000,0.6078,0.8039,0.0000 alpha=255"}},
-    {"CMYK: 150 typed becomes 100", [] { return Cmyk(0.504, 0, 1, 0.2); },
+    {"CMYK: 150 typed becomes 100",
+     [] { return Cmyk(0.504, 0, 1, 0.2); },
      [](Window& w) { Retype(w.SliderField(0), QStringLiteral("150")); },
      {"CMYK Sliders", "Cyan 100/100 field=100 on%", "Magenta 0/100 field=0 on%", "Yellow 100/100 field=100 on%",
       "Black 20/100 field=20 on%", "model=1 rgb=0,204,0 grey=68 cmyk=1.0000,0.0000,1.0000,0.2000 alpha=255"}},
-    {"CMYK: 7 typed is 0.07", [] { return Cmyk(0.504, 0, 1, 0.2); },
+    {"CMYK: 7 typed is 0.07",
+     [] { return Cmyk(0.504, 0, 1, 0.2); },
      [](Window& w) { Retype(w.SliderField(0), QStringLiteral("7")); },
      {"CMYK Sliders", "Cyan 7/100 field=7 on%", "Magenta 0/100 field=0 on%", "Yellow 100/100 field=100 on%",
       "Black 20/100 field=20 on%", "model=1 rgb=190,204,0 grey=131 cmyk=0.0700,0.0000,1.0000,0.2000 alpha=255"}},
-    {"a leading 0 keeps the number and the field's digits", [] { return Cmyk(0.504, 0, 1, 0.2); },
+    {"a leading 0 keeps the number and the field's digits",
+     [] { return Cmyk(0.504, 0, 1, 0.2); },
      [](Window& w) {
          w.SliderField(0)->SetSelectionStart(0);
          Type(w.SliderField(0), QStringLiteral("0"));
      },
      {"CMYK Sliders", "Cyan 50/100 field=050 on%", "Magenta 0/100 field=0 on%", "Yellow 100/100 field=100 on%",
       "Black 20/100 field=20 on%", "model=1 rgb=102,204,0 grey=102 cmyk=0.5000,0.0000,1.0000,0.2000 alpha=255"}},
-    {"a letter and a fourth digit are refused", [] { return Rgb(200, 100, 50); },
+    {"a letter and a fourth digit are refused",
+     [] { return Rgb(200, 100, 50); },
      [](Window& w) {
          w.SliderField(0)->SetSelectionStart(3);
          Type(w.SliderField(0), QStringLiteral("a5"));
      },
      {"RGB Sliders", "Red 200/255 field=200 on", "Green 100/255 field=100 on", "Blue 50/255 field=50 on",
       "Black 0/100 field=0 off", "model=0 rgb=200,100,50 grey=117 cmyk=0.0000,0.5000,0.7500,0.2157 alpha=255"}},
-    {"an emptied field moves the slider to 0 and stays empty", [] { return Rgb(200, 100, 50); },
+    {"an emptied field moves the slider to 0 and stays empty",
+     [] { return Rgb(200, 100, 50); },
      [](Window& w) {
          w.SliderField(0)->SelectAll();
          Type(w.SliderField(0), QStringLiteral("\b"));
      },
      {"RGB Sliders", "Red 0/255 field= on", "Green 100/255 field=100 on", "Blue 50/255 field=50 on",
       "Black 0/100 field=0 off", "model=0 rgb=0,100,50 grey=50 cmyk=1.0000,0.0000,0.5000,0.6078 alpha=255"}},
-    {"grey: a hidden row's field follows its slider and writes nothing", [] { return Grey(128); },
+    {"grey: a hidden row's field follows its slider and writes nothing",
+     [] { return Grey(128); },
      [](Window& w) { w.Slide(1)->SetValue(40); },
      {"Grayscale Slider", "Brightness 128/255 field=128 on", "Magenta 40/100 field=40 off", "Yellow 0/100 field=0 off",
       "Black 0/100 field=0 off", "model=2 rgb=128,128,128 grey=128 cmyk=0.0000,0.0000,0.0000,0.4980 alpha=255"}},
@@ -473,12 +489,10 @@ struct SystemCase {
 };
 
 const SystemCase kSystemCases[] = {
-    {"Alt: the chosen colour, RGB, opacity kept", Qt::AltModifier,
-     [] { return Rgb(200, 100, 50, 128); }, MakeColorValue(10, 20, 40, 77), true,
-     "model=0 rgb=10,20,40 grey=23 cmyk=0.7500,0.5000,0.0000,0.8431 alpha=128"},
-    {"Ctrl, where the window manager takes Alt+click", Qt::ControlModifier,
-     [] { return Rgb(200, 100, 50, 128); }, MakeColorValue(10, 20, 40), true,
-     "model=0 rgb=10,20,40 grey=23 cmyk=0.7500,0.5000,0.0000,0.8431 alpha=128"},
+    {"Alt: the chosen colour, RGB, opacity kept", Qt::AltModifier, [] { return Rgb(200, 100, 50, 128); },
+     MakeColorValue(10, 20, 40, 77), true, "model=0 rgb=10,20,40 grey=23 cmyk=0.7500,0.5000,0.0000,0.8431 alpha=128"},
+    {"Ctrl, where the window manager takes Alt+click", Qt::ControlModifier, [] { return Rgb(200, 100, 50, 128); },
+     MakeColorValue(10, 20, 40), true, "model=0 rgb=10,20,40 grey=23 cmyk=0.7500,0.5000,0.0000,0.8431 alpha=128"},
     {"an unchanged CMYK colour turns RGB with its components from RGB", Qt::AltModifier,
      [] { return Cmyk(0.123, 0, 0, 0); }, MakeColorValue(224, 255, 255), true,
      "model=0 rgb=224,255,255 grey=245 cmyk=0.1216,0.0000,0.0000,0.0000 alpha=255"},
@@ -515,7 +529,8 @@ TEST(ZephralColorPickerPrompt, NoColourAnswersFalseAtOnceOnBothRoads)
 {
     auto scripted = std::make_shared<ScriptedColorDialogs>();
     ColorDialogsOverride dialogs(scripted);
-    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
         Keyboard::SetModifiersOverride(keys);
         std::shared_ptr<ZephralColor> none;
         EXPECT_FALSE(Window::Prompt(none));

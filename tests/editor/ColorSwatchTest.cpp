@@ -6,8 +6,8 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
-#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopSlider.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Keyboard.h"
 
@@ -114,8 +114,9 @@ struct ShownSheet {
     }
 };
 
-static_assert(std::is_same_v<decltype(&ZephralColorPicker::ColorChanged), void (ZephralColorPicker::*)(const ZephralColor&)>,
-              "handlers get the colour as a const reference");
+static_assert(
+    std::is_same_v<decltype(&ZephralColorPicker::ColorChanged), void (ZephralColorPicker::*)(const ZephralColor&)>,
+    "handlers get the colour as a const reference");
 
 TEST(ZephralColorPicker, ANewSwatchIsOpaqueBlackAndHandsOutCopies)
 {

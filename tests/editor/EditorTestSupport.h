@@ -5,20 +5,20 @@
 #include "catalogue/Symbology.h"
 #include "editor/EditorBatch.h"
 #include "editor/EditorPreview.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "symbologies/twowidth/ZephralCode39.h"
-#include "editor/menus/MainMenuBar.h"
-#include "platform/forms/DesktopMenuBar.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -66,8 +66,8 @@ public:
     explicit TestPreferences(const QString& file)
     {
         Preferences::SetStoreFactoryForTesting([file] {
-            return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
-                std::make_shared<Platform::UserDefaultsFile>(file)));
+            return std::make_shared<Defaults::NSUserDefaults>(
+                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
         Preferences::Load();
     }
@@ -227,8 +227,7 @@ public:
         for (const auto& object : layer->TextObjects()) {
             mLog->textsWhileWriting.push_back(object->Text());
         }
-        mLog->valuesWhileWriting.push_back(
-            std::dynamic_pointer_cast<ZephralCode39>(layer->GetBarcode())->Value());
+        mLog->valuesWhileWriting.push_back(std::dynamic_pointer_cast<ZephralCode39>(layer->GetBarcode())->Value());
         if (!BarcodeOutput::SavePNG(layer, fileName, folder)) {
             throw Platform::IOException(QStringLiteral("Cannot write the batch file."));
         }

@@ -9,11 +9,11 @@
 
 #include "app/ProjectResources.h"
 
-#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -72,14 +72,11 @@ protected:
         return captions;
     }
     QString DraggedItems() const { return dir.filePath("data/Tessaly/Dragged Items"); }
-    QStringList DraggedFiles() const
-    {
-        return QDir(DraggedItems()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList DraggedFiles() const { return QDir(DraggedItems()).entryList(QDir::Files, QDir::Name); }
     static void Mouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButtons held)
     {
-        QMouseEvent event(type, at, view->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     }
 
@@ -108,11 +105,11 @@ TEST_F(EditorToolbarTest, EachFlagValueGivesItsItemsInOrder)
         {4, common + right},
         {6, common + QStringList{"VantrelButton"} + right},
     };
-    const QMap<QString, QString> captions{
-        {"AdvancedButton", "Advanced"}, {"ColorButton", "Color"},       {"TextButton", "Text"},
-        {"FinishingButton", "Finishing"}, {"VantrelButton", "Vantrel"}, {"FlexibleSpace1", "Untitled"},
-        {"FlexibleSpace2", "Untitled"}, {"ExportButton", "Export"},     {"PrintButton", "Print"},
-        {"MacDragButton", "EPS"}};
+    const QMap<QString, QString> captions{{"AdvancedButton", "Advanced"}, {"ColorButton", "Color"},
+                                          {"TextButton", "Text"},         {"FinishingButton", "Finishing"},
+                                          {"VantrelButton", "Vantrel"},   {"FlexibleSpace1", "Untitled"},
+                                          {"FlexibleSpace2", "Untitled"}, {"ExportButton", "Export"},
+                                          {"PrintButton", "Print"},       {"MacDragButton", "EPS"}};
     for (const Case& c : cases) {
         ManualTimerClock clock;
         Code39Editor* editor = Open(c.flags);
@@ -200,15 +197,12 @@ TEST(EditorToolbarDragName, StampMillisecondsAndExtension)
         const char* extension;
         const char* name;
     };
-    for (const Case& c : {Case{when, 0, "eps", "2025_03_07_14_05_09.eps"},
-                          Case{when, 1, "eps", "2025_03_07_14_05_09.482.eps"},
-                          Case{when, 9, ".eps", "2025_03_07_14_05_09.482.eps"},
-                          Case{when, 0, "..eps", "2025_03_07_14_05_09.eps"},
-                          Case{when, 0, "", "2025_03_07_14_05_09"},
-                          Case{early, 2, "eps", "2025_12_31_03_04_05.007.eps"},
-                          Case{early, 3, "", "2025_12_31_03_04_05.007"}}) {
-        EXPECT_EQ(EditorToolbarDragPipView::DragFileName(c.when, c.attempt, c.extension), QString(c.name))
-            << c.name;
+    for (const Case& c :
+         {Case{when, 0, "eps", "2025_03_07_14_05_09.eps"}, Case{when, 1, "eps", "2025_03_07_14_05_09.482.eps"},
+          Case{when, 9, ".eps", "2025_03_07_14_05_09.482.eps"}, Case{when, 0, "..eps", "2025_03_07_14_05_09.eps"},
+          Case{when, 0, "", "2025_03_07_14_05_09"}, Case{early, 2, "eps", "2025_12_31_03_04_05.007.eps"},
+          Case{early, 3, "", "2025_12_31_03_04_05.007"}}) {
+        EXPECT_EQ(EditorToolbarDragPipView::DragFileName(c.when, c.attempt, c.extension), QString(c.name)) << c.name;
     }
 }
 
@@ -221,7 +215,12 @@ TEST_F(EditorToolbarTest, TakenNamesAreTriedTenTimes)
     // Each attempt reads the clock anew: one millisecond later each time.
     QDateTime now(QDate(2025, 3, 7), QTime(14, 5, 9, 100));
     int pauses = 0;
-    EditorToolbarDragPipView::SetClock([&] { now = now.addMSecs(1); return now; }, [&] { ++pauses; });
+    EditorToolbarDragPipView::SetClock(
+        [&] {
+            now = now.addMSecs(1);
+            return now;
+        },
+        [&] { ++pauses; });
     const QString folder = BarcodeOutput::GetApplicationSupportDraggedItemsFolder();
     ASSERT_EQ(folder, DraggedItems());
     auto take = [&](const QString& name) { QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly); };
@@ -355,8 +354,9 @@ TEST(EditorToolbarPictures, SizedPicturesAreMadeForTheirPlace)
     ASSERT_EQ(natural.size(), QSize(24, 24));
     const QImage drawn = EditorToolbar::ProjectPicture(border, QSize(28, 28));
     EXPECT_EQ(drawn.size(), QSize(28, 28));
-    EXPECT_NE(drawn.convertToFormat(QImage::Format_ARGB32),
-              natural.scaled(28, 28, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32))
+    EXPECT_NE(
+        drawn.convertToFormat(QImage::Format_ARGB32),
+        natural.scaled(28, 28, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32))
         << "drawn anew, not stretched";
     EXPECT_EQ(EditorToolbar::ProjectPicture(border, QSize(24, 24)), natural);
 
@@ -378,7 +378,8 @@ TEST(EditorToolbarPictures, SizedPicturesAreMadeForTheirPlace)
     EXPECT_LT(colours.pixelColor(28, 13).alpha(), 128) << "the gap between the squares";
 
     // A picture that is no drawing is scaled to fit; unknown names and empty sizes give none.
-    EXPECT_EQ(ProjectResources::PictureSized(QStringLiteral("WelcomeMacLight"), QSize(240, 150)).size(), QSize(240, 150));
+    EXPECT_EQ(ProjectResources::PictureSized(QStringLiteral("WelcomeMacLight"), QSize(240, 150)).size(),
+              QSize(240, 150));
     EXPECT_TRUE(ProjectResources::PictureSized(QStringLiteral("NoSuchPicture"), QSize(28, 28)).isNull());
     EXPECT_TRUE(ProjectResources::PictureSized(border, QSize()).isNull());
     EditorToolbar::SetSizedPictureSource({});

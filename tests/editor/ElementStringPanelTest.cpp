@@ -81,9 +81,10 @@ EditorPanel::Control TextAreaControl()
 class ListEditor : public StandardEditorWindow {
 public:
     explicit ListEditor(std::shared_ptr<BarcodeSettings> settings)
-        : StandardEditorWindow(Panel(QStringLiteral("GS1-128"), [] { return std::make_shared<ZephralGS1128>(); },
-                                     ListControl()),
-                               std::move(settings), false)
+        : StandardEditorWindow(
+              Panel(
+                  QStringLiteral("GS1-128"), [] { return std::make_shared<ZephralGS1128>(); }, ListControl()),
+              std::move(settings), false)
     {
     }
     GS1ElementStringListControl* List() const
@@ -96,8 +97,9 @@ public:
 class TextAreaEditor : public StandardEditorWindow {
 public:
     explicit TextAreaEditor(std::shared_ptr<BarcodeSettings> settings = nullptr)
-        : StandardEditorWindow(Panel(QStringLiteral("Data Matrix"),
-                                     [] { return std::make_shared<ZephralDataMatrix>(); }, TextAreaControl()),
+        : StandardEditorWindow(Panel(
+                                   QStringLiteral("Data Matrix"), [] { return std::make_shared<ZephralDataMatrix>(); },
+                                   TextAreaControl()),
                                std::move(settings), false)
     {
     }
@@ -134,7 +136,7 @@ TEST_F(ElementStringPanelTest, TheListWritesItsElementsIntoTheEncoderAndIsFilled
     ListEditor* editor = Open<ListEditor>(nullptr);
     ASSERT_NE(editor->List(), nullptr);
     editor->List()->AddAllElements({std::make_shared<GS1ElementString>("01", "09501101530003"),
-                                  std::make_shared<GS1ElementString>("10", "LOT42")});
+                                    std::make_shared<GS1ElementString>("10", "LOT42")});
     const QStringList expected{"01|09501101530003", "10|LOT42"};
     EXPECT_EQ(Texts(editor->Encoder()->Value()), expected);
 

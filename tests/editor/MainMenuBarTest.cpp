@@ -335,8 +335,8 @@ TEST_F(MainMenuBarTest, ItemsEnableForTheWindowInFront)
         {"none",
          {"EditSettings", "WindowSymbologyGuide", "HelpWhatsNew", "AdvancedBarcodeCamera", "SymbologiesEAN8",
           "FileSendTo"},
-         {"EditCopyPicture", "EditCopyVectorGraphics", "EditResetSettings", "EditFind", "WindowMinimize",
-          "WindowZoom", "FilePageSetup", "EditCopy", "WindowBringAllToFront"}},
+         {"EditCopyPicture", "EditCopyVectorGraphics", "EditResetSettings", "EditFind", "WindowMinimize", "WindowZoom",
+          "FilePageSetup", "EditCopy", "WindowBringAllToFront"}},
         {"guide",
          {"EditFind", "EditSettings", "WindowSymbologyGuide", "HelpWhatsNew", "WindowMinimize", "WindowZoom",
           "SymbologiesQRCode", "AdvancedDigitISBNConverter", "HelpHelp"},
@@ -372,13 +372,31 @@ TEST_F(MainMenuBarTest, SymbologyItemsOpenANewEditorFromDefaults)
 {
     QStringList opened;
     std::vector<std::int64_t> kinds;
-    const QStringList classes = {
-        "BarcodeEAN8Win", "BarcodeEAN13Win", "BarcodeISBNWin", "BarcodeISMNWin", "BarcodeISSNWin",
-        "BarcodeUPCAWin", "BarcodeUPCANDCWin", "BarcodeUPCEWin", "BarcodeBIPADWin", "BarcodeInterleaved2of5Win",
-        "BarcodeITF14Win", "BarcodeCode39Win", "BarcodeCode93Win", "BarcodeCode128Win", "BarcodeGS1128Win",
-        "BarcodeSSCC18Win", "BarcodeCodabarWin", "BarcodeDataBarOmnidirectionalWin", "BarcodeDataBarTruncatedWin",
-        "BarcodeDataBarStackedWin", "BarcodeDataBarStackedOmnidirectionalWin", "BarcodeDataBarLimitedWin",
-        "BarcodeDataBarExpandedWin", "BarcodeDataBarExpandedStackedWin", "BarcodeQRCodeWin"};
+    const QStringList classes = {"BarcodeEAN8Win",
+                                 "BarcodeEAN13Win",
+                                 "BarcodeISBNWin",
+                                 "BarcodeISMNWin",
+                                 "BarcodeISSNWin",
+                                 "BarcodeUPCAWin",
+                                 "BarcodeUPCANDCWin",
+                                 "BarcodeUPCEWin",
+                                 "BarcodeBIPADWin",
+                                 "BarcodeInterleaved2of5Win",
+                                 "BarcodeITF14Win",
+                                 "BarcodeCode39Win",
+                                 "BarcodeCode93Win",
+                                 "BarcodeCode128Win",
+                                 "BarcodeGS1128Win",
+                                 "BarcodeSSCC18Win",
+                                 "BarcodeCodabarWin",
+                                 "BarcodeDataBarOmnidirectionalWin",
+                                 "BarcodeDataBarTruncatedWin",
+                                 "BarcodeDataBarStackedWin",
+                                 "BarcodeDataBarStackedOmnidirectionalWin",
+                                 "BarcodeDataBarLimitedWin",
+                                 "BarcodeDataBarExpandedWin",
+                                 "BarcodeDataBarExpandedStackedWin",
+                                 "BarcodeQRCodeWin"};
     for (const QString& windowClass : classes) {
         Zephral::RegisterEditor(windowClass, [&opened, &kinds, windowClass](const Zephral::EditorRequest& request) {
             EXPECT_FALSE(request.Settings);

@@ -86,8 +86,8 @@ TEST(MainMenuMnemonics, EveryMenuGivesEachItemItsOwnLetter)
 {
     MainMenu::MainMenuBar::ReleaseInstance();
     MainMenu::MenuWelcome::ReleaseInstance();
-    for (const MenuItem* bar :
-         {static_cast<MenuItem*>(MainMenu::MainMenuBar::Instance()), static_cast<MenuItem*>(MainMenu::MenuWelcome::Instance())}) {
+    for (const MenuItem* bar : {static_cast<MenuItem*>(MainMenu::MainMenuBar::Instance()),
+                                static_cast<MenuItem*>(MainMenu::MenuWelcome::Instance())}) {
         ASSERT_GT(bar->Count(), 0);
         CheckMenu(bar);
     }

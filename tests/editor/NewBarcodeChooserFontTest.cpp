@@ -30,8 +30,9 @@ TEST(NewBarcodeChooserFont, PromptAndNoteStayWholeWithALargerFont)
         EXPECT_TRUE(prompt->font().bold());
 
         const Platform::DesktopLabel* note = chooser->FooterLabel();
-        const QRect wrapped = QFontMetrics(note->font())
-                                  .boundingRect(QRect(0, 0, note->width(), INT_MAX / 2), Qt::TextWordWrap, note->text());
+        const QRect wrapped =
+            QFontMetrics(note->font())
+                .boundingRect(QRect(0, 0, note->width(), INT_MAX / 2), Qt::TextWordWrap, note->text());
         EXPECT_LE(wrapped.height(), note->height());
         EXPECT_EQ(note->geometry(), QRect(20, 294, 320, 40));
         chooser->Close();

@@ -55,8 +55,7 @@ protected:
         QList<std::pair<QString, std::shared_ptr<Zephral::Symbology>>> rows;
         DesktopListBox* list = chooser->SymbologyList();
         for (std::int64_t row = 0; row < list->RowCount(); ++row) {
-            rows.append({list->CellTextAt(row),
-                         list->RowTagAt(row).value<std::shared_ptr<Zephral::Symbology>>()});
+            rows.append({list->CellTextAt(row), list->RowTagAt(row).value<std::shared_ptr<Zephral::Symbology>>()});
         }
         return rows;
     }
@@ -107,11 +106,20 @@ TEST_F(NewBarcodeChooserNames, OtherNamesOpenTheirSymbology)
         const char* symbology;
     };
     const Case cases[] = {
-        {"ECC 200", "Data Matrix"},     {"JAN-13", "EAN-13"},        {"JAN-8", "EAN-8"},
-        {"UCC/EAN-128", "GS1-128"},     {"EAN-128", "GS1-128"},      {"Code 3 of 9", "Code 39"},
-        {"NW-7", "Codabar"},            {"ITF", "Interleaved 2 of 5"}, {"RSS-14", "DataBar Omnidirectional"},
-        {"Bookland EAN", "ISBN"},       {"Portable Data File", "PDF417"}, {"Quick Response Code", "QR Code"},
-        {"UPC-A NDC", "UPC-A National Drug Code"}, {"GS1 DataBar Expanded", "DataBar Expanded"},
+        {"ECC 200", "Data Matrix"},
+        {"JAN-13", "EAN-13"},
+        {"JAN-8", "EAN-8"},
+        {"UCC/EAN-128", "GS1-128"},
+        {"EAN-128", "GS1-128"},
+        {"Code 3 of 9", "Code 39"},
+        {"NW-7", "Codabar"},
+        {"ITF", "Interleaved 2 of 5"},
+        {"RSS-14", "DataBar Omnidirectional"},
+        {"Bookland EAN", "ISBN"},
+        {"Portable Data File", "PDF417"},
+        {"Quick Response Code", "QR Code"},
+        {"UPC-A NDC", "UPC-A National Drug Code"},
+        {"GS1 DataBar Expanded", "DataBar Expanded"},
     };
     const auto rows = Rows();
     for (const Case& c : cases) {

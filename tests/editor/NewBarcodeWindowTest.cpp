@@ -18,8 +18,7 @@ using namespace Platform;
 
 namespace {
 
-QByteArray Record(const char* name, const char* displayName, QStringList alternates,
-                  const char* generator)
+QByteArray Record(const char* name, const char* displayName, QStringList alternates, const char* generator)
 {
     return QStringLiteral(R"({"name": "%1", "displayName": "%2", "alternateNames": ["%3"],
         "shortDescription": "", "description": "", "applications": [], "previewValue": "",
@@ -108,13 +107,12 @@ TEST_F(NewBarcodeWindowTest, ListsEveryNameOfEverySymbologySorted)
         rows << list->CellTextAt(row);
         const auto symbology = list->RowTagAt(row).value<std::shared_ptr<Zephral::Symbology>>();
         ASSERT_TRUE(symbology);
-        EXPECT_TRUE(symbology->DisplayName() == rows.last() ||
-                    symbology->AlternateNames().contains(rows.last()))
+        EXPECT_TRUE(symbology->DisplayName() == rows.last() || symbology->AlternateNames().contains(rows.last()))
             << rows.last().toStdString();
     }
-    EXPECT_EQ(rows, (QStringList{"Bookland", "Code 11", "Code 3 of 9", "Code 39", "Data Matrix",
-                                 "EAN", "EAN-128", "EAN-13", "GS1-128", "Interleaved 2 of 5", "ISBN",
-                                 "ITF", "JAN", "QR Code", "UCC-128", "UPC", "UPC-A"}));
+    EXPECT_EQ(rows, (QStringList{"Bookland", "Code 11", "Code 3 of 9", "Code 39", "Data Matrix", "EAN", "EAN-128",
+                                 "EAN-13", "GS1-128", "Interleaved 2 of 5", "ISBN", "ITF", "JAN", "QR Code", "UCC-128",
+                                 "UPC", "UPC-A"}));
     EXPECT_EQ(list->RowTagAt(RowOf(chooser, "JAN")).value<std::shared_ptr<Zephral::Symbology>>(),
               Zephral::Symbology::Lookup("EAN-13"))
         << "the row tag is the catalogue's own record";
@@ -158,8 +156,7 @@ TEST_F(NewBarcodeWindowTest, WindowAndControlsFollowTheirDesign)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->Name(), f.name) << "creation order is the tab order";
         EXPECT_EQ(control->Widget()->geometry(), f.frame) << f.name;
-        EXPECT_EQ(std::make_tuple(control->LockLeft(), control->LockTop(), control->LockRight(),
-                                  control->LockBottom()),
+        EXPECT_EQ(std::make_tuple(control->LockLeft(), control->LockTop(), control->LockRight(), control->LockBottom()),
                   std::make_tuple(f.left, f.top, f.right, f.bottom))
             << f.name;
     }

@@ -86,11 +86,11 @@ TEST(PreviewSceneChoices, JaggiesAndSupersampling)
         bool antiAliased;
     };
     const Case cases[] = {
-        {299999.999, 10, true, true},    {300001, 10, false, false}, {200000, 0.4, false, false},
-        {200000, 0.5, true, true},   {200000, 20, true, true},   {200000, 20.1, false, false},
-        {200000, 70, true, true},    {200000, -10, true, true},  {200000, 95, true, true},
-        {200000, 135, false, false}, {99999, 45, false, true},   {100000, 0, false, false},
-        {200000, 5, true, true},     {400000, 5, false, false},
+        {299999.999, 10, true, true}, {300001, 10, false, false}, {200000, 0.4, false, false},
+        {200000, 0.5, true, true},    {200000, 20, true, true},   {200000, 20.1, false, false},
+        {200000, 70, true, true},     {200000, -10, true, true},  {200000, 95, true, true},
+        {200000, 135, false, false},  {99999, 45, false, true},   {100000, 0, false, false},
+        {200000, 5, true, true},      {400000, 5, false, false},
     };
     for (const Case& c : cases) {
         const PerspectiveQuadrilateral q = turned(c.area, c.degrees);
@@ -107,11 +107,12 @@ TEST(PreviewSceneChoices, ScenePictureResolution)
         std::int64_t dpi;
     };
     // 40 x 25 mm is 413 x 258 pixels at 262 dots per inch.
-    const Case cases[] = {{0, 1200, 262},     {100000, 1200, 262}, {107000, 1200, 270}, {400000, 1200, 510},
-                          {4000000, 1200, 1200}, {4000000, 100, 131}, {1e9, 20000, 10000}, {400000, 200, 200},
-                          {100000, 200, 262}};
+    const Case cases[] = {{0, 1200, 262},      {100000, 1200, 262},   {107000, 1200, 270},
+                          {400000, 1200, 510}, {4000000, 1200, 1200}, {4000000, 100, 131},
+                          {1e9, 20000, 10000}, {400000, 200, 200},    {100000, 200, 262}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ZP::ScenePictureResolution(QSizeF(40, 25), c.wanted, c.ceiling), c.dpi) << c.wanted << " " << c.ceiling;
+        EXPECT_EQ(ZP::ScenePictureResolution(QSizeF(40, 25), c.wanted, c.ceiling), c.dpi)
+            << c.wanted << " " << c.ceiling;
     }
 }
 
@@ -132,8 +133,9 @@ TEST(PreviewSceneChoices, AnAxisAlignedRectangleIsTurnedNotWarped)
         ASSERT_TRUE(out);
         EXPECT_EQ(QSize(out->Width(), out->Height()), c.size);
     }
-    EXPECT_THROW(ZP::PreviewTransformAxisAlignedRectangle(picture, PerspectiveQuadrilateral(0, 0, 10, 1, 10, 10, 0, 10)),
-                 Platform::InvalidArgumentException);
+    EXPECT_THROW(
+        ZP::PreviewTransformAxisAlignedRectangle(picture, PerspectiveQuadrilateral(0, 0, 10, 1, 10, 10, 0, 10)),
+        Platform::InvalidArgumentException);
 }
 
 TEST_F(PreviewScenesTest, TheSceneViewWarpsTheBarcodeOntoThePhotographOnItsThread)
@@ -164,7 +166,8 @@ TEST_F(PreviewScenesTest, TheSceneViewWarpsTheBarcodeOntoThePhotographOnItsThrea
     for (std::int64_t i = 0; i < menu->RowCount(); ++i) {
         rows << (menu->RowIsSeparator(i) ? QStringLiteral("-") : menu->RowTextAt(i));
     }
-    EXPECT_EQ(rows, (QStringList{"Retail Box", "-", "Can Label", "Small Box", "-", "Bottle Label", "-", "Shipping Carton"}))
+    EXPECT_EQ(rows,
+              (QStringList{"Retail Box", "-", "Can Label", "Small Box", "-", "Bottle Label", "-", "Shipping Carton"}))
         << "Shipping Carton serves EAN-13 through \"*\" only: group 0";
 
     QSignalSpy started(preview, &ZP::SceneThreadStarted);

@@ -22,7 +22,11 @@ TEST(SettingsToolbar, HasGeneralThenUpdatesAsToggleItems)
 {
     SettingsToolbar toolbar;
     ASSERT_EQ(toolbar.Count(), 2);
-    const struct { std::int64_t position; const char* name; const char* caption; } items[] = {
+    const struct {
+        std::int64_t position;
+        const char* name;
+        const char* caption;
+    } items[] = {
         {0, "GeneralButton", "General"},
         {1, "UpdatesButton", "Updates"},
     };
@@ -60,7 +64,10 @@ TEST(SettingsToolbar, APressLeavesExactlyThePressedItemSelected)
         EXPECT_EQ(PressedItems(t).size(), 1u) << "single before the window hears of it";
         pages.push_back(t.PositionOf(item));
     };
-    const struct { QAction* press; const char* selected; } presses[] = {
+    const struct {
+        QAction* press;
+        const char* selected;
+    } presses[] = {
         {toolbar.UpdatesButton(), "UpdatesButton"},
         {toolbar.UpdatesButton(), "UpdatesButton"}, // pressing the selected item cannot deselect it
         {toolbar.GeneralButton(), "GeneralButton"},

@@ -62,8 +62,8 @@ TEST(SymbologyEditorViewMenuTest, StandsAfterEditOrWhereItIsPut)
         std::int64_t position;
         std::int64_t expected;
     };
-    for (const Case& c : {Case{{"FileMenu", "EditMenu", "SymbologiesMenu"}, -1, 2},
-                          Case{{"FileMenu", "Help"}, -1, 2}, Case{{"FileMenu", "EditMenu"}, 0, 0}}) {
+    for (const Case& c : {Case{{"FileMenu", "EditMenu", "SymbologiesMenu"}, -1, 2}, Case{{"FileMenu", "Help"}, -1, 2},
+                          Case{{"FileMenu", "EditMenu"}, 0, 0}}) {
         std::unique_ptr<Platform::DesktopMenuBar> bar(BarOf(c.menus));
         auto* view = new SymbologyEditorViewMenu(bar.get(), c.position);
         EXPECT_EQ(bar->MenuAt(c.expected), view) << c.position;
@@ -175,9 +175,10 @@ TEST_F(ViewMenuEditorTest, ChoosingAViewSwitchesTheFrontEditorAndTheCheckMarkFol
 {
     Code39Editor* editor = Open();
     EXPECT_EQ(View()->ParentWindowFrontmost(), true);
-    for (const auto& [caption, mode] : std::vector<std::pair<QString, ViewModes>>{
-             {"Checkerboard", ViewModes::Checkerboard}, {"Blank", ViewModes::Blank},
-             {"Checkerboard", ViewModes::Checkerboard}}) {
+    for (const auto& [caption, mode] :
+         std::vector<std::pair<QString, ViewModes>>{{"Checkerboard", ViewModes::Checkerboard},
+                                                    {"Blank", ViewModes::Blank},
+                                                    {"Checkerboard", ViewModes::Checkerboard}}) {
         ASSERT_NE(Entry(View(), caption), nullptr) << caption.toStdString();
         EXPECT_TRUE(Entry(View(), caption)->Choose());
         EXPECT_EQ(editor->preview->ViewMode(), mode) << caption.toStdString();
@@ -190,9 +191,10 @@ TEST_F(ViewMenuEditorTest, StepsAlternateBlankAndCheckerboardWithoutScenes)
 {
     Code39Editor* editor = Open();
     editor->preview->SetViewMode(ViewModes::Blank);
-    const std::vector<std::pair<const char*, ViewModes>> steps = {
-        {"Next Scene", ViewModes::Checkerboard}, {"Next Scene", ViewModes::Blank},
-        {"Previous Scene", ViewModes::Checkerboard}, {"Previous Scene", ViewModes::Blank}};
+    const std::vector<std::pair<const char*, ViewModes>> steps = {{"Next Scene", ViewModes::Checkerboard},
+                                                                  {"Next Scene", ViewModes::Blank},
+                                                                  {"Previous Scene", ViewModes::Checkerboard},
+                                                                  {"Previous Scene", ViewModes::Blank}};
     for (const auto& [caption, mode] : steps) {
         Entry(View(), caption)->Choose();
         EXPECT_EQ(editor->preview->ViewMode(), mode) << caption;
@@ -246,8 +248,8 @@ TEST_F(ViewMenuEditorTest, AShortcutActsOnlyOnTheEditorInFront)
 TEST_F(ViewMenuEditorTest, SceneEntriesInTheCataloguesOrderWithGroupsNumbersAndShortcuts)
 {
     QByteArray table = "[";
-    const std::vector<std::pair<const char*, int>> scenes = {
-        {"B", 900}, {"A", 2100}, {"A", 2500}, {"C", 0}, {"D", 0}, {"E", 0}, {"F", 0}, {"G", 0}, {"H", 0}, {"I", 0}};
+    const std::vector<std::pair<const char*, int>> scenes = {{"B", 900}, {"A", 2100}, {"A", 2500}, {"C", 0}, {"D", 0},
+                                                             {"E", 0},   {"F", 0},    {"G", 0},    {"H", 0}, {"I", 0}};
     for (const auto& [name, priority] : scenes) {
         table += QStringLiteral(R"({"Name": "%1", "PhotoResourceName": "none.jpg", "PhotoWidth": 100,
             "PhotoHeight": 100, "Symbologies": [{"Name": "Code 39", "Priority": %2}]},)")
@@ -259,15 +261,15 @@ TEST_F(ViewMenuEditorTest, SceneEntriesInTheCataloguesOrderWithGroupsNumbersAndS
     table += "]";
     PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack(table));
     Code39Editor* editor = Open();
-    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "A", "A 2", "-",
-                                             "B", "C", "D", "E", "F", "G", "H", "I"}));
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "A", "A 2",
+                                             "-", "B", "C", "D", "E", "F", "G", "H", "I"}));
     EXPECT_EQ(View()->LoadedSceneCount(), 10);
     struct Shortcut {
         const char* caption;
         const char* shortcut;
     };
-    for (const Shortcut& s : {Shortcut{"A", "3"}, Shortcut{"A 2", "4"}, Shortcut{"F", "9"}, Shortcut{"G", ""},
-                              Shortcut{"I", ""}}) {
+    for (const Shortcut& s :
+         {Shortcut{"A", "3"}, Shortcut{"A 2", "4"}, Shortcut{"F", "9"}, Shortcut{"G", ""}, Shortcut{"I", ""}}) {
         ASSERT_NE(Entry(View(), s.caption), nullptr) << s.caption;
         EXPECT_EQ(Entry(View(), s.caption)->Shortcut(), QString::fromLatin1(s.shortcut)) << s.caption;
     }
@@ -288,10 +290,10 @@ TEST_F(ViewMenuEditorTest, SceneEntriesInTheCataloguesOrderWithGroupsNumbersAndS
         std::int64_t index;
     };
     editor->preview->SetSceneIndex(9);
-    const Step steps[] = {{"Next Scene", ViewModes::Blank, -1},        {"Previous Scene", ViewModes::Scene, 9},
-                          {"Previous Scene", ViewModes::Scene, 8},     {"Next Scene", ViewModes::Scene, 9},
-                          {"Next Scene", ViewModes::Blank, -1},        {"Next Scene", ViewModes::Checkerboard, -1},
-                          {"Next Scene", ViewModes::Scene, 0},         {"Previous Scene", ViewModes::Checkerboard, 0}};
+    const Step steps[] = {{"Next Scene", ViewModes::Blank, -1},    {"Previous Scene", ViewModes::Scene, 9},
+                          {"Previous Scene", ViewModes::Scene, 8}, {"Next Scene", ViewModes::Scene, 9},
+                          {"Next Scene", ViewModes::Blank, -1},    {"Next Scene", ViewModes::Checkerboard, -1},
+                          {"Next Scene", ViewModes::Scene, 0},     {"Previous Scene", ViewModes::Checkerboard, 0}};
     for (const Step& step : steps) {
         Entry(View(), step.caption)->Choose();
         EXPECT_EQ(editor->preview->ViewMode(), step.mode) << step.caption;

@@ -3,9 +3,9 @@
 #include "app/App.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorToolbar.h"
+#include "editor/menus/MainMenuBar.h"
 #include "editor/preview/ZephralPreview.h"
 #include "editor/preview/ZephralViewModeButton.h"
-#include "editor/menus/MainMenuBar.h"
 #include "output/forms/Printing.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Timer.h"
@@ -13,17 +13,17 @@
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
+#include "platform/DataTable.h"
+#include "preview3d/Scene.h"
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QMimeData>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include "platform/DataTable.h"
-#include "preview3d/Scene.h"
 #include <gtest/gtest.h>
 
 using namespace EditorTests;
@@ -56,10 +56,7 @@ protected:
         editor->Show();
         return editor;
     }
-    static QString Decode(const QImage& image)
-    {
-        return TestSupport::DecodeOne(TestSupport::OnWhite(image, 20)).text;
-    }
+    static QString Decode(const QImage& image) { return TestSupport::DecodeOne(TestSupport::OnWhite(image, 20)).text; }
 
     std::vector<QPointer<Platform::DesktopWindow>> windows;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -77,11 +74,10 @@ TEST_F(EditorWindowTest, FlagsSelectTheToolbarVariant)
         bool advanced;
         bool batch;
     };
-    for (const Case& c : {Case{0, "EditorToolbarMac", false, false}, Case{1, "EditorToolbarMacAdvanced", true, false},
-                          Case{2, "EditorToolbarMacVantrel", false, true},
-                          Case{3, "EditorToolbarMacAdvancedVantrel", true, true},
-                          Case{4, "EditorToolbarMac", false, false},
-                          Case{7, "EditorToolbarMacAdvancedVantrel", true, true}}) {
+    for (const Case& c :
+         {Case{0, "EditorToolbarMac", false, false}, Case{1, "EditorToolbarMacAdvanced", true, false},
+          Case{2, "EditorToolbarMacVantrel", false, true}, Case{3, "EditorToolbarMacAdvancedVantrel", true, true},
+          Case{4, "EditorToolbarMac", false, false}, Case{7, "EditorToolbarMacAdvancedVantrel", true, true}}) {
         ManualTimerClock clock;
         Code39Editor* editor = Open(c.flags);
         ASSERT_NE(editor->Toolbar(), nullptr) << c.flags;
@@ -157,8 +153,8 @@ TEST_F(EditorWindowTest, RendersAtTheClampedBackingScaleWithTheErrorText)
 {
     ManualTimerClock clock;
     Code39Editor* editor = Open();
-    for (const auto& [backing, expected] : std::vector<std::pair<double, double>>{
-             {0.5, 1.0}, {1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {3.0, 2.0}}) {
+    for (const auto& [backing, expected] :
+         std::vector<std::pair<double, double>>{{0.5, 1.0}, {1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {3.0, 2.0}}) {
         editor->backingScale = backing;
         editor->SetErrorMessage(QStringLiteral("Invalid value"));
         editor->UpdatePreview(false);
@@ -370,7 +366,7 @@ TEST_F(EditorWindowTest, TheViewModeButtonShowsThePreviewsMode)
     // Without scenes, the Scene view (the stored default) draws the checkerboard.
     const auto drawn = [preview] {
         return preview->ViewMode() == ZephralPreview::ViewModes::Scene ? ZephralPreview::ViewModes::Checkerboard
-                                                                        : preview->ViewMode();
+                                                                       : preview->ViewMode();
     };
     EXPECT_EQ(preview->ViewModeButton()->ViewMode(), drawn());
     for (const auto mode : {ZephralPreview::ViewModes::Blank, ZephralPreview::ViewModes::Checkerboard,

@@ -66,8 +66,8 @@ protected:
     MarginsSheet* Open(int width, int height, std::vector<MarginsSheet::Place> places,
                        std::shared_ptr<ArtisticLayer> given = nullptr, bool useLayer = true)
     {
-        auto* sheet = Platform::DesktopWindow::Create<MarginsSheet>(useLayer ? (given ? given : layer) : nullptr,
-                                                                    width, height, std::move(places));
+        auto* sheet = Platform::DesktopWindow::Create<MarginsSheet>(useLayer ? (given ? given : layer) : nullptr, width,
+                                                                    height, std::move(places));
         sheets.emplace_back(sheet);
         sheet->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -119,8 +119,8 @@ TEST_F(SettingsSheetTest, PreviewShowsTheControlsAndCancelLeavesTheLayerAsItWas)
 TEST_F(SettingsSheetTest, EveryPreviewGetsTheLayerAtTheClampedScaleWithTheErrorText)
 {
     MarginsSheet* sheet = Open(500, 300, {{200, 0, 300, 150}, {200, 150, 300, 150}});
-    for (const auto& [backing, expected] : std::vector<std::pair<double, double>>{
-             {0.5, 1.0}, {1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {3.0, 2.0}}) {
+    for (const auto& [backing, expected] :
+         std::vector<std::pair<double, double>>{{0.5, 1.0}, {1.0, 1.0}, {1.5, 1.5}, {2.0, 2.0}, {3.0, 2.0}}) {
         sheet->backingScale = backing;
         sheet->SetErrorMessage(backing > 2 ? QStringLiteral("Too long") : QString());
         sheet->UpdatePreview();

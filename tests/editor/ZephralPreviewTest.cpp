@@ -7,13 +7,13 @@
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
+#include "platform/Numbers.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
-#include "platform/forms/DesktopPopupMenu.h"
-#include "platform/forms/DesktopWindow.h"
-#include "platform/Numbers.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopWindow.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
@@ -180,8 +180,8 @@ TEST_F(ZephralPreviewTest, BarcodeAtPhysicalScaleAndShrunkToFit)
         const double natural = preview->PreviewPicture()->Width();
         EXPECT_NEAR(natural, std::round(std::ceil(layer->MillimeterWidth() / 25.4 * 262 - 1e-8) * 0.5), 0.5);
         const QRectF view = *preview->ViewRect();
-        const double expectedScale = std::min(
-            {1.0, view.width() / natural, view.height() / double(preview->PreviewPicture()->Height())});
+        const double expectedScale =
+            std::min({1.0, view.width() / natural, view.height() / double(preview->PreviewPicture()->Height())});
         EXPECT_DOUBLE_EQ(preview->Scale(), expectedScale);
         EXPECT_EQ(c.shrunk, expectedScale < 1);
         ASSERT_GE(scaleChanged.count(), 1);
@@ -226,7 +226,8 @@ TEST_F(ZephralPreviewTest, AnEncoderWithoutResolutionStillDraws)
     ZP preview;
     preview.SetPreview(std::make_shared<ArtisticLayer>(Ean(0)), 2, QString());
     ASSERT_TRUE(preview.PreviewPicture());
-    const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(preview.PreviewPicture()->Image(), 40));
+    const TestSupport::Decoded read =
+        TestSupport::DecodeOne(TestSupport::OnWhite(preview.PreviewPicture()->Image(), 40));
     EXPECT_EQ(read.text, QStringLiteral("4006381333931 52495"));
 }
 
@@ -406,8 +407,8 @@ protected:
     void SetUp() override
     {
         Preferences::SetStoreFactoryForTesting([path = folder.filePath(QStringLiteral("prefs.json"))] {
-            return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
-                std::make_shared<Platform::UserDefaultsFile>(path)));
+            return std::make_shared<Defaults::NSUserDefaults>(
+                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(path)));
         });
         Preferences::Load();
     }
@@ -478,7 +479,7 @@ TEST_F(ZephralPreviewTest, ViewModeButtonReflectsAndSetsTheMode)
     QSignalSpy changed(p, &ZP::ViewChanged);
     p->SetViewMode(ViewModes::Checkerboard);
     EXPECT_EQ(button->ViewMode(), ViewModes::Checkerboard);
-    button->Pressed(0); // as a click does, after selecting the segment
+    button->Pressed(0);                                // as a click does, after selecting the segment
     EXPECT_EQ(p->ViewMode(), ViewModes::Checkerboard); // the selection did not move
     button->SetSelectedSegmentIndex(0);
     emit button->Pressed(0);

@@ -46,8 +46,8 @@ TEST_F(EditorRecordsTest, EachRecordsFlagsMatchItsHandlersAndItsNamesOpenIt)
         ASSERT_NE(row, nullptr) << "the catalogue names the editor";
         EXPECT_EQ(QString::fromLatin1(row->windowClass), d.windowClass);
 
-        auto* opened = dynamic_cast<StandardEditorWindow*>(
-            Zephral::OpenEditorWindow(Zephral::Symbology::Lookup(d.catalogueName)));
+        auto* opened =
+            dynamic_cast<StandardEditorWindow*>(Zephral::OpenEditorWindow(Zephral::Symbology::Lookup(d.catalogueName)));
         ASSERT_NE(opened, nullptr);
         windows.emplace_back(opened);
         EXPECT_EQ(opened->PanelDescription().windowClass, d.windowClass);
@@ -152,10 +152,7 @@ public:
 TEST_F(EditorRecordsTest, TheCataloguesContentKindReachesTheEditor)
 {
     struct Restore {
-        ~Restore()
-        {
-            Zephral::UnregisterEditor(QStringLiteral("BarcodeQRCodeWin"));
-        }
+        ~Restore() { Zephral::UnregisterEditor(QStringLiteral("BarcodeQRCodeWin")); }
     } restore;
     std::int64_t seen = -2;
     EditorPanel::EditorRecord record = EditorPanel::RecordOf<KindEditor>();

@@ -1,5 +1,6 @@
 #include "engine/ArtisticLayer.h"
 
+#include "SystemFonts.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
@@ -8,13 +9,12 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "SystemFonts.h"
 
 #include <QColor>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -485,11 +485,8 @@ TEST_F(LayerTest, RasterGrowthAndTrimMarkWidth)
     };
     const double weight = 0.25 * 25.4 / 72;
     const Case cases[] = {
-        {300, false, false, 0},
-        {200, false, false, 25.4 / 200 - weight},
-        {72, false, false, 25.4 / 72 - weight},
-        {200, true, true, 0},
-        {200, false, true, 25.4 / 200 - weight},
+        {300, false, false, 0}, {200, false, false, 25.4 / 200 - weight}, {72, false, false, 25.4 / 72 - weight},
+        {200, true, true, 0},   {200, false, true, 25.4 / 200 - weight},
     };
     for (const Case& c : cases) {
         auto symbol = std::make_shared<BlockSymbol>(30, 20, c.twoD);
@@ -617,7 +614,8 @@ TEST_F(LayerTest, SizesAndDrawingFollowEveryChange)
     };
     const Case cases[] = {
         {"symbol size", [](BlockSymbol& s, ArtisticLayer&) { s.SetSize(44, 12); }},
-        {"text", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[0]->SetText(QStringLiteral("Much longer text")); }},
+        {"text",
+         [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[0]->SetText(QStringLiteral("Much longer text")); }},
         {"side", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[1]->SetSide(4); }},
         {"size of the text", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[1]->SetTextSize(20); }},
         {"offset", [](BlockSymbol&, ArtisticLayer& l) { l.TextObjects()[0]->SetOffset(-12); }},
@@ -679,9 +677,7 @@ TEST_F(LayerTest, ThePaperFillsTheWholePicture)
     const Case cases[] = {
         {30, 20, 300, 0},        // whole pixels: 354.33 x 236.22 -> fractions all the same
         {30.1, 20.3, 300, 1.03}, // fractional width and height
-        {10.05, 7.77, 203, 0.4},
-        {25.4, 25.4, 200, 0.11},
-        {12.34, 5.67, 600, 2.5},
+        {10.05, 7.77, 203, 0.4}, {25.4, 25.4, 200, 0.11}, {12.34, 5.67, 600, 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " mm at " << c.dpi << " DPI");

@@ -21,7 +21,9 @@ using BaseTest = TestSupport::ApplicationFontsSuite;
 class SizedEncoder : public BarcodeBase {
 public:
     SizedEncoder(double width = 0, double height = 0, double autoSize = 9)
-        : mWidth(width), mHeight(height), mAutoSize(autoSize) {}
+        : mWidth(width), mHeight(height), mAutoSize(autoSize)
+    {
+    }
     double MillimeterWidth() override { return mWidth; }
     double MillimeterHeight() override { return mHeight; }
 
@@ -110,9 +112,9 @@ TEST_F(BaseTest, ReadingRules)
     };
     using M = BarcodeBase::ColorModels;
     const Case cases[] = {
-        {"%SETTINGS\n", 300, M::Grayscale, false, 3},                       // kerning cleared first
+        {"%SETTINGS\n", 300, M::Grayscale, false, 3}, // kerning cleared first
         {"%SETTINGS\n% color: cmyk\n% text metric kerning: yes\n", 300, M::CMYK, true, 3},
-        {"%SETTINGS\n% Color: Lab\n", 300, M::Grayscale, false, 3},         // unknown model text
+        {"%SETTINGS\n% Color: Lab\n", 300, M::Grayscale, false, 3}, // unknown model text
         {"%SETTINGS\n% Output DPI: -300\n", 300, M::Grayscale, false, 3},
         {"%SETTINGS\n% Output DPI: 300.9\n", 300, M::Grayscale, false, 3},
         {"%SETTINGS\n% Output DPI: 150\n% Output DPI: 72 dpi\n", 72, M::Grayscale, false, 3}, // last wins
@@ -179,7 +181,7 @@ TEST_F(BaseTest, Background)
         bool transparent;
         bool painted;
     } cases[] = {
-        {"#FFFFFF", false, true}, {"#FFFFFF", true, false}, {"80", true, true},
+        {"#FFFFFF", false, true},    {"#FFFFFF", true, false},    {"80", true, true},
         {"#FFFFFF00", false, false}, {"#00000000", false, false},
     };
     for (const auto& c : cases) {
@@ -222,10 +224,10 @@ TEST(PixelsOf, CeilingOfTheLengthAtTheResolutionForgivingARoundingHair)
         std::int64_t dpi;
         std::int64_t pixels;
     } cases[] = {
-        {25.4, 300, 300},                  // exactly 300
-        {25.4 * (1 + 1e-12), 300, 300},    // 3e-10 pixel over: forgiven
-        {25.4 * (1 + 1e-9), 300, 301},     // 3e-7 pixel over: one more
-        {0.05, 600, 2},                    // 1.18 pixels
+        {25.4, 300, 300},               // exactly 300
+        {25.4 * (1 + 1e-12), 300, 300}, // 3e-10 pixel over: forgiven
+        {25.4 * (1 + 1e-9), 300, 301},  // 3e-7 pixel over: one more
+        {0.05, 600, 2},                 // 1.18 pixels
         {10, 0, 0},
         {std::nan(""), 300, 0},
     };

@@ -24,7 +24,10 @@ BarcodeSettings Make(const Entries& entries)
     return s;
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // NUL to US, then DEL, the C1 controls and "x" so nothing trails.
 QString AllControls()
@@ -53,8 +56,10 @@ TEST(BarcodeSettings, TextAndBase64Forms)
         // NUL would make the file binary to a text reader.
         {{{QStringLiteral("Nul") + QChar(0), QStringLiteral("a") + QChar(0) + QChar(0) + u'b'}},
          QByteArray("%SETTINGS\n% Nul&#0;: a&#0;&#0;b\n")},
-        {{{"Controls", "\x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\xc2\x85"}},
-         QByteArray("%SETTINGS\n% Controls: \x01\t\x14'DC\x1e" "9\x1f\x7f\x0b\x85\n")},
+        {{{"Controls", "\x01\t\x14'DC\x1e"
+                       "9\x1f\x7f\x0b\xc2\x85"}},
+         QByteArray("%SETTINGS\n% Controls: \x01\t\x14'DC\x1e"
+                    "9\x1f\x7f\x0b\x85\n")},
         {{{"Amp", "&#10; &#38; &#8364; &#65; &#010; & &# &#x41; & &#0; &#00;"}},
          QByteArray("%SETTINGS\n% Amp: &#38;#10; &#38;#38; &#38;#8364; &#65; &#010; & &# &#x41; & &#38;#0; &#00;\n")},
         {{{"K", "x"}, {"k", "y"}}, QByteArray("%SETTINGS\n% K: x\n% k: y\n")},
@@ -95,16 +100,18 @@ TEST(BarcodeSettings, ReadingTheTextForm)
         {"leading space: no settings line", " % K: v", {}},
         {"no colon", "% Key value", {}},
         {"duplicates in order", "% K: 1\n% k: 2\n% K: 3", {{"K", "1"}, {"k", "2"}, {"K", "3"}}},
-        {"EPS comments too", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 20\n",
-         {{"BoundingBox", "0 0 10 20"}}},
+        {"EPS comments too", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 20\n", {{"BoundingBox", "0 0 10 20"}}},
         {"Latin-1 bytes", "% Caf\xe9: \xb0", {{U("Caf\xc3\xa9"), U("\xc2\xb0")}}},
         {"UTF-8 read as Latin-1", "% K: \xc3\xa9", {{"K", U("\xc3\x83\xc2\xa9")}}},
-        {"escapes above Latin-1", "% K: &#8364;&#128512; &#233; &#x41; &#; &#8364",
+        {"escapes above Latin-1",
+         "% K: &#8364;&#128512; &#233; &#x41; &#; &#8364",
          {{"K", U("\xe2\x82\xac\xf0\x9f\x98\x80 &#233; &#x41; &#; &#8364")}}},
-        {"line ends and ampersand", "% K&#10;2: a&#10;b&#12;c&#13;d&#38;e&#38;#10;",
-         {{"K\n2", "a\nb\fc\rd&e&#10;"}}},
-        {"NUL", "% K&#0;: a&#0;b&#38;#0;", {{QStringLiteral("K") + QChar(0), QStringLiteral("a") + QChar(0) + "b&#0;"}}},
-        {"other forms of them stay text", "% K: &#010; &#0013; &#9; &#00; &#20; &#38",
+        {"line ends and ampersand", "% K&#10;2: a&#10;b&#12;c&#13;d&#38;e&#38;#10;", {{"K\n2", "a\nb\fc\rd&e&#10;"}}},
+        {"NUL",
+         "% K&#0;: a&#0;b&#38;#0;",
+         {{QStringLiteral("K") + QChar(0), QStringLiteral("a") + QChar(0) + "b&#0;"}}},
+        {"other forms of them stay text",
+         "% K: &#010; &#0013; &#9; &#00; &#20; &#38",
          {{"K", "&#010; &#0013; &#9; &#00; &#20; &#38"}}},
     };
     for (const auto& c : cases) {
@@ -171,13 +178,13 @@ TEST(BarcodeSettings, LookUpsIgnoreCaseAndActOnDuplicates)
     }
 
     s.SetValue("OUTPUT DPI", "1200");
-    EXPECT_EQ(EntriesOf(s), (Entries {{"OUTPUT DPI", "1200"}, {"Color", "RGB"}, {"OUTPUT DPI", "1200"}}));
+    EXPECT_EQ(EntriesOf(s), (Entries{{"OUTPUT DPI", "1200"}, {"Color", "RGB"}, {"OUTPUT DPI", "1200"}}));
 
     s.SetValue("Transparent", "No");
     EXPECT_EQ(EntriesOf(s).back(), (std::pair<QString, QString>("Transparent", "No")));
 
     s.Remove("output DPI");
-    EXPECT_EQ(EntriesOf(s), (Entries {{"Color", "RGB"}, {"Transparent", "No"}}));
+    EXPECT_EQ(EntriesOf(s), (Entries{{"Color", "RGB"}, {"Transparent", "No"}}));
     s.Remove("Nothing");
     EXPECT_EQ(s.Count(), 2);
 

@@ -7,7 +7,7 @@
 
 struct FakeFace {
     FakeFace(QString family, QString postScriptName, QString styleName, std::int64_t weight = 5,
-        std::int64_t traits = 0, QString displayName = {}, std::optional<QString> file = {}, bool opens = true)
+             std::int64_t traits = 0, QString displayName = {}, std::optional<QString> file = {}, bool opens = true)
         : Family(std::move(family)), PostScriptName(std::move(postScriptName)), StyleName(std::move(styleName)),
           Weight(weight), Traits(traits), DisplayName(std::move(displayName)), File(std::move(file)), Opens(opens)
     {
@@ -17,9 +17,9 @@ struct FakeFace {
     QString StyleName;
     std::int64_t Weight = 5;
     std::int64_t Traits = 0;
-    QString DisplayName;            // empty: the face reports no display name
+    QString DisplayName; // empty: the face reports no display name
     std::optional<QString> File;
-    bool Opens = true;              // false: opening by PostScript name gives nothing
+    bool Opens = true; // false: opening by PostScript name gives nothing
 };
 
 class FakeFontSource : public Platform::FontSource {

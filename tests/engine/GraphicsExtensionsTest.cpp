@@ -102,12 +102,8 @@ TEST(GraphicsExtensionsTest, MeasuresWrappedTextInTheGraphicsFont)
         int Lines;
     };
     const Case cases[] = {
-        {"Barcode", 1000, 1},
-        {"Barcode Barcode Barcode", 1000, 1},
-        {"Barcode Barcode Barcode", word * 1.5, 3},
-        {"Barcode\nBarcode", 1000, 2},
-        {"Barcode", word * 0.8, 2},
-        {"", 1000, 0},
+        {"Barcode", 1000, 1},          {"Barcode Barcode Barcode", 1000, 1}, {"Barcode Barcode Barcode", word * 1.5, 3},
+        {"Barcode\nBarcode", 1000, 2}, {"Barcode", word * 0.8, 2},           {"", 1000, 0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(WrappedTextHeight(g, c.Text, c.Wrap), c.Lines * line) << c.Text.toStdString();

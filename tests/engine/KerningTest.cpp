@@ -13,8 +13,10 @@ namespace {
 // Widths from a table: each character 10, pairs listed explicitly.
 class TableFont : public KerningFont {
 public:
-    explicit TableFont(QMap<QString, double> pairs) : KerningFont(QStringLiteral("Sans"), 12, false, false, false),
-                                                      mPairs(std::move(pairs)) {}
+    explicit TableFont(QMap<QString, double> pairs)
+        : KerningFont(QStringLiteral("Sans"), 12, false, false, false), mPairs(std::move(pairs))
+    {
+    }
     double TextWidth(const QString& text) override
     {
         ++measured;

@@ -62,8 +62,8 @@ TEST_F(NimbiFontTest, DerivesTraitsAndRanksFromStyleWeightAndTraitMask)
     };
     QList<FakeFace> faces;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        faces.append({QStringLiteral("Family%1").arg(i), QStringLiteral("PS%1").arg(i), cases[i].Style,
-            cases[i].Weight, cases[i].Traits, QStringLiteral("Face %1").arg(i)});
+        faces.append({QStringLiteral("Family%1").arg(i), QStringLiteral("PS%1").arg(i), cases[i].Style, cases[i].Weight,
+                      cases[i].Traits, QStringLiteral("Face %1").arg(i)});
     }
     Use(faces);
     NimbiFont::Reload();
@@ -85,9 +85,9 @@ TEST_F(NimbiFontTest, DerivesTraitsAndRanksFromStyleWeightAndTraitMask)
 
 TEST_F(NimbiFontTest, ConvertsWeightsToTheOpenTypeScale)
 {
-    const std::pair<std::int64_t, std::int64_t> cases[] = {{-1, 400}, {0, 100}, {2, 100}, {3, 300},
-        {4, 300}, {5, 400}, {6, 500}, {7, 500}, {8, 600}, {9, 700}, {10, 800}, {11, 900}, {15, 900},
-        {16, 400}};
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{-1, 400}, {0, 100},  {2, 100},  {3, 300}, {4, 300},
+                                                           {5, 400},  {6, 500},  {7, 500},  {8, 600}, {9, 700},
+                                                           {10, 800}, {11, 900}, {15, 900}, {16, 400}};
     for (const auto& [apple, openType] : cases) {
         EXPECT_EQ(NimbiFont::WeightAppleToOpenType(apple, FontTraitBold), openType) << apple;
     }
@@ -173,7 +173,8 @@ TEST_F(NimbiFontTest, LoadsNamesAsTheFontListGivesThem)
     };
     ASSERT_EQ(fonts.size(), qsizetype(std::size(expected)));
     for (const Expected& e : expected) {
-        const auto it = std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f->FullName() == e.FullName; });
+        const auto it =
+            std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f->FullName() == e.FullName; });
         ASSERT_NE(it, fonts.end()) << e.FullName.toStdString();
         EXPECT_EQ((*it)->StyleName(), e.Style);
         EXPECT_EQ((*it)->PostScriptName(), e.PostScriptName) << e.FullName.toStdString();
@@ -182,7 +183,8 @@ TEST_F(NimbiFontTest, LoadsNamesAsTheFontListGivesThem)
 
 TEST_F(NimbiFontTest, ReloadMakesNewEntriesAndOldOnesStayUsable)
 {
-    Use({{"Serif", "Serif-Roman", "Regular", 5, 0, "Serif"}, {"Serif", "Serif-Bold", "Bold", 9, FontTraitBold, "Serif Bold"}});
+    Use({{"Serif", "Serif-Roman", "Regular", 5, 0, "Serif"},
+         {"Serif", "Serif-Bold", "Bold", 9, FontTraitBold, "Serif Bold"}});
     NimbiFont::Reload();
     const auto first = NimbiFont::Fonts(false, false);
     NimbiFont::Reload();
@@ -196,8 +198,8 @@ TEST_F(NimbiFontTest, ReloadMakesNewEntriesAndOldOnesStayUsable)
 TEST_F(NimbiFontTest, FamilyLookupsIgnoreCaseAndReportWhatIsMissing)
 {
     Use({{"Times", "Times-Roman", "Regular", 5, 0, "Times"},
-        {"Arial", "ArialMT", "Regular", 5, 0, "Arial"},
-        {"times", "times-Bold", "Bold", 9, FontTraitBold, "times Bold"}});
+         {"Arial", "ArialMT", "Regular", 5, 0, "Arial"},
+         {"times", "times-Bold", "Bold", 9, FontTraitBold, "times Bold"}});
 
     // Not loaded yet: nothing is known.
     EXPECT_TRUE(NimbiFont::FamilyNames().isEmpty());

@@ -25,7 +25,10 @@ using OCRFonts::Face;
 
 namespace {
 
-QString SourceResources() { return QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")); }
+QString SourceResources()
+{
+    return QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources"));
+}
 
 void LoadFromSourceTree()
 {
@@ -108,20 +111,13 @@ TEST(OCRFontsGlyphs, EntriesSitAtTheirCodes)
         std::int64_t code;
         const char* begins; // nullptr: the entry is empty
     } cases[] = {
-        {Face::A, 0x21, "/A21 { "},
-        {Face::A, 'A', "/A41 { "},
-        {Face::A, 0x7E, "/A7E { "},
-        {Face::B, '0', "/B30 { "},
-        {Face::B, 252, "/BFC { "},   // u with diaeresis
-        {Face::A, 252, "/AFC { "},   // the shipped OCR-A face has it too
-        {Face::A, 32, nullptr},      // space
-        {Face::B, 32, nullptr},
-        {Face::A, 0, nullptr},
-        {Face::A, 0x85, nullptr},    // C1 control
-        {Face::A, 256, nullptr},
-        {Face::B, 257, nullptr},     // outside the table
-        {Face::B, -1, nullptr},
-        {Face::A, 8364, nullptr},    // euro sign
+        {Face::A, 0x21, "/A21 { "}, {Face::A, 'A', "/A41 { "}, {Face::A, 0x7E, "/A7E { "},
+        {Face::B, '0', "/B30 { "},  {Face::B, 252, "/BFC { "}, // u with diaeresis
+        {Face::A, 252, "/AFC { "},                             // the shipped OCR-A face has it too
+        {Face::A, 32, nullptr},                                // space
+        {Face::B, 32, nullptr},     {Face::A, 0, nullptr},     {Face::A, 0x85, nullptr}, // C1 control
+        {Face::A, 256, nullptr},    {Face::B, 257, nullptr},                             // outside the table
+        {Face::B, -1, nullptr},     {Face::A, 8364, nullptr},                            // euro sign
     };
     for (const Case& c : cases) {
         const QString& entry = OCRFonts::Glyph(c.face, c.code);
@@ -160,8 +156,7 @@ TEST(OCRFontsGlyphs, EveryEntryIsAWellFormedProcedureInGlyphUnits)
             EXPECT_EQ(lines.last(), QStringLiteral("c f } bd"));
             for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
                 const QString& line = lines[i];
-                EXPECT_TRUE(line == QLatin1String("c") || point.match(line).hasMatch() ||
-                            curve.match(line).hasMatch())
+                EXPECT_TRUE(line == QLatin1String("c") || point.match(line).hasMatch() || curve.match(line).hasMatch())
                     << line.toStdString();
                 // A subpath starts only right after a closepath.
                 if (line.endsWith(QLatin1String(" m"))) {
@@ -283,9 +278,12 @@ TEST(OCRFontsRegistration, MissingFilesLeaveTablesFilledAndAreLoggedOnce)
             if (OCRFonts::Activated(Face::B) != c.fileB) failures += "B activation wrong\n";
             const QString expectedA = QDir(dir.path()).filePath(QStringLiteral("Fonts/TessalyOCRA.ttf"));
             if (OCRFonts::FontFile(Face::A) != expectedA) failures += "A's file reference not kept\n";
-            if (gWarnings.size() != 1) failures += QStringLiteral("%1 warnings\n").arg(gWarnings.size());
-            else if (!gWarnings[0].contains(OCRFonts::FamilyNameA)) failures += "warning does not name OCR-A\n";
-            else if (gWarnings[0].contains(OCRFonts::FamilyNameB) == c.fileB) failures += "warning wrong about B\n";
+            if (gWarnings.size() != 1)
+                failures += QStringLiteral("%1 warnings\n").arg(gWarnings.size());
+            else if (!gWarnings[0].contains(OCRFonts::FamilyNameA))
+                failures += "warning does not name OCR-A\n";
+            else if (gWarnings[0].contains(OCRFonts::FamilyNameB) == c.fileB)
+                failures += "warning wrong about B\n";
             failures += CheckGlyphTablesFilled();
             return failures;
         });

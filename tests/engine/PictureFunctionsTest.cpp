@@ -27,7 +27,8 @@ public:
         if (Fail) {
             throw Platform::NilObjectException(QStringLiteral("no value"));
         }
-        auto surface = std::make_shared<RenderSurface>(type, ColorModel(), MillimeterWidth(), MillimeterHeight(), DPI());
+        auto surface =
+            std::make_shared<RenderSurface>(type, ColorModel(), MillimeterWidth(), MillimeterHeight(), DPI());
         surface->SetDrawingColor(ColorFront());
         surface->FillRectangle(0, 0, 5, 5, false);
         return surface;
@@ -68,15 +69,12 @@ TEST(PictureFunctionsTest, RendersAtTheRequestedResolutionAndPutsTheEncoderBack)
         std::int64_t EncoderDPI, Adjustment, DPI, SeenAdjustment, Width;
     };
     const Case cases[] = {
-        {200, 2, 600, 6, 237},
-        {200, 2, 262, 3, 104},
-        {200, -1, 400, -2, 158},
-        {200, -1, 262, -1, 104},
-        {300, 5, 300, 5, 119},
-        {0, 4, 200, 4, 79},
+        {200, 2, 600, 6, 237},   {200, 2, 262, 3, 104}, {200, -1, 400, -2, 158},
+        {200, -1, 262, -1, 104}, {300, 5, 300, 5, 119}, {0, 4, 200, 4, 79},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Adjustment) + " at " + std::to_string(c.EncoderDPI) + " for " + std::to_string(c.DPI));
+        SCOPED_TRACE(std::to_string(c.Adjustment) + " at " + std::to_string(c.EncoderDPI) + " for " +
+                     std::to_string(c.DPI));
         auto encoder = std::make_shared<RecordingEncoder>();
         encoder->SetDPI(c.EncoderDPI);
         encoder->SetWidthAdjustment(c.Adjustment);

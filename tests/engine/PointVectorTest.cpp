@@ -16,12 +16,9 @@ TEST(PointVector, ReadingLengthAndDirection)
         double x, y;
         double magnitude, direction, degrees;
     } cases[] = {
-        {0, 0, 0, 0, 0},
-        {3, 4, 5, std::atan2(4, 3), std::atan2(4, 3) / kPi * 180},
-        {0, 5, 5, kPi / 2, 90},
-        {1, 1, std::sqrt(2.0), kPi / 4, 45},
-        {-1, 0, 1, kPi, 180},
-        {0, -2, 2, -kPi / 2, -90},
+        {0, 0, 0, 0, 0},        {3, 4, 5, std::atan2(4, 3), std::atan2(4, 3) / kPi * 180},
+        {0, 5, 5, kPi / 2, 90}, {1, 1, std::sqrt(2.0), kPi / 4, 45},
+        {-1, 0, 1, kPi, 180},   {0, -2, 2, -kPi / 2, -90},
     };
     for (const auto& c : cases) {
         const PointVector v(c.x, c.y);
@@ -122,12 +119,8 @@ TEST(PointVector, EqualsForgivesOneUnitInTheLastPlace)
         QPointF p;
         bool equal;
     } cases[] = {
-        {{2, 2}, {next2, 2}, true},
-        {{2, 2}, {2, next2}, true},
-        {{2, 2}, {twoUp, 2}, false},
-        {{2, 2}, {2, twoUp}, false},
-        {{0.0, 1}, {-0.0, 1}, true},
-        {{1, 1}, QPointF(1, 1), true},
+        {{2, 2}, {next2, 2}, true},  {{2, 2}, {2, next2}, true},  {{2, 2}, {twoUp, 2}, false},
+        {{2, 2}, {2, twoUp}, false}, {{0.0, 1}, {-0.0, 1}, true}, {{1, 1}, QPointF(1, 1), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.v.Equals(c.p), c.equal) << c.p.x() << "," << c.p.y();

@@ -57,7 +57,10 @@ int Outliers(const std::vector<bool>& a, const std::vector<bool>& b, int size, i
     return outliers;
 }
 
-int InkCount(const std::vector<bool>& mask) { return int(std::count(mask.begin(), mask.end(), true)); }
+int InkCount(const std::vector<bool>& mask)
+{
+    return int(std::count(mask.begin(), mask.end(), true));
+}
 
 // A surface's document rendered by Ghostscript as an EPS of the drawing's size.
 QImage Ghostscript(const QByteArray& document)
@@ -81,29 +84,35 @@ TEST(RenderSurfaceBothBackEnds, AgreeWithinOnePixelAt600Dpi)
     } cases[] = {
         {"bar", [](RenderSurface& s) { s.FillRectangle(3.1, 4.2, 10.3, 5.7, false); }},
         {"bar rounded up", [](RenderSurface& s) { s.FillRectangle(3.13, 4.27, 0.33, 15.7, true); }},
-        {"rectangle outline", [](RenderSurface& s) {
+        {"rectangle outline",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.5);
              s.DrawRectangle(5, 6, 12, 8, false);
          }},
-        {"circle outline", [](RenderSurface& s) {
+        {"circle outline",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.4);
              s.DrawCircle(6, 5, 5, false);
          }},
         {"filled circle", [](RenderSurface& s) { s.FillCircle(4, 4, 6, false); }},
-        {"horizontal line", [](RenderSurface& s) {
+        {"horizontal line",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.3);
              s.DrawLine(2, 12, 20, 12);
          }},
-        {"vertical line", [](RenderSurface& s) {
+        {"vertical line",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.25);
              s.DrawLine(7, 20, 7, 3);
          }},
         {"filled hexagon", [](RenderSurface& s) { s.FillHexagon(12, 12, 6, 0); }},
-        {"hexagon outline", [](RenderSurface& s) {
+        {"hexagon outline",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.6);
              s.DrawHexagon(12, 12, 6, 15, false);
          }},
-        {"nested surface", [](RenderSurface& s) {
+        {"nested surface",
+         [](RenderSurface& s) {
              auto child = std::make_shared<RenderSurface>(s.GetType(), OutputColorModels::CMYK, 10, 8, Dpi);
              child->SetDrawingColor(ZephralColor::BlackColor());
              child->SetLineWidth(0.5);
@@ -165,7 +174,7 @@ TEST(RenderSurfaceBothBackEnds, OCRTextIsAsWideInPostScriptAsInTheShippedFace)
     ASSERT_TRUE(OCRFonts::Activated(OCRFonts::Face::A));
     ASSERT_TRUE(OCRFonts::Activated(OCRFonts::Face::B));
     const QString text = QStringLiteral("0123-ABC");
-    const double em = 200;       // pixels at 600 DPI
+    const double em = 200;        // pixels at 600 DPI
     const double x0 = 1, y0 = 10; // baseline start, mm
     for (OCRFonts::Face face : {OCRFonts::Face::A, OCRFonts::Face::B}) {
         SCOPED_TRACE(OCRFonts::FamilyName(face).toStdString());
@@ -184,7 +193,7 @@ TEST(RenderSurfaceBothBackEnds, OCRTextIsAsWideInPostScriptAsInTheShippedFace)
             const char letter = face == OCRFonts::Face::A ? 'A' : 'B';
             (face == OCRFonts::Face::A ? ps->GlyphsA() : ps->GlyphsB()).push_back(ch.unicode());
             calls += ' ' + QByteArray(1, letter) + QByteArray::number(ch.unicode(), 16).toUpper() + ' ' +
-                QByteArray::number(OCRFonts::Advance(face), 'f', 4) + " 0 t";
+                     QByteArray::number(OCRFonts::Advance(face), 'f', 4) + " 0 t";
         }
         QByteArray document = ps->PostScript(false);
         document.replace("showpage\n", calls + "\nshowpage\n");

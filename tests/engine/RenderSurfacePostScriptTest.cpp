@@ -51,7 +51,10 @@ std::string Drawn(RenderSurface& s)
     return body.mid(int(qstrlen(ScaleLine))).toStdString();
 }
 
-std::string Text(const QByteArray& bytes) { return bytes.toStdString(); }
+std::string Text(const QByteArray& bytes)
+{
+    return bytes.toStdString();
+}
 
 } // namespace
 
@@ -60,7 +63,8 @@ TEST(RenderSurfacePostScript, EmptyDocumentIsPrologScaleLineAndTrailer)
     Surface s = PS();
     EXPECT_EQ(s->GetType(), 2);
     EXPECT_EQ(s->PostScript(true), QByteArray(ScaleLine));
-    EXPECT_EQ(Text(s->PostScript(false)), Text(QByteArray(Prolog) + "%%EndProlog\n\n" + ScaleLine + "showpage\n%%EOF\n"));
+    EXPECT_EQ(Text(s->PostScript(false)),
+              Text(QByteArray(Prolog) + "%%EndProlog\n\n" + ScaleLine + "showpage\n%%EOF\n"));
     EXPECT_FALSE(s->PostScript(false).contains('\r'));
     EXPECT_EQ(s->Pict(), nullptr);
 
@@ -82,7 +86,8 @@ TEST(RenderSurfacePostScript, DrawingAppendsTheseLines)
         std::function<void(RenderSurface&)> draw;
         const char* lines;
     } cases[] = {
-        {"line width", OutputColorModels::CMYK, [](RenderSurface& s) { s.SetLineWidth(1.5); }, "1.500000 setlinewidth\n"},
+        {"line width", OutputColorModels::CMYK, [](RenderSurface& s) { s.SetLineWidth(1.5); },
+         "1.500000 setlinewidth\n"},
         {"line width every time", OutputColorModels::CMYK,
          [](RenderSurface& s) {
              s.SetLineWidth(0.25);
@@ -164,7 +169,8 @@ TEST(RenderSurfacePostScript, DrawingAppendsTheseLines)
         {"CMYK colour", OutputColorModels::CMYK, [](RenderSurface& s) { s.SetDrawingColor(Cmyk(1, 1, 1, 1)); },
          "1.000 1.000 1.000 1.000 setcmykcolor\n"},
         {"CMYK surface writes an RGB colour in CMYK", OutputColorModels::CMYK,
-         [](RenderSurface& s) { s.SetDrawingColor(ZephralColor::RedColor()); }, "0.000 1.000 1.000 0.000 setcmykcolor\n"},
+         [](RenderSurface& s) { s.SetDrawingColor(ZephralColor::RedColor()); },
+         "0.000 1.000 1.000 0.000 setcmykcolor\n"},
         {"grey", OutputColorModels::Grayscale,
          [](RenderSurface& s) {
              s.SetDrawingColor(ZephralColor::WhiteColor());
@@ -179,8 +185,8 @@ TEST(RenderSurfacePostScript, DrawingAppendsTheseLines)
              s.SetDrawingColor(clear);
          },
          "1.000 0.000 0.000 setrgbcolor\n"},
-        {"unknown colour model", OutputColorModels(7), [](RenderSurface& s) { s.SetDrawingColor(ZephralColor::RedColor()); },
-         ""},
+        {"unknown colour model", OutputColorModels(7),
+         [](RenderSurface& s) { s.SetDrawingColor(ZephralColor::RedColor()); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +235,8 @@ TEST(RenderSurfacePostScript, NestedSurfaceAtScaleOneAndAtAnotherScale)
         QByteArray lines;
     } cases[] = {
         {1, "gsave\n10.00000 20.00000 t\n" + childLines + "grestore\n"},
-        {3, "gsave\n10.00000 20.00000 t\n1.05833333 1.05833333 sc\n" + QByteArray(ScaleLine) + childLines + "grestore\n"},
+        {3,
+         "gsave\n10.00000 20.00000 t\n1.05833333 1.05833333 sc\n" + QByteArray(ScaleLine) + childLines + "grestore\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -242,9 +249,10 @@ TEST(RenderSurfacePostScript, NestedSurfaceAtScaleOneAndAtAnotherScale)
         // its miter flag are unchanged.
         parent->SetDrawingColor(ZephralColor::WhiteColor());
         parent->DrawRectangle(0, 0, 1, 1, false);
-        EXPECT_TRUE(QByteArray::fromStdString(Drawn(*parent)).endsWith("grestore\n0 setlinejoin 10.0 setmiterlimit\n"
-                                            "n 0.00000 0.00000 m 0.00000 1.00000 l 1.00000 1.00000 l 1.00000 0.00000 l c "
-                                            "stroke\n"));
+        EXPECT_TRUE(QByteArray::fromStdString(Drawn(*parent))
+                        .endsWith("grestore\n0 setlinejoin 10.0 setmiterlimit\n"
+                                  "n 0.00000 0.00000 m 0.00000 1.00000 l 1.00000 1.00000 l 1.00000 0.00000 l c "
+                                  "stroke\n"));
     }
 
     // Two children in drawing order, and a grandchild through a child.
@@ -252,9 +260,9 @@ TEST(RenderSurfacePostScript, NestedSurfaceAtScaleOneAndAtAnotherScale)
     middle->DrawRenderSurface(1, 1, child(), 1);
     parent->DrawRenderSurface(0, 0, child(), 1);
     parent->DrawRenderSurface(2, 3, middle, 1);
-    EXPECT_EQ(Drawn(*parent), Text("gsave\n0.00000 0.00000 t\n" + childLines + "grestore\n" +
-                                   "gsave\n2.00000 3.00000 t\ngsave\n1.00000 1.00000 t\n" + childLines +
-                                   "grestore\ngrestore\n"));
+    EXPECT_EQ(Drawn(*parent),
+              Text("gsave\n0.00000 0.00000 t\n" + childLines + "grestore\n" +
+                   "gsave\n2.00000 3.00000 t\ngsave\n1.00000 1.00000 t\n" + childLines + "grestore\ngrestore\n"));
 }
 
 TEST(RenderSurfacePostScript, NestingHandsOnGlyphUseOnlyBetweenPostScriptSurfaces)
@@ -291,5 +299,5 @@ TEST(RenderSurfacePostScript, PrologDefinesTheUsedGlyphsInOrder)
                      u = OCRFonts::B(0xFC).trimmed().toLatin1();
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(Text(doc), Text(QByteArray(Prolog) + a + '\n' + b + '\n' + u + '\n' + "%%EndProlog\n\n" + ScaleLine +
-                       "showpage\n%%EOF\n"));
+                              "showpage\n%%EOF\n"));
 }

@@ -47,16 +47,16 @@ TEST(RenderSurfaceRaster, PictureSizes)
         int pixelWidth, pixelHeight; // 0: no picture
     } cases[] = {
         {25.4, 25.4, 300, 300, 300},
-        {10, 10, 300, 119, 119},          // 118.11 rounded up
-        {120.65, 120.65, 96, 456, 457},   // 2 ulp over 456: the height takes one more row
-        {19.05, 19.05, 72, 54, 54},       // 1 ulp over 54: both keep it
+        {10, 10, 300, 119, 119},        // 118.11 rounded up
+        {120.65, 120.65, 96, 456, 457}, // 2 ulp over 456: the height takes one more row
+        {19.05, 19.05, 72, 54, 54},     // 1 ulp over 54: both keep it
         {0.001, 0.001, 72, 1, 1},
         {10, 10, 0, 0, 0},
         {10, 10, -300, 0, 0},
         {10, 0, 300, 0, 0},
         {0, 10, 300, 0, 0},
         {-5, 10, 300, 0, 0},
-        {500, 500, 1000, 0, 0},           // 19685 x 19685 pixels: over the area limit
+        {500, 500, 1000, 0, 0}, // 19685 x 19685 pixels: over the area limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2 mm at %3").arg(c.width).arg(c.height).arg(c.dpi).toStdString());
@@ -100,59 +100,74 @@ TEST(RenderSurfaceRaster, PixelRectangles)
         QRect ink;
     } cases[] = {
         {"y axis flipped", [](RenderSurface& s) { s.FillRectangle(0, 0, 1, 1, false); }, QRect(0, 90, 10, 10)},
-        {"top of the drawing on row 0", [](RenderSurface& s) { s.FillRectangle(2, 9, 1, 1, false); }, QRect(20, 0, 10, 10)},
+        {"top of the drawing on row 0", [](RenderSurface& s) { s.FillRectangle(2, 9, 1, 1, false); },
+         QRect(20, 0, 10, 10)},
         {"fill keeps its own width", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, false); },
          QRect(10, 69, 10, 10)},
-        {"fill rounded up", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, true); }, QRect(10, 69, 11, 11)},
+        {"fill rounded up", [](RenderSurface& s) { s.FillRectangle(1.04, 2.04, 1.04, 1.04, true); },
+         QRect(10, 69, 11, 11)},
         {"aligned fill rounds each edge", [](RenderSurface& s) { s.FillAlignedRectangle(1.06, 2.06, 1.0, 1.0); },
          QRect(11, 69, 10, 10)},
         {"aligned fill whose edges round together", [](RenderSurface& s) { s.FillAlignedRectangle(1, 1, 0.04, 1); },
          QRect()},
         {"outline before any line width", [](RenderSurface& s) { s.DrawRectangle(1, 2, 3, 4, false); },
          QRect(10, 40, 30, 40)},
-        {"outline grows by half the line width", [](RenderSurface& s) {
+        {"outline grows by half the line width",
+         [](RenderSurface& s) {
              s.SetLineWidth(1);
              s.DrawRectangle(1, 2, 3, 4, false);
          },
          QRect(5, 35, 40, 50)},
-        {"circle outline", [](RenderSurface& s) {
+        {"circle outline",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.2);
              s.DrawCircle(2, 3, 1.07, false);
          },
          QRect(19, 48, 23, 23)},
-        {"circle outline rounded up", [](RenderSurface& s) {
+        {"circle outline rounded up",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.2);
              s.DrawCircle(2, 3, 1.07, true);
          },
          QRect(19, 48, 24, 24)},
-        {"filled circle", [](RenderSurface& s) {
+        {"filled circle",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.2);
              s.FillCircle(2, 3, 1.07, false);
          },
          QRect(20, 49, 21, 21)},
         {"filled circle rounded up", [](RenderSurface& s) { s.FillCircle(2, 3, 1.07, true); }, QRect(20, 49, 22, 22)},
-        {"horizontal line stays horizontal", [](RenderSurface& s) {
+        {"horizontal line stays horizontal",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.2);
              s.DrawLine(1, 5, 4, 5);
          },
          QRect(10, 49, 30, 2)},
-        {"vertical line", [](RenderSurface& s) {
+        {"vertical line",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.4);
              s.DrawLine(3, 1, 3, 6);
          },
          QRect(28, 40, 4, 50)},
-        {"polygon outline centred on its points", [](RenderSurface& s) {
+        {"polygon outline centred on its points",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.2); // a pen of 2 pixels: (1, 1) becomes (9, 89) for the hanging pen
              s.DrawMiteredPolygon({{1, 1}, {1, 4}, {5, 4}, {5, 1}}, false);
          },
          QRect(9, 59, 42, 32)},
-        {"filled polygon where the PostScript fill is", [](RenderSurface& s) {
+        {"filled polygon where the PostScript fill is",
+         [](RenderSurface& s) {
              s.SetLineWidth(0.5);
              s.FillMiteredPolygon({{1, 1}, {1, 4}, {5, 4}, {5, 1}});
          },
          QRect(10, 60, 40, 30)},
-        {"hexagon, pointed ends up and down", [](RenderSurface& s) { s.FillHexagon(5, 5, 2, 0); }, QRect(33, 30, 34, 40)},
-        {"polygon of one point", [](RenderSurface& s) { s.DrawMiteredPolygon({{1, 1}}, false); }, QRect()},
+        {"hexagon, pointed ends up and down", [](RenderSurface& s) { s.FillHexagon(5, 5, 2, 0); },
+         QRect(33, 30, 34, 40)},
+        {"polygon of one point",
+         [](RenderSurface& s) {
+             s.DrawMiteredPolygon({{1, 1}}, false);
+         },
+         QRect()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +215,8 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
                 if (px >= std::round((0.1 + c * x) * p) && px < std::round((0.1 + (c + 1) * x) * p)) column = c;
             }
             for (int r = 0; r < 20; ++r) {
-                const double upper = std::round(top - (0.1 + (r + 1) * x) * p), lower = std::round(top - (0.1 + r * x) * p);
+                const double upper = std::round(top - (0.1 + (r + 1) * x) * p),
+                             lower = std::round(top - (0.1 + r * x) * p);
                 if (py >= upper && py < lower) row = r;
             }
             const bool dark = column >= 0 && row >= 0 && (column + row) % 2 == 0;
@@ -235,9 +251,9 @@ TEST(RenderSurfaceRaster, LineWidthSetsAPenOfAtLeastOnePixel)
         std::int64_t dpi;
         double width, pen;
     } cases[] = {
-        {72, 0.1, 1},               // 0.28 pixels
+        {72, 0.1, 1}, // 0.28 pixels
         {254, 0.25, 2.5},
-        {254, 0, 1},                // ignored: the picture's default stays
+        {254, 0, 1}, // ignored: the picture's default stays
     };
     for (const Case& c : cases) {
         Surface s = Raster(10, 10, c.dpi);
@@ -314,10 +330,21 @@ TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
         std::uint8_t alpha;
         std::vector<QRectF> rectangles;
     } cases[] = {
-        {"a row of modules meeting side by side", 203, 255, {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, x}, {0.1 + 2 * x, 0.1, x, x}}},
-        {"rows of different heights side by side", 300, 128, {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, 2 * x}, {0.1 + 2 * x, 0, x, x}}},
-        {"overlapping translucent modules", 203, 100, {{0.1, 0.1, 2 * x, x}, {0.1 + x, 0.1, 2 * x, x}, {0.1, 0.1, x, 3 * x}}},
-        {"a gap, a module whose edges round together, then its neighbour", 72, 255,
+        {"a row of modules meeting side by side",
+         203,
+         255,
+         {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, x}, {0.1 + 2 * x, 0.1, x, x}}},
+        {"rows of different heights side by side",
+         300,
+         128,
+         {{0.1, 0.1, x, x}, {0.1 + x, 0.1, x, 2 * x}, {0.1 + 2 * x, 0, x, x}}},
+        {"overlapping translucent modules",
+         203,
+         100,
+         {{0.1, 0.1, 2 * x, x}, {0.1 + x, 0.1, 2 * x, x}, {0.1, 0.1, x, 3 * x}}},
+        {"a gap, a module whose edges round together, then its neighbour",
+         72,
+         255,
          {{0.1, 0.1, x, x}, {0.1 + 2 * x, 0.1, x, x}, {0.1 + 3 * x, 0.1, 0.01, x}, {0.1 + 3 * x + 0.01, 0.1, x, x}}},
         {"columns given before rows", 600, 200, {{0.1, 0.1, x, x}, {0.1, 0.1 + x, x, x}, {0.1 + x, 0.1, x, x}}},
         {"none", 300, 255, {}},
@@ -326,7 +353,8 @@ TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
         auto color = ZephralColor::RedColor();
         color->SetAlpha(c.alpha);
         for (std::int64_t type : {RenderSurface::Raster, RenderSurface::PostScriptText}) {
-            RenderSurface alone(type, OutputColorModels::RGB, 3, 3, c.dpi), together(type, OutputColorModels::RGB, 3, 3, c.dpi);
+            RenderSurface alone(type, OutputColorModels::RGB, 3, 3, c.dpi),
+                together(type, OutputColorModels::RGB, 3, 3, c.dpi);
             alone.SetDrawingColor(color);
             together.SetDrawingColor(color);
             for (const QRectF& r : c.rectangles) alone.FillAlignedRectangle(r.x(), r.y(), r.width(), r.height());
@@ -368,7 +396,8 @@ TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
     for (const Case& c : cases) {
         for (const auto& page : pages) {
             for (const auto& ink : {ZephralColor::BlackColor(), ZephralColor::GreenColor()}) {
-                SCOPED_TRACE(::testing::Message() << c.name << (page ? page->Alpha() < 255 ? ", translucent page" : ", white page" : ""));
+                SCOPED_TRACE(::testing::Message()
+                             << c.name << (page ? page->Alpha() < 255 ? ", translucent page" : ", white page" : ""));
                 RenderSurface direct(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
                 RenderSurface painted(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
                 ASSERT_TRUE(direct.Pict() && painted.Pict());
@@ -387,8 +416,9 @@ TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
                 const auto size = [&](double v) { return c.roundUp ? std::ceil(p * v) : std::round(p * v); };
                 Platform::Graphics& g = painted.Pict()->Graphics();
                 g.SetDrawingColor(ink->ColorValue());
-                g.FillRectangle(std::round(p * c.rectangle.x()), std::round(h - p * (c.rectangle.y() + c.rectangle.height())),
-                                size(c.rectangle.width()), size(c.rectangle.height()));
+                g.FillRectangle(std::round(p * c.rectangle.x()),
+                                std::round(h - p * (c.rectangle.y() + c.rectangle.height())), size(c.rectangle.width()),
+                                size(c.rectangle.height()));
                 EXPECT_TRUE(direct.Pict()->Image() == painted.Pict()->Image());
             }
         }
@@ -407,8 +437,8 @@ TEST(RenderSurfaceRaster, ModuleGridsLeaveThePaintersPixels)
         double module, offset;
         std::uint8_t alpha;
     } cases[] = {
-        {72, 0.254, 0, 255},   {203, 0.33, 0.1, 255}, {300, 0.762, 0, 255}, {300, 0.254, -0.3, 255},
-        {600, 0.381, 0.05, 255}, {96, 0.5, 0.7, 255},  {203, 0.33, 0.1, 140}, {72, 0.1, 0.02, 255},
+        {72, 0.254, 0, 255},     {203, 0.33, 0.1, 255}, {300, 0.762, 0, 255},  {300, 0.254, -0.3, 255},
+        {600, 0.381, 0.05, 255}, {96, 0.5, 0.7, 255},   {203, 0.33, 0.1, 140}, {72, 0.1, 0.02, 255},
     };
     auto page = std::make_shared<ZephralColor>(*ZephralColor::BlueColor());
     page->SetAlpha(120);
@@ -427,7 +457,8 @@ TEST(RenderSurfaceRaster, ModuleGridsLeaveThePaintersPixels)
         for (int r = 0; r < n; ++r) {
             for (int col = 0; col < n; ++col) {
                 modules.push_back((r * 7 + col * col * 3) % 5 >= 2 ? 1 : 0);
-                if (modules.back() != 0) dark.emplace_back(columnX[std::size_t(col)], rowY[std::size_t(r)], c.module, c.module);
+                if (modules.back() != 0)
+                    dark.emplace_back(columnX[std::size_t(col)], rowY[std::size_t(r)], c.module, c.module);
             }
         }
         auto ink = std::make_shared<ZephralColor>(*ZephralColor::BlackColor());

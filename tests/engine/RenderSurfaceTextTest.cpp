@@ -18,7 +18,10 @@ class SurfaceText : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseSystemFonts(); }
 
-    static std::shared_ptr<RenderSurface> PS() { return std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, 50, 30, 300); }
+    static std::shared_ptr<RenderSurface> PS()
+    {
+        return std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, 50, 30, 300);
+    }
 
     static std::string Drawn(RenderSurface& s)
     {
@@ -26,13 +29,13 @@ protected:
         return body.mid(ScaleLine.size()).toStdString();
     }
 
-    static ZephralFont::Ptr Sans()
-    {
-        return ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans"));
-    }
+    static ZephralFont::Ptr Sans() { return ZephralFont::FontWithPostScriptName(QStringLiteral("DejaVuSans")); }
 };
 
-QByteArray F(double v, int d) { return ValueCalculations::FormatPS(v, d).toLatin1(); }
+QByteArray F(double v, int d)
+{
+    return ValueCalculations::FormatPS(v, d).toLatin1();
+}
 
 } // namespace
 
@@ -43,8 +46,9 @@ TEST_F(SurfaceText, OCRTextWritesGlyphCallsWithTheFaceAdvance)
     s->DrawText(3, 4, QStringLiteral("AB"), 0);
     const double sc = 9 * 0.0003527777777777777;
     const QByteArray expected = F(3, 8) + ' ' + F(4, 8) + " t " + F(sc, 8) + ' ' + F(sc, 8) + " sc B41 " +
-        F(OCRFonts::Advance(OCRFonts::Face::B), 4) + " 0.0000 t B42 " + F(-OCRFonts::Advance(OCRFonts::Face::B), 4) + " 0.0000 t " + F(1 / sc, 8) + ' ' +
-        F(1 / sc, 8) + " sc -3.00000000 -4.00000000 t\n";
+                                F(OCRFonts::Advance(OCRFonts::Face::B), 4) + " 0.0000 t B42 " +
+                                F(-OCRFonts::Advance(OCRFonts::Face::B), 4) + " 0.0000 t " + F(1 / sc, 8) + ' ' +
+                                F(1 / sc, 8) + " sc -3.00000000 -4.00000000 t\n";
     EXPECT_EQ(Drawn(*s), expected.toStdString());
     EXPECT_EQ(s->GlyphsB(), (std::vector<std::int64_t>{0x41, 0x42}));
 
@@ -56,8 +60,9 @@ TEST_F(SurfaceText, OCRTextWritesGlyphCallsWithTheFaceAdvance)
     const std::string drawn = Drawn(*t);
     EXPECT_NE(drawn.find(" 90.00000 r A37 -90.00000 r "), std::string::npos) << drawn;
     EXPECT_EQ(t->GlyphsA(), (std::vector<std::int64_t>{0x37}));
-    EXPECT_NE(drawn.find("A37 " + F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() + " 0.0000 t " + F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() +
-                         " 0.0000 t " + F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() + " 0.0000 t A37"),
+    EXPECT_NE(drawn.find("A37 " + F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() + " 0.0000 t " +
+                         F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() + " 0.0000 t " +
+                         F(OCRFonts::Advance(OCRFonts::Face::A), 4).toStdString() + " 0.0000 t A37"),
               std::string::npos)
         << drawn;
     // The prolog defines the procedures the body calls.

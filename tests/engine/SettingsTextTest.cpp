@@ -6,10 +6,23 @@
 
 TEST(SettingsText, LeadingNumberReadsTheStartOfTheText)
 {
-    const struct { QString text; double number; } cases[] = {
-        {"0.25400000 mm", 0.254}, {"12", 12},     {" 5.5 mm", 5.5}, {"-3 mm", -3},   {".5X", 0.5},
-        {"10.00000000 X", 10},    {"2e1 mm", 20}, {"mm 5", 0},      {"", 0},         {"abc", 0},
-        {"1,5 mm", 1},            {"+7", 7},      {"3.", 3},
+    const struct {
+        QString text;
+        double number;
+    } cases[] = {
+        {"0.25400000 mm", 0.254},
+        {"12", 12},
+        {" 5.5 mm", 5.5},
+        {"-3 mm", -3},
+        {".5X", 0.5},
+        {"10.00000000 X", 10},
+        {"2e1 mm", 20},
+        {"mm 5", 0},
+        {"", 0},
+        {"abc", 0},
+        {"1,5 mm", 1},
+        {"+7", 7},
+        {"3.", 3},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(SettingsText::LeadingNumber(c.text), c.number) << c.text.toStdString();
@@ -37,7 +50,10 @@ TEST(SettingsText, SwitchesAndKeys)
 
 TEST(SettingsText, LeadingIntegerTakesTheWholePart)
 {
-    const struct { QString text; std::int64_t number; } cases[] = {
+    const struct {
+        QString text;
+        std::int64_t number;
+    } cases[] = {
         {"300 dpi", 300}, {"2.9", 2}, {"-2.9", -2}, {"1e30", INT64_MAX}, {"-1e30", INT64_MIN}, {"none", 0}, {"", 0},
     };
     for (const auto& c : cases) {

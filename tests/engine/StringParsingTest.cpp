@@ -7,7 +7,10 @@
 using namespace StringParsing;
 
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 } // namespace
 
 TEST(StringParsing, CodeRanges)
@@ -18,8 +21,8 @@ TEST(StringParsing, CodeRanges)
         std::int64_t run, next;
     } cases[] = {
         {"12345abc", 0, 48, 57, 5, 0},
-        {"12345abc", 5, 48, 57, 0, 0},  // starts on a letter; no digit after it
-        {"12345abc", 8, 48, 57, 0, 0},  // at the end
+        {"12345abc", 5, 48, 57, 0, 0}, // starts on a letter; no digit after it
+        {"12345abc", 8, 48, 57, 0, 0}, // at the end
         {"12345abc", 20, 48, 57, 0, 0},
         {"AB`cD", 0, 96, 127, 0, 2},
         {"ABCD", 0, 96, 127, 0, 0},
@@ -74,7 +77,9 @@ TEST(StringParsing, FilterByCodeRange)
         const char* filtered;
     } cases[] = {
         {"a\xc3\xa9z\xe2\x82\xac!", 0, 127, "az!"},
-        {"A\tB\x7f" "C\n", 32, 126, "ABC"},
+        {"A\tB\x7f"
+         "C\n",
+         32, 126, "ABC"},
         {"abc", 99, 97, ""},
     };
     for (const auto& c : cases) {
@@ -90,12 +95,8 @@ TEST(StringParsing, ContainsNotEmpty)
         std::int64_t mode;
         bool found;
     } cases[] = {
-        {"", "", 0, false},
-        {"abc", "", 1, false},
-        {"ABC", "b", 0, true},
-        {"ABC", "b", 1, false},
-        {"ABC", "B", 1, true},
-        {"abc", "abcd", 0, false},
+        {"", "", 0, false},     {"abc", "", 1, false}, {"ABC", "b", 0, true},
+        {"ABC", "b", 1, false}, {"ABC", "B", 1, true}, {"abc", "abcd", 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ContainsNotEmpty(U(c.text), U(c.searched), c.mode), c.found) << c.text << "/" << c.searched;
@@ -153,7 +154,9 @@ TEST(StringParsing, ZeroFilling)
         {"123", 3, "123", "123"},
         {"123", 0, "", ""},
         {"", 2, "00", "00"},
-        {"\xf0\x9f\x98\x80", 2, "0\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80" "0"},
+        {"\xf0\x9f\x98\x80", 2, "0\xf0\x9f\x98\x80",
+         "\xf0\x9f\x98\x80"
+         "0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZeroPadLeft(U(c.text), c.length), U(c.left)) << c.text << " to " << c.length;

@@ -6,10 +6,10 @@
 #include <QCryptographicHash>
 #include <QFontMetricsF>
 #include <QImage>
-#include <functional>
-#include <vector>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -77,22 +77,22 @@ TEST_F(TextMeasurementTest, FittedSizesScaleWithTheTargetAndReachIt)
     struct Case {
         const char* Name;
         std::function<double(double)> Fit;
-        std::function<double(double)> Measure;   // the measurement at a size
+        std::function<double(double)> Measure; // the measurement at a size
         double Target, Tolerance;
     };
     const QString digits = "0123456789";
     const Case cases[] = {
         {"digit width", [&](double t) { return TextSizeForMaxCharWidth(digits, mOCRB, t); },
-            [&](double s) {
-                return StringWidthAsMeasurement("0", mOCRB, s, 4800)
-                    - TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Left, 4800)
-                    - TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Right, 4800);
-            },
-            4 * 0.33, 0.02},
+         [&](double s) {
+             return StringWidthAsMeasurement("0", mOCRB, s, 4800) -
+                    TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Left, 4800) -
+                    TextPaddingMeasurement("0", mOCRB, s, PaddingSides::Right, 4800);
+         },
+         4 * 0.33, 0.02},
         {"ink height", [&](double t) { return TextSizeForMaxHeight("UPC", mSans, t, 1200); },
-            [&](double s) { return TextHeightMeasurement("UPC", mSans, s, 1200); }, 4.7625, 0.05},
+         [&](double s) { return TextHeightMeasurement("UPC", mSans, s, 1200); }, 4.7625, 0.05},
         {"advance width", [&](double t) { return TextSizeForMaxWidth("ISBN 978-3-16", mSans, t); },
-            [&](double s) { return StringWidthAsMeasurement("ISBN 978-3-16", mSans, s, 4800); }, 30.0, 0.01},
+         [&](double s) { return StringWidthAsMeasurement("ISBN 978-3-16", mSans, s, 4800); }, 30.0, 0.01},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -227,10 +227,14 @@ TEST_F(TextMeasurementTest, InkMeasurementsAgreeAloneAndTogether)
     const std::vector<std::pair<const char*, Measure>> measures = {
         {"ascent", TextAscentMeasurement},
         {"height", TextHeightMeasurement},
-        {"left", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Left, d); }},
-        {"right", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Right, d); }},
-        {"top", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Top, d); }},
-        {"bottom", [](const QString& t, const ZephralFont::Ptr& f, double s, std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Bottom, d); }},
+        {"left", [](const QString& t, const ZephralFont::Ptr& f, double s,
+                    std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Left, d); }},
+        {"right", [](const QString& t, const ZephralFont::Ptr& f, double s,
+                     std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Right, d); }},
+        {"top", [](const QString& t, const ZephralFont::Ptr& f, double s,
+                   std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Top, d); }},
+        {"bottom", [](const QString& t, const ZephralFont::Ptr& f, double s,
+                      std::int64_t d) { return TextPaddingMeasurement(t, f, s, PaddingSides::Bottom, d); }},
     };
     const std::int64_t limit = CacheLimit();
     for (const char* text : {"0123456789", "g", "Ag|", " "}) {
@@ -283,7 +287,8 @@ TEST(WhitePaddingTest, CountsBlankColumnsAndRows)
 
 TEST(DictCacheHashTest, JoinsPartsWithZeroBytes)
 {
-    EXPECT_EQ(DictCacheHash({"a", "b"}).toHex(), QCryptographicHash::hash(QByteArray("a\0b", 3), QCryptographicHash::Md5).toHex());
+    EXPECT_EQ(DictCacheHash({"a", "b"}).toHex(),
+              QCryptographicHash::hash(QByteArray("a\0b", 3), QCryptographicHash::Md5).toHex());
     EXPECT_NE(DictCacheHash({"ab", ""}), DictCacheHash({"a", "b"}));
     EXPECT_EQ(DictCacheHash({}).size(), 16);
 }

@@ -20,7 +20,7 @@ TEST(ValueCalculations, GS1CheckDigit)
         {"", 0, "0"},
         {"0", 0, "00"},
         {"7", 9, "79"},
-        {"1234567", 0, "12345670"},           // EAN-8 body
+        {"1234567", 0, "12345670"}, // EAN-8 body
         {"00000000000000000", 0, "000000000000000000"},
         {"12345678901234567", 5, "123456789012345675"}, // SSCC body
         {"12a", -1, "12a"},
@@ -43,21 +43,10 @@ TEST(ValueCalculations, ModuloElevenCheckCharacters)
         const char* body;
         const char* check;
     } cases[] = {
-        {true, "030640615", "2"},
-        {true, "0306406152", "2"},
-        {true, "030640615X", "2"},
-        {true, "080442957", "X"},
-        {true, "000000000", "0"},
-        {true, "12345678", ""},
-        {true, "03064061", ""},
-        {true, "03064O615", ""},
-        {true, "03064061522", ""},
-        {false, "0317847", "1"},
-        {false, "03178471", "1"},
-        {false, "2434561", "X"},
-        {false, "031784", ""},
-        {false, "031784a", ""},
-        {false, "031784711", ""},
+        {true, "030640615", "2"},  {true, "0306406152", "2"}, {true, "030640615X", "2"}, {true, "080442957", "X"},
+        {true, "000000000", "0"},  {true, "12345678", ""},    {true, "03064061", ""},    {true, "03064O615", ""},
+        {true, "03064061522", ""}, {false, "0317847", "1"},   {false, "03178471", "1"},  {false, "2434561", "X"},
+        {false, "031784", ""},     {false, "031784a", ""},    {false, "031784711", ""},
     };
     for (const auto& c : cases) {
         const QString body = QString::fromLatin1(c.body);
@@ -102,8 +91,7 @@ namespace {
 // Switches the process to a comma-decimal locale for the life of the object.
 class CommaLocale {
 public:
-    CommaLocale()
-        : mQtLocale(QLocale())
+    CommaLocale() : mQtLocale(QLocale())
     {
         const char* old = std::setlocale(LC_ALL, nullptr);
         mCLocale = old ? old : "C";
@@ -144,7 +132,7 @@ TEST(ValueCalculations, FormatPSWritesAFullStopWhateverTheLocale)
         {0.5, 4, "0.5000"},
         {1234567.125, 3, "1234567.125"}, // no grouping
         {0.0004, 3, "0.000"},
-        {-0.0004, 3, "0.000"},   // rounds to zero: no sign
+        {-0.0004, 3, "0.000"}, // rounds to zero: no sign
         {-0.0, 3, "0.000"},
         {1.0 / 3.0, 6, "0.333333"},
         {2.0 / 3.0, 3, "0.667"},
@@ -157,8 +145,7 @@ TEST(ValueCalculations, FormatPSWritesAFullStopWhateverTheLocale)
         {std::nan(""), 8, "0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatPS(c.value, c.decimals), QString::fromLatin1(c.text))
-            << c.value << " with " << c.decimals;
+        EXPECT_EQ(FormatPS(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value << " with " << c.decimals;
     }
 }
 
@@ -168,9 +155,8 @@ TEST(ValueCalculations, CeilingWithToleranceForgivesTinyExcess)
         double value;
         double ceiling;
     } cases[] = {
-        {59.000000001, 59}, {59, 59},      {59.00000002, 60}, {59.5, 60},
-        {0, 0},             {-0.5, 0},     {-1.2, -1},        {1e-9, 0},
-        {2.000000011, 3},   {100.0 / 25.4 * 25.4, 100},
+        {59.000000001, 59}, {59, 59},   {59.00000002, 60}, {59.5, 60},       {0, 0},
+        {-0.5, 0},          {-1.2, -1}, {1e-9, 0},         {2.000000011, 3}, {100.0 / 25.4 * 25.4, 100},
     };
     for (const auto& c : cases) {
         const double result = CeilingWithTolerance(c.value, -8);

@@ -41,9 +41,18 @@ TEST(ZephralColor, NewAndNamedColoursHoldEveryForm)
         Model model;
         Forms forms;
     } cases[] = {
-        {"new RGB", [] { return std::make_shared<ZephralColor>(Model::RGB); }, Model::RGB, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
-        {"new CMYK", [] { return std::make_shared<ZephralColor>(Model::CMYK); }, Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
-        {"new grey", [] { return std::make_shared<ZephralColor>(Model::Grayscale); }, Model::Grayscale, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
+        {"new RGB",
+         [] { return std::make_shared<ZephralColor>(Model::RGB); },
+         Model::RGB,
+         {0, 0, 0, 0, 0, 0, 1, 0, 255}},
+        {"new CMYK",
+         [] { return std::make_shared<ZephralColor>(Model::CMYK); },
+         Model::CMYK,
+         {0, 0, 0, 0, 0, 0, 1, 0, 255}},
+        {"new grey",
+         [] { return std::make_shared<ZephralColor>(Model::Grayscale); },
+         Model::Grayscale,
+         {0, 0, 0, 0, 0, 0, 1, 0, 255}},
         {"black", ZephralColor::BlackColor, Model::RGB, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
         {"white", ZephralColor::WhiteColor, Model::RGB, {255, 255, 255, 0, 0, 0, 0, 255, 255}},
         {"red", ZephralColor::RedColor, Model::RGB, {255, 0, 0, 0, 1, 1, 0, 85, 255}},
@@ -70,21 +79,46 @@ TEST(ZephralColor, WritingAComponentRecomputesTheOtherForms)
     } cases[] = {
         {"red 0 on black", Model::RGB, [](ZephralColor& c) { c.SetRed(0); }, {0, 0, 0, 0, 0, 0, 1, 0, 255}},
         {"grey 0", Model::Grayscale, [](ZephralColor& c) { c.SetBrightness(0); }, {0, 0, 0, 1, 1, 1, 1, 0, 255}},
-        {"grey 128", Model::Grayscale, [](ZephralColor& c) { c.SetBrightness(128); },
+        {"grey 128",
+         Model::Grayscale,
+         [](ZephralColor& c) { c.SetBrightness(128); },
          {128, 128, 128, 0, 0, 0, 1 - 128 / 255.0, 128, 255}},
         {"cyan 1 keeps K", Model::CMYK, [](ZephralColor& c) { c.SetCyan(1); }, {0, 0, 0, 1, 0, 0, 1, 0, 255}},
-        {"cyan 1 then black 0", Model::CMYK, [](ZephralColor& c) { c.SetCyan(1); c.SetBlack(0); },
+        {"cyan 1 then black 0",
+         Model::CMYK,
+         [](ZephralColor& c) {
+             c.SetCyan(1);
+             c.SetBlack(0);
+         },
          {0, 255, 255, 1, 0, 0, 0, 170, 255}},
-        {"fractions clamp", Model::CMYK,
-         [](ZephralColor& c) { c.SetCyan(1.5); c.SetMagenta(-0.2); c.SetYellow(std::nan("")); c.SetBlack(0); },
+        {"fractions clamp",
+         Model::CMYK,
+         [](ZephralColor& c) {
+             c.SetCyan(1.5);
+             c.SetMagenta(-0.2);
+             c.SetYellow(std::nan(""));
+             c.SetBlack(0);
+         },
          {0, 255, 255, 1, 0, 0, 0, 170, 255}},
         {"half black", Model::CMYK, [](ZephralColor& c) { c.SetBlack(0.5); }, {128, 128, 128, 0, 0, 0, 0.5, 128, 255}},
-        {"rgb orange", Model::RGB, [](ZephralColor& c) { c.SetRed(255); c.SetGreen(102); },
+        {"rgb orange",
+         Model::RGB,
+         [](ZephralColor& c) {
+             c.SetRed(255);
+             c.SetGreen(102);
+         },
          {255, 102, 0, 0, 0.6, 1, 0, 119, 255}},
-        {"colour value", Model::RGB, [](ZephralColor& c) { c.SetColorValue(0x80FF0000u); },
+        {"colour value",
+         Model::RGB,
+         [](ZephralColor& c) { c.SetColorValue(0x80FF0000u); },
          {255, 0, 0, 0, 1, 1, 0, 85, 127}},
         {"alpha only", Model::RGB, [](ZephralColor& c) { c.SetAlpha(10); }, {0, 0, 0, 0, 0, 0, 1, 0, 10}},
-        {"model only", Model::RGB, [](ZephralColor& c) { c.SetRed(200); c.SetColorModel(Model::CMYK); },
+        {"model only",
+         Model::RGB,
+         [](ZephralColor& c) {
+             c.SetRed(200);
+             c.SetColorModel(Model::CMYK);
+         },
          {200, 0, 0, 0, 1, 1, 1 - 200 / 255.0, 67, 255}},
     };
     for (const auto& c : cases) {
@@ -106,11 +140,33 @@ TEST(ZephralColor, TextFormIsWritten)
         {Model::RGB, [](ZephralColor&) {}, "#000000"},
         {Model::Grayscale, [](ZephralColor&) {}, "00"},
         {Model::CMYK, [](ZephralColor&) {}, ".000 .000 .000 1.000"},
-        {Model::RGB, [](ZephralColor& c) { c.SetRed(0xFF); c.SetBlue(0x0A); c.SetAlpha(0x80); }, "#FF000A80"},
-        {Model::Grayscale, [](ZephralColor& c) { c.SetBrightness(0x80); c.SetAlpha(0); }, "80 00"},
-        {Model::CMYK, [](ZephralColor& c) { c.SetCyan(0.1234); c.SetBlack(0.5); c.SetAlpha(128); },
+        {Model::RGB,
+         [](ZephralColor& c) {
+             c.SetRed(0xFF);
+             c.SetBlue(0x0A);
+             c.SetAlpha(0x80);
+         },
+         "#FF000A80"},
+        {Model::Grayscale,
+         [](ZephralColor& c) {
+             c.SetBrightness(0x80);
+             c.SetAlpha(0);
+         },
+         "80 00"},
+        {Model::CMYK,
+         [](ZephralColor& c) {
+             c.SetCyan(0.1234);
+             c.SetBlack(0.5);
+             c.SetAlpha(128);
+         },
          ".123 .000 .000 .500 .502"},
-        {Model::CMYK, [](ZephralColor& c) { c.SetCyan(1); c.SetMagenta(0.9996); c.SetYellow(0.0004); c.SetBlack(0); },
+        {Model::CMYK,
+         [](ZephralColor& c) {
+             c.SetCyan(1);
+             c.SetMagenta(0.9996);
+             c.SetYellow(0.0004);
+             c.SetBlack(0);
+         },
          "1.000 1.000 .000 .000"},
         {static_cast<Model>(5), [](ZephralColor& c) { c.SetRed(9); }, ""},
     };
@@ -188,10 +244,30 @@ TEST(ZephralColor, TextFormRoundTrips)
         Model model;
         std::function<void(ZephralColor&)> write;
     } cases[] = {
-        {Model::RGB, [](ZephralColor& c) { c.SetRed(12); c.SetGreen(200); c.SetBlue(99); }},
-        {Model::RGB, [](ZephralColor& c) { c.SetBlue(1); c.SetAlpha(0); }},
-        {Model::Grayscale, [](ZephralColor& c) { c.SetBrightness(17); c.SetAlpha(254); }},
-        {Model::CMYK, [](ZephralColor& c) { c.SetCyan(0.125); c.SetMagenta(0.75); c.SetYellow(0.5); c.SetBlack(0.25); c.SetAlpha(3); }},
+        {Model::RGB,
+         [](ZephralColor& c) {
+             c.SetRed(12);
+             c.SetGreen(200);
+             c.SetBlue(99);
+         }},
+        {Model::RGB,
+         [](ZephralColor& c) {
+             c.SetBlue(1);
+             c.SetAlpha(0);
+         }},
+        {Model::Grayscale,
+         [](ZephralColor& c) {
+             c.SetBrightness(17);
+             c.SetAlpha(254);
+         }},
+        {Model::CMYK,
+         [](ZephralColor& c) {
+             c.SetCyan(0.125);
+             c.SetMagenta(0.75);
+             c.SetYellow(0.5);
+             c.SetBlack(0.25);
+             c.SetAlpha(3);
+         }},
     };
     for (const auto& c : cases) {
         ZephralColor original(c.model);
@@ -277,11 +353,9 @@ TEST(ZephralColor, LuminanceAndContrast)
         Platform::ColorValue first, second;
         double firstLuminance, contrast;
     } cases[] = {
-        {0xFFFFFF, 0x000000, 1.0, 21.0},
-        {0x000000, 0xFFFFFF, 0.0, 21.0},
+        {0xFFFFFF, 0x000000, 1.0, 21.0},       {0x000000, 0xFFFFFF, 0.0, 21.0},
         {0xFF000000, 0x00000000, 0.0, 1.0}, // transparency is ignored
-        {0x777777, 0xFFFFFF, 0.18447, 4.4784},
-        {0xFF0000, 0x000000, 0.2126, 5.252},
+        {0x777777, 0xFFFFFF, 0.18447, 4.4784}, {0xFF0000, 0x000000, 0.2126, 5.252},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(ZephralColor::Luminance(c.first), c.firstLuminance, 1e-4);
@@ -301,10 +375,8 @@ TEST(ZephralColor, ConversionsThroughXyzAndLab)
         int red, green, blue;
         double l, a, b;
     } cases[] = {
-        {255, 255, 255, 100.0, 0.0053, -0.0104},
-        {0, 0, 0, 0, 0, 0},
-        {255, 0, 0, 53.233, 80.109, 67.220},
-        {0, 0, 255, 32.303, 79.197, -107.864},
+        {255, 255, 255, 100.0, 0.0053, -0.0104}, {0, 0, 0, 0, 0, 0},
+        {255, 0, 0, 53.233, 80.109, 67.220},     {0, 0, 255, 32.303, 79.197, -107.864},
         {128, 128, 128, 53.585, 0.003, -0.006},
     };
     for (const auto& c : cases) {

@@ -106,10 +106,8 @@ TEST_F(ZephralFontTest, LooksFacesUpByNameFamilyAndStyle)
         QString Family, Style, Expected;
     };
     const Case found[] = {
-        {"helvetica", "REGULAR", "Helvetica"},
-        {"Helvetica", "", "Helvetica"},
-        {"Helvetica", "bold", "Helvetica Bold"},
-        {"Mono", "", "Mono Plain"},
+        {"helvetica", "REGULAR", "Helvetica"},   {"Helvetica", "", "Helvetica"},
+        {"Helvetica", "bold", "Helvetica Bold"}, {"Mono", "", "Mono Plain"},
         {"Mono", "Regular", "Mono Plain"},
     };
     for (const Case& c : found) {

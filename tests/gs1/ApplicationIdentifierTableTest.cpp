@@ -16,9 +16,9 @@ namespace {
 
 QJsonObject Record(const QString& ai, const QString& format, const QString& regEx, bool fnc1 = true)
 {
-    return QJsonObject{{QStringLiteral("AI"), ai},           {QStringLiteral("Description"), QStringLiteral("D") + ai},
-                       {QStringLiteral("Format"), format},   {QStringLiteral("Data Title"), QStringLiteral("T") + ai},
-                       {QStringLiteral("FNC1"), fnc1},       {QStringLiteral("RegEx"), regEx},
+    return QJsonObject{{QStringLiteral("AI"), ai},          {QStringLiteral("Description"), QStringLiteral("D") + ai},
+                       {QStringLiteral("Format"), format},  {QStringLiteral("Data Title"), QStringLiteral("T") + ai},
+                       {QStringLiteral("FNC1"), fnc1},      {QStringLiteral("RegEx"), regEx},
                        {QStringLiteral("Notes"), QString()}};
 }
 
@@ -29,10 +29,11 @@ QByteArray Packed(const QJsonDocument& document)
 
 QByteArray Patterns()
 {
-    return Packed(QJsonDocument(QJsonObject{{QStringLiteral("Application Identifier Formatted"), QStringLiteral("\\((?:10)\\)")},
-                                            {QStringLiteral("Application Identifier Raw"), QStringLiteral("10")},
-                                            {QStringLiteral("Element String Formatted"), QStringLiteral("\\(10\\)[A-Z]+")},
-                                            {QStringLiteral("Element String Raw"), QStringLiteral("10[A-Z]+")}}));
+    return Packed(
+        QJsonDocument(QJsonObject{{QStringLiteral("Application Identifier Formatted"), QStringLiteral("\\((?:10)\\)")},
+                                  {QStringLiteral("Application Identifier Raw"), QStringLiteral("10")},
+                                  {QStringLiteral("Element String Formatted"), QStringLiteral("\\(10\\)[A-Z]+")},
+                                  {QStringLiteral("Element String Raw"), QStringLiteral("10[A-Z]+")}}));
 }
 
 ApplicationIdentifierTable Table(const QJsonArray& records, const QByteArray& patterns = Patterns())
@@ -55,7 +56,8 @@ QList<QPair<QString, bool>> DictionaryAIs()
         const QString first = m.captured(1);
         const QString last = m.captured(2).isEmpty() ? first : m.captured(2);
         for (int n = first.toInt(); n <= last.toInt(); ++n) {
-            ais.append({QString::number(n).rightJustified(first.size(), QLatin1Char('0')), m.captured(3).contains(QLatin1Char('*'))});
+            ais.append({QString::number(n).rightJustified(first.size(), QLatin1Char('0')),
+                        m.captured(3).contains(QLatin1Char('*'))});
         }
     }
     return ais;
@@ -117,7 +119,8 @@ TEST(ApplicationIdentifierTable, BuiltInRecordsDeriveTheirFields)
         EXPECT_EQ(ApplicationIdentifierMetadata::DataMustBeNumeric(QLatin1String(c.ai)), c.numeric);
         EXPECT_EQ(ApplicationIdentifierMetadata::DataFixedLength(QLatin1String(c.ai)), c.fixed);
     }
-    EXPECT_EQ(ApplicationIdentifierMetadata::Lookup(QStringLiteral("8110"))->DataTitle(), QStringLiteral("COUPON CODE"));
+    EXPECT_EQ(ApplicationIdentifierMetadata::Lookup(QStringLiteral("8110"))->DataTitle(),
+              QStringLiteral("COUPON CODE"));
 }
 
 TEST(ApplicationIdentifierTable, DataFieldsMatchTheirFormats)
@@ -144,7 +147,8 @@ TEST(ApplicationIdentifierTable, DataFieldsMatchTheirFormats)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ai) + " " + c.data);
-        EXPECT_EQ(ApplicationIdentifierMetadata::DataMatchesFormat(QLatin1String(c.ai), QLatin1String(c.data)), c.matches);
+        EXPECT_EQ(ApplicationIdentifierMetadata::DataMatchesFormat(QLatin1String(c.ai), QLatin1String(c.data)),
+                  c.matches);
     }
 }
 
@@ -177,7 +181,8 @@ TEST(ApplicationIdentifierTable, LoadsAllOrNothingOnce)
 {
     QJsonObject noNotes = Record(QStringLiteral("21"), QStringLiteral("N2+X..20"), QStringLiteral(".*"));
     noNotes.remove(QStringLiteral("Notes"));
-    ApplicationIdentifierTable table = Table({Record(QStringLiteral("3103"), QStringLiteral("N4+N2"), QStringLiteral("[0-9]{2}")), noNotes});
+    ApplicationIdentifierTable table =
+        Table({Record(QStringLiteral("3103"), QStringLiteral("N4+N2"), QStringLiteral("[0-9]{2}")), noNotes});
     table.Load();
     table.Load();
     for (const char* ai : {"3103", "21"}) {
@@ -191,10 +196,10 @@ TEST(ApplicationIdentifierTable, LoadsAllOrNothingOnce)
         std::int64_t minimum;
         bool numeric;
     } legacy[] = {
-        {"3103", 6, 6, true},  {"3902", 15, 1, false}, {"3932", 18, 4, false}, {"9999", 0, 1, false},
-        {"99", 30, 1, false},  {"10", 20, 1, false},   {"8020", 25, 1, false}, {"", 0, 1, false},
-        {"010", 0, 1, false},  {"1", 0, 1, false},     {"31A0", 0, 1, false},  {"00", 18, 18, true},
-        {"3699", 6, 6, true},  {"3700", 0, 1, false},  {"253", 30, 14, true},  {"412", 13, 13, true},
+        {"3103", 6, 6, true}, {"3902", 15, 1, false}, {"3932", 18, 4, false}, {"9999", 0, 1, false},
+        {"99", 30, 1, false}, {"10", 20, 1, false},   {"8020", 25, 1, false}, {"", 0, 1, false},
+        {"010", 0, 1, false}, {"1", 0, 1, false},     {"31A0", 0, 1, false},  {"00", 18, 18, true},
+        {"3699", 6, 6, true}, {"3700", 0, 1, false},  {"253", 30, 14, true},  {"412", 13, 13, true},
     };
     for (const auto& c : legacy) {
         SCOPED_TRACE(c.ai);
@@ -210,9 +215,10 @@ TEST(ApplicationIdentifierTable, LoadsAllOrNothingOnce)
 
 TEST(ApplicationIdentifierTable, ReadsRecordsInOrderAndOnlyOnce)
 {
-    ApplicationIdentifierTable table = Table({Record(QStringLiteral("10"), QStringLiteral("N2+X..5"), QStringLiteral("[A-Z]{1,5}")),
-                                              7, QStringLiteral("text"), QJsonArray{1}, QJsonValue(),
-                                              Record(QStringLiteral("10"), QStringLiteral("N2+X..20"), QStringLiteral("[A-Z]{1,20}"), false)});
+    ApplicationIdentifierTable table =
+        Table({Record(QStringLiteral("10"), QStringLiteral("N2+X..5"), QStringLiteral("[A-Z]{1,5}")), 7,
+               QStringLiteral("text"), QJsonArray{1}, QJsonValue(),
+               Record(QStringLiteral("10"), QStringLiteral("N2+X..20"), QStringLiteral("[A-Z]{1,20}"), false)});
     const auto first = table.Lookup(QStringLiteral("10"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Format(), QStringLiteral("N2+X..20")); // the later record stays
@@ -232,10 +238,10 @@ TEST(ApplicationIdentifierTable, DocumentsOfTheWrongShape)
     EXPECT_FALSE(object.HasMetadata(QStringLiteral("10")));
 
     // A pattern document without "Element String Raw" sets the three others.
-    ApplicationIdentifierTable partial = Table({}, Packed(QJsonDocument(QJsonObject{
-        {QStringLiteral("Application Identifier Formatted"), QStringLiteral("a")},
-        {QStringLiteral("Application Identifier Raw"), QStringLiteral("b")},
-        {QStringLiteral("Element String Formatted"), QStringLiteral("c")}})));
+    ApplicationIdentifierTable partial = Table(
+        {}, Packed(QJsonDocument(QJsonObject{{QStringLiteral("Application Identifier Formatted"), QStringLiteral("a")},
+                                             {QStringLiteral("Application Identifier Raw"), QStringLiteral("b")},
+                                             {QStringLiteral("Element String Formatted"), QStringLiteral("c")}})));
     EXPECT_EQ(partial.RegExApplicationIdentifierFormatted(), QStringLiteral("a"));
     EXPECT_EQ(partial.RegExApplicationIdentifierRaw(), QStringLiteral("b"));
     EXPECT_EQ(partial.RegExElementStringFormatted(), QStringLiteral("c"));
@@ -243,7 +249,8 @@ TEST(ApplicationIdentifierTable, DocumentsOfTheWrongShape)
 
     // A pattern document over its size limit sets none of them.
     const QString huge(ApplicationIdentifierTable::kPatternLimit, QLatin1Char('x'));
-    ApplicationIdentifierTable big = Table({}, Packed(QJsonDocument(QJsonObject{{QStringLiteral("Application Identifier Raw"), huge}})));
+    ApplicationIdentifierTable big =
+        Table({}, Packed(QJsonDocument(QJsonObject{{QStringLiteral("Application Identifier Raw"), huge}})));
     EXPECT_EQ(big.RegExApplicationIdentifierRaw(), QString());
     EXPECT_FALSE(big.HasMetadata(QStringLiteral("10")));
 }

@@ -13,7 +13,7 @@ struct CheckCase {
     const char* check;
     const char* data;
     bool passes;
-    qsizetype start;  // of the faulty stretch, when it fails
+    qsizetype start; // of the faulty stretch, when it fails
     qsizetype length;
 };
 

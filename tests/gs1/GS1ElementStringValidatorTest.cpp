@@ -29,7 +29,10 @@ struct SplitElement {
     const char* data;
 };
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 void ExpectElement(const GS1ElementStringValidator& v, const ElementCase& c, std::int64_t offset)
 {
@@ -81,7 +84,8 @@ TEST(GS1ElementStringValidator, ValidatesFormattedElements)
          "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
         {"(3106)123456", Kind::UnrecognizedApplicationIdentifier, 1, 4, "3106", "123456",
          "Application identifier is not recognized."},
-        {"()123", Kind::UnrecognizedApplicationIdentifier, 1, 0, "", "123", "Application identifier is not recognized."},
+        {"()123", Kind::UnrecognizedApplicationIdentifier, 1, 0, "", "123",
+         "Application identifier is not recognized."},
         {"(01", Kind::MissingRightParenthesis, 0, 3, "", "", "Application identifier missing right parenthesis."},
         {"(ABC", Kind::MissingRightParenthesis, 0, 4, "", "", "Application identifier missing right parenthesis."},
         {"01)12345678901231", Kind::NoApplicationIdentifier, 0, 3, "", "",
@@ -100,7 +104,8 @@ TEST(GS1ElementStringValidator, ValidatesFormattedElements)
         SCOPED_TRACE(c.text);
         ExpectElement(*GS1ElementStringValidator::ValidateElementStringFormatted(Q(c.text), 7), c, 7);
     }
-    const auto wrong = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(01)12345678901234"), 0);
+    const auto wrong =
+        GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(01)12345678901234"), 0);
     EXPECT_EQ(wrong->CheckDigitExpected(), QStringLiteral("1"));
     EXPECT_EQ(wrong->CheckDigitActual(), QStringLiteral("4"));
 }
@@ -117,7 +122,8 @@ TEST(GS1ElementStringValidator, ValidatesRawElements)
          "Data field must be 14 characters."},
         {"10ABC 12", Kind::DataFieldFormat, 2, 6, "10", "ABC 12",
          "Data field is not in the required format:\n\nBATCH/LOT, 1\u201320 characters"},
-        {"3106123456", Kind::UnrecognizedApplicationIdentifier, 0, 10, "", "", "Application identifier is not recognized."},
+        {"3106123456", Kind::UnrecognizedApplicationIdentifier, 0, 10, "", "",
+         "Application identifier is not recognized."},
         {"(01)12345678901231", Kind::UnrecognizedApplicationIdentifier, 0, 18, "", "",
          "Application identifier is not recognized."},
         {"", Kind::NoValue, 0, 0, "", "", "No value entered."},
@@ -131,7 +137,8 @@ TEST(GS1ElementStringValidator, ValidatesRawElements)
 TEST(GS1ElementStringValidator, RecognisesElementsAtTheStartAnywhereAndWhole)
 {
     using V = GS1ElementStringValidator;
-    EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("(01)12345678901231(10)AB")), QStringLiteral("(01)12345678901231"));
+    EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("(01)12345678901231(10)AB")),
+              QStringLiteral("(01)12345678901231"));
     EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("(10)ABC(21)X")), QStringLiteral("(10)ABC"));
     EXPECT_EQ(V::MatchElementStringFormatted(QStringLiteral("x(10)ABC")), QString());
     EXPECT_EQ(V::MatchElementStringRaw(QStringLiteral("1725010110ABC")), QStringLiteral("17250101"));
@@ -173,9 +180,9 @@ TEST(GS1ElementStringValidator, SplitsFormattedTexts)
 {
     using V = GS1ElementStringValidator;
     const QString three = QStringLiteral("(01)09501101530003(17)250101(10)ABC123");
-    ExpectSplit(V::ValidateFormattedString(three), {{0, Kind::None, "01", "09501101530003"},
-                                                    {18, Kind::None, "17", "250101"},
-                                                    {28, Kind::None, "10", "ABC123"}});
+    ExpectSplit(
+        V::ValidateFormattedString(three),
+        {{0, Kind::None, "01", "09501101530003"}, {18, Kind::None, "17", "250101"}, {28, Kind::None, "10", "ABC123"}});
     EXPECT_TRUE(V::StringIsValidFormatted(three));
     EXPECT_TRUE(V::StringIsValid(three));
 
@@ -217,8 +224,8 @@ TEST(GS1ElementStringValidator, SplitsAndFormatsRawTexts)
 {
     using V = GS1ElementStringValidator;
     const QString gs(QChar(29));
-    const QString scanned = QStringLiteral("0109501101530003") + QStringLiteral("10ABC") + gs + QStringLiteral("21XYZ") + gs +
-                            QStringLiteral("17250101");
+    const QString scanned = QStringLiteral("0109501101530003") + QStringLiteral("10ABC") + gs +
+                            QStringLiteral("21XYZ") + gs + QStringLiteral("17250101");
     ExpectSplit(V::ValidateRawString(scanned), {{0, Kind::None, "01", "09501101530003"},
                                                 {16, Kind::None, "10", "ABC"},
                                                 {22, Kind::None, "21", "XYZ"},
@@ -232,7 +239,8 @@ TEST(GS1ElementStringValidator, SplitsAndFormatsRawTexts)
     ExpectSplit(V::ValidateRawString(QStringLiteral("17250101xx\n10ABC")),
                 {{0, Kind::None, "17", "250101"}, {8, Kind::UnrecognizedApplicationIdentifier, "", ""}});
 
-    for (const QString& bad : {QString(), QStringLiteral("0109501101530004"), QStringLiteral("(10)ABC"), QStringLiteral("10ABC x")}) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("0109501101530004"), QStringLiteral("(10)ABC"), QStringLiteral("10ABC x")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(V::StringIsValidRaw(bad));
         EXPECT_THROW(V::FormatRawString(bad), Platform::InvalidArgumentException);
@@ -348,9 +356,10 @@ TEST(GS1ElementStringValidator, RefusesDataThatFailsTheDictionarysValueChecks)
     EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*month),
               QStringLiteral("Data field is not in the required format:\n\nPROD DATE, 6 digits\n\n"
                              "Failed check: date as YYMMDD, day 00 for none (yymmd0)."));
-    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(8, QString(), QString(), QString(), QString(),
-                                                                  QStringLiteral("iso3166")),
-              QStringLiteral("Data field is not in the required format.\n\nFailed check: ISO 3166 country code (iso3166)."));
+    EXPECT_EQ(
+        GS1ElementStringMessages::ValidatorErrorDescription(8, QString(), QString(), QString(), QString(),
+                                                            QStringLiteral("iso3166")),
+        QStringLiteral("Data field is not in the required format.\n\nFailed check: ISO 3166 country code (iso3166)."));
 }
 
 TEST(GS1ElementStringValidator, TestsEveryCheckDigitTheDictionaryNames)
@@ -383,8 +392,9 @@ TEST(GS1ElementStringValidator, TestsEveryCheckDigitTheDictionaryNames)
         EXPECT_EQ(v->CheckDigitActual(), Q(c.actual));
     }
     const auto pair = GS1ElementStringValidator::ValidateElementStringFormatted(QStringLiteral("(8013)123456ABXX"), 0);
-    EXPECT_EQ(GS1ElementStringMessages::ValidatorErrorDescription(*pair),
-              QStringLiteral("Incorrect GS1 check digit for application identifier (8013): expected A9 instead of XX."));
+    EXPECT_EQ(
+        GS1ElementStringMessages::ValidatorErrorDescription(*pair),
+        QStringLiteral("Incorrect GS1 check digit for application identifier (8013): expected A9 instead of XX."));
 }
 
 TEST(GS1ElementStringValidator, CutsRawTextAsGS1Does)
@@ -407,7 +417,8 @@ TEST(GS1ElementStringValidator, CutsRawTextAsGS1Does)
          {{0, Kind::None, "01", "09501101530003"}, {16, Kind::None, "17", "250101"}, {24, Kind::None, "10", "ABC"}}},
         {QStringLiteral("0109501101530003") + gs + QStringLiteral("17251301"),
          {{0, Kind::None, "01", "09501101530003"}, {17, Kind::DataFieldFormat, "17", "251301"}}},
-        {QStringLiteral("17250101\r\n3103001"), {{0, Kind::None, "17", "250101"}, {10, Kind::DataFieldTooShort, "3103", "001"}}},
+        {QStringLiteral("17250101\r\n3103001"),
+         {{0, Kind::None, "17", "250101"}, {10, Kind::DataFieldTooShort, "3103", "001"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

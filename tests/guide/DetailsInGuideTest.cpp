@@ -5,8 +5,8 @@
 
 #include "GuideWindowTestSupport.h"
 
-#include "editors/RegisterEditors.h"
 #include "catalogue/EditorTable.h"
+#include "editors/RegisterEditors.h"
 #include "guide/grid/FavoriteStar.h"
 #include "platform/forms/DesktopLabel.h"
 #include "settings/Preferences.h"

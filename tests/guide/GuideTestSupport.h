@@ -39,8 +39,7 @@ inline QByteArray Collection(const char* name, const QByteArrayList& members)
     for (const QByteArray& member : members) {
         quoted << "\"" + member + "\"";
     }
-    return QByteArray("{\"name\": \"") + name + "\", \"symbologies\": [" + quoted.join(", ") +
-           "], \"keywords\": []}";
+    return QByteArray("{\"name\": \"") + name + "\", \"symbologies\": [" + quoted.join(", ") + "], \"keywords\": []}";
 }
 
 // Eight symbologies; every category row but "Inventory" names a collection.
@@ -62,8 +61,8 @@ public:
             Collection("Coupons & DataBar", {"GS1-128"}),
             Collection("Specialty", {"Code 39", "Code 128"}),
         };
-        Zephral::Symbology::SetSymbologyTableForTesting(
-            Platform::DataTable::Pack("[" + records.join(",") + "]", kKey), kKey);
+        Zephral::Symbology::SetSymbologyTableForTesting(Platform::DataTable::Pack("[" + records.join(",") + "]", kKey),
+                                                        kKey);
         Zephral::SymbologyCollection::SetCollectionTableForTesting(
             Platform::DataTable::Pack("[" + collections.join(",") + "]", kKey), kKey);
     }
@@ -103,8 +102,8 @@ public:
     {
         const QString file = mFolder.filePath(QStringLiteral("preferences.json"));
         Preferences::SetStoreFactoryForTesting([file] {
-            return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
-                std::make_shared<Platform::UserDefaultsFile>(file)));
+            return std::make_shared<Defaults::NSUserDefaults>(
+                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
         });
         Preferences::Load();
     }

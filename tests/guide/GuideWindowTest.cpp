@@ -18,9 +18,10 @@ using States = SymbologyGuideWindow::States;
 
 namespace {
 
-const QStringList kAllRows = {"Favorites",          "All Symbologies",      "Retail",   "Books & Periodicals",
-                              "Selling Online",     "Inventory",            "Shipping & Logistics", "QR Codes",
-                              "Coupons & DataBar",  "Specialty",            "Barcode Camera"};
+const QStringList kAllRows = {
+    "Favorites",     "All Symbologies",      "Retail",   "Books & Periodicals", "Selling Online",
+    "Inventory",     "Shipping & Logistics", "QR Codes", "Coupons & DataBar",   "Specialty",
+    "Barcode Camera"};
 
 TEST_F(GuideWindowTest, OneGuideAtATimeHeldWeakly)
 {
@@ -96,8 +97,7 @@ TEST_F(GuideWindowTest, SidebarRows)
         QStringList rows;
     } cases[] = {
         {"with the QR Code generator", true, kAllRows},
-        {"without it", false,
-         QStringList(kAllRows).filter(QRegularExpression(QStringLiteral("^(?!QR Codes$)")))},
+        {"without it", false, QStringList(kAllRows).filter(QRegularExpression(QStringLiteral("^(?!QR Codes$)")))},
     };
     for (const auto& c : cases) {
         if (!c.qrCodeAvailable) {
@@ -133,7 +133,9 @@ TEST_F(GuideWindowTest, WhatEachSectionShows)
         const char* title;
         QStringList visible;
     } steps[] = {
-        {"All Symbologies", States::GridPage, "All Symbologies",
+        {"All Symbologies",
+         States::GridPage,
+         "All Symbologies",
          {"Code 128", "Code 39", "EAN-13", "EAN-8", "GS1-128", "ISBN", "QR Code", "UPC-A"}},
         // By the collection's order: the first gets the count, the last 1.
         {"Retail", States::GridPage, "Retail", {"UPC-A", "EAN-13", "EAN-8"}},

@@ -16,7 +16,10 @@ namespace {
 constexpr ColorValue kBlack = 0x000000;
 constexpr ColorValue kWhite = 0xFFFFFF;
 
-ColorValue Grey(std::uint8_t v) { return MakeColorValue(v, v, v); }
+ColorValue Grey(std::uint8_t v)
+{
+    return MakeColorValue(v, v, v);
+}
 
 TEST(SidebarColors, LuminanceAndContrast)
 {

@@ -44,11 +44,11 @@ protected:
                 sections->AddRow(Controls::PictureGroup::FromGrayTemplate(picture, 0), QString::fromLatin1(text));
             }
         });
-        for (auto [signal, name] : {std::pair{&SymbologySections::SelectionChanged, "SelectionChanged"},
-                                    std::pair{&SymbologySections::FocusSection, "FocusSection"},
-                                    std::pair{&SymbologySections::Help, "Help"},
-                                    std::pair{&SymbologySections::FocusReceived, "FocusReceived"},
-                                    std::pair{&SymbologySections::FocusLost, "FocusLost"}}) {
+        for (auto [signal, name] :
+             {std::pair{&SymbologySections::SelectionChanged, "SelectionChanged"},
+              std::pair{&SymbologySections::FocusSection, "FocusSection"}, std::pair{&SymbologySections::Help, "Help"},
+              std::pair{&SymbologySections::FocusReceived, "FocusReceived"},
+              std::pair{&SymbologySections::FocusLost, "FocusLost"}}) {
             QObject::connect(sections, signal, [this, name = name] { log << QString::fromLatin1(name); });
         }
         window->Show();
@@ -82,9 +82,13 @@ TEST_F(SymbologySectionsTest, SelectionsMadeByCodeAreReportedThenHandOnTheFocus)
         {"index -1 keeps the selection", [this] { sections->SetSelectedRowIndex(-1); }, 1, {}},
         {"one past the last row", [this] { sections->SetSelectedRowIndex(5); }, 1, {}},
         {"the same row again", [this] { sections->SetSelectedRowIndex(1); }, 1, {}},
-        {"text in small letters", [this] { sections->SelectRowWithText(QStringLiteral("barcode camera")); }, 4,
+        {"text in small letters",
+         [this] { sections->SelectRowWithText(QStringLiteral("barcode camera")); },
+         4,
          {"SelectionChanged", "FocusSection"}},
-        {"of two equal texts the upper", [this] { sections->SelectRowWithText(QStringLiteral("RETAIL")); }, 2,
+        {"of two equal texts the upper",
+         [this] { sections->SelectRowWithText(QStringLiteral("RETAIL")); },
+         2,
          {"SelectionChanged", "FocusSection"}},
     };
     for (const auto& step : steps) {

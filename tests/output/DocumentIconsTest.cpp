@@ -58,16 +58,14 @@ TEST(DocumentIconDPI, HighestWholeResolutionLeavingThePixelForTheEdge)
         double longest;
         std::int64_t dpi;
     } cases[] = {
-        {10.0, 200},    // 78.7 px at 200 DPI: never enlarged beyond it
-        {16.2, 199},    // 199.1; 126.9 px
-        {37.29, 86},    // EAN-13 at 0.33 mm: 86.5; 126.3 px
-        {100.0, 32},    // 32.26; 126.0 px
-        {2000.0, 1},    // 1.61; 78.7 px
-        {5000.0, 1},    // too large even at 1 DPI: the canvas shrinks it
-        {0.0, 200},     // no size: as before
-        {-3.0, 200},
-        {std::numeric_limits<double>::quiet_NaN(), 200},
-        {std::numeric_limits<double>::infinity(), 200},
+        {10.0, 200}, // 78.7 px at 200 DPI: never enlarged beyond it
+        {16.2, 199}, // 199.1; 126.9 px
+        {37.29, 86}, // EAN-13 at 0.33 mm: 86.5; 126.3 px
+        {100.0, 32}, // 32.26; 126.0 px
+        {2000.0, 1}, // 1.61; 78.7 px
+        {5000.0, 1}, // too large even at 1 DPI: the canvas shrinks it
+        {0.0, 200},  // no size: as before
+        {-3.0, 200}, {std::numeric_limits<double>::quiet_NaN(), 200}, {std::numeric_limits<double>::infinity(), 200},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BarcodeOutput::Support::DocumentIconDPI(c.longest), c.dpi) << c.longest;
@@ -248,12 +246,14 @@ TEST_F(OutputTest, ThumbnailFolderIsPrivateAndOnlyTheThumbnailIsLeftInIt)
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(first)).fileName()});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(first)).fileName()});
 
     // The folder taken away between two saves is made again.
     QDir(folder).removeRecursively();
     BarcodeOutput::Support::AttachDocumentIcon(second, Layer(QStringLiteral("ICON-6")));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(second)).fileName()});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList{QFileInfo(BarcodeOutput::DocumentIconFile(second)).fileName()});
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(second)).text(QStringLiteral("Thumb::URI")),
               QUrl::fromLocalFile(second).toString(QUrl::FullyEncoded));
 }
@@ -288,8 +288,10 @@ TEST_F(OutputTest, EverySaverGivesItsFileAnIcon)
     const struct {
         const char* name;
         Saver save;
-    } savers[] = {{"a.eps", BarcodeOutput::SaveEPS}, {"a.pdf", BarcodeOutput::SavePDF},
-                  {"a.png", BarcodeOutput::SavePNG}, {"a.bmp", BarcodeOutput::SaveBMP},
+    } savers[] = {{"a.eps", BarcodeOutput::SaveEPS},
+                  {"a.pdf", BarcodeOutput::SavePDF},
+                  {"a.png", BarcodeOutput::SavePNG},
+                  {"a.bmp", BarcodeOutput::SaveBMP},
                   {"a.tif", BarcodeOutput::SaveTIFF}};
     for (const auto& s : savers) {
         ScriptedDialogsInUse scripted;

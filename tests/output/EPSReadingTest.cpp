@@ -134,7 +134,10 @@ std::vector<double> FillLeftEdges(const QByteArray& eps)
     return edges;
 }
 
-void PrintTo(const Symbology& symbology, std::ostream* out) { *out << symbology.name; }
+void PrintTo(const Symbology& symbology, std::ostream* out)
+{
+    *out << symbology.name;
+}
 
 class EPSReading : public OutputTest, public ::testing::WithParamInterface<Symbology> {};
 
@@ -216,7 +219,8 @@ TEST_F(OutputTest, ALayersSymbolMovesToWholeModulesWithinItsMargins)
         ASSERT_TRUE(placed.hasMatch());
         EXPECT_NEAR(placed.captured(1).toDouble(), c.symbolLeft, 1e-5);
         const double width = (c.left + c.right + 2 * c.border + sample.symbol->MillimeterWidth()) * 72 / 25.4;
-        EXPECT_TRUE(eps.contains("\n%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' '));
+        EXPECT_TRUE(
+            eps.contains("\n%%HiResBoundingBox: 0 0 " + ValueCalculations::FormatPS(width, 5).toLatin1() + ' '));
         if (std::abs(std::remainder(c.symbolLeft, 0.254)) < 1e-9) {
             files << Path(QStringLiteral("layer%1.eps").arg(files.size()));
             Write(files.back(), eps);

@@ -76,7 +76,8 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
              itf->SetValue(QStringLiteral("12345670"));
              return itf;
          },
-         0.33, {{0, -1, {}, "12345670", "ITF"}}},
+         0.33,
+         {{0, -1, {}, "12345670", "ITF"}}},
         {"ITF-14",
          [] {
              auto itf14 = std::make_shared<ZephralITF14>();
@@ -84,7 +85,8 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
              return itf14;
          },
          // 1540014128876: 3 x (6+8+2+4+0+4+1) + (7+8+1+1+0+5) = 97, check digit 3.
-         0.495, {{0, -1, ItfCheckDigit(), "15400141288763", "ITF"}}},
+         0.495,
+         {{0, -1, ItfCheckDigit(), "15400141288763", "ITF"}}},
         {"Codabar",
          [] {
              auto codabar = std::make_shared<ZephralCodabar>();
@@ -94,7 +96,8 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
              codabar->SetShowStartStop(true);
              return codabar;
          },
-         0.33, {{0, -1, CodabarStartStop(), "B40156D", "Codabar"}}},
+         0.33,
+         {{0, -1, CodabarStartStop(), "B40156D", "Codabar"}}},
         // The coupons: the UPC-A or EAN-13 symbol on the left, the GS1-128 symbol
         // on the right, read apart (zxing-cpp reads one linear symbol at a time).
         {"UPC-A with GS1-128",
@@ -105,7 +108,8 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
              return coupon;
          },
          // 03600029145: 3 x (0+6+0+2+1+5) + (3+0+0+9+4) = 58, check digit 2.
-         0.33, {{0, 114, {}, "036000291452", "UPC-A"}, {104, -1, {}, "8100712345", "Code128", "]C1"}}},
+         0.33,
+         {{0, 114, {}, "036000291452", "UPC-A"}, {104, -1, {}, "8100712345", "Code128", "]C1"}}},
         {"EAN-13 with GS1-128",
          [] {
              auto coupon = std::make_shared<ZephralEAN13PlusGS1128>();
@@ -114,7 +118,8 @@ TEST_F(OutputTest, TwoWidthAndCouponEPSFilesRenderInGhostscriptAndDecode)
              return coupon;
          },
          // 400638133393: (4+0+3+1+3+9) + 3 x (0+6+8+3+3+3) = 89, check digit 1.
-         0.33, {{0, 116, {}, "4006381333931", "EAN-13"}, {106, -1, {}, "8100712345", "Code128", "]C1"}}},
+         0.33,
+         {{0, 116, {}, "4006381333931", "EAN-13"}, {106, -1, {}, "8100712345", "Code128", "]C1"}}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -153,9 +158,13 @@ TEST_F(OutputTest, SmallITF14EPSReadsWhenEveryFillGrowsByAPixel)
         int dpi;
     };
     const Case cases[] = {
-        {0, 0.25, 2.5, 300}, {0, 0.25, 2.5, 600}, {1, 0.25, 2.5, 300}, {1, 0.25, 2.5, 600},
+        {0, 0.25, 2.5, 300},
+        {0, 0.25, 2.5, 600},
+        {1, 0.25, 2.5, 300},
+        {1, 0.25, 2.5, 600},
         // The widest bars grow the stop pattern, and with it the margin a reader wants.
-        {0, 0.3, 3, 300},    {0, 0.3, 3, 600},
+        {0, 0.3, 3, 300},
+        {0, 0.3, 3, 600},
     };
     QRandomGenerator random(1414);
     QStringList values;

@@ -1,7 +1,7 @@
 #include "OutputFixture.h"
 
-#include "engine/BarcodeSettings.h"
 #include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"

@@ -29,7 +29,8 @@ TEST_F(OutputTest, FixFileNameCleansNamesTakenFromValues)
 
 TEST_F(OutputTest, GetTempFileFindsTheFirstFreeName)
 {
-    for (const char* taken : {"barcode.eps", "barcode 2.eps", "spaced  .eps"}) Write(Path(QString::fromLatin1(taken)), "x");
+    for (const char* taken : {"barcode.eps", "barcode 2.eps", "spaced  .eps"})
+        Write(Path(QString::fromLatin1(taken)), "x");
     struct Case {
         QString name, extension, expected;
     };
@@ -44,7 +45,8 @@ TEST_F(OutputTest, GetTempFileFindsTheFirstFreeName)
     for (const Case& c : cases) EXPECT_EQ(BarcodeOutput::GetTempFile(c.name, c.extension, mDir.path()), c.expected);
 
     // Long names leave room for the number and the extension.
-    const QString longest = BarcodeOutput::GetTempFile(QString(400, QLatin1Char('n')), QStringLiteral("tiff"), mDir.path());
+    const QString longest =
+        BarcodeOutput::GetTempFile(QString(400, QLatin1Char('n')), QStringLiteral("tiff"), mDir.path());
     EXPECT_LE(QFileInfo(longest).fileName().toUtf8().size(), 255);
 
     // No usable folder: the private temporary folder, mode 0700.

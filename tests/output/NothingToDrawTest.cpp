@@ -23,7 +23,8 @@ TEST_F(OutputTest, NothingToDrawGivesNoPDFAndAnEPSOfSettingsOnly)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("barcode.pdf"))));
     ASSERT_EQ(scripted.dialogs->Messages().size(), 3u);
     for (const auto& message : scripted.dialogs->Messages()) {
-        EXPECT_TRUE(message.Message.startsWith(QStringLiteral("Unable to generate PDF\n\n"))) << message.Message.toStdString();
+        EXPECT_TRUE(message.Message.startsWith(QStringLiteral("Unable to generate PDF\n\n")))
+            << message.Message.toStdString();
     }
 
     // The EPS: header and settings block, and no page.

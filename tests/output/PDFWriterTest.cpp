@@ -85,7 +85,8 @@ TEST_F(OutputTest, SavedPDFIsMadeByPs2pdfWithoutTheSettingsBlock)
     const QString temp = BarcodeOutput::SaveTempPDF(layer, mDir.path());
     EXPECT_EQ(temp, Path(QStringLiteral("barcode.pdf")));
     EXPECT_TRUE(Read(temp).startsWith("%PDF-"));
-    EXPECT_TRUE(QDir(BarcodeOutput::PrivateTemporaryFolder()).entryList({QStringLiteral("*.ps")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(BarcodeOutput::PrivateTemporaryFolder()).entryList({QStringLiteral("*.ps")}, QDir::Files).isEmpty());
 }
 
 TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
@@ -164,7 +165,8 @@ TEST_F(OutputTest, ConverterRefusesBadFiles)
     };
     const Case cases[] = {
         {QString(), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
-        {Path(QStringLiteral("none.ps")), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
+        {Path(QStringLiteral("none.ps")), Path(QStringLiteral("a.pdf")),
+         QStringLiteral("Input file not a valid PostScript file.")},
         {mDir.path(), Path(QStringLiteral("a.pdf")), QStringLiteral("Input file not a valid PostScript file.")},
         {input, QString(), QStringLiteral("Output file reference not valid.")},
         {input, Path(QStringLiteral("exists.pdf")), QStringLiteral("Output file reference not valid.")},

@@ -46,7 +46,10 @@ QImage Columns(int count, const std::function<QRgb(int)>& colour)
     return image;
 }
 
-QRgb Gray(int v) { return qRgb(v, v, v); }
+QRgb Gray(int v)
+{
+    return qRgb(v, v, v);
+}
 
 // A premultiplied picture whose lines come in bands: line y repeats line
 // `band(y)`, and each band's first line is drawn by colour(x, y).
@@ -139,16 +142,23 @@ TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
         QImage image;
         int bitDepth, colourType, minimumImageChunks;
     } cases[] = {
-        {"black and white, 13 wide", Banded(13, 90, bands, [&](int x, int y) { return Gray(noise(x, y) & 1 ? 255 : 0); }), 1, 0, 1},
-        {"three colours, 7 wide", Banded(7, 50, bands, [&](int x, int y) { return qRgb(noise(x, y) % 3 * 100, 7, 9); }), 2, 3, 1},
-        {"eleven grays, 9 wide", Banded(9, 50, bands, [&](int x, int y) { return Gray(noise(x, y) % 11 * 20); }), 4, 3, 1},
+        {"black and white, 13 wide",
+         Banded(13, 90, bands, [&](int x, int y) { return Gray(noise(x, y) & 1 ? 255 : 0); }), 1, 0, 1},
+        {"three colours, 7 wide", Banded(7, 50, bands, [&](int x, int y) { return qRgb(noise(x, y) % 3 * 100, 7, 9); }),
+         2, 3, 1},
+        {"eleven grays, 9 wide", Banded(9, 50, bands, [&](int x, int y) { return Gray(noise(x, y) % 11 * 20); }), 4, 3,
+         1},
         {"smoothed grays, 3 groups of lines",
-         Banded(700, 300, bands, [&](int x, int y) { return Gray(x / 50 % 2 ? 255 : int(noise(x, y) % 20) * 12); }), 8, 0, 1},
-        {"200 colours", Banded(333, 250, bands, [&](int x, int y) { return qRgb(int(noise(x, y) % 200), 0, 3); }), 8, 3, 1},
+         Banded(700, 300, bands, [&](int x, int y) { return Gray(x / 50 % 2 ? 255 : int(noise(x, y) % 20) * 12); }), 8,
+         0, 1},
+        {"200 colours", Banded(333, 250, bands, [&](int x, int y) { return qRgb(int(noise(x, y) % 200), 0, 3); }), 8, 3,
+         1},
         {"colour noise, several chunks",
-         Banded(400, 200, pairs, [&](int x, int y) { return qRgb(noise(x, y) & 255, noise(y, x) & 255, x & 255); }), 8, 2, 2},
+         Banded(400, 200, pairs, [&](int x, int y) { return qRgb(noise(x, y) & 255, noise(y, x) & 255, x & 255); }), 8,
+         2, 2},
         {"translucent noise",
-         Banded(301, 120, pairs, [&](int x, int y) { return qPremultiply(qRgba(noise(x, y) & 255, 0, 90, int(noise(y, x) & 255))); }),
+         Banded(301, 120, pairs,
+                [&](int x, int y) { return qPremultiply(qRgba(noise(x, y) & 255, 0, 90, int(noise(y, x) & 255))); }),
          8, 6, 2},
     };
     for (const auto& c : cases) {
@@ -170,8 +180,9 @@ TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
         const uLong lineSize = 1 + (uLong(c.image.width()) * uLong(channels * c.bitDepth) + 7) / 8;
         std::vector<Bytef> lines(lineSize * uLong(c.image.height()) + 1);
         uLongf length = uLongf(lines.size());
-        EXPECT_EQ(uncompress(lines.data(), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
-                  Z_OK);
+        EXPECT_EQ(
+            uncompress(lines.data(), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
+            Z_OK);
         EXPECT_EQ(length, lineSize * uLong(c.image.height()));
         EXPECT_EQ(Decoded(png), c.image.convertToFormat(QImage::Format_ARGB32));
     }
@@ -179,9 +190,10 @@ TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
 
 TEST(PNGEncoder, KeepsTextChunksAndRefusesANullImage)
 {
-    const QByteArray png = BarcodeOutput::PNG::Encoded(Columns(2, [](int i) { return Gray(i * 255); }),
-                                                       {{QStringLiteral("Thumb::URI"), QStringLiteral("file:///tmp/a%20b.eps")},
-                                                        {QStringLiteral("Title"), QStringLiteral("Gr\u00fc\u00dfe \u2192 \u0416")}});
+    const QByteArray png =
+        BarcodeOutput::PNG::Encoded(Columns(2, [](int i) { return Gray(i * 255); }),
+                                    {{QStringLiteral("Thumb::URI"), QStringLiteral("file:///tmp/a%20b.eps")},
+                                     {QStringLiteral("Title"), QStringLiteral("Gr\u00fc\u00dfe \u2192 \u0416")}});
     QImage image;
     ASSERT_TRUE(image.loadFromData(png, "PNG"));
     EXPECT_EQ(image.text(QStringLiteral("Thumb::URI")), QStringLiteral("file:///tmp/a%20b.eps"));
@@ -214,11 +226,13 @@ TEST_F(OutputTest, SavedSymbolsDecodeToTheirPicturesPixelForPixel)
         {"QR Code, red on white", qr(ZephralColor::RedColor(), false), 1, 3},
         {"QR Code, transparent", qr(nullptr, true), 8, 6},
         {"EAN-13 with its digits smoothed", ean(), 8, 0},
-        {"Code 128 with margins", [this] {
+        {"Code 128 with margins",
+         [this] {
              auto layer = Layer(QStringLiteral("PNG-DEPTH"));
              layer->SetMargins(true);
              return layer;
-         }(), 8, 0},
+         }(),
+         8, 0},
     };
     ScriptedDialogsInUse scripted;
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 // The coupons hold two linear symbols, read one at a time from the picture cut
 // in the widest light gap; DataBar Limited, which zxing-cpp 1.4 cannot read,
 // is compared run by run with libzint's modules.
-#include "support/ReferenceValues.h"
 #include "OutputFixture.h"
+#include "support/ReferenceValues.h"
 
 #include "gs1/GS1ElementString.h"
 #include "symbologies/books/ZephralISBN.h"
@@ -100,14 +100,16 @@ const TestSupport::DecodeOptions ITFCheck{true, true, false, false, true};
 const std::vector<Symbology>& Symbologies()
 {
     static const std::vector<Symbology> table = {
-        {"EAN13", NoAddOn, [](QRandomGenerator& r) {
+        {"EAN13", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralEAN13>();
              // A leading 0 reads as UPC-A.
              const QString digits = WithCheck(QString::number(1 + r.bounded(9)) + Digits(r, 11));
              e->SetValue(digits);
              return Sample{e, {digits}};
          }},
-        {"EAN13AddOn", Plain, [](QRandomGenerator& r) {
+        {"EAN13AddOn", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralEAN13>();
              const QString digits = WithCheck(QString::number(1 + r.bounded(9)) + Digits(r, 11));
              const QString addOn = Digits(r, r.bounded(2) ? 5 : 2);
@@ -115,13 +117,15 @@ const std::vector<Symbology>& Symbologies()
              e->SetAddOn(addOn);
              return Sample{e, {digits + ' ' + addOn}};
          }},
-        {"EAN8", NoAddOn, [](QRandomGenerator& r) {
+        {"EAN8", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralEAN8>();
              const QString digits = WithCheck(Digits(r, 7));
              e->SetValue(digits);
              return Sample{e, {digits}};
          }},
-        {"UPCA", Plain, [](QRandomGenerator& r) {
+        {"UPCA", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralUPCA>();
              const QString digits = WithCheck(Digits(r, 11));
              const QString addOn = Digits(r, 5);
@@ -129,19 +133,22 @@ const std::vector<Symbology>& Symbologies()
              e->SetAddOn(addOn);
              return Sample{e, {digits + ' ' + addOn}};
          }},
-        {"UPCE", NoAddOn, [](QRandomGenerator& r) {
+        {"UPCE", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralUPCE>();
              const QString six = Digits(r, 6);
              e->SetValue(six);
              return Sample{e, {"0" + six + UPCEAsUPCA(six).right(1)}};
          }},
-        {"ISBN", NoAddOn, [](QRandomGenerator& r) {
+        {"ISBN", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralISBN>();
              const QString digits = (r.bounded(2) ? "978" : "979") + Digits(r, 9);
              e->SetValue(digits);
              return Sample{e, {WithCheck(digits)}};
          }},
-        {"ISBNAddOn", Plain, [](QRandomGenerator& r) {
+        {"ISBNAddOn", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralISBN>();
              const QString digits = "978" + Digits(r, 9);
              const QString addOn = "5" + Digits(r, 4);
@@ -149,13 +156,15 @@ const std::vector<Symbology>& Symbologies()
              e->SetAddOn(addOn);
              return Sample{e, {WithCheck(digits) + ' ' + addOn}};
          }},
-        {"ISMN", NoAddOn, [](QRandomGenerator& r) {
+        {"ISMN", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralISMN>();
              const QString eight = Digits(r, 8);
              e->SetValue(eight);
              return Sample{e, {WithCheck("9790" + eight)}};
          }},
-        {"ISSN", Plain, [](QRandomGenerator& r) {
+        {"ISSN", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralISSN>();
              const QString seven = Digits(r, 7);
              const QString issue = Digits(r, 2);
@@ -164,27 +173,31 @@ const std::vector<Symbology>& Symbologies()
              // The bars: 977, the seven digits, the variant 00 and the EAN check digit.
              return Sample{e, {WithCheck("977" + seven + "00") + ' ' + issue}};
          }},
-        {"Code128", Plain, [](QRandomGenerator& r) {
+        {"Code128", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralCode128>();
              const QString text = Printable(r, 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"GS1128", Plain, [](QRandomGenerator& r) {
+        {"GS1128", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralGS1128>();
              const QString gtin = WithCheck(Digits(r, 13));
              const QString lot = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1 + r.bounded(10));
              e->SetValue({Element("01", gtin), Element("10", lot)});
              return Sample{e, {"01" + gtin + "10" + lot}};
          }},
-        {"SSCC18", Plain, [](QRandomGenerator& r) {
+        {"SSCC18", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralGS1128>();
              const QString sscc = WithCheck(Digits(r, 17));
              e->SetSSCC18(true);
              e->SetValue({Element("00", sscc)});
              return Sample{e, {"00" + sscc}};
          }},
-        {"UPCAPlusGS1128", NoAddOn, [](QRandomGenerator& r) {
+        {"UPCAPlusGS1128", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralUPCAPlusGS1128>();
              const QString upc = "5" + Digits(r, 10);
              const QString offer = Digits(r, 6);
@@ -192,7 +205,8 @@ const std::vector<Symbology>& Symbologies()
              e->SetGS1128Value({Element("8100", offer)});
              return Sample{e, {WithCheck(upc), "8100" + offer}};
          }},
-        {"EAN13PlusGS1128", NoAddOn, [](QRandomGenerator& r) {
+        {"EAN13PlusGS1128", NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralEAN13PlusGS1128>();
              const QString ean = "99" + Digits(r, 10);
              const QString offer = Digits(r, 6);
@@ -200,94 +214,109 @@ const std::vector<Symbology>& Symbologies()
              e->SetGS1128Value({Element("8100", offer)});
              return Sample{e, {WithCheck(ean), "8100" + offer}};
          }},
-        {"Code93", Plain, [](QRandomGenerator& r) {
+        {"Code93", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralCode93>();
              const QString text = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"Code39", Plain, [](QRandomGenerator& r) {
+        {"Code39", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralCode39>();
              const QString text = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"Interleaved2of5", Plain, [](QRandomGenerator& r) {
+        {"Interleaved2of5", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralInterleaved2of5>();
              const QString digits = Digits(r, 2 * (3 + r.bounded(8)));
              e->SetValue(digits);
              return Sample{e, {digits}};
          }},
-        {"ITF14", ITFCheck, [](QRandomGenerator& r) {
+        {"ITF14", ITFCheck,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralITF14>();
              const QString digits = Digits(r, 13);
              e->SetValue(digits);
              return Sample{e, {WithCheck(digits)}};
          }},
-        {"Codabar", Plain, [](QRandomGenerator& r) {
+        {"Codabar", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralCodabar>();
              const QString text = Random(r, "0123456789-$:/.+", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"DataBarOmnidirectional", Plain, [](QRandomGenerator& r) {
+        {"DataBarOmnidirectional", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarOmnidirectional>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{e, {WithCheck(body)}};
          }},
-        {"DataBarTruncated", Plain, [](QRandomGenerator& r) {
+        {"DataBarTruncated", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarTruncated>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{e, {WithCheck(body)}};
          }},
-        {"DataBarStacked", Plain, [](QRandomGenerator& r) {
+        {"DataBarStacked", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarStacked>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{e, {WithCheck(body)}};
          }},
-        {"DataBarStackedOmnidirectional", Plain, [](QRandomGenerator& r) {
+        {"DataBarStackedOmnidirectional", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarStackedOmnidirectional>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{e, {WithCheck(body)}};
          }},
-        {"DataBarLimited", Plain, [](QRandomGenerator& r) {
+        {"DataBarLimited", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarLimited>();
              const QString body = QString::number(r.bounded(2)) + Digits(r, 12);
              e->SetValue(body);
              e->SetHumanReadable(false);
              return Sample{e, {body}, BARCODE_DBAR_LTD};
          }},
-        {"DataBarExpanded", Plain, [](QRandomGenerator& r) {
+        {"DataBarExpanded", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarExpanded>();
              const QString gtin = WithCheck(Digits(r, 13));
              const QString lot = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1 + r.bounded(8));
              e->ElementStrings = {Element("01", gtin), Element("10", lot)};
              return Sample{e, {"(01)" + gtin + "(10)" + lot}};
          }},
-        {"DataBarExpandedStacked", Plain, [](QRandomGenerator& r) {
+        {"DataBarExpandedStacked", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<DataBar::ZephralDataBarExpandedStacked>();
              const QString gtin = WithCheck(Digits(r, 13));
              const QString lot = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1 + r.bounded(10));
              e->ElementStrings = {Element("01", gtin), Element("10", lot)};
              return Sample{e, {"(01)" + gtin + "(10)" + lot}};
          }},
-        {"DataMatrix", Plain, [](QRandomGenerator& r) {
+        {"DataMatrix", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralDataMatrix>();
              const QString text = Printable(r, 1 + r.bounded(60));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"QRCode", Plain, [](QRandomGenerator& r) {
+        {"QRCode", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralQRCode>();
              const QString text = Printable(r, 1 + r.bounded(80));
              e->SetValue(text);
              return Sample{e, {text}};
          }},
-        {"PDF417", Plain, [](QRandomGenerator& r) {
+        {"PDF417", Plain,
+         [](QRandomGenerator& r) {
              auto e = std::make_shared<ZephralPDF417>();
              const QString text = Printable(r, 1 + r.bounded(60));
              e->SetValue(text);
@@ -297,7 +326,10 @@ const std::vector<Symbology>& Symbologies()
     return table;
 }
 
-bool Dark(QRgb c) { return qAlpha(c) > 128 && qGray(c) < 128; }
+bool Dark(QRgb c)
+{
+    return qAlpha(c) > 128 && qGray(c) < 128;
+}
 
 // Widths of the dark and light runs across the picture's middle row, from the first dark pixel.
 std::vector<int> PixelRuns(const QImage& image)
@@ -375,8 +407,7 @@ TEST_P(RasterFiles, EveryFormatReads)
             ASSERT_FALSE(image.isNull());
             ASSERT_TRUE(QFile::remove(file));
             if (sample.zintRuns) {
-                const QStringList rows =
-                    TestSupport::ZintModules(sample.zintRuns, sample.expected[0].toLatin1());
+                const QStringList rows = TestSupport::ZintModules(sample.zintRuns, sample.expected[0].toLatin1());
                 ASSERT_EQ(rows.size(), 1);
                 // From its first dark module to its last, as the picture's runs are taken.
                 const QString row =
@@ -394,7 +425,8 @@ TEST_P(RasterFiles, EveryFormatReads)
                 sample.expected.size() == 1 ? std::vector<QImage>{image} : SplitAtWidestGap(image);
             ASSERT_EQ(parts.size(), static_cast<std::size_t>(sample.expected.size()));
             for (std::size_t i = 0; i < parts.size(); ++i) {
-                const TestSupport::Decoded read = TestSupport::DecodeOneWith(TestSupport::OnWhite(parts[i], 40), s.options);
+                const TestSupport::Decoded read =
+                    TestSupport::DecodeOneWith(TestSupport::OnWhite(parts[i], 40), s.options);
                 EXPECT_EQ(read.text.toStdString(), sample.expected[static_cast<qsizetype>(i)].toStdString())
                     << "symbol " << i;
             }

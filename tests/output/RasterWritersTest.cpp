@@ -108,8 +108,9 @@ TEST_F(OutputTest, PictureSaversRefuseAZeroDPIAndReportWriteErrors)
         scripted.dialogs->AnswerFile(target);
         EXPECT_FALSE(f.save(layer, QStringLiteral("zero"), QString()));
         ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
-        EXPECT_EQ(scripted.dialogs->Messages()[0].Message,
-                  QStringLiteral("Cannot save file\n\nThe DPI must be set to a positive value to save to an image file."));
+        EXPECT_EQ(
+            scripted.dialogs->Messages()[0].Message,
+            QStringLiteral("Cannot save file\n\nThe DPI must be set to a positive value to save to an image file."));
         EXPECT_FALSE(QFileInfo::exists(target));
 
         // Cancelled: nothing shown, even with no DPI.
@@ -122,7 +123,8 @@ TEST_F(OutputTest, PictureSaversRefuseAZeroDPIAndReportWriteErrors)
         scripted.dialogs->AnswerFile(unwritable);
         EXPECT_FALSE(f.save(good, QStringLiteral("x"), QString()));
         ASSERT_EQ(scripted.dialogs->Messages().size(), 2u);
-        EXPECT_EQ(scripted.dialogs->Messages()[1].Message, QStringLiteral("Cannot save file\n\n") + QLatin1String(f.failure));
+        EXPECT_EQ(scripted.dialogs->Messages()[1].Message,
+                  QStringLiteral("Cannot save file\n\n") + QLatin1String(f.failure));
 
         // Replacing an existing file leaves a complete picture.
         Write(target, "old contents");

@@ -56,9 +56,9 @@ protected:
     void Install(const QString& id, const QString& name)
     {
         Write(Path(QStringLiteral("data/applications/") + id),
-              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" +
-                  QFile::encodeName(Path(QStringLiteral("recorder"))) + " --place %F\nIcon=" +
-                  QFile::encodeName(Path(QStringLiteral("icon.png"))) + "\n");
+              "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
+                  "\nExec=" + QFile::encodeName(Path(QStringLiteral("recorder"))) +
+                  " --place %F\nIcon=" + QFile::encodeName(Path(QStringLiteral("icon.png"))) + "\n");
     }
     QStringList RecordedArguments()
     {
@@ -104,8 +104,8 @@ enum class Where { Temporary, Home, Desktop, WorkingFolder };
 
 TEST(LocalApplicationCatalogue, ElevenTargetsInOrderFoundByTypeOrName)
 {
-    const QStringList names = {"Acrobat", "Distiller", "Illustrator", "InDesign", "Photoshop", "Affinity",
-                               "Designer", "Figma", "Paint", "Preview", "Sketch"};
+    const QStringList names = {"Acrobat",  "Distiller", "Illustrator", "InDesign", "Photoshop", "Affinity",
+                               "Designer", "Figma",     "Paint",       "Preview",  "Sketch"};
     const auto all = LocalApplication::AllApplications();
     ASSERT_EQ(all.size(), size_t(names.size()));
     const auto again = LocalApplication::AllApplications();
@@ -126,7 +126,8 @@ TEST(LocalApplicationCatalogue, ElevenTargetsInOrderFoundByTypeOrName)
             EXPECT_TRUE(e.Message().isEmpty());
         }
     }
-    for (const QString& bad : {QStringLiteral("Adobe Photoshop.app"), QStringLiteral("com.adobe.Photoshop"), QString()}) {
+    for (const QString& bad :
+         {QStringLiteral("Adobe Photoshop.app"), QStringLiteral("com.adobe.Photoshop"), QString()}) {
         EXPECT_THROW(LocalApplication::Application(bad), Platform::InvalidArgumentException) << bad.toStdString();
     }
     EXPECT_EQ(LocalApplication::Application(Types::Designer)->MacBundleIdentifiers(),
@@ -156,7 +157,8 @@ TEST_F(SendToTest, TargetsAreFoundByEntryIdOrBundleNameWithTheirIcon)
     for (const auto& application : {illustrator, designer, sketch}) {
         EXPECT_TRUE(application->Exists()) << application->ToString().toStdString();
     }
-    EXPECT_EQ(sketch->ExecutableFile(), Path(QStringLiteral("data/applications/com.bohemiancoding.sketch3.appstore.desktop")));
+    EXPECT_EQ(sketch->ExecutableFile(),
+              Path(QStringLiteral("data/applications/com.bohemiancoding.sketch3.appstore.desktop")));
     const auto icon = illustrator->IconSmall();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Width(), 32);
@@ -231,7 +233,7 @@ TEST_F(SendToTest, EachTargetGetsItsFileKindInItsFolder)
         const QFileInfo info(file);
         EXPECT_EQ(info.suffix(), QLatin1String(c.extension));
         EXPECT_TRUE(info.fileName().startsWith(QLatin1String("barcode")));
-        const QString folder = c.where == Where::Desktop      ? Path(QStringLiteral("home/Desktop"))
+        const QString folder = c.where == Where::Desktop         ? Path(QStringLiteral("home/Desktop"))
                                : c.where == Where::WorkingFolder ? BarcodeOutput::GetApplicationSupportTemporaryFolder()
                                                                  : BarcodeOutput::PrivateTemporaryFolder();
         EXPECT_EQ(info.absolutePath(), QDir(folder).absolutePath());

@@ -24,7 +24,7 @@ TEST(AlmostEqual, OneUnitInTheLastPlace)
         {2.0, std::nextafter(2.0, 1.0), true}, // across a power of two
         {0.0, -0.0, true},
         {tiny, -0.0, true},
-        {tiny, -tiny, false},                   // two steps across zero
+        {tiny, -tiny, false}, // two steps across zero
         {0.6, 3 * 0.2, true},
         {1.0, 1.0 + 1e-15, false},
         {inf, inf, true},
@@ -52,12 +52,10 @@ TEST(AlmostEqual, OppositeSignsFarApart)
         std::int64_t maxUlps;
         bool equal;
     } cases[] = {
-        {1.0, -4.0, 1, false},
-        {-4.0, 1.0, 1, false},
-        {1.0, -4.0, most, false},  // 2^63 steps: one more than the largest tolerance
-        {1.0, -1.0, most, true},   // 2 * 0x3FF0000000000000 steps
-        {max, -max, most, false},
-        {-max, max, 1, false},
+        {1.0, -4.0, 1, false},    {-4.0, 1.0, 1, false},
+        {1.0, -4.0, most, false}, // 2^63 steps: one more than the largest tolerance
+        {1.0, -1.0, most, true},  // 2 * 0x3FF0000000000000 steps
+        {max, -max, most, false}, {-max, max, 1, false},
         {tiny, -tiny, 2, true},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,11 @@ namespace {
 // Collects what the loader writes to the log while a test runs.
 class LogCapture {
 public:
-    LogCapture() { sLines.clear(); mPrevious = qInstallMessageHandler(&LogCapture::Handler); }
+    LogCapture()
+    {
+        sLines.clear();
+        mPrevious = qInstallMessageHandler(&LogCapture::Handler);
+    }
     ~LogCapture() { qInstallMessageHandler(mPrevious); }
     static const QStringList& Lines() { return sLines; }
 
@@ -63,8 +67,9 @@ TEST(DataTable, RefusedTablesRaiseAndAreLogged)
         {"not Base64", [] { return QByteArrayLiteral("AAAA*AAA"); }, 1000, "not Base64"},
         {"empty", [] { return QByteArray(); }, 1000, "not Base64"},
         {"cut short", [&] { return QByteArray::fromBase64(good).chopped(3).toBase64(); }, 1000, "whole blocks"},
-        {"other key", [&] { return DataTable::Pack(kDocument, DataTable::KeyFromHex("ffeeddccbbaa99887766554433221100")); },
-         1000, "not loaded"},
+        {"other key",
+         [&] { return DataTable::Pack(kDocument, DataTable::KeyFromHex("ffeeddccbbaa99887766554433221100")); }, 1000,
+         "not loaded"},
         {"over the limit", [&] { return big; }, 5001, "larger than its limit of 5001 bytes"},
         {"one byte over", [&] { return good; }, kDocument.size() - 1, "larger than its limit"},
     };
@@ -73,7 +78,8 @@ TEST(DataTable, RefusedTablesRaiseAndAreLogged)
         LogCapture log;
         EXPECT_THROW(DataTable::Unpack(QStringLiteral("\"sample\""), c.stored(), c.limit, kKey), RuntimeException);
         ASSERT_FALSE(LogCapture::Lines().isEmpty());
-        EXPECT_TRUE(LogCapture::Lines().last().contains(QLatin1String(c.logged))) << LogCapture::Lines().last().toStdString();
+        EXPECT_TRUE(LogCapture::Lines().last().contains(QLatin1String(c.logged)))
+            << LogCapture::Lines().last().toStdString();
         EXPECT_TRUE(LogCapture::Lines().last().contains(QLatin1String("\"sample\"")));
     }
 }
@@ -111,6 +117,7 @@ TEST(DataTable, ScaledLimitFollowsTheDecipheredSize)
         noise += QByteArray::number((i * 7919) % 104729, 36);
     }
     const QByteArray text = "[\"" + noise + "\"]";
-    EXPECT_EQ(DataTable::Unpack(QStringLiteral("t"), DataTable::Pack(text, kKey), DataTable::OutputLimit::AtLeast(10), kKey),
-              text);
+    EXPECT_EQ(
+        DataTable::Unpack(QStringLiteral("t"), DataTable::Pack(text, kKey), DataTable::OutputLimit::AtLeast(10), kKey),
+        text);
 }

@@ -24,8 +24,8 @@ public:
         QDir(mDir.path()).mkpath(QStringLiteral("home/applications"));
         QDir(mDir.path()).mkpath(QStringLiteral("system/applications/vendor"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("home"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(Path(QStringLiteral("nowhere")) + QLatin1Char(':') +
-                                                   Path(QStringLiteral("system"))));
+        qputenv("XDG_DATA_DIRS",
+                QFile::encodeName(Path(QStringLiteral("nowhere")) + QLatin1Char(':') + Path(QStringLiteral("system"))));
         Write(QStringLiteral("recorder"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"" +
                                               QFile::encodeName(Path(QStringLiteral("args"))) + "\"\n");
         QFile(Path(QStringLiteral("recorder")))
@@ -46,8 +46,8 @@ public:
     }
     void Entry(const QString& relative, const QString& name, const QString& exec, const QByteArray& more = {}) const
     {
-        Write(relative, "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + exec.toUtf8() +
-                            "\n" + more + "[Desktop Action other]\nName=Not this one\nExec=false\n");
+        Write(relative, "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + exec.toUtf8() + "\n" +
+                            more + "[Desktop Action other]\nName=Not this one\nExec=false\n");
     }
     // The recorder's arguments once it has run; empty after 10 s.
     QStringList RecordedArguments() const
@@ -91,8 +91,8 @@ TEST(DesktopApplications, ExecLineBecomesAnArgumentVectorWithoutAShell)
         {"viewer --open %F", {"viewer", "--open", file}},
         {"viewer %u", {"viewer", file}},
         {"viewer %U --new-window", {"viewer", file, "--new-window"}},
-        {"viewer --file=%f --title=%c --entry=%k", {"viewer", "--file=" + file, "--title=Viewer",
-                                                    "--entry=/apps/viewer.desktop"}},
+        {"viewer --file=%f --title=%c --entry=%k",
+         {"viewer", "--file=" + file, "--title=Viewer", "--entry=/apps/viewer.desktop"}},
         {"viewer", {"viewer", file}}, // no field code: the file goes last
         {"\"/opt/my viewer/bin/viewer\" %F", {"/opt/my viewer/bin/viewer", file}},
         {"viewer \"say \\\"hi\\\" to \\$HOME\" %f", {"viewer", "say \"hi\" to $HOME", file}},
@@ -138,8 +138,8 @@ TEST(DesktopApplications, EntriesAreFoundByIdOrNameInFolderOrder)
         {"vendor-tool.desktop", {}, "system/applications/vendor/tool.desktop"},
         {{}, "example viewer", "home/applications/org.example.Viewer.desktop"},
         {{}, "VENDOR TOOL", "system/applications/vendor/tool.desktop"},
-        {{}, "Shadowed", {}},   // masked by the entry of the same id at home
-        {"org.example.Gone", {}, {}}, // hidden at home hides it everywhere
+        {{}, "Shadowed", {}},            // masked by the entry of the same id at home
+        {"org.example.Gone", {}, {}},    // hidden at home hides it everywhere
         {"org.example.Missing", {}, {}}, // its program cannot be found
         {{}, "Tried", {}},
         {"org.example.Link", {}, {}},
@@ -163,7 +163,8 @@ TEST(DesktopApplications, OpenStartsTheProgramWithTheFile)
     desktop.Write(QStringLiteral("a \"quoted\" $(name).eps"), "%!PS");
     const DesktopEntry entry = DesktopApplications::FindById(QStringLiteral("org.example.Viewer"));
     ASSERT_TRUE(DesktopApplications::Open(entry, file));
-    EXPECT_EQ(desktop.RecordedArguments(), (QStringList{QStringLiteral("--open"), file, QStringLiteral("--title=Viewer")}));
+    EXPECT_EQ(desktop.RecordedArguments(),
+              (QStringList{QStringLiteral("--open"), file, QStringLiteral("--title=Viewer")}));
     EXPECT_FALSE(DesktopApplications::Open(DesktopEntry(), file));
 }
 

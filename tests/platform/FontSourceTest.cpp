@@ -33,13 +33,13 @@ TEST(FontSourceTest, ListsTheInstalledFacesWithTheirTraits)
     };
     for (const Case& c : cases) {
         const auto it = std::find_if(members->begin(), members->end(),
-            [&](const FontMember& m) { return m.PostScriptName == c.PostScriptName; });
+                                     [&](const FontMember& m) { return m.PostScriptName == c.PostScriptName; });
         ASSERT_NE(it, members->end()) << c.PostScriptName.toStdString();
         EXPECT_EQ(it->Weight, c.Weight) << c.PostScriptName.toStdString();
         EXPECT_EQ(it->Traits, c.Traits) << c.PostScriptName.toStdString();
         EXPECT_EQ(std::count_if(members->begin(), members->end(),
-                      [&](const FontMember& m) { return m.PostScriptName == c.PostScriptName; }),
-            1);
+                                [&](const FontMember& m) { return m.PostScriptName == c.PostScriptName; }),
+                  1);
     }
 
     const auto face = source->FontWithName("DejaVuSans-Bold");
@@ -54,8 +54,8 @@ TEST(FontSourceTest, ListsTheInstalledFacesWithTheirTraits)
 
 TEST(FontSourceTest, MapsFontconfigWeights)
 {
-    const std::pair<double, std::int64_t> cases[] = {
-        {0, 2}, {40, 3}, {50, 4}, {75, 5}, {80, 5}, {100, 6}, {180, 8}, {200, 9}, {205, 10}, {210, 11}};
+    const std::pair<double, std::int64_t> cases[] = {{0, 2},   {40, 3},  {50, 4},  {75, 5},   {80, 5},
+                                                     {100, 6}, {180, 8}, {200, 9}, {205, 10}, {210, 11}};
     for (const auto& [weight, expected] : cases) {
         EXPECT_EQ(WeightFromFontconfig(weight), expected) << weight;
     }

@@ -31,7 +31,10 @@ QRect InkBounds(const QImage& image)
     return bounds;
 }
 
-int AlphaAt(const Picture& p, int x, int y) { return qAlpha(p.Image().pixel(x, y)); }
+int AlphaAt(const Picture& p, int x, int y)
+{
+    return qAlpha(p.Image().pixel(x, y));
+}
 
 } // namespace
 
@@ -128,18 +131,34 @@ TEST(Graphics, HangingPenCoversTheExpectedPixels)
         double pen;
         std::function<void(Graphics&)> draw;
         QRect bounds;
-        QPoint inked;  // a pixel with full ink
-        QPoint clear;  // a pixel inside the bounds left clear
+        QPoint inked; // a pixel with full ink
+        QPoint clear; // a pixel inside the bounds left clear
     } cases[] = {
-        {"horizontal line", 3, [](Graphics& g) { g.DrawLine(10, 20, 40, 20); }, QRect(10, 20, 33, 3), {40, 21}, {-1, -1}},
+        {"horizontal line",
+         3,
+         [](Graphics& g) { g.DrawLine(10, 20, 40, 20); },
+         QRect(10, 20, 33, 3),
+         {40, 21},
+         {-1, -1}},
         {"vertical line", 2, [](Graphics& g) { g.DrawLine(10, 5, 10, 30); }, QRect(10, 5, 2, 27), {11, 29}, {-1, -1}},
         {"diagonal line", 1, [](Graphics& g) { g.DrawLine(0, 0, 20, 20); }, QRect(0, 0, 21, 21), {10, 10}, {18, 2}},
-        {"rectangle outline", 3, [](Graphics& g) { g.DrawRectangle(10, 10, 30, 20); }, QRect(10, 10, 30, 20), {12, 15}, {13, 15}},
-        {"thin rectangle", 3, [](Graphics& g) { g.DrawRectangle(10, 10, 5, 20); }, QRect(10, 10, 5, 20), {12, 20}, {-1, -1}},
+        {"rectangle outline",
+         3,
+         [](Graphics& g) { g.DrawRectangle(10, 10, 30, 20); },
+         QRect(10, 10, 30, 20),
+         {12, 15},
+         {13, 15}},
+        {"thin rectangle",
+         3,
+         [](Graphics& g) { g.DrawRectangle(10, 10, 5, 20); },
+         QRect(10, 10, 5, 20),
+         {12, 20},
+         {-1, -1}},
         {"filled rectangle", 7, [](Graphics& g) { g.FillRectangle(3, 4, 5, 6); }, QRect(3, 4, 5, 6), {7, 9}, {-1, -1}},
         {"oval outline", 4, [](Graphics& g) { g.DrawOval(10, 10, 40, 40); }, QRect(10, 10, 40, 40), {11, 30}, {30, 30}},
         {"filled oval", 4, [](Graphics& g) { g.FillOval(10, 10, 40, 20); }, QRect(10, 10, 40, 20), {30, 20}, {-1, -1}},
-        {"closed path", 2,
+        {"closed path",
+         2,
          [](Graphics& g) {
              QPainterPath path;
              path.moveTo(10, 10);
@@ -149,8 +168,11 @@ TEST(Graphics, HangingPenCoversTheExpectedPixels)
              path.closeSubpath();
              g.DrawPath(path);
          },
-         QRect(10, 10, 32, 32), {10, 25}, {25, 25}},
-        {"filled path", 9,
+         QRect(10, 10, 32, 32),
+         {10, 25},
+         {25, 25}},
+        {"filled path",
+         9,
          [](Graphics& g) {
              QPainterPath path;
              path.moveTo(10, 10);
@@ -159,7 +181,9 @@ TEST(Graphics, HangingPenCoversTheExpectedPixels)
              path.closeSubpath();
              g.FillPath(path);
          },
-         QRect(10, 10, 30, 30), {39, 11}, {11, 38}},
+         QRect(10, 10, 30, 30),
+         {39, 11},
+         {11, 38}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

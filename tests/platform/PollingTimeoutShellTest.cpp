@@ -48,13 +48,22 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
     };
     const QString sh = QStringLiteral("/bin/sh");
     const Case cases[] = {
-        {"output in pieces", sh, {QStringLiteral("-c"), QStringLiteral("printf one; sleep 0.1; printf two")}, 5000,
-         "onetwo", 0, false},
+        {"output in pieces",
+         sh,
+         {QStringLiteral("-c"), QStringLiteral("printf one; sleep 0.1; printf two")},
+         5000,
+         "onetwo",
+         0,
+         false},
         {"exit status", sh, {QStringLiteral("-c"), QStringLiteral("printf err >&2; exit 3")}, 5000, "err", 3, false},
-        {"one argument with blanks and quotes", sh,
+        {"one argument with blanks and quotes",
+         sh,
          {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\""), QStringLiteral("sh"),
           QStringLiteral("a b'\"c; rm x"), QStringLiteral("$HOME")},
-         5000, "a b'\"c; rm x|$HOME|", 0, false},
+         5000,
+         "a b'\"c; rm x|$HOME|",
+         0,
+         false},
         {"missing program", QStringLiteral("/nonexistent/tool"), {}, 5000, "", -1, false},
         {"no time-out waits plainly", sh, {QStringLiteral("-c"), QStringLiteral("exit 4")}, 0, "", 4, false},
     };
@@ -120,7 +129,8 @@ TEST(MacCommandPathSearch, SearchesTheFoldersInOrderThenWhich)
         const QString answer = MacCommandPathSearch::Lookup(c.name);
         if (c.name == QLatin1String("sh")) {
             // Found by "which": an absolute path ending in the name.
-            EXPECT_TRUE(answer.startsWith(QLatin1Char('/')) && answer.endsWith(QLatin1String("/sh"))) << answer.toStdString();
+            EXPECT_TRUE(answer.startsWith(QLatin1Char('/')) && answer.endsWith(QLatin1String("/sh")))
+                << answer.toStdString();
         } else {
             EXPECT_EQ(answer, c.expected);
         }

@@ -13,7 +13,7 @@ TEST(ResourceLayouts, BuildTreeAndInstalledTree)
 {
     struct Case {
         const char* what;
-        QStringList folders;  // made under a fresh folder
+        QStringList folders; // made under a fresh folder
         const char* executableFolder;
         const char* resources; // expected, or "" for none
     };
@@ -21,8 +21,10 @@ TEST(ResourceLayouts, BuildTreeAndInstalledTree)
         {"build tree", {"build/app", "build/resources"}, "build/app", "build/resources"},
         {"installed tree", {"usr/bin", "usr/share/tessaly/resources"}, "usr/bin", "usr/share/tessaly/resources"},
         {"beside the executable", {"portable/resources", "resources"}, "portable", "portable/resources"},
-        {"a build tree wins over an installed one", {"opt/bin", "opt/resources", "opt/share/tessaly/resources"},
-         "opt/bin", "opt/resources"},
+        {"a build tree wins over an installed one",
+         {"opt/bin", "opt/resources", "opt/share/tessaly/resources"},
+         "opt/bin",
+         "opt/resources"},
         {"none", {"usr/bin", "usr/share/other"}, "usr/bin", ""},
     };
     for (const Case& c : cases) {
@@ -35,8 +37,7 @@ TEST(ResourceLayouts, BuildTreeAndInstalledTree)
         }
         const QString expected =
             *c.resources ? QFileInfo(dir.filePath(QString::fromLatin1(c.resources))).canonicalFilePath() : QString();
-        EXPECT_EQ(ResourceLocator::ResourcesFolderFor(dir.filePath(QString::fromLatin1(c.executableFolder))),
-                  expected);
+        EXPECT_EQ(ResourceLocator::ResourcesFolderFor(dir.filePath(QString::fromLatin1(c.executableFolder))), expected);
     }
     EXPECT_EQ(ResourceLocator::ResourcesFolderFor(QString()), QString());
 }

@@ -23,7 +23,8 @@ TEST(ResourceLocator, FindsTheFolderBesideTheExecutableNotTheWorkingDirectory)
 
     // The build puts the resources next to the test programs' folder.
     const QString expected =
-        QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../resources"))).canonicalFilePath();
+        QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../resources")))
+            .canonicalFilePath();
     EXPECT_EQ(folder, expected);
     EXPECT_TRUE(QFileInfo(ResourceLocator::Item(QStringLiteral("Fonts/TessalyOCRA.ttf"))).isFile());
 }

@@ -176,9 +176,9 @@ TEST_F(SettingsPreviewTest, TheMenusHoldTheUnitsAndStylesTaggedWithTheirNumbers)
         Platform::DesktopPopupMenu* menu;
         QStringList rows;
     };
-    for (const Menu& m : {Menu{window->PreviewDimensionsUnitMenu(), {"Millimeters", "Inches", "Pixels"}},
-                          Menu{window->CheckerboardStyleMenu(),
-                               {"Auto", "Light", "Dark", "Light Medium", "Fun", "Fun+"}}}) {
+    for (const Menu& m :
+         {Menu{window->PreviewDimensionsUnitMenu(), {"Millimeters", "Inches", "Pixels"}},
+          Menu{window->CheckerboardStyleMenu(), {"Auto", "Light", "Dark", "Light Medium", "Fun", "Fun+"}}}) {
         ASSERT_EQ(m.menu->RowCount(), m.rows.size());
         for (int i = 0; i < m.rows.size(); ++i) {
             EXPECT_EQ(m.menu->RowTextAt(i), m.rows[i]);

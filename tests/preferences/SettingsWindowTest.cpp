@@ -178,8 +178,7 @@ TEST_F(SettingsWindowTest, EveryControlStandsOnItsPageAtItsPlace)
 
     // Each sample stands clear of the window's edges and so has all four borders.
     for (ZephralPreview::ZephralPreview* preview : {window->ViewModePreview(), window->CheckerboardPreview()}) {
-        EXPECT_TRUE(preview->BorderLeft() && preview->BorderTop() && preview->BorderRight() &&
-                    preview->BorderBottom())
+        EXPECT_TRUE(preview->BorderLeft() && preview->BorderTop() && preview->BorderRight() && preview->BorderBottom())
             << preview->Name().toStdString();
         EXPECT_FALSE(preview->AllowFocus()) << preview->Name().toStdString();
         EXPECT_EQ(preview->Left() + preview->Width(), 456 - 20);

@@ -2,9 +2,9 @@
 // The Settings window over preferences kept in a temporary file, with the
 // application's menu bar; each test ends with the window closed for good.
 
+#include "editor/SettingsToolbar.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/preview/ZephralPreview.h"
-#include "editor/SettingsToolbar.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopMenuBar.h"
@@ -34,8 +34,8 @@ namespace SettingsTests {
 inline void UsePreferencesFile(const QString& file)
 {
     Preferences::SetStoreFactoryForTesting([file] {
-        return std::make_shared<Defaults::NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(
-            std::make_shared<Platform::UserDefaultsFile>(file)));
+        return std::make_shared<Defaults::NSUserDefaults>(
+            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(file)));
     });
     Preferences::Load();
 }

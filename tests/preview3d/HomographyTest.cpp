@@ -146,9 +146,9 @@ TEST(PerspectiveTransformation, SamplingRules)
     // Bilinear: halfway between red 0 and red 255 gives 127 (truncated), and
     // halfway between opaque and transparent keeps 127 of transparency.
     PerspectiveTransformation wide(QPointF(0, 0), QPointF(2, 0), QPointF(2, 2), QPointF(0, 2));
-    const QImage got =
-        wide.Transform(PictureOf(rows({qRgba(0, 0, 0, 255), qRgba(255, 0, 0, 255)})))->Image().convertToFormat(
-            QImage::Format_ARGB32);
+    const QImage got = wide.Transform(PictureOf(rows({qRgba(0, 0, 0, 255), qRgba(255, 0, 0, 255)})))
+                           ->Image()
+                           .convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qRed(got.pixel(1, 0)), 127);
     const QImage faded = wide.Transform(PictureOf(rows({qRgba(255, 255, 255, 255), qRgba(255, 255, 255, 0)})))
                              ->Image()
@@ -158,11 +158,11 @@ TEST(PerspectiveTransformation, SamplingRules)
     // Nearest: u = 2.5 takes column 3 (halves away from zero), u = 2 column 2.
     PerspectiveTransformation doubled(QPointF(0, 0), QPointF(10, 0), QPointF(10, 2), QPointF(0, 2));
     doubled.HighQuality = false;
-    const QImage nearest = doubled
-                               .Transform(PictureOf(rows({qRgba(0, 0, 0, 255), qRgba(40, 0, 0, 255),
-                                                          qRgba(80, 0, 0, 255), qRgba(120, 0, 0, 255),
-                                                          qRgba(160, 0, 0, 255), qRgba(200, 0, 0, 255)})))
-                               ->Image();
+    const QImage nearest =
+        doubled
+            .Transform(PictureOf(rows({qRgba(0, 0, 0, 255), qRgba(40, 0, 0, 255), qRgba(80, 0, 0, 255),
+                                       qRgba(120, 0, 0, 255), qRgba(160, 0, 0, 255), qRgba(200, 0, 0, 255)})))
+            ->Image();
     EXPECT_EQ(qRed(nearest.pixel(5, 0)), 120);
     EXPECT_EQ(qRed(nearest.pixel(4, 0)), 80);
 }

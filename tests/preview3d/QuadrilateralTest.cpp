@@ -82,8 +82,9 @@ TEST(PerspectiveQuadrilateral, CornersAreHandedOutAndClonesShareNothing)
 TEST(PerspectiveQuadrilateral, AnchorConversions)
 {
     for (std::int64_t corner : {4, -1}) {
-        EXPECT_EQ(Refusal<Platform::InvalidArgumentException>([&] { PerspectiveQuadrilateral::AnchorFromCorner(corner); }),
-                  QStringLiteral("Invalid quadrilateral corner number."));
+        EXPECT_EQ(
+            Refusal<Platform::InvalidArgumentException>([&] { PerspectiveQuadrilateral::AnchorFromCorner(corner); }),
+            QStringLiteral("Invalid quadrilateral corner number."));
     }
     EXPECT_EQ(Refusal<Platform::InvalidArgumentException>([] { PerspectiveQuadrilateral::AnchorToCorner(100); }),
               QStringLiteral("Anchor point is not a quadrilateral corner."));
@@ -252,13 +253,16 @@ TEST(QuadrilateralTransforms, PlaneTransformsOfTheSquare)
         {"Translate", [](auto& q) { q.Translate(5, -3); }, {5, -3, 105, -3, 105, 97, 5, 97}},
         {"Translate point", [](auto& q) { q.Translate(QPointF(5, -3)); }, {5, -3, 105, -3, 105, 97, 5, 97}},
         {"RotateDegrees 90", [](auto& q) { q.RotateDegrees(90); }, {0, 100, 0, 0, 100, 0, 100, 100}},
-        {"RotateDegrees 90 corner 0", [](auto& q) { q.RotateDegreesCorner(90, 0); },
+        {"RotateDegrees 90 corner 0",
+         [](auto& q) { q.RotateDegreesCorner(90, 0); },
          {0, 0, 0, -100, 100, -100, 100, 0}},
-        {"RotateDegrees 30 corner 0", [](auto& q) { q.RotateDegreesCorner(30, 0); },
+        {"RotateDegrees 30 corner 0",
+         [](auto& q) { q.RotateDegreesCorner(30, 0); },
          {0, 0, 86.602540, -50, 136.602540, 36.602540, 50, 86.602540}},
         {"Scale 2", [](auto& q) { q.Scale(2); }, {-50, -50, 150, -50, 150, 150, -50, 150}},
         {"Scale 2 corner 0", [](auto& q) { q.ScaleCorner(2, 0); }, {0, 0, 200, 0, 200, 200, 0, 200}},
-        {"Scale 2 bottom right", [](auto& q) { q.ScaleAnchor(2, Anchors::BottomRight); },
+        {"Scale 2 bottom right",
+         [](auto& q) { q.ScaleAnchor(2, Anchors::BottomRight); },
          {-100, -100, 100, -100, 100, 100, -100, 100}},
         {"ShiftPoints 1", [](auto& q) { q.ShiftPoints(1); }, {100, 0, 100, 100, 0, 100, 0, 0}},
         {"ShiftPoints -1", [](auto& q) { q.ShiftPoints(-1); }, {0, 100, 0, 0, 100, 0, 100, 100}},
@@ -324,17 +328,18 @@ TEST(QuadrilateralTransforms, PerspectiveScaling)
         {"0.5 0.5 corner 0", [](auto& q) { q.PerspectiveScaleCorner(0.5, 0.5, 0); }, {0, 0, 50, 5, 50, 30, 5, 25}},
         {"2 2 corner 0", [](auto& q) { q.PerspectiveScaleCorner(2, 2, 0); }, {0, 0, 200, 20, 180, 120, 20, 100}},
         {"2 2 corner 2", [](auto& q) { q.PerspectiveScaleCorner(2, 2, 2); }, {-90, -60, 110, -40, 90, 60, -70, 40}},
-        {"0.5 0.25 corner 1", [](auto& q) { q.PerspectiveScaleCorner(0.5, 0.25, 1); },
+        {"0.5 0.25 corner 1",
+         [](auto& q) { q.PerspectiveScaleCorner(0.5, 0.25, 1); },
          {50, 5, 100, 10, 97.5, 22.5, 50, 17.5}},
-        {"1 0.5 corner 0", [](auto& q) { q.PerspectiveScaleCorner(1, 0.5, 0); },
+        {"1 0.5 corner 0",
+         [](auto& q) { q.PerspectiveScaleCorner(1, 0.5, 0); },
          {0, 0, 100, 10, 94.756098, 36.219512, 5, 25}},
         {"0.5 1 corner 0", [](auto& q) { q.PerspectiveScaleCorner(0.5, 1, 0); }, {0, 0, 50, 5, 50, 55, 10, 50}},
-        {"2 0.5 corner 0", [](auto& q) { q.PerspectiveScaleCorner(2, 0.5, 0); },
+        {"2 0.5 corner 0",
+         [](auto& q) { q.PerspectiveScaleCorner(2, 0.5, 0); },
          {0, 0, 200, 20, 194.756098, 46.219512, 5, 25}},
-        {"0.5 0.5 anchor", [](auto& q) { q.PerspectiveScale(0.5, 0.5); },
-         {23.75, 15, 73.75, 20, 73.75, 45, 28.75, 40}},
-        {"0.5 0.5 corner 5", [](auto& q) { q.PerspectiveScaleCorner(0.5, 0.5, 5); },
-         {50, 5, 100, 10, 95, 35, 50, 30}},
+        {"0.5 0.5 anchor", [](auto& q) { q.PerspectiveScale(0.5, 0.5); }, {23.75, 15, 73.75, 20, 73.75, 45, 28.75, 40}},
+        {"0.5 0.5 corner 5", [](auto& q) { q.PerspectiveScaleCorner(0.5, 0.5, 5); }, {50, 5, 100, 10, 95, 35, 50, 30}},
         {"1 1 corner 0", [](auto& q) { q.PerspectiveScaleCorner(1, 1, 0); }, Q},
     };
     for (const Case& c : cases) {
@@ -347,8 +352,9 @@ TEST(QuadrilateralTransforms, PerspectiveScaling)
     PerspectiveQuadrilateral one = Make(Q);
     five.PerspectiveScaleCorner(0.5, 0.5, 5);
     one.PerspectiveScaleCorner(0.5, 0.5, 1);
-    ExpectCorners(five, {one.TopLeft().x(), one.TopLeft().y(), one.TopRight().x(), one.TopRight().y(),
-                         one.BottomRight().x(), one.BottomRight().y(), one.BottomLeft().x(), one.BottomLeft().y()},
+    ExpectCorners(five,
+                  {one.TopLeft().x(), one.TopLeft().y(), one.TopRight().x(), one.TopRight().y(), one.BottomRight().x(),
+                   one.BottomRight().y(), one.BottomLeft().x(), one.BottomLeft().y()},
                   0);
 }
 

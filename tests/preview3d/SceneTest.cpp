@@ -108,8 +108,8 @@ TEST(SceneSymbology, PrioritiesAreNormalisedAndSorted)
         std::int64_t given;
         std::int64_t stored;
     };
-    for (const Case& c : {Case{999, 0}, Case{-999, 0}, Case{1000, 1000}, Case{-1000, -1}, Case{-2500, -2},
-                          Case{2999, 2999}}) {
+    for (const Case& c :
+         {Case{999, 0}, Case{-999, 0}, Case{1000, 1000}, Case{-1000, -1}, Case{-2500, -2}, Case{2999, 2999}}) {
         EXPECT_EQ(SceneSymbology(QStringLiteral("EAN-13"), c.given).Priority(), c.stored) << c.given;
     }
     const QVariantMap dictionary = SceneSymbology(QStringLiteral("X"), -2500).ToDictionary();
@@ -154,7 +154,8 @@ TEST(Scene, DictionaryDefaultsRequiredKeysAndSymbologyOrder)
                   QStringLiteral("InvalidArgumentException:JSON parse error."));
     }
 
-    const QVariantMap withNull = Json(R"({"PhotoResourceName": "a.jpg", "PhotoWidth": 1, "PhotoHeight": 1, "Barcode": null})");
+    const QVariantMap withNull =
+        Json(R"({"PhotoResourceName": "a.jpg", "PhotoWidth": 1, "PhotoHeight": 1, "Barcode": null})");
     const auto noBarcode = Scene::FromDictionary(&withNull);
     EXPECT_THROW(noBarcode->Barcode(), Platform::NilObjectException);
 
@@ -187,14 +188,10 @@ TEST(Scene, ColourTexts)
         Platform::ColorValue colour;
     };
     const Case cases[] = {
-        {"#00FF00", Platform::MakeColorValue(0, 255, 0)},
-        {"00FF00", Platform::MakeColorValue(0, 255, 0)},
-        {"#00FF00FF", Platform::MakeColorValue(0, 255, 0)},
-        {"#00FF0080", Platform::MakeColorValue(0, 255, 0, 127)},
-        {"#FFF", Platform::MakeColorValue(0, 0, 0)},
-        {"", Platform::MakeColorValue(0, 0, 0)},
-        {"#", Platform::MakeColorValue(0, 0, 0)},
-        {"#00FF00FF00", Platform::MakeColorValue(0, 0, 0)},
+        {"#00FF00", Platform::MakeColorValue(0, 255, 0)},   {"00FF00", Platform::MakeColorValue(0, 255, 0)},
+        {"#00FF00FF", Platform::MakeColorValue(0, 255, 0)}, {"#00FF0080", Platform::MakeColorValue(0, 255, 0, 127)},
+        {"#FFF", Platform::MakeColorValue(0, 0, 0)},        {"", Platform::MakeColorValue(0, 0, 0)},
+        {"#", Platform::MakeColorValue(0, 0, 0)},           {"#00FF00FF00", Platform::MakeColorValue(0, 0, 0)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Scene::RGBAToColor(QString::fromLatin1(c.text)), c.colour) << c.text;
@@ -311,7 +308,9 @@ TEST(ScenePhotos, JpegSizesFromTheirMarkers)
     };
     const QByteArray soi = Be16(0xFFD8);
     const Case cases[] = {
-        {"app-dqt.jpg", soi + Segment(0xFFE0, 16) + Segment(0xFFDB, 67) + Frame(0xFFC0, 1200, 1600), nullptr,
+        {"app-dqt.jpg",
+         soi + Segment(0xFFE0, 16) + Segment(0xFFDB, 67) + Frame(0xFFC0, 1200, 1600),
+         nullptr,
          {1600, 1200}},
         {"progressive.JPG", soi + Segment(0xFFC4, 30) + Frame(0xFFC2, 480, 640), nullptr, {640, 480}},
         {"no-frame.jpg", soi + Segment(0xFFE0, 16) + Segment(0xFFDB, 67), "File is malformed JPEG.", {}},
@@ -391,7 +390,8 @@ TEST(ScenePhotos, PhotoFailuresAndTheOneEntryCache)
     {
         QTemporaryDir empty;
         Platform::ResourceLocator::SetResourcesFolder(empty.path());
-        EXPECT_EQ(Refusal([&] { named("a.jpg")->Photo(); }), QStringLiteral("IOException:Cannot find Mockups resources."));
+        EXPECT_EQ(Refusal([&] { named("a.jpg")->Photo(); }),
+                  QStringLiteral("IOException:Cannot find Mockups resources."));
         Platform::ResourceLocator::SetResourcesFolder(QString());
     }
     MockupFolder folder;
@@ -400,7 +400,8 @@ TEST(ScenePhotos, PhotoFailuresAndTheOneEntryCache)
     folder.Write(QStringLiteral("broken.jpg"), QByteArray("not a picture"));
     EXPECT_EQ(Refusal([&] { named("")->Photo(); }), QStringLiteral("IOException:Missing photo resource name."));
     for (const char* name : {"nothing.jpg", "../Mockups/one.jpg", "Mockups"}) {
-        EXPECT_EQ(Refusal([&] { named(name)->Photo(); }), QStringLiteral("IOException:Cannot find mockup photo resource."))
+        EXPECT_EQ(Refusal([&] { named(name)->Photo(); }),
+                  QStringLiteral("IOException:Cannot find mockup photo resource."))
             << name;
     }
     EXPECT_EQ(Refusal([&] { named("broken.jpg")->Photo(); }),
@@ -444,9 +445,13 @@ TEST(SceneCatalogue, TheBuiltInTableLoadsEveryScene)
         const char* symbology;
         const char* first;
     };
-    const Case cases[] = {{"EAN-13", "Retail Box"}, {"UPC-E", "Small Box"},      {"ISBN", "Book Cover"},
-                          {"ITF-14", "Shipping Carton"}, {"DataBar Omnidirectional", "Bottle Label"},
-                          {"QR Code", "Shelf Tag"},      {"Code 93", "Shelf Tag"}};
+    const Case cases[] = {{"EAN-13", "Retail Box"},
+                          {"UPC-E", "Small Box"},
+                          {"ISBN", "Book Cover"},
+                          {"ITF-14", "Shipping Carton"},
+                          {"DataBar Omnidirectional", "Bottle Label"},
+                          {"QR Code", "Shelf Tag"},
+                          {"Code 93", "Shelf Tag"}};
     for (const Case& c : cases) {
         const auto scenes = Scene::ForSymbology(QString::fromLatin1(c.symbology));
         ASSERT_FALSE(scenes.empty()) << c.symbology;

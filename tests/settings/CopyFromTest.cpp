@@ -17,17 +17,17 @@ namespace {
 // Records which setter wrote each key.
 class RecordingDefaults : public TestDictDefaults {
 public:
-#define TESSALY_RECORD_SINGLE(Name, Type)                                                                         \
-    void Set##Name##Value(const QString& key, const Type& value) override                                          \
-    {                                                                                                              \
-        calls[key] = QStringLiteral(#Name);                                                                        \
-        TestDictDefaults::Set##Name##Value(key, value);                                                            \
+#define TESSALY_RECORD_SINGLE(Name, Type) \
+    void Set##Name##Value(const QString& key, const Type& value) override \
+    { \
+        calls[key] = QStringLiteral(#Name); \
+        TestDictDefaults::Set##Name##Value(key, value); \
     }
-#define TESSALY_RECORD_ARRAY(Name, Type)                                                                          \
-    void Set##Name##Value(const QString& key, const ArrayRef<Type>& value) override                                \
-    {                                                                                                              \
-        calls[key] = QStringLiteral(#Name);                                                                        \
-        TestDictDefaults::Set##Name##Value(key, value);                                                            \
+#define TESSALY_RECORD_ARRAY(Name, Type) \
+    void Set##Name##Value(const QString& key, const ArrayRef<Type>& value) override \
+    { \
+        calls[key] = QStringLiteral(#Name); \
+        TestDictDefaults::Set##Name##Value(key, value); \
     }
     TESSALY_DEFAULTS_SINGLE_KINDS(TESSALY_RECORD_SINGLE)
     TESSALY_DEFAULTS_ARRAY_KINDS(TESSALY_RECORD_ARRAY)

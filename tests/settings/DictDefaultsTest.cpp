@@ -69,7 +69,9 @@ TEST(DictDefaults, ChangeKeyCaseTakesTheFirstMatchingName)
     };
     const Case cases[] = {
         {"subscribe", {QStringLiteral("Subscribe")}, "Subscribe"},
-        {"BARCODE VANTREL FORMAT", {QStringLiteral("Other"), QStringLiteral("Barcode Vantrel Format")}, "Barcode Vantrel Format"},
+        {"BARCODE VANTREL FORMAT",
+         {QStringLiteral("Other"), QStringLiteral("Barcode Vantrel Format")},
+         "Barcode Vantrel Format"},
         {"EAN-13 Settings", {QStringLiteral("Subscribe")}, "EAN-13 Settings"},
         {"tutorial", {}, "tutorial"},
         {"viewmode", {QStringLiteral("ViewMode"), QStringLiteral("VIEWMODE")}, "ViewMode"},
@@ -115,22 +117,28 @@ TEST(DictDefaults, SixtyFourBitIntegersOutsideTheSafeRangeAreStoredAsText)
              EXPECT_EQ(s.Int64Value(k), -9007199254740992);
              EXPECT_EQ(s.StringValue(k), QStringLiteral("-9007199254740992"));
          }},
-        {"Int64 min", [&](DictDefaults& s) { s.SetInt64Value(k, std::numeric_limits<std::int64_t>::min()); }, VariantType::String,
+        {"Int64 min", [&](DictDefaults& s) { s.SetInt64Value(k, std::numeric_limits<std::int64_t>::min()); },
+         VariantType::String,
          [&](DictDefaults& s) { EXPECT_EQ(s.Int64Value(k), std::numeric_limits<std::int64_t>::min()); }},
         {"UInt64 safe", [&](DictDefaults& s) { s.SetUInt64Value(k, 9007199254740991u); }, VariantType::UInt64,
          [&](DictDefaults& s) { EXPECT_EQ(s.UInt64Value(k), 9007199254740991u); }},
-        {"UInteger max", [&](DictDefaults& s) { s.SetUIntegerValue(k, std::numeric_limits<std::uint64_t>::max()); }, VariantType::String,
+        {"UInteger max", [&](DictDefaults& s) { s.SetUIntegerValue(k, std::numeric_limits<std::uint64_t>::max()); },
+         VariantType::String,
          [&](DictDefaults& s) { EXPECT_EQ(s.UIntegerValue(k), std::numeric_limits<std::uint64_t>::max()); }},
         {"Integer 2^53", [&](DictDefaults& s) { s.SetIntegerValue(k, 9007199254740992); }, VariantType::Int64,
          [&](DictDefaults& s) { EXPECT_EQ(s.IntegerValue(k), 9007199254740992); }},
         {"Int64 array unsafe",
-         [&](DictDefaults& s) { s.SetInt64ArrayValue(k, MakeArray<std::int64_t>({1, 9007199254740992})); }, VariantType::Array,
+         [&](DictDefaults& s) {
+             s.SetInt64ArrayValue(k, MakeArray<std::int64_t>({1, 9007199254740992}));
+         },
+         VariantType::Array,
          [&](DictDefaults& s) {
              EXPECT_EQ(*s.IntegerArrayValue(k), (Array<std::int64_t>{1, 9007199254740992}));
              EXPECT_EQ(*s.StringArrayValue(k), (Array<QString>{"1", "9007199254740992"}));
          }},
         {"UInt64 array unsafe",
-         [&](DictDefaults& s) { s.SetUInt64ArrayValue(k, MakeArray<std::uint64_t>({18446744073709551615u})); }, VariantType::Array,
+         [&](DictDefaults& s) { s.SetUInt64ArrayValue(k, MakeArray<std::uint64_t>({18446744073709551615u})); },
+         VariantType::Array,
          [&](DictDefaults& s) { EXPECT_EQ(*s.UIntegerArrayValue(k), (Array<std::uint64_t>{18446744073709551615u})); }},
     };
     for (const auto& c : cases) {
@@ -214,7 +222,8 @@ TEST(DictDefaults, ArraysByTheirStoredShape)
     store.SetBooleanValue(QStringLiteral("single"), true);
     store.SetDoubleArrayValue(QStringLiteral("doubles"), MakeArray<double>({1.0, 0.0}));
     store.SetStringArrayValue(QStringLiteral("texts"), MakeArray<QString>({"1", "2"}));
-    store.SetVariantArrayValue(QStringLiteral("variants"), MakeArray<Variant>({Variant(1), Variant("2"), Variant("x"), Variant(4)}));
+    store.SetVariantArrayValue(QStringLiteral("variants"),
+                               MakeArray<Variant>({Variant(1), Variant("2"), Variant("x"), Variant(4)}));
     store.SetDoubleArrayValue(QStringLiteral("nil"), nullptr);
     auto registered = std::make_shared<Dictionary>();
     auto colours = MakeArray<Color>({Color::RGB(1, 2, 3)});
@@ -229,7 +238,8 @@ TEST(DictDefaults, ArraysByTheirStoredShape)
     EXPECT_EQ(*store.Int32ArrayValue(QStringLiteral("variants")), (Array<std::int32_t>{1, 2}));
     EXPECT_TRUE(store.BooleanArrayValue(QStringLiteral("nil"))->empty()); // the nil entry hides the default
     EXPECT_EQ(store.ColorArrayValue(QStringLiteral("colours")), colours);
-    EXPECT_TRUE(store.ColorArrayValue(QStringLiteral("missing")) && store.ColorArrayValue(QStringLiteral("missing"))->empty());
+    EXPECT_TRUE(store.ColorArrayValue(QStringLiteral("missing")) &&
+                store.ColorArrayValue(QStringLiteral("missing"))->empty());
 }
 
 TEST(DictDefaults, ColourDateAndFileArraysAreStoredAsText)
@@ -246,11 +256,13 @@ TEST(DictDefaults, ColourDateAndFileArraysAreStoredAsText)
     store.SetColorArrayValue(QStringLiteral("nil"), nullptr);
     EXPECT_TRUE(store.DefaultsValue(QStringLiteral("nil")).ArrayValue<QString>()->empty());
 
-    store.SetStringArrayValue(QStringLiteral("badColours"), MakeArray<QString>({red.ToString(), "FF0000", red.ToString()}));
+    store.SetStringArrayValue(QStringLiteral("badColours"),
+                              MakeArray<QString>({red.ToString(), "FF0000", red.ToString()}));
     EXPECT_EQ(*store.ColorArrayValue(QStringLiteral("badColours")), (Array<Color>{red}));
     store.SetInt32ArrayValue(QStringLiteral("ints"), MakeArray<std::int32_t>({1}));
     EXPECT_TRUE(store.ColorArrayValue(QStringLiteral("ints"))->empty());
-    store.SetVariantArrayValue(QStringLiteral("mixedColours"), MakeArray<Variant>({Variant(red), Variant(Color::RGB(0, 1, 2).ToString())}));
+    store.SetVariantArrayValue(QStringLiteral("mixedColours"),
+                               MakeArray<Variant>({Variant(red), Variant(Color::RGB(0, 1, 2).ToString())}));
     EXPECT_EQ(*store.ColorArrayValue(QStringLiteral("mixedColours")), (Array<Color>{red, Color::RGB(0, 1, 2)}));
 
     auto day = std::make_shared<Date>(QDateTime(QDate(2022, 3, 4), QTime(5, 6, 7)));
@@ -262,7 +274,8 @@ TEST(DictDefaults, ColourDateAndFileArraysAreStoredAsText)
     EXPECT_TRUE(store.DateArrayValue(QStringLiteral("moments"))->empty());
 
     const QString saved = QString::fromLatin1(file->SaveInfo().toBase64());
-    store.SetVariantArrayValue(QStringLiteral("files"), MakeArray<Variant>({Variant(file), Variant(3), Variant(saved)}));
+    store.SetVariantArrayValue(QStringLiteral("files"),
+                               MakeArray<Variant>({Variant(file), Variant(3), Variant(saved)}));
     auto files = store.FileArrayValue(QStringLiteral("files"));
     ASSERT_EQ(files->size(), 2u);
     EXPECT_EQ((*files)[0], file);

@@ -110,8 +110,8 @@ TEST_F(PreferencesTest, StoredPreviewValuesAndTheirReadings)
         PreviewModes::Units unit;
     };
     const Unit units[] = {{"", PreviewModes::Units::Millimeters},  {"cm", PreviewModes::Units::Millimeters},
-                          {"inch", PreviewModes::Units::Inches},    {"IN", PreviewModes::Units::Inches},
-                          {"Inches", PreviewModes::Units::Inches},  {"pixel", PreviewModes::Units::Pixels},
+                          {"inch", PreviewModes::Units::Inches},   {"IN", PreviewModes::Units::Inches},
+                          {"Inches", PreviewModes::Units::Inches}, {"pixel", PreviewModes::Units::Pixels},
                           {"PIXELS", PreviewModes::Units::Pixels}, {"Millimeters", PreviewModes::Units::Millimeters}};
     for (const auto& u : units) {
         SCOPED_TRACE(u.stored);
@@ -247,7 +247,8 @@ TEST_F(PreferencesTest, EachEditorWindowHasItsOwnSettingsKey)
         std::function<void(const std::shared_ptr<BarcodeSettings>&)> set;
     };
     const std::vector<Property> properties = {
-#define TESSALY_PROPERTY(Name, Key) {Key, [] { return P::Name(); }, [](const std::shared_ptr<BarcodeSettings>& s) { P::Set##Name(s); }},
+#define TESSALY_PROPERTY(Name, Key) \
+    {Key, [] { return P::Name(); }, [](const std::shared_ptr<BarcodeSettings>& s) { P::Set##Name(s); }},
         TESSALY_PREFERENCES_SYMBOLOGY_SETTINGS(TESSALY_PROPERTY)
 #undef TESSALY_PROPERTY
     };
@@ -343,8 +344,8 @@ void WriteFile(const QString& path, const QByteArray& content)
 
 QByteArray Legacy(const char* entries)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.1\">\n") + entries
-        + "\n</xmldict>\n";
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.1\">\n") + entries +
+           "\n</xmldict>\n";
 }
 
 } // namespace
@@ -379,7 +380,8 @@ TEST_F(PreferencesTest, TheLegacyFileIsFoundInEitherFolder)
         }
         StartRun();
         P::Load();
-        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Origin")), c.imported ? QString::fromLatin1(c.imported) : QString());
+        EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("Origin")),
+                  c.imported ? QString::fromLatin1(c.imported) : QString());
         EXPECT_EQ(P::XMLMigration(), c.imported != nullptr);
         P::SetStoreFactoryForTesting(nullptr);
     }
@@ -388,18 +390,18 @@ TEST_F(PreferencesTest, TheLegacyFileIsFoundInEitherFolder)
 TEST_F(PreferencesTest, TheLegacyImport)
 {
     const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
-    const QByteArray content = Legacy(
-        "\t<key>subscribe</key>\n\t<true/>\n"
-        "\t<key>BARCODE VANTREL FORMAT</key>\n\t<string>PNG</string>\n"
-        "\t<key>EAN-13 Settings</key>\n\t<string>JVNFVFRJTkdTCiUgU3ltYm9sb2d5OiBFQU4tMTMK</string>\n"
-        "\t<key>editorpreviewbackground</key>\n\t<integer>1</integer>\n"
-        "\t<key>SETTINGSPREVIEWBACKGROUND</key>\n\t<integer>2</integer>\n"
-        "\t<key>Replaced</key>\n\t<string>legacy</string>\n"
-        "\t<key>XMLMigration</key>\n\t<false/>\n"
-        "\t<key>Refused</key>\n\t<array><array><integer>1</integer></array></array>\n"
-        "\t<key>Count</key>\n\t<integer>42</integer>\n"
-        "\t<key>Colour</key>\n\t<color>#00FF0000</color>\n"
-        "\t<key>Blob</key>\n\t<data>AAEC</data>\n");
+    const QByteArray content =
+        Legacy("\t<key>subscribe</key>\n\t<true/>\n"
+               "\t<key>BARCODE VANTREL FORMAT</key>\n\t<string>PNG</string>\n"
+               "\t<key>EAN-13 Settings</key>\n\t<string>JVNFVFRJTkdTCiUgU3ltYm9sb2d5OiBFQU4tMTMK</string>\n"
+               "\t<key>editorpreviewbackground</key>\n\t<integer>1</integer>\n"
+               "\t<key>SETTINGSPREVIEWBACKGROUND</key>\n\t<integer>2</integer>\n"
+               "\t<key>Replaced</key>\n\t<string>legacy</string>\n"
+               "\t<key>XMLMigration</key>\n\t<false/>\n"
+               "\t<key>Refused</key>\n\t<array><array><integer>1</integer></array></array>\n"
+               "\t<key>Count</key>\n\t<integer>42</integer>\n"
+               "\t<key>Colour</key>\n\t<color>#00FF0000</color>\n"
+               "\t<key>Blob</key>\n\t<data>AAEC</data>\n");
     WriteFile(file, content);
     Prestore([](NSUserDefaults& s) {
         s.SetStringValue(QStringLiteral("Replaced"), QStringLiteral("current"));
@@ -422,7 +424,8 @@ TEST_F(PreferencesTest, TheLegacyImport)
     EXPECT_EQ(P::Prefs()->StringValue(QStringLiteral("OnlyCurrent")), QStringLiteral("kept"));
     EXPECT_EQ(P::Prefs()->IntegerValue(QStringLiteral("Count")), 42);
     EXPECT_EQ(P::Prefs()->ColorValue(QStringLiteral("Colour")), Color::RGB(255, 0, 0));
-    EXPECT_EQ(P::Prefs()->VariantValue(QStringLiteral("Blob")).ObjectAs<MemoryBlock>()->Bytes(), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(P::Prefs()->VariantValue(QStringLiteral("Blob")).ObjectAs<MemoryBlock>()->Bytes(),
+              QByteArray("\0\1\2", 3));
     // The version history of an imported installation starts at 6.
     EXPECT_EQ(P::VersionHistoryMin(), QStringLiteral("6"));
 

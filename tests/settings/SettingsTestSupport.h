@@ -64,7 +64,10 @@ public:
 class TestDictDefaults : public Defaults::DictDefaults {
 public:
     explicit TestDictDefaults(Defaults::FolderItemRef file) : DictDefaults(std::move(file)) {}
-    TestDictDefaults() : DictDefaults(std::make_shared<Defaults::FolderItem>(QStringLiteral("/nonexistent/defaults.xml"))) {}
+    TestDictDefaults()
+        : DictDefaults(std::make_shared<Defaults::FolderItem>(QStringLiteral("/nonexistent/defaults.xml")))
+    {
+    }
     using DictDefaults::DefaultsValue;
     using DictDefaults::SetDefaultsValue;
 };
@@ -72,7 +75,11 @@ public:
 // Collects the warnings logged while it lives.
 class LogCapture {
 public:
-    LogCapture() { mPrevious = qInstallMessageHandler(&LogCapture::Handler); Current() = this; }
+    LogCapture()
+    {
+        mPrevious = qInstallMessageHandler(&LogCapture::Handler);
+        Current() = this;
+    }
     ~LogCapture()
     {
         qInstallMessageHandler(mPrevious);

@@ -47,8 +47,17 @@ std::vector<KindCase> Cases()
     using L = std::numeric_limits<std::int64_t>;
     using U = std::numeric_limits<std::uint64_t>;
     return {
-        {"Binary", [](IDefaults& s, const QString& k) { s.SetBinaryValue(k, std::make_shared<MemoryBlock>(QByteArray("\0\xff" "abc", 5))); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(s.BinaryValue(k)->Bytes(), QByteArray("\0\xff" "abc", 5)); }},
+        {"Binary",
+         [](IDefaults& s, const QString& k) {
+             s.SetBinaryValue(k, std::make_shared<MemoryBlock>(QByteArray("\0\xff"
+                                                                          "abc",
+                                                                          5)));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(s.BinaryValue(k)->Bytes(), QByteArray("\0\xff"
+                                                             "abc",
+                                                             5));
+         }},
         {"Boolean", [](IDefaults& s, const QString& k) { s.SetBooleanValue(k, true); },
          [](IDefaults& s, const QString& k) { EXPECT_TRUE(s.BooleanValue(k)); }},
         {"Collection",
@@ -68,7 +77,8 @@ std::vector<KindCase> Cases()
          [](IDefaults& s, const QString& k) { EXPECT_EQ(s.ColorValue(k), Color::RGB(10, 20, 30, 40)); }},
         {"Currency", [](IDefaults& s, const QString& k) { s.SetCurrencyValue(k, Currency::FromString("-1234.5678")); },
          [](IDefaults& s, const QString& k) { EXPECT_EQ(s.CurrencyValue(k).tenThousandths, -12345678); }},
-        {"DateTime", [](IDefaults& s, const QString& k) { s.SetDateTimeValue(k, std::make_shared<DateTime>(Moment(29, 13))); },
+        {"DateTime",
+         [](IDefaults& s, const QString& k) { s.SetDateTimeValue(k, std::make_shared<DateTime>(Moment(29, 13))); },
          [](IDefaults& s, const QString& k) {
              auto d = s.DateTimeValue(k);
              ASSERT_TRUE(d);
@@ -95,7 +105,8 @@ std::vector<KindCase> Cases()
          }},
         {"Double", [](IDefaults& s, const QString& k) { s.SetDoubleValue(k, 0.1); },
          [](IDefaults& s, const QString& k) { EXPECT_EQ(s.DoubleValue(k), 0.1); }},
-        {"File", [](IDefaults& s, const QString& k) { s.SetFileValue(k, std::make_shared<FolderItem>(ExistingFolder())); },
+        {"File",
+         [](IDefaults& s, const QString& k) { s.SetFileValue(k, std::make_shared<FolderItem>(ExistingFolder())); },
          [](IDefaults& s, const QString& k) {
              auto f = s.FileValue(k);
              ASSERT_TRUE(f);
@@ -123,19 +134,31 @@ std::vector<KindCase> Cases()
         {"Variant", [](IDefaults& s, const QString& k) { s.SetVariantValue(k, Variant(2.5)); },
          [](IDefaults& s, const QString& k) { EXPECT_EQ(s.VariantValue(k).ToDouble(), 2.5); }},
 
-        {"BooleanArray", [](IDefaults& s, const QString& k) { s.SetBooleanArrayValue(k, A<bool>({true, false, true})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.BooleanArrayValue(k), (Array<bool>{true, false, true})); }},
+        {"BooleanArray",
+         [](IDefaults& s, const QString& k) {
+             s.SetBooleanArrayValue(k, A<bool>({true, false, true}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.BooleanArrayValue(k), (Array<bool>{true, false, true}));
+         }},
         {"ColorArray",
-         [](IDefaults& s, const QString& k) { s.SetColorArrayValue(k, A<Color>({Color::RGB(1, 2, 3), Color::RGB(255, 0, 0, 127)})); },
+         [](IDefaults& s, const QString& k) {
+             s.SetColorArrayValue(k, A<Color>({Color::RGB(1, 2, 3), Color::RGB(255, 0, 0, 127)}));
+         },
          [](IDefaults& s, const QString& k) {
              EXPECT_EQ(*s.ColorArrayValue(k), (Array<Color>{Color::RGB(1, 2, 3), Color::RGB(255, 0, 0, 127)}));
          }},
         {"CurrencyArray",
-         [](IDefaults& s, const QString& k) { s.SetCurrencyArrayValue(k, A<Currency>({Currency{1}, Currency{-5000}})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.CurrencyArrayValue(k), (Array<Currency>{Currency{1}, Currency{-5000}})); }},
+         [](IDefaults& s, const QString& k) {
+             s.SetCurrencyArrayValue(k, A<Currency>({Currency{1}, Currency{-5000}}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.CurrencyArrayValue(k), (Array<Currency>{Currency{1}, Currency{-5000}}));
+         }},
         {"DateArray",
          [](IDefaults& s, const QString& k) {
-             s.SetDateArrayValue(k, A<DateRef>({std::make_shared<Date>(Moment(1, 0)), std::make_shared<Date>(Moment(2, 12))}));
+             s.SetDateArrayValue(
+                 k, A<DateRef>({std::make_shared<Date>(Moment(1, 0)), std::make_shared<Date>(Moment(2, 12))}));
          },
          [](IDefaults& s, const QString& k) {
              auto a = s.DateArrayValue(k);
@@ -144,46 +167,87 @@ std::vector<KindCase> Cases()
              EXPECT_EQ((*a)[1]->SQLDateTime(), QStringLiteral("2024-02-02 12:14:15"));
          }},
         {"DateTimeArray",
-         [](IDefaults& s, const QString& k) { s.SetDateTimeArrayValue(k, A<DateTimeRef>({std::make_shared<DateTime>(Moment(3, 4))})); },
+         [](IDefaults& s, const QString& k) {
+             s.SetDateTimeArrayValue(k, A<DateTimeRef>({std::make_shared<DateTime>(Moment(3, 4))}));
+         },
          [](IDefaults& s, const QString& k) {
              auto a = s.DateTimeArrayValue(k);
              ASSERT_EQ(a->size(), 1u);
              EXPECT_EQ((*a)[0]->SQLDateTime(), QStringLiteral("2024-02-03 04:14:15"));
          }},
-        {"DoubleArray", [](IDefaults& s, const QString& k) { s.SetDoubleArrayValue(k, A<double>({0.1, -2.5e-300})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.DoubleArrayValue(k), (Array<double>{0.1, -2.5e-300})); }},
+        {"DoubleArray",
+         [](IDefaults& s, const QString& k) {
+             s.SetDoubleArrayValue(k, A<double>({0.1, -2.5e-300}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.DoubleArrayValue(k), (Array<double>{0.1, -2.5e-300}));
+         }},
         {"FileArray",
-         [](IDefaults& s, const QString& k) { s.SetFileArrayValue(k, A<FolderItemRef>({std::make_shared<FolderItem>(ExistingFolder())})); },
+         [](IDefaults& s, const QString& k) {
+             s.SetFileArrayValue(k, A<FolderItemRef>({std::make_shared<FolderItem>(ExistingFolder())}));
+         },
          [](IDefaults& s, const QString& k) {
              auto a = s.FileArrayValue(k);
              ASSERT_EQ(a->size(), 1u);
              ASSERT_TRUE((*a)[0]);
              EXPECT_EQ((*a)[0]->NativePath(), ExistingFolder());
          }},
-        {"Int32Array", [](IDefaults& s, const QString& k) { s.SetInt32ArrayValue(k, A<std::int32_t>({std::numeric_limits<std::int32_t>::min(), 7})); },
+        {"Int32Array",
+         [](IDefaults& s, const QString& k) {
+             s.SetInt32ArrayValue(k, A<std::int32_t>({std::numeric_limits<std::int32_t>::min(), 7}));
+         },
          [](IDefaults& s, const QString& k) {
              EXPECT_EQ(*s.Int32ArrayValue(k), (Array<std::int32_t>{std::numeric_limits<std::int32_t>::min(), 7}));
          }},
-        {"Int64Array", [](IDefaults& s, const QString& k) { s.SetInt64ArrayValue(k, A<std::int64_t>({L::min(), L::max(), 9007199254740992})); },
+        {"Int64Array",
+         [](IDefaults& s, const QString& k) {
+             s.SetInt64ArrayValue(k, A<std::int64_t>({L::min(), L::max(), 9007199254740992}));
+         },
          [](IDefaults& s, const QString& k) {
              EXPECT_EQ(*s.Int64ArrayValue(k), (Array<std::int64_t>{L::min(), L::max(), 9007199254740992}));
          }},
-        {"IntegerArray", [](IDefaults& s, const QString& k) { s.SetIntegerArrayValue(k, A<std::int64_t>({-1, 9007199254740991})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.IntegerArrayValue(k), (Array<std::int64_t>{-1, 9007199254740991})); }},
-        {"SingleArray", [](IDefaults& s, const QString& k) { s.SetSingleArrayValue(k, A<float>({1.1f, -3.0e38f})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.SingleArrayValue(k), (Array<float>{1.1f, -3.0e38f})); }},
-        {"StringArray", [](IDefaults& s, const QString& k) { s.SetStringArrayValue(k, A<QString>({"a", "", "ü"})); },
+        {"IntegerArray",
+         [](IDefaults& s, const QString& k) {
+             s.SetIntegerArrayValue(k, A<std::int64_t>({-1, 9007199254740991}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.IntegerArrayValue(k), (Array<std::int64_t>{-1, 9007199254740991}));
+         }},
+        {"SingleArray",
+         [](IDefaults& s, const QString& k) {
+             s.SetSingleArrayValue(k, A<float>({1.1f, -3.0e38f}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.SingleArrayValue(k), (Array<float>{1.1f, -3.0e38f}));
+         }},
+        {"StringArray",
+         [](IDefaults& s, const QString& k) {
+             s.SetStringArrayValue(k, A<QString>({"a", "", "ü"}));
+         },
          [](IDefaults& s, const QString& k) {
              auto a = s.StringArrayValue(k);
              ASSERT_TRUE(a);
              EXPECT_EQ(*a, (Array<QString>{"a", "", "ü"}));
          }},
-        {"UInt32Array", [](IDefaults& s, const QString& k) { s.SetUInt32ArrayValue(k, A<std::uint32_t>({0u, 4294967295u})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.UInt32ArrayValue(k), (Array<std::uint32_t>{0u, 4294967295u})); }},
-        {"UInt64Array", [](IDefaults& s, const QString& k) { s.SetUInt64ArrayValue(k, A<std::uint64_t>({U::max(), 1})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.UInt64ArrayValue(k), (Array<std::uint64_t>{U::max(), 1})); }},
-        {"UIntegerArray", [](IDefaults& s, const QString& k) { s.SetUIntegerArrayValue(k, A<std::uint64_t>({9007199254740992u})); },
-         [](IDefaults& s, const QString& k) { EXPECT_EQ(*s.UIntegerArrayValue(k), (Array<std::uint64_t>{9007199254740992u})); }},
+        {"UInt32Array",
+         [](IDefaults& s, const QString& k) {
+             s.SetUInt32ArrayValue(k, A<std::uint32_t>({0u, 4294967295u}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.UInt32ArrayValue(k), (Array<std::uint32_t>{0u, 4294967295u}));
+         }},
+        {"UInt64Array",
+         [](IDefaults& s, const QString& k) {
+             s.SetUInt64ArrayValue(k, A<std::uint64_t>({U::max(), 1}));
+         },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.UInt64ArrayValue(k), (Array<std::uint64_t>{U::max(), 1}));
+         }},
+        {"UIntegerArray",
+         [](IDefaults& s, const QString& k) { s.SetUIntegerArrayValue(k, A<std::uint64_t>({9007199254740992u})); },
+         [](IDefaults& s, const QString& k) {
+             EXPECT_EQ(*s.UIntegerArrayValue(k), (Array<std::uint64_t>{9007199254740992u}));
+         }},
         {"URLArray", [](IDefaults& s, const QString& k) { s.SetURLArrayValue(k, A<QString>({"https://a.example/x"})); },
          [](IDefaults& s, const QString& k) {
              auto a = s.URLArrayValue(k);
@@ -191,7 +255,9 @@ std::vector<KindCase> Cases()
              EXPECT_EQ(*a, (Array<QString>{"https://a.example/x"}));
          }},
         {"VariantArray",
-         [](IDefaults& s, const QString& k) { s.SetVariantArrayValue(k, A<Variant>({Variant(std::int64_t{1}), Variant("two"), Variant(true)})); },
+         [](IDefaults& s, const QString& k) {
+             s.SetVariantArrayValue(k, A<Variant>({Variant(std::int64_t{1}), Variant("two"), Variant(true)}));
+         },
          [](IDefaults& s, const QString& k) {
              auto a = s.VariantArrayValue(k);
              ASSERT_TRUE(a);
@@ -300,20 +366,38 @@ TEST(StoreKinds, ReadingAKeyWrittenAsAnotherKind)
     };
     const QString k = QStringLiteral("k");
     const Case cases[] = {
-        {"text as integer", [&](IDefaults& s) { s.SetStringValue(k, "abc"); }, [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "0", "0"},
-        {"digits as integer", [&](IDefaults& s) { s.SetStringValue(k, "42"); }, [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "42", "42"},
+        {"text as integer", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
+         [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "0", "0"},
+        {"digits as integer", [&](IDefaults& s) { s.SetStringValue(k, "42"); },
+         [&](IDefaults& s) { return QString::number(s.IntegerValue(k)); }, "42", "42"},
         {"text as date", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
-         [&](IDefaults& s) { auto d = s.DateValue(k); return d ? d->SQLDateTime() : QStringLiteral("nil"); },
+         [&](IDefaults& s) {
+             auto d = s.DateValue(k);
+             return d ? d->SQLDateTime() : QStringLiteral("nil");
+         },
          "throws TypeMismatchException", "nil"},
-        {"text as colour", [&](IDefaults& s) { s.SetStringValue(k, "abc"); }, [&](IDefaults& s) { return s.ColorValue(k).ToString(); }, "&h00000000", "&h00000000"},
-        {"integer as text", [&](IDefaults& s) { s.SetIntegerValue(k, 7); }, [&](IDefaults& s) { return s.StringValue(k); }, "7", "7"},
-        {"truth as integer", [&](IDefaults& s) { s.SetBooleanValue(k, true); }, [&](IDefaults& s) { return QString::number(s.Int32Value(k)); }, "1", "1"},
-        {"unsafe Int64 as text", [&](IDefaults& s) { s.SetInt64Value(k, 9007199254740993); }, [&](IDefaults& s) { return s.StringValue(k); }, "9007199254740993", "9007199254740993"},
-        {"real as integer", [&](IDefaults& s) { s.SetDoubleValue(k, -2.5); }, [&](IDefaults& s) { return QString::number(s.Int64Value(k)); }, "-2", "-2"},
+        {"text as colour", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
+         [&](IDefaults& s) { return s.ColorValue(k).ToString(); }, "&h00000000", "&h00000000"},
+        {"integer as text", [&](IDefaults& s) { s.SetIntegerValue(k, 7); },
+         [&](IDefaults& s) { return s.StringValue(k); }, "7", "7"},
+        {"truth as integer", [&](IDefaults& s) { s.SetBooleanValue(k, true); },
+         [&](IDefaults& s) { return QString::number(s.Int32Value(k)); }, "1", "1"},
+        {"unsafe Int64 as text", [&](IDefaults& s) { s.SetInt64Value(k, 9007199254740993); },
+         [&](IDefaults& s) { return s.StringValue(k); }, "9007199254740993", "9007199254740993"},
+        {"real as integer", [&](IDefaults& s) { s.SetDoubleValue(k, -2.5); },
+         [&](IDefaults& s) { return QString::number(s.Int64Value(k)); }, "-2", "-2"},
         {"text as bytes", [&](IDefaults& s) { s.SetStringValue(k, "abc"); },
-         [&](IDefaults& s) { auto b = s.BinaryValue(k); return b ? QString::number(b->Size()) : QStringLiteral("nil"); }, "nil", "2"},
-        {"integer as array", [&](IDefaults& s) { s.SetIntegerValue(k, 1); }, [&](IDefaults& s) { return Describe(s.BooleanArrayValue(k)); }, "[]", "[]"},
-        {"texts as Int64s", [&](IDefaults& s) { s.SetStringArrayValue(k, MakeArray<QString>({"1", "x", "3"})); },
+         [&](IDefaults& s) {
+             auto b = s.BinaryValue(k);
+             return b ? QString::number(b->Size()) : QStringLiteral("nil");
+         },
+         "nil", "2"},
+        {"integer as array", [&](IDefaults& s) { s.SetIntegerValue(k, 1); },
+         [&](IDefaults& s) { return Describe(s.BooleanArrayValue(k)); }, "[]", "[]"},
+        {"texts as Int64s",
+         [&](IDefaults& s) {
+             s.SetStringArrayValue(k, MakeArray<QString>({"1", "x", "3"}));
+         },
          [&](IDefaults& s) { return Describe(s.Int64ArrayValue(k)); }, "[1]", "[1]"},
         {"texts as Int32s", [&](IDefaults& s) { s.SetStringArrayValue(k, MakeArray<QString>({"1"})); },
          [&](IDefaults& s) { return Describe(s.Int32ArrayValue(k)); }, "[1]", "[]"},

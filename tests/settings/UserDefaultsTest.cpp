@@ -4,10 +4,10 @@
 
 #include "platform/Timer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QCoreApplication>
 
 #include <limits>
 
@@ -172,15 +172,16 @@ TEST_F(UserDefaults, ArrayGettersOfMissingKeysAndRejectedElements)
 TEST_F(UserDefaults, ColourDateAndFileArraysSkipOrStopAtBadElements)
 {
     const QString red = Color::RGB(255, 0, 0).ToString();
-    store->SetVariantArrayValue(QStringLiteral("colours"), MakeArray<Variant>({Variant(red), Variant("red"), Variant(red)}));
+    store->SetVariantArrayValue(QStringLiteral("colours"),
+                                MakeArray<Variant>({Variant(red), Variant("red"), Variant(red)}));
     EXPECT_EQ(*store->ColorArrayValue(QStringLiteral("colours")), (Array<Color>{Color::RGB(255, 0, 0)}));
     store->SetVariantArrayValue(QStringLiteral("numbers"), MakeArray<Variant>({Variant(1), Variant(2)}));
     EXPECT_TRUE(store->ColorArrayValue(QStringLiteral("numbers"))->empty());
 
     auto date = std::make_shared<Date>(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
-    store->SetVariantArrayValue(QStringLiteral("dates"),
-                                MakeArray<Variant>({Variant(date), Variant(""), Variant("not a date"),
-                                                    Variant("2021-01-02 03:04:05")}));
+    store->SetVariantArrayValue(
+        QStringLiteral("dates"),
+        MakeArray<Variant>({Variant(date), Variant(""), Variant("not a date"), Variant("2021-01-02 03:04:05")}));
     auto dates = store->DateArrayValue(QStringLiteral("dates"));
     ASSERT_EQ(dates->size(), 2u);
     EXPECT_EQ((*dates)[0]->SQLDateTime(), QStringLiteral("2020-05-06 07:08:09"));
@@ -259,7 +260,7 @@ TEST_F(UserDefaults, NothingIsWrittenWithoutASave)
 
     store->Load(); // a synchronisation: the unsaved changes go out once
     EXPECT_EQ(backing->writes, 1);
-    store->Save(); // nothing changed since
+    store->Save();                                // nothing changed since
     store->SetInt64Value(QStringLiteral("b"), 2); // the same value again
     store->Save();
     EXPECT_EQ(backing->writes, 1);
@@ -334,9 +335,20 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         std::function<void(const QString& path)> spoil;
     };
     const Case cases[] = {
-        {"truncated JSON", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("{\"format\": \"Tess"); }},
-        {"not a store", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("[1, 2, 3]"); }},
-        {"bad value", [](const QString& p) {
+        {"truncated JSON",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("{\"format\": \"Tess");
+         }},
+        {"not a store",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("[1, 2, 3]");
+         }},
+        {"bad value",
+         [](const QString& p) {
              QFile f(p);
              f.open(QIODevice::WriteOnly);
              f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": "
@@ -362,7 +374,8 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
             SettingsTest::LogCapture log;
             NSUserDefaults store;
             ASSERT_EQ(log.warnings.size(), 1);
-            EXPECT_TRUE(log.warnings.first().contains(QRegularExpression(QStringLiteral("cannot be used.*kept as .*damaged-"))))
+            EXPECT_TRUE(
+                log.warnings.first().contains(QRegularExpression(QStringLiteral("cannot be used.*kept as .*damaged-"))))
                 << log.warnings.first().toStdString();
             EXPECT_TRUE(store.DictionaryRepresentation()->Count() == 0);
             store.SetStringValue(QStringLiteral("fresh"), QStringLiteral("start"));

@@ -34,8 +34,9 @@ TEST(ValueForms, ColourText)
                 Color::FromString(QString::fromLatin1(c.text));
                 ADD_FAILURE() << "accepted";
             } catch (const Platform::InvalidArgumentException& e) {
-                EXPECT_EQ(e.Message(), QString::fromLatin1(c.text)
-                                           + QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."));
+                EXPECT_EQ(e.Message(),
+                          QString::fromLatin1(c.text) +
+                              QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."));
                 EXPECT_EQ(e.ErrorNumber(), 0);
             }
         }
@@ -56,9 +57,8 @@ TEST(ValueForms, CurrencyText)
         std::int64_t tenThousandths;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"19.99", true, 199900}, {"-0.0001", true, -1},
-        {"+3.5", true, 35000},   {"12.", true, 120000},   {"1,5", false, 0},
-        {"1.23456", false, 0},   {"abc", false, 0},       {"", false, 0},
+        {"0", true, 0},    {"19.99", true, 199900}, {"-0.0001", true, -1}, {"+3.5", true, 35000}, {"12.", true, 120000},
+        {"1,5", false, 0}, {"1.23456", false, 0},   {"abc", false, 0},     {"", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -118,7 +118,8 @@ TEST(ValueForms, VariantConversionsRaiseATypeMismatchWhenTheyCannotConvert)
     EXPECT_FALSE(Variant().ToDate());
     EXPECT_FALSE(Variant("").ToDateTime());
 
-    const Variant refused[] = {Variant("twelve"), Variant(std::make_shared<Dictionary>()), Variant(MakeArray<std::int32_t>({1}))};
+    const Variant refused[] = {Variant("twelve"), Variant(std::make_shared<Dictionary>()),
+                               Variant(MakeArray<std::int32_t>({1}))};
     for (const auto& v : refused) {
         EXPECT_THROW(v.ToInt64(), Platform::TypeMismatchException);
         EXPECT_THROW(v.ToDouble(), Platform::TypeMismatchException);

@@ -62,8 +62,8 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn, bool tryHarder)
     return DecodeOneWith(picture, options);
 }
 
-QStringList ZintModules(int symbology, const QByteArray& data, int option1, int option2, int option3,
-                        int inputMode, QString* error)
+QStringList ZintModules(int symbology, const QByteArray& data, int option1, int option2, int option3, int inputMode,
+                        QString* error)
 {
     QStringList rows;
     zint_symbol* symbol = ZBarcode_Create();
@@ -144,8 +144,7 @@ QByteArray GhostscriptOutput(const QString& path, const QString& device, int dpi
     const bool finished = gs.waitForFinished(60000);
     const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
     QFile file(out);
-    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0 ||
-        !file.open(QIODevice::ReadOnly)) {
+    if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0 || !file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "Ghostscript did not render " << path.toStdString() << ": " << log.toStdString();
         return {};
     }
@@ -163,8 +162,9 @@ QImage GhostscriptPicture(const QString& path, int dpi)
 
 QImage GhostscriptPictureUnsmoothed(const QString& path, int dpi)
 {
-    const QByteArray png = GhostscriptOutput(path, QStringLiteral("pnggray"), dpi,
-                                             {QStringLiteral("-dTextAlphaBits=1"), QStringLiteral("-dGraphicsAlphaBits=1")});
+    const QByteArray png =
+        GhostscriptOutput(path, QStringLiteral("pnggray"), dpi,
+                          {QStringLiteral("-dTextAlphaBits=1"), QStringLiteral("-dGraphicsAlphaBits=1")});
     return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
 }
 
@@ -213,11 +213,11 @@ std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi)
     QTemporaryDir dir;
     const QString pattern = dir.filePath(QStringLiteral("page%d.png"));
     QProcess gs;
-    gs.start(QStringLiteral("gs"), QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                                               QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
-                                               QStringLiteral("-sDEVICE=pngalpha"), QStringLiteral("-r%1").arg(dpi),
-                                               QStringLiteral("-sOutputFile=") + pattern} +
-                                       paths);
+    gs.start(QStringLiteral("gs"),
+             QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pngalpha"),
+                         QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern} +
+                 paths);
     const bool finished = gs.waitForFinished(180000);
     const QString log = QString::fromLocal8Bit(gs.readAllStandardError() + gs.readAllStandardOutput());
     if (!finished || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {

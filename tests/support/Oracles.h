@@ -13,8 +13,8 @@ namespace TestSupport {
 
 struct Decoded {
     bool valid = false;
-    QString text;   // UTF-8 text; EAN/UPC with add-on read as "<digits> <add-on>"
-    QString format; // zxing format name, e.g. "EAN-13"
+    QString text;                // UTF-8 text; EAN/UPC with add-on read as "<digits> <add-on>"
+    QString format;              // zxing format name, e.g. "EAN-13"
     QString symbologyIdentifier; // e.g. "]e0"
 };
 
@@ -36,8 +36,8 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder =
 // Encodes with libzint and returns the module rows as strings of '1' (dark) and
 // '0' (light), without quiet zones. option1..3 are zint's option_1..option_3
 // (-1 leaves the default). Empty on a zint error; error receives zint's text.
-QStringList ZintModules(int symbology, const QByteArray& data, int option1 = -1, int option2 = -1,
-                        int option3 = -1, int inputMode = 0, QString* error = nullptr);
+QStringList ZintModules(int symbology, const QByteArray& data, int option1 = -1, int option2 = -1, int option3 = -1,
+                        int inputMode = 0, QString* error = nullptr);
 
 // Widths of the alternating bar/space runs of a module row, starting with a bar.
 std::vector<int> RunLengths(const QString& modules);
@@ -82,8 +82,7 @@ CmykPicture GhostscriptCMYK(const QString& path, int dpi);
 std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi);
 
 // The body wrapped as EPS and rendered by Ghostscript at dpi.
-QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi,
-                          const EpsFrame& frame = {});
+QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi, const EpsFrame& frame = {});
 
 // The body wrapped as EPS, rendered by Ghostscript at dpi and read by zxing-cpp.
 Decoded DecodeThroughGhostscript(const QByteArray& body, double widthMm, double heightMm, int dpi,

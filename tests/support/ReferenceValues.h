@@ -18,7 +18,10 @@ inline int GS1Check(const QString& digits)
     return (10 - sum % 10) % 10;
 }
 
-inline QString WithCheck(const QString& digits) { return digits + QString::number(GS1Check(digits)); }
+inline QString WithCheck(const QString& digits)
+{
+    return digits + QString::number(GS1Check(digits));
+}
 
 inline QString Random(QRandomGenerator& random, const char* alphabet, int count)
 {
@@ -28,14 +31,19 @@ inline QString Random(QRandomGenerator& random, const char* alphabet, int count)
     return out;
 }
 
-inline QString Digits(QRandomGenerator& random, int count) { return Random(random, "0123456789", count); }
+inline QString Digits(QRandomGenerator& random, int count)
+{
+    return Random(random, "0123456789", count);
+}
 
 // UPC-E's six digits as the UPC-A number they stand for (number system 0), check digit included.
 inline QString UPCEAsUPCA(const QString& d)
 {
     QString body;
     switch (d[5].unicode() - '0') {
-    case 0: case 1: case 2: body = d.mid(0, 2) + d[5] + "0000" + d.mid(2, 3); break;
+    case 0:
+    case 1:
+    case 2: body = d.mid(0, 2) + d[5] + "0000" + d.mid(2, 3); break;
     case 3: body = d.mid(0, 3) + "00000" + d.mid(3, 2); break;
     case 4: body = d.mid(0, 4) + "00000" + d[4]; break;
     default: body = d.mid(0, 5) + "0000" + d[5]; break;

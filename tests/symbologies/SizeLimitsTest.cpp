@@ -23,7 +23,10 @@ TEST(SizeLimits, HugeSizesAreHeldToTheLimit)
     // Each case sets the size to the given number and reads it back.
     using Probe = std::function<double(double)>;
     const auto bar = [](auto encoder) {
-        return Probe([encoder](double v) { encoder->SetBarHeight(v); return encoder->BarHeight(); });
+        return Probe([encoder](double v) {
+            encoder->SetBarHeight(v);
+            return encoder->BarHeight();
+        });
     };
     const auto layer = [](void (ArtisticLayer::*set)(double), double (ArtisticLayer::*get)() const) {
         return Probe([set, get](double v) {
@@ -58,8 +61,7 @@ TEST(SizeLimits, HugeSizesAreHeldToTheLimit)
         {"margin bottom", layer(&ArtisticLayer::SetMarginBottom, &ArtisticLayer::MarginBottom), nan, 0},
         {"margin right", layer(&ArtisticLayer::SetMarginRight, &ArtisticLayer::MarginRight), -2, -2},
         {"border weight", layer(&ArtisticLayer::SetBorderWeight, &ArtisticLayer::BorderWeight), 1e39, 1000},
-        {"trim marks offset", layer(&ArtisticLayer::SetTrimMarksOffset, &ArtisticLayer::TrimMarksOffset), 1e300,
-         1000},
+        {"trim marks offset", layer(&ArtisticLayer::SetTrimMarksOffset, &ArtisticLayer::TrimMarksOffset), 1e300, 1000},
         {"trim marks weight", layer(&ArtisticLayer::SetTrimMarksWeight, &ArtisticLayer::TrimMarksWeight), inf, 1000},
         {"text object size", text(&ArtisticTextObject::SetTextSize, &ArtisticTextObject::TextSize), 1e300, 1000},
         {"text object offset", text(&ArtisticTextObject::SetOffset, &ArtisticTextObject::Offset), -1e300, -1000},

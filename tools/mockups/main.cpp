@@ -22,19 +22,19 @@
 #include <QSaveFile>
 #include <QTransform>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
 
 struct Face {
-    QSizeF size;            // real size of the flat face, millimetres
-    QPolygonF corners;      // where its corners lie on the picture (TL, TR, BR, BL)
-    QRectF label;           // the light label area around the barcode, on the face (mm)
-    QRectF barcode;         // the barcode's own area, on the face (mm)
+    QSizeF size;       // real size of the flat face, millimetres
+    QPolygonF corners; // where its corners lie on the picture (TL, TR, BR, BL)
+    QRectF label;      // the light label area around the barcode, on the face (mm)
+    QRectF barcode;    // the barcode's own area, on the face (mm)
 };
 
 struct Entry {
@@ -46,7 +46,7 @@ struct SceneSpec {
     const char* name;
     const char* file;
     QSize size;
-    double recordScale;      // the table records the corners at this multiple of the picture's size
+    double recordScale; // the table records the corners at this multiple of the picture's size
     std::vector<Entry> symbologies;
     const char* background = nullptr; // forced background colour, "#RRGGBBAA"
     std::function<Face(QPainter&, const QSize&)> draw;
@@ -55,8 +55,8 @@ struct SceneSpec {
 
 QTransform FaceTransform(const Face& face)
 {
-    const QPolygonF flat{QPointF(0, 0), QPointF(face.size.width(), 0),
-                         QPointF(face.size.width(), face.size.height()), QPointF(0, face.size.height())};
+    const QPolygonF flat{QPointF(0, 0), QPointF(face.size.width(), 0), QPointF(face.size.width(), face.size.height()),
+                         QPointF(0, face.size.height())};
     QTransform t;
     if (!QTransform::quadToQuad(flat, face.corners, t)) {
         std::fprintf(stderr, "tessaly-mockups: a face that is no quadrilateral\n");
@@ -115,16 +115,16 @@ void FaceArt(QPainter& p, const Face& face, QColor accent, const QString& brand,
     font.setPixelSize(std::max(1, int(std::min(face.size.height() * 0.12, fitting))));
     p.setFont(font);
     p.setPen(accent.darker(150));
-    p.drawText(QRectF(face.size.width() * 0.06, face.size.height() * 0.22, face.size.width() * 0.9,
-                      face.size.height() * 0.16),
-               Qt::AlignLeft | Qt::AlignVCenter, brand);
+    p.drawText(
+        QRectF(face.size.width() * 0.06, face.size.height() * 0.22, face.size.width() * 0.9, face.size.height() * 0.16),
+        Qt::AlignLeft | Qt::AlignVCenter, brand);
     font.setBold(false);
     font.setPixelSize(int(face.size.height() * 0.05));
     p.setFont(font);
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(face.size.width() * 0.06, face.size.height() * 0.40, face.size.width() * 0.9,
-                      face.size.height() * 0.1),
-               Qt::AlignLeft | Qt::AlignVCenter, line);
+    p.drawText(
+        QRectF(face.size.width() * 0.06, face.size.height() * 0.40, face.size.width() * 0.9, face.size.height() * 0.1),
+        Qt::AlignLeft | Qt::AlignVCenter, line);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 250, 248));
     p.drawRoundedRect(face.label, 1.5, 1.5);
@@ -150,15 +150,15 @@ Face Box(QPainter& p, const QSize& size, QColor colour, const QString& brand, QP
 Face RetailBox(QPainter& p, const QSize& size)
 {
     return Box(p, size, QColor(226, 120, 60), QStringLiteral("CRISPIES"),
-               QPolygonF{QPointF(300, 250), QPointF(960, 300), QPointF(940, 930), QPointF(320, 900)},
-               QPointF(230, -80), QSizeF(240, 230), QRectF(140, 160, 80, 55), QRectF(148, 166, 64, 43));
+               QPolygonF{QPointF(300, 250), QPointF(960, 300), QPointF(940, 930), QPointF(320, 900)}, QPointF(230, -80),
+               QSizeF(240, 230), QRectF(140, 160, 80, 55), QRectF(148, 166, 64, 43));
 }
 
 Face SmallBox(QPainter& p, const QSize& size)
 {
     return Box(p, size, QColor(70, 130, 190), QStringLiteral("Tea"),
-               QPolygonF{QPointF(420, 330), QPointF(840, 360), QPointF(830, 780), QPointF(430, 760)},
-               QPointF(170, -70), QSizeF(120, 120), QRectF(58, 78, 56, 38), QRectF(62, 81, 48, 32));
+               QPolygonF{QPointF(420, 330), QPointF(840, 360), QPointF(830, 780), QPointF(430, 760)}, QPointF(170, -70),
+               QSizeF(120, 120), QRectF(58, 78, 56, 38), QRectF(62, 81, 48, 32));
 }
 
 Face ShippingCarton(QPainter& p, const QSize& size)
@@ -308,27 +308,77 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
 
     const std::vector<SceneSpec> scenes = {
-        {"Retail Box", "retail-box.jpg", QSize(1400, 1050), 1.0,
-         {{"EAN-13", 3000}, {"UPC-A", 3000}, {"EAN-8", 2000}, {"UPC-E", 2000}}, nullptr, RetailBox},
-        {"Small Box", "small-box.jpg", QSize(1200, 1000), 2.0,
-         {{"UPC-E", 3000}, {"EAN-8", 3000}, {"UPC-A", 2000}, {"EAN-13", 2000}}, nullptr, SmallBox, true},
-        {"Book Cover", "book-cover.jpg", QSize(1300, 1050), 1.0,
-         {{"ISBN", 3000}, {"ISMN", 3000}, {"ISSN", 2000}}, nullptr, BookCover},
-        {"Shipping Carton", "shipping-carton.jpg", QSize(1400, 1050), 1.0,
-         {{"ITF-14", 3000}, {"GS1-128", 3000}, {"SSCC-18", 3000}, {"Code 128", 2000}, {"Code 39", 2000},
-          {"Interleaved 2 of 5", 2000}, {"*", 1000}},
-         nullptr, ShippingCarton},
-        {"Bottle Label", "bottle-label.jpg", QSize(1000, 1300), 1.0,
-         {{"DataBar Omnidirectional", 2000}, {"DataBar Stacked Omnidirectional", 2000}, {"DataBar Expanded", 2000},
-          {"DataBar Expanded Stacked", 2000}, {"DataBar Truncated", 2000}, {"DataBar Stacked", 2000},
-          {"EAN-13", 1000}, {"UPC-A", 1000}},
-         nullptr, BottleLabel},
-        {"Can Label", "can-label.jpg", QSize(1000, 1200), 1.0,
-         {{"UPC-A", 2000}, {"EAN-13", 2000}, {"EAN-8", 1000}, {"DataBar Omnidirectional", 1000}}, nullptr, CanLabel},
-        {"Shelf Tag", "shelf-tag.png", QSize(1200, 1000), 1.0,
-         {{"Code 128", 2000}, {"Code 93", 2000}, {"Codabar", 2000}, {"QR Code", 2000}, {"Data Matrix", 2000},
-          {"PDF417", 2000}, {"DataBar Limited", 2000}, {"DataBar Expanded", 1000}, {"EAN-8", 1000}},
-         "#FFF0AAFF", ShelfTag},
+        {"Retail Box",
+         "retail-box.jpg",
+         QSize(1400, 1050),
+         1.0,
+         {{"EAN-13", 3000}, {"UPC-A", 3000}, {"EAN-8", 2000}, {"UPC-E", 2000}},
+         nullptr,
+         RetailBox},
+        {"Small Box",
+         "small-box.jpg",
+         QSize(1200, 1000),
+         2.0,
+         {{"UPC-E", 3000}, {"EAN-8", 3000}, {"UPC-A", 2000}, {"EAN-13", 2000}},
+         nullptr,
+         SmallBox,
+         true},
+        {"Book Cover",
+         "book-cover.jpg",
+         QSize(1300, 1050),
+         1.0,
+         {{"ISBN", 3000}, {"ISMN", 3000}, {"ISSN", 2000}},
+         nullptr,
+         BookCover},
+        {"Shipping Carton",
+         "shipping-carton.jpg",
+         QSize(1400, 1050),
+         1.0,
+         {{"ITF-14", 3000},
+          {"GS1-128", 3000},
+          {"SSCC-18", 3000},
+          {"Code 128", 2000},
+          {"Code 39", 2000},
+          {"Interleaved 2 of 5", 2000},
+          {"*", 1000}},
+         nullptr,
+         ShippingCarton},
+        {"Bottle Label",
+         "bottle-label.jpg",
+         QSize(1000, 1300),
+         1.0,
+         {{"DataBar Omnidirectional", 2000},
+          {"DataBar Stacked Omnidirectional", 2000},
+          {"DataBar Expanded", 2000},
+          {"DataBar Expanded Stacked", 2000},
+          {"DataBar Truncated", 2000},
+          {"DataBar Stacked", 2000},
+          {"EAN-13", 1000},
+          {"UPC-A", 1000}},
+         nullptr,
+         BottleLabel},
+        {"Can Label",
+         "can-label.jpg",
+         QSize(1000, 1200),
+         1.0,
+         {{"UPC-A", 2000}, {"EAN-13", 2000}, {"EAN-8", 1000}, {"DataBar Omnidirectional", 1000}},
+         nullptr,
+         CanLabel},
+        {"Shelf Tag",
+         "shelf-tag.png",
+         QSize(1200, 1000),
+         1.0,
+         {{"Code 128", 2000},
+          {"Code 93", 2000},
+          {"Codabar", 2000},
+          {"QR Code", 2000},
+          {"Data Matrix", 2000},
+          {"PDF417", 2000},
+          {"DataBar Limited", 2000},
+          {"DataBar Expanded", 1000},
+          {"EAN-8", 1000}},
+         "#FFF0AAFF",
+         ShelfTag},
     };
 
     QJsonArray table;
@@ -352,14 +402,14 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        QJsonObject barcode{{QStringLiteral("Points"), Corners(Mapped(face, face.barcode), spec.recordScale)},
-                            {QStringLiteral("PhysicalSize"),
-                             QJsonArray{face.barcode.width() / 1000.0, face.barcode.height() / 1000.0}},
-                            {QStringLiteral("Anchor"), 101}};
-        QJsonObject margin{{QStringLiteral("Points"), Corners(Mapped(face, face.label), spec.recordScale)},
-                           {QStringLiteral("PhysicalSize"),
-                            QJsonArray{face.label.width() / 1000.0, face.label.height() / 1000.0}},
-                           {QStringLiteral("Anchor"), 101}};
+        QJsonObject barcode{
+            {QStringLiteral("Points"), Corners(Mapped(face, face.barcode), spec.recordScale)},
+            {QStringLiteral("PhysicalSize"), QJsonArray{face.barcode.width() / 1000.0, face.barcode.height() / 1000.0}},
+            {QStringLiteral("Anchor"), 101}};
+        QJsonObject margin{
+            {QStringLiteral("Points"), Corners(Mapped(face, face.label), spec.recordScale)},
+            {QStringLiteral("PhysicalSize"), QJsonArray{face.label.width() / 1000.0, face.label.height() / 1000.0}},
+            {QStringLiteral("Anchor"), 101}};
         QJsonArray symbologies;
         for (const Entry& e : spec.symbologies) {
             symbologies.append(QJsonObject{{QStringLiteral("Name"), QString::fromLatin1(e.name)},

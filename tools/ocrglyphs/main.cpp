@@ -94,7 +94,10 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
     return 0;
 }
 
-bool IsC1Control(unsigned code) { return code >= 0x7F && code <= 0x9F; }
+bool IsC1Control(unsigned code)
+{
+    return code >= 0x7F && code <= 0x9F;
+}
 
 struct FaceSource {
     std::map<unsigned, std::string> entries; // code -> procedure

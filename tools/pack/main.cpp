@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if ((arg == QLatin1String("--key") || arg == QLatin1String("--namespace") ||
-             arg == QLatin1String("--output")) && i + 1 < args.size()) {
+             arg == QLatin1String("--output")) &&
+            i + 1 < args.size()) {
             const QString value = args[++i];
             if (arg == QLatin1String("--key")) {
                 keyHex = value.toLatin1();
@@ -63,7 +64,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    static const QRegularExpression identifier(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*\\z"));
+    static const QRegularExpression identifier(
+        QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*\\z"));
     if (keyHex.isEmpty() || output.isEmpty() || tables.isEmpty() || !identifier.match(nameSpace).hasMatch()) {
         return Usage();
     }
@@ -85,7 +87,8 @@ int main(int argc, char** argv)
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
             if (error.error != QJsonParseError::NoError) {
-                return Fail(QStringLiteral("%1 is not JSON: %2 at %3").arg(path, error.errorString()).arg(error.offset));
+                return Fail(
+                    QStringLiteral("%1 is not JSON: %2 at %3").arg(path, error.errorString()).arg(error.offset));
             }
             const QByteArray packed = Platform::DataTable::Pack(document.toJson(QJsonDocument::Compact), key);
             source += "\nextern const char " + symbol.toLatin1() + "[];\nconst char " + symbol.toLatin1() + "[] =";

@@ -17,19 +17,19 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/OCRFonts.h"
+#include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
-#include "engine/RenderSurface.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/twod/ZephralZint.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,15 +47,14 @@ struct Failure {
 
 const char kUsage[] = "usage: tessaly-render --settings FILE --out FILE [--format eps|pdf|png|tiff|bmp]";
 
-const char kHelp[] =
-    "Draws the barcode that a settings text describes and writes it as an artwork file.\n"
-    "\n"
-    "  --settings FILE   a text holding a \"%SETTINGS\" block, or an EPS file saved by Tessaly\n"
-    "  --out FILE        the file to write; its extension gives the format unless --format does\n"
-    "  --format NAME     eps, pdf, png, tiff (or tif) or bmp\n"
-    "  --help            this text\n"
-    "\n"
-    "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
+const char kHelp[] = "Draws the barcode that a settings text describes and writes it as an artwork file.\n"
+                     "\n"
+                     "  --settings FILE   a text holding a \"%SETTINGS\" block, or an EPS file saved by Tessaly\n"
+                     "  --out FILE        the file to write; its extension gives the format unless --format does\n"
+                     "  --format NAME     eps, pdf, png, tiff (or tif) or bmp\n"
+                     "  --help            this text\n"
+                     "\n"
+                     "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
 
 // One line of text for the terminal: line ends and other control characters
 // (NUL included) become blanks or "?", and a long text keeps its beginning
@@ -104,7 +103,10 @@ void Log(QtMsgType type, const QMessageLogContext& context, const QString& messa
     }
 }
 
-[[noreturn]] void Fail(int code, const QString& message) { throw Failure{code, message}; }
+[[noreturn]] void Fail(int code, const QString& message)
+{
+    throw Failure{code, message};
+}
 
 // Message boxes are kept for the one line the tool prints; file dialogs are
 // cancelled.
@@ -311,9 +313,9 @@ using Writer = std::function<bool(const std::shared_ptr<ArtisticLayer>&, const Q
 const std::map<QString, Writer>& Writers()
 {
     static const std::map<QString, Writer> writers = {
-        {QStringLiteral("eps"), BarcodeOutput::SaveEPS},   {QStringLiteral("pdf"), BarcodeOutput::SavePDF},
-        {QStringLiteral("png"), BarcodeOutput::SavePNG},   {QStringLiteral("tiff"), BarcodeOutput::SaveTIFF},
-        {QStringLiteral("tif"), BarcodeOutput::SaveTIFF},  {QStringLiteral("bmp"), BarcodeOutput::SaveBMP},
+        {QStringLiteral("eps"), BarcodeOutput::SaveEPS},  {QStringLiteral("pdf"), BarcodeOutput::SavePDF},
+        {QStringLiteral("png"), BarcodeOutput::SavePNG},  {QStringLiteral("tiff"), BarcodeOutput::SaveTIFF},
+        {QStringLiteral("tif"), BarcodeOutput::SaveTIFF}, {QStringLiteral("bmp"), BarcodeOutput::SaveBMP},
     };
     return writers;
 }

@@ -19,14 +19,10 @@ struct ExpectedRow {
 
 // Rows as the table gives them, spellings and the blank in "30 -37" included.
 const ExpectedRow kPinnedRows[] = {
-    {1, "00-13", "USA & Canada"},
-    {3, "30 -37", "France"},
-    {30, "57", "Danmark"},
-    {47, "740-745", "Guatemala, El Salvador, Honduras, Nicaragua, Costa Rica & Panama"},
-    {54, "775", "Peru"},
-    {59, "785", "Peru"},
-    {67, "860", "Yugoslavia"},
-    {84, "99", "Coupons"},
+    {1, "00-13", "USA & Canada"}, {3, "30 -37", "France"},
+    {30, "57", "Danmark"},        {47, "740-745", "Guatemala, El Salvador, Honduras, Nicaragua, Costa Rica & Panama"},
+    {54, "775", "Peru"},          {59, "785", "Peru"},
+    {67, "860", "Yugoslavia"},    {84, "99", "Coupons"},
 };
 
 void CloseForGood(EANPrefixes* window)

@@ -111,8 +111,8 @@ TEST_F(PostScriptNamesWindowTest, TheStyleIsKeptAcrossFamiliesOrRowZeroIsTaken)
     const Step steps[] = {
         {"Zeta Sans", nullptr, {"Regular", "Bold"}, 0, "ZetaSans-Regular"}, // first time: row 0
         {nullptr, "Bold", {"Regular", "Bold"}, 1, "ZetaSans-Bold"},
-        {"Mid Mono", nullptr, {"Regular", "Bold"}, 1, "MidMono-Bold"}, // Bold kept
-        {nullptr, "Regular", {"Regular", "Bold"}, 0, ""},              // "Font not found.": the bare prefix
+        {"Mid Mono", nullptr, {"Regular", "Bold"}, 1, "MidMono-Bold"},   // Bold kept
+        {nullptr, "Regular", {"Regular", "Bold"}, 0, ""},                // "Font not found.": the bare prefix
         {"alpha Serif", nullptr, {"Regular", "Black"}, 0, "AlphaSerif"}, // its unnamed style lists as "Regular"
         {nullptr, "Black", {"Regular", "Black"}, 1, "AlphaSerif-Black"},
         {"Zeta Sans", nullptr, {"Regular", "Bold"}, 0, "ZetaSans-Regular"}, // no Black here: row 0
@@ -218,7 +218,7 @@ TEST_F(PostScriptNamesWindowTest, TheHeadingBandAndItsSeparatorArePainted)
     const QRgb band = palette.color(QPalette::Active, QPalette::Base).rgb();
     const QRgb grid = palette.color(QPalette::Active, QPalette::Mid).rgb();
     ASSERT_NE(band, grid);
- ASSERT_NE(band, palette.color(QPalette::Window).rgb()) << "the band must stand out from the window";
+    ASSERT_NE(band, palette.color(QPalette::Window).rgb()) << "the band must stand out from the window";
     struct Case {
         int Width;
         int Separator;

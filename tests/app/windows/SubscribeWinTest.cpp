@@ -63,8 +63,14 @@ TEST(Newsletter, TheAddressCheck)
         bool accepted;
     };
     const Case cases[] = {
-        {"someone@example.com", true}, {"@", false},       {"@example.com", false}, {"someone", false},
-        {"someone@", true},            {"a@b@c", true},    {" @x", true},           {"   ", false},
+        {"someone@example.com", true},
+        {"@", false},
+        {"@example.com", false},
+        {"someone", false},
+        {"someone@", true},
+        {"a@b@c", true},
+        {" @x", true},
+        {"   ", false},
         {"", false},
     };
     for (const Case& c : cases) {
@@ -77,18 +83,21 @@ TEST(Newsletter, TheAddressOfTheRequest)
 {
     struct Case {
         const char* base;
-        const char* email; // UTF-8
+        const char* email;   // UTF-8
         const char* address; // empty: no request
     };
     // The query value percent-encodes every byte of the UTF-8 text but letters, digits and -._~.
     const Case cases[] = {
         {"https://tessaly.example", "a+b@c.d", "https://tessaly.example/app/subscribe/subscribe.php?email=a%2Bb%40c.d"},
-        {"https://tessaly.example/", "x&admin=1@y", "https://tessaly.example/app/subscribe/subscribe.php?email=x%26admin%3D1%40y"},
+        {"https://tessaly.example/", "x&admin=1@y",
+         "https://tessaly.example/app/subscribe/subscribe.php?email=x%26admin%3D1%40y"},
         {"https://tessaly.example", "a#b@c", "https://tessaly.example/app/subscribe/subscribe.php?email=a%23b%40c"},
-        {"https://tessaly.example", " j d@x.org", "https://tessaly.example/app/subscribe/subscribe.php?email=%20j%20d%40x.org"},
+        {"https://tessaly.example", " j d@x.org",
+         "https://tessaly.example/app/subscribe/subscribe.php?email=%20j%20d%40x.org"},
         {"https://tessaly.example", "jürgen@bü.de",
          "https://tessaly.example/app/subscribe/subscribe.php?email=j%C3%BCrgen%40b%C3%BC.de"},
-        {"https://127.0.0.1:8443", "a.b-c_d~e@f", "https://127.0.0.1:8443/app/subscribe/subscribe.php?email=a.b-c_d~e%40f"},
+        {"https://127.0.0.1:8443", "a.b-c_d~e@f",
+         "https://127.0.0.1:8443/app/subscribe/subscribe.php?email=a.b-c_d~e%40f"},
         {"http://tessaly.example", "a@b", ""},
         {"https://tessaly.invalid", "a@b", ""}, // the site not yet configured
         {"https://news.TESSALY.INVALID/", "a@b", ""},
@@ -109,7 +118,8 @@ TEST(Newsletter, TheAddressOfTheRequest)
         ASSERT_TRUE(url);
         EXPECT_EQ(url->toEncoded(), QByteArray(c.address));
         // The server reads back exactly what was typed.
-        EXPECT_EQ(QUrlQuery(*url).queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), QString::fromUtf8(c.email));
+        EXPECT_EQ(QUrlQuery(*url).queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded),
+                  QString::fromUtf8(c.email));
     }
 }
 
@@ -162,7 +172,8 @@ TEST(Newsletter, TheWindowFollowsItsField)
         window->SubscribeBtn()->Press();
         ASSERT_EQ(dialogs->Messages().size(), before + 1);
         EXPECT_EQ(dialogs->Messages().back().Message, QStringLiteral("Invalid email address"));
-        EXPECT_EQ(dialogs->Messages().back().Explanation, QStringLiteral("Please check the email address and try again."));
+        EXPECT_EQ(dialogs->Messages().back().Explanation,
+                  QStringLiteral("Please check the email address and try again."));
         EXPECT_FALSE(window->IsClosed());
         EXPECT_EQ(window->EmailFld()->Text(), QString::fromLatin1(r.text));
         EXPECT_TRUE(window->EmailFld()->Visible());
@@ -194,7 +205,8 @@ TEST(Newsletter, PrivacyPolicyOpensTheWebSitePageAndKeepsTheWindow)
     window->EmailFld()->SetText(QStringLiteral("kept"));
     window->PrivacyBtn()->Press();
     window->PrivacyBtn()->Press();
-    EXPECT_EQ(opened, QStringList(2, QStringLiteral("https://news.tessaly.invalid/app/links/desktop/subscribe/privacy")));
+    EXPECT_EQ(opened,
+              QStringList(2, QStringLiteral("https://news.tessaly.invalid/app/links/desktop/subscribe/privacy")));
     EXPECT_FALSE(window->IsClosed());
     EXPECT_EQ(window->EmailFld()->Text(), QStringLiteral("kept"));
     window->Close();
@@ -264,12 +276,13 @@ TEST(Newsletter, WhileTheRequestRunsOnlyAQuitClosesTheWindow)
         window->EmailFld()->SetText(QStringLiteral("a@b"));
         bool stayedOpen = false;
         // Once the silent server has the connection, the request is waiting.
-        const QMetaObject::Connection watch = QObject::connect(&server, &QTcpServer::newConnection, window, [&stayedOpen, window, quitting] {
-            DesktopWindow::SetApplicationQuitting(quitting);
-            window->Close();
-            DesktopWindow::SetApplicationQuitting(false);
-            stayedOpen = !window->IsClosed();
-        });
+        const QMetaObject::Connection watch =
+            QObject::connect(&server, &QTcpServer::newConnection, window, [&stayedOpen, window, quitting] {
+                DesktopWindow::SetApplicationQuitting(quitting);
+                window->Close();
+                DesktopWindow::SetApplicationQuitting(false);
+                stayedOpen = !window->IsClosed();
+            });
         window->SubscribeBtn()->Press();
         QObject::disconnect(watch);
         EXPECT_EQ(stayedOpen, !quitting);

@@ -41,12 +41,9 @@ TEST(WelcomeLayout, WhiteBackgroundOnlyWithAContrastOfSevenOrMore)
     };
     // White against grey 89 is 7.005, against grey 90 6.897; black gives 21.
     const Case cases[] = {
-        {QColor(0, 0, 0), true},
-        {QColor(89, 89, 89), true},
-        {QColor(90, 90, 90), false},
-        {QColor(255, 255, 255), false},
-        {QColor(0, 0, 255), true},  // 8.59
-        {QColor(255, 0, 0), false}, // 4.0
+        {QColor(0, 0, 0), true},        {QColor(89, 89, 89), true}, {QColor(90, 90, 90), false},
+        {QColor(255, 255, 255), false}, {QColor(0, 0, 255), true}, // 8.59
+        {QColor(255, 0, 0), false},                                // 4.0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.name().toStdString());
@@ -61,10 +58,9 @@ TEST(WelcomeLayout, TheAgreementLineStartsOnAWholePointWithTheLeftoverOnTheRight
         std::int64_t start;
     };
     const Case cases[] = {
-        {760, 401.5, 179}, // 358.5 truncated to 358, halved
-        {760, 401, 179},   // 359 halved toward zero
-        {760, 760, 0},
-        {760, 765.5, -2},  // -5.5 truncated to -5, halved toward zero
+        {760, 401.5, 179},                   // 358.5 truncated to 358, halved
+        {760, 401, 179},                     // 359 halved toward zero
+        {760, 760, 0},     {760, 765.5, -2}, // -5.5 truncated to -5, halved toward zero
         {760, 767, -3},
     };
     for (const Case& c : cases) {
@@ -114,9 +110,9 @@ TEST(WelcomeLayout, TheLinkHitTestIncludesAllFourEdges)
         bool hit;
     };
     const Case cases[] = {
-        {479, 8, true},         {579, 8, true},          {500, 0, true},          {500, 16, true},
-        {478.999, 8, false},    {579.001, 8, false},     {500, -0.001, false},    {500, 16.001, false},
-        {200, 8, false},        {579.5, 8, false}, // the plain words and the full stop
+        {479, 8, true},      {579, 8, true},      {500, 0, true},       {500, 16, true},
+        {478.999, 8, false}, {579.001, 8, false}, {500, -0.001, false}, {500, 16.001, false},
+        {200, 8, false},     {579.5, 8, false}, // the plain words and the full stop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

@@ -69,9 +69,9 @@ TEST(WelcomeWindow, ItsControlsAsBuilt)
         QRect bounds;
     };
     const Row rows[] = {
-        {"TitleLabel", {20, 20, 760, 60}},         {"Separator1", {100, 92, 600, 20}},
-        {"DescriptionLabel", {20, 124, 760, 24}},  {"ScreenshotCanvas", {20, 160, 760, 350}},
-        {"ContinueButton", {360, 560, 80, 20}},    {"Copyright", {20, 528, 760, 20}},
+        {"TitleLabel", {20, 20, 760, 60}},        {"Separator1", {100, 92, 600, 20}},
+        {"DescriptionLabel", {20, 124, 760, 24}}, {"ScreenshotCanvas", {20, 160, 760, 350}},
+        {"ContinueButton", {360, 560, 80, 20}},   {"Copyright", {20, 528, 760, 20}},
     };
     ASSERT_EQ(window->ControlCount(), 6);
     for (std::int64_t i = 0; i < 6; ++i) {

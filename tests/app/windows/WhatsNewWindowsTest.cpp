@@ -3,12 +3,12 @@
 #include "app/windows/WhatsNewMajorWindow.h"
 #include "app/windows/WhatsNewMinorWindow.h"
 #include "platform/SystemVersion.h"
-#include "platform/forms/SystemColors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopOval.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SystemColors.h"
 
 #include "app/ProjectResources.h"
 
@@ -76,13 +76,20 @@ TEST(WhatsNew, ShowWhatsNewFollowsTheHighestRecordedVersion)
         Shown shown;
     };
     const Case cases[] = {
-        {"", false, Shown::None},           {"", true, Shown::Minor},
-        {"6", false, Shown::Major},         {"6", true, Shown::Major},
-        {"25.3.0.400", false, Shown::Major}, {"26.0.9", true, Shown::Major},
-        {"26.1", false, Shown::Minor},      {"26.1.0.480", true, Shown::Minor},
-        {"26.2", false, Shown::None},       {"26.2.0.527", true, Shown::Minor},
-        {"27.0", false, Shown::None},       {"27.0", true, Shown::Minor},
-        {"junk", false, Shown::None},       {"junk", true, Shown::Minor},
+        {"", false, Shown::None},
+        {"", true, Shown::Minor},
+        {"6", false, Shown::Major},
+        {"6", true, Shown::Major},
+        {"25.3.0.400", false, Shown::Major},
+        {"26.0.9", true, Shown::Major},
+        {"26.1", false, Shown::Minor},
+        {"26.1.0.480", true, Shown::Minor},
+        {"26.2", false, Shown::None},
+        {"26.2.0.527", true, Shown::Minor},
+        {"27.0", false, Shown::None},
+        {"27.0", true, Shown::Minor},
+        {"junk", false, Shown::None},
+        {"junk", true, Shown::Minor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.max << "\" force " << c.force);
@@ -143,9 +150,18 @@ TEST(WhatsNew, TheMinorWindowAfterOpening)
     EXPECT_FALSE(window->HasMaximizeButton());
     EXPECT_TRUE(window->HasMinimizeButton());
     ASSERT_EQ(window->ControlCount(), 12);
-    const char* order[] = {"TitleLabel",          "Separator1", "FeatureDescription1", "AppIcon",
-                           "Oval1",               "FeatureDescription2", "Oval2", "FeatureDescription3",
-                           "Oval3",               "FeatureDescription4", "Oval4", "ContinueButton"};
+    const char* order[] = {"TitleLabel",
+                           "Separator1",
+                           "FeatureDescription1",
+                           "AppIcon",
+                           "Oval1",
+                           "FeatureDescription2",
+                           "Oval2",
+                           "FeatureDescription3",
+                           "Oval3",
+                           "FeatureDescription4",
+                           "Oval4",
+                           "ContinueButton"};
     for (std::int64_t i = 0; i < 12; ++i) {
         EXPECT_EQ(Platform::AsControl(window->ControlAt(i))->Name(), QString::fromLatin1(order[i]));
     }
@@ -305,8 +321,9 @@ TEST(WhatsNew, TheDescriptionsFollowAnAppearanceChange)
 
 TEST(WhatsNew, TheColourAccessorsFallBackForAnUnknownName)
 {
-    EXPECT_EQ(Platform::SystemColors::NamedOr(QStringLiteral("noSuchColor"),
-                                              [] { return Platform::ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); }),
+    EXPECT_EQ(Platform::SystemColors::NamedOr(
+                  QStringLiteral("noSuchColor"),
+                  [] { return Platform::ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); }),
               Platform::ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)));
     EXPECT_EQ(WhatsNewWindow::secondaryLabelColor().PaletteRole(), QPalette::PlaceholderText);
     EXPECT_EQ(WhatsNewWindow::separatorColor().PaletteRole(), QPalette::Mid);

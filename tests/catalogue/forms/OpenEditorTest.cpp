@@ -1,5 +1,5 @@
-#include "catalogue/forms/OpenEditor.h"
 #include "catalogue/Symbology.h"
+#include "catalogue/forms/OpenEditor.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -37,7 +37,7 @@ struct OpenCase {
 const OpenCase kOpenCases[] = {
     {"EAN-13", "BarcodeEAN13Win", -1, false},
     {"QR Code: Telephone", "BarcodeQRCodeWin", 3, false},
-    {"UPC-A", nullptr, -1, false}, // in the editor table, no editor registered
+    {"UPC-A", nullptr, -1, false},  // in the editor table, no editor registered
     {"Code 11", nullptr, -1, true}, // no editor for that name
 };
 
@@ -73,8 +73,7 @@ TEST(OpenEditor, OpensTheRegisteredEditorOfTheName)
             }
         }
         const QStringList expected =
-            c.openedClass ? QStringList{QStringLiteral("%1 %2").arg(c.openedClass).arg(c.contentKind)}
-                          : QStringList{};
+            c.openedClass ? QStringList{QStringLiteral("%1 %2").arg(c.openedClass).arg(c.contentKind)} : QStringList{};
         EXPECT_EQ(opened, expected) << c.name;
         EXPECT_EQ(recorded.value(0), c.name) << "the last access is recorded first";
     }

@@ -183,8 +183,8 @@ TEST_F(FontSelectorTest, TheFormAsItOpensWithNothingPreset)
             EXPECT_EQ(Rows(w.TypefaceList()), QStringList({"Alpha Sans", "Beta Serif", "Gamma Mono"}));
             EXPECT_EQ(Selected(w.TypefaceList()), "");
             EXPECT_EQ(w.StyleList()->RowCount(), 0);
-            EXPECT_EQ(Rows(w.SizeList()), QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-                                                       "16", "17", "18"}));
+            EXPECT_EQ(Rows(w.SizeList()),
+                      QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}));
             EXPECT_EQ(w.SizeList()->SelectedRowIndex(), -1);
             EXPECT_EQ(w.SizeField()->Text(), "");
             EXPECT_EQ(w.FontSize(), 0);
@@ -192,8 +192,8 @@ TEST_F(FontSelectorTest, TheFormAsItOpensWithNothingPreset)
 
             // The Tab key goes round in the order of the tab indexes.
             w.TypefaceList()->SetFocus();
-            const QWidget* expected[] = {w.StyleList(), w.OKButton(), w.CancelButton(), w.SizeField(),
-                                         w.SizeList(), w.TypefaceList()};
+            const QWidget* expected[] = {w.StyleList(), w.OKButton(), w.CancelButton(),
+                                         w.SizeField(), w.SizeList(), w.TypefaceList()};
             for (const QWidget* next : expected) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -285,7 +285,8 @@ TEST_F(FontSelectorTest, AFontOfAFamilyTheSystemDoesNotListSelectsNothing)
         EXPECT_EQ(w.SizeField()->Text(), "12");
         PressOK(w);
         ASSERT_EQ(mDialogs->Messages().size(), 1u);
-        EXPECT_EQ(mDialogs->Messages()[0].Message, "A font typeface has not been selected.\n\nPlease select a font typeface.");
+        EXPECT_EQ(mDialogs->Messages()[0].Message,
+                  "A font typeface has not been selected.\n\nPlease select a font typeface.");
         PressCancel(w);
     });
     EXPECT_FALSE(Window::Prompt(font, size));
@@ -300,8 +301,7 @@ struct OkCase {
 TEST_F(FontSelectorTest, OKRefusesAnIncompleteChoiceOneMessageAtATime)
 {
     const OkCase cases[] = {
-        {"nothing chosen", [](Window&) {},
-         "A font typeface has not been selected.\n\nPlease select a font typeface."},
+        {"nothing chosen", [](Window&) {}, "A font typeface has not been selected.\n\nPlease select a font typeface."},
         {"no style, and no size either: the style comes first",
          [](Window& w) {
              Select(w.TypefaceList(), "Alpha Sans");
@@ -316,7 +316,8 @@ TEST_F(FontSelectorTest, OKRefusesAnIncompleteChoiceOneMessageAtATime)
              w.SizeField()->SetText(QStringLiteral("12"));
          },
          "A font size has not been entered.\n\nPlease enter a font size."},
-        {"a size rounding to 0", [](Window& w) {
+        {"a size rounding to 0",
+         [](Window& w) {
              Select(w.TypefaceList(), "Alpha Sans");
              w.SetFontSize(0.04);
          },
@@ -378,33 +379,34 @@ struct TypedSizeCase {
     const char* name;
     const char* typed;
     std::function<void(Window&)> commit;
-    bool closes;        // the commit also pressed OK
-    double committed;   // the size after the commit
+    bool closes;      // the commit also pressed OK
+    double committed; // the size after the commit
     QString field, sizeRow;
-    double returned;    // what OK hands back: clicking it commits the field once more
+    double returned; // what OK hands back: clicking it commits the field once more
 };
 
 TEST_F(FontSelectorTest, ATypedSizeIsCommittedByReturnEnterAndFocusLoss)
 {
     const TypedSizeCase cases[] = {
-        {"Return commits, then presses OK", "14",
-         [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Return); }, true, 14, "14", "14", 14},
+        {"Return commits, then presses OK", "14", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Return); },
+         true, 14, "14", "14", 14},
         {"Enter commits, then presses OK", "15",
-         [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Enter, Qt::KeypadModifier); }, true, 15, "15",
-         "15", 15},
+         [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Enter, Qt::KeypadModifier); }, true, 15, "15", "15",
+         15},
         {"clicking OK right after typing takes the typed size", "14", PressOK, true, 14, "14", "14", 14},
-        {"Tab commits", "14", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 14, "14",
-         "14", 14},
-        {"clicking a list commits", "17.5", [](Window& w) { QTest::mouseClick(w.StyleList()->viewport(), Qt::LeftButton, {}, QPoint(20, 9)); },
-         false, 17.5, "17.5", "", 17.5},
-        {"tenths are kept, rounded", "14.26",
-         [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 14.3, "14.3", "", 14.3},
-        {"0 changes nothing", "0", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 12,
-         "0", "12", 12},
-        {"an empty field changes nothing", "", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); },
-         false, 12, "", "12", 12},
-        {"a lone decimal point changes nothing", ".",
-         [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 12, ".", "12", 12},
+        {"Tab commits", "14", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 14, "14", "14",
+         14},
+        {"clicking a list commits", "17.5",
+         [](Window& w) { QTest::mouseClick(w.StyleList()->viewport(), Qt::LeftButton, {}, QPoint(20, 9)); }, false,
+         17.5, "17.5", "", 17.5},
+        {"tenths are kept, rounded", "14.26", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false,
+         14.3, "14.3", "", 14.3},
+        {"0 changes nothing", "0", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 12, "0", "12",
+         12},
+        {"an empty field changes nothing", "", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false,
+         12, "", "12", 12},
+        {"a lone decimal point changes nothing", ".", [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); },
+         false, 12, ".", "12", 12},
         {"the size already set keeps the typed text", "12.0",
          [](Window& w) { QTest::keyClick(w.SizeField(), Qt::Key_Tab); }, false, 12, "12.0", "12", 12},
         {"other keys commit nothing", "16",
@@ -474,52 +476,83 @@ TEST_F(FontSelectorTest, StylesFollowTheTypefaceAndThePostScriptNameFollowsTheFa
     const Step steps[] = {
         {"a typeface lists its styles in face order and selects the first",
          [](Window& w) { Select(w.TypefaceList(), "Beta Serif"); },
-         {"Regular", "Medium", "Medium", "Bold"}, "Regular", kPrefix + "BetaSerif-Regular"},
-        {"a style of the same name is kept", [](Window& w) {
+         {"Regular", "Medium", "Medium", "Bold"},
+         "Regular",
+         kPrefix + "BetaSerif-Regular"},
+        {"a style of the same name is kept",
+         [](Window& w) {
              Select(w.StyleList(), "Bold");
              Select(w.TypefaceList(), "Alpha Sans");
          },
-         {"Regular", "Italic", "Bold"}, "Bold", kPrefix + "AlphaSans-Bold"},
-        {"a style the new typeface lacks gives its first style", [](Window& w) {
+         {"Regular", "Italic", "Bold"},
+         "Bold",
+         kPrefix + "AlphaSans-Bold"},
+        {"a style the new typeface lacks gives its first style",
+         [](Window& w) {
              Select(w.StyleList(), "Italic");
              Select(w.TypefaceList(), "Beta Serif");
          },
-         {"Regular", "Medium", "Medium", "Bold"}, "Regular", kPrefix + "BetaSerif-Regular"},
-        {"a style shared by two faces is reselected at its first row", [](Window& w) {
+         {"Regular", "Medium", "Medium", "Bold"},
+         "Regular",
+         kPrefix + "BetaSerif-Regular"},
+        {"a style shared by two faces is reselected at its first row",
+         [](Window& w) {
              w.StyleList()->SetSelectedRowIndex(2);
              Select(w.TypefaceList(), "Gamma Mono");
              EXPECT_EQ(Selected(w.StyleList()), "Medium");
              w.SetTypeface(QStringLiteral("beta serif"));
              EXPECT_EQ(w.StyleList()->SelectedRowIndex(), 1);
          },
-         {"Regular", "Medium", "Medium", "Bold"}, "Medium", kPrefix + "BetaSerif-Medium"},
+         {"Regular", "Medium", "Medium", "Bold"},
+         "Medium",
+         kPrefix + "BetaSerif-Medium"},
         {"the engine's first face of that family and style names the PostScript line",
          [](Window& w) { w.StyleList()->SetSelectedRowIndex(2); },
-         {"Regular", "Medium", "Medium", "Bold"}, "Medium", kPrefix + "BetaSerif-Medium"},
-        {"a face without an engine font shows the bare label", [](Window& w) {
+         {"Regular", "Medium", "Medium", "Bold"},
+         "Medium",
+         kPrefix + "BetaSerif-Medium"},
+        {"a face without an engine font shows the bare label",
+         [](Window& w) {
              Select(w.TypefaceList(), "Gamma Mono");
              Select(w.StyleList(), "Oblique");
          },
-         {"Regular", "Oblique", "Medium"}, "Oblique", kPrefix},
-        {"an emptied typeface selection empties the styles", [](Window& w) { w.SetTypeface(QString()); },
-         {}, "", kPrefix},
-        {"a name in other capitals selects its rows", [](Window& w) {
+         {"Regular", "Oblique", "Medium"},
+         "Oblique",
+         kPrefix},
+        {"an emptied typeface selection empties the styles",
+         [](Window& w) { w.SetTypeface(QString()); },
+         {},
+         "",
+         kPrefix},
+        {"a name in other capitals selects its rows",
+         [](Window& w) {
              w.SetTypeface(QStringLiteral("ALPHA SANS"));
              w.SetStyle(QStringLiteral("bold"));
          },
-         {"Regular", "Italic", "Bold"}, "Bold", kPrefix + "AlphaSans-Bold"},
-        {"a name no row holds keeps the selections", [](Window& w) {
+         {"Regular", "Italic", "Bold"},
+         "Bold",
+         kPrefix + "AlphaSans-Bold"},
+        {"a name no row holds keeps the selections",
+         [](Window& w) {
              w.SetTypeface(QStringLiteral("Zeta"));
              w.SetStyle(QStringLiteral("Black"));
          },
-         {"Regular", "Italic", "Bold"}, "Bold", kPrefix + "AlphaSans-Bold"},
-        {"an empty style clears the style alone", [](Window& w) { w.SetStyle(QString()); },
-         {"Regular", "Italic", "Bold"}, "", kPrefix},
-        {"no font clears both", [](Window& w) {
+         {"Regular", "Italic", "Bold"},
+         "Bold",
+         kPrefix + "AlphaSans-Bold"},
+        {"an empty style clears the style alone",
+         [](Window& w) { w.SetStyle(QString()); },
+         {"Regular", "Italic", "Bold"},
+         "",
+         kPrefix},
+        {"no font clears both",
+         [](Window& w) {
              w.SetFont(EngineFont("Gamma Mono", "Regular"));
              w.SetFont(nullptr);
          },
-         {}, "", kPrefix},
+         {},
+         "",
+         kPrefix},
     };
     WhenOpen([&](Window& w) {
         for (const Step& step : steps) {
@@ -550,7 +583,8 @@ TEST_F(FontSelectorTest, AnEmptyCatalogueListsNothing)
     double size = 10;
     EXPECT_FALSE(Window::Prompt(font, size));
     ASSERT_EQ(mDialogs->Messages().size(), 1u);
-    EXPECT_EQ(mDialogs->Messages()[0].Message, "A font typeface has not been selected.\n\nPlease select a font typeface.");
+    EXPECT_EQ(mDialogs->Messages()[0].Message,
+              "A font typeface has not been selected.\n\nPlease select a font typeface.");
 }
 
 // The band is the desktop's list background and the rules its grid colour:
@@ -575,9 +609,9 @@ TEST_F(FontSelectorTest, TheBandAndItsRulesInTheColoursOfTheAppearance)
     // The band is x 0 to 442, y 0 to 22; the rules are 1 wide at x 200 and
     // 381, from y 4 to 18. The probes miss the heading labels' texts.
     const Probe probes[] = {
-        {0, 0, false}, {3, 21, false}, {195, 10, false}, {199, 10, false}, {200, 3, false}, {200, 4, true},
-        {200, 11, true}, {200, 17, true}, {200, 18, false}, {201, 10, false}, {208, 10, false},
-        {380, 10, false}, {381, 4, true}, {381, 17, true}, {382, 10, false}, {386, 12, false}, {441, 21, false},
+        {0, 0, false},   {3, 21, false},  {195, 10, false}, {199, 10, false}, {200, 3, false},  {200, 4, true},
+        {200, 11, true}, {200, 17, true}, {200, 18, false}, {201, 10, false}, {208, 10, false}, {380, 10, false},
+        {381, 4, true},  {381, 17, true}, {382, 10, false}, {386, 12, false}, {441, 21, false},
     };
     for (const bool dark : {false, true}) {
         QApplication::setPalette(TestPalette(dark));

@@ -8,11 +8,10 @@
 #include "editor/EditorTestSupport.h"
 #include "editor/EditorToolbar.h"
 #include "editor/SymbologySettingsWindow.h"
-#include "engine/ArtisticLayer.h"
-#include "engine/BarcodeSettings.h"
-#include "settings/Preferences.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/panel/StandardEditorWindow.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -20,6 +19,7 @@
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "settings/Preferences.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/twod/ZephralPDF417.h"
@@ -68,9 +68,8 @@ Description TwoDLayout()
     content.caption = QStringLiteral("Content");
     content.captionPlace = {20, 64, 265, 16};
     content.captionName = QStringLiteral("ContentLabel");
-    content.apply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values& values) {
-        qr.SetValue(values.Text(QStringLiteral("ValueField")));
-    });
+    content.apply = Typed<ZephralQRCode>(
+        [](ZephralQRCode& qr, const Values& values) { qr.SetValue(values.Text(QStringLiteral("ValueField"))); });
     content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
     d.controls = {content};
 
@@ -115,13 +114,12 @@ Description LinearLayout()
 
     Control value = FieldControl(QStringLiteral("ValueField"), {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));
     value.maxLength = 60;
-    value.apply = Typed<ZephralCode128>([](ZephralCode128& code, const Values& values) {
-        code.SetValue(values.Text(QStringLiteral("ValueField")));
-    });
+    value.apply = Typed<ZephralCode128>(
+        [](ZephralCode128& code, const Values& values) { code.SetValue(values.Text(QStringLiteral("ValueField"))); });
     value.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(code.Value()); });
-    Control codeSet = MenuControl(QStringLiteral("CodeSetMenu"), {20, 33, 80, 20},
-                                  {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
-                                  {0, 1, 2, 3});
+    Control codeSet = MenuControl(
+        QStringLiteral("CodeSetMenu"), {20, 33, 80, 20},
+        {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {0, 1, 2, 3});
     codeSet.caption = QStringLiteral("Code Set");
     codeSet.captionPlace = {20, 14, 80, 16};
     codeSet.captionName = QStringLiteral("LabelTxt");
@@ -257,7 +255,8 @@ TEST_F(PanelDescriptionTest, ATwoDLayoutAppliesLoadsResetsAndStores)
     for (const Case& c : {Case{"% Output DPI: 1200\n% X-Dimension: 0.508 mm\n", "1200 dpi", "2"},
                           Case{"% Output DPI: 450\n% X-Dimension: 0.3 mm\n", "600 dpi", "3"},
                           Case{"% Output DPI: 100\n% X-Dimension: 2.286 mm\n", "100 dpi", "9"}}) {
-        PanelEditor* loaded = Open(TwoDLayout(), Settings(QByteArray("% Symbology: QR Code\n% Value: ") + QByteArray("AB").toBase64() + "\n" + c.lines));
+        PanelEditor* loaded = Open(TwoDLayout(), Settings(QByteArray("% Symbology: QR Code\n% Value: ") +
+                                                          QByteArray("AB").toBase64() + "\n" + c.lines));
         EXPECT_EQ(loaded->ResolutionMenu()->SelectedRowText(), c.resolution) << c.lines;
         EXPECT_EQ(loaded->FactorMenu()->SelectedRowText(), c.factor) << c.lines;
         EXPECT_EQ(loaded->Get<Platform::DesktopTextArea>("ValueField")->Text(), "AB");
@@ -365,8 +364,7 @@ TEST_F(PanelDescriptionTest, EveryKindOfResetStepAndAnUnknownOneFails)
 {
     Description d = LinearLayout();
     d.reset = {ResetStep::Text(QStringLiteral("ValueField"), QStringLiteral("RESET")),
-               ResetStep::WithTag(QStringLiteral("CodeSetMenu"), 2),
-               ResetStep::Check(QStringLiteral("QuietBox"), true),
+               ResetStep::WithTag(QStringLiteral("CodeSetMenu"), 2), ResetStep::Check(QStringLiteral("QuietBox"), true),
                ResetStep::FromLast(QStringLiteral("ResolutionMenu"), 1),
                ResetStep::Row(QStringLiteral("FactorMenu"), 4)};
     PanelEditor* editor = Open(d);
@@ -378,8 +376,8 @@ TEST_F(PanelDescriptionTest, EveryKindOfResetStepAndAnUnknownOneFails)
     EXPECT_EQ(code->DPI(), 1200) << "one before the last row, \"Custom\"";
     EXPECT_DOUBLE_EQ(code->XDimension(), 1.2 * 0.254);
 
-    for (const ResetStep& wrong : {ResetStep::Text(QStringLiteral("NoSuchControl")),
-                                   ResetStep::Row(QStringLiteral("FactorMenu"), 99)}) {
+    for (const ResetStep& wrong :
+         {ResetStep::Text(QStringLiteral("NoSuchControl")), ResetStep::Row(QStringLiteral("FactorMenu"), 99)}) {
         Description bad = LinearLayout();
         bad.reset = {wrong};
         PanelEditor* failing = Open(bad);
@@ -410,8 +408,8 @@ TEST_F(PanelDescriptionTest, ABarHeightCountedInX)
     };
     for (const Case& c : {Case{"33", "Auto", ""}, Case{"40", "40X", ""}, Case{"120.5", "Custom", "120.500"}}) {
         PanelEditor* loaded =
-            Open(CountedLayout(), Settings(QByteArray("% Symbology: DataBar Omnidirectional\n% Symbol Height: ") +
-                                           c.stored + " X\n"));
+            Open(CountedLayout(),
+                 Settings(QByteArray("% Symbology: DataBar Omnidirectional\n% Symbol Height: ") + c.stored + " X\n"));
         EXPECT_EQ(loaded->BarHeightMenu()->SelectedRowText(), c.row) << c.stored;
         EXPECT_EQ(loaded->BarHeightField()->Text(), c.field) << c.stored;
         loaded->close();
@@ -427,16 +425,14 @@ TEST_F(PanelDescriptionTest, WhileTheEncoderCannotDrawThePreviewSaysWhyAndNoOutp
     d.valueCaptionPlace = {20, 65, 100, 16};
     Control content = TextAreaControl(QStringLiteral("ValueField"), {20, 83, 265, 91});
     content.maxLength = 2710;
-    content.apply = Typed<ZephralPDF417>([](ZephralPDF417& pdf, const Values& values) {
-        pdf.SetValue(values.Text(QStringLiteral("ValueField")));
-    });
+    content.apply = Typed<ZephralPDF417>(
+        [](ZephralPDF417& pdf, const Values& values) { pdf.SetValue(values.Text(QStringLiteral("ValueField"))); });
     d.controls = {content};
     d.resolution.present = false;
     d.factor.present = false;
     d.barHeight.present = false;
-    d.errorText = Typed<ZephralPDF417>([](ZephralPDF417& pdf, const Values&) {
-        return pdf.HasError() ? pdf.ErrorText() : QString();
-    });
+    d.errorText = Typed<ZephralPDF417>(
+        [](ZephralPDF417& pdf, const Values&) { return pdf.HasError() ? pdf.ErrorText() : QString(); });
     PanelEditor* editor = Open(d);
     ASSERT_FALSE(editor->preview->renders.empty());
     EXPECT_EQ(editor->preview->renders.back().error, "Input is too short.");

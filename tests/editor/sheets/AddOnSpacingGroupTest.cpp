@@ -2,10 +2,10 @@
 
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/Dialogs.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
+#include "platform/forms/Dialogs.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
@@ -28,7 +28,10 @@ struct SevenToTwelve {
         const char* row;
         const char* field;
     };
-    static std::vector<Shown> Spacings() { return {{7, "7.0X", ""}, {12, "12.0X", ""}, {9.5, "9.5X", ""}, {8.25, "Custom", "8.250"}}; }
+    static std::vector<Shown> Spacings()
+    {
+        return {{7, "7.0X", ""}, {12, "12.0X", ""}, {9.5, "9.5X", ""}, {8.25, "Custom", "8.250"}};
+    }
     struct Typed {
         const char* text;
         double stored;
@@ -249,8 +252,8 @@ TYPED_TEST(AddOnSpacingGroupTest, TheNoticeGivesWayToATwoOrFiveDigitAddOn)
         std::int64_t height, previewTop, okTop;
     };
     // Without the notice the preview moves up into its top, 112: 57 up.
-    for (const Case& c : {Case{"", true, 447, 169, 407}, Case{"12", false, 390, 112, 350},
-                          Case{"12345", false, 390, 112, 350}}) {
+    for (const Case& c :
+         {Case{"", true, 447, 169, 407}, Case{"12", false, 390, 112, 350}, Case{"12345", false, 390, 112, 350}}) {
         SCOPED_TRACE(c.addOn);
         auto* sheet = this->OpenOn(Kind<TypeParam>::minimum, QString::fromLatin1(c.addOn));
         EXPECT_EQ(sheet->group->Warning()->Visible(), c.notice);

@@ -26,9 +26,20 @@ TEST_F(ColorSheetTest, TheFormHasItsControlsRowsAndIndicatorTexts)
     EXPECT_EQ(sheet->Title(), "Color Options");
     EXPECT_EQ(sheet->Width(), 681);
     EXPECT_EQ(sheet->Height(), 260);
-    const QStringList names = {"BarcodeColorPicker", "BackgroundColorPicker", "StaticText5", "StaticText3",
-                               "StaticText2", "ColorModeMenu", "TransparentBox", "StaticText6", "Preview",
-                               "ResetBtn", "CancelBtn", "OKBtn", "DesktopIconLabel1", "ContrastWarningIndicator"};
+    const QStringList names = {"BarcodeColorPicker",
+                               "BackgroundColorPicker",
+                               "StaticText5",
+                               "StaticText3",
+                               "StaticText2",
+                               "ColorModeMenu",
+                               "TransparentBox",
+                               "StaticText6",
+                               "Preview",
+                               "ResetBtn",
+                               "CancelBtn",
+                               "OKBtn",
+                               "DesktopIconLabel1",
+                               "ContrastWarningIndicator"};
     ASSERT_EQ(sheet->ControlCount(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(sheet->ControlAt(i)->objectName(), names[i]) << i;
@@ -39,7 +50,8 @@ TEST_F(ColorSheetTest, TheFormHasItsControlsRowsAndIndicatorTexts)
         const char* text;
         OutputColorModels tag;
     };
-    const Row rows[] = {{"CMYK Color", OutputColorModels::CMYK}, {"RGB Color", OutputColorModels::RGB},
+    const Row rows[] = {{"CMYK Color", OutputColorModels::CMYK},
+                        {"RGB Color", OutputColorModels::RGB},
                         {"Grayscale", OutputColorModels::Grayscale}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(menu->RowTextAt(i), rows[i].text);

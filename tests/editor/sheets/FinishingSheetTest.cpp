@@ -26,9 +26,9 @@ protected:
     // Every control of a section, as the header switches them.
     static std::vector<Platform::DesktopControl*> MarginControls(Sheet* s)
     {
-        return {s->MarginLeftTxt(), s->MarginLeftField(), s->MarginRightTxt(), s->MarginRightField(),
-                s->MarginTopTxt(),  s->MarginTopField(),  s->MarginBottomTxt(), s->MarginBottomField(),
-                s->MarginUnitTxt()};
+        return {s->MarginLeftTxt(),    s->MarginLeftField(),   s->MarginRightTxt(),
+                s->MarginRightField(), s->MarginTopTxt(),      s->MarginTopField(),
+                s->MarginBottomTxt(),  s->MarginBottomField(), s->MarginUnitTxt()};
     }
     static std::vector<Platform::DesktopControl*> BorderControls(Sheet* s)
     {
@@ -37,7 +37,7 @@ protected:
     }
     static std::vector<Platform::DesktopControl*> TrimControls(Sheet* s)
     {
-        return {s->TrimMarksOffsetTxt(), s->TrimMarksOffsetField(), s->TrimMarksOffsetUnitTxt(),
+        return {s->TrimMarksOffsetTxt(), s->TrimMarksOffsetField(),  s->TrimMarksOffsetUnitTxt(),
                 s->TrimMarksWeightTxt(), s->TrimMarksWeightSlider(), s->TrimMarksWeightValTxt()};
     }
     static void ExpectEnabled(const std::vector<Platform::DesktopControl*>& controls, bool enabled, const char* what)
@@ -58,14 +58,40 @@ TEST_F(FinishingSheetTest, TheFormHasItsControlsInCreationOrderAndItsFrame)
     EXPECT_EQ(sheet->MinimumWidth(), 784);
     EXPECT_EQ(sheet->MaximumHeight(), 612);
     EXPECT_FALSE(sheet->Resizeable());
-    const QStringList names = {
-        "BorderColorPicker", "MarginLeftTxt", "MarginLeftField", "MarginRightTxt", "MarginRightField",
-        "MarginTopTxt", "MarginTopField", "MarginBottomTxt", "MarginBottomField", "MarginUnitTxt",
-        "BorderColorTxt", "BorderWeightTxt", "BorderWeightSlider", "BorderWeightValTxt", "TrimMarksOffsetField",
-        "TrimMarksOffsetUnitTxt", "TrimMarksWeightTxt", "TrimMarksWeightSlider", "TrimMarksWeightValTxt",
-        "StaticText11", "Separator1", "BarWidthAdjustmentMenu", "StaticText4", "Preview", "ResetBtn", "CancelBtn",
-        "OKBtn", "SliderTimer", "TrimMarksOffsetTxt", "MarginsHeader", "BorderHeader", "TrimMarksHeader",
-        "CMYKColorBarsHeader", "BarWidthHeader"};
+    const QStringList names = {"BorderColorPicker",
+                               "MarginLeftTxt",
+                               "MarginLeftField",
+                               "MarginRightTxt",
+                               "MarginRightField",
+                               "MarginTopTxt",
+                               "MarginTopField",
+                               "MarginBottomTxt",
+                               "MarginBottomField",
+                               "MarginUnitTxt",
+                               "BorderColorTxt",
+                               "BorderWeightTxt",
+                               "BorderWeightSlider",
+                               "BorderWeightValTxt",
+                               "TrimMarksOffsetField",
+                               "TrimMarksOffsetUnitTxt",
+                               "TrimMarksWeightTxt",
+                               "TrimMarksWeightSlider",
+                               "TrimMarksWeightValTxt",
+                               "StaticText11",
+                               "Separator1",
+                               "BarWidthAdjustmentMenu",
+                               "StaticText4",
+                               "Preview",
+                               "ResetBtn",
+                               "CancelBtn",
+                               "OKBtn",
+                               "SliderTimer",
+                               "TrimMarksOffsetTxt",
+                               "MarginsHeader",
+                               "BorderHeader",
+                               "TrimMarksHeader",
+                               "CMYKColorBarsHeader",
+                               "BarWidthHeader"};
     ASSERT_EQ(sheet->ControlCount(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(sheet->ControlAt(i)->objectName(), names[i]) << i;
@@ -76,11 +102,11 @@ TEST_F(FinishingSheetTest, TheFormHasItsControlsInCreationOrderAndItsFrame)
         int top;
         bool checkbox;
     };
-    for (const Header& h : {Header{sheet->MarginsHeader(), "Margins", 20, true},
-                            Header{sheet->BorderHeader(), "Border", 112, true},
-                            Header{sheet->TrimMarksHeader(), "Trim Marks", 210, true},
-                            Header{sheet->CMYKColorBarsHeader(), "CMYK Color Bars", 302, true},
-                            Header{sheet->BarWidthHeader(), "Bar Width Adjustment", 400, false}}) {
+    for (const Header& h :
+         {Header{sheet->MarginsHeader(), "Margins", 20, true}, Header{sheet->BorderHeader(), "Border", 112, true},
+          Header{sheet->TrimMarksHeader(), "Trim Marks", 210, true},
+          Header{sheet->CMYKColorBarsHeader(), "CMYK Color Bars", 302, true},
+          Header{sheet->BarWidthHeader(), "Bar Width Adjustment", 400, false}}) {
         EXPECT_EQ(h.header->Text(), h.text);
         EXPECT_EQ(h.header->Top(), h.top) << h.text;
         EXPECT_EQ(h.header->HasCheckbox(), h.checkbox) << h.text;
@@ -315,8 +341,8 @@ TEST_F(FinishingSheetTest, AfterLoadingAndResetEachSectionIsEnabledExactlyWhenIt
     struct Case {
         bool margins, border, trimMarks;
     };
-    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, true},
-                          Case{false, true, false}}) {
+    for (const Case& c :
+         {Case{false, false, false}, Case{true, false, true}, Case{true, true, true}, Case{false, true, false}}) {
         auto layer = EAN13Layer();
         layer->SetMargins(c.margins);
         layer->SetBorder(c.border);
@@ -351,11 +377,11 @@ TEST_F(FinishingSheetTest, BarWidthRowsStopShortOfAWholeModule)
         bool enabled;
     };
     // d = R x X / 25.4: 3.898, 3.0, 12.0, 0.72, 3.0 (0.1905 mm at 400 dpi), 0 and a 2-D symbol.
-    for (const Case& c : {Case{0.33, 300, false, 7, "-3 dots", true}, Case{0.254, 300, false, 5, "-2 dots", true},
-                          Case{1.016, 300, false, 23, "-11 dots", true},
-                          Case{0.254, 72, false, 1, "No Adjustment", true},
-                          Case{0.1905, 400, false, 5, "-2 dots", true}, Case{0.33, 0, false, 1, "No Adjustment", true},
-                          Case{0.33, 300, true, 7, "-3 dots", false}}) {
+    for (const Case& c :
+         {Case{0.33, 300, false, 7, "-3 dots", true}, Case{0.254, 300, false, 5, "-2 dots", true},
+          Case{1.016, 300, false, 23, "-11 dots", true}, Case{0.254, 72, false, 1, "No Adjustment", true},
+          Case{0.1905, 400, false, 5, "-2 dots", true}, Case{0.33, 0, false, 1, "No Adjustment", true},
+          Case{0.33, 300, true, 7, "-3 dots", false}}) {
         Sheet* sheet = OpenOn(std::make_shared<ArtisticLayer>(std::make_shared<ModuleEncoder>(c.x, c.dpi, c.twoD)));
         Platform::DesktopPopupMenu* menu = sheet->BarWidthAdjustmentMenu();
         const std::string what = std::to_string(c.x) + " mm at " + std::to_string(c.dpi);
@@ -377,8 +403,8 @@ TEST_F(FinishingSheetTest, TheLayersAdjustmentIsSelectedAndOneNotOfferedWritesZe
         const char* row;
         std::int64_t written;
     };
-    for (const Case& c : {Case{-1, "-1 dots", -1}, Case{0, "No Adjustment", 0}, Case{3, "3 dots", 3},
-                          Case{5, "No Adjustment", 0}}) {
+    for (const Case& c :
+         {Case{-1, "-1 dots", -1}, Case{0, "No Adjustment", 0}, Case{3, "3 dots", 3}, Case{5, "No Adjustment", 0}}) {
         auto encoder = std::make_shared<ModuleEncoder>(0.33, 300);
         encoder->SetWidthAdjustment(c.adjustment);
         Sheet* sheet = OpenOn(std::make_shared<ArtisticLayer>(encoder));
@@ -483,10 +509,17 @@ TEST_F(FinishingSheetTest, ReturnPressesOKAndEscapeCancel)
 TEST_F(FinishingSheetTest, TheFocusFollowsTheTabIndexes)
 {
     Sheet* sheet = OpenOn(EAN13Layer());
-    const QStringList expected = {"MarginTopField",        "MarginBottomField",    "MarginLeftField",
-                                  "MarginRightField",      "BorderWeightSlider",   "TrimMarksOffsetField",
-                                  "TrimMarksWeightSlider", "BarWidthAdjustmentMenu", "ResetBtn",
-                                  "CancelBtn",             "OKBtn"};
+    const QStringList expected = {"MarginTopField",
+                                  "MarginBottomField",
+                                  "MarginLeftField",
+                                  "MarginRightField",
+                                  "BorderWeightSlider",
+                                  "TrimMarksOffsetField",
+                                  "TrimMarksWeightSlider",
+                                  "BarWidthAdjustmentMenu",
+                                  "ResetBtn",
+                                  "CancelBtn",
+                                  "OKBtn"};
     QStringList seen;
     QWidget* widget = sheet->MarginTopField();
     do {

@@ -60,7 +60,8 @@ public:
     Held Shown() const
     {
         return {indicator->Value(), transparent->Value(),
-                model->SelectedRowIndex() < 0 ? Models::CMYK : Models(model->RowTagAt(model->SelectedRowIndex()).toLongLong()),
+                model->SelectedRowIndex() < 0 ? Models::CMYK
+                                              : Models(model->RowTagAt(model->SelectedRowIndex()).toLongLong()),
                 spacing->SelectedRowIndex() < 0 ? 0 : spacing->RowTagAt(spacing->SelectedRowIndex()).toDouble()};
     }
 
@@ -159,10 +160,7 @@ TEST_F(SheetBindingsTest, EachChangeIsTriedInOnePreviewAndPutBackUntilOK)
         // The same value again is no change.
         sheet->spacing->SetSelectedRowIndex(2);
         const std::vector<Held> expected = {
-            before,
-            {true, false, Models::CMYK, 7},
-            {true, true, Models::CMYK, 7},
-            {true, true, Models::Grayscale, 7},
+            before, {true, false, Models::CMYK, 7}, {true, true, Models::CMYK, 7}, {true, true, Models::Grayscale, 7},
             after,
         };
         EXPECT_EQ(sheet->spy->renders, expected);

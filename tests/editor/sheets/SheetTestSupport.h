@@ -5,13 +5,13 @@
 // on a layer with its own preferences file.
 
 #include "editor/EditorTestSupport.h"
+#include "editor/menus/MainMenuBar.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/ZephralColor.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopMenuBar.h"
-#include "editor/menus/MainMenuBar.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QCoreApplication>
@@ -119,10 +119,7 @@ public:
 
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
-    }
+    void SetUp() override { Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance()); }
     void TearDown() override
     {
         for (auto& window : windows) {

@@ -301,8 +301,8 @@ TEST_F(TextSheetTest, TheFontMenuLoadsFromTheEncoder)
         {"automatic", 1, "DejaVuSans", false, 12, "Automatic", false, "", 0},
         {"option 3 is OCR-B", 3, nullptr, true, 0, "OCR-B", false, "", 0},
         {"option 2 is OCR-A", 2, nullptr, true, 0, "OCR-A", false, "", 0},
-        {"a font of no named row at the automatic size", 0, "DejaVuSans", true, 0, QStringLiteral("Custom\u2026"),
-         true, "DejaVuSans", 9},
+        {"a font of no named row at the automatic size", 0, "DejaVuSans", true, 0, QStringLiteral("Custom\u2026"), true,
+         "DejaVuSans", 9},
         {"a font at a fixed size", 0, "DejaVuSans-Bold", false, 14.5, QStringLiteral("Custom\u2026"), true,
          "DejaVuSans-Bold", 14.5},
         {"option 0 with no stored font reads OCR-B", 0, nullptr, true, 0, QStringLiteral("Custom\u2026"), true,
@@ -337,12 +337,10 @@ struct CommitCase {
 TEST_F(TextSheetTest, OKWritesTheSelectedFontRowIntoTheEncoder)
 {
     const CommitCase cases[] = {
-        {"Automatic", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(0); }, 1, "TessalyOCRB",
-         true, 9},
-        {"OCR-B", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(1); }, 3, "TessalyOCRB", true,
+        {"Automatic", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(0); }, 1, "TessalyOCRB", true,
          9},
-        {"OCR-A", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(2); }, 2, "TessalyOCRA", true,
-         9},
+        {"OCR-B", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(1); }, 3, "TessalyOCRB", true, 9},
+        {"OCR-A", [](TextSheet& s) { s.HumanReadableFontMenu()->SetSelectedRowIndex(2); }, 2, "TessalyOCRA", true, 9},
         {"Custom without a chosen font: no font, size 0, fixed",
          [](TextSheet& s) {
              s.HumanReadableFontMenu()->SetSelectedRowIndex(s.HumanReadableFontMenu()->LastRowIndex());
@@ -540,11 +538,9 @@ TEST_F(TextSheetTest, NewAddsASelectedSampleLineAboveTheTopLines)
         EXPECT_FALSE(line->Flip());
         EXPECT_EQ(QApplication::focusWidget(), sheet->CustomTextField()) << c.name;
         EXPECT_EQ(sheet->CustomTextField()->SelectedText(), "Sample Text");
-        for (Platform::DesktopControl* control :
-             std::initializer_list<Platform::DesktopControl*>{sheet->CustomTextField(), sheet->CustomFontBtn(),
-                                                              sheet->CustomSideMenu(), sheet->OffsetArrows(),
-                                                              sheet->PositionField(), sheet->CustomColor(),
-                                                              sheet->CustomLabel(6), sheet->CustomDeleteBtn()}) {
+        for (Platform::DesktopControl* control : std::initializer_list<Platform::DesktopControl*>{
+                 sheet->CustomTextField(), sheet->CustomFontBtn(), sheet->CustomSideMenu(), sheet->OffsetArrows(),
+                 sheet->PositionField(), sheet->CustomColor(), sheet->CustomLabel(6), sheet->CustomDeleteBtn()}) {
             EXPECT_TRUE(control->Enabled()) << c.name << " " << control->Name().toStdString();
         }
         sheet->Close();
@@ -698,13 +694,20 @@ struct ArrowCase {
 TEST_F(TextSheetTest, TheArrowsStepByOneMillimetreWithinTheirBounds)
 {
     const ArrowCase cases[] = {
-        {true, ".500", false, ".000", 0},       {true, ".000", false, ".000", 0},
-        {true, "98.999", true, "99.999", 99.999}, {true, "99.5", true, "99.999", 99.999},
-        {true, "99.999", true, "99.999", 99.999}, {true, "", true, "1.000", 1},
-        {true, "", false, ".000", 0},           {false, "", true, "1.000", 1},
-        {false, "", false, "-1.000", -1},       {false, "-99.5", false, "-99.999", -99.999},
-        {false, "99.5", true, "99.999", 99.999},  {false, "150", true, "99.999", 99.999},
-        {false, "150", false, "99.999", 99.999},  {false, "+5", true, "6.000", 6},
+        {true, ".500", false, ".000", 0},
+        {true, ".000", false, ".000", 0},
+        {true, "98.999", true, "99.999", 99.999},
+        {true, "99.5", true, "99.999", 99.999},
+        {true, "99.999", true, "99.999", 99.999},
+        {true, "", true, "1.000", 1},
+        {true, "", false, ".000", 0},
+        {false, "", true, "1.000", 1},
+        {false, "", false, "-1.000", -1},
+        {false, "-99.5", false, "-99.999", -99.999},
+        {false, "99.5", true, "99.999", 99.999},
+        {false, "150", true, "99.999", 99.999},
+        {false, "150", false, "99.999", 99.999},
+        {false, "+5", true, "6.000", 6},
     };
     TextSheet* sheet = OpenOn(LayerWithLines({Line("Line", 1, 2, 2)}));
     sheet->CustomList()->SetSelectedRowIndex(0);
@@ -716,8 +719,7 @@ TEST_F(TextSheetTest, TheArrowsStepByOneMillimetreWithinTheirBounds)
         // A click on the upper or lower half of the arrows.
         QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(6, c.up ? 3 : 19));
         EXPECT_EQ(field->Text(), c.after) << c.before << (c.up ? " up" : " down");
-        EXPECT_DOUBLE_EQ(c.offset ? line->Offset() : line->PositionAdjustment(), c.value)
-            << "applied at once";
+        EXPECT_DOUBLE_EQ(c.offset ? line->Offset() : line->PositionAdjustment(), c.value) << "applied at once";
     }
 }
 
@@ -728,8 +730,8 @@ TEST_F(TextSheetTest, ThePositionFieldDropsALeadingCharacterThatStartsNoNumber)
         const char* shown;
         double applied;
     };
-    const Case cases[] = {{"150", "150", 150}, {"+5", "+5", 5}, {"-", "-", 0}, {"x5", "5", 5}, {"x", "", 0},
-                          {"-2.5", "-2.5", -2.5}};
+    const Case cases[] = {{"150", "150", 150}, {"+5", "+5", 5}, {"-", "-", 0},
+                          {"x5", "5", 5},      {"x", "", 0},    {"-2.5", "-2.5", -2.5}};
     TextSheet* sheet = OpenOn(LayerWithLines({Line("Line", 1, 2, 2)}));
     sheet->CustomList()->SetSelectedRowIndex(0);
     for (const Case& c : cases) {
@@ -811,8 +813,8 @@ TEST_F(NamedFontsTest, TheMenuListsTheInstalledNamedFontsAndLoadsTheirRows)
     const Case cases[] = {
         {"a named font at the automatic size", "Helvetica", true, 0, "Helvetica", false, "", 0},
         {"Times found by its PostScript name", "Times-Roman", true, 0, "Times", false, "", 0},
-        {"a named font at a fixed size is a custom font", "Helvetica", false, 11, QStringLiteral("Custom\u2026"),
-         true, "Helvetica", 11},
+        {"a named font at a fixed size is a custom font", "Helvetica", false, 11, QStringLiteral("Custom\u2026"), true,
+         "Helvetica", 11},
         {"a face of a named family that is no row", "Helvetica-Bold", true, 0, QStringLiteral("Custom\u2026"), true,
          "Helvetica-Bold", 9},
     };

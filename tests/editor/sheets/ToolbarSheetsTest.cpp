@@ -130,11 +130,11 @@ TEST_F(ToolbarSheetsTest, APNGSavedAfterFinishingShowsTheMarginsBorderAndTrimMar
     const QImage finished = SavePNG(editor, "finished.png");
     ASSERT_FALSE(finished.isNull());
 
-    const double markLength = 9.5 * kPixelsPerMm;      // 107.7
-    const double offset = 6.071 * kPixelsPerPoint;      // 24.28
-    const double band = markLength + offset;            // 132.0: the marks' band on every side
-    const double border = 1 * kPixelsPerPoint;          // 4
-    const double margin = 18 * kPixelsPerPoint;         // 72
+    const double markLength = 9.5 * kPixelsPerMm;  // 107.7
+    const double offset = 6.071 * kPixelsPerPoint; // 24.28
+    const double band = markLength + offset;       // 132.0: the marks' band on every side
+    const double border = 1 * kPixelsPerPoint;     // 4
+    const double margin = 18 * kPixelsPerPoint;    // 72
     EXPECT_NEAR(finished.width() - plain.width(), 2 * (band + border) + 2 * margin, 1.0);
     EXPECT_NEAR(finished.height() - plain.height(), 2 * (band + border) + 2 * margin, 1.0);
 
@@ -192,8 +192,8 @@ TEST_F(ToolbarSheetsTest, TheEPSStatesTheFinishingInTheColourModelChosen)
         static const QRegularExpression cmyk(R"((\S+) (\S+) (\S+) (\S+) setcmykcolor)");
         QList<QList<double>> colours;
         for (const auto& match : cmyk.globalMatch(text)) {
-            colours.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(),
-                               match.captured(3).toDouble(), match.captured(4).toDouble()});
+            colours.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
+                               match.captured(4).toDouble()});
         }
         if (c.cmyk) {
             EXPECT_TRUE(colours.contains(QList<double>{0, 1, 0, 0})) << "the magenta border";

@@ -57,8 +57,8 @@ protected:
     {
         using namespace SheetControls;
         ApplySheetFrame(this, QStringLiteral("Sections"), 696, 578);
-        lightMargin = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 276, 80, 160,
-                               20, 5);
+        lightMargin =
+            CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 276, 80, 160, 20, 5);
         AddControl(lightMargin);
         text = new TextUnderGuardBarsGroup(this, mText);
         indicator = new StrippableIndicatorGroup(this, lightMargin, mIndicator);
@@ -124,7 +124,9 @@ TEST_F(UPCSheetSectionsTest, TheSectionsStandWhereTheirDesignsPutThem)
           {"TextUnderGuardBarsBox", {52, 210, 270, 20}, 9},
           {"StaticText4", {52, 242, 270, 46}, 13}},
          upcaNote},
-        {{.header = {20, 184, 200, 28, 7}, .box = {52, 224, 256, 20, 8}, .note = {52, 256, 488, 16, 9},
+        {{.header = {20, 184, 200, 28, 7},
+          .box = {52, 224, 256, 20, 8},
+          .note = {52, 256, 488, 16, 9},
           .noteText = ndcNote},
          {{"HumanReadableTextHeader", {20, 184, 200, 28}, 7},
           {"TextUnderGuardBarsBox", {52, 224, 256, 20}, 8},
@@ -177,9 +179,9 @@ TEST_F(UPCSheetSectionsTest, OpeningShowsTheEncoderAndTheOptionsFollowShowIndica
         std::vector<bool> enabled;
     };
     // A fresh encoder's flags, then the indicator shown with and without its options.
-    for (const Case& c : {Case{{false, false, false, true}, {true, false, false}},
-                          Case{{true, true, false, true}, {false, true, true}},
-                          Case{{false, true, true, false}, {false, true, true}}}) {
+    for (const Case& c :
+         {Case{{false, false, false, true}, {true, false, false}}, Case{{true, true, false, true}, {false, true, true}},
+          Case{{false, true, true, false}, {false, true, true}}}) {
         SectionsSheet* sheet = OpenOn(c.flags);
         EXPECT_EQ((Flags{sheet->text->Box()->Value(), sheet->indicator->ShowBox()->Value(),
                          sheet->indicator->StrippableBox()->Value(), sheet->indicator->LiteralBox()->Value()}),
@@ -205,8 +207,10 @@ TEST_F(UPCSheetSectionsTest, ShowIndicatorSwitchesTheOptionsAndTheLightMarginInd
     sheet->text->Box()->SetValue(true);
 
     // One preview per change, each of the controls' flags; the encoder keeps its own.
-    const std::vector<Flags> expected = {{false, false, false, true}, {false, true, false, true},
-                                         {false, true, true, true},   {false, false, true, true},
+    const std::vector<Flags> expected = {{false, false, false, true},
+                                         {false, true, false, true},
+                                         {false, true, true, true},
+                                         {false, false, true, true},
                                          {true, false, true, true}};
     EXPECT_EQ(sheet->preview->renders, expected);
     EXPECT_EQ(FlagsOf(*encoder), (Flags{false, false, false, true}));

@@ -48,8 +48,8 @@ TEST_F(EAN13AdvancedTest, TheNoticeAndTheSheetsHeightFollowTheAddOn)
         std::int64_t previewTop;
         std::int64_t okTop;
     };
-    for (const Case& c : {Case{"", true, 447, 169, 407}, Case{"12", false, 390, 112, 350},
-                          Case{"12345", false, 390, 112, 350}}) {
+    for (const Case& c :
+         {Case{"", true, 447, 169, 407}, Case{"12", false, 390, 112, 350}, Case{"12345", false, 390, 112, 350}}) {
         BarcodeEAN13AdvancedWin* sheet = OpenSheet(c.addOn);
         EXPECT_EQ(sheet->Title(), "Advanced EAN-13 Options");
         EXPECT_EQ(sheet->Width(), 560);
@@ -146,8 +146,8 @@ TEST_F(EAN13AdvancedTest, TheKeyboardFocusGoesByTheTabIndexes)
         }
         return next;
     };
-    const char* order[] = {"LightMarginIndicatorBox", "AddOnSpacingMenu", "AddOnSpacingField",
-                           "ResetBtn",                "CancelBtn",        "OKBtn"};
+    const char* order[] = {
+        "LightMarginIndicatorBox", "AddOnSpacingMenu", "AddOnSpacingField", "ResetBtn", "CancelBtn", "OKBtn"};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         EXPECT_EQ(nextStop(widget(order[i - 1])), widget(order[i])) << order[i - 1] << " -> " << order[i];
     }
@@ -181,8 +181,8 @@ TEST_F(EAN13AdvancedTest, SectionHeadersShowTheirPictures)
         auto* label = sheet->Control<DesktopIconLabel::DesktopIconLabel>(header);
         ASSERT_NE(label, nullptr) << header;
         ASSERT_NE(label->Icon(), nullptr) << header;
-        const QImage expected =
-            ProjectResources::Picture(QString::fromLatin1(picture)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = ProjectResources::Picture(QString::fromLatin1(picture))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(label->Icon()->Image(), expected) << header;
         // The icon square at the header's left is painted: some of its pixels are dark.
         const QImage shown = label->IconCanvas()->grab().toImage();

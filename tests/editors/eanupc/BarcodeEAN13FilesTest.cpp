@@ -3,13 +3,13 @@
 
 #include "app/App.h"
 #include "catalogue/forms/OpenEditor.h"
-#include "editors/RegisterEditors.h"
 #include "editor/EditorToolbar.h"
+#include "editors/RegisterEditors.h"
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "platform/forms/DesktopLabel.h"
-#include <QTimer>
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
+#include <QTimer>
 
 #include <QFile>
 #include <QImage>
@@ -109,7 +109,8 @@ TEST_F(EAN13FilesTest, AResolutionOfZeroCannotBeSaved)
     dialogs->AnswerFile(dir.filePath("zero.png"));
     EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
     ASSERT_EQ(dialogs->Messages().size(), 1u);
-    EXPECT_TRUE(dialogs->Messages()[0].Message.startsWith("Cannot save file")) << dialogs->Messages()[0].Message.toStdString();
+    EXPECT_TRUE(dialogs->Messages()[0].Message.startsWith("Cannot save file"))
+        << dialogs->Messages()[0].Message.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("zero.png")));
 }
 
@@ -118,8 +119,8 @@ TEST_F(EAN13FilesTest, HugeResolutionOrBarHeightInADocumentAllocatesNothingLarge
     for (const char* lines : {"% Output DPI: 2000000000\n", "% Bar Height: 1000000000 mm\n",
                               "% Output DPI: 9999\n% Bar Height: 99999 mm\n"}) {
         ManualTimerClock clock;
-        TestEAN13Win* editor = Open(Settings(QByteArray("% Symbology: EAN-13\n% Value: 5901234123457\n") + lines),
-                                    false);
+        TestEAN13Win* editor =
+            Open(Settings(QByteArray("% Symbology: EAN-13\n% Value: 5901234123457\n") + lines), false);
         EXPECT_FALSE(editor->preview->renders.empty()) << lines;
         EXPECT_FALSE(editor->preview->grab().isNull());
         const QString path = dir.filePath("huge.png");
@@ -168,8 +169,8 @@ TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
         const char* addOn;
         const char* written;
     };
-    for (const Case& c : {Case{"4006381333939", "1234", "4006381333931 12"}, Case{"40-0638 1333", "123456", "4006381333009 12345"},
-                          Case{"abc", "1", "0000000000000 "}}) {
+    for (const Case& c : {Case{"4006381333939", "1234", "4006381333931 12"},
+                          Case{"40-0638 1333", "123456", "4006381333009 12345"}, Case{"abc", "1", "0000000000000 "}}) {
         EXPECT_TRUE(BatchRow(editor, {c.barcode, c.addOn, {}}));
         const auto& settings = writer->written.back();
         EXPECT_EQ(settings->Value("Value") + " " + settings->Value("Add-On"), c.written) << c.barcode;

@@ -91,11 +91,11 @@ TEST_F(EAN13EditorTest, ValueAndAddOnRules)
         const char* expectedAddOn;
     };
     // Check digits by the GS1 rule: weights 3, 1 from the right.
-    for (const Case& c : {Case{"", "", "0000000000000", ""}, Case{"123", "1", "1230000000000", ""},
-                          Case{"4006381333939", "12", "4006381333931", "12"},
-                          Case{"400638133393", "123", "4006381333931", "12"},
-                          Case{"5901234123457", "1234", "5901234123457", "12"},
-                          Case{"590123412345", "12345", "5901234123457", "12345"}}) {
+    for (const Case& c :
+         {Case{"", "", "0000000000000", ""}, Case{"123", "1", "1230000000000", ""},
+          Case{"4006381333939", "12", "4006381333931", "12"}, Case{"400638133393", "123", "4006381333931", "12"},
+          Case{"5901234123457", "1234", "5901234123457", "12"},
+          Case{"590123412345", "12345", "5901234123457", "12345"}}) {
         ManualTimerClock clock;
         TestEAN13Win* editor = Open();
         editor->ValueField()->SetText(c.value);
@@ -141,8 +141,8 @@ TEST_F(EAN13EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
         double encoder;
         QColor colour;
     };
-    for (const HCase& c : {HCase{"6.599", 0, kDarkRed}, HCase{"6.6", 6.6, kBlack}, HCase{"25.5", 25.5, kBlack},
-                           HCase{"", 0, kBlack}}) {
+    for (const HCase& c :
+         {HCase{"6.599", 0, kDarkRed}, HCase{"6.6", 6.6, kBlack}, HCase{"25.5", 25.5, kBlack}, HCase{"", 0, kBlack}}) {
         editor->BarHeightField()->SetText(c.text);
         EXPECT_DOUBLE_EQ(editor->EAN13()->BarHeight(), c.encoder) << c.text;
         EXPECT_EQ(TextColorOf(editor->BarHeightField()), c.colour) << c.text;
@@ -195,8 +195,8 @@ TEST_F(EAN13EditorTest, LoadingShowsWhatTheEncoderKept)
              Case{"% X-Dimension: 0.363 mm\n", "Custom", "200", "110%", ".3630", "Auto", "", "", ""},
              Case{"% X-Dimension: 0.35 mm\n", "Custom", "200", "Custom", ".3500", "Auto", "", "", ""},
              Case{"% X-Dimension: 0.8 mm\n", "Custom", "200", "100%", ".3300", "Auto", "", "", ""},
-             Case{"% X-Dimension: 0.3 mm\n% X-Dimension: 0.363 mm\n", "Custom", "200", "110%", ".3630", "Auto", "",
-                  "", ""},
+             Case{"% X-Dimension: 0.3 mm\n% X-Dimension: 0.363 mm\n", "Custom", "200", "110%", ".3630", "Auto", "", "",
+                  ""},
              Case{"% Bar Height: 25.5 mm\n", "Custom", "200", "100%", ".3300", "Custom", "25.500", "", ""},
              Case{"% Bar Height: 5 mm\n", "Custom", "200", "100%", ".3300", "Auto", "", "", ""},
              Case{"% Value: 590123412345\n% Add-On: 123\n", "Custom", "200", "100%", ".3300", "Auto", "",
@@ -296,10 +296,9 @@ TEST_F(EAN13EditorTest, AFailedLoadLeavesTheWindowUsable)
         }
     };
     ManualTimerClock clock;
-    TestEAN13Win* editor = Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n"), false,
-                                [](EditorPanel::Description& d) {
-                                    d.newEncoder = [] { return std::make_shared<Refusing>(); };
-                                });
+    TestEAN13Win* editor =
+        Open(Settings("% Symbology: EAN-13\n% Value: 5901234123457\n"), false,
+             [](EditorPanel::Description& d) { d.newEncoder = [] { return std::make_shared<Refusing>(); }; });
     EXPECT_FALSE(editor->DoNotUpdateSettings());
     editor->ValueField()->SetText("400");
     clock.Advance(50);

@@ -97,14 +97,14 @@ TEST_F(EAN8AdvancedTest, OpeningResetCancelAndOKOnEachState)
 {
     enum class End { Cancel, OK };
     struct Case {
-        bool stored;  // the encoder's indicators when the sheet opens
-        bool reset;   // Reset pressed before the end
+        bool stored; // the encoder's indicators when the sheet opens
+        bool reset;  // Reset pressed before the end
         End end;
-        bool kept;    // the encoder's indicators afterwards
+        bool kept; // the encoder's indicators afterwards
     };
-    for (const Case& c : {Case{false, false, End::OK, false}, Case{true, false, End::OK, true},
-                          Case{true, false, End::Cancel, true}, Case{true, true, End::Cancel, true},
-                          Case{true, true, End::OK, false}, Case{false, true, End::OK, false}}) {
+    for (const Case& c :
+         {Case{false, false, End::OK, false}, Case{true, false, End::OK, true}, Case{true, false, End::Cancel, true},
+          Case{true, true, End::Cancel, true}, Case{true, true, End::OK, false}, Case{false, true, End::OK, false}}) {
         SCOPED_TRACE(testing::Message() << c.stored << c.reset << (c.end == End::OK ? " OK" : " Cancel"));
         auto encoder = std::make_shared<ZephralEAN8>();
         encoder->SetValue("5512345");
@@ -129,8 +129,8 @@ TEST_F(EAN8AdvancedTest, WithoutAnEAN8EncoderTheSheetDrawsAndWritesNothing)
 {
     auto upce = std::make_shared<ZephralUPCE>();
     const QByteArray upceSettings = upce->SymbSettings()->ToString();
-    for (const std::shared_ptr<ArtisticLayer>& layer : {std::shared_ptr<ArtisticLayer>(),
-                                                        std::make_shared<ArtisticLayer>(upce)}) {
+    for (const std::shared_ptr<ArtisticLayer>& layer :
+         {std::shared_ptr<ArtisticLayer>(), std::make_shared<ArtisticLayer>(upce)}) {
         BarcodeEAN8AdvancedWin* sheet = OpenSheet(layer);
         EXPECT_FALSE(sheet->LightMarginIndicatorBox()->Value());
         sheet->LightMarginIndicatorBox()->SetValue(true);

@@ -87,8 +87,8 @@ TEST_F(EAN8EditorTest, AStoredValueShowsWithItsCheckDigit)
         const char* stored;
         const char* field;
     };
-    for (const Case& c : {Case{"1234567", "12345670"}, Case{"12345678", "12345670"}, Case{"123", ""},
-                          Case{"1234a67", ""}}) {
+    for (const Case& c :
+         {Case{"1234567", "12345670"}, Case{"12345678", "12345670"}, Case{"123", ""}, Case{"1234a67", ""}}) {
         StandardEditorWindow* editor = Open(Settings(QByteArray("% Symbology: EAN-8\n% Value: ") + c.stored + "\n"));
         EXPECT_EQ(editor->ValueField()->Text(), c.field) << c.stored;
         editor->close();

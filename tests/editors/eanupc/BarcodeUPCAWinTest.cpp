@@ -143,8 +143,8 @@ TEST_F(UPCAEditorTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
     EXPECT_EQ(Upc(editor)->DisplayValue(), "0-12345-67890-5");
     EXPECT_EQ(editor->ValueField()->Text(), "0-12345-67890-5");
     editor->close();
-    const auto stored = BarcodeSettings::FromBase64(
-        Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).toLatin1());
+    const auto stored =
+        BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).toLatin1());
     EXPECT_EQ(stored->Value(QStringLiteral("Value")), "012345678905");
     EXPECT_EQ(stored->Value(QStringLiteral("Display Value")), "0-12345-67890-5");
 }

@@ -44,9 +44,9 @@ TEST_F(UPCEEditorTest, TypedValuesPutTheNumberSystem0InFrontAndTheFieldKeepsItsT
              Case{How::Type, "01234565", "01234565", "01234565"},
              Case{How::Type, "01234560", "01234560", "01234565"}, // the check digit is computed
              Case{How::Type, "0654321", "0654321", "06543217"},
-             Case{How::Type, "0123", "0123", "01230004"},         // padded to 0123000
-             Case{How::Type, "9", "9", "00000000"},               // 9000000, its first digit the 0
-             Case{How::Type, "1234567", "1234567", "02345673"},   // number system 1 is not made
+             Case{How::Type, "0123", "0123", "01230004"},       // padded to 0123000
+             Case{How::Type, "9", "9", "00000000"},             // 9000000, its first digit the 0
+             Case{How::Type, "1234567", "1234567", "02345673"}, // number system 1 is not made
              // Six digits are the data digits.
              Case{How::Type, "123456", "123456", "01234565"},
              Case{How::Type, "654321", "654321", "06543217"},
@@ -93,9 +93,9 @@ TEST_F(UPCEEditorTest, BatchRowsTakeTheSameRuleAfterTheirDigitsAndPutTheValueBac
         const char* barcode;
         const char* written;
     };
-    for (const Case& c : {Case{"0123456", "01234565"}, Case{"01234565", "01234565"}, Case{"123456", "01234565"},
-                          Case{"12-34-56", "01234565"}, Case{"1234567", "02345673"}, Case{"A1-2", "02000008"},
-                          Case{"", "00000000"}}) {
+    for (const Case& c :
+         {Case{"0123456", "01234565"}, Case{"01234565", "01234565"}, Case{"123456", "01234565"},
+          Case{"12-34-56", "01234565"}, Case{"1234567", "02345673"}, Case{"A1-2", "02000008"}, Case{"", "00000000"}}) {
         EXPECT_TRUE(BatchRow(editor, {c.barcode, QStringLiteral("12345"), {}})) << c.barcode;
         EXPECT_EQ(writer->written.back()->Value("Value"), c.written) << c.barcode;
         EXPECT_FALSE(writer->written.back()->HasKey("Add-On"));

@@ -3,8 +3,8 @@
 // how often the value reaches the encoder, with its own preferences file.
 
 #include "editor/EditorTestSupport.h"
-#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/Dialogs.h"

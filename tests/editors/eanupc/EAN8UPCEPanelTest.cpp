@@ -91,16 +91,16 @@ TEST_F(EAN8UPCEPanelTest, FirstOpenWithAnEmptyStoreShowsAFreshEncoder)
         EXPECT_EQ(editor->MinimumWidth(), 690);
         EXPECT_EQ(editor->MinimumHeight(), 248);
         // The new encoder's 200 dpi is no row of the menu.
-        EXPECT_EQ(Panel(*editor),
-                  "ValueField=\n"
-                  "ResolutionMenu=Custom\n"
-                  "ResolutionField=200\n"
-                  "FactorMenu=100%\n"
-                  "FactorField=.3300 (off)\n"
-                  "BarHeightMenu=Auto\n"
-                  "BarHeightField= (off)");
+        EXPECT_EQ(Panel(*editor), "ValueField=\n"
+                                  "ResolutionMenu=Custom\n"
+                                  "ResolutionField=200\n"
+                                  "FactorMenu=100%\n"
+                                  "FactorField=.3300 (off)\n"
+                                  "BarHeightMenu=Auto\n"
+                                  "BarHeightField= (off)");
         EXPECT_EQ(editor->ValueField()->Hint(), e.hint);
-        const std::pair<int, const char*> captions[] = {{0, "Content"}, {1, "Output Device Resolution"}, {3, "Bar Height"}};
+        const std::pair<int, const char*> captions[] = {
+            {0, "Content"}, {1, "Output Device Resolution"}, {3, "Bar Height"}};
         for (const auto& [index, text] : captions) {
             auto* label = editor->Control<Platform::DesktopLabel>("LabelTxt", index);
             ASSERT_NE(label, nullptr) << index;
@@ -155,8 +155,8 @@ TEST_F(EAN8UPCEPanelTest, SizeGroupsAndWhatTheEncoderKeeps)
             double x;
         };
         // A row's width is its percentage of 0.33 mm.
-        for (const Row& r : {Row{0, ".2640", 0.264}, Row{1, ".2805", 0.2805}, Row{14, ".4950", 0.495},
-                             Row{24, ".6600", 0.66}}) {
+        for (const Row& r :
+             {Row{0, ".2640", 0.264}, Row{1, ".2805", 0.2805}, Row{14, ".4950", 0.495}, Row{24, ".6600", 0.66}}) {
             factor->SetSelectedRowIndex(r.index);
             EXPECT_EQ(editor->FactorField()->Text(), r.field);
             EXPECT_DOUBLE_EQ(encoder.XDimension(), r.x);
@@ -171,9 +171,9 @@ TEST_F(EAN8UPCEPanelTest, SizeGroupsAndWhatTheEncoderKeeps)
             double kept;
             QColor colour;
         };
-        for (const Custom& c : {Custom{"0.6600", 0.66, kBlack}, Custom{"0.6601", 0.33, kDarkRed},
-                                Custom{"0.264", 0.264, kBlack}, Custom{"0.2", 0.33, kDarkRed},
-                                Custom{"", 0.33, kDarkRed}, Custom{"0.33", 0.33, kBlack}}) {
+        for (const Custom& c :
+             {Custom{"0.6600", 0.66, kBlack}, Custom{"0.6601", 0.33, kDarkRed}, Custom{"0.264", 0.264, kBlack},
+              Custom{"0.2", 0.33, kDarkRed}, Custom{"", 0.33, kDarkRed}, Custom{"0.33", 0.33, kBlack}}) {
             editor->FactorField()->SetText(c.text);
             EXPECT_DOUBLE_EQ(encoder.XDimension(), c.kept) << c.text;
             EXPECT_EQ(TextColorOf(editor->FactorField()), c.colour) << c.text;
@@ -264,14 +264,13 @@ TEST_F(EAN8UPCEPanelTest, ResetShowsTheLayoutsRowsOnAFreshLayerAndStoresNothing)
         EXPECT_FALSE(editor->RunMenuHandler(QStringLiteral("EditResetSettings")));
         EXPECT_NE(editor->GetFinishing(), before);
         EXPECT_EQ(editor->GetFinishing()->GetBase(), editor->Barcode());
-        EXPECT_EQ(Panel(*editor),
-                  "ValueField=\n"
-                  "ResolutionMenu=600 dpi\n"
-                  "ResolutionField= (off)\n"
-                  "FactorMenu=100%\n"
-                  "FactorField=.3300 (off)\n"
-                  "BarHeightMenu=Auto\n"
-                  "BarHeightField= (off)");
+        EXPECT_EQ(Panel(*editor), "ValueField=\n"
+                                  "ResolutionMenu=600 dpi\n"
+                                  "ResolutionField= (off)\n"
+                                  "FactorMenu=100%\n"
+                                  "FactorField=.3300 (off)\n"
+                                  "BarHeightMenu=Auto\n"
+                                  "BarHeightField= (off)");
         const std::shared_ptr<BarcodeSettings> settings = editor->GetFinishing()->Settings();
         EXPECT_EQ(settings->Value("Value"), "00000000");
         EXPECT_EQ(settings->Value("Output DPI"), "600");

@@ -8,9 +8,9 @@
 // Each editor's own tests are tables over these.
 
 #include "editor/EditorBatch.h"
+#include "editor/EditorTestSupport.h"
 #include "editor/panel/EditorRecord.h"
 #include "editor/panel/StandardEditorWindow.h"
-#include "editor/EditorTestSupport.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
@@ -18,8 +18,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <vector>

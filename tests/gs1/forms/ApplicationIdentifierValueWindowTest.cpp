@@ -42,8 +42,8 @@ Shown Readings(const QString& charset, const QString& ai, const QString& data)
 {
     auto* window = Platform::DesktopWindow::Create<ApplicationIdentifierValueWindow>();
     window->Setup(charset, ai, data);
-    Shown shown{window->DataWarningLabel()->Text(), window->FormatField()->Text(),
-                window->DescriptionField()->Text(), window->ValueField()->Text(), window->OKButton()->isEnabled()};
+    Shown shown{window->DataWarningLabel()->Text(), window->FormatField()->Text(), window->DescriptionField()->Text(),
+                window->ValueField()->Text(), window->OKButton()->isEnabled()};
     delete window;
     return shown;
 }
@@ -76,14 +76,14 @@ TEST(AIValueWindow, LiveReadings)
         {"", "", "", "", false}, // no text change yet, so the labels keep their empty texts
         {"01", "", "", "N/A", false},
         {"01", "0950110153000", "Data must be 14 digits!", "(01)09501101530003", false}, // check digit shown
-        {"01", "09501101530009", "", "(01)09501101530003", true},       // a wrong one replaced
+        {"01", "09501101530009", "", "(01)09501101530003", true},                        // a wrong one replaced
         {"01", "123", "Data must be 14 digits!", "(01)123", false},
         {"00", "12345678901234567", "Data must be 18 digits!", "(00)123456789012345675", false},
         {"10", "ABC123", "", "(10)ABC123", true},
         {"10", "ABCDEFGHIJKLMNOPQRSTU", "Data must be 1" + dash + "20 characters!", "(10)ABCDEFGHIJKLMNOPQRSTU", false},
-        {"10", "AB^C", "Data does not match required format!", "(10)AB^C", true}, // "^" is outside CSET 82
+        {"10", "AB^C", "Data does not match required format!", "(10)AB^C", true},     // "^" is outside CSET 82
         {"11", "131313", "Data does not match required format!", "(11)131313", true}, // month 13
-        {"426", "987", "Data does not match required format!", "(426)987", true},    // no such country
+        {"426", "987", "Data does not match required format!", "(426)987", true},     // no such country
         {"426", "276", "", "(426)276", true},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,8 @@ using List = GS1ElementStringListControl;
 namespace {
 
 // The GS1 set for AI data plus the space.
-const QString kDataBarCharset = QStringLiteral(
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\"!%&'()*+,-./:;<=>?_ ");
+const QString kDataBarCharset =
+    QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\"!%&'()*+,-./:;<=>?_ ");
 
 std::shared_ptr<GS1ElementString> Element(const QString& ai, const QString& data, const QString& display = {})
 {
@@ -286,9 +286,9 @@ TEST(GS1ElementList, DraggingReordersAndReportsOnceOnALaterTurn)
         QStringList order;
     };
     const Case cases[] = {
-        {2, 0, true, {"30|1", "10|A", "21|B"}},   // the last row to the top
-        {0, 2, false, {"21|B", "30|1", "10|A"}},  // the first row to the end
-        {0, 1, false, {"21|B", "10|A", "30|1"}},  // one place down
+        {2, 0, true, {"30|1", "10|A", "21|B"}},  // the last row to the top
+        {0, 2, false, {"21|B", "30|1", "10|A"}}, // the first row to the end
+        {0, 1, false, {"21|B", "10|A", "30|1"}}, // one place down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << " onto " << c.target);

@@ -174,12 +174,17 @@ TEST(GS1TextArea, ContentIsCheckedAgainstTheInputType)
         {Types::Auto, QStringLiteral("(12 34)"), WarningIndicator::Warning, true,
          QStringLiteral("Number in parentheses is not a valid application identifier."), false, false, none},
         // Valid only as a raw element string: reported as its (AI)data reading fails.
-        {Types::Auto, QStringLiteral("0112345678901231"), WarningIndicator::Fail, true, noParen, true, true,
-         {0, 16}},
+        {Types::Auto, QStringLiteral("0112345678901231"), WarningIndicator::Fail, true, noParen, true, true, {0, 16}},
         {Types::GS1ElementStrings, kValid, WarningIndicator::Pass, false, QString(), false, true, none},
         // Two faulty elements: only the first is marked and reported.
-        {Types::GS1ElementStrings, QStringLiteral("(01)12345678901232(01)12345678901233"), WarningIndicator::Fail,
-         true, checkDigit, true, true, {17, 1}},
+        {Types::GS1ElementStrings,
+         QStringLiteral("(01)12345678901232(01)12345678901233"),
+         WarningIndicator::Fail,
+         true,
+         checkDigit,
+         true,
+         true,
+         {17, 1}},
         // A fault with an empty stretch is reported without a marking.
         {Types::GS1ElementStrings, QStringLiteral("()ABC"), WarningIndicator::Fail, true,
          QStringLiteral("Application identifier is not recognized."), true, true, none},
@@ -189,13 +194,13 @@ TEST(GS1TextArea, ContentIsCheckedAgainstTheInputType)
          QStringLiteral("Use a different mode for GS1 Element Strings."), false, false, none},
         {Types::PlainText, QStringLiteral("see (01)"), WarningIndicator::Warning, true, mightContain, false, false,
          none},
-        {Types::PlainText, QStringLiteral("room (12345)"), WarningIndicator::Warning, true, mightContain, false,
-         false, none},
+        {Types::PlainText, QStringLiteral("room (12345)"), WarningIndicator::Warning, true, mightContain, false, false,
+         none},
         {Types::PlainText, QStringLiteral("hello"), WarningIndicator::Pass, false, QString(), false, false, none},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << Control::TypeToString(c.type).toStdString() << " \""
-                                        << c.text.toStdString() << '"');
+        SCOPED_TRACE(testing::Message() << Control::TypeToString(c.type).toStdString() << " \"" << c.text.toStdString()
+                                        << '"');
         ManualTimerClock clock;
         Host host;
         host.Open();
@@ -315,9 +320,9 @@ TEST(GS1TextArea, AssigningElementsWritesTheirFormattedForm)
     ManualTimerClock clock;
     Host host;
     host.Open();
-    const auto elements = std::vector{std::make_shared<GS1ElementString>(QStringLiteral("01"), kValid.mid(4)),
-                                      std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC"),
-                                                                         QStringLiteral("10 ABC"))};
+    const auto elements = std::vector{
+        std::make_shared<GS1ElementString>(QStringLiteral("01"), kValid.mid(4)),
+        std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC"), QStringLiteral("10 ABC"))};
     host.area->SetElements(elements);
     EXPECT_EQ(host.area->Text(), QStringLiteral("(01)12345678901231(10)ABC"));
 
@@ -361,7 +366,7 @@ TEST(GS1TextArea, ConversionsOfTheType)
 TEST(GS1TextArea, NumberInParentheses)
 {
     const std::pair<QString, bool> cases[] = {
-        {QStringLiteral("( )"), true}, {QStringLiteral("x(7)y"), true},  {QStringLiteral("()"), false},
+        {QStringLiteral("( )"), true},   {QStringLiteral("x(7)y"), true},   {QStringLiteral("()"), false},
         {QStringLiteral("(1a)"), false}, {QStringLiteral("a\n(12)"), true}, {QString(), false},
     };
     for (const auto& [text, expected] : cases) {

@@ -47,9 +47,15 @@ TEST(DetailsContent, TextsFromTheSymbology)
         QString shownDescription;
         QString shownApplications;
     } cases[] = {
-        {"a bullet only after an empty line", "First.\n\n- one\n- two", {"Retail", "Books"},
-         QStringLiteral("First.\n\n\u25AA one\n- two"), QStringLiteral("\u25AA Retail\n\u25AA Books")},
-        {"a dash at the start stays", "- start\n\n- after", {"Retail"}, QStringLiteral("- start\n\n\u25AA after"),
+        {"a bullet only after an empty line",
+         "First.\n\n- one\n- two",
+         {"Retail", "Books"},
+         QStringLiteral("First.\n\n\u25AA one\n- two"),
+         QStringLiteral("\u25AA Retail\n\u25AA Books")},
+        {"a dash at the start stays",
+         "- start\n\n- after",
+         {"Retail"},
+         QStringLiteral("- start\n\n\u25AA after"),
          QStringLiteral("\u25AA Retail")},
         {"no applications, no bullet", "Plain.", {}, QStringLiteral("Plain."), QString()},
     };
@@ -275,10 +281,8 @@ TEST(DetailsContent, TheWheelScrollsWholePoints)
         double scrollingDeltaY, deltaY;
         std::int64_t change;
     } cases[] = {
-        {"trackpad -0.3 points", true, -0.3, 0, 1},
-        {"trackpad +0.3 points", true, 0.3, 0, -1},
-        {"trackpad -12.5 points", true, -12.5, 0, 13},
-        {"wheel -1 line", false, 0, -1, 20},
+        {"trackpad -0.3 points", true, -0.3, 0, 1},    {"trackpad +0.3 points", true, 0.3, 0, -1},
+        {"trackpad -12.5 points", true, -12.5, 0, 13}, {"wheel -1 line", false, 0, -1, 20},
         {"wheel +2 lines", false, 0, 2, -40},
     };
     for (const auto& c : cases) {
@@ -311,13 +315,13 @@ TEST(DetailsContent, TheStarWritesOnlyWhenToggled)
 {
     QStringList writes;
     bool favourite = true;
-    Zephral::SetSymbologyPreferenceStore(
-        {[&](const QString&) { return favourite; },
-         [&](const QString& name, bool value) {
-             writes << QStringLiteral("Favorite_%1=%2").arg(name).arg(value);
-             favourite = value;
-         },
-         [](const QString&) { return std::optional<QDateTime>(); }, [](const QString&, const std::optional<QDateTime>&) {}});
+    Zephral::SetSymbologyPreferenceStore({[&](const QString&) { return favourite; },
+                                          [&](const QString& name, bool value) {
+                                              writes << QStringLiteral("Favorite_%1=%2").arg(name).arg(value);
+                                              favourite = value;
+                                          },
+                                          [](const QString&) { return std::optional<QDateTime>(); },
+                                          [](const QString&, const std::optional<QDateTime>&) {}});
     auto* page = new SymbologyDetails(Described(QStringLiteral("Text.")));
     GridTest::HostWindow host(page);
     EXPECT_TRUE(page->FavoriteStar1()->Value());

@@ -98,12 +98,13 @@ TEST(DetailsPage, ColoursBeforeAndAfterOpening)
     auto* page = new SymbologyDetails;
     const QColor black(0, 0, 0), white(255, 255, 255);
     const auto labels = [&] {
-        return std::vector<Platform::DesktopLabel*>{page->TitleLabel(), page->DescriptionLabel(),
+        return std::vector<Platform::DesktopLabel*>{page->TitleLabel(),          page->DescriptionLabel(),
                                                     page->ApplicationsHeading(), page->AlternateNamesHeading(),
-                                                    page->ApplicationsLabel(), page->AlternateNamesLabel(),
+                                                    page->ApplicationsLabel(),   page->AlternateNamesLabel(),
                                                     page->PreviewCaption()};
     };
-    for (Platform::DesktopLabel* label : labels()) EXPECT_EQ(label->TextColor().Value(), black) << label->Name().toStdString();
+    for (Platform::DesktopLabel* label : labels())
+        EXPECT_EQ(label->TextColor().Value(), black) << label->Name().toStdString();
     EXPECT_EQ(page->PreviewBox()->BorderColor().Value(), black);
     EXPECT_EQ(page->PreviewBox()->FillColor().Value(), white);
     EXPECT_EQ(page->PreviewBoxSeparator()->FillColor().Value(), black);
@@ -117,7 +118,8 @@ TEST(DetailsPage, ColoursBeforeAndAfterOpening)
     EXPECT_EQ(page->PreviewBox()->BorderColor().Value(), separator);
     EXPECT_EQ(page->PreviewBoxSeparator()->FillColor().Value(), separator);
     EXPECT_EQ(page->PreviewBox()->FillColor().Value(), QApplication::palette().color(QPalette::Base));
-    EXPECT_EQ(page->MakeButtonWin()->FillColor().Value(), QColor(0x0A, 0x5F, 0xFE)) << "the colour button keeps its blue";
+    EXPECT_EQ(page->MakeButtonWin()->FillColor().Value(), QColor(0x0A, 0x5F, 0xFE))
+        << "the colour button keeps its blue";
 }
 
 TEST(DetailsPage, OpeningLeavesAnArrowBackButtonAndOnlyThePushButton)

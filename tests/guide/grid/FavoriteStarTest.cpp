@@ -78,7 +78,10 @@ TEST_F(Star, CompletedClicksToggle)
     } cases[] = {
         {"click", {{Move::Press, {16, 16}}, {Move::Release, {16, 16}}}, true, 1},
         {"drag off", {{Move::Press, {16, 16}}, {Move::Drag, {2, 2}}, {Move::Release, {2, 2}}}, false, 0},
-        {"off and on again", {{Move::Press, {16, 16}}, {Move::Drag, {2, 2}}, {Move::Drag, {16, 10}}, {Move::Release, {16, 10}}}, true, 1},
+        {"off and on again",
+         {{Move::Press, {16, 16}}, {Move::Drag, {2, 2}}, {Move::Drag, {16, 10}}, {Move::Release, {16, 10}}},
+         true,
+         1},
         {"press outside the outline", {{Move::Press, {2, 2}}, {Move::Release, {16, 16}}}, false, 0},
     };
     for (const auto& c : cases) {

@@ -43,10 +43,7 @@ QStringList PopupRows(const Platform::DesktopPopupMenu& menu)
 
 class GridContents : public ::testing::Test {
 protected:
-    void Open(int width = 799, int height = 640)
-    {
-        host = std::make_unique<GridTest::HostWindow>(grid, width, height);
-    }
+    void Open(int width = 799, int height = 640) { host = std::make_unique<GridTest::HostWindow>(grid, width, height); }
     SymbologyTileGrid* grid = new SymbologyTileGrid;
     std::unique_ptr<GridTest::HostWindow> host;
 };
@@ -78,13 +75,13 @@ TEST_F(GridContents, StoredSortTextsReadWithoutRegardToCase)
         QString shown;
         int raised;
     } cases[] = {
-        {"", Methods::Alphabetical, "A-Z", 0},          // first run: nothing stored
+        {"", Methods::Alphabetical, "A-Z", 0}, // first run: nothing stored
         // A change from code moves the popup, whose selection change sorts and
         // raises once more; the guide stores the same text twice.
         {"RECENT", Methods::Recent, "Recent", 2},
-        {"Rec", Methods::Recent, "Recent", 0},          // only the beginning of a stored text
-        {"A-Z", Methods::Recent, "Recent", 0},          // the display text is no stored text
-        {"recent", Methods::Recent, "Recent", 1},       // the same method again: no popup change
+        {"Rec", Methods::Recent, "Recent", 0},    // only the beginning of a stored text
+        {"A-Z", Methods::Recent, "Recent", 0},    // the display text is no stored text
+        {"recent", Methods::Recent, "Recent", 1}, // the same method again: no popup change
         {"popularity", Methods::Popularity, "Popularity", 2},
         {"Alphabetical", Methods::Alphabetical, "A-Z", 2},
     };
@@ -131,13 +128,25 @@ TEST_F(GridContents, ComparersOrderTiles)
         std::function<std::vector<SymbologyTile*>()> tiles;
         std::vector<QString> order;
     } cases[] = {
-        {Methods::Alphabetical, [] { return std::vector{NamedTile("code 93"), NamedTile("Code 128"), NamedTile("Codabar"), NamedTile("EAN-8")}; },
+        {Methods::Alphabetical,
+         [] {
+             return std::vector{NamedTile("code 93"), NamedTile("Code 128"), NamedTile("Codabar"), NamedTile("EAN-8")};
+         },
          {"Codabar", "Code 128", "code 93", "EAN-8"}},
-        {Methods::Popularity, [] { return std::vector{NamedTile("B", 3), NamedTile("a", 3), NamedTile("C", 5)}; },
+        {Methods::Popularity,
+         [] {
+             return std::vector{NamedTile("B", 3), NamedTile("a", 3), NamedTile("C", 5)};
+         },
          {"C", "a", "B"}},
-        {Methods::Recent, [&] { return std::vector{used("B", std::nullopt), used("Z", now.addSecs(-10)), used("A", std::nullopt)}; },
+        {Methods::Recent,
+         [&] {
+             return std::vector{used("B", std::nullopt), used("Z", now.addSecs(-10)), used("A", std::nullopt)};
+         },
          {"Z", "A", "B"}},
-        {Methods::Recent, [&] { return std::vector{used("Y", now.addMSecs(-400)), used("X", now)}; },
+        {Methods::Recent,
+         [&] {
+             return std::vector{used("Y", now.addMSecs(-400)), used("X", now)};
+         },
          {"X", "Y"}}, // 0.4 s apart: by name
     };
     for (const auto& c : cases) {
@@ -201,7 +210,8 @@ TEST_F(GridContents, HiddenTilesTakeNoPlace)
     auto* c = new SymbologyTileGridContents;
     c->SetBounds(0, 0, 786, 640);
     GridTest::HostWindow alone(c, 786, 640);
-    c->AddAllTiles({NamedTile("A"), NamedTile("B", 0, false), NamedTile("C"), NamedTile("D"), NamedTile("E", 0, false)});
+    c->AddAllTiles(
+        {NamedTile("A"), NamedTile("B", 0, false), NamedTile("C"), NamedTile("D"), NamedTile("E", 0, false)});
     c->LayoutGrid();
     EXPECT_EQ(c->Rows(), 1);
     EXPECT_EQ(c->BodyHeight(), 376);
@@ -295,8 +305,12 @@ TEST_F(GridContents, PressesReachTheOwnerWithTheTile)
     SymbologyTile* tile = NamedTile("A");
     grid->AddTile(tile);
     QList<std::tuple<SymbologyTile*, qint64, qint64, QString>> seen;
-    QObject::connect(grid, &SymbologyTileGrid::Pressed, [&](SymbologyTile* t, qint64 x, qint64 y) { seen.append({t, x, y, "Pressed"}); });
-    QObject::connect(grid, &SymbologyTileGrid::DoublePressed, [&](SymbologyTile* t, qint64 x, qint64 y) { seen.append({t, x, y, "DoublePressed"}); });
+    QObject::connect(grid, &SymbologyTileGrid::Pressed, [&](SymbologyTile* t, qint64 x, qint64 y) {
+        seen.append({t, x, y, "Pressed"});
+    });
+    QObject::connect(grid, &SymbologyTileGrid::DoublePressed, [&](SymbologyTile* t, qint64 x, qint64 y) {
+        seen.append({t, x, y, "DoublePressed"});
+    });
     tile->Event_MouseDown(7, 9);
     tile->Event_MouseUp(7, 9);
     clock.Advance(5000);
@@ -347,7 +361,8 @@ TEST_F(GridContents, ClosingRemovesTheTilesAfterTheOwnerHasSeenThem)
     Open();
     grid->AddAllTiles({NamedTile("A"), NamedTile("B")});
     std::int64_t seenAtClosing = -1;
-    QObject::connect(grid->Contents(), &SymbologyTileGridContents::Closing, [&] { seenAtClosing = grid->Count(false); });
+    QObject::connect(grid->Contents(), &SymbologyTileGridContents::Closing,
+                     [&] { seenAtClosing = grid->Count(false); });
     host->window->Close();
     EXPECT_EQ(seenAtClosing, 2);
     EXPECT_EQ(grid->Count(false), 0);

@@ -48,8 +48,8 @@ TEST_F(GridScroll, RangeVisibilityAndWidthFollowTheContents)
         std::int64_t contentsWidth;
     } cases[] = {
         {0, 101, 0, 620, false, 799},
-        {3, 376, 0, 620, false, 799},     // one row of three at 799
-        {7, 1201, 561, 620, true, 784},   // four rows of two beside the bar
+        {3, 376, 0, 620, false, 799},   // one row of three at 799
+        {7, 1201, 561, 620, true, 784}, // four rows of two beside the bar
         {5, 926, 286, 620, true, 784},
     };
     for (const auto& c : cases) {
@@ -91,18 +91,29 @@ TEST_F(GridScroll, Keys)
         bool handled;
         std::int64_t to;
     } cases[] = {
-        {0, kUp, true, 0},        {0, kPageUp, true, 0},
-        {max, kDown, true, max},  {max, kPageDown, true, max},
-        {50, kPageDown, true, 670}, {300, kPageDown, true, max}, {400, kPageUp, true, 0}, {700, kPageUp, true, 80},
-        {50, kDown, true, 55}, {50, kUp, true, 45},
-        {50, QString(QChar(28)), false, 50}, {50, QString(QChar(29)), false, 50},
-        {50, QString(QChar(1)), false, 50},  {50, QString(QChar(4)), false, 50},
-        {50, QString(QChar(13)), false, 50}, {50, " ", false, 50},
-        {50, "a", false, 50},    {50, "", false, 50},
+        {0, kUp, true, 0},
+        {0, kPageUp, true, 0},
+        {max, kDown, true, max},
+        {max, kPageDown, true, max},
+        {50, kPageDown, true, 670},
+        {300, kPageDown, true, max},
+        {400, kPageUp, true, 0},
+        {700, kPageUp, true, 80},
+        {50, kDown, true, 55},
+        {50, kUp, true, 45},
+        {50, QString(QChar(28)), false, 50},
+        {50, QString(QChar(29)), false, 50},
+        {50, QString(QChar(1)), false, 50},
+        {50, QString(QChar(4)), false, 50},
+        {50, QString(QChar(13)), false, 50},
+        {50, " ", false, 50},
+        {50, "a", false, 50},
+        {50, "", false, 50},
     };
     for (const auto& c : cases) {
         Bar()->SetValue(c.from);
-        EXPECT_EQ(grid->Event_KeyDown(c.key), c.handled) << c.from << " key " << (c.key.isEmpty() ? -1 : c.key[0].unicode());
+        EXPECT_EQ(grid->Event_KeyDown(c.key), c.handled)
+            << c.from << " key " << (c.key.isEmpty() ? -1 : c.key[0].unicode());
         EXPECT_EQ(Bar()->Value(), c.to);
         EXPECT_EQ(grid->Contents()->Top(), -c.to);
     }

@@ -9,8 +9,8 @@
 #include "platform/forms/DesktopLabel.h"
 
 #include <QFontMetricsF>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -40,10 +40,10 @@ TEST(TileLayout, TruncationKeepsWholeWordsAndDropsTrailingPunctuation)
         QString fitted;
     } cases[] = {
         {"Alpha beta gamma, deltaepsilonzeta", {width, line}, "Alpha beta gamma" + kEllipsis},
-        {"Alpha beta gamma).", {width + 200, line}, "Alpha beta gamma)."},        // fits whole
-        {"Supercalifragilistic expialidocious", {20, line}, ""},                   // not even the first word
-        {"Nospacesatallinthistextwhichislong", {width, line}, ""},                 // no word to drop
-        {"Alpha beta gamma", {width, 0}, ""},                                      // no room at all
+        {"Alpha beta gamma).", {width + 200, line}, "Alpha beta gamma)."}, // fits whole
+        {"Supercalifragilistic expialidocious", {20, line}, ""},           // not even the first word
+        {"Nospacesatallinthistextwhichislong", {width, line}, ""},         // no word to drop
+        {"Alpha beta gamma", {width, 0}, ""},                              // no room at all
         {"", {width, 0}, ""},
     };
     for (const auto& c : cases) {

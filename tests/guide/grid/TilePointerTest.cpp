@@ -77,7 +77,8 @@ TEST_F(TilePointer, SingleAndDoublePresses)
         {"six points away", {{50, 50, 300}, {56, 50, 1000}}, {"Pressed 56,50 at 800"}},
         {"five points away", {{50, 50, 300}, {55, 45, 1000}}, {"DoublePressed 55,45 at 300"}},
         {"slow", {{50, 50, 600}, {50, 50, 1000}}, {"Pressed 50,50 at 500", "Pressed 50,50 at 1100"}},
-        {"a third press after a double", {{50, 50, 100}, {50, 50, 100}, {50, 50, 1000}},
+        {"a third press after a double",
+         {{50, 50, 100}, {50, 50, 100}, {50, 50, 1000}},
          {"DoublePressed 50,50 at 100", "Pressed 50,50 at 700"}},
     };
     for (const auto& c : cases) {
@@ -145,7 +146,8 @@ TEST_F(TilePointer, OwnerSeesPressesAndReleasesOnlyWhenItTookThePress)
 {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(250);
     QStringList seen;
-    QObject::connect(tile, &SymbologyTile::MouseUp, [&](qint64 x, qint64 y) { seen << QStringLiteral("up %1,%2").arg(x).arg(y); });
+    QObject::connect(tile, &SymbologyTile::MouseUp,
+                     [&](qint64 x, qint64 y) { seen << QStringLiteral("up %1,%2").arg(x).arg(y); });
     QObject::connect(tile, &SymbologyTile::MouseDrag, [&](qint64, qint64) { seen << "drag"; });
     for (bool takes : {false, true}) {
         seen.clear();

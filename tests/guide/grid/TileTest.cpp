@@ -139,10 +139,10 @@ TEST(SymbologyTile, PreviewIsFittedOnceIntoTwoBitmaps)
         QSize fitted;
         QPoint drawnAt;
     } cases[] = {
-        {400, 100, {195, 49}, {0, 16}},  // s = 0.4875; 48.75 rounds to 49
-        {100, 400, {20, 80}, {88, 0}},   // s = 0.2
-        {1, 1000, {1, 80}, {97, 0}},     // neither side below 1
-        {50, 20, {195, 78}, {0, 1}},     // a small sample is enlarged
+        {400, 100, {195, 49}, {0, 16}}, // s = 0.4875; 48.75 rounds to 49
+        {100, 400, {20, 80}, {88, 0}},  // s = 0.2
+        {1, 1000, {1, 80}, {97, 0}},    // neither side below 1
+        {50, 20, {195, 78}, {0, 1}},    // a small sample is enlarged
     };
     for (const auto& c : cases) {
         auto picture = std::make_shared<Platform::Picture>(c.width, c.height);
@@ -264,8 +264,8 @@ TEST(SymbologyTile, ShadowShowsAtRestAndWhenDraggedOut)
     const struct {
         States state;
         bool shadow;
-    } cases[] = {{States::Normal, true}, {States::Hover, false}, {States::PressedInside, false},
-                 {States::PressedOutside, true}};
+    } cases[] = {
+        {States::Normal, true}, {States::Hover, false}, {States::PressedInside, false}, {States::PressedOutside, true}};
     for (const auto& c : cases) {
         tile->SetMouseState(c.state);
         EXPECT_EQ(bottomRowDarkened(), c.shadow) << int(c.state);

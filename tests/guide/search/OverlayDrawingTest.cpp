@@ -201,16 +201,16 @@ TEST(OverlayDrawing, WholePixelRulesOfFractionalScales)
     const struct {
         double scale;
         std::int64_t multiple;
-    } multiples[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1.5, 3}, {4.0 / 3.0, 4}, {1.25, 5}, {7.0 / 3.0, 7},
-                     {2.5, 5}, {11.0 / 3.0, 11}, {3.75, 15}, {1.2, 1}, {4.5, 1}};
+    } multiples[] = {{1, 1},         {2, 1},   {3, 1},           {4, 1},     {1.5, 3}, {4.0 / 3.0, 4}, {1.25, 5},
+                     {7.0 / 3.0, 7}, {2.5, 5}, {11.0 / 3.0, 11}, {3.75, 15}, {1.2, 1}, {4.5, 1}};
     for (const auto& m : multiples) {
         EXPECT_EQ(OverlayPictures::PixelMultipleForScaleFactor(m.scale), m.multiple) << m.scale;
     }
     const struct {
         double scale;
         std::int64_t in, pixels, points;
-    } rules[] = {{1.5, 7, 9, 8}, {1.5, 9, 9, 10}, {1.5, 0, 0, 0}, {1.5, 5, 6, 6}, {2, 7, 7, 7},
-                 {1.1, 5, 5, 5}, {4.0 / 3.0, 7, 8, 9}};
+    } rules[] = {{1.5, 7, 9, 8}, {1.5, 9, 9, 10}, {1.5, 0, 0, 0},      {1.5, 5, 6, 6},
+                 {2, 7, 7, 7},   {1.1, 5, 5, 5},  {4.0 / 3.0, 7, 8, 9}};
     for (const auto& r : rules) {
         EXPECT_EQ(OverlayPictures::ScaleIntegerInPixels(r.in, r.scale), r.pixels) << r.scale << " " << r.in;
         EXPECT_EQ(OverlayPictures::ScaleIntegerInPoints(r.in, r.scale), r.points) << r.scale << " " << r.in;

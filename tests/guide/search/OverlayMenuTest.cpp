@@ -145,8 +145,8 @@ protected:
     void Show(std::int64_t y, int rows = 5)
     {
         for (int i = 0; i < rows; ++i) {
-            menu.AddRow(std::make_shared<FixedRow>(280, 22, i == 2 ? OverlayMenuRows::RowTypes::Separator
-                                                                    : OverlayMenuRows::RowTypes::Normal));
+            menu.AddRow(std::make_shared<FixedRow>(
+                280, 22, i == 2 ? OverlayMenuRows::RowTypes::Separator : OverlayMenuRows::RowTypes::Normal));
         }
         menu.Popup(100, y, 1);
         ASSERT_TRUE(menu.Visible());
@@ -160,9 +160,16 @@ TEST_F(ShownMenu, HitTestingAndHover)
         QPoint at;
         std::int64_t row;
     } cases[] = {
-        {{50, 6}, 0},   {{50, 28}, 0} /* edges count */, {{50, 29}, 1}, {{1, 10}, 0} /* side margin */, {{290, 10}, 0},
-        {{50, 3}, -1} /* top margin */, {{50, 60}, -1} /* separator */, {{50, 110}, 4},
-        {{50, 118}, -1} /* bottom margin */, {{400, 10}, -1},
+        {{50, 6}, 0},
+        {{50, 28}, 0} /* edges count */,
+        {{50, 29}, 1},
+        {{1, 10}, 0} /* side margin */,
+        {{290, 10}, 0},
+        {{50, 3}, -1} /* top margin */,
+        {{50, 60}, -1} /* separator */,
+        {{50, 110}, 4},
+        {{50, 118}, -1} /* bottom margin */,
+        {{400, 10}, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(menu.RowAtXY(c.at.x(), c.at.y()), c.row) << c.at.x() << "," << c.at.y();
@@ -186,7 +193,7 @@ TEST_F(ShownMenu, ArrowKeysSkipSeparatorsAndBeepAtTheEnds)
         std::int64_t hover;
         int beeps;
     } steps[] = {
-        {Qt::Key_Down, 0, 0}, {Qt::Key_Up, 0, 1}, {Qt::Key_Down, 1, 1}, {Qt::Key_Down, 3, 1},
+        {Qt::Key_Down, 0, 0}, {Qt::Key_Up, 0, 1},   {Qt::Key_Down, 1, 1}, {Qt::Key_Down, 3, 1},
         {Qt::Key_Down, 4, 1}, {Qt::Key_Down, 4, 2}, {Qt::Key_Up, 3, 2},
     };
     for (const auto& s : steps) {

@@ -65,7 +65,9 @@ class FixedRow : public NimbiOverlayMenuRow {
 public:
     FixedRow(std::int64_t width, std::int64_t height,
              OverlayMenuRows::RowTypes type = OverlayMenuRows::RowTypes::Normal)
-        : mWidth(width), mHeight(height), mType(type) {}
+        : mWidth(width), mHeight(height), mType(type)
+    {
+    }
     std::shared_ptr<NimbiOverlayMenuRow> Clone() const override { return std::make_shared<FixedRow>(*this); }
     std::int64_t Height() const override { return mHeight; }
     void SetHeight(std::int64_t h) override { mHeight = h; }
@@ -113,7 +115,10 @@ public:
 };
 
 // The display of the placement table: top 0, 900 high, available from 25 for 800.
-inline NimbiOverlayMenu::DesktopDisplay TableDisplay() { return {0, 0, 1440, 900, 0, 25, 800}; }
+inline NimbiOverlayMenu::DesktopDisplay TableDisplay()
+{
+    return {0, 0, 1440, 900, 0, 25, 800};
+}
 
 // Rows of 20 points, the last one shorter, making a content of that height.
 inline void AddRowsForContent(NimbiOverlayMenu& menu, std::int64_t contentHeight, std::int64_t width = 280)

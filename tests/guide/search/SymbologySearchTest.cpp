@@ -18,7 +18,10 @@ struct Expected {
     double raw;
 };
 
-std::shared_ptr<Zephral::Symbology> Symb(const char* name) { return Zephral::Symbology::Lookup(QString::fromUtf8(name)); }
+std::shared_ptr<Zephral::Symbology> Symb(const char* name)
+{
+    return Zephral::Symbology::Lookup(QString::fromUtf8(name));
+}
 
 void ExpectResults(const QString& query, const std::vector<Expected>& expected, std::size_t compared = SIZE_MAX)
 {
@@ -32,7 +35,8 @@ void ExpectResults(const QString& query, const std::vector<Expected>& expected, 
         const auto& result = search->Results[i];
         EXPECT_EQ(result->Symb()->Name(), QString::fromUtf8(expected[i].name)) << query.toStdString() << " #" << i;
         EXPECT_DOUBLE_EQ(result->Raw(), expected[i].raw) << query.toStdString() << " " << expected[i].name;
-        EXPECT_DOUBLE_EQ(result->Normalized(), expected[i].raw / best) << query.toStdString() << " " << expected[i].name;
+        EXPECT_DOUBLE_EQ(result->Normalized(), expected[i].raw / best)
+            << query.toStdString() << " " << expected[i].name;
     }
 }
 

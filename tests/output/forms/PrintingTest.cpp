@@ -37,13 +37,12 @@ PageSetup Letter(double margin, std::int64_t resolution)
 QString PrintedText(const QString& pdf)
 {
     QProcess gs;
-    gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                                    QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=txtwrite"),
-                                    QStringLiteral("-sOutputFile=-"), pdf});
+    gs.start(QStringLiteral("gs"),
+             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+              QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), pdf});
     gs.waitForFinished(60000);
     return QString::fromUtf8(gs.readAllStandardOutput()).simplified();
 }
-
 
 // The box of the dark pixels.
 QRect DarkBox(const QImage& picture)
@@ -75,12 +74,12 @@ TEST(PrintPlacement, ArtworkKeepsItsPhysicalSizeCentredOnThePrintableArea)
         QRectF expected;
     } cases[] = {
         {1200, 600, 72, 72, 540, 720, {198, 324, 144, 72}},
-        {1200, 600, 0, 0, 540, 720, {198, 324, 144, 72}},    // 0 counts as 72
+        {1200, 600, 0, 0, 540, 720, {198, 324, 144, 72}},       // 0 counts as 72
         {1200, 600, 50, 300, 540, 3000, {198, 1350, 144, 300}}, // below 72 counts as 72
-        {1001, 600, 72, 72, 540, 720, {210, 324, 120, 72}},  // 120.12 cut to 120
-        {220, 600, 150, 150, 540, 720, {243, 285, 54, 150}}, // the quotient first: 54, not 55
+        {1001, 600, 72, 72, 540, 720, {210, 324, 120, 72}},     // 120.12 cut to 120
+        {220, 600, 150, 150, 540, 720, {243, 285, 54, 150}},    // the quotient first: 54, not 55
         {600, 600, 72, 72, 541, 721, {234.5, 324.5, 72, 72}},
-        {6000, 600, 72, 72, 540, 720, {-90, 324, 720, 72}},  // wider than the page: cut on both sides
+        {6000, 600, 72, 72, 540, 720, {-90, 324, 720, 72}}, // wider than the page: cut on both sides
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BarcodeOutput::PrintPlacement(c.pw, c.ph, c.rh, c.rv, c.width, c.height), c.expected)
@@ -181,10 +180,18 @@ TEST_F(OutputTest, BarcodeReportPrintsTitleValueSettingsAndFooter)
         QStringList printed;
     } cases[] = {
         {"UPC-A", upc, "UPC-A Barcode Report", "036000291452", "036000291452", {"% Symbology: UPC-A"}},
-        {"UPC-A coupon", upcCoupon, "GS1-128 Coupon Barcode Report", "036000291452 (8110)106141416543213500110000",
-         "036000291452", {"% Element Application Identifier: 8110"}},
-        {"EAN-13 coupon", eanCoupon, "GS1-128 Coupon 99 Barcode Report",
-         "4006381333931 (8110)106141416543213500110000", "4006381333931", {}},
+        {"UPC-A coupon",
+         upcCoupon,
+         "GS1-128 Coupon Barcode Report",
+         "036000291452 (8110)106141416543213500110000",
+         "036000291452",
+         {"% Element Application Identifier: 8110"}},
+        {"EAN-13 coupon",
+         eanCoupon,
+         "GS1-128 Coupon 99 Barcode Report",
+         "4006381333931 (8110)106141416543213500110000",
+         "4006381333931",
+         {}},
         {"QR Code", qr, "QR Code Barcode Report", "", "Tessaly report QR", {"% Value: Tessaly report QR"}},
     };
     BarcodeOutput::SetMakerWebAddressSource([] { return QStringLiteral("shop.example.org/labels"); });
@@ -221,5 +228,6 @@ TEST(ReportValueLine, ElementsRunTogetherAfterTheValue)
         std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("AB:12"), QString())});
     EXPECT_EQ(BarcodeOutput::ReportValueLine(std::make_shared<ArtisticLayer>(gs1)),
               QStringLiteral("(01)09501101530003(10)AB:12"));
-    EXPECT_EQ(BarcodeOutput::ReportTitle(std::make_shared<ArtisticLayer>(gs1)), QStringLiteral("GS1-128 Barcode Report"));
+    EXPECT_EQ(BarcodeOutput::ReportTitle(std::make_shared<ArtisticLayer>(gs1)),
+              QStringLiteral("GS1-128 Barcode Report"));
 }

@@ -112,17 +112,10 @@ struct MaskCase {
 };
 
 const MaskCase kMaskCases[] = {
-    {"#####", "12a34", "1234"},
-    {"#####", "1234567", "12345"},
-    {"#####", "abc", ""},
-    {"9.9999", ".3300", ".3300"},
-    {"9.9999", "0.2540", "0.2540"},
-    {"9.9999", "12", "1"},
-    {"9.9999", "3.141592", "3.1415"},
-    {"99.999", "12.3456", "12.345"},
-    {"99.999", "1x2", "12"},
-    {"####", "600", "600"},
-    {"", "any text", "any text"},
+    {"#####", "12a34", "1234"},       {"#####", "1234567", "12345"},   {"#####", "abc", ""},
+    {"9.9999", ".3300", ".3300"},     {"9.9999", "0.2540", "0.2540"},  {"9.9999", "12", "1"},
+    {"9.9999", "3.141592", "3.1415"}, {"99.999", "12.3456", "12.345"}, {"99.999", "1x2", "12"},
+    {"####", "600", "600"},           {"", "any text", "any text"},
 };
 
 TEST(DesktopTextField, MasksLimitWhatIsTyped)
@@ -202,8 +195,7 @@ TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
     DesktopRadioGroup group;
     group.AddItems({QStringLiteral("Text"), QStringLiteral("URL")});
     std::vector<std::int64_t> picks;
-    QObject::connect(&group, &DesktopRadioGroup::SelectionChanged,
-                     [&](std::int64_t index) { picks.push_back(index); });
+    QObject::connect(&group, &DesktopRadioGroup::SelectionChanged, [&](std::int64_t index) { picks.push_back(index); });
     EXPECT_EQ(group.SelectedIndex(), -1);
     group.SetSelectedIndex(1);
     group.SetSelectedIndex(1);

@@ -173,12 +173,12 @@ TEST(DesktopCanvas, DragAndUpFollowOnlyATakenPress)
         pad.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad));
         QTest::mousePress(&pad, Qt::LeftButton, {}, QPoint(10, 10));
-        QMouseEvent move(QEvent::MouseMove, QPointF(20, 30), pad.mapToGlobal(QPointF(20, 30)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 30), pad.mapToGlobal(QPointF(20, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&pad, &move);
         QTest::mouseRelease(&pad, Qt::LeftButton, {}, QPoint(20, 30));
-        const QStringList expected = take ? QStringList{"down 10,10", "drag 20,30", "up 20,30"}
-                                          : QStringList{"down 10,10"};
+        const QStringList expected =
+            take ? QStringList{"down 10,10", "drag 20,30", "up 20,30"} : QStringList{"down 10,10"};
         EXPECT_EQ(pad.mouse, expected) << (take ? "taken" : "not taken");
     }
 }

@@ -151,9 +151,8 @@ TEST_F(MenuBarTest, CommandsGoToTheFrontWindowThenTheApplication)
         const char* ran;
     };
     front->AddMenuHandler("FileNew", [&ran] { return ran << "front declines", false; });
-    for (const Case& c : std::vector<Case>{{"FileNew", true, "front declines,app"},
-                                           {"FilePageSetup", false, "app setup"},
-                                           {"FileFlag", false, ""}}) {
+    for (const Case& c : std::vector<Case>{
+             {"FileNew", true, "front declines,app"}, {"FilePageSetup", false, "app setup"}, {"FileFlag", false, ""}}) {
         ran.clear();
         EXPECT_EQ(bar->Lookup(c.name)->Choose(), c.handled) << c.name;
         EXPECT_EQ(ran.join(","), c.ran) << c.name;
@@ -503,14 +502,47 @@ TEST(SystemSymbols, MenuItemsTakeTheFirstNameThatHasAnImage)
 }
 
 const char* const kKnownSymbols[] = {
-    "info.circle", "arrow.trianglehead.2.clockwise.rotate.90", "arrow.triangle.2.circlepath",
-    "arrow.2.circlepath", "gear", "plus", "arrow.up.right", "square.and.arrow.down", "square.and.arrow.up",
-    "doc", "text.page", "folder", "printer", "checkmark.seal.text.page", "xmark", "arrow.uturn.backward",
-    "scissors", "document.on.document", "photo.on.rectangle", "beziercurve", "document.on.clipboard", "trash",
-    "character.textbox", "magnifyingglass", "text.page.badge.magnifyingglass", "arrow.counterclockwise",
-    "barcode.viewfinder", "list.bullet", "safari", "numbers.rectangle", "square.grid.3x2", "minus.rectangle",
-    "square.arrowtriangle.4.outward", "play.rectangle.fill", "envelope.badge", "sparkles", "book.pages",
-    "questionmark.circle", "chevron.left", "chevron.right", "web.camera",
+    "info.circle",
+    "arrow.trianglehead.2.clockwise.rotate.90",
+    "arrow.triangle.2.circlepath",
+    "arrow.2.circlepath",
+    "gear",
+    "plus",
+    "arrow.up.right",
+    "square.and.arrow.down",
+    "square.and.arrow.up",
+    "doc",
+    "text.page",
+    "folder",
+    "printer",
+    "checkmark.seal.text.page",
+    "xmark",
+    "arrow.uturn.backward",
+    "scissors",
+    "document.on.document",
+    "photo.on.rectangle",
+    "beziercurve",
+    "document.on.clipboard",
+    "trash",
+    "character.textbox",
+    "magnifyingglass",
+    "text.page.badge.magnifyingglass",
+    "arrow.counterclockwise",
+    "barcode.viewfinder",
+    "list.bullet",
+    "safari",
+    "numbers.rectangle",
+    "square.grid.3x2",
+    "minus.rectangle",
+    "square.arrowtriangle.4.outward",
+    "play.rectangle.fill",
+    "envelope.badge",
+    "sparkles",
+    "book.pages",
+    "questionmark.circle",
+    "chevron.left",
+    "chevron.right",
+    "web.camera",
 };
 
 // The share of the picture's pixels that are mostly ink.

@@ -114,7 +114,8 @@ TEST(DesktopSlider, LiveScrollingReportsEveryPositionOfADrag)
         option.orientation = Qt::Horizontal;
         option.minimum = 0;
         option.maximum = 100;
-        const QRect thumb = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QRect thumb =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
         QPoint at = thumb.center();
         QTest::mousePress(slider, Qt::LeftButton, {}, at);
         for (int step = 0; step < 3; ++step) {

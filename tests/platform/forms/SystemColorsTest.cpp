@@ -19,10 +19,8 @@ TEST(SystemColors, NamedColoursFollowThePaletteAndUnknownNamesFail)
         QPalette::ColorRole role;
     };
     const Case cases[] = {
-        {"textColor", QPalette::WindowText},
-        {"secondaryLabelColor", QPalette::PlaceholderText},
-        {"linkColor", QPalette::Link},
-        {"separatorColor", QPalette::Mid},
+        {"textColor", QPalette::WindowText}, {"secondaryLabelColor", QPalette::PlaceholderText},
+        {"linkColor", QPalette::Link},       {"separatorColor", QPalette::Mid},
         {"shadowColor", QPalette::Shadow},
     };
     const QPalette original = QApplication::palette();

@@ -87,7 +87,9 @@ const Control kControls[] = {
                           QFontMetrics(design).height() + 4);
          return label;
      },
-     [](const QWidget* w, const QFont& f) { return LineWidth(f, QStringLiteral("Books & Periodicals")) <= w->width(); }},
+     [](const QWidget* w, const QFont& f) {
+         return LineWidth(f, QStringLiteral("Books & Periodicals")) <= w->width();
+     }},
     {"multiline label",
      [](const QFont& design) {
          auto* label = new DesktopLabel;

@@ -7,13 +7,13 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include "platform/Errors.h"
 #include <QApplication>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -206,8 +206,14 @@ protected:
         AddControl(field);
         AddControl(ok);
         AddControl(cancel);
-        connect(ok, &DesktopButton::Pressed, this, [this] { pressed << "OK"; Close(); });
-        connect(cancel, &DesktopButton::Pressed, this, [this] { pressed << "Cancel"; Close(); });
+        connect(ok, &DesktopButton::Pressed, this, [this] {
+            pressed << "OK";
+            Close();
+        });
+        connect(cancel, &DesktopButton::Pressed, this, [this] {
+            pressed << "Cancel";
+            Close();
+        });
     }
 };
 
@@ -224,8 +230,10 @@ const ModalCase kModalCases[] = {
     {"Enter presses the default button", true, {{'f', Qt::Key_Enter}}, {"OK"}},
     {"Escape presses the cancel button", true, {{'f', Qt::Key_Escape}}, {"Cancel"}},
     {"Return on a focused other button presses the default", true, {{'c', Qt::Key_Return}}, {"OK"}},
-    {"Return does nothing while the default is disabled", false,
-     {{'f', Qt::Key_Return}, {'f', Qt::Key_Escape}}, {"Cancel"}},
+    {"Return does nothing while the default is disabled",
+     false,
+     {{'f', Qt::Key_Return}, {'f', Qt::Key_Escape}},
+     {"Cancel"}},
 };
 
 TEST(DesktopWindow, ShowModalReturnsWhenClosedAndKeysPressTheButtons)

@@ -105,8 +105,8 @@ std::vector<Hostile> HostileFiles()
          [](const QString& path, const QString& folder) {
              const QString fifo = folder + QStringLiteral("/entity-fifo");
              ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-             Write(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmldict [<!ENTITY e SYSTEM \"file://"
-                             + QFile::encodeName(fifo) + "\">]>\n<xmldict><key>a</key><string>&e;</string></xmldict>\n");
+             Write(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmldict [<!ENTITY e SYSTEM \"file://" +
+                             QFile::encodeName(fifo) + "\">]>\n<xmldict><key>a</key><string>&e;</string></xmldict>\n");
          }},
         {"an undeclared entity", bytes(Document("<key>a</key><string>&e;</string>"))},
         {"100,000 nested dictionaries", bytes(Nested(100000, "<dict>", "</dict>", true))},
@@ -115,8 +115,8 @@ std::vector<Hostile> HostileFiles()
         {"dictionaries at depth 257", bytes(Nested(257, "<dict>", "</dict>", true))},
         {"elements in a string at depth 257", bytes(NestedInString(257))},
         {"one byte above the size cap", bytes(atCap)},
-        {"a FIFO",
-         [](const QString& path, const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a FIFO", [](const QString& path,
+                      const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
         {"a link to /dev/zero",
          [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
         {"invalid UTF-8", bytes(Document("<key>a</key><string>\xC3\x28</string>"))},
@@ -195,10 +195,12 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
         const char* entry;
         const char* value;
     } cases[] = {
-        {"<integer>1" "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        {"<integer>1"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000</integer>",
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000</"
+         "integer>",
          "i:-9223372036854775808"},
         {"<real>-1e400</real>", "r:-inf"},
         {"<real>1e-400</real>", "r:0"},

@@ -51,7 +51,8 @@ const QByteArray kOneEntry = "<xmldict version=\"1.1\">\n\t<key>a</key>\n\t<inte
 TEST(XMLDefaults, OpenRefusesNoFileAndAFolder)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(FailureOf([] { XMLDefaults::Open(FolderItemRef()); }), QStringLiteral("Invalid file reference for defaults."));
+    EXPECT_EQ(FailureOf([] { XMLDefaults::Open(FolderItemRef()); }),
+              QStringLiteral("Invalid file reference for defaults."));
     EXPECT_EQ(FailureOf([&] { XMLDefaults::Open(Item(dir.path())); }),
               QStringLiteral("Invalid file reference for defaults."));
 }
@@ -67,7 +68,8 @@ TEST(XMLDefaults, MalformedXMLIsRefusedAndLoadLeavesTheValues)
                                   QByteArray(), QByteArray("<xmldict version=\"1.2\"/>")}) {
         SCOPED_TRACE(bad.toStdString());
         WriteBytes(path, bad);
-        EXPECT_EQ(FailureOf([&] { XMLDefaults::Open(Item(path)); }), QStringLiteral("Unable to load XML defaults file."));
+        EXPECT_EQ(FailureOf([&] { XMLDefaults::Open(Item(path)); }),
+                  QStringLiteral("Unable to load XML defaults file."));
         EXPECT_EQ(FailureOf([&] { store->Load(); }), QStringLiteral("Unable to load XML defaults file."));
         EXPECT_EQ(store->Int64Value(QStringLiteral("a")), 1);
         EXPECT_EQ(store->StringValue(QStringLiteral("b")), QStringLiteral("changed"));
@@ -163,8 +165,9 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
         SCOPED_TRACE(c.result);
         QString got;
         try {
-            got = PreferencesFile(QString::fromUtf8(c.folder), QString::fromUtf8(c.name), QString::fromUtf8(c.extension))
-                      ->NativePath();
+            got =
+                PreferencesFile(QString::fromUtf8(c.folder), QString::fromUtf8(c.name), QString::fromUtf8(c.extension))
+                    ->NativePath();
             got = QDir(data).relativeFilePath(got);
         } catch (const Platform::IOException& e) {
             got = e.Message();
@@ -176,7 +179,8 @@ TEST(XMLDefaults, OpenByFolderAndFileName)
     auto store = XMLDefaults::Open(QStringLiteral("App"), QStringLiteral("prefs"));
     store->SetBooleanValue(QStringLiteral("a"), true);
     store->Save();
-    EXPECT_TRUE(XMLDefaults::Open(QStringLiteral("App"), QStringLiteral("prefs.xml"))->BooleanValue(QStringLiteral("a")));
+    EXPECT_TRUE(
+        XMLDefaults::Open(QStringLiteral("App"), QStringLiteral("prefs.xml"))->BooleanValue(QStringLiteral("a")));
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/App/prefs.xml")));
     qputenv("XDG_DATA_HOME", old);
 }
@@ -255,12 +259,18 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
         {"nil array", [k](const Store& s) { s->SetIntegerArrayValue(k, nullptr); }, ints, "[]", nullptr},
         {"nil value", [k](const Store& s) { s->SetVariantValue(k, Variant()); }, ints, "[]", nullptr},
         {"single number", [k](const Store& s) { s->SetInt64Value(k, 5); }, ints, "[]", nullptr},
-        {"integers", [k](const Store& s) { s->SetIntegerArrayValue(k, MakeArray<std::int64_t>({3, -1, 9007199254740993})); },
+        {"integers",
+         [k](const Store& s) {
+             s->SetIntegerArrayValue(k, MakeArray<std::int64_t>({3, -1, 9007199254740993}));
+         },
          ints, "[i:3, i:-1, i:9007199254740993]", "[i:3, i:-1, i:9007199254740992]"},
-        {"texts stop at a refused one", [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<QString>({"10", "x", "30"}))); },
+        {"texts stop at a refused one",
+         [k](const Store& s) {
+             s->SetVariantValue(k, Variant(MakeArray<QString>({"10", "x", "30"})));
+         },
          ints, "[i:10]", "[]"},
-        {"32-bit array is not widened", [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<std::int32_t>({1}))); },
-         ints, "[]", nullptr},
+        {"32-bit array is not widened",
+         [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<std::int32_t>({1}))); }, ints, "[]", nullptr},
         {"registered collection",
          [k](const Store& s) {
              auto d = std::make_shared<Dictionary>();
@@ -268,21 +278,35 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
              s->RegisterDefaults(d);
          },
          ints, "[i:1, i:2]", nullptr},
-        {"booleans", [k](const Store& s) { s->SetBooleanArrayValue(k, MakeArray<bool>({true, false, true})); },
+        {"booleans",
+         [k](const Store& s) {
+             s->SetBooleanArrayValue(k, MakeArray<bool>({true, false, true}));
+         },
          [k](const Store& s) { return Elements(s->BooleanArrayValue(k)); }, "[true, false, true]", nullptr},
-        {"booleans from variants", [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<Variant>({Variant(true)}))); },
+        {"booleans from variants",
+         [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<Variant>({Variant(true)}))); },
          [k](const Store& s) { return Elements(s->BooleanArrayValue(k)); }, "[]", nullptr},
-        {"colours", [k](const Store& s) { s->SetColorArrayValue(k, MakeArray<Color>({Color{0xFF8000}, Color{0x80000001u}})); },
+        {"colours",
+         [k](const Store& s) {
+             s->SetColorArrayValue(k, MakeArray<Color>({Color{0xFF8000}, Color{0x80000001u}}));
+         },
          [k](const Store& s) { return Elements(s->ColorArrayValue(k)); }, "[c:ff8000, c:80000001]", nullptr},
         {"colour texts stop at a name",
-         [k](const Store& s) { s->SetCollectionValue(k, ListOf({Variant("&h00FF0000"), Variant("red"), Variant("&h0")})); },
+         [k](const Store& s) {
+             s->SetCollectionValue(k, ListOf({Variant("&h00FF0000"), Variant("red"), Variant("&h0")}));
+         },
          [k](const Store& s) { return Elements(s->ColorArrayValue(k)); }, "[c:ff0000]", nullptr},
-        {"currency", [k](const Store& s) { s->SetCurrencyArrayValue(k, MakeArray<Currency>({Currency{-12345}, Currency{20000}})); },
+        {"currency",
+         [k](const Store& s) {
+             s->SetCurrencyArrayValue(k, MakeArray<Currency>({Currency{-12345}, Currency{20000}}));
+         },
          [k](const Store& s) { return Elements(s->CurrencyArrayValue(k)); }, "[\"-1.2345\", \"2\"]", nullptr},
         {"dates", [k](const Store& s) { s->SetDateArrayValue(k, MakeArray<DateRef>({DateAt("2020-02-29 23:59:58")})); },
          [k](const Store& s) { return Elements(s->DateArrayValue(k)); }, "[d:2020-02-29 23:59:58]", nullptr},
-        {"date-times", [k](const Store& s) {
-             s->SetDateTimeArrayValue(k, MakeArray<DateTimeRef>({DateTime::FromString(QStringLiteral("2001-02-03 04:05:06.789"))}));
+        {"date-times",
+         [k](const Store& s) {
+             s->SetDateTimeArrayValue(
+                 k, MakeArray<DateTimeRef>({DateTime::FromString(QStringLiteral("2001-02-03 04:05:06.789"))}));
          },
          [k](const Store& s) {
              QString out;
@@ -293,33 +317,53 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
              return out;
          },
          "2001-02-03 04:05:06;", nullptr},
-        {"doubles", [k](const Store& s) { s->SetDoubleArrayValue(k, MakeArray<double>({1.5, -2, 0})); },
+        {"doubles",
+         [k](const Store& s) {
+             s->SetDoubleArrayValue(k, MakeArray<double>({1.5, -2, 0}));
+         },
          [k](const Store& s) { return Elements(s->DoubleArrayValue(k)); }, "[r:1.5, r:-2, r:0]", nullptr},
-        {"doubles from variants", [k](const Store& s) {
+        {"doubles from variants",
+         [k](const Store& s) {
              s->SetVariantValue(k, Variant(MakeArray<Variant>({Variant(std::int64_t{1}), Variant(2.5), Variant(3.0)})));
          },
          [k](const Store& s) { return Elements(s->DoubleArrayValue(k)); }, "[r:1, r:2.5, r:3]", "[]"},
-        {"32-bit integers", [k](const Store& s) { s->SetInt32ArrayValue(k, MakeArray<std::int32_t>({5, -7, 2147483647})); },
+        {"32-bit integers",
+         [k](const Store& s) {
+             s->SetInt32ArrayValue(k, MakeArray<std::int32_t>({5, -7, 2147483647}));
+         },
          [k](const Store& s) { return Elements(s->Int32ArrayValue(k)); }, "[i32:5, i32:-7, i32:2147483647]", nullptr},
-        {"64-bit setter keeps large values", [k](const Store& s) { s->SetInt64ArrayValue(k, MakeArray<std::int64_t>({9007199254740993})); },
-         [k](const Store& s) { return Elements(s->Int64ArrayValue(k)); }, "[i:9007199254740993]", "[i:9007199254740992]"},
-        {"singles", [k](const Store& s) { s->SetSingleArrayValue(k, MakeArray<float>({1.5f, -2.25f, 3})); },
-         [k](const Store& s) { return Elements(s->SingleArrayValue(k)); }, "[single:1.5, single:-2.25, single:3]", nullptr},
+        {"64-bit setter keeps large values",
+         [k](const Store& s) { s->SetInt64ArrayValue(k, MakeArray<std::int64_t>({9007199254740993})); },
+         [k](const Store& s) { return Elements(s->Int64ArrayValue(k)); }, "[i:9007199254740993]",
+         "[i:9007199254740992]"},
+        {"singles",
+         [k](const Store& s) {
+             s->SetSingleArrayValue(k, MakeArray<float>({1.5f, -2.25f, 3}));
+         },
+         [k](const Store& s) { return Elements(s->SingleArrayValue(k)); }, "[single:1.5, single:-2.25, single:3]",
+         nullptr},
         {"singles from doubles", [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<double>({0.1}))); },
          [k](const Store& s) { return Elements(s->SingleArrayValue(k)); }, "[single:0.100000001]", "[]"},
-        {"texts and URLs share a value", [k](const Store& s) { s->SetURLArrayValue(k, MakeArray<QString>({"a", "<b>"})); },
+        {"texts and URLs share a value",
+         [k](const Store& s) {
+             s->SetURLArrayValue(k, MakeArray<QString>({"a", "<b>"}));
+         },
          [k](const Store& s) { return Elements(s->StringArrayValue(k)); }, "[\"a\", \"<b>\"]", nullptr},
         {"unsigned 32", [k](const Store& s) { s->SetUInt32ArrayValue(k, MakeArray<std::uint32_t>({4294967295u})); },
          [k](const Store& s) { return Elements(s->UInt32ArrayValue(k)); }, "[u:4294967295]", nullptr},
-        {"signed array gives no unsigned", [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<std::int64_t>({1}))); },
+        {"signed array gives no unsigned",
+         [k](const Store& s) { s->SetVariantValue(k, Variant(MakeArray<std::int64_t>({1}))); },
          [k](const Store& s) { return Elements(s->UInt64ArrayValue(k)); }, "[]", nullptr},
-        {"unsigned through the signed conversion", [k](const Store& s) { s->SetCollectionValue(k, ListOf({Variant(std::int64_t{-1})})); },
+        {"unsigned through the signed conversion",
+         [k](const Store& s) { s->SetCollectionValue(k, ListOf({Variant(std::int64_t{-1})})); },
          [k](const Store& s) { return Elements(s->UIntegerArrayValue(k)); }, "[u:18446744073709551615]", nullptr},
-        {"variants", [k](const Store& s) {
+        {"variants",
+         [k](const Store& s) {
              s->SetVariantArrayValue(k, MakeArray<Variant>({Variant(std::int64_t{1}), Variant("t"), Variant(true)}));
          },
          [k](const Store& s) { return Elements(s->VariantArrayValue(k)); }, "[i:1, \"t\", true]", nullptr},
-        {"variants keep a nested list", [k](const Store& s) {
+        {"variants keep a nested list",
+         [k](const Store& s) {
              s->SetCollectionValue(k, ListOf({Variant(std::int64_t{1}), Variant(ListOf({Variant("in")}))}));
          },
          [k](const Store& s) { return Elements(s->VariantArrayValue(k)); }, "[i:1, [\"in\"]]", nullptr},
@@ -355,6 +399,7 @@ TEST(XMLDefaults, ListGettersHandBackTheirOwnArrayAndSettersCopy)
     EXPECT_NE(store->IntegerArrayValue(QStringLiteral("copied")), store->IntegerArrayValue(QStringLiteral("copied")));
 
     store->SetStringValue(QStringLiteral("d"), QStringLiteral("before"));
-    EXPECT_THROW(store->SetDateArrayValue(QStringLiteral("d"), MakeArray<DateRef>({nullptr})), Platform::NilObjectException);
+    EXPECT_THROW(store->SetDateArrayValue(QStringLiteral("d"), MakeArray<DateRef>({nullptr})),
+                 Platform::NilObjectException);
     EXPECT_EQ(store->StringValue(QStringLiteral("d")), QStringLiteral("before"));
 }

@@ -65,26 +65,26 @@ TEST(XMLDictionary, RootsAndVersionsThatAreAccepted)
 
 TEST(XMLDictionary, ValueElements)
 {
-    const QString body = QStringLiteral(
-        "\n\t<key>null</key>\n\t<null/>"
-        "\n\t<key>yes</key>\n\t<TRUE/>"
-        "\n\t<key>int</key>\n\t<integer>-12.9</integer>"
-        "\n\t<key>big</key>\n\t<integer>9007199254740993</integer>"
-        "\n\t<key>nan</key>\n\t<integer>many</integer>"
-        "\n\t<key>real</key>\n\t<real>.5</real>"
-        "\n\t<key>date</key>\n\t<date>2019-04-05 06:07:08</date>"
-        "\n\t<key>spaces</key>\n\t<string>  two  </string>"
-        "\n\t<key>markup</key>\n\t<string>a<b>bold</b>&amp;</string>"
-        "\n\t<key>cdata</key>\n\t<string><![CDATA[x<y]]></string>"
-        "\n\t<key>empty</key>\n\t<string/>"
-        "\n\t<key>bytes</key>\n\t<data>\n\tAAEC\n\t</data>"
-        "\n\t<key>colour</key>\n\t<color>#00FF8000</color>"
-        "\n\t<key>short</key>\n\t<color>FF0000</color>"
-        "\n\t<key>list</key>\n\t<array><integer>1</integer><key>ignored</key><string>s</string></array>"
-        "\n\t<key>sub</key>\n\t<dict><key>n</key><integer>5</integer></dict>"
-        "\n\t<key>k1</key><key>k2</key><string>lost</string>"
-        "\n\t<key>unknown</key><float>1</float><string>no key</string>"
-        "\n\t<key>5</key><integer>5</integer>");
+    const QString body =
+        QStringLiteral("\n\t<key>null</key>\n\t<null/>"
+                       "\n\t<key>yes</key>\n\t<TRUE/>"
+                       "\n\t<key>int</key>\n\t<integer>-12.9</integer>"
+                       "\n\t<key>big</key>\n\t<integer>9007199254740993</integer>"
+                       "\n\t<key>nan</key>\n\t<integer>many</integer>"
+                       "\n\t<key>real</key>\n\t<real>.5</real>"
+                       "\n\t<key>date</key>\n\t<date>2019-04-05 06:07:08</date>"
+                       "\n\t<key>spaces</key>\n\t<string>  two  </string>"
+                       "\n\t<key>markup</key>\n\t<string>a<b>bold</b>&amp;</string>"
+                       "\n\t<key>cdata</key>\n\t<string><![CDATA[x<y]]></string>"
+                       "\n\t<key>empty</key>\n\t<string/>"
+                       "\n\t<key>bytes</key>\n\t<data>\n\tAAEC\n\t</data>"
+                       "\n\t<key>colour</key>\n\t<color>#00FF8000</color>"
+                       "\n\t<key>short</key>\n\t<color>FF0000</color>"
+                       "\n\t<key>list</key>\n\t<array><integer>1</integer><key>ignored</key><string>s</string></array>"
+                       "\n\t<key>sub</key>\n\t<dict><key>n</key><integer>5</integer></dict>"
+                       "\n\t<key>k1</key><key>k2</key><string>lost</string>"
+                       "\n\t<key>unknown</key><float>1</float><string>no key</string>"
+                       "\n\t<key>5</key><integer>5</integer>");
     bool accepted = false;
     auto d = Read(Plist(body), &accepted);
     ASSERT_TRUE(accepted);
@@ -142,8 +142,7 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
         {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},
         {"<key>c</key><color>#FF8000</color><key>z</key><color>#0</color><key>x</key><color>xFF</color>",
          "{\"c\"=c:ff8000, \"z\"=c:0, \"x\"=c:ff}"},
-        {"<key>b</key><data>\n\tAA\n\tEC\n\t</data><key>o</key><data>AAEC</data>",
-         "{\"b\"=b:000102, \"o\"=b:000102}"},
+        {"<key>b</key><data>\n\tAA\n\tEC\n\t</data><key>o</key><data>AAEC</data>", "{\"b\"=b:000102, \"o\"=b:000102}"},
         {"<key>f</key><file>AAEC</file>", "{\"f\"=nil}"},
         {"<key></key><string>empty key</string>", "{\"\"=\"empty key\"}"},
         {"<key> k </key><string>  \n </string>", "{\" k \"=\"  \\0a \"}"},
@@ -158,8 +157,8 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
         auto target = std::make_shared<Dictionary>();
-        ASSERT_TRUE(XMLDictionary::LoadXML(
-            target, QStringLiteral("<xmldict version=\"1.1\">") + QString::fromUtf8(c.entries) + QStringLiteral("</xmldict>")));
+        ASSERT_TRUE(XMLDictionary::LoadXML(target, QStringLiteral("<xmldict version=\"1.1\">") +
+                                                       QString::fromUtf8(c.entries) + QStringLiteral("</xmldict>")));
         EXPECT_EQ(SettingsTest::Describe(Variant(target)), QString::fromUtf8(c.tree));
     }
 }
@@ -172,9 +171,9 @@ TEST(XMLDictionary, LoadingAddsToTheTargetAndFillsNestedDictionaries)
     target->SetValue(QStringLiteral("sub"), Variant(sub));
     target->SetValue(QStringLiteral("other"), Variant("stays"));
     target->SetValue(QStringLiteral("named"), Variant("replaced"));
-    ASSERT_TRUE(XMLDictionary::LoadXML(
-        target, QStringLiteral("<xmldict version=\"1.1\"><key>named</key><string>new</string>"
-                               "<key>sub</key><dict><key>added</key><true/></dict></xmldict>")));
+    ASSERT_TRUE(
+        XMLDictionary::LoadXML(target, QStringLiteral("<xmldict version=\"1.1\"><key>named</key><string>new</string>"
+                                                      "<key>sub</key><dict><key>added</key><true/></dict></xmldict>")));
     EXPECT_EQ(target->Value(QStringLiteral("other")).ToString(), QStringLiteral("stays"));
     EXPECT_EQ(target->Value(QStringLiteral("named")).ToString(), QStringLiteral("new"));
     EXPECT_TRUE(sub->HasKey(QStringLiteral("kept")));
@@ -202,7 +201,8 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
         const char* name;
         QByteArray content;
     };
-    const Bad bad[] = {{"not XML", "<xmldict"}, {"refused root", "<plist version=\"2\"><dict/></plist>"},
+    const Bad bad[] = {{"not XML", "<xmldict"},
+                       {"refused root", "<plist version=\"2\"><dict/></plist>"},
                        {"bad date", "<xmldict><key>d</key><date>soon</date></xmldict>"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.name);

@@ -38,8 +38,8 @@ inline QString Describe(const Defaults::Variant& v)
     if (auto dict = v.ObjectAs<Dictionary>()) {
         QString out = QStringLiteral("{");
         for (const auto& [key, value] : dict->Entries()) {
-            out += (out.size() > 1 ? QStringLiteral(", ") : QString()) + Describe(Variant(key)) + QLatin1Char('=')
-                + Describe(value);
+            out += (out.size() > 1 ? QStringLiteral(", ") : QString()) + Describe(Variant(key)) + QLatin1Char('=') +
+                   Describe(value);
         }
         return out + QLatin1Char('}');
     }

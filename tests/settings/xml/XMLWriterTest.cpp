@@ -71,8 +71,8 @@ TEST(XMLWriter, BothDialectsMatchTheirGoldenDocumentsByteForByte)
     } cases[] = {{false, "xmldict.xml"}, {true, "plist.xml"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
-        const QByteArray expected =
-            ReadBytes(TestSupport::SourceDir() + QStringLiteral("/tests/settings/xml/golden/") + QLatin1String(c.golden));
+        const QByteArray expected = ReadBytes(TestSupport::SourceDir() + QStringLiteral("/tests/settings/xml/golden/") +
+                                              QLatin1String(c.golden));
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(XMLDictionary::ExportXMLString(GoldenTree(), c.propertyList).toUtf8(), expected);
     }
@@ -129,8 +129,7 @@ TEST(XMLWriter, ValueElementsAndTheirText)
         {"34 bytes", Variant(std::make_shared<MemoryBlock>(QByteArray(34, '\0'))),
          "<data>\n\tAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n\tA==\n\t</data>", nullptr},
         {"itself", Variant(self), "<dict>\n\t\t<key>me</key>\n\t\t<dict>\n\t\t</dict>\n\t</dict>", nullptr},
-        {"one collection twice",
-         Variant(twice),
+        {"one collection twice", Variant(twice),
          "<dict>\n\t\t<key>a</key>\n\t\t<array>\n\t\t\t<integer>1</integer>\n\t\t</array>"
          "\n\t\t<key>b</key>\n\t\t<array>\n\t\t</array>\n\t</dict>",
          nullptr},
@@ -141,8 +140,8 @@ TEST(XMLWriter, ValueElementsAndTheirText)
         d->SetValue(QStringLiteral("k"), c.value);
         for (const bool plist : {false, true}) {
             const QString text = XMLDictionary::ExportXMLString(d, plist);
-            const QString expected = QStringLiteral("\t<key>k</key>\n\t")
-                + QString::fromUtf8(plist && c.plist ? c.plist : c.xmldict) + QLatin1Char('\n');
+            const QString expected = QStringLiteral("\t<key>k</key>\n\t") +
+                                     QString::fromUtf8(plist && c.plist ? c.plist : c.xmldict) + QLatin1Char('\n');
             EXPECT_TRUE(text.contains(expected)) << text.toStdString();
         }
     }
@@ -199,8 +198,8 @@ private:
     // Any XML character, markup, blanks, CR, tabs and characters beyond the BMP weighted in.
     QString Text(int maxLength)
     {
-        static const char32_t special[] = {'\r', '\n', '\t', ' ', '<', '>', '&', '"', '\'', ']', 0xE9, 0xFFFD,
-                                           0x1F600, 0x10FFFF, 0xD7FF, 0xE000};
+        static const char32_t special[] = {'\r', '\n', '\t', ' ',    '<',     '>',      '&',    '"',
+                                           '\'', ']',  0xE9, 0xFFFD, 0x1F600, 0x10FFFF, 0xD7FF, 0xE000};
         QString out;
         const int n = Below(maxLength + 1);
         for (int i = 0; i < n; ++i) {
@@ -208,9 +207,7 @@ private:
             switch (Below(3)) {
             case 0: c = special[Below(std::size(special))]; break;
             case 1: c = static_cast<char32_t>(0x20 + Below(0x5F)); break;
-            default:
-                do {
-                    c = static_cast<char32_t>(std::uniform_int_distribution<int>(0x20, 0x10FFFF)(mRandom));
+            default: do { c = static_cast<char32_t>(std::uniform_int_distribution<int>(0x20, 0x10FFFF)(mRandom));
                 } while ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF);
             }
             out += QString::fromUcs4(&c, 1);
@@ -229,7 +226,8 @@ private:
         }
         case 3: {
             // A decimal of at most 15 places, as the nearest double.
-            const std::int64_t k = std::uniform_int_distribution<std::int64_t>(-999999999999999, 999999999999999)(mRandom);
+            const std::int64_t k =
+                std::uniform_int_distribution<std::int64_t>(-999999999999999, 999999999999999)(mRandom);
             return Variant(static_cast<double>(k) / std::pow(10.0, Below(16)));
         }
         case 4: return Variant(Text(40));

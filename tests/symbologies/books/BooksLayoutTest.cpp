@@ -40,7 +40,7 @@ TEST_F(BookLayout, ISBNWidthsWithAddOnsIndicatorAndTitle)
         double spacing;
         bool strippable;
         double width;
-    } cases[] = {{"", 7, false, 37.29}, {"12", 7, false, 46.2}, {"52495", 7, false, 55.11},
+    } cases[] = {{"", 7, false, 37.29},       {"12", 7, false, 46.2}, {"52495", 7, false, 55.11},
                  {"52495", 12, false, 56.76}, {"", 7, true, 45.5974}, {"12", 7, true, 54.5074}};
     for (const auto& c : cases) {
         ZephralISBN isbn;
@@ -58,8 +58,7 @@ TEST_F(BookLayout, ISBNWidthsWithAddOnsIndicatorAndTitle)
     isbn.SetValue(QStringLiteral("9780306406157"));
     isbn.ISBNLine1 = QStringLiteral("ISBN 978-0-306-40615-7 AND A LONG TITLE LINE");
     isbn.ISBNTextAutoWidth = 0;
-    const double line =
-        PictureFunctions::StringWidthAsMeasurement(isbn.ISBNLine1, isbn.ISBNTextFont(), 7, 600);
+    const double line = PictureFunctions::StringWidthAsMeasurement(isbn.ISBNLine1, isbn.ISBNTextFont(), 7, 600);
     ASSERT_GT(line, 102 * X);
     EXPECT_NEAR(isbn.MillimeterWidth(), 11 * X + line, 1e-9);
     const auto bars = Rectangles(Body(isbn));
@@ -114,8 +113,9 @@ TEST_F(BookLayout, ISBNTitleLinesFitAndStackAtTheTop)
     isbn.ISBNLine1.clear();
     const double oneLine = isbn.MillimeterHeight();
     const auto only = TextStarting(Body(isbn), QStringLiteral("PRICE"));
-    EXPECT_NEAR(only.y, oneLine - PictureFunctions::TextAscentAsMeasurement(isbn.ISBNTextFont(), isbn.ISBNTextSize(),
-                                                                            4800), 1e-6);
+    EXPECT_NEAR(only.y,
+                oneLine - PictureFunctions::TextAscentAsMeasurement(isbn.ISBNTextFont(), isbn.ISBNTextSize(), 4800),
+                1e-6);
 }
 
 TEST_F(BookLayout, GuardBarsAndDataBarsOfEverySymbol)
@@ -245,8 +245,8 @@ TEST_F(BookLayout, ISSNTitleAddOnAndIndicator)
     issn.SetIssue(QString());
     issn.ISSNTextSizeAutomatic = false;
     issn.SetISSNTextSize(10.5);
-    const double w = PictureFunctions::StringWidthAsMeasurement(QStringLiteral("ISSN 1234-5679"),
-                                                                issn.ISSNTextFont(), 10.5, 600);
+    const double w =
+        PictureFunctions::StringWidthAsMeasurement(QStringLiteral("ISSN 1234-5679"), issn.ISSNTextFont(), 10.5, 600);
     ASSERT_GT(w, 109 * X);
     ASSERT_LT(w, 117 * X);
     const double W = issn.MillimeterWidth();
@@ -269,7 +269,8 @@ TEST_F(BookLayout, StrippableIndicatorReplacesTheLightMarginIndicator)
     isbn.Strippable = true;
     const QByteArray body = Body(isbn);
     static const QRegularExpression triangle(
-        QStringLiteral("^n (\\S+) (\\S+) m (\\S+) \\S+ l (\\S+) (\\S+) l c stroke$"), QRegularExpression::MultilineOption);
+        QStringLiteral("^n (\\S+) (\\S+) m (\\S+) \\S+ l (\\S+) (\\S+) l c stroke$"),
+        QRegularExpression::MultilineOption);
     const auto m = triangle.match(QString::fromLatin1(body));
     ASSERT_TRUE(m.hasMatch());
     const double x0 = m.captured(1).toDouble();

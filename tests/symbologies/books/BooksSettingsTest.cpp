@@ -42,15 +42,24 @@ TEST_F(BookSettings, ValueRules)
         const char* input;
         const char* stored;
     } cases[] = {
-        {"ISBN", "978030640615", "9780306406157"},  {"ISBN", "9780306406150", "9780306406157"},
-        {"ISBN", "978030640615X", "9780306406157"}, {"ISBN", "97803064061", ""},
-        {"ISBN", "97803064061571", ""},             {"ISBN", "97803064061A", ""},
-        {"ISMN", "M230671187", "23067118"},         {"ISMN", "m23067118", "23067118"},
-        {"ISMN", "23067118X", "23067118"},          {"ISMN", "2306711", ""},
-        {"ISMN", "9790230671187", ""},              {"ISMN", "2306711A", ""},
-        {"ISSN", "1234567", "12345679"},            {"ISSN", "12345670", "12345679"},
-        {"ISSN", "0000006", "0000006X"},            {"ISSN", "1234-5679", ""},
-        {"ISSN", "123456", ""},                     {"ISSN", "123456X", ""},
+        {"ISBN", "978030640615", "9780306406157"},
+        {"ISBN", "9780306406150", "9780306406157"},
+        {"ISBN", "978030640615X", "9780306406157"},
+        {"ISBN", "97803064061", ""},
+        {"ISBN", "97803064061571", ""},
+        {"ISBN", "97803064061A", ""},
+        {"ISMN", "M230671187", "23067118"},
+        {"ISMN", "m23067118", "23067118"},
+        {"ISMN", "23067118X", "23067118"},
+        {"ISMN", "2306711", ""},
+        {"ISMN", "9790230671187", ""},
+        {"ISMN", "2306711A", ""},
+        {"ISSN", "1234567", "12345679"},
+        {"ISSN", "12345670", "12345679"},
+        {"ISSN", "0000006", "0000006X"},
+        {"ISSN", "1234-5679", ""},
+        {"ISSN", "123456", ""},
+        {"ISSN", "123456X", ""},
     };
     for (const auto& c : cases) {
         const QString kind = QString::fromLatin1(c.kind);
@@ -78,7 +87,7 @@ TEST_F(BookSettings, ValueRules)
     const struct {
         const char* input;
         bool asAddOn, asVariant;
-    } parts[] = {{"07", true, true}, {"00123", true, false}, {"7", false, false}, {"007", false, false},
+    } parts[] = {{"07", true, true},   {"00123", true, false}, {"7", false, false},      {"007", false, false},
                  {"0a", false, false}, {"1234", false, false}, {"123456", false, false}, {"12a45", false, false}};
     for (const auto& p : parts) {
         const QString input = QString::fromLatin1(p.input);
@@ -330,7 +339,8 @@ TEST_F(BookSettings, ReadingFollowsTheSetters)
     EXPECT_FALSE(issn.ShowISSN);
     EXPECT_EQ(issn.ISSNTextFontAutomaticOption, 2);
     EXPECT_EQ(issn.AddOnSpacing(), 7);
-    issn.SetSymbSettings(list({{"Show ISSN", "yes"}, {"Bar Height", "10 mm"}, {"ISSN Text Font Automatic Option", "x"}}));
+    issn.SetSymbSettings(
+        list({{"Show ISSN", "yes"}, {"Bar Height", "10 mm"}, {"ISSN Text Font Automatic Option", "x"}}));
     EXPECT_TRUE(issn.ShowISSN);
     EXPECT_EQ(issn.BarHeight(), 10);
     EXPECT_EQ(issn.ISSNTextFontAutomaticOption, 0);

@@ -10,8 +10,8 @@ namespace BooksTest {
 
 struct DrawnText {
     double x = 0, y = 0, angle = 0;
-    char face = 0;  // 'A' or 'B'
-    QString text;   // the characters that have glyphs (blanks have none)
+    char face = 0; // 'A' or 'B'
+    QString text;  // the characters that have glyphs (blanks have none)
 };
 
 // Every OCR text of a body, in drawing order.

@@ -45,10 +45,11 @@ TEST(Code128Symbols, ElementPatternCoversExactlyTheSymbolValues)
 
 TEST(Code128Symbols, SymbolCharValueAtTheBordersOfEachCodeSet)
 {
-    const struct { std::int64_t set, code, value; } cases[] = {
-        {1, 0, 64},  {1, 31, 95}, {1, 32, 0},   {1, 95, 63}, {1, 96, -1},  {2, 31, -1}, {2, 32, 0},
-        {2, 127, 95}, {2, 128, -1}, {3, 0, 0},  {3, 99, 99}, {3, 100, -1}, {3, -1, -1}, {0, 65, -1},
-        {4, 65, -1}};
+    const struct {
+        std::int64_t set, code, value;
+    } cases[] = {{1, 0, 64},  {1, 31, 95},  {1, 32, 0},   {1, 95, 63},  {1, 96, -1},
+                 {2, 31, -1}, {2, 32, 0},   {2, 127, 95}, {2, 128, -1}, {3, 0, 0},
+                 {3, 99, 99}, {3, 100, -1}, {3, -1, -1},  {0, 65, -1},  {4, 65, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(ZephralCode128::SymbolCharValue(c.set, c.code), c.value) << c.set << " " << c.code;
     }
@@ -56,7 +57,11 @@ TEST(Code128Symbols, SymbolCharValueAtTheBordersOfEachCodeSet)
 
 TEST(Code128CodeSets, AutomaticChoiceGivesTheShortSequence)
 {
-    const struct { std::vector<int> value; Values sequence; std::int64_t check; } cases[] = {
+    const struct {
+        std::vector<int> value;
+        Values sequence;
+        std::int64_t check;
+    } cases[] = {
         {{'1', '2', '3', '4', '5', '6', '7', '8'}, {105, 12, 34, 56, 78}, 47},
         {{'1', '2', '3', '4'}, {105, 12, 34}, 82},
         {{'1', '2'}, {105, 12}, 14},
@@ -91,7 +96,11 @@ TEST(Code128CodeSets, AutomaticChoiceGivesTheShortSequence)
 
 TEST(Code128CodeSets, ForcedCodeSetsNeverSwitch)
 {
-    const struct { std::int64_t set; std::vector<int> value; Values sequence; } cases[] = {
+    const struct {
+        std::int64_t set;
+        std::vector<int> value;
+        Values sequence;
+    } cases[] = {
         {1, {'A', 'B', TAB, '1', '2'}, {103, 33, 34, 73, 17, 18}},
         {1, {'a', 'b', '1', '2'}, {103, 17, 18}},
         {2, {'A', 'B', TAB, '1', '2'}, {104, 33, 34, 17, 18}},
@@ -106,7 +115,11 @@ TEST(Code128CodeSets, ForcedCodeSetsNeverSwitch)
 
 TEST(Code128CodeSets, ForcedCodeSetAfterTheValueSkipsWhatItCannotCarry)
 {
-    const struct { std::int64_t set; QString value; Values sequence; } cases[] = {
+    const struct {
+        std::int64_t set;
+        QString value;
+        Values sequence;
+    } cases[] = {
         {1, QStringLiteral("a1b2C\t"), {103, 17, 18, 35, 73}},
         {2, QStringLiteral("a\t1"), {104, 65, 17}},
         // Pairs are read from their leading digit; a pair without one is skipped, a
@@ -127,7 +140,10 @@ TEST(Code128CodeSets, ForcedCodeSetAfterTheValueSkipsWhatItCannotCarry)
 
 TEST(Code128CodeSets, ValueIsFilteredByTheCodeSetInForce)
 {
-    const struct { std::int64_t set; QString given, stored; } cases[] = {
+    const struct {
+        std::int64_t set;
+        QString given, stored;
+    } cases[] = {
         {3, QStringLiteral("12345"), QStringLiteral("1234")},
         {3, QStringLiteral("12a3"), QStringLiteral("12")},
         {2, QStringLiteral("A\tB\rc"), QStringLiteral("ABc")},
@@ -156,7 +172,10 @@ TEST(Code128CodeSets, CodeSetOutsideItsRangeIsIgnored)
 
 TEST(Code128Symbols, WidthsStringOfShortSymbols)
 {
-    const struct { std::int64_t set; QString value, widths; } cases[] = {
+    const struct {
+        std::int64_t set;
+        QString value, widths;
+    } cases[] = {
         {0, QString(), QStringLiteral("211214222122") + QStringLiteral("2331112")},
         {1, QString(), QStringLiteral("211412212222") + QStringLiteral("2331112")},
         {3, QString(), QStringLiteral("211232222221") + QStringLiteral("2331112")},

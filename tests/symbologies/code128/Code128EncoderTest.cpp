@@ -11,19 +11,63 @@ using namespace EncoderChecks;
 
 TEST(Code128Encoder, SettingsTextRestoresEveryProperty)
 {
-    const struct { std::int64_t set; QString value; double x, barHeight; bool quiet, indicators; Pairs own; } cases[] = {
-        {0, "Code 128", 0.254, 0, true, false,
-         {{"Symbology", "Code 128"}, {"Code Set", "Auto"}, {"Value", "Code 128"}, {"X-Dimension", "0.25400000 mm"},
-          {"Light Margins", "Yes"}, {"Light Margin Indicators", "No"}}},
-        {1, "AB\t12", 0.5, 12.5, false, true,
-         {{"Symbology", "Code 128"}, {"Code Set", "A"}, {"Value", "AB\t12"}, {"X-Dimension", "0.50000000 mm"},
-          {"Bar Height", "12.50000000 mm"}, {"Light Margins", "No"}, {"Light Margin Indicators", "Yes"}}},
-        {2, "b-side", 1.016, 5, true, true,
-         {{"Symbology", "Code 128"}, {"Code Set", "B"}, {"Value", "b-side"}, {"X-Dimension", "1.01600000 mm"},
-          {"Bar Height", "5.00000000 mm"}, {"Light Margins", "Yes"}, {"Light Margin Indicators", "Yes"}}},
-        {3, "0123456789", 0.25, 0, true, false,
-         {{"Symbology", "Code 128"}, {"Code Set", "C"}, {"Value", "0123456789"}, {"X-Dimension", "0.25000000 mm"},
-          {"Light Margins", "Yes"}, {"Light Margin Indicators", "No"}}},
+    const struct {
+        std::int64_t set;
+        QString value;
+        double x, barHeight;
+        bool quiet, indicators;
+        Pairs own;
+    } cases[] = {
+        {0,
+         "Code 128",
+         0.254,
+         0,
+         true,
+         false,
+         {{"Symbology", "Code 128"},
+          {"Code Set", "Auto"},
+          {"Value", "Code 128"},
+          {"X-Dimension", "0.25400000 mm"},
+          {"Light Margins", "Yes"},
+          {"Light Margin Indicators", "No"}}},
+        {1,
+         "AB\t12",
+         0.5,
+         12.5,
+         false,
+         true,
+         {{"Symbology", "Code 128"},
+          {"Code Set", "A"},
+          {"Value", "AB\t12"},
+          {"X-Dimension", "0.50000000 mm"},
+          {"Bar Height", "12.50000000 mm"},
+          {"Light Margins", "No"},
+          {"Light Margin Indicators", "Yes"}}},
+        {2,
+         "b-side",
+         1.016,
+         5,
+         true,
+         true,
+         {{"Symbology", "Code 128"},
+          {"Code Set", "B"},
+          {"Value", "b-side"},
+          {"X-Dimension", "1.01600000 mm"},
+          {"Bar Height", "5.00000000 mm"},
+          {"Light Margins", "Yes"},
+          {"Light Margin Indicators", "Yes"}}},
+        {3,
+         "0123456789",
+         0.25,
+         0,
+         true,
+         false,
+         {{"Symbology", "Code 128"},
+          {"Code Set", "C"},
+          {"Value", "0123456789"},
+          {"X-Dimension", "0.25000000 mm"},
+          {"Light Margins", "Yes"},
+          {"Light Margin Indicators", "No"}}},
     };
     for (const auto& c : cases) {
         ZephralCode128 written;
@@ -52,7 +96,13 @@ TEST(Code128Encoder, SettingsTextRestoresEveryProperty)
 
 TEST(Code128Encoder, SettingsReadingFollowsTheListOrder)
 {
-    const struct { Pairs pairs; std::int64_t set; QString value; double x, barHeight; bool quiet; } cases[] = {
+    const struct {
+        Pairs pairs;
+        std::int64_t set;
+        QString value;
+        double x, barHeight;
+        bool quiet;
+    } cases[] = {
         {{{"Code Set", "C"}, {"Value", "12a3"}}, 3, "12", 0.254, 10, true},
         {{{"Value", "12a3"}, {"Code Set", "C"}}, 3, "12a3", 0.254, 10, true},
         {{{"code set", "b"}, {"VALUE", "a\tb"}}, 2, "ab", 0.254, 10, true},
@@ -121,7 +171,10 @@ TEST(Code128Encoder, RenderAcceptsRasterAndPostScriptOnly)
 TEST(Code128Encoder, BarsMoveAndGrowByTheWidthAdjustment)
 {
     // START C "211232": the first bar is two modules wide and stands 10 modules in.
-    const struct { std::int64_t adjustment; QString firstBar; } cases[] = {
+    const struct {
+        std::int64_t adjustment;
+        QString firstBar;
+    } cases[] = {
         {0, "n 2.5400 0.0000 m 2.5400 10.0000 l 3.0480 10.0000 l 3.0480 0.0000 l c f"},
         {3, "n 2.4553 0.0000 m 2.4553 10.0000 l 3.2173 10.0000 l 3.2173 0.0000 l c f"},
         {-3, "n 2.6247 0.0000 m 2.6247 10.0000 l 2.8787 10.0000 l 2.8787 0.0000 l c f"},
@@ -142,7 +195,10 @@ TEST(Code128Encoder, BarsMoveAndGrowByTheWidthAdjustment)
 
 TEST(Code128Encoder, IndicatorsStandInTheLightMarginsOnly)
 {
-    const struct { bool humanReadable, indicators, quiet; bool less, greater, value; } cases[] = {
+    const struct {
+        bool humanReadable, indicators, quiet;
+        bool less, greater, value;
+    } cases[] = {
         {false, true, true, true, true, false},
         {true, true, true, true, true, true},
         {false, true, false, false, false, false},
@@ -166,10 +222,14 @@ TEST(Code128Encoder, IndicatorsStandInTheLightMarginsOnly)
 
 TEST(Code128Encoder, SymbolsReadBackAtEveryResolution)
 {
-    const struct { std::int64_t set; QString value; } cases[] = {
+    const struct {
+        std::int64_t set;
+        QString value;
+    } cases[] = {
         {0, "Tessaly 128"},
         {0, "A12345B"},
-        {0, QString::fromLatin1("a\x01\x02" "b")},
+        {0, QString::fromLatin1("a\x01\x02"
+                                "b")},
         {1, "CODE A\tSET"},
         {2, "code b {~}"},
         {3, "0123456789"},

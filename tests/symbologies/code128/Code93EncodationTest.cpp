@@ -35,19 +35,33 @@ QStringList NamesOf(const QString& value)
 
 TEST(Code93Symbols, FullAsciiTextOfCharacters)
 {
-    const struct { QString character, text; } cases[] = {
-        {QStringLiteral("A"), QStringLiteral("A")},       {QStringLiteral("a"), QStringLiteral("(+)A")},
-        {QStringLiteral("\t"), QStringLiteral("($)I")},   {QString(QChar(0)), QStringLiteral("(%)U")},
-        {QStringLiteral("@"), QStringLiteral("(%)V")},    {QStringLiteral("$"), QStringLiteral("$")},
-        {QStringLiteral("/"), QStringLiteral("/")},       {QString(QChar(127)), QStringLiteral("(%)T")},
-        {QString(QChar(27)), QStringLiteral("(%)A")},     {QStringLiteral("!"), QStringLiteral("(/)A")},
-        {QStringLiteral(","), QStringLiteral("(/)L")},    {QStringLiteral(":"), QStringLiteral("(/)Z")},
-        {QStringLiteral(";"), QStringLiteral("(%)F")},    {QStringLiteral("?"), QStringLiteral("(%)J")},
-        {QStringLiteral("["), QStringLiteral("(%)K")},    {QStringLiteral("_"), QStringLiteral("(%)O")},
-        {QStringLiteral("`"), QStringLiteral("(%)W")},    {QStringLiteral("{"), QStringLiteral("(%)P")},
-        {QStringLiteral(" "), QStringLiteral(" ")},       {QStringLiteral("\u00e9"), QString()},
-        {QStringLiteral("\u00a0"), QString()},            {QStringLiteral("\u20ac"), QString()},
-        {QStringLiteral("AB"), QString()},                {QString(), QString()},
+    const struct {
+        QString character, text;
+    } cases[] = {
+        {QStringLiteral("A"), QStringLiteral("A")},
+        {QStringLiteral("a"), QStringLiteral("(+)A")},
+        {QStringLiteral("\t"), QStringLiteral("($)I")},
+        {QString(QChar(0)), QStringLiteral("(%)U")},
+        {QStringLiteral("@"), QStringLiteral("(%)V")},
+        {QStringLiteral("$"), QStringLiteral("$")},
+        {QStringLiteral("/"), QStringLiteral("/")},
+        {QString(QChar(127)), QStringLiteral("(%)T")},
+        {QString(QChar(27)), QStringLiteral("(%)A")},
+        {QStringLiteral("!"), QStringLiteral("(/)A")},
+        {QStringLiteral(","), QStringLiteral("(/)L")},
+        {QStringLiteral(":"), QStringLiteral("(/)Z")},
+        {QStringLiteral(";"), QStringLiteral("(%)F")},
+        {QStringLiteral("?"), QStringLiteral("(%)J")},
+        {QStringLiteral("["), QStringLiteral("(%)K")},
+        {QStringLiteral("_"), QStringLiteral("(%)O")},
+        {QStringLiteral("`"), QStringLiteral("(%)W")},
+        {QStringLiteral("{"), QStringLiteral("(%)P")},
+        {QStringLiteral(" "), QStringLiteral(" ")},
+        {QStringLiteral("\u00e9"), QString()},
+        {QStringLiteral("\u00a0"), QString()},
+        {QStringLiteral("\u20ac"), QString()},
+        {QStringLiteral("AB"), QString()},
+        {QString(), QString()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZephralCode93::EncodeChar(c.character), c.text) << c.character.toStdString();
@@ -73,7 +87,10 @@ TEST(Code93Symbols, NamesValuesAndPatterns)
 
 TEST(Code93Symbols, CheckCharactersOfWorkedValues)
 {
-    const struct { QString value; QStringList names; } cases[] = {
+    const struct {
+        QString value;
+        QStringList names;
+    } cases[] = {
         {QStringLiteral("TEST93"), {"T", "E", "S", "T", "9", "3", "+", "6"}},
         {QString(), {"0", "0"}},
         {QStringLiteral("abc"), {"(+)", "A", "(+)", "B", "(+)", "C", "-", "8"}},

@@ -11,13 +11,33 @@ using namespace EncoderChecks;
 
 TEST(Code93Encoder, SettingsTextRestoresEveryProperty)
 {
-    const struct { QString value; double x, barHeight; bool quiet, indicators; Pairs own; } cases[] = {
-        {"TEST93", 0.254, 0, true, false,
-         {{"Symbology", "Code 93"}, {"Value", "TEST93"}, {"X-Dimension", "0.25400000 mm"}, {"Light Margins", "Yes"},
+    const struct {
+        QString value;
+        double x, barHeight;
+        bool quiet, indicators;
+        Pairs own;
+    } cases[] = {
+        {"TEST93",
+         0.254,
+         0,
+         true,
+         false,
+         {{"Symbology", "Code 93"},
+          {"Value", "TEST93"},
+          {"X-Dimension", "0.25400000 mm"},
+          {"Light Margins", "Yes"},
           {"Light Margin Indicators", "No"}}},
-        {"abc\t$", 0.75, 30, false, true,
-         {{"Symbology", "Code 93"}, {"Value", "abc\t$"}, {"X-Dimension", "0.75000000 mm"}, {"Bar Height", "30.00000000 mm"},
-          {"Light Margins", "No"}, {"Light Margin Indicators", "Yes"}}},
+        {"abc\t$",
+         0.75,
+         30,
+         false,
+         true,
+         {{"Symbology", "Code 93"},
+          {"Value", "abc\t$"},
+          {"X-Dimension", "0.75000000 mm"},
+          {"Bar Height", "30.00000000 mm"},
+          {"Light Margins", "No"},
+          {"Light Margin Indicators", "Yes"}}},
     };
     for (const auto& c : cases) {
         ZephralCode93 written;
@@ -56,7 +76,11 @@ TEST(Code93Encoder, SettingsReadingKeepsWhatIsMissing)
 
 TEST(Code93Encoder, SizeOfWorkedValues)
 {
-    const struct { QString value; bool quiet; double width, height; } cases[] = {
+    const struct {
+        QString value;
+        bool quiet;
+        double width, height;
+    } cases[] = {
         {"TEST93", true, 111 * 0.254, 5},
         {"TEST93", false, 91 * 0.254, 5},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", true, 83.058, 0.15 * 77.978},
@@ -74,7 +98,11 @@ TEST(Code93Encoder, SizeOfWorkedValues)
 
 TEST(Code93Encoder, BarsStartAfterTheLightMarginAndTakeTheAdjustment)
 {
-    const struct { std::int64_t dpi, adjustment; bool quiet; QString firstBar; } cases[] = {
+    const struct {
+        std::int64_t dpi, adjustment;
+        bool quiet;
+        QString firstBar;
+    } cases[] = {
         {300, 0, true, "n 2.5400 0.0000 m 2.5400 8.0000 l 2.7940 8.0000 l 2.7940 0.0000 l c f"},
         {300, 3, true, "n 2.4553 0.0000 m 2.4553 8.0000 l 2.9633 8.0000 l 2.9633 0.0000 l c f"},
         {300, -1, false, "n 0.0000 0.0000 m 0.0000 8.0000 l 0.1693 8.0000 l 0.1693 0.0000 l c f"},

@@ -9,8 +9,8 @@
 
 #include <zint.h>
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace EncoderChecks;
 
@@ -48,17 +48,23 @@ QString ModulesAt(const QImage& image, int y, double pixelsPerModule, int first,
 QImage Part(const QImage& image, double pixelsPerModule, double splitModule, bool left)
 {
     const int split = static_cast<int>(splitModule * pixelsPerModule);
-    return left ? image.copy(0, 0, split, image.height())
-                : image.copy(split, 0, image.width() - split, image.height());
+    return left ? image.copy(0, 0, split, image.height()) : image.copy(split, 0, image.width() - split, image.height());
 }
 
 } // namespace
 
 TEST(CouponEncoder, ValuesGetTheirCheckDigit)
 {
-    const struct { QString given, upc; } upc[] = {
-        {"03600029145", "036000291452"}, {"036000291450", "036000291452"}, {"03600029145X", "036000291452"},
-        {"0360002914", ""}, {"0360002914A", ""}, {"", ""}, {"0360002914512", ""},
+    const struct {
+        QString given, upc;
+    } upc[] = {
+        {"03600029145", "036000291452"},
+        {"036000291450", "036000291452"},
+        {"03600029145X", "036000291452"},
+        {"0360002914", ""},
+        {"0360002914A", ""},
+        {"", ""},
+        {"0360002914512", ""},
     };
     for (const auto& c : upc) {
         ZephralUPCAPlusGS1128 coupon;
@@ -66,8 +72,13 @@ TEST(CouponEncoder, ValuesGetTheirCheckDigit)
         coupon.SetUPCValue(c.given);
         EXPECT_EQ(coupon.UPCValue(), c.upc) << c.given.toStdString();
     }
-    const struct { QString given, ean; } ean[] = {
-        {"400638133393", "4006381333931"}, {"4006381333930", "4006381333931"}, {"40063813339", ""}, {"40063813339X3", ""},
+    const struct {
+        QString given, ean;
+    } ean[] = {
+        {"400638133393", "4006381333931"},
+        {"4006381333930", "4006381333931"},
+        {"40063813339", ""},
+        {"40063813339X3", ""},
     };
     for (const auto& c : ean) {
         ZephralEAN13PlusGS1128 coupon;
@@ -78,14 +89,18 @@ TEST(CouponEncoder, ValuesGetTheirCheckDigit)
 
 TEST(CouponEncoder, SpacingXDimensionAndBarHeightRanges)
 {
-    const struct { double given, stored; } spacing[] = {{9.99, 10}, {12.01, 10}, {10, 10}, {11.5, 11.5}, {12, 12}};
+    const struct {
+        double given, stored;
+    } spacing[] = {{9.99, 10}, {12.01, 10}, {10, 10}, {11.5, 11.5}, {12, 12}};
     for (const auto& c : spacing) {
         ZephralUPCAPlusGS1128 coupon;
         coupon.SetAddOnSpacing(11);
         coupon.SetAddOnSpacing(c.given);
         EXPECT_DOUBLE_EQ(coupon.AddOnSpacing(), c.stored) << c.given;
     }
-    const struct { double given, stored; } xs[] = {{0.264, 0.264}, {0.66, 0.66}, {0.263, 0.33}, {0.661, 0.33}};
+    const struct {
+        double given, stored;
+    } xs[] = {{0.264, 0.264}, {0.66, 0.66}, {0.263, 0.33}, {0.661, 0.33}};
     for (const auto& c : xs) {
         ZephralEAN13PlusGS1128 coupon;
         coupon.SetXDimension(c.given);
@@ -107,10 +122,17 @@ TEST(CouponEncoder, SpacingXDimensionAndBarHeightRanges)
 
 TEST(CouponEncoder, EveryElementButTheLastIsSeparated)
 {
-    const struct { QList<QStringList> elements; std::vector<std::int64_t> values; std::int64_t check; double upcWidth; } cases[] = {
+    const struct {
+        QList<QStringList> elements;
+        std::vector<std::int64_t> values;
+        std::int64_t check;
+        double upcWidth;
+    } cases[] = {
         {{}, {105, 102}, 1, 56.1},
         {{{"8100", "712345"}}, {105, 102, 81, 0, 71, 23, 45}, 8, 74.25},
-        {{{"8100", "712345"}, {"21", "1234"}}, {105, 102, 81, 0, 71, 23, 45, 102, 21, 12, 34}, 102,
+        {{{"8100", "712345"}, {"21", "1234"}},
+         {105, 102, 81, 0, 71, 23, 45, 102, 21, 12, 34},
+         102,
          (104 + 10 + 145 + 10) * 0.33},
     };
     for (const auto& c : cases) {
@@ -193,8 +215,10 @@ TEST(CouponEncoder, SettingsTextRestoresEveryProperty)
     ean.SetEANValue(QStringLiteral("400638133393"));
     EXPECT_EQ(OwnSettings(ean).mid(0, 2), (Pairs{{"Symbology", "EAN-13 Plus GS1-128"}, {"Value", "4006381333931"}}));
     ZephralEAN13PlusGS1128 eanRead;
-    eanRead.SetSymbSettings(SettingsOf({{"Element Data Field", "1"}, {"Element Application Identifier", "8100"},
-                                        {"Element Data Field", "712345"}, {"Value", "4006381333931"}}));
+    eanRead.SetSymbSettings(SettingsOf({{"Element Data Field", "1"},
+                                        {"Element Application Identifier", "8100"},
+                                        {"Element Data Field", "712345"},
+                                        {"Value", "4006381333931"}}));
     EXPECT_EQ(eanRead.EANValue(), QStringLiteral("4006381333931"));
     EXPECT_EQ(PartsOf(eanRead.ElementStrings), (QList<QStringList>{{"8100", "712345", "(8100)712345"}}));
     EXPECT_THROW(eanRead.SetSymbSettings(nullptr), Platform::NilObjectException);
@@ -207,7 +231,8 @@ TEST(CouponEncoder, ModulesEqualLibzintForBothParts)
     const QStringList upc = TestSupport::ZintModules(BARCODE_UPCA, "03600029145");
     const QStringList ean = TestSupport::ZintModules(BARCODE_EANX, "400638133393");
     QString error;
-    const QStringList gs1 = TestSupport::ZintModules(BARCODE_GS1_128, "[8110]106141416543[21]1234", -1, -1, -1, GS1_MODE, &error);
+    const QStringList gs1 =
+        TestSupport::ZintModules(BARCODE_GS1_128, "[8110]106141416543[21]1234", -1, -1, -1, GS1_MODE, &error);
     ASSERT_EQ(upc.size(), 1);
     ASSERT_EQ(gs1.size(), 1) << error.toStdString();
 
@@ -266,8 +291,10 @@ TEST(CouponEncoder, BothPartsReadBackAtEveryResolution)
 TEST(CouponEncoder, WidthAdjustmentMovesEveryBarAlike)
 {
     // The left guard's first bar stands 9 modules in; one pixel at 300 DPI is 0.0847 mm.
-    const struct { std::int64_t adjustment; QString left, right; } cases[] = {
-        {0, "n 2.9700 ", " 3.3000 "}, {3, "n 2.8853 ", " 3.4693 "}, {-3, "n 3.0547 ", " 3.1307 "}};
+    const struct {
+        std::int64_t adjustment;
+        QString left, right;
+    } cases[] = {{0, "n 2.9700 ", " 3.3000 "}, {3, "n 2.8853 ", " 3.4693 "}, {-3, "n 3.0547 ", " 3.1307 "}};
     for (const auto& c : cases) {
         ZephralUPCAPlusGS1128 coupon;
         coupon.SetUPCValue(QStringLiteral("03600029145"));

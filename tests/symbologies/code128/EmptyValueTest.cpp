@@ -17,11 +17,11 @@ namespace {
 
 // The published module patterns of the characters involved.
 namespace Code128 {
-const QString StartB = QStringLiteral("11010010000");  // value 104
-const QString StartC = QStringLiteral("11010011100");  // value 105
-const QString FNC1 = QStringLiteral("11110101110");    // value 102
-const QString Value1 = QStringLiteral("11001101100");  // value 1
-const QString Stop = QStringLiteral("1100011101011");  // with its termination bar
+const QString StartB = QStringLiteral("11010010000"); // value 104
+const QString StartC = QStringLiteral("11010011100"); // value 105
+const QString FNC1 = QStringLiteral("11110101110");   // value 102
+const QString Value1 = QStringLiteral("11001101100"); // value 1
+const QString Stop = QStringLiteral("1100011101011"); // with its termination bar
 } // namespace Code128
 
 namespace Code93 {
@@ -41,7 +41,10 @@ struct Case {
     QString modules; // the whole symbol, first bar to last
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Case Cases[] = {
     // Start B, then the check character: 104 mod 103 = 1.
@@ -108,9 +111,9 @@ TEST_P(EmptyValue, IsTheStartCheckAndStopCharactersAlone)
 
     encoder.SetHumanReadable(false);
     encoder.SetTransparent(true); // no background rectangle among the bars
-    EXPECT_EQ(EANUPCTest::ModuleRow(EANUPCTest::Rectangles(EANUPCTest::Body(encoder)), encoder.XDimension())
-                  .toStdString(),
-              c.modules.toStdString());
+    EXPECT_EQ(
+        EANUPCTest::ModuleRow(EANUPCTest::Rectangles(EANUPCTest::Body(encoder)), encoder.XDimension()).toStdString(),
+        c.modules.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EmptyValue, ::testing::ValuesIn(Cases),

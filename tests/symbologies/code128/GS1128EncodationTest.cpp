@@ -17,8 +17,7 @@ namespace {
 Values SymbolValuesOf(const std::vector<Element>& elements, const QStringList& separated)
 {
     Values codes;
-    GS1128Encodation::AppendCodeSequence(codes, elements,
-                                         [&](const QString& ai) { return separated.contains(ai); });
+    GS1128Encodation::AppendCodeSequence(codes, elements, [&](const QString& ai) { return separated.contains(ai); });
     Values values;
     GS1128Encodation::AppendSymbolValues(values, codes);
     return values;
@@ -124,7 +123,12 @@ Values MixedSequence(unsigned seed, std::size_t length)
 TEST(GS1128Encodation, ElementStringsGiveTheWorkedSymbolValues)
 {
     const QString tab(QChar(9));
-    const struct { std::vector<Element> elements; QStringList separated; Values values; std::int64_t check; } cases[] = {
+    const struct {
+        std::vector<Element> elements;
+        QStringList separated;
+        Values values;
+        std::int64_t check;
+    } cases[] = {
         {{}, {}, {105, 102}, 1},
         {{{"00", "038001234000000018"}}, {}, {105, 102, 0, 3, 80, 1, 23, 40, 0, 0, 0, 18}, 24},
         {{{"01", "01234567890128"}, {"10", "ABC123"}, {"21", "12345"}},
@@ -185,14 +189,22 @@ TEST(GS1128Encodation, RunsAndPositionsOfCodeRanges)
 TEST(GS1128Encodation, DrawnSymbolReadsAsGS1WithSeparators)
 {
     const QString gs(QChar(29));
-    const struct { std::vector<Element> elements; QStringList separated; QString text; } cases[] = {
+    const struct {
+        std::vector<Element> elements;
+        QStringList separated;
+        QString text;
+    } cases[] = {
         {{{"01", "01234567890128"}, {"10", "ABC123"}, {"21", "12345"}},
          {"10", "21"},
-         "0101234567890128" "10ABC123" + gs + "2112345"},
+         "0101234567890128"
+         "10ABC123" +
+             gs + "2112345"},
         {{{"00", "038001234000000018"}}, {}, "00038001234000000018"},
         {{{"10", "abc"}, {"21", "X1"}}, {"10"}, "10abc" + gs + "21X1"},
         {{{"10", "A12"}, {"21", "5"}}, {"10"}, "10A12" + gs + "215"},
-        {{{"8100", "712345"}, {"21", "1234"}, {"240", "a+b"}}, {"8100", "21"}, "8100712345" + gs + "211234" + gs + "240a+b"},
+        {{{"8100", "712345"}, {"21", "1234"}, {"240", "a+b"}},
+         {"8100", "21"},
+         "8100712345" + gs + "211234" + gs + "240a+b"},
     };
     for (const auto& c : cases) {
         const QString widths = Code128Symbols::ElementWidths(SymbolValuesOf(c.elements, c.separated));
@@ -205,7 +217,10 @@ TEST(GS1128Encodation, DrawnSymbolReadsAsGS1WithSeparators)
 
 TEST(GS1128Encodation, LongMixedSequencesEncodeAsThePlainReading)
 {
-    const struct { unsigned seed; std::size_t length; } cases[] = {{1, 40}, {2, 300}, {3, 3000}, {4, 3000}, {5, 6000}};
+    const struct {
+        unsigned seed;
+        std::size_t length;
+    } cases[] = {{1, 40}, {2, 300}, {3, 3000}, {4, 3000}, {5, 6000}};
     for (const auto& c : cases) {
         const Values codes = MixedSequence(c.seed, c.length);
         Values values;

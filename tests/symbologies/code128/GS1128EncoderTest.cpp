@@ -37,8 +37,8 @@ TEST(GS1128Encoder, AIsThatNeedNoSeparatorGetNone)
     gs1.SetValue(ElementsOf({{"01", "01234567890128"}, {"10", "ABC123"}, {"21", "12345"}}));
     std::vector<std::int64_t> values;
     gs1.SymbolRepresentation(values);
-    EXPECT_EQ(values, (std::vector<std::int64_t>{105, 102, 1, 1, 23, 45, 67, 89, 1, 28, 10, 100, 33, 34, 35, 17, 99,
-                                                 23, 102, 21, 12, 34, 100, 21}));
+    EXPECT_EQ(values, (std::vector<std::int64_t>{105, 102, 1,  1,  23, 45, 67,  89, 1,  28, 10,  100,
+                                                 33,  34,  35, 17, 99, 23, 102, 21, 12, 34, 100, 21}));
     EXPECT_EQ(gs1.Checksum(), 84);
     EXPECT_EQ(gs1.ParseElementStringsToDisplayText(), QStringLiteral("(01)01234567890128(10)ABC123(21)12345"));
 }
@@ -89,25 +89,45 @@ TEST(GS1128Encoder, SettingsTextRestoresElementsAndProperties)
     EXPECT_TRUE(read.LightMarginIndicators());
 
     ZephralGS1128 fresh;
-    EXPECT_EQ(OwnSettings(fresh), (Pairs{{"Symbology", "GS1-128"}, {"X-Dimension", "0.25400000 mm"},
-                                         {"Light Margins", "Yes"}, {"Light Margin Indicators", "No"}}));
+    EXPECT_EQ(OwnSettings(fresh), (Pairs{{"Symbology", "GS1-128"},
+                                         {"X-Dimension", "0.25400000 mm"},
+                                         {"Light Margins", "Yes"},
+                                         {"Light Margin Indicators", "No"}}));
 }
 
 TEST(GS1128Encoder, SettingsReadingBuildsOnlyCompleteElements)
 {
-    const struct { Pairs pairs; QList<QStringList> elements; bool sscc; } cases[] = {
-        {{{"Element Data Field", "X"}, {"Element Display Text", "(10)X"}, {"Element Application Identifier", "10"},
+    const struct {
+        Pairs pairs;
+        QList<QStringList> elements;
+        bool sscc;
+    } cases[] = {
+        {{{"Element Data Field", "X"},
+          {"Element Display Text", "(10)X"},
+          {"Element Application Identifier", "10"},
           {"Element Data Field", "A1"}},
-         {{"10", "A1", "(10)A1"}}, false},
-        {{{"Element Application Identifier", "10"}, {"Element Application Identifier", "21"},
-          {"Element Data Field", "S1"}, {"Element Display Text", "(21) S1"}},
-         {{"21", "S1", "(21) S1"}}, false},
-        {{{"Element Application Identifier", "10"}, {"Element Data Field", ""}, {"Element Display Text", "(10)"},
+         {{"10", "A1", "(10)A1"}},
+         false},
+        {{{"Element Application Identifier", "10"},
+          {"Element Application Identifier", "21"},
+          {"Element Data Field", "S1"},
+          {"Element Display Text", "(21) S1"}},
+         {{"21", "S1", "(21) S1"}},
+         false},
+        {{{"Element Application Identifier", "10"},
+          {"Element Data Field", ""},
+          {"Element Display Text", "(10)"},
           {"SSCC-18", "yes"}},
-         {}, true},
-        {{{"Element Application Identifier", "10"}, {"Element Data Field", "L"}, {"Element Display Text", "wrong"},
-          {"Element Application Identifier", "17"}, {"Element Data Field", "261231"}, {"SSCC-18", "No"}},
-         {{"10", "L", "(10)L"}, {"17", "261231", "(17)261231"}}, false},
+         {},
+         true},
+        {{{"Element Application Identifier", "10"},
+          {"Element Data Field", "L"},
+          {"Element Display Text", "wrong"},
+          {"Element Application Identifier", "17"},
+          {"Element Data Field", "261231"},
+          {"SSCC-18", "No"}},
+         {{"10", "L", "(10)L"}, {"17", "261231", "(17)261231"}},
+         false},
     };
     for (const auto& c : cases) {
         ZephralGS1128 gs1; // without the key the flag keeps its value
@@ -136,11 +156,22 @@ TEST(GS1128Encoder, SSCC18HasSmallerTextAndTallerBars)
 TEST(GS1128Encoder, SymbolsReadBackAsGS1AtEveryResolution)
 {
     const QString gs(QChar(29));
-    const struct { QList<QStringList> elements; bool sscc; QString text; } cases[] = {
-        {{{"01", "01234567890128"}, {"10", "ABC123"}, {"21", "12345"}}, false,
-         "0101234567890128" "10ABC123" + gs + "2112345"},
+    const struct {
+        QList<QStringList> elements;
+        bool sscc;
+        QString text;
+    } cases[] = {
+        {{{"01", "01234567890128"}, {"10", "ABC123"}, {"21", "12345"}},
+         false,
+         "0101234567890128"
+         "10ABC123" +
+             gs + "2112345"},
         {{{"00", "038001234000000018"}}, true, "00038001234000000018"},
-        {{{"17", "261231"}, {"10", "a/b"}, {"3103", "001250"}}, false, "17261231" "10a/b" + gs + "3103001250"},
+        {{{"17", "261231"}, {"10", "a/b"}, {"3103", "001250"}},
+         false,
+         "17261231"
+         "10a/b" +
+             gs + "3103001250"},
     };
     for (const auto& c : cases) {
         for (const std::int64_t dpi : {200, 300, 600}) {

@@ -85,14 +85,16 @@ const TestSupport::DecodeOptions ITFCheck{true, true, false, false, true};
 const std::vector<Symbology>& Symbologies()
 {
     static const std::vector<Symbology> table = {
-        {"EAN13", 0.264, false, NoAddOn, [](QRandomGenerator& r) {
+        {"EAN13", 0.264, false, NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralEAN13>();
              // A leading 0 reads as UPC-A.
              const QString digits = WithCheck(QString::number(1 + r.bounded(9)) + Digits(r, 11));
              e->SetValue(digits);
              return Sample{std::move(e), digits};
          }},
-        {"EAN13AddOn", 0.264, false, Plain, [](QRandomGenerator& r) {
+        {"EAN13AddOn", 0.264, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralEAN13>();
              // A leading 0 reads as UPC-A.
              const QString digits = WithCheck(QString::number(1 + r.bounded(9)) + Digits(r, 11));
@@ -101,13 +103,15 @@ const std::vector<Symbology>& Symbologies()
              e->SetAddOn(addOn);
              return Sample{std::move(e), digits + ' ' + addOn};
          }},
-        {"EAN8", 0.264, false, NoAddOn, [](QRandomGenerator& r) {
+        {"EAN8", 0.264, false, NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralEAN8>();
              const QString digits = WithCheck(Digits(r, 7));
              e->SetValue(digits);
              return Sample{std::move(e), digits};
          }},
-        {"UPCAAddOn", 0.264, false, Plain, [](QRandomGenerator& r) {
+        {"UPCAAddOn", 0.264, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralUPCA>();
              const QString digits = WithCheck(Digits(r, 11));
              const QString addOn = Digits(r, 5);
@@ -115,13 +119,15 @@ const std::vector<Symbology>& Symbologies()
              e->SetAddOn(addOn);
              return Sample{std::move(e), digits + ' ' + addOn};
          }},
-        {"UPCE", 0.264, false, NoAddOn, [](QRandomGenerator& r) {
+        {"UPCE", 0.264, false, NoAddOn,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralUPCE>();
              const QString six = Digits(r, 6);
              e->SetValue(six);
              return Sample{std::move(e), "0" + six + UPCEAsUPCA(six).right(1)};
          }},
-        {"Code128", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"Code128", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralCode128>();
              QString text;
              const int n = 1 + r.bounded(20);
@@ -129,75 +135,87 @@ const std::vector<Symbology>& Symbologies()
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"Code93", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"Code93", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralCode93>();
              const QString text = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"Code39", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"Code39", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralCode39>();
              const QString text = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"Interleaved2of5", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"Interleaved2of5", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralInterleaved2of5>();
              const QString digits = Digits(r, 2 * (3 + r.bounded(8)));
              e->SetValue(digits);
              return Sample{std::move(e), digits};
          }},
-        {"ITF14", 0.25, false, ITFCheck, [](QRandomGenerator& r) {
+        {"ITF14", 0.25, false, ITFCheck,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralITF14>();
              const QString digits = Digits(r, 13);
              e->SetValue(digits);
              return Sample{std::move(e), WithCheck(digits)};
          }},
-        {"Codabar", 0.191, false, Plain, [](QRandomGenerator& r) {
+        {"Codabar", 0.191, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralCodabar>();
              const QString text = Random(r, "0123456789-$:/.+", 1 + r.bounded(20));
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"DataBarOmnidirectional", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarOmnidirectional", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarOmnidirectional>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{std::move(e), WithCheck(body)};
          }},
-        {"DataBarTruncated", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarTruncated", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarTruncated>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{std::move(e), WithCheck(body)};
          }},
-        {"DataBarStacked", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarStacked", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarStacked>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{std::move(e), WithCheck(body)};
          }},
-        {"DataBarStackedOmnidirectional", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarStackedOmnidirectional", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarStackedOmnidirectional>();
              const QString body = Digits(r, 13);
              e->SetValue(body);
              return Sample{std::move(e), WithCheck(body)};
          }},
-        {"DataBarLimited", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarLimited", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarLimited>();
              const QString body = QString::number(r.bounded(2)) + Digits(r, 12);
              e->SetValue(body);
              e->SetHumanReadable(false);
              return Sample{std::move(e), body, BARCODE_DBAR_LTD};
          }},
-        {"DataBarExpanded", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarExpanded", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarExpanded>();
              const QString gtin = WithCheck(Digits(r, 13));
              const QString lot = Random(r, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1 + r.bounded(8));
              e->ElementStrings = {Element("01", gtin), Element("10", lot)};
              return Sample{std::move(e), "(01)" + gtin + "(10)" + lot};
          }},
-        {"DataBarExpandedStacked", 0.25, false, Plain, [](QRandomGenerator& r) {
+        {"DataBarExpandedStacked", 0.25, false, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<DataBar::ZephralDataBarExpandedStacked>();
              const QString gtin = WithCheck(Digits(r, 13));
              const QString date = "2" + Digits(r, 1) + "0" + QString::number(1 + r.bounded(9)) + "1" + Digits(r, 1);
@@ -205,7 +223,8 @@ const std::vector<Symbology>& Symbologies()
              e->ElementStrings = {Element("01", gtin), Element("17", date), Element("10", lot)};
              return Sample{std::move(e), "(01)" + gtin + "(17)" + date + "(10)" + lot};
          }},
-        {"DataMatrix", 0.254, true, Plain, [](QRandomGenerator& r) {
+        {"DataMatrix", 0.254, true, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralDataMatrix>();
              QString text;
              const int n = 1 + r.bounded(60);
@@ -213,13 +232,15 @@ const std::vector<Symbology>& Symbologies()
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"DataMatrixUTF8", 0.254, true, Plain, [](QRandomGenerator& r) {
+        {"DataMatrixUTF8", 0.254, true, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralDataMatrix>();
              const QString text = Random(r, "aé€ßΩ文 1Z", 1 + r.bounded(30));
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"QRCode", 0.254, true, Plain, [](QRandomGenerator& r) {
+        {"QRCode", 0.254, true, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralQRCode>();
              QString text;
              const int n = 1 + r.bounded(80);
@@ -227,7 +248,8 @@ const std::vector<Symbology>& Symbologies()
              e->SetValue(text);
              return Sample{std::move(e), text};
          }},
-        {"PDF417", 0.254, true, Plain, [](QRandomGenerator& r) {
+        {"PDF417", 0.254, true, Plain,
+         [](QRandomGenerator& r) {
              auto e = Made<ZephralPDF417>();
              QString text;
              const int n = 1 + r.bounded(60);

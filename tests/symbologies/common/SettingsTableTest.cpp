@@ -94,8 +94,8 @@ TEST(SettingsTable, ReplaceRewritesEntriesInPlace)
 
 TEST(SettingsTable, WholeSettingsFollowTheCommonOnesOrStandAlone)
 {
-    const QStringList own{"Symbology: Sample", "Value: new", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000",
-                          "Light Margins: Yes", "Count: 3"};
+    const QStringList own{"Symbology: Sample",     "Value: new",         "X-Dimension: 0.33000000 mm",
+                          "W/N Ratio: 2.50000000", "Light Margins: Yes", "Count: 3"};
     struct Case {
         const char* name;
         bool replace;
@@ -137,8 +137,9 @@ TEST(SettingsTable, ReadsEachKnownKeyInAnyLetterCase)
         bool read;
     };
     const std::vector<Case> cases = {
-        {"value", "abc", true},      {"X-DIMENSION", " +0.5e0 mm", true}, {"w/n ratio", "3", true},
-        {"Bar Height", "7.25mm", true}, {"light margins", "yes", true},   {"count", "4.9", true},
+        {"value", "abc", true},         {"X-DIMENSION", " +0.5e0 mm", true},
+        {"w/n ratio", "3", true},       {"Bar Height", "7.25mm", true},
+        {"light margins", "yes", true}, {"count", "4.9", true},
         {"Symbology", "Other", false},  {"Unknown", "1", false},
     };
     Sample sample;
@@ -179,8 +180,8 @@ TEST(SettingsTable, ASharedRunOfRowsStandsInItsPlace)
     Sample sample;
     BarcodeSettings written;
     keys.Write(written, sample);
-    EXPECT_EQ(Lines(written), (QStringList{"Symbology: Sample", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000",
-                                           "Count: 3"}));
+    EXPECT_EQ(Lines(written),
+              (QStringList{"Symbology: Sample", "X-Dimension: 0.33000000 mm", "W/N Ratio: 2.50000000", "Count: 3"}));
     EXPECT_TRUE(keys.Read("w/n ratio", "3", sample));
     EXPECT_DOUBLE_EQ(sample.ratio, 3);
 }
@@ -216,11 +217,11 @@ TEST(SettingsTable, ElementStringsAreWrittenInPlaceAndTakenOnceAfterEveryEntry)
                         std::make_shared<GS1ElementString>("10", "ABC", "(10) ABC")};
     BarcodeSettings written;
     keys.Write(written, carrier);
-    EXPECT_EQ(Lines(written),
-              (QStringList{"Symbology: Carrier", "Element Application Identifier: 01",
-                           "Element Data Field: 09501101530003", "Element Display Text: (01) 09501101530003",
-                           "Element Application Identifier: 10", "Element Data Field: ABC",
-                           "Element Display Text: (10) ABC", "Value: v"}));
+    EXPECT_EQ(
+        Lines(written),
+        (QStringList{"Symbology: Carrier", "Element Application Identifier: 01", "Element Data Field: 09501101530003",
+                     "Element Display Text: (01) 09501101530003", "Element Application Identifier: 10",
+                     "Element Data Field: ABC", "Element Display Text: (10) ABC", "Value: v"}));
 
     BarcodeSettings read;
     read.Add("Element Application Identifier", "21");

@@ -12,8 +12,8 @@
 #include "symbologies/twowidth/ZephralCode39.h"
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -71,7 +71,10 @@ TEST(ValueLength, LinearValuesStopAtTheLimit)
 
 TEST(ValueLength, InterleavedTwoOfFiveRefusesALongerValue)
 {
-    const struct { qsizetype digits; bool kept; } cases[] = {{2, true}, {256, true}, {258, false}, {100000, false}};
+    const struct {
+        qsizetype digits;
+        bool kept;
+    } cases[] = {{2, true}, {256, true}, {258, false}, {100000, false}};
     for (const auto& c : cases) {
         const QString digits = Repeated(QStringLiteral("0123456789"), c.digits);
         ZephralInterleaved2of5 encoder;
@@ -87,7 +90,11 @@ TEST(ValueLength, GS1128CarriesAtMost48DataCharacters)
     const auto element = [](const char* ai, qsizetype length) {
         return std::make_shared<GS1ElementString>(QString::fromLatin1(ai), Repeated(QStringLiteral("7A"), length));
     };
-    const struct { const char* name; Elements elements; bool kept; } cases[] = {
+    const struct {
+        const char* name;
+        Elements elements;
+        bool kept;
+    } cases[] = {
         {"48 in three elements", {element("01", 14), element("10", 20), element("21", 8)}, true},
         {"49 in three elements", {element("01", 14), element("10", 20), element("21", 9)}, false},
         {"48 in one field", {element("90", 46)}, true},

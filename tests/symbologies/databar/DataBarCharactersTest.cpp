@@ -1,7 +1,7 @@
+#include "DataBarTestUtil.h"
 #include "symbologies/databar/DataBarCharacters.h"
 #include "symbologies/databar/LimitedEncoding.h"
 #include "symbologies/databar/OmniEncoding.h"
-#include "DataBarTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@ using DataBarTest::Parse;
 
 TEST(DataBarCharacters, BinomialCoefficients)
 {
-    struct Case { std::int64_t n, r, expected; };
-    const Case cases[] = {{5, 0, 1}, {5, 5, 1}, {5, 1, 5}, {5, 4, 5}, {10, 3, 120}, {5, 7, 1}, {5, -1, 1},
-                          {26, 13, 10400600}};
+    struct Case {
+        std::int64_t n, r, expected;
+    };
+    const Case cases[] = {{5, 0, 1},    {5, 5, 1}, {5, 1, 5},  {5, 4, 5},
+                          {10, 3, 120}, {5, 7, 1}, {5, -1, 1}, {26, 13, 10400600}};
     for (const Case& c : cases) {
         EXPECT_EQ(combins(c.n, c.r), c.expected) << c.n << " " << c.r;
     }
@@ -22,16 +24,14 @@ TEST(DataBarCharacters, BinomialCoefficients)
 
 TEST(DataBarCharacters, WidthsOfKnownValues)
 {
-    struct Case { std::int64_t value, modules, elements, maxWidth, noNarrow; const char* widths; };
+    struct Case {
+        std::int64_t value, modules, elements, maxWidth, noNarrow;
+        const char* widths;
+    };
     const Case cases[] = {
-        {0, 12, 4, 8, 1, "1 1 2 8"},
-        {160, 12, 4, 8, 1, "8 2 1 1"},
-        {0, 4, 4, 1, 0, "1 1 1 1"},
-        {0, 8, 6, 3, 1, "1 1 1 1 1 3"},
-        {1, 8, 6, 3, 1, "1 1 1 1 2 2"},
-        {20, 8, 6, 3, 1, "3 1 1 1 1 1"},
-        {0, 17, 7, 6, 1, "1 1 1 1 1 6 6"},
-        {0, 9, 1, 9, 0, "9"},
+        {0, 12, 4, 8, 1, "1 1 2 8"},       {160, 12, 4, 8, 1, "8 2 1 1"},  {0, 4, 4, 1, 0, "1 1 1 1"},
+        {0, 8, 6, 3, 1, "1 1 1 1 1 3"},    {1, 8, 6, 3, 1, "1 1 1 1 2 2"}, {20, 8, 6, 3, 1, "3 1 1 1 1 1"},
+        {0, 17, 7, 6, 1, "1 1 1 1 1 6 6"}, {0, 9, 1, 9, 0, "9"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(getRSSwidths(c.value, c.modules, c.elements, c.maxWidth, c.noNarrow), Parse(c.widths))
@@ -43,11 +43,13 @@ TEST(DataBarCharacters, WidthsOfKnownValues)
 // order, and the count of admissible sequences is exactly the group's size.
 TEST(DataBarCharacters, WidthsEnumerateAdmissibleSequencesInOrder)
 {
-    struct Subset { std::int64_t modules, elements, maxWidth, noNarrow, count; };
+    struct Subset {
+        std::int64_t modules, elements, maxWidth, noNarrow, count;
+    };
     const Subset subsets[] = {
-        {12, 4, 8, 1, 161}, {10, 4, 6, 1, 80}, {6, 4, 3, 0, 10}, {8, 4, 4, 1, 31}, {8, 4, 5, 0, 34},
-        {5, 4, 2, 0, 4},    {10, 4, 7, 1, 84}, {9, 4, 6, 0, 48}, {12, 4, 8, 0, 126}, {17, 7, 6, 1, 6538},
-        {9, 7, 3, 0, 28},   {13, 7, 5, 1, 875}, {13, 7, 4, 0, 728}, {8, 6, 3, 1, 21}, {13, 4, 8, 1, 204},
+        {12, 4, 8, 1, 161}, {10, 4, 6, 1, 80},  {6, 4, 3, 0, 10},   {8, 4, 4, 1, 31},   {8, 4, 5, 0, 34},
+        {5, 4, 2, 0, 4},    {10, 4, 7, 1, 84},  {9, 4, 6, 0, 48},   {12, 4, 8, 0, 126}, {17, 7, 6, 1, 6538},
+        {9, 7, 3, 0, 28},   {13, 7, 5, 1, 875}, {13, 7, 4, 0, 728}, {8, 6, 3, 1, 21},   {13, 4, 8, 1, 204},
     };
     for (const Subset& s : subsets) {
         Widths previous;
@@ -70,7 +72,10 @@ TEST(DataBarCharacters, WidthsEnumerateAdmissibleSequencesInOrder)
 
 TEST(DataBarCharacters, GroupLookups)
 {
-    struct Case { const char* what; std::int64_t got, expected; };
+    struct Case {
+        const char* what;
+        std::int64_t got, expected;
+    };
     const Case cases[] = {
         {"G_SUM 16 160", G_SUM(16, 4, 160), 0},
         {"G_SUM 16 161", G_SUM(16, 4, 161), 161},
@@ -97,7 +102,9 @@ TEST(DataBarCharacters, GroupLookups)
 // up to the character's modules.
 TEST(DataBarCharacters, GroupTablesAreConsistent)
 {
-    struct Table { std::int64_t n, k, last; };
+    struct Table {
+        std::int64_t n, k, last;
+    };
     const Table tables[] = {{16, 4, 2840}, {15, 4, 1596}, {26, 7, 2013570}, {17, 4, 4191}};
     for (const Table& t : tables) {
         std::int64_t v = 0;
@@ -115,9 +122,12 @@ TEST(DataBarCharacters, GroupTablesAreConsistent)
 
 TEST(DataBarCharacters, OmniChecksumAndFinders)
 {
-    struct Case { Widths widths; std::int64_t expected; };
-    const Case cases[] = {{{}, 0}, {{7}, 7}, {{8}, 9}, {{70}, 71}, {{71}, 73}, {{78}, 80}, {{79}, 0},
-                          {{1, 1}, 4}, {Widths(32, 1), 10}};
+    struct Case {
+        Widths widths;
+        std::int64_t expected;
+    };
+    const Case cases[] = {{{}, 0},    {{7}, 7},  {{8}, 9},    {{70}, 71},         {{71}, 73},
+                          {{78}, 80}, {{79}, 0}, {{1, 1}, 4}, {Widths(32, 1), 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(OmniEncoding::Checksum(c.widths), c.expected);
     }

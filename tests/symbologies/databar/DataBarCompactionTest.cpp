@@ -23,7 +23,11 @@ const QString kFnc1(QChar(0));
 
 TEST(DataBarCompaction, EncodesTheGeneralPurposeField)
 {
-    struct Case { QString data; std::int64_t bitsBefore, segments; QString bits; };
+    struct Case {
+        QString data;
+        std::int64_t bitsBefore, segments;
+        QString bits;
+    };
     const Case cases[] = {
         {QString(), 5, 0, Bits({"0000", "00100", "00100", "00100", "00100", "00100", "00"})},
         {QStringLiteral("12"), 5, 0, Bits({"0010101", "0000", "00100", "00100", "00100", "00100"})},
@@ -42,8 +46,7 @@ TEST(DataBarCompaction, EncodesTheGeneralPurposeField)
         {QStringLiteral("#@[]"), 5, 0, Bits({"0000", "00100", "00100", "00100", "00100", "00100", "00"})},
         // FNC1 inside digits stays in numeric mode as the pair value 10.
         {QStringLiteral("1") + kFnc1 + QStringLiteral("2"), 24, 0, Bits({"0011101", "0011", "0"})},
-        {QStringLiteral("A") + kFnc1 + QStringLiteral("12"), 24, 0,
-         Bits({"0000", "100000", "01111", "0010101", "00"})},
+        {QStringLiteral("A") + kFnc1 + QStringLiteral("12"), 24, 0, Bits({"0000", "100000", "01111", "0010101", "00"})},
         {QStringLiteral("A!\" _"), 24, 0,
          Bits({"0000", "100000", "00100", "11101000", "11101001", "11111100", "11111011", "0"})},
     };
@@ -59,8 +62,8 @@ TEST(DataBarCompaction, PaddingCompletesTheData)
 {
     const QString alphabet = QStringLiteral("0123456789ABCXYZ*,-./abcz!\"%&'()+:;<=>?_ #@~") + kFnc1;
     std::mt19937 rng(5);
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1), length(0, 30),
-        before(1, 60), segments(0, 10);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1), length(0, 30), before(1, 60),
+        segments(0, 10);
     for (int n = 0; n < 500; ++n) {
         QString data;
         for (int i = length(rng); i > 0; --i) data += alphabet[pick(rng)];
@@ -79,10 +82,11 @@ TEST(DataBarCompaction, PaddingCompletesTheData)
 
 TEST(DataBarCompaction, PadBitCounts)
 {
-    struct Case { std::int64_t used, segments, pad; };
-    const Case cases[] = {{0, 0, 36},  {24, 0, 12}, {25, 0, 11}, {36, 0, 0},  {37, 0, 11}, {20, 4, 16},
-                          {40, 4, 8},  {48, 4, 24}, {50, 4, 22}, {60, 4, 12}, {72, 6, 24}, {25, 2, 23},
-                          {48, 2, 24}, {24, 8, 12}};
+    struct Case {
+        std::int64_t used, segments, pad;
+    };
+    const Case cases[] = {{0, 0, 36},  {24, 0, 12}, {25, 0, 11}, {36, 0, 0},  {37, 0, 11}, {20, 4, 16}, {40, 4, 8},
+                          {48, 4, 24}, {50, 4, 22}, {60, 4, 12}, {72, 6, 24}, {25, 2, 23}, {48, 2, 24}, {24, 8, 12}};
     for (const Case& c : cases) {
         EXPECT_EQ(Padding(c.used, c.segments), c.pad) << c.used << " " << c.segments;
     }

@@ -1,11 +1,11 @@
+#include "DataBarTestUtil.h"
+#include "engine/TextMeasurement.h"
+#include "platform/Errors.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/databar/ZephralDataBarStacked.h"
 #include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
 #include "symbologies/databar/ZephralDataBarTruncated.h"
-#include "DataBarTestUtil.h"
-#include "engine/TextMeasurement.h"
-#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +85,11 @@ TEST_F(DataBarEncoders, SymbolHeightLimits)
     EXPECT_EQ(truncated.SymbolHeight(), 13);
     EXPECT_EQ(stackedOmni.SymbolHeight(), 69);
     EXPECT_EQ(limited.SymbolHeight(), 10);
-    struct Case { double given, omni, truncated, stackedOmni, limited; };
-    const Case cases[] = {{0, 33, 13, 69, 10},        {5, 33, 13, 69, 10},         {20, 33, 20, 69, 20},
-                          {40, 40, 33, 69, 40},       {99.5, 99.5, 33, 99.5, 99.5}, {207, 207, 33, 207, 207},
+    struct Case {
+        double given, omni, truncated, stackedOmni, limited;
+    };
+    const Case cases[] = {{0, 33, 13, 69, 10},     {5, 33, 13, 69, 10},          {20, 33, 20, 69, 20},
+                          {40, 40, 33, 69, 40},    {99.5, 99.5, 33, 99.5, 99.5}, {207, 207, 33, 207, 207},
                           {500, 500, 33, 500, 500}};
     for (const Case& c : cases) {
         omni.SetSymbolHeight(c.given);
@@ -103,7 +105,11 @@ TEST_F(DataBarEncoders, SymbolHeightLimits)
 
 TEST_F(DataBarEncoders, OwnSettingsOfNewEncoders)
 {
-    struct Case { std::unique_ptr<DataBarEncoder> encoder; const char* symbology; const char* height; };
+    struct Case {
+        std::unique_ptr<DataBarEncoder> encoder;
+        const char* symbology;
+        const char* height;
+    };
     Case cases[] = {
         {std::make_unique<ZephralDataBarOmnidirectional>(), "DataBar Omnidirectional", "33.00000000X"},
         {std::make_unique<ZephralDataBarTruncated>(), "DataBar Truncated", "13.00000000X"},
@@ -146,8 +152,8 @@ TEST_F(DataBarEncoders, SettingsReadBack)
 
     // Case-insensitive keys and "Yes"; numbers read from the start of the text.
     ZephralDataBarTruncated truncated;
-    truncated.ApplyOwnSettings(Settings({{"linkage flag", "yes"}, {"x-dimension", "0.33 mm"},
-                                         {"symbol height", "20X"}, {"VALUE", "0001234567890"}}));
+    truncated.ApplyOwnSettings(Settings(
+        {{"linkage flag", "yes"}, {"x-dimension", "0.33 mm"}, {"symbol height", "20X"}, {"VALUE", "0001234567890"}}));
     EXPECT_TRUE(truncated.LinkageFlag());
     EXPECT_DOUBLE_EQ(truncated.XDimension(), 0.33);
     EXPECT_EQ(truncated.SymbolHeight(), 20);
@@ -209,7 +215,10 @@ TEST_F(DataBarEncoders, FullSettingsFollowTheCommonOnes)
 
 TEST_F(DataBarEncoders, SizesInMillimetres)
 {
-    struct Case { std::unique_ptr<DataBarEncoder> encoder; double x, height, width, millimetreHeight; };
+    struct Case {
+        std::unique_ptr<DataBarEncoder> encoder;
+        double x, height, width, millimetreHeight;
+    };
     Case cases[] = {
         {std::make_unique<ZephralDataBarOmnidirectional>(), 0.254, 33, 24.384, 8.382},
         {std::make_unique<ZephralDataBarOmnidirectional>(), 1.016, 200, 97.536, 203.2},
@@ -246,17 +255,17 @@ TEST_F(DataBarEncoders, SizesInMillimetres)
                                                                      PictureFunctions::PaddingSides::Bottom, 600);
         EXPECT_GT(band, x);
         EXPECT_NEAR(omni.MillimeterHeight(), 33 * x + band, 1e-9);
-        const double text = PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font,
-                                                                        points, 600);
+        const double text =
+            PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font, points, 600);
         EXPECT_NEAR(omni.MillimeterWidth(), std::max(96 * x, text), 1e-9);
 
         // A wide manual text size makes the text set the width.
         omni.SetTextSizeAutomatic(false);
         omni.SetTextSize(30);
-        EXPECT_NEAR(omni.MillimeterWidth(),
-                    PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font,
-                                                               30 * x / 0.254, 600),
-                    1e-9);
+        EXPECT_NEAR(
+            omni.MillimeterWidth(),
+            PictureFunctions::StringWidthAsMeasurement(QStringLiteral("(01)00012345678905"), font, 30 * x / 0.254, 600),
+            1e-9);
         EXPECT_GT(omni.MillimeterWidth(), 96 * x);
     }
 }

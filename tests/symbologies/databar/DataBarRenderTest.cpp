@@ -1,18 +1,18 @@
 // Drawn DataBar symbols: read back by zxing-cpp from pictures and from
 // Ghostscript renderings of the PostScript, compared module by module with
 // libzint, and measured from the PostScript rectangles.
-#include "symbologies/databar/OmniEncoding.h"
-#include "symbologies/databar/ZephralDataBarLimited.h"
-#include "symbologies/databar/ZephralDataBarOmnidirectional.h"
-#include "symbologies/databar/ZephralDataBarStacked.h"
-#include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
-#include "symbologies/databar/ZephralDataBarTruncated.h"
 #include "DataBarTestUtil.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "symbologies/databar/OmniEncoding.h"
+#include "symbologies/databar/ZephralDataBarLimited.h"
+#include "symbologies/databar/ZephralDataBarOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarStacked.h"
+#include "symbologies/databar/ZephralDataBarStackedOmnidirectional.h"
+#include "symbologies/databar/ZephralDataBarTruncated.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -104,9 +104,15 @@ TEST_F(DataBarRender, DecodesFromPicturesAndPostScript)
 // separator row is the encoder's own rule).
 TEST_F(DataBarRender, PictureModulesMatchLibzint)
 {
-    struct Case { Kind kind; int symbology; int modules; };
-    const Case cases[] = {{Kind::Omni, BARCODE_DBAR_OMN, 96}, {Kind::Stacked, BARCODE_DBAR_STK, 50},
-                          {Kind::StackedOmni, BARCODE_DBAR_OMNSTK, 50}, {Kind::Limited, BARCODE_DBAR_LTD, 74}};
+    struct Case {
+        Kind kind;
+        int symbology;
+        int modules;
+    };
+    const Case cases[] = {{Kind::Omni, BARCODE_DBAR_OMN, 96},
+                          {Kind::Stacked, BARCODE_DBAR_STK, 50},
+                          {Kind::StackedOmni, BARCODE_DBAR_OMNSTK, 50},
+                          {Kind::Limited, BARCODE_DBAR_LTD, 74}};
     for (const Case& c : cases) {
         for (const QString& body : RandomBodies(10, 2718, c.kind == Kind::Limited ? 1 : 9)) {
             auto e = Make(c.kind);
@@ -120,9 +126,12 @@ TEST_F(DataBarRender, PictureModulesMatchLibzint)
             const QStringList zint = TestSupport::ZintModules(c.symbology, body.toLatin1());
             // Module rows from the top: height in modules of each zint row.
             std::vector<int> heights;
-            if (c.kind == Kind::Stacked) heights = {5, 1, 7};
-            else if (c.kind == Kind::StackedOmni) heights = {33, 1, 1, 1, 33};
-            else heights = {image.height() / 3};
+            if (c.kind == Kind::Stacked)
+                heights = {5, 1, 7};
+            else if (c.kind == Kind::StackedOmni)
+                heights = {33, 1, 1, 1, 33};
+            else
+                heights = {image.height() / 3};
             ASSERT_EQ(static_cast<int>(heights.size()), zint.size());
             int top = 0;
             for (int r = 0; r < zint.size(); ++r) {
@@ -173,10 +182,15 @@ TEST_F(DataBarRender, BarGeometryInMillimetres)
     bool lowerStartsAtZero = false;
     int upper = 0, separator = 0, lower = 0;
     for (std::size_t i = 1; i < r.size(); ++i) {
-        if (r[i].y == 2.032 && r[i].top == 3.302) ++upper;
-        else if (r[i].y == 1.778 && r[i].top == 2.032) ++separator;
-        else if (r[i].y == 0 && r[i].top == 1.778) { ++lower; lowerStartsAtZero |= r[i].x == 0; }
-        else ADD_FAILURE() << "rectangle outside the bands at y " << r[i].y;
+        if (r[i].y == 2.032 && r[i].top == 3.302)
+            ++upper;
+        else if (r[i].y == 1.778 && r[i].top == 2.032)
+            ++separator;
+        else if (r[i].y == 0 && r[i].top == 1.778) {
+            ++lower;
+            lowerStartsAtZero |= r[i].x == 0;
+        } else
+            ADD_FAILURE() << "rectangle outside the bands at y " << r[i].y;
     }
     EXPECT_EQ(upper, 12);
     EXPECT_EQ(lower, 13);
@@ -328,14 +342,18 @@ TEST_F(DataBarRender, HumanReadableText)
         EXPECT_EQ(spelled, e->HumanReadableText()) << Name(kind);
         // Centred by its advance width, measured at 2400 DPI for the stacked symbols.
         const std::int64_t centringDpi = (kind == Kind::Stacked || kind == Kind::StackedOmni) ? 2400 : 600;
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(e->HumanReadableText(), e->TextFont(),
-                                                                            6, centringDpi);
+        const double textWidth =
+            PictureFunctions::StringWidthAsMeasurement(e->HumanReadableText(), e->TextFont(), 6, centringDpi);
         EXPECT_NEAR(originX, (e->MillimeterWidth() - textWidth) / 2, 1e-6) << Name(kind);
 
         const QImage image = e->GeneratePicture()->Image();
         const double pxPerMm = 600 / 25.4;
-        const double symbolMm = (kind == Kind::Stacked ? 13 : kind == Kind::StackedOmni ? 69
-                                 : kind == Kind::Limited ? 10 : kind == Kind::Truncated ? 13 : 33) * 0.254;
+        const double symbolMm = (kind == Kind::Stacked       ? 13
+                                 : kind == Kind::StackedOmni ? 69
+                                 : kind == Kind::Limited     ? 10
+                                 : kind == Kind::Truncated   ? 13
+                                                             : 33) *
+                                0.254;
         const int barsEnd = static_cast<int>(std::lround(symbolMm * pxPerMm));
         int firstInk = -1;
         for (int y = barsEnd; y < image.height() && firstInk < 0; ++y) {

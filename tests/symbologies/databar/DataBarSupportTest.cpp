@@ -1,5 +1,5 @@
-#include "symbologies/databar/DataBarSupport.h"
 #include "DataBarTestUtil.h"
+#include "symbologies/databar/DataBarSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,11 @@ using namespace DataBar;
 
 TEST(DataBarSupport, ValueRules)
 {
-    struct Case { const char* text; bool limited; const char* stored; };
+    struct Case {
+        const char* text;
+        bool limited;
+        const char* stored;
+    };
     const Case cases[] = {
         {"1234567890123", false, "12345678901231"},
         {"12345678901230", false, "12345678901231"}, // wrong check digit replaced
@@ -33,9 +37,12 @@ TEST(DataBarSupport, ValueRules)
 
 TEST(DataBarSupport, XDimensionRange)
 {
-    struct XCase { double given, stored; };
-    const XCase xs[] = {{0.25, 0.25}, {1.016, 1.016}, {0.33, 0.33}, {0.2499, 0.254}, {1.0161, 0.254},
-                        {0, 0.254}, {-1, 0.254}, {std::numeric_limits<double>::quiet_NaN(), 0.254}};
+    struct XCase {
+        double given, stored;
+    };
+    const XCase xs[] = {
+        {0.25, 0.25},    {1.016, 1.016}, {0.33, 0.33}, {0.2499, 0.254},
+        {1.0161, 0.254}, {0, 0.254},     {-1, 0.254},  {std::numeric_limits<double>::quiet_NaN(), 0.254}};
     for (const XCase& c : xs) {
         EXPECT_EQ(NormalizedXDimension(c.given), c.stored) << c.given;
     }
@@ -44,9 +51,12 @@ TEST(DataBarSupport, XDimensionRange)
 TEST(DataBarSupport, WidthAdjustmentGrowsAndShiftsBars)
 {
     const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment, dpi; double grow, shift; };
-    const Case cases[] = {{3, 300, 3 * dot, -dot}, {-3, 300, -3 * dot, dot}, {1, 300, dot, 0}, {-1, 300, -dot, 0},
-                          {0, 300, 0, 0}, {3, 0, 0, 0}};
+    struct Case {
+        std::int64_t adjustment, dpi;
+        double grow, shift;
+    };
+    const Case cases[] = {{3, 300, 3 * dot, -dot}, {-3, 300, -3 * dot, dot}, {1, 300, dot, 0},
+                          {-1, 300, -dot, 0},      {0, 300, 0, 0},           {3, 0, 0, 0}};
     for (const Case& c : cases) {
         const BarAdjustment a = AdjustmentFor(c.adjustment, c.dpi);
         EXPECT_NEAR(a.grow, c.grow, 1e-12) << c.adjustment;

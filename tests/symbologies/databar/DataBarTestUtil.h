@@ -136,8 +136,8 @@ struct Rect {
 // The filled rectangles of a PostScript body, in drawing order.
 inline std::vector<Rect> Rectangles(const QByteArray& postScript)
 {
-    static const QRegularExpression fill(QStringLiteral(
-        "^n (\\S+) (\\S+) m \\S+ (\\S+) l (\\S+) \\S+ l \\S+ \\S+ l c f$"));
+    static const QRegularExpression fill(
+        QStringLiteral("^n (\\S+) (\\S+) m \\S+ (\\S+) l (\\S+) \\S+ l \\S+ \\S+ l c f$"));
     std::vector<Rect> out;
     for (const QByteArray& line : postScript.split('\n')) {
         const QRegularExpressionMatch m = fill.match(QString::fromLatin1(line));
@@ -155,7 +155,10 @@ inline std::vector<Rect> Rectangles(const QByteArray& postScript)
 inline void ExpectBarsAdjustedInDots(const std::function<std::unique_ptr<BarcodeBase>()>& made)
 {
     const double dot = 25.4 / 300;
-    struct Case { std::int64_t adjustment; double grow, shift; };
+    struct Case {
+        std::int64_t adjustment;
+        double grow, shift;
+    };
     const Case cases[] = {{3, 3 * dot, -dot}, {1, dot, 0}, {-1, -dot, 0}, {-3, -3 * dot, dot}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adjustment);

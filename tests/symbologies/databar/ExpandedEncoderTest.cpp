@@ -1,8 +1,6 @@
 // The DataBar Expanded and Expanded Stacked encoder classes: their settings and
 // ranges, input checks, sizes, rows and drawing; symbols read back by zxing-cpp
 // from pictures and from Ghostscript renderings of the PostScript.
-#include "symbologies/databar/ZephralDataBarExpanded.h"
-#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "DataBarTestUtil.h"
 #include "ExpandedTestUtil.h"
 #include "engine/RenderSurface.h"
@@ -11,6 +9,8 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "symbologies/databar/ZephralDataBarExpanded.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -94,7 +94,9 @@ TEST_F(DataBarExpandedEncoder, DefaultsAndRanges)
     EXPECT_EQ(stacked.TextSize(), 6);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct X { double in, out; };
+    struct X {
+        double in, out;
+    };
     for (const X& x : {X{0.25, 0.25}, X{1.016, 1.016}, X{0.33, 0.33}, X{0.2499, 0.254}, X{1.0161, 0.254}, X{0, 0.254},
                        X{-1, 0.254}, X{nan, 0.254}}) {
         expanded.SetXDimension(x.in);
@@ -102,7 +104,9 @@ TEST_F(DataBarExpandedEncoder, DefaultsAndRanges)
         EXPECT_EQ(expanded.XDimension(), x.out) << x.in;
         EXPECT_EQ(stacked.XDimension(), x.out) << x.in;
     }
-    struct H { double in, symbolHeight, rowHeight; };
+    struct H {
+        double in, symbolHeight, rowHeight;
+    };
     for (const H& h : {H{0, 34, 0}, H{20, 34, 0}, H{33.9, 34, 0}, H{34, 34, 34}, H{34.5, 34.5, 34.5}, H{500, 500, 500},
                        H{nan, 34, 0}}) {
         expanded.SetSymbolHeight(h.in);
@@ -117,9 +121,13 @@ TEST_F(DataBarExpandedEncoder, DefaultsAndRanges)
     EXPECT_EQ(expanded.SymbolHeight(), 34);
 
     // Segments per row: even, 2 to 20; at least 4 with the linkage flag.
-    struct S { std::int64_t in; bool linkage; std::int64_t out; };
-    for (const S& s : {S{4, false, 4}, S{1, false, 6}, S{3, false, 6}, S{21, false, 6}, S{22, false, 6},
-                       S{0, false, 6}, S{2, false, 2}, S{20, false, 20}, S{2, true, 4}, S{8, true, 8}}) {
+    struct S {
+        std::int64_t in;
+        bool linkage;
+        std::int64_t out;
+    };
+    for (const S& s : {S{4, false, 4}, S{1, false, 6}, S{3, false, 6}, S{21, false, 6}, S{22, false, 6}, S{0, false, 6},
+                       S{2, false, 2}, S{20, false, 20}, S{2, true, 4}, S{8, true, 8}}) {
         ZephralDataBarExpandedStacked e;
         e.SetLinkageFlag(s.linkage);
         e.SetSegmentsPerRow(s.in);
@@ -154,12 +162,12 @@ TEST_F(DataBarExpandedEncoder, SettingsWrittenAndRead)
     stacked.SetRowHeight(40);
     EXPECT_EQ(stacked.ParseElementStringsToDisplayText(), QStringLiteral("(10)ABC1(21) XY7"));
     settings = stacked.SymbSettings();
-    EXPECT_EQ(OwnEntries(*settings, *stacked.BaseSettings()),
-              QStringList({"Symbology=DataBar Expanded Stacked", "Element Application Identifier=10",
-                           "Element Data Field=ABC1", "Element Display Text=(10)ABC1",
-                           "Element Application Identifier=21", "Element Data Field=XY7",
-                           "Element Display Text=(21) XY7", "X-Dimension=0.25400000 mm", "Linkage Flag=Yes",
-                           "Segments Per Row=8"}));
+    EXPECT_EQ(
+        OwnEntries(*settings, *stacked.BaseSettings()),
+        QStringList({"Symbology=DataBar Expanded Stacked", "Element Application Identifier=10",
+                     "Element Data Field=ABC1", "Element Display Text=(10)ABC1", "Element Application Identifier=21",
+                     "Element Data Field=XY7", "Element Display Text=(21) XY7", "X-Dimension=0.25400000 mm",
+                     "Linkage Flag=Yes", "Segments Per Row=8"}));
     ZephralDataBarExpandedStacked restored;
     restored.SetSymbSettings(settings);
     EXPECT_EQ(Shown(restored), QStringLiteral("10|ABC1|(10)ABC1;21|XY7|(21) XY7"));
@@ -184,20 +192,27 @@ TEST_F(DataBarExpandedEncoder, SettingsWrittenAndRead)
         const char* elements;
     };
     const Case cases[] = {
-        {ListOf({{"Element Application Identifier", "10"}, {"Element Display Text", "(10)A"},
+        {ListOf({{"Element Application Identifier", "10"},
+                 {"Element Display Text", "(10)A"},
                  {"Element Data Field", "A"}}),
          ""},
-        {ListOf({{"Element Application Identifier", "10"}, {"Element Application Identifier", "21"},
+        {ListOf({{"Element Application Identifier", "10"},
+                 {"Element Application Identifier", "21"},
                  {"Element Data Field", "X"}}),
          "21|X|(21)X"},
-        {ListOf({{"Element Application Identifier", "10"}, {"Element Data Field", "A"},
-                 {"element application identifier", "21"}, {"ELEMENT DATA FIELD", "X"}}),
+        {ListOf({{"Element Application Identifier", "10"},
+                 {"Element Data Field", "A"},
+                 {"element application identifier", "21"},
+                 {"ELEMENT DATA FIELD", "X"}}),
          "10|A|(10)A;21|X|(21)X"},
         {ListOf({{"Element Data Field", "A"}, {"Element Display Text", "(10)A"}}), ""},
-        {ListOf({{"Element Application Identifier", "10"}, {"Element Data Field", "A"},
-                 {"Element Display Text", "something else"}, {"Element Display Text", "(10)B"}}),
+        {ListOf({{"Element Application Identifier", "10"},
+                 {"Element Data Field", "A"},
+                 {"Element Display Text", "something else"},
+                 {"Element Display Text", "(10)B"}}),
          "10|A|(10)A"},
-        {ListOf({{"Element Application Identifier", "10"}, {"Element Data Field", "\xc3\xa9\xc3\xa8"},
+        {ListOf({{"Element Application Identifier", "10"},
+                 {"Element Data Field", "\xc3\xa9\xc3\xa8"},
                  {"Element Display Text", ""}}),
          ""},
     };
@@ -222,7 +237,8 @@ TEST_F(DataBarExpandedEncoder, SettingsWrittenAndRead)
     e.SetSymbSettings(ListOf({{"Symbology", "DataBar Expanded"}}));
     EXPECT_FALSE(e.LinkageFlag()) << "a list without the flag leaves it";
     ZephralDataBarExpandedStacked s;
-    for (const auto& [value, segments] : {std::pair{"5", 6}, std::pair{"22", 6}, std::pair{"4.9", 4}, std::pair{"1e30", 4}}) {
+    for (const auto& [value, segments] :
+         {std::pair{"5", 6}, std::pair{"22", 6}, std::pair{"4.9", 4}, std::pair{"1e30", 4}}) {
         s.SetSymbSettings(ListOf({{"Segments Per Row", value}}));
         EXPECT_EQ(s.SegmentsPerRow(), segments) << value;
     }
@@ -331,8 +347,8 @@ TEST_F(DataBarExpandedEncoder, SizesAndRows)
         int widthModules;
     };
     const Case cases[] = {
-        {4, "(01)00012345678905(10)AAAAAAA", 130, 11, 3, 102},  // third row: three characters
-        {6, "(01)00012345678905", 59, 5, 1, 134},               // one row, no separators
+        {4, "(01)00012345678905(10)AAAAAAA", 130, 11, 3, 102},     // third row: three characters
+        {6, "(01)00012345678905", 59, 5, 1, 134},                  // one row, no separators
         {6, "(01)00012345678905(10)AAAAAAAAAAA", 134, 12, 2, 151}, // two full rows
         {6, "(01)00012345678905(10)AAAAAAA", 113, 10, 2, 151},
     };
@@ -548,7 +564,10 @@ TEST_F(DataBarExpandedEncoder, DecodesFromPicturesAndPostScript)
 // libzint's (for contents where both make the same symbol characters).
 TEST_F(DataBarExpandedEncoder, PictureModulesMatchLibzint)
 {
-    struct Case { int segments; const char* elements; };
+    struct Case {
+        int segments;
+        const char* elements;
+    };
     const Case cases[] = {
         {0, "(01)90012345678908(3103)001750(15)251231"},
         {0, "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def"},
@@ -567,10 +586,10 @@ TEST_F(DataBarExpandedEncoder, PictureModulesMatchLibzint)
         ASSERT_TRUE(picture) << c.elements;
         const QImage image = picture->Image();
         const QString input = QString::fromLatin1(c.elements);
-        const QStringList zint = c.segments == 0
-                                     ? TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(input), -1, -1, -1, GS1_MODE)
-                                     : TestSupport::ZintModules(BARCODE_DBAR_EXPSTK, ZintInput(input), -1,
-                                                                c.segments / 2, -1, GS1_MODE);
+        const QStringList zint =
+            c.segments == 0
+                ? TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(input), -1, -1, -1, GS1_MODE)
+                : TestSupport::ZintModules(BARCODE_DBAR_EXPSTK, ZintInput(input), -1, c.segments / 2, -1, GS1_MODE);
         ASSERT_FALSE(zint.isEmpty());
         ASSERT_EQ(image.width(), 3 * zint[0].size()) << c.elements;
         int top = 0;

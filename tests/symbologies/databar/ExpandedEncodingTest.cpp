@@ -1,13 +1,13 @@
 // Encodation of the variable-length DataBar symbols: methods and bit strings,
 // data characters, check value weights, finder patterns, one-row and stacked
 // layouts, separator rows; module rows compared with libzint.
-#include "symbologies/databar/DataBarCompaction.h"
-#include "symbologies/databar/ExpandedEncoding.h"
-#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "DataBarTestUtil.h"
 #include "ExpandedTestUtil.h"
 #include "platform/Errors.h"
 #include "support/Oracles.h"
+#include "symbologies/databar/DataBarCompaction.h"
+#include "symbologies/databar/ExpandedEncoding.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -59,26 +59,42 @@ TEST(DataBarExpandedEncoding, MethodsBitsAndValues)
     const Case cases[] = {
         {"(01)90614141000015(3202)000150", false, 0, "0101", "647 2767 200 8 150", {}},
         {"(01)90012345678908(3103)001750", false, 0, "0100", "512 629 1135 3024 1750",
-         "0" "0100" + gtin + "000011011010110"},
+         "0"
+         "0100" +
+             gtin + "000011011010110"},
         {"(01)90012345678908(3103)001750", true, 0, "0100", "2560 629 1135 3024 1750", {}},
         {"(01)90012345678908(3103)001750(15)251231", false, 0, "0111100", "960 78 2701 3962 1178 2914 1791", {}},
         {"(01)90012345678908(3103)040000", false, 0, "0111000", "896 78 2701 3962 1328 521 1536",
-         "0" "0111000" + gtin + "01010011000000100000" "1001011000000000"},
+         "0"
+         "0111000" +
+             gtin +
+             "01010011000000100000"
+             "1001011000000000"},
         {"(01)90012345678908(3103)032767", false, 0, "0100", nullptr, {}},
         {"(01)90012345678908(3103)032768", false, 0, "0111000", nullptr, {}},
         {"(01)90012345678908(3202)009999", false, 0, "0101", nullptr, {}},
         {"(01)90012345678908(3202)010000", false, 0, "0111001", nullptr, {}},
         {"(01)90012345678908(3203)022767", false, 0, "0101", "640 629 1135 3031 4095", {}},
         {"(01)90012345678908(3203)022768", false, 0, "0111001", nullptr, {}},
-        {"(01)90012345678908(3203)001750", false, 0, "0101", nullptr, "0" "0101" + gtin + "010110111100110"},
-        {"(01)90012345678908(3202)001750", false, 0, "0101", nullptr, "0" "0101" + gtin + "000011011010110"},
+        {"(01)90012345678908(3203)001750", false, 0, "0101", nullptr,
+         "0"
+         "0101" +
+             gtin + "010110111100110"},
+        {"(01)90012345678908(3202)001750", false, 0, "0101", nullptr,
+         "0"
+         "0101" +
+             gtin + "000011011010110"},
         {"(01)90012345678908(3103)100000", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(3103)001750(10)ABC", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(3103)001750(15)251231(10)ABC", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(17)251231(3103)001750", false, 0, "1", nullptr, {}},
         {"(01)10012345678902(3103)001750", false, 0, "1", nullptr, {}},
         {"(01)00012345678905", false, 0, "1", "1536 78 2701 3962",
-         "0" "1" "10" "0000" + gtin},
+         "0"
+         "1"
+         "10"
+         "0000" +
+             gtin},
         {"(01)00012345678905", true, 0, "1", "3584 78 2701 3962", {}},
         {"(01)0001234567890", false, 0, "1", "1536 78 2701 3962", {}},
         {"(01)0001234567890X", false, 0, "1", "1536 78 2701 3962", {}},
@@ -87,32 +103,90 @@ TEST(DataBarExpandedEncoding, MethodsBitsAndValues)
         {"(01)900123456789A", false, 0, nullptr, nullptr, {}},
         {"(3103)001750", false, 0, "00", nullptr, {}},
         {"(01)90012345678908(3922)1234", false, 0, "01100", nullptr,
-         "0" "01100" "10" + gtin + "10" "0010101" "0101101" "00000010"},
+         "0"
+         "01100"
+         "10" +
+             gtin +
+             "10"
+             "0010101"
+             "0101101"
+             "00000010"},
         {"(01)90012345678908(3932)9781234", false, 0, "01101", nullptr, {}},
         {"(01)90012345678908(3932)97812", false, 0, "01101", nullptr,
-         "0" "01101" "10" + gtin + "10" "1111010010" "0010101" "00000"},
+         "0"
+         "01101"
+         "10" +
+             gtin +
+             "10"
+             "1111010010"
+             "0010101"
+             "00000"},
         {"(01)90012345678908(3932)97A123", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(3924)1234", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(3934)9781234", false, 0, "1", nullptr, {}},
         {"(01)90012345678908(3203)001250(17)250317", false, 0, "0111111", nullptr,
-         "0" "0111111" + gtin + "01001001100011000010" "0010010111010001"},
+         "0"
+         "0111111" +
+             gtin +
+             "01001001100011000010"
+             "0010010111010001"},
         {"(01)90012345678908(3102)001250(11)250300", false, 0, "0111000", nullptr,
-         "0" "0111000" + gtin + "00110001001000100010" "0010010111000000"},
+         "0"
+         "0111000" +
+             gtin +
+             "00110001001000100010"
+             "0010010111000000"},
         {"(01)90012345678908(3102)001250", false, 0, "0111000", nullptr,
-         "0" "0111000" + gtin + "00110001001000100010" "1001011000000000"},
+         "0"
+         "0111000" +
+             gtin +
+             "00110001001000100010"
+             "1001011000000000"},
         {"(01)90012345678908(3109)099999", false, 0, "0111000", nullptr,
-         "0" "0111000" + gtin + "11110100001000111111" "1001011000000000"},
+         "0"
+         "0111000" +
+             gtin +
+             "11110100001000111111"
+             "1001011000000000"},
         {"(01)90012345678908(3102)001250(12)250300", false, 0, "1", nullptr, {}},
-        {"", false, 0, "00", "1 132 528", "0" "00" "00" "0000" "00100" "00100" "00100" "00100" "00100" "00"},
+        {"", false, 0, "00", "1 132 528",
+         "0"
+         "00"
+         "00"
+         "0000"
+         "00100"
+         "00100"
+         "00100"
+         "00100"
+         "00100"
+         "00"},
         // Stacked rows pad for their row length: 24 pad bits after the GTIN with
         // 2 or 4 segments per row, none with 6.
         {"(01)00012345678905", false, 6, "1", "1536 78 2701 3962", {}},
         {"(01)00012345678905", false, 4, "1", nullptr,
-         "0" "1" "10" "0000" + gtin + "0000" "00100001000010000100"},
+         "0"
+         "1"
+         "10"
+         "0000" +
+             gtin +
+             "0000"
+             "00100001000010000100"},
         {"(01)00012345678905", false, 2, "1", nullptr,
-         "0" "1" "10" "0000" + gtin + "0000" "00100001000010000100"},
+         "0"
+         "1"
+         "10"
+         "0000" +
+             gtin +
+             "0000"
+             "00100001000010000100"},
         {"(01)00012345678905", true, 4, "1", nullptr,
-         "1" "1" "10" "0000" + gtin + "0000" "00100001000010000100"},
+         "1"
+         "1"
+         "10"
+         "0000" +
+             gtin +
+             "0000"
+             "00100001000010000100"},
         {"", false, 6, "00", "1 132 528", {}},
     };
     for (const Case& c : cases) {
@@ -171,7 +245,10 @@ TEST(DataBarExpandedEncoding, GeneralPurposeText)
     }
 
     // The variable-length field: odd or even symbol characters, then below 15 or not.
-    struct Length { std::int64_t symbols; const char* field; };
+    struct Length {
+        std::int64_t symbols;
+        const char* field;
+    };
     const Length lengths[] = {{4, "00"}, {5, "10"}, {13, "10"}, {14, "00"}, {15, "11"}, {16, "01"}, {22, "01"}};
     std::set<std::int64_t> seen;
     for (int n = 1; n <= 40; ++n) {
@@ -218,16 +295,20 @@ TEST(DataBarExpandedEncoding, DataCharacterBounds)
 // row follows from the finder the character touches and its side.
 TEST(DataBarExpandedEncoding, ChecksumWeights)
 {
-    struct Row { int dataCharacters; int character; const char* weights; };
+    struct Row {
+        int dataCharacters;
+        int character;
+        const char* weights;
+    };
     const Row rows[] = {
-        {3, 0, "1 3 9 27 81 32 96 77"},              // right of A1
-        {3, 1, "20 60 180 118 143 7 21 63"},         // left of A2
-        {3, 2, "189 145 13 39 117 140 209 205"},     // right of A2
-        {4, 1, "185 133 188 142 4 12 36 108"},       // left of B2
-        {4, 2, "113 128 173 97 80 29 87 50"},        // right of B2
-        {4, 3, "193 157 49 147 19 57 171 91"},       // left of B1
-        {21, 17, "55 165 73 8 24 72 5 15"},          // left of F2
-        {21, 18, "45 135 194 160 58 174 100 89"},    // right of F2
+        {3, 0, "1 3 9 27 81 32 96 77"},           // right of A1
+        {3, 1, "20 60 180 118 143 7 21 63"},      // left of A2
+        {3, 2, "189 145 13 39 117 140 209 205"},  // right of A2
+        {4, 1, "185 133 188 142 4 12 36 108"},    // left of B2
+        {4, 2, "113 128 173 97 80 29 87 50"},     // right of B2
+        {4, 3, "193 157 49 147 19 57 171 91"},    // left of B1
+        {21, 17, "55 165 73 8 24 72 5 15"},       // left of F2
+        {21, 18, "45 135 194 160 58 174 100 89"}, // right of F2
     };
     for (const Row& r : rows) {
         const Widths expected = Parse(r.weights);
@@ -245,7 +326,10 @@ TEST(DataBarExpandedEncoding, ChecksumWeights)
 
 TEST(DataBarExpandedEncoding, FinderPatterns)
 {
-    struct Finder { const char* name; const char* widths; };
+    struct Finder {
+        const char* name;
+        const char* widths;
+    };
     const Finder finders[] = {{"A1", "1 8 4 1 1"}, {"B1", "3 6 4 1 1"}, {"C1", "3 4 6 1 1"},
                               {"D1", "3 2 8 1 1"}, {"E1", "2 6 5 1 1"}, {"F1", "2 2 9 1 1"}};
     for (const Finder& f : finders) {
@@ -261,11 +345,21 @@ TEST(DataBarExpandedEncoding, FinderPatterns)
     mine[0] = 99;
     EXPECT_EQ((*E::FinderPattern(QStringLiteral("A1")))[0], 1);
 
-    struct Sequence { int count; const char* names; };
+    struct Sequence {
+        int count;
+        const char* names;
+    };
     const Sequence sequences[] = {
-        {4, "A1 A2"}, {5, "A1 B2 B1"}, {6, "A1 B2 B1"}, {7, "A1 C2 B1 D2"}, {10, "A1 E2 B1 D2 C1"},
-        {11, "A1 E2 B1 D2 D1 F2"}, {14, "A1 E2 B1 D2 E1 F2 F1"}, {15, "A1 A2 B1 B2 C1 C2 D1 D2"},
-        {18, "A1 A2 B1 B2 C1 C2 D1 E2 E1"}, {19, "A1 A2 B1 B2 C1 C2 D1 E2 F1 F2"},
+        {4, "A1 A2"},
+        {5, "A1 B2 B1"},
+        {6, "A1 B2 B1"},
+        {7, "A1 C2 B1 D2"},
+        {10, "A1 E2 B1 D2 C1"},
+        {11, "A1 E2 B1 D2 D1 F2"},
+        {14, "A1 E2 B1 D2 E1 F2 F1"},
+        {15, "A1 A2 B1 B2 C1 C2 D1 D2"},
+        {18, "A1 A2 B1 B2 C1 C2 D1 E2 E1"},
+        {19, "A1 A2 B1 B2 C1 C2 D1 E2 F1 F2"},
         {22, "A1 A2 B1 B2 C1 D2 D1 E2 E1 F2 F1"},
     };
     for (const Sequence& s : sequences) {
@@ -278,7 +372,12 @@ TEST(DataBarExpandedEncoding, FinderPatterns)
 // reversed), finders between pairs, guard.
 TEST(DataBarExpandedEncoding, OneRowLayout)
 {
-    struct Case { std::int64_t symbols; std::size_t elements; std::int64_t modules; const char* lastFinder; };
+    struct Case {
+        std::int64_t symbols;
+        std::size_t elements;
+        std::int64_t modules;
+        const char* lastFinder;
+    };
     for (const Case& c : {Case{4, 46, 102, "A2"}, Case{5, 59, 134, "B1"}, Case{22, 235, 543, "F1"}}) {
         const Widths characters = Characters(c.symbols);
         const Widths data(characters.begin() + 8, characters.end());
@@ -293,8 +392,7 @@ TEST(DataBarExpandedEncoding, OneRowLayout)
                   *E::SymbolCharacter(211 * (c.symbols - 4) + E::Checksum(data)));
         EXPECT_EQ(Widths(row->begin() + 2, row->begin() + 10), Widths(characters.begin(), characters.begin() + 8));
         // Data character 1 (position 1) is drawn reversed after the first finder.
-        EXPECT_EQ(Widths(row->begin() + 15, row->begin() + 23),
-                  Widths(characters.rend() - 16, characters.rend() - 8));
+        EXPECT_EQ(Widths(row->begin() + 15, row->begin() + 23), Widths(characters.rend() - 16, characters.rend() - 8));
         const Widths last = *E::FinderPattern(QLatin1String(c.lastFinder));
         if (c.symbols % 2 == 1) {
             EXPECT_EQ(Widths(row->end() - 7, row->end() - 2), last);
@@ -316,9 +414,17 @@ TEST(DataBarExpandedEncoding, StackedLayout)
         bool secondMirrored;
     };
     const Case cases[] = {
-        {4, 5, 63, 2, false}, {4, 7, 84, 1, true},  {4, 8, 92, 1, true},    {8, 10, 113, 2, false},
-        {12, 22, 239, 2, false}, {6, 7, 84, 1, false}, {20, 22, 239, 2, false}, {6, 13, 3 * 4 + 13 * 8 + 7 * 5, 1, false},
-        {2, 22, 11 * 4 + 22 * 8 + 11 * 5, 1, false}, {16, 22, 239, 2, false}, {8, 16, 8 * 16 + 5 * 8 + 8, 1, true},
+        {4, 5, 63, 2, false},
+        {4, 7, 84, 1, true},
+        {4, 8, 92, 1, true},
+        {8, 10, 113, 2, false},
+        {12, 22, 239, 2, false},
+        {6, 7, 84, 1, false},
+        {20, 22, 239, 2, false},
+        {6, 13, 3 * 4 + 13 * 8 + 7 * 5, 1, false},
+        {2, 22, 11 * 4 + 22 * 8 + 11 * 5, 1, false},
+        {16, 22, 239, 2, false},
+        {8, 16, 8 * 16 + 5 * 8 + 8, 1, true},
     };
     for (const Case& c : cases) {
         const Widths characters = Characters(c.symbols);
@@ -391,7 +497,8 @@ TEST(DataBarExpandedEncoding, SeparatorRows)
     const Widths wide = *E::StackedWidths(Characters(8), 4);
     const Widths upper4(wide.begin(), wide.begin() + 46), lower4(wide.begin() + 46, wide.end());
     ASSERT_TRUE(E::SeparatorWidths(upper4, false, false, lower4, true, true, a, b, c));
-    EXPECT_EQ(SeparatorModules(b), QStringLiteral("00000") + QStringLiteral("10").repeated(46) + QStringLiteral("10000"));
+    EXPECT_EQ(SeparatorModules(b),
+              QStringLiteral("00000") + QStringLiteral("10").repeated(46) + QStringLiteral("10000"));
     for (const Widths* s : {&a, &b, &c}) {
         const QString m = SeparatorModules(*s);
         EXPECT_EQ(m.size(), 102);
@@ -401,9 +508,15 @@ TEST(DataBarExpandedEncoding, SeparatorRows)
 
     // Under a finder space wider than one module the separator alternates, dark
     // where reading enters it; under a finder bar it is light.
-    struct Under { const char* finder; bool reversed; const char* modules; };
-    const Under unders[] = {{"1 8 4 1 1", false, "1 00000000 1010 0 1"}, {"1 8 4 1 1", true, "1 00000000 0101 0 1"},
-                            {"2 6 5 1 1", false, "10 000000 10101 0 1"}, {"2 6 5 1 1", true, "01 000000 10101 0 1"}};
+    struct Under {
+        const char* finder;
+        bool reversed;
+        const char* modules;
+    };
+    const Under unders[] = {{"1 8 4 1 1", false, "1 00000000 1010 0 1"},
+                            {"1 8 4 1 1", true, "1 00000000 0101 0 1"},
+                            {"2 6 5 1 1", false, "10 000000 10101 0 1"},
+                            {"2 6 5 1 1", true, "01 000000 10101 0 1"}};
     for (const Under& u : unders) {
         const Widths row = RowWithFinder(u.finder);
         ASSERT_TRUE(E::SeparatorWidths(row, u.reversed, false, row, u.reversed, false, a, b, c));
@@ -435,14 +548,27 @@ TEST(DataBarExpandedEncoding, SeparatorRows)
 // ISO/IEC 646 characters, where libzint enters and leaves that mode elsewhere.
 TEST(DataBarExpandedEncoding, OneRowMatchesLibzint)
 {
-    const char* same[] = {
-        "(01)98898765432106", "(01)00012345678905(10)ABC123(21)XYZ", "(10)ABC", "(01)90012345678908(3103)001750",
-        "(01)90614141000015(3202)000150", "(01)90012345678908(3103)001750(15)251231", "(01)90012345678908(3922)1234",
-        "(01)90012345678908(3932)9781234", "(01)90012345678908(3922)1234(21)A1", "(01)90012345678908(3103)040000",
-        "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def", "(01)90012345678908(3203)001250(17)250317",
-        "(8200)http://www.example.com/abc", "(11)251231(10)1234567", "(00)123456789012345675",
-        "(01)00012345678905(21)ABCDEFGHIJKLMNOP", "(01)98898765432106(3202)012345(15)991231", "(21)1234567890",
-        "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij",         "(01)12345678901231(10)1", "(90)*,-./"};
+    const char* same[] = {"(01)98898765432106",
+                          "(01)00012345678905(10)ABC123(21)XYZ",
+                          "(10)ABC",
+                          "(01)90012345678908(3103)001750",
+                          "(01)90614141000015(3202)000150",
+                          "(01)90012345678908(3103)001750(15)251231",
+                          "(01)90012345678908(3922)1234",
+                          "(01)90012345678908(3932)9781234",
+                          "(01)90012345678908(3922)1234(21)A1",
+                          "(01)90012345678908(3103)040000",
+                          "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def",
+                          "(01)90012345678908(3203)001250(17)250317",
+                          "(8200)http://www.example.com/abc",
+                          "(11)251231(10)1234567",
+                          "(00)123456789012345675",
+                          "(01)00012345678905(21)ABCDEFGHIJKLMNOP",
+                          "(01)98898765432106(3202)012345(15)991231",
+                          "(21)1234567890",
+                          "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij",
+                          "(01)12345678901231(10)1",
+                          "(90)*,-./"};
     for (const char* text : same) {
         const QString t = QString::fromLatin1(text);
         const std::optional<Widths> ours = E::ElementWidths(ElementsOf(t), false, 0);
@@ -484,8 +610,8 @@ QStringList StackedModules(const ZephralDataBarExpandedStacked& e)
         out << Modules(rows[k], 0, rows[k].size() - 1, bar(k));
         if (k + 1 < rows.size()) {
             Widths a, b, c;
-            EXPECT_TRUE(ZephralDataBarExpandedStacked::SeparatorWidths(rows[k], s % 4 == 0 && bar(k), bar(k), rows[k + 1],
-                                                                       s % 4 == 0 && bar(k + 1), bar(k + 1), a, b, c));
+            EXPECT_TRUE(ZephralDataBarExpandedStacked::SeparatorWidths(
+                rows[k], s % 4 == 0 && bar(k), bar(k), rows[k + 1], s % 4 == 0 && bar(k + 1), bar(k + 1), a, b, c));
             out << Modules(a) << Modules(b) << Modules(c);
         }
     }
@@ -500,17 +626,21 @@ QStringList StackedModules(const ZephralDataBarExpandedStacked& e)
 // last row would hold one; the padding here does not, so those cases differ.)
 TEST(DataBarExpandedEncoding, StackedMatchesLibzint)
 {
-    struct Case { int segments; const char* elements; std::int64_t symbols; };
+    struct Case {
+        int segments;
+        const char* elements;
+        std::int64_t symbols;
+    };
     const Case cases[] = {
         {2, "(01)90012345678908(3103)001750", 6},
         {2, "(01)90012345678908(3103)001750(15)251231", 8},
         {4, "(01)00012345678905(10)ABC123(21)XYZ", 12},
-        {4, "(01)90012345678908(3103)001750", 6},                     // widened guard, one finder
-        {4, "(11)251231(10)1234567", 7},                              // mirrored, three segments
+        {4, "(01)90012345678908(3103)001750", 6}, // widened guard, one finder
+        {4, "(11)251231(10)1234567", 7},          // mirrored, three segments
         {4, "(01)12345678901231(17)251231(10)ABC-123/x(21)abc def", 19},
         {6, "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij", 22},
         {6, "(01)00012345678905(21)ABCDEFG", 10},
-        {8, "(01)00012345678905(21)ABCDEFGHIJKLMNOP", 14},            // widened guard, three finders
+        {8, "(01)00012345678905(21)ABCDEFGHIJKLMNOP", 14}, // widened guard, three finders
         {8, "(01)00012345678905(10)ABC123(21)XYZ", 12},
         {10, "(8200)http://www.example.com/abc", 19},
         {12, "(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij", 22},

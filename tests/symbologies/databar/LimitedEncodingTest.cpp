@@ -1,6 +1,6 @@
-#include "symbologies/databar/LimitedEncoding.h"
 #include "DataBarTestUtil.h"
 #include "support/Oracles.h"
+#include "symbologies/databar/LimitedEncoding.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -13,11 +13,13 @@ using namespace DataBarTest;
 
 TEST(DataBarLimitedEncoding, CheckCharacterPatterns)
 {
-    struct Case { std::int64_t check; const char* widths; };
+    struct Case {
+        std::int64_t check;
+        const char* widths;
+    };
     const Case cases[] = {
-        {0, "1 1 1 1 1 1 1 1 1 1 3 3 1 1"},  {35, "1 1 1 3 1 1 1 1 2 1 2 1 1 1"},
-        {43, "1 1 1 1 1 1 1 1 3 2 1 2 1 1"}, {44, "1 1 1 1 1 1 1 2 3 1 1 2 1 1"},
-        {87, "2 1 1 2 1 1 1 1 1 2 2 1 1 1"},
+        {0, "1 1 1 1 1 1 1 1 1 1 3 3 1 1"},  {35, "1 1 1 3 1 1 1 1 2 1 2 1 1 1"}, {43, "1 1 1 1 1 1 1 1 3 2 1 2 1 1"},
+        {44, "1 1 1 1 1 1 1 2 3 1 1 2 1 1"}, {87, "2 1 1 2 1 1 1 1 1 2 2 1 1 1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LimitedEncoding::FinderPattern(c.check), Parse(c.widths)) << c.check;
@@ -41,7 +43,13 @@ TEST(DataBarLimitedEncoding, CheckCharacterPatterns)
 TEST(DataBarLimitedEncoding, WorkedExamples)
 {
     const char* zeroCharacter = "1 1 1 1 1 1 1 1 1 1 6 1 6 3";
-    struct Case { const char* value; bool linkage; std::int64_t check; const char* left; const char* right; };
+    struct Case {
+        const char* value;
+        bool linkage;
+        std::int64_t check;
+        const char* left;
+        const char* right;
+    };
     const Case cases[] = {
         {"00000000000000", false, 35, zeroCharacter, zeroCharacter},
         {"00000000000000", true, 74, "1 1 1 1 1 1 1 1 1 1 5 2 5 4", zeroCharacter},

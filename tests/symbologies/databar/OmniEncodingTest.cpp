@@ -1,6 +1,6 @@
-#include "symbologies/databar/OmniEncoding.h"
 #include "DataBarTestUtil.h"
 #include "support/Oracles.h"
+#include "symbologies/databar/OmniEncoding.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -22,7 +22,12 @@ std::int64_t Sum(const Widths& w, std::size_t first, std::size_t last)
 
 TEST(DataBarOmniEncoding, WorkedExamples)
 {
-    struct Case { const char* value; bool linkage; std::int64_t checksum; const char* widths; };
+    struct Case {
+        const char* value;
+        bool linkage;
+        std::int64_t checksum;
+        const char* widths;
+    };
     const Case cases[] = {
         {"00000000000000", false, 3,
          "1 1 1 1 1 1 2 1 8 1 3 8 2 1 1 7 2 1 1 1 1 1 1 1 1 1 1 1 1 2 7 1 1 9 1 3 1 8 1 2 1 1 1 1 1 1"},
@@ -101,8 +106,7 @@ TEST(DataBarOmniEncoding, MalformedInputGivesNothing)
 TEST(DataBarOmniEncoding, StackedSeparatorOfTheZeroValue)
 {
     const Widths elements = OmniEncoding::TwoRowElementWidths(QStringLiteral("00000000000000"), false);
-    EXPECT_EQ(OmniEncoding::StackedSeparatorWidths(elements),
-              Parse("4 1 1 2 1 8 1 1 1 1 7 1 1 1 1 1 7 2 1 1 1 1 4"));
+    EXPECT_EQ(OmniEncoding::StackedSeparatorWidths(elements), Parse("4 1 1 2 1 8 1 1 1 1 7 1 1 1 1 1 7 2 1 1 1 1 4"));
 }
 
 TEST(DataBarOmniEncoding, StackedOmniSeparatorsOverTheFinders)

@@ -83,11 +83,21 @@ TEST_F(Patterns, NamedSymbolsMatchLibzint)
         const char* value;
         const char* addOn;
     } cases[] = {
-        {"EAN-13", "4006381333931", ""},  {"EAN-13", "4006381333931", "52495"}, {"EAN-13", "4006381333931", "12"},
-        {"EAN-13", "4006381333931", "05"}, {"EAN-8", "12345670", ""},          {"UPC-A", "036000291452", ""},
-        {"UPC-A", "036000291452", "52495"}, {"UPC-A", "036000291452", "12"},   {"UPC-A", "036000291452", "05"},
-        {"UPC-E", "01234565", ""},        {"UPC-E", "04252614", ""},           {"EAN-8", "96385074", ""},
-        {"EAN-13", "9780201379624", "90000"}, {"UPC-A", "712345678904", "00000"}, {"EAN-13", "5901234123457", "99"},
+        {"EAN-13", "4006381333931", ""},
+        {"EAN-13", "4006381333931", "52495"},
+        {"EAN-13", "4006381333931", "12"},
+        {"EAN-13", "4006381333931", "05"},
+        {"EAN-8", "12345670", ""},
+        {"UPC-A", "036000291452", ""},
+        {"UPC-A", "036000291452", "52495"},
+        {"UPC-A", "036000291452", "12"},
+        {"UPC-A", "036000291452", "05"},
+        {"UPC-E", "01234565", ""},
+        {"UPC-E", "04252614", ""},
+        {"EAN-8", "96385074", ""},
+        {"EAN-13", "9780201379624", "90000"},
+        {"UPC-A", "712345678904", "00000"},
+        {"EAN-13", "5901234123457", "99"},
     };
     for (const auto& c : cases) {
         ExpectSameModules(QString::fromLatin1(c.kind), QString::fromLatin1(c.value), QString::fromLatin1(c.addOn));
@@ -120,7 +130,8 @@ TEST_F(Patterns, EAN13GuardsAndBarHeights)
     EXPECT_NEAR(ean.MillimeterWidth(), 37.29, 1e-9);
     const auto bars = Rectangles(Body(ean));
     ASSERT_EQ(bars.size(), 6u + 12 * 2);
-    const double lowest = std::min_element(bars.begin(), bars.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y();
+    const double lowest =
+        std::min_element(bars.begin(), bars.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y();
     const auto guards = BarsFrom(bars, lowest);
     const double places[] = {3.63, 4.29, 18.81, 19.47, 33.99, 34.65};
     ASSERT_EQ(guards.size(), 6u);
@@ -196,11 +207,13 @@ TEST_F(Patterns, UPCAGuardsAndEnd)
     upc.SetValue(QStringLiteral("036000291452"));
     EXPECT_NEAR(upc.MillimeterWidth(), 37.29, 1e-9);
     const auto bars = Rectangles(Body(upc));
-    const double lowest = std::min_element(bars.begin(), bars.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y();
+    const double lowest =
+        std::min_element(bars.begin(), bars.end(), [](auto& a, auto& b) { return a.y() < b.y(); })->y();
     const auto tall = BarsFrom(bars, lowest);
     for (const double place : {2.97, 3.63, 18.15, 18.81, 33.33, 33.99}) {
         const bool found = std::any_of(tall.begin(), tall.end(), [&](const QRectF& r) {
-            return std::abs(r.x() - place) < 1e-4 && std::abs(r.width() - 0.33) < 1e-4 && std::abs(r.height() - 24.5) < 1e-4;
+            return std::abs(r.x() - place) < 1e-4 && std::abs(r.width() - 0.33) < 1e-4 &&
+                   std::abs(r.height() - 24.5) < 1e-4;
         });
         EXPECT_TRUE(found) << place;
     }

@@ -36,32 +36,35 @@ TEST_F(Settings, OwnEntriesOfEachEncoder)
 {
     ZephralEAN13 ean;
     ean.SetValue(QStringLiteral("4006381333931"));
-    EXPECT_EQ(Joined(OwnLines(ean)), Joined(QStringList{"Symbology: EAN-13", "Value: 4006381333931", "Add-On: ",
-                                          "X-Dimension: .33000000 mm", "Add-On Spacing: 7.00000000 X",
-                                          "Light Margin Indicator: No"}));
+    EXPECT_EQ(Joined(OwnLines(ean)),
+              Joined(QStringList{"Symbology: EAN-13", "Value: 4006381333931", "Add-On: ", "X-Dimension: .33000000 mm",
+                                 "Add-On Spacing: 7.00000000 X", "Light Margin Indicator: No"}));
     ean.SetBarHeight(30);
     ean.SetAddOn(QStringLiteral("12"));
     ean.LightMarginIndicator = true;
-    EXPECT_EQ(Joined(OwnLines(ean)), Joined(QStringList{"Symbology: EAN-13", "Value: 4006381333931", "Add-On: 12",
-                                          "X-Dimension: .33000000 mm", "Bar Height: 30.00000000 mm",
-                                          "Add-On Spacing: 7.00000000 X", "Light Margin Indicator: Yes"}));
+    EXPECT_EQ(Joined(OwnLines(ean)),
+              Joined(QStringList{"Symbology: EAN-13", "Value: 4006381333931", "Add-On: 12", "X-Dimension: .33000000 mm",
+                                 "Bar Height: 30.00000000 mm", "Add-On Spacing: 7.00000000 X",
+                                 "Light Margin Indicator: Yes"}));
 
     ZephralEAN8 ean8;
     EXPECT_EQ(Joined(OwnLines(ean8)), Joined(QStringList{"Symbology: EAN-8", "Value: ", "X-Dimension: .33000000 mm",
-                                           "Light Margin Indicators: No"}));
+                                                         "Light Margin Indicators: No"}));
 
     ZephralUPCA upc;
-    EXPECT_EQ(Joined(OwnLines(upc)), Joined(QStringList{"Symbology: UPC-A", "Value: ", "Add-On: ", "X-Dimension: .33000000 mm",
-                                          "Add-On Spacing: 9.00000000 X", "Light Margin Indicator: No",
-                                          "Strippable Indicator Literal: Yes"}));
+    EXPECT_EQ(Joined(OwnLines(upc)),
+              Joined(QStringList{"Symbology: UPC-A", "Value: ", "Add-On: ", "X-Dimension: .33000000 mm",
+                                 "Add-On Spacing: 9.00000000 X", "Light Margin Indicator: No",
+                                 "Strippable Indicator Literal: Yes"}));
     upc.SetValue(QStringLiteral("03600029145"));
     upc.SetDisplayValue(QStringLiteral("0 36000-29145 2"));
     upc.StrippableIndicator = true;
     upc.NDC = true;
-    EXPECT_EQ(Joined(OwnLines(upc)), Joined(QStringList{"Symbology: UPC-A", "Value: 036000291452", "Display Value: 0 36000-29145 2",
-                                          "Add-On: ", "X-Dimension: .33000000 mm", "Add-On Spacing: 9.00000000 X",
-                                          "Light Margin Indicator: No", "NDC: Yes", "Strippable Indicator: Yes",
-                                          "Strippable: No", "Strippable Indicator Literal: Yes"}));
+    EXPECT_EQ(Joined(OwnLines(upc)),
+              Joined(QStringList{"Symbology: UPC-A", "Value: 036000291452", "Display Value: 0 36000-29145 2",
+                                 "Add-On: ", "X-Dimension: .33000000 mm", "Add-On Spacing: 9.00000000 X",
+                                 "Light Margin Indicator: No", "NDC: Yes", "Strippable Indicator: Yes",
+                                 "Strippable: No", "Strippable Indicator Literal: Yes"}));
     upc.StrippableIndicator = false;
     EXPECT_FALSE(upc.SymbSettings()->HasKey(QStringLiteral("Strippable")));
     upc.Strippable = true;
@@ -71,8 +74,8 @@ TEST_F(Settings, OwnEntriesOfEachEncoder)
     upce.SetValue(QStringLiteral("123456"));
     upce.SetXDimension(0.5);
     upce.SetBarHeight(12.5);
-    EXPECT_EQ(Joined(OwnLines(upce)), Joined(QStringList{"Symbology: UPC-E", "Value: 01234565", "X-Dimension: .50000000 mm",
-                                           "Bar Height: 12.50000000 mm"}));
+    EXPECT_EQ(Joined(OwnLines(upce)), Joined(QStringList{"Symbology: UPC-E", "Value: 01234565",
+                                                         "X-Dimension: .50000000 mm", "Bar Height: 12.50000000 mm"}));
 }
 
 // Every property away from its default, written, parsed from text and read into
@@ -128,7 +131,8 @@ TEST_F(Settings, WrittenSettingsRestoreEveryProperty)
         common(*c.written);
         const QByteArray text = c.written->SymbSettings()->ToString();
         c.read->SetSymbSettings(BarcodeSettings::FromString(text));
-        EXPECT_EQ(Joined(Lines(*c.read->SymbSettings())), Joined(Lines(*c.written->SymbSettings()))) << text.toStdString();
+        EXPECT_EQ(Joined(Lines(*c.read->SymbSettings())), Joined(Lines(*c.written->SymbSettings())))
+            << text.toStdString();
         EXPECT_EQ(c.read->MillimeterWidth(), c.written->MillimeterWidth());
         EXPECT_EQ(Body(*c.read), Body(*c.written));
     }
@@ -217,12 +221,12 @@ TEST_F(Settings, SizesInMillimetres)
         double spacing, x, width;
         bool strippable;
     } cases[] = {
-        {"EAN-13", "", 7, X, 37.29, false},         {"EAN-13", "12", 7, X, 46.2, false},
-        {"EAN-13", "52495", 7, X, 55.11, false},    {"EAN-8", "", 0, X, 26.73, false},
-        {"UPC-A", "", 9, X, 37.29, false},          {"UPC-A", "12", 9, X, 46.2, false},
-        {"UPC-A", "52495", 12, X, 56.1, false},     {"UPC-A", "", 9, X, 37.29 + strip, true},
-        {"UPC-A", "12", 9, X, 46.2 + strip, true},  {"UPC-E", "", 0, X, 22.11, false},
-        {"UPC-E", "", 0, 0.264, 17.688, false},     {"UPC-E", "", 0, 0.66, 44.22, false},
+        {"EAN-13", "", 7, X, 37.29, false},        {"EAN-13", "12", 7, X, 46.2, false},
+        {"EAN-13", "52495", 7, X, 55.11, false},   {"EAN-8", "", 0, X, 26.73, false},
+        {"UPC-A", "", 9, X, 37.29, false},         {"UPC-A", "12", 9, X, 46.2, false},
+        {"UPC-A", "52495", 12, X, 56.1, false},    {"UPC-A", "", 9, X, 37.29 + strip, true},
+        {"UPC-A", "12", 9, X, 46.2 + strip, true}, {"UPC-E", "", 0, X, 22.11, false},
+        {"UPC-E", "", 0, 0.264, 17.688, false},    {"UPC-E", "", 0, 0.66, 44.22, false},
     };
     for (const auto& c : cases) {
         std::unique_ptr<BarcodeBase> e;

@@ -17,7 +17,7 @@ TEST(EANUPCTables, ElementWidthsBySetAndDigit)
         const char* widths;
     } cases[] = {
         {"A", 0, "3211"}, {"C", 6, "1114"}, {"A", 9, "3112"}, {"B", 0, "1123"}, {"B", 7, "2131"},
-        {"Z", 3, "1141"}, {"a", 4, "1132"}, {"c", 8, "1213"}, {"A", 10, ""},   {"B", -1, ""},
+        {"Z", 3, "1141"}, {"a", 4, "1132"}, {"c", 8, "1213"}, {"A", 10, ""},    {"B", -1, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZephralEAN13::ElementWidths(QString::fromLatin1(c.set), c.digit), QLatin1String(c.widths))
@@ -39,10 +39,18 @@ TEST(EANUPCTables, ToleranceAdjustmentSignsAndZeros)
         bool bar;
         double expected;
     } cases[] = {
-        {"A", 1, true, -Thirteenth}, {"A", 2, false, Thirteenth}, {"A", 7, true, Thirteenth},
-        {"A", 8, false, -Thirteenth}, {"B", 1, true, Thirteenth}, {"B", 8, true, -Thirteenth},
-        {"C", 2, false, -Thirteenth}, {"C", 8, false, Thirteenth}, {"A", 0, true, 0},
-        {"B", 9, true, 0},            {"D", 1, true, 0},           {"A", -1, true, 0},
+        {"A", 1, true, -Thirteenth},
+        {"A", 2, false, Thirteenth},
+        {"A", 7, true, Thirteenth},
+        {"A", 8, false, -Thirteenth},
+        {"B", 1, true, Thirteenth},
+        {"B", 8, true, -Thirteenth},
+        {"C", 2, false, -Thirteenth},
+        {"C", 8, false, Thirteenth},
+        {"A", 0, true, 0},
+        {"B", 9, true, 0},
+        {"D", 1, true, 0},
+        {"A", -1, true, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ZephralEAN13::ToleranceAdjustment(QString::fromLatin1(c.set), c.digit, c.bar), c.expected)
@@ -79,8 +87,8 @@ TEST(EANUPCTables, NumberSetTables)
         const char* addOn;
         const char* sets;
     } addOns[] = {
-        {"00", "AA"}, {"12", "AA"}, {"99", "BB"}, {"05", "AB"}, {"02", "BA"}, {"100", ""},
-        {"52495", "BABAA"}, {"00000", "BBAAA"}, {"90000", "ABABA"},
+        {"00", "AA"}, {"12", "AA"},       {"99", "BB"},       {"05", "AB"},       {"02", "BA"},
+        {"100", ""},  {"52495", "BABAA"}, {"00000", "BBAAA"}, {"90000", "ABABA"},
     };
     for (const auto& c : addOns) {
         const QString addOn = QString::fromLatin1(c.addOn);

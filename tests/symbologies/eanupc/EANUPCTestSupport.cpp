@@ -23,8 +23,8 @@ void Fixture::SetUpTestSuite()
 
 std::vector<QRectF> Rectangles(const QByteArray& body)
 {
-    static const QRegularExpression line(QStringLiteral(
-        "^n (\\S+) (\\S+) m (\\S+) (\\S+) l (\\S+) (\\S+) l (\\S+) (\\S+) l c f$"),
+    static const QRegularExpression line(
+        QStringLiteral("^n (\\S+) (\\S+) m (\\S+) (\\S+) l (\\S+) (\\S+) l (\\S+) (\\S+) l c f$"),
         QRegularExpression::MultilineOption);
     std::vector<QRectF> out;
     auto it = line.globalMatch(QString::fromLatin1(body));

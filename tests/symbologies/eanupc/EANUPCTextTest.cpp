@@ -184,7 +184,8 @@ TEST_F(Text, NationalDrugCodeMark)
     const QString body = QString::fromLatin1(Body(upc));
     const auto m = polygon.match(body);
     ASSERT_TRUE(m.hasMatch());
-    const QStringList numbers = m.captured(1).split(QRegularExpression(QStringLiteral(" [ml] ?| ")), Qt::SkipEmptyParts);
+    const QStringList numbers =
+        m.captured(1).split(QRegularExpression(QStringLiteral(" [ml] ?| ")), Qt::SkipEmptyParts);
     ASSERT_EQ(numbers.size(), 20);
     double minX = 1e9, maxX = -1e9, minY = 1e9;
     for (int i = 0; i < 20; i += 2) {
@@ -234,8 +235,9 @@ TEST_F(Text, StrippableIndicatorAndItsWord)
         upc.Strippable = true;
         upc.LightMarginIndicator = true;
         const QByteArray body = Body(upc);
-        static const QRegularExpression triangle(QStringLiteral(
-            "^n (\\S+) (\\S+) m (\\S+) \\S+ l (\\S+) (\\S+) l c stroke$"), QRegularExpression::MultilineOption);
+        static const QRegularExpression triangle(
+            QStringLiteral("^n (\\S+) (\\S+) m (\\S+) \\S+ l (\\S+) (\\S+) l c stroke$"),
+            QRegularExpression::MultilineOption);
         const auto m = triangle.match(QString::fromLatin1(body));
         ASSERT_TRUE(m.hasMatch()) << c.addOn;
         const double x0 = m.captured(1).toDouble();

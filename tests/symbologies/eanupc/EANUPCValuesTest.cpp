@@ -41,11 +41,8 @@ TEST_F(Values, ValueRulesOfEachEncoder)
                                 {"40063813339A", ""},
                                 {"", ""},
                                 {"٤٠٠٦٣٨١٣٣٣٩٣", ""}});
-    ExpectValues<ZephralEAN8>({{"1234567", "12345670"},
-                               {"12345678", "12345670"},
-                               {"123456", ""},
-                               {"123456789", ""},
-                               {"123456A", ""}});
+    ExpectValues<ZephralEAN8>(
+        {{"1234567", "12345670"}, {"12345678", "12345670"}, {"123456", ""}, {"123456789", ""}, {"123456A", ""}});
     ExpectValues<ZephralUPCA>({{"03600029145", "036000291452"},
                                {"036000291459", "036000291452"},
                                {"0360002914", ""},
@@ -68,8 +65,8 @@ TEST_F(Values, AddOnsKeepOnlyTwoOrFiveDigits)
     const struct {
         const char* input;
         const char* stored;
-    } cases[] = {{"12", "12"}, {"05", "05"}, {"12345", "12345"}, {"123", ""}, {"1a", ""},
-                 {"1234", ""}, {"12a45", ""}, {"", ""},          {"7", ""}};
+    } cases[] = {{"12", "12"}, {"05", "05"},  {"12345", "12345"}, {"123", ""}, {"1a", ""},
+                 {"1234", ""}, {"12a45", ""}, {"", ""},           {"7", ""}};
     for (const auto& c : cases) {
         ZephralEAN13 ean;
         ZephralUPCA upc;
@@ -98,8 +95,8 @@ TEST_F(Values, SpacingAndXDimensionFallBackToTheirDefaults)
 
     const struct {
         double input, stored;
-    } xs[] = {{0.264, 0.264}, {0.66, 0.66}, {0.5, 0.5}, {0.7, 0.33}, {0.2, 0.33}, {0.2639, 0.33}, {0.661, 0.33},
-              {NaN, 0.33}};
+    } xs[] = {{0.264, 0.264}, {0.66, 0.66},   {0.5, 0.5},    {0.7, 0.33},
+              {0.2, 0.33},    {0.2639, 0.33}, {0.661, 0.33}, {NaN, 0.33}};
     for (const auto& c : xs) {
         ZephralEAN13 a;
         ZephralEAN8 b;
@@ -117,8 +114,9 @@ TEST_F(Values, BarHeightIsAutomaticBelowTwentyModules)
 {
     const struct {
         double x, height, stored;
-    } cases[] = {{0.33, 6.6, 6.6}, {0.33, 6.5, 0}, {0.33, 6.59999967, 6.59999967}, {0.33, 6.59, 0},
-                 {0.66, 6.6, 0},   {0.33, 0, 0},   {0.33, -1, 0},                  {0.33, NaN, 0}};
+    } cases[] = {{0.33, 6.6, 6.6}, {0.33, 6.5, 0}, {0.33, 6.59999967, 6.59999967},
+                 {0.33, 6.59, 0},  {0.66, 6.6, 0}, {0.33, 0, 0},
+                 {0.33, -1, 0},    {0.33, NaN, 0}};
     for (const auto& c : cases) {
         ZephralEAN13 a;
         ZephralEAN8 b;
@@ -143,8 +141,8 @@ TEST_F(Values, DisplayValueKeepsDigitsSpacesAndHyphensBetweenDigits)
     const struct {
         const char* input;
         const char* stored;
-    } cases[] = {{" 3-12345-6789-0 ", "3-12345-6789-0"}, {"x-0 12-", "0 12"}, {"-", ""}, {"7", ""},
-                 {"abc", ""},                         {"3 12345-6789 0", "3 12345-6789 0"}};
+    } cases[] = {{" 3-12345-6789-0 ", "3-12345-6789-0"}, {"x-0 12-", "0 12"}, {"-", ""}, {"7", ""}, {"abc", ""},
+                 {"3 12345-6789 0", "3 12345-6789 0"}};
     for (const auto& c : cases) {
         ZephralUPCA upc;
         upc.SetDisplayValue(QString::fromLatin1(c.input));

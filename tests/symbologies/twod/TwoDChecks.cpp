@@ -68,9 +68,8 @@ Reading Read(const QImage& picture, int closeDots)
     const ZXing::ImageView view(flat.constBits(), flat.width(), flat.height(), ZXing::ImageFormat::RGB,
                                 static_cast<int>(flat.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417 |
-                     ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MaxiCode |
-                     ZXing::BarcodeFormat::Aztec);
+    hints.setFormats(ZXing::BarcodeFormat::DataMatrix | ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::QRCode |
+                     ZXing::BarcodeFormat::MaxiCode | ZXing::BarcodeFormat::Aztec);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
@@ -143,7 +142,8 @@ QStringList QRCodeLibraryModules(const QByteArray& text, int level)
     if (!code) return rows;
     for (int r = 0; r < code->width; ++r) {
         QString row;
-        for (int c = 0; c < code->width; ++c) row.append((code->data[r * code->width + c] & 1) ? QLatin1Char('1') : QLatin1Char('0'));
+        for (int c = 0; c < code->width; ++c)
+            row.append((code->data[r * code->width + c] & 1) ? QLatin1Char('1') : QLatin1Char('0'));
         rows.append(row);
     }
     QRcode_free(code);

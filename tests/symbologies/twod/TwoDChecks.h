@@ -19,9 +19,9 @@ namespace TwoDChecks {
 struct Reading {
     bool valid = false;
     QString text;
-    QString format;                // zxing's name: "DataMatrix", "PDF417", "QRCode"
-    QString ecLevel;               // "L".."H" for QR Code, the level number for PDF417
-    QString symbologyIdentifier;   // "]d2" for GS1 Data Matrix
+    QString format;              // zxing's name: "DataMatrix", "PDF417", "QRCode"
+    QString ecLevel;             // "L".."H" for QR Code, the level number for PDF417
+    QString symbologyIdentifier; // "]d2" for GS1 Data Matrix
 };
 
 // Reads one symbol from a picture laid on white with a margin (the encoders

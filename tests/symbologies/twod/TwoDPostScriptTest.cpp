@@ -23,7 +23,10 @@ struct Case {
     const char* ecLevel; // nullptr: not checked
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Case Cases[] = {
     {"QRCode",

@@ -17,9 +17,9 @@ TEST(ZephralDataMatrixSize, TableHoldsZintsSizesInOrder)
         bool square, dmre;
     };
     const Row expected[] = {
-        {1, 10, 10, true, false},    {10, 32, 32, true, false},   {24, 144, 144, true, false},
-        {25, 8, 18, false, false},   {30, 16, 48, false, false},  {31, 8, 48, false, true},
-        {36, 8, 144, false, true},   {40, 20, 36, false, true},   {48, 26, 64, false, true},
+        {1, 10, 10, true, false},  {10, 32, 32, true, false},  {24, 144, 144, true, false},
+        {25, 8, 18, false, false}, {30, 16, 48, false, false}, {31, 8, 48, false, true},
+        {36, 8, 144, false, true}, {40, 20, 36, false, true},  {48, 26, 64, false, true},
     };
     const auto all = ZephralDataMatrixSize::AllSizes();
     ASSERT_EQ(all.size(), 48u);

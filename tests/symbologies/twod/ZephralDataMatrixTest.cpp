@@ -27,7 +27,8 @@ std::shared_ptr<GS1ElementString> Element(const char* ai, const char* data, cons
 QStringList Describe(const Elements& elements)
 {
     QStringList out;
-    for (const auto& e : elements) out << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField() + QLatin1Char('|') + e->DisplayText();
+    for (const auto& e : elements)
+        out << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField() + QLatin1Char('|') + e->DisplayText();
     return out;
 }
 
@@ -55,7 +56,8 @@ TEST(ZephralDataMatrix, FactorIsTheModuleSizeInSteps)
         double x;
         std::int64_t readBack;
     };
-    for (const Case c : {Case{0, 0.254, 1}, {-3, 0.254, 1}, {1, 0.254, 1}, {5, 1.27, 5}, {9, 2.286, 9}, {12, 2.286, 9}}) {
+    for (const Case c :
+         {Case{0, 0.254, 1}, {-3, 0.254, 1}, {1, 0.254, 1}, {5, 1.27, 5}, {9, 2.286, 9}, {12, 2.286, 9}}) {
         ZephralDataMatrix dm;
         dm.SetFactor(c.factor);
         EXPECT_NEAR(dm.XDimension(), c.x, 1e-12) << c.factor;
@@ -110,8 +112,9 @@ TEST(ZephralDataMatrix, SizeModeAndFixedSizeLiveInTheOptions)
 TEST(ZephralDataMatrix, ContentIsPlainTextOrElementStrings)
 {
     EXPECT_EQ(ZephralDataMatrix::ElementStringsToZintArgument({}), QString());
-    EXPECT_EQ(ZephralDataMatrix::ElementStringsToZintArgument({Element("10", "AB12", "(10) AB12"), Element("21", "X9")}),
-              QStringLiteral("[10]AB12[21]X9"));
+    EXPECT_EQ(
+        ZephralDataMatrix::ElementStringsToZintArgument({Element("10", "AB12", "(10) AB12"), Element("21", "X9")}),
+        QStringLiteral("[10]AB12[21]X9"));
     EXPECT_THROW(ZephralDataMatrix::ElementStringsToZintArgument({Element("10", "A"), nullptr}),
                  Platform::NilObjectException);
 
@@ -224,8 +227,9 @@ TEST(ZephralDataMatrix, DecodesAtBothResolutions)
             ZephralDataMatrix dm;
             c.setUp(dm);
             // The size zint chooses for these options (0 in the table), or the one asked for.
-            const QStringList zint = TestSupport::ZintModules(71, dm.ZephralZint::Value().toUtf8(), -1,
-                static_cast<int>(dm.Option2()), static_cast<int>(dm.Option3()), static_cast<int>(dm.InputMode()));
+            const QStringList zint =
+                TestSupport::ZintModules(71, dm.ZephralZint::Value().toUtf8(), -1, static_cast<int>(dm.Option2()),
+                                         static_cast<int>(dm.Option3()), static_cast<int>(dm.InputMode()));
             ASSERT_FALSE(zint.isEmpty()) << c.name;
             const auto rows = c.rows ? c.rows : zint.size();
             const auto columns = c.columns ? c.columns : zint.first().size();
@@ -296,7 +300,8 @@ TEST(ZephralDataMatrix, RoundDotsSitOnTheirModules)
             EXPECT_NEAR(column, std::round(column), 1e-3) << line.toStdString();
             EXPECT_NEAR(row, std::round(row), 1e-3) << line.toStdString();
             EXPECT_NEAR(parts[3].toDouble(), 0.4 * 0.762, 1e-4);
-            EXPECT_EQ(modules[static_cast<int>(std::round(row))][static_cast<int>(std::round(column))], QLatin1Char('1'));
+            EXPECT_EQ(modules[static_cast<int>(std::round(row))][static_cast<int>(std::round(column))],
+                      QLatin1Char('1'));
         }
 
         // Raster: dark at each dark module's centre, light at its corners.
@@ -400,15 +405,22 @@ TEST(ZephralDataMatrix, ReadsElementEntriesLeniently)
          {{ai, QStringLiteral("21")}, {ai, QStringLiteral("10")}, {data, QStringLiteral("B2")}, {display, QString()}},
          {QStringLiteral("10|B2|(10)B2")}},
         {"empty data field",
-         {{ai, QStringLiteral("21")}, {data, QString()}, {display, QStringLiteral("x")}, {ai, QStringLiteral("10")},
+         {{ai, QStringLiteral("21")},
+          {data, QString()},
+          {display, QStringLiteral("x")},
+          {ai, QStringLiteral("10")},
           {data, QStringLiteral("C3")}},
          {QStringLiteral("10|C3|(10)C3")}},
         {"second display text ignored",
-         {{ai, QStringLiteral("10")}, {data, QStringLiteral("D4")}, {display, QStringLiteral("(10) D4")},
-          {display, QStringLiteral("10D4")}, {data, QStringLiteral("IGNORED")}},
+         {{ai, QStringLiteral("10")},
+          {data, QStringLiteral("D4")},
+          {display, QStringLiteral("(10) D4")},
+          {display, QStringLiteral("10D4")},
+          {data, QStringLiteral("IGNORED")}},
          {QStringLiteral("10|D4|(10) D4")}},
         {"keys in any case",
-         {{ai.toLower(), QStringLiteral("10")}, {data.toUpper(), QStringLiteral("E5")}}, {QStringLiteral("10|E5|(10)E5")}},
+         {{ai.toLower(), QStringLiteral("10")}, {data.toUpper(), QStringLiteral("E5")}},
+         {QStringLiteral("10|E5|(10)E5")}},
     };
     for (const Case& c : cases) {
         ZephralDataMatrix dm;

@@ -42,12 +42,12 @@ TEST(ZephralPDF417, ColumnsRowsAndFactorKeepTheirRanges)
     const auto factor = [](ZephralPDF417& p, std::int64_t n) { p.SetFactor(n); };
     const auto getFactor = [](const ZephralPDF417& p) { return p.Factor(); };
     const Case cases[] = {
-        {"columns 31", columns, getColumns, 5, 31, 5},      {"columns -1", columns, getColumns, 5, -1, 5},
-        {"columns 100", columns, getColumns, 5, 100, 5},    {"columns 0", columns, getColumns, 5, 0, 0},
-        {"columns 30", columns, getColumns, 5, 30, 30},     {"rows 2", rows, getRows, 10, 2, 10},
-        {"rows 91", rows, getRows, 10, 91, 10},             {"rows 3", rows, getRows, 10, 3, 3},
-        {"rows 90", rows, getRows, 10, 90, 90},             {"factor 0", factor, getFactor, 3, 0, 1},
-        {"factor 12", factor, getFactor, 3, 12, 9},         {"factor 4", factor, getFactor, 3, 4, 4},
+        {"columns 31", columns, getColumns, 5, 31, 5},   {"columns -1", columns, getColumns, 5, -1, 5},
+        {"columns 100", columns, getColumns, 5, 100, 5}, {"columns 0", columns, getColumns, 5, 0, 0},
+        {"columns 30", columns, getColumns, 5, 30, 30},  {"rows 2", rows, getRows, 10, 2, 10},
+        {"rows 91", rows, getRows, 10, 91, 10},          {"rows 3", rows, getRows, 10, 3, 3},
+        {"rows 90", rows, getRows, 10, 90, 90},          {"factor 0", factor, getFactor, 3, 0, 1},
+        {"factor 12", factor, getFactor, 3, 12, 9},      {"factor 4", factor, getFactor, 3, 4, 4},
     };
     for (const Case& c : cases) {
         ZephralPDF417 pdf;
@@ -74,8 +74,17 @@ TEST(ZephralPDF417, ErrorCorrectionAsLevelOrCodewords)
     struct Case {
         std::int64_t codewords, level, readBack;
     };
-    for (const Case c : {Case{0, -1, 0}, {1, -1, 0}, {2, 0, 2}, {3, 1, 4}, {4, 1, 4}, {5, 2, 8}, {33, 5, 64},
-                         {256, 7, 256}, {257, 8, 512}, {512, 8, 512}, {513, -1, 0}}) {
+    for (const Case c : {Case{0, -1, 0},
+                         {1, -1, 0},
+                         {2, 0, 2},
+                         {3, 1, 4},
+                         {4, 1, 4},
+                         {5, 2, 8},
+                         {33, 5, 64},
+                         {256, 7, 256},
+                         {257, 8, 512},
+                         {512, 8, 512},
+                         {513, -1, 0}}) {
         ZephralPDF417 pdf;
         pdf.SetErrorCorrectionLevel(3);
         pdf.SetErrorCorrectionCodewords(c.codewords);
@@ -114,8 +123,8 @@ TEST(ZephralPDF417, DecodesWithItsColumnsAndErrorCorrection)
         std::int64_t columns, rows, codewords; // codewords 0: automatic
     };
     const Case cases[] = {
-        {0, 0, 0}, {3, 0, 2}, {4, 0, 4}, {5, 0, 8}, {6, 0, 16}, {8, 0, 32}, {0, 0, 64}, {10, 0, 128},
-        {12, 0, 256}, {0, 0, 512}, {4, 20, 0},
+        {0, 0, 0},  {3, 0, 2},    {4, 0, 4},    {5, 0, 8},   {6, 0, 16}, {8, 0, 32},
+        {0, 0, 64}, {10, 0, 128}, {12, 0, 256}, {0, 0, 512}, {4, 20, 0},
     };
     for (const Case& c : cases) {
         for (const std::int64_t dpi : {300, 600}) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 
 namespace {
@@ -44,8 +43,14 @@ TEST(ZephralQRCode, XDimensionKeepsItsRange)
     struct Case {
         double given, stored;
     };
-    for (const Case c : {Case{0.254, 0.254}, {2.286, 2.286}, {1.0, 1.0}, {0.25, 0.762}, {2.3, 0.762}, {0, 0.762},
-                         {-1, 0.762}, {std::nan(""), 0.762}}) {
+    for (const Case c : {Case{0.254, 0.254},
+                         {2.286, 2.286},
+                         {1.0, 1.0},
+                         {0.25, 0.762},
+                         {2.3, 0.762},
+                         {0, 0.762},
+                         {-1, 0.762},
+                         {std::nan(""), 0.762}}) {
         ZephralQRCode qr;
         qr.SetXDimension(0.5);
         qr.SetXDimension(c.given);
@@ -91,8 +96,9 @@ TEST(ZephralQRCode, PictureHoldsTheLibrarysModulesInsideTheQuietZone)
         const QStringList all = TwoDChecks::SampleModules(picture->Image(), n + 2 * q, n + 2 * q, 9);
         for (int r = 0; r < n + 2 * q; ++r) {
             const bool inside = r >= q && r < n + q;
-            const QString expected = inside ? QString(q, QLatin1Char('0')) + modules[r - q] + QString(q, QLatin1Char('0'))
-                                            : QString(n + 2 * q, QLatin1Char('0'));
+            const QString expected = inside
+                                         ? QString(q, QLatin1Char('0')) + modules[r - q] + QString(q, QLatin1Char('0'))
+                                         : QString(n + 2 * q, QLatin1Char('0'));
             EXPECT_EQ(all[r], expected) << r;
         }
     }
@@ -163,9 +169,9 @@ TEST(ZephralQRCode, SettingsReadBackRestoreEveryProperty)
     const TwoDChecks::Pairs own = TwoDChecks::OwnSettings(source);
     QStringList keys;
     for (const auto& [key, value] : own) keys << key;
-    const QStringList expectedKeys = {QStringLiteral("Symbology"), QStringLiteral("Application"), QStringLiteral("Value"),
-                                      QStringLiteral("X-Dimension"), QStringLiteral("Light Margins"),
-                                      QStringLiteral("Error Correction")};
+    const QStringList expectedKeys = {QStringLiteral("Symbology"),     QStringLiteral("Application"),
+                                      QStringLiteral("Value"),         QStringLiteral("X-Dimension"),
+                                      QStringLiteral("Light Margins"), QStringLiteral("Error Correction")};
     EXPECT_EQ(keys, expectedKeys);
     EXPECT_EQ(own[0].second, QStringLiteral("QR Code"));
     EXPECT_EQ(own[3].second, QStringLiteral("1.00000000 mm"));

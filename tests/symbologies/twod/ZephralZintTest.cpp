@@ -74,8 +74,8 @@ TEST(ZephralZint, SettersHoldTheirRanges)
     struct DotCase {
         float given, stored;
     };
-    for (const DotCase c : {DotCase{0, 0.8f}, {0.005f, 0.8f}, {0.01f, 0.8f}, {20.5f, 0.8f}, {0.02f, 0.02f},
-                            {0.5f, 0.5f}, {20, 20}}) {
+    for (const DotCase c :
+         {DotCase{0, 0.8f}, {0.005f, 0.8f}, {0.01f, 0.8f}, {20.5f, 0.8f}, {0.02f, 0.02f}, {0.5f, 0.5f}, {20, 20}}) {
         ZephralZint z;
         z.SetDotSize(c.given);
         EXPECT_FLOAT_EQ(z.DotSize(), c.stored) << c.given;
@@ -158,8 +158,8 @@ TEST(ZephralZint, IntegersBeyondZintsRangeAreClamped)
         std::int64_t given;
         int received;
     };
-    for (const Case c : {Case{INT64_MAX, INT_MAX}, {INT64_MIN, INT_MIN}, {std::int64_t(INT_MAX) + 1, INT_MAX},
-                         {-7, -7}}) {
+    for (const Case c :
+         {Case{INT64_MAX, INT_MAX}, {INT64_MIN, INT_MIN}, {std::int64_t(INT_MAX) + 1, INT_MAX}, {-7, -7}}) {
         OpenZint z;
         z.SetValue(QStringLiteral("A"));
         z.SetOption2(c.given);
@@ -205,8 +205,8 @@ TEST(ZephralZint, ClassifiesAndWordsZintsResults)
         {Code128, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetDottyMode(true); }, 8,
          QStringLiteral("Invalid option."), false},
         {DataMatrix, QString::fromUtf8("\xd0\x96"), [](ZephralZint& z) { z.SetInputMode(1); }, 3, {}, true},
-        {DataMatrix, QString::fromUtf8("\xd0\x96"), [](ZephralZint& z) { z.SetInputMode(1), z.SetWarnLevel(2); },
-         13, QStringLiteral("ECI is required."), false},
+        {DataMatrix, QString::fromUtf8("\xd0\x96"), [](ZephralZint& z) { z.SetInputMode(1), z.SetWarnLevel(2); }, 13,
+         QStringLiteral("ECI is required."), false},
         {PDF417, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetOption1(9); }, 2, {}, true},
     };
     for (const Case& c : cases) {
@@ -254,16 +254,16 @@ TEST(ZephralZint, MeasuresTheVectorOutput)
     const auto none = [](ZephralZint&) {};
     const Case cases[] = {
         {"10 x 10 Data Matrix", DataMatrix, QStringLiteral("ABC"), none, 10, 10},
-        {"with quiet zones", DataMatrix, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetLightMargins(true); },
-         12, 12},
+        {"with quiet zones", DataMatrix, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetLightMargins(true); }, 12,
+         12},
         // Dots are centred on their modules, so the measured size stays the module count.
         {"as dots", DataMatrix, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetDottyMode(true); }, 10, 10},
         {"dots and quiet zones", DataMatrix, QStringLiteral("ABC"),
          [](ZephralZint& z) { z.SetDottyMode(true), z.SetLightMargins(true); }, 12, 12},
         {"border and whitespace", DataMatrix, QStringLiteral("ABC"),
          [](ZephralZint& z) { z.SetOutputOptions(0x0004), z.SetBorderWidth(1), z.SetWhitespaceWidth(2); }, 16, 12},
-        {"PDF417 without text", PDF417, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetHumanReadable(false); },
-         103, 18},
+        {"PDF417 without text", PDF417, QStringLiteral("ABC"), [](ZephralZint& z) { z.SetHumanReadable(false); }, 103,
+         18},
     };
     for (const Case& c : cases) {
         ZephralZint z;
@@ -345,8 +345,9 @@ TEST(ZephralZint, DrawsRectanglesAtTheirScaledPlaceWithTheWidthAdjustment)
     clear.SetValue(QStringLiteral("ABC"));
     clear.SetColorBack(ZephralColor::WhiteColor());
     clear.SetTransparent(true);
-    EXPECT_FALSE(TwoDChecks::LinesWith(clear.GeneratePostScript(), " c f").first().startsWith(
-        QStringLiteral("n 0.0000 0.0000 m 0.0000 2.5400 l 2.5400")));
+    EXPECT_FALSE(TwoDChecks::LinesWith(clear.GeneratePostScript(), " c f")
+                     .first()
+                     .startsWith(QStringLiteral("n 0.0000 0.0000 m 0.0000 2.5400 l 2.5400")));
 }
 
 TEST(ZephralZint, PicturesMatchZintsModules)
@@ -368,8 +369,8 @@ TEST(ZephralZint, PicturesMatchZintsModules)
         ASSERT_NE(picture, nullptr);
         // PDF417 rows are three modules high.
         const int rowHeight = picture->Height() / (9 * expected.size());
-        QStringList rows = TwoDChecks::SampleModules(picture->Image(), expected.size() * rowHeight,
-                                                     expected.first().size(), 9);
+        QStringList rows =
+            TwoDChecks::SampleModules(picture->Image(), expected.size() * rowHeight, expected.first().size(), 9);
         QStringList sampled;
         for (int r = 0; r < rows.size(); r += rowHeight) sampled.append(rows[r]);
         EXPECT_EQ(sampled, expected) << c.value.constData();
@@ -385,8 +386,8 @@ TEST(ZephralZint, DrawsZintsColoursHexagonsRingsAndText)
     ultra.SetColorModel(BarcodeBase::ColorModels::RGB);
     const QByteArray ps = ultra.GeneratePostScript();
     ASSERT_FALSE(ps.isEmpty());
-    for (const char* colour : {"0.000 1.000 1.000 setrgbcolor", "1.000 0.000 1.000 setrgbcolor",
-                               "1.000 1.000 0.000 setrgbcolor"})
+    for (const char* colour :
+         {"0.000 1.000 1.000 setrgbcolor", "1.000 0.000 1.000 setrgbcolor", "1.000 1.000 0.000 setrgbcolor"})
         EXPECT_FALSE(TwoDChecks::LinesWith(ps, colour).isEmpty()) << colour;
 
     // MaxiCode: hexagons and the rings of its bullseye, centred in the symbol.

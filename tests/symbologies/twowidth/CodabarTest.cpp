@@ -39,7 +39,15 @@ TEST_F(Codabar, ElementStringsAndSizesOfTheWorkedExamples)
     ZephralCodabar encoder;
     encoder.SetHumanReadable(false);
     encoder.SetValue("123");
-    EXPECT_EQ(encoder.BarWidths(), "0011010" "0" "0000110" "0" "0001001" "0" "1100000" "0" "0011010");
+    EXPECT_EQ(encoder.BarWidths(), "0011010"
+                                   "0"
+                                   "0000110"
+                                   "0"
+                                   "0001001"
+                                   "0"
+                                   "1100000"
+                                   "0"
+                                   "0011010");
     EXPECT_NEAR(encoder.MillimeterWidth(), 19.558, 1e-9);
     EXPECT_NEAR(encoder.MillimeterHeight(), 5, 1e-9);
     encoder.SetQuietZones(false);

@@ -63,9 +63,22 @@ TEST(Code39, FullASCIIEncodingAndDecoding)
         QString plain;
         QString full;
     } cases[] = {
-        {"", ""}, {"*", "/J"}, {"%", "/E"}, {"$", "/D"}, {"+", "/K"}, {"/", "/O"}, {" -.0A", " -.0A"},
-        {QString(QChar(0)), "%U"}, {QString(QChar(127)), "%T"}, {"a", "+A"}, {"@", "%V"}, {"`", "%W"},
-        {":", "/Z"}, {"{", "%P"}, {QString(QChar(27)), "%A"}, {QString(QChar(1)), "$A"},
+        {"", ""},
+        {"*", "/J"},
+        {"%", "/E"},
+        {"$", "/D"},
+        {"+", "/K"},
+        {"/", "/O"},
+        {" -.0A", " -.0A"},
+        {QString(QChar(0)), "%U"},
+        {QString(QChar(127)), "%T"},
+        {"a", "+A"},
+        {"@", "%V"},
+        {"`", "%W"},
+        {":", "/Z"},
+        {"{", "%P"},
+        {QString(QChar(27)), "%A"},
+        {QString(QChar(1)), "$A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZephralCode39::EncodeFullASCII(c.plain), c.full) << c.plain.toStdString();
@@ -168,13 +181,12 @@ TEST(Code39, PatternsEqualZint)
         encoder.SetValue(value);
         encoder.SetSymbolCheckCharacter(check);
         QString error;
-        const QStringList rows = ZintModules(extended ? BARCODE_EXCODE39 : BARCODE_CODE39, value.toLatin1(),
-                                             -1, check ? 1 : 0, -1, 0, &error);
+        const QStringList rows = ZintModules(extended ? BARCODE_EXCODE39 : BARCODE_CODE39, value.toLatin1(), -1,
+                                             check ? 1 : 0, -1, 0, &error);
         ASSERT_EQ(rows.size(), 1) << error.toStdString();
         EXPECT_EQ(ModulesOf(encoder.BarWidths()), rows[0]) << value.toStdString() << " check " << check;
     }
 }
-
 
 TEST(Code39, Sizes)
 {
@@ -210,7 +222,8 @@ TEST_F(Code39Drawing, EverySymbolDecodesAtTheOfferedResolutions)
     const struct {
         const char* value;
         bool check;
-    } cases[] = {{"CODE39", false}, {"CODE39", true}, {"Tessaly 2026!", false}, {"a+b", true}, {"12345", false}, {"$/+% Tessaly", true}};
+    } cases[] = {{"CODE39", false}, {"CODE39", true}, {"Tessaly 2026!", false},
+                 {"a+b", true},     {"12345", false}, {"$/+% Tessaly", true}};
     for (const auto& c : cases) {
         for (std::int64_t dpi : {200, 300, 600, 1200}) {
             ZephralCode39 encoder;
@@ -242,13 +255,14 @@ TEST_F(Code39Drawing, PostScriptBarsAndTextRenderInGhostscript)
     encoder.SetDPI(300);
     encoder.SetWidthAdjustment(-2);
     const QByteArray adjusted = encoder.Render(2)->PostScript(true);
-    EXPECT_TRUE(adjusted.contains("n " + ValueCalculations::FormatPS(10 * 0.254 + 1 / 300.0 * 25.4, 4).toLatin1() + " "))
+    EXPECT_TRUE(
+        adjusted.contains("n " + ValueCalculations::FormatPS(10 * 0.254 + 1 / 300.0 * 25.4, 4).toLatin1() + " "))
         << adjusted.left(400).toStdString();
 
     TestSupport::EpsFrame frame;
     frame.hiResBox = true;
-    const auto decoded =
-        TestSupport::DecodeThroughGhostscript(ps, encoder.MillimeterWidth(), encoder.MillimeterHeight(), 300, {}, frame);
+    const auto decoded = TestSupport::DecodeThroughGhostscript(ps, encoder.MillimeterWidth(),
+                                                               encoder.MillimeterHeight(), 300, {}, frame);
     EXPECT_EQ(decoded.text, QStringLiteral("TESSALY-39"));
     EXPECT_EQ(encoder.Render(3), nullptr);
 }

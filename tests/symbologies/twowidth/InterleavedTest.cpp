@@ -56,8 +56,15 @@ TEST_F(Interleaved, ElementStringsOfTheWorkedExamples)
     }
     ZephralITF14 itf14;
     itf14.SetValue("15400141288763");
-    EXPECT_EQ(itf14.BinaryBarValues(),
-              "0000" "1100010010" "0000110110" "0100101001" "0100100011" "0110000110" "1000001101" "0111100000" "100");
+    EXPECT_EQ(itf14.BinaryBarValues(), "0000"
+                                       "1100010010"
+                                       "0000110110"
+                                       "0100101001"
+                                       "0100100011"
+                                       "0110000110"
+                                       "1000001101"
+                                       "0111100000"
+                                       "100");
 }
 
 TEST_F(Interleaved, RefusedValueLeavesNothingToDraw)
@@ -184,7 +191,6 @@ TEST_F(Interleaved, FirstBarAndBearerBarsInPostScript)
     const QByteArray bare = encoder.Render(2)->PostScript(true);
     EXPECT_TRUE(bare.contains("n 10.1600 0.0000 m")) << bare.left(300).toStdString();
 }
-
 
 TEST_F(Interleaved, SymbolsDecodeAtTheOfferedResolutions)
 {

@@ -36,7 +36,10 @@ struct Case {
     Step expectOdd;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QStringList Tail(const BarcodeSettings& s, qsizetype count)
 {
@@ -46,7 +49,8 @@ QStringList Tail(const BarcodeSettings& s, qsizetype count)
 }
 
 const Case Cases[] = {
-    {"Code39", [] { return std::make_shared<ZephralCode39>(); },
+    {"Code39",
+     [] { return std::make_shared<ZephralCode39>(); },
      {"Symbology: Code 39", "Value: ", "X-Dimension: 0.25400000 mm", "W/N Ratio: 3.00000000", "Light Margins: Yes",
       "Light Margin Indicators: No", "Show Start Stop Characters: No"},
      {"Symbol Check Character", "Bar Height"},
@@ -76,7 +80,8 @@ const Case Cases[] = {
          EXPECT_DOUBLE_EQ(e.XDimension(), 0.254);
          EXPECT_FALSE(e.QuietZones());
      })},
-    {"Codabar", [] { return std::make_shared<ZephralCodabar>(); },
+    {"Codabar",
+     [] { return std::make_shared<ZephralCodabar>(); },
      {"Symbology: Codabar", "Value: AA", "X-Dimension: 0.25400000 mm", "W/N Ratio: 2.50000000", "Light Margins: Yes",
       "Light Margin Indicators: No", "Show Start Stop: No"},
      {},
@@ -100,8 +105,10 @@ const Case Cases[] = {
          EXPECT_TRUE(e.ShowStartStop());
          EXPECT_TRUE(e.LightMarginIndicators());
      }),
-     nullptr, {}},
-    {"Interleaved2of5", [] { return std::make_shared<ZephralInterleaved2of5>(); },
+     nullptr,
+     {}},
+    {"Interleaved2of5",
+     [] { return std::make_shared<ZephralInterleaved2of5>(); },
      {"Symbology: Interleaved 2 of 5", "Value: ", "X-Dimension: 0.25400000 mm", "W/N Ratio: 3.00000000",
       "Light Margins: Yes", "Light Margin Indicators: No"},
      {},
@@ -125,10 +132,14 @@ const Case Cases[] = {
          EXPECT_DOUBLE_EQ(e.BarHeight(), 9);
          EXPECT_TRUE(e.LightMarginIndicators());
      }),
-     nullptr, {}},
-    {"ITF14", [] { return std::make_shared<ZephralITF14>(); },
+     nullptr,
+     {}},
+    {"ITF14",
+     [] { return std::make_shared<ZephralITF14>(); },
      {"Symbology: ITF-14", "Value: ", "X-Dimension: 1.01600000 mm", "W/N Ratio: 2.50000000", "Bearer Bar: 0"},
-     {}, {}, {},
+     {},
+     {},
+     {},
      "%SETTINGS\n% Value: 15400141288760\n% Display Value: 15400 14128 8763\n% Format Digits: yes\n"
      "% x-dimension: 0.5 mm\n% Bar Height: tall\n% W/N Ratio: wide\n% Bearer Bar: 1.9\n",
      As<ZephralITF14>([](ZephralITF14& e) {
