@@ -1,6 +1,7 @@
 #include "editors/RegisterEditors.h"
 
 #include "catalogue/EditorTable.h"
+#include "editors/books/BarcodeISBNWin.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
@@ -16,6 +17,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeEAN13Win>(), EditorPanel::RecordOf<BarcodeEAN8Win>(),
         EditorPanel::RecordOf<BarcodeUPCAWin>(),  EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
         EditorPanel::RecordOf<BarcodeUPCEWin>(),  EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeISBNWin>(),
     };
     return records;
 }
