@@ -100,6 +100,9 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.ISBNLine2 = kept.value(4);
     });
     d.batchTakesAddOn = true;
+    d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
+                                      "51995); any other value gives its own digits, five or two of them (19,95 "
+                                      "gives 19).");
     return d;
 }
 
