@@ -1,6 +1,7 @@
 #include "editor/sheets/TitleFontGroup.h"
 
 #include "editor/fonts/FontSelectorWindow.h"
+#include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/TextSheetTags.h"
 #include "platform/Errors.h"
@@ -9,23 +10,10 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopWindow.h"
 
+using namespace NamedFonts;
+
 namespace {
 
-// The named rows: row text and the exact PostScript name looked up.
-struct NamedFont {
-    const char* row;
-    const char* postScriptName;
-};
-constexpr NamedFont kNamedFonts[] = {
-    {"Arial", "ArialMT"},
-    {"Courier", "Courier"},
-    {"Helvetica", "Helvetica"},
-    {"Times", "Times-Roman"},
-};
-
-constexpr std::int64_t kAutomaticRow = 0;
-constexpr std::int64_t kOCRBRow = 1;
-constexpr std::int64_t kOCRARow = 2;
 constexpr std::int64_t kFirstNamedRow = 3;
 
 bool IsCustomRow(const Platform::DesktopPopupMenu* menu, std::int64_t row)
@@ -66,8 +54,8 @@ void TitleFontGroup::FillMenu()
     for (const NamedFont& named : kNamedFonts) {
         try {
             const ZephralFont::Ptr font =
-                ZephralFont::FontWithPostScriptName(QString::fromLatin1(named.postScriptName));
-            mMenu->AddRow(QString::fromLatin1(named.row), TextSheetTags::FontTag(font));
+                ZephralFont::FontWithPostScriptName(QString::fromLatin1(named.PostScriptName));
+            mMenu->AddRow(QString::fromLatin1(named.Row), TextSheetTags::FontTag(font));
         } catch (const Platform::InvalidArgumentException&) {
             // Not installed: no row.
         }

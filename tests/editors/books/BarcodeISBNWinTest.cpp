@@ -53,6 +53,22 @@ protected:
         Type(field, text);
         clock.Advance(50);
     }
+    // Every control away from its first state. The value field holds the
+    // text an ISBN-13 text gives back (its EAN-13 check digit in place of a
+    // typed one), the bar height as "#.000".
+    void ChangeEveryControl(const BarcodeISBNWin* editor)
+    {
+        Choose(editor, "PrefixMenu", QStringLiteral("979"));
+        Retype(Field(editor, "ValueField"), QStringLiteral("0-306-40615-6"));
+        Choose(editor, "PriceTypeMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "PriceField"), QStringLiteral("12"));
+        Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN: [ISBN13]"));
+        Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "ResolutionField"), QStringLiteral("2400"));
+        Choose(editor, "FactorMenu", QStringLiteral("120%"));
+        Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "BarHeightField"), QStringLiteral("25.500"));
+    }
 };
 
 TEST_F(ISBNEditorTest, FirstOpenWithAnEmptyStore)
@@ -254,18 +270,7 @@ TEST_F(ISBNEditorTest, TheTextMenuFollowsThePrefix)
 TEST_F(ISBNEditorTest, ClosingStoresTheDefaultsAndTheEPSRestoresEveryControl)
 {
     BarcodeISBNWin* editor = OpenISBN();
-    Choose(editor, "PrefixMenu", QStringLiteral("979"));
-    // The field comes back as the ISBN-13 text holds it, its EAN-13 check
-    // digit in place of a typed one, and a bar height as "#.000".
-    Retype(Field(editor, "ValueField"), QStringLiteral("0-306-40615-6"));
-    Choose(editor, "PriceTypeMenu", QStringLiteral("Custom"));
-    Retype(Field(editor, "PriceField"), QStringLiteral("12"));
-    Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN: [ISBN13]"));
-    Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
-    Retype(Field(editor, "ResolutionField"), QStringLiteral("2400"));
-    Choose(editor, "FactorMenu", QStringLiteral("120%"));
-    Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
-    Retype(Field(editor, "BarHeightField"), QStringLiteral("25.500"));
+    ChangeEveryControl(editor);
     const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("isbn.eps"));
     ASSERT_FALSE(eps.isEmpty());
     // 979030640615: 9+21+9+0+3+0+6+12+0+18+1+15 = 94, check 6.
@@ -329,13 +334,7 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
 TEST_F(ISBNEditorTest, ResetPutsTheControlsBackWithOnePreview)
 {
     BarcodeISBNWin* editor = OpenISBN();
-    Choose(editor, "PrefixMenu", QStringLiteral("979"));
-    Retype(Field(editor, "ValueField"), QStringLiteral("0306406152"));
-    Choose(editor, "PriceTypeMenu", QStringLiteral("Custom"));
-    Retype(Field(editor, "PriceField"), QStringLiteral("12"));
-    Choose(editor, "ISBNTextMenu", QStringLiteral("None"));
-    Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
-    Retype(Field(editor, "BarHeightField"), QStringLiteral("25.5"));
+    ChangeEveryControl(editor);
     clock.Advance(1000);
     const int renders = Renders(editor);
     editor->EditResetSettingsAction();
