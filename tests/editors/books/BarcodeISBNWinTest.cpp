@@ -165,6 +165,52 @@ TEST_F(ISBNEditorTest, TheFieldTakesTenCharactersOfABodyAndOneApply50msAfterTheL
     EXPECT_EQ(Renders(editor), renders + 1);
 }
 
+TEST_F(ISBNEditorTest, TheSizeRowsAndTheirLimits)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopPopupMenu* factor = editor->FactorMenu();
+    EXPECT_EQ(factor->RowCount(), 26);
+    EXPECT_EQ(factor->RowTextAt(0), "80%");
+    EXPECT_EQ(factor->RowTextAt(24), "200%");
+    EXPECT_EQ(factor->RowTextAt(25), "Custom");
+    EXPECT_EQ(factor->SelectedRowText(), "100%");
+    Choose(editor, "FactorMenu", QStringLiteral("Custom"));
+    EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.264 - 0.66)");
+    const QColor black(Qt::black);
+    const QColor darkRed(0xAA, 0x00, 0x00);
+    struct Case {
+        const char* factor;
+        const char* height;
+        double x;
+        double barHeight;
+        QColor factorColor;
+        QColor heightColor;
+    };
+    // A custom bar height is kept from 19.999999 X on: 6.59999967 mm at 0.33 mm.
+    for (const Case& c :
+         {Case{"0.2", "6.6", 0.33, 6.6, darkRed, black}, Case{"0.6601", "6.599", 0.33, 0, darkRed, darkRed},
+          Case{"0.264", "", 0.264, 0, black, black}, Case{"0.66", "13.199", 0.66, 0, black, darkRed},
+          Case{"0.66", "13.2", 0.66, 13.2, black, black}}) {
+        SCOPED_TRACE(std::string(c.factor) + " / " + c.height);
+        Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
+        editor->FactorField()->SetText(QString::fromLatin1(c.factor));
+        editor->BarHeightField()->SetText(QString::fromLatin1(c.height));
+        EXPECT_DOUBLE_EQ(editor->ISBN()->XDimension(), c.x);
+        EXPECT_DOUBLE_EQ(editor->ISBN()->BarHeight(), c.barHeight);
+        EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.factorColor);
+        EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.heightColor);
+    }
+    clock.Advance(1000);
+    const int renders = Renders(editor);
+    Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
+    editor->ResolutionField()->SetText(QString());
+    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    editor->ResolutionField()->SetText(QStringLiteral("0"));
+    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1) << "a resolution of 0 still draws";
+}
+
 TEST_F(ISBNEditorTest, PriceTypesAndPrices)
 {
     BarcodeISBNWin* editor = OpenISBN();
