@@ -1,6 +1,7 @@
 #include "editors/code128/BarcodeCode128Win.h"
 
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
 #include "symbologies/code128/ZephralCode128.h"
 
 namespace {
@@ -42,12 +43,7 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.preferenceKey = QStringLiteral("Code 128 Settings");
     d.minimumWidth = 723;
     d.minimumHeight = 272;
-    d.preview = {290, 0, 610, 500};
-    d.previewTab = 30;
-    d.separator = {20, 66, 249, 4};
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeCode128AdvancedWin>(std::move(layer));
-    };
+    Code128FamilyPanel::Column<BarcodeCode128AdvancedWin>(d, 249, 290);
 
     d.valueCaptionPlace = {112, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));
@@ -76,18 +72,8 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     codeSet.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(int(code.CodeSet())); });
     d.controls = {value, codeSet};
 
-    StandardSizes(d, FactorFamily::Linear, 82, 249);
-    d.resolution.tabIndex = 15;
-
-    d.reset = {
-        ResetStep::Row(kCodeSetMenu, 0),
-        ResetStep::Text(kValueField),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 0),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = {ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
     d.openingFocus = kValueField;
 
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });

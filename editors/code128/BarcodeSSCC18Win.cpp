@@ -1,6 +1,7 @@
 #include "editors/code128/BarcodeSSCC18Win.h"
 
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "gs1/GS1ElementString.h"
@@ -73,12 +74,8 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     d.windowClass = QStringLiteral("BarcodeSSCC18Win");
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
     d.preferenceKey = QStringLiteral("SSCC-18 Settings");
-    d.preview = {239, 0, 661, 500};
-    d.previewTab = 30;
-    d.separator = {20, 66, 199, 4};
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeSSCC18AdvancedWin>(std::move(layer));
-    };
+    Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
+    d.barHeight.captionPlace.top = 185;
 
     d.valueCaptionPlace = {20, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
@@ -101,18 +98,8 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     });
     d.controls = {value};
 
-    StandardSizes(d, FactorFamily::Linear, 82, 199);
-    d.resolution.tabIndex = 15;
-    d.barHeight.captionPlace.top = 185;
-
-    d.reset = {
-        ResetStep::Text(kValueField),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 0),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = {ResetStep::Text(kValueField)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
     d.openingFocus = kValueField;
 
     // The encoder holds the field's value once the pending value is applied.

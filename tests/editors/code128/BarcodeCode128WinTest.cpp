@@ -23,6 +23,13 @@ namespace {
 const QColor kBlack(Qt::black);
 const QColor kDarkRed(0xAA, 0x00, 0x00);
 
+// A custom size typed, what the encoder keeps of it and the field's colour.
+struct SizeCase {
+    const char* text;
+    double kept;
+    QColor colour;
+};
+
 class Code128EditorTest : public EditorHarness::Harness {
 protected:
     BarcodeCode128Win* OpenCode128(std::shared_ptr<BarcodeSettings> settings = nullptr)
@@ -174,13 +181,9 @@ TEST_F(Code128EditorTest, FactorRowsCaptionAndCustomSizes)
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
     EXPECT_TRUE(editor->FactorField()->Enabled());
     EXPECT_EQ(editor->FactorField()->SelectedText(), ".3810");
-    struct XCase {
-        const char* text;
-        double kept;
-        QColor colour;
-    };
-    for (const XCase& c : {XCase{"0.25", 0.25, kBlack}, XCase{"1.016", 1.016, kBlack}, XCase{"0.2499", 0.254, kDarkRed},
-                           XCase{"1.0161", 0.254, kDarkRed}, XCase{"", 0.254, kDarkRed}}) {
+    for (const SizeCase& c :
+         {SizeCase{"0.25", 0.25, kBlack}, SizeCase{"1.016", 1.016, kBlack}, SizeCase{"0.2499", 0.254, kDarkRed},
+          SizeCase{"1.0161", 0.254, kDarkRed}, SizeCase{"", 0.254, kDarkRed}}) {
         editor->FactorField()->SetText(c.text);
         EXPECT_DOUBLE_EQ(editor->Code128()->XDimension(), c.kept) << c.text;
         EXPECT_EQ(ColorOf(editor->FactorField()), c.colour) << c.text;
@@ -190,13 +193,8 @@ TEST_F(Code128EditorTest, FactorRowsCaptionAndCustomSizes)
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
     for (const char* x : {"0.25", "1.016"}) {
         editor->FactorField()->SetText(x);
-        struct HCase {
-            const char* text;
-            double kept;
-            QColor colour;
-        };
-        for (const HCase& c : {HCase{"4.999", 0, kDarkRed}, HCase{"5", 5, kBlack}, HCase{"12.5", 12.5, kBlack},
-                               HCase{"0", 0, kBlack}, HCase{"", 0, kBlack}}) {
+        for (const SizeCase& c : {SizeCase{"4.999", 0, kDarkRed}, SizeCase{"5", 5, kBlack},
+                                  SizeCase{"12.5", 12.5, kBlack}, SizeCase{"0", 0, kBlack}, SizeCase{"", 0, kBlack}}) {
             editor->BarHeightField()->SetText(c.text);
             EXPECT_DOUBLE_EQ(editor->Code128()->BarHeight(), c.kept) << x << " " << c.text;
             EXPECT_EQ(ColorOf(editor->BarHeightField()), c.colour) << x << " " << c.text;

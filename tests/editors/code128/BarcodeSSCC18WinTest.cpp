@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <zint.h>
 
@@ -266,6 +267,48 @@ TEST_F(SSCC18EditorTest, TheAutomaticBarHeightIsThreeTenthsOfTheBarsWidth)
             EXPECT_NEAR(editor->GS1128()->MillimeterHeight(), std::max(5.0, 0.3 * width), 1e-9);
         }
     }
+}
+
+TEST_F(SSCC18EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
+{
+    const QColor black(Qt::black);
+    const QColor darkRed(0xAA, 0x00, 0x00);
+    BarcodeSSCC18Win* editor = OpenSSCC18();
+    struct Case {
+        Platform::DesktopPopupMenu* menu;
+        Platform::DesktopTextField* field;
+        const char* text;
+        std::function<double()> kept;
+        double expected;
+        bool refused;
+    };
+    const auto x = [editor] { return editor->GS1128()->XDimension(); };
+    const auto height = [editor] { return editor->GS1128()->BarHeight(); };
+    Platform::DesktopPopupMenu* factor = editor->FactorMenu();
+    Platform::DesktopPopupMenu* bars = editor->BarHeightMenu();
+    for (Platform::DesktopPopupMenu* menu : {factor, bars}) menu->SetSelectedRowIndex(menu->LastRowIndex());
+    for (const Case& c : {Case{factor, editor->FactorField(), "0.2", x, 0.254, true},
+                          Case{factor, editor->FactorField(), "0.25", x, 0.25, false},
+                          Case{factor, editor->FactorField(), "1.016", x, 1.016, false},
+                          Case{factor, editor->FactorField(), "1.017", x, 0.254, true},
+                          Case{factor, editor->FactorField(), "", x, 0.254, true},
+                          Case{bars, editor->BarHeightField(), "4.9", height, 0, true},
+                          Case{bars, editor->BarHeightField(), "5", height, 5, false},
+                          Case{bars, editor->BarHeightField(), "0", height, 0, false},
+                          Case{bars, editor->BarHeightField(), "", height, 0, false}}) {
+        SCOPED_TRACE(c.text);
+        c.field->SetText(QString::fromLatin1(c.text));
+        EXPECT_DOUBLE_EQ(c.kept(), c.expected);
+        EXPECT_EQ(c.field->TextColor().Light(), c.refused ? darkRed : black);
+    }
+    editor->FactorField()->SetText(QStringLiteral("0.2"));
+    editor->BarHeightField()->SetText(QStringLiteral("4.9"));
+    factor->SetSelectedRowIndex(10);
+    bars->SetSelectedRowIndex(0);
+    EXPECT_EQ(editor->FactorField()->TextColor().Light(), black) << "a percentage row";
+    EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), black) << "Auto";
+    EXPECT_EQ(editor->FactorField()->Text(), ".3810");
+    EXPECT_EQ(editor->BarHeightField()->Text(), "4.9");
 }
 
 TEST_F(SSCC18EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
