@@ -37,7 +37,6 @@ public:
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mIndicators; }
     Platform::DesktopLabel* StaticText6() const { return mNote; }
-    const Design& SheetDesign() const { return mDesign; }
 
     // Writes the two boxes into the layer's encoder.
     void UpdateObject() { ApplyControls(); }

@@ -115,8 +115,9 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         return kept;
     });
     d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
+        // The row's digits only: its spaces do not reach the display text.
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(entry.Barcode));
+        gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
     });
     d.batchRestore = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const QStringList& kept) {
         ZephralGS1128::Elements elements;

@@ -354,7 +354,8 @@ TEST_F(SSCC18EditorTest, BatchRowsGiveTheEncoderBackItsOwnValue)
     EditorBatch::Entry entry;
     entry.Barcode = QStringLiteral("1 2");
     ASSERT_TRUE(BatchRow(editor, entry));
-    EXPECT_EQ(Writer(editor)->written.back()->Value("Element Display Text"), "(00)1 20000000000000005");
+    EXPECT_EQ(Writer(editor)->written.back()->Value("Element Display Text"), "(00)120000000000000005")
+        << "a row's digits, without its spaces";
     EXPECT_EQ(Element(editor).DataField(), "006141411234567890");
     EXPECT_EQ(Element(editor).DisplayText(), "(00)0 0614141 1234567890");
     Writer(editor)->fail = true;
