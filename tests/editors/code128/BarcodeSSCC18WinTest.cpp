@@ -105,6 +105,26 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
     EXPECT_EQ(Element(editor).DataField(), "006141411234567890");
 }
 
+TEST_F(SSCC18EditorTest, KeysTwentyMillisecondsApartGiveOneUpdateAndOnePreview)
+{
+    BarcodeSSCC18Win* editor = OpenSSCC18();
+    const int renders = Renders(editor);
+    for (const QChar c : QStringLiteral("1234")) {
+        Type(editor->ValueField(), c);
+        clock.Advance(20);
+    }
+    clock.Advance(29);
+    EXPECT_EQ(Element(editor).DataField(), "000000000000000000");
+    clock.Advance(1);
+    EXPECT_EQ(Element(editor).DataField(), "123400000000000002");
+    clock.Advance(99);
+    EXPECT_EQ(Renders(editor), renders);
+    clock.Advance(1);
+    EXPECT_EQ(Renders(editor), renders + 1);
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1);
+}
+
 TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
 {
     BarcodeSSCC18Win* editor = OpenSSCC18();
