@@ -2,6 +2,8 @@
 
 #include "catalogue/EditorTable.h"
 #include "editors/books/BarcodeISBNWin.h"
+#include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
@@ -14,9 +16,10 @@ namespace Editors {
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
-        EditorPanel::RecordOf<BarcodeEAN13Win>(), EditorPanel::RecordOf<BarcodeEAN8Win>(),
-        EditorPanel::RecordOf<BarcodeUPCAWin>(),  EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
-        EditorPanel::RecordOf<BarcodeUPCEWin>(),  EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeEAN13Win>(),   EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),    EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),    EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeCode128Win>(), EditorPanel::RecordOf<BarcodeSSCC18Win>(),
         EditorPanel::RecordOf<BarcodeISBNWin>(),
     };
     return records;

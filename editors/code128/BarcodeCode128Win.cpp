@@ -1,0 +1,98 @@
+#include "editors/code128/BarcodeCode128Win.h"
+
+#include "editors/code128/BarcodeCode128AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
+#include "symbologies/code128/ZephralCode128.h"
+
+namespace {
+
+const QString kCodeSetMenu = QStringLiteral("CodeSetMenu");
+const QString kValueField = QStringLiteral("ValueField");
+
+} // namespace
+
+QString BarcodeCode128Win::FilterValue(const QString& text, const QVariant& codeSet)
+{
+    if (!codeSet.isValid()) return {};
+    ushort low = 0;
+    ushort high = 127;
+    switch (codeSet.toInt()) {
+    case 1: high = 95; break;
+    case 2: low = 32; break;
+    case 3:
+        low = '0';
+        high = '9';
+        break;
+    default: break;
+    }
+    QString kept;
+    for (const QChar c : text) {
+        if (c.unicode() >= low && c.unicode() <= high) kept += c;
+    }
+    if (codeSet.toInt() == 3 && kept.size() % 2 != 0) kept.chop(1);
+    return kept;
+}
+
+EditorPanel::Description BarcodeCode128Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralCode128>();
+    d.catalogueName = QStringLiteral("Code 128");
+    d.windowClass = QStringLiteral("BarcodeCode128Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("Code 128 Settings");
+    d.minimumWidth = 723;
+    d.minimumHeight = 272;
+    Code128FamilyPanel::Column<BarcodeCode128AdvancedWin>(d, 249, 290);
+
+    d.valueCaptionPlace = {112, 14, 100, 16};
+    EditorPanel::Control value = FieldControl(kValueField, {112, 32, 157, 22}, QStringLiteral("Code 128 Value"));
+    value.maxLength = 60;
+    value.apply = Typed<ZephralCode128>([](ZephralCode128& code, const Values& values) {
+        code.SetValue(FilterValue(values.Text(kValueField), values.Tag(kCodeSetMenu)));
+    });
+    value.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(code.Value()); });
+
+    // Written before the value, which the encoder filters by the code set it holds.
+    EditorPanel::Control codeSet =
+        MenuControl(kCodeSetMenu, {20, 33, 80, 20},
+                    {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                    {QVariant(0), QVariant(1), QVariant(2), QVariant(3)});
+    codeSet.caption = QStringLiteral("Code Set");
+    codeSet.captionPlace = {20, 14, 80, 16};
+    codeSet.captionName = QStringLiteral("LabelTxt");
+    codeSet.captionIndex = 4;
+    // Last in the keyboard order, though first on screen.
+    codeSet.captionTabIndex = 31;
+    codeSet.tabIndex = 32;
+    codeSet.applyOrder = -1;
+    codeSet.fallbackRow = 0;
+    codeSet.apply = Typed<ZephralCode128>(
+        [](ZephralCode128& code, const Values& values) { code.SetCodeSet(values.Tag(kCodeSetMenu).toInt()); });
+    codeSet.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(int(code.CodeSet())); });
+    d.controls = {value, codeSet};
+
+    d.reset = {ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.openingFocus = kValueField;
+
+    d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });
+    d.batchKeep = Typed<ZephralCode128>([](ZephralCode128& code) { return QStringList{code.Value()}; });
+    d.batchApply =
+        Typed<ZephralCode128>([](ZephralCode128& code, const EditorBatch::Entry& entry, const Values& values) {
+            code.SetValue(FilterValue(entry.Barcode, values.Tag(kCodeSetMenu)));
+        });
+    d.batchRestore =
+        Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
+    return d;
+}
+
+BarcodeCode128Win::BarcodeCode128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralCode128> BarcodeCode128Win::Code128() const
+{
+    return std::dynamic_pointer_cast<ZephralCode128>(Barcode());
+}

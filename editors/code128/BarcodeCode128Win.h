@@ -1,0 +1,23 @@
+#pragma once
+// The Code 128 editor: the standard panel with the code-set menu and a value
+// field of at most 60 characters, whose text reaches the encoder filtered by
+// the code set; the Advanced sheet (light margins) and the batch generator.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralCode128;
+
+class BarcodeCode128Win : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeCode128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+    // The characters of text that the code set (0 Auto, 1 A, 2 B, 3 C) carries,
+    // in order: Auto codes 0 to 127, A 0 to 95, B 32 to 127, C the digits with
+    // an odd last digit dropped. No code set gives the empty text. The others
+    // are dropped without notice; the field keeps them.
+    static QString FilterValue(const QString& text, const QVariant& codeSet);
+
+    std::shared_ptr<ZephralCode128> Code128() const;
+};

@@ -1,0 +1,140 @@
+#include "editors/code128/BarcodeSSCC18Win.h"
+
+#include "editors/code128/BarcodeSSCC18AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "gs1/GS1ElementString.h"
+#include "symbologies/code128/ZephralGS1128.h"
+
+namespace {
+
+const QString kValueField = QStringLiteral("ValueField");
+const QString kIdentifier = QStringLiteral("00");
+constexpr int kDigits = 17;
+
+// The one element string (00) of a typed text.
+ZephralGS1128::Elements ElementOf(const QString& text)
+{
+    return {std::make_shared<GS1ElementString>(kIdentifier, BarcodeSSCC18Win::FilterValue(text),
+                                               QStringLiteral("(00)") + BarcodeSSCC18Win::FilterDisplayValue(text))};
+}
+
+} // namespace
+
+QString BarcodeSSCC18Win::WithoutIdentifier(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' ')) ++start;
+    if (text.mid(start, 4) == QStringLiteral("(00)")) {
+        return text.mid(start + 4);
+    }
+    const QString digits = StringParsing::FilterDigits(text);
+    if (digits.size() == kDigits + 3 && digits.startsWith(kIdentifier)) {
+        // Drops everything up to and including the second digit.
+        int seen = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isDigit() && text.at(i).unicode() < 128 && ++seen == 2) return text.mid(i + 1);
+        }
+    }
+    return text;
+}
+
+QString BarcodeSSCC18Win::FilterValue(const QString& text)
+{
+    const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(WithoutIdentifier(text)), kDigits);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString BarcodeSSCC18Win::FilterDisplayValue(const QString& text)
+{
+    QString shown;
+    int taken = 0;
+    for (const QChar c : WithoutIdentifier(text)) {
+        if (c == QLatin1Char(' ')) {
+            shown += c;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && taken < kDigits) {
+            shown += c;
+            ++taken;
+        }
+    }
+    return shown + StringParsing::Zeros(kDigits - taken) + FilterValue(text).right(1);
+}
+
+QString BarcodeSSCC18Win::DisplayValue(const QString& text)
+{
+    return kIdentifier + FilterValue(text);
+}
+
+EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralGS1128>();
+    d.catalogueName = QStringLiteral("SSCC-18");
+    d.windowClass = QStringLiteral("BarcodeSSCC18Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("SSCC-18 Settings");
+    Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
+    d.barHeight.captionPlace.top = 185;
+
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
+    value.charset = QStringLiteral("0123456789 ");
+    value.maxLength = 60;
+    value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
+        gs1.SetSSCC18(true);
+        gs1.SetValue(ElementOf(values.Text(kValueField)));
+    });
+    // The display text after its "(00)"; one kept without ")" gives the data field.
+    value.load = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
+        if (gs1.ElementStrings.empty() || !gs1.ElementStrings.front() ||
+            gs1.ElementStrings.front()->ApplicationIdentifier() != kIdentifier) {
+            return QVariant();
+        }
+        const GS1ElementString& element = *gs1.ElementStrings.front();
+        const QString shown = element.DisplayText();
+        const qsizetype close = shown.indexOf(QLatin1Char(')'));
+        return QVariant(close >= 0 ? shown.mid(close + 1) : element.DataField());
+    });
+    d.controls = {value};
+
+    d.reset = {ResetStep::Text(kValueField)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.openingFocus = kValueField;
+
+    // The encoder holds the field's value once the pending value is applied.
+    d.suggestedFileName = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
+        if (gs1.ElementStrings.empty() || !gs1.ElementStrings.front()) return DisplayValue(QString());
+        return kIdentifier + gs1.ElementStrings.front()->DataField();
+    });
+    d.batchKeep = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {
+        QStringList kept;
+        for (const auto& element : gs1.Value()) {
+            kept << element->ApplicationIdentifier() << element->DataField() << element->DisplayText();
+        }
+        return kept;
+    });
+    d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
+        // The row's digits only: its spaces do not reach the display text.
+        gs1.SetSSCC18(true);
+        gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
+    });
+    d.batchRestore = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const QStringList& kept) {
+        ZephralGS1128::Elements elements;
+        for (qsizetype i = 0; i + 2 < kept.size(); i += 3) {
+            elements.push_back(std::make_shared<GS1ElementString>(kept.at(i), kept.at(i + 1), kept.at(i + 2)));
+        }
+        gs1.SetValue(elements);
+    });
+    return d;
+}
+
+BarcodeSSCC18Win::BarcodeSSCC18Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralGS1128> BarcodeSSCC18Win::GS1128() const
+{
+    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
+}

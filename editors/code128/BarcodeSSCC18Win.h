@@ -1,0 +1,30 @@
+#pragma once
+// The SSCC-18 editor: the standard panel with one field of digits and spaces
+// whose 17 data digits, completed with zeros and the GS1 check digit, reach
+// the GS1-128 encoder as the element string (00) in SSCC-18 mode, the spaces
+// kept in the human-readable line; the Advanced sheet (light margins) and the
+// batch generator.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralGS1128;
+
+class BarcodeSSCC18Win : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeSSCC18Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+
+    // The text without a leading application identifier: "(00)" before the
+    // first digit, or the first two digits of exactly 20 that begin "00".
+    static QString WithoutIdentifier(const QString& text);
+    // The data field: the first 17 digits, "0" up to 17, then the check digit.
+    static QString FilterValue(const QString& text);
+    // The same digits with the text's spaces among them, the check digit last.
+    static QString FilterDisplayValue(const QString& text);
+    // "00" and the data field.
+    static QString DisplayValue(const QString& text);
+
+    std::shared_ptr<ZephralGS1128> GS1128() const;
+};

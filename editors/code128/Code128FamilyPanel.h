@@ -1,0 +1,39 @@
+#pragma once
+// What the panels of the Code 128 family's editors share: the left column
+// from x = 20 with the separator under the value row and the resolution,
+// factor (100% to 400% over 0.254 mm) and bar-height groups, the preview
+// filling the rest of the window, the Advanced sheet on the editor's layer,
+// and Reset's steps of the three size groups.
+
+#include "editor/panel/EditorPanelDescription.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <vector>
+
+namespace Code128FamilyPanel {
+
+template <class Sheet>
+void Column(EditorPanel::Description& d, int columnWidth, int previewLeft)
+{
+    d.preview = {previewLeft, 0, d.width - previewLeft, d.height};
+    d.previewTab = 30;
+    d.separator = {20, 66, columnWidth, 4};
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<Sheet>(std::move(layer));
+    };
+    EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 82, columnWidth);
+    d.resolution.tabIndex = 15;
+}
+
+// "600 dpi" with the custom field emptied, the 100% row, "Auto" with the custom field emptied.
+inline std::vector<EditorPanel::ResetStep> SizeResetSteps()
+{
+    using EditorPanel::ResetStep;
+    return {
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 0),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+}
+
+} // namespace Code128FamilyPanel
