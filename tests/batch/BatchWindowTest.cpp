@@ -441,7 +441,6 @@ TEST_F(BatchWindowTest, CheckDigitsChangeAllOrNothing)
     EXPECT_TRUE(window->List()->RowSelectedAt(2));
 }
 
-
 TEST_F(BatchWindowTest, AnEditorsWordOnItsAddOnColumnClosesTheDescription)
 {
     const QString note = QStringLiteral("(19,95 gives 19)");
