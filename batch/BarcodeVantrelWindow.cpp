@@ -8,6 +8,7 @@
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
 #include "controls/WindowExtensions.h"
+#include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
@@ -344,11 +345,19 @@ void BarcodeVantrelWindow::Event_Opening()
 void BarcodeVantrelWindow::SetDescription()
 {
     DesktopLabel* label = DescriptionLabel();
-    label->SetText(kDescription);
+    QString text = kDescription;
+    // The editor's own word on its add-on column.
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (mSupportsAddOn && record.description.catalogueName == mSymbologyName &&
+            !record.description.batchAddOnNote.isEmpty()) {
+            text += QStringLiteral("\n\n") + record.description.batchAddOnNote;
+        }
+    }
+    label->SetText(text);
     try {
         const QFontMetricsF metrics(label->font());
         const double h =
-            metrics.boundingRect(QRectF(0, 0, double(label->Width()), 1e6), Qt::TextWordWrap, kDescription).height();
+            metrics.boundingRect(QRectF(0, 0, double(label->Width()), 1e6), Qt::TextWordWrap, text).height();
         const double line = metrics.height();
         const QRect area(0, int(label->Top() + 1), int(Width()), int(Height() - label->Top() - 1));
         const auto height = std::int64_t(h + line * 0.5);

@@ -1,6 +1,7 @@
 #include "editors/RegisterEditors.h"
 
 #include "catalogue/EditorTable.h"
+#include "editors/books/BarcodeISBNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
@@ -19,6 +20,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeUPCAWin>(),    EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
         EditorPanel::RecordOf<BarcodeUPCEWin>(),    EditorPanel::RecordOf<BarcodeBIPADWin>(),
         EditorPanel::RecordOf<BarcodeCode128Win>(), EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+        EditorPanel::RecordOf<BarcodeISBNWin>(),
     };
     return records;
 }

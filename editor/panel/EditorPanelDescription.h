@@ -332,6 +332,8 @@ struct Description {
     std::function<void(BarcodeBase& encoder, const QStringList& kept)> batchRestore;
     bool batchTakesAddOn = false;
     bool batchTakesElementStrings = false;
+    // How the batch window's add-on column is read, shown in its description; empty for none.
+    QString batchAddOnNote;
 
     // The control of that name, or null.
     Control* Find(const QString& name)

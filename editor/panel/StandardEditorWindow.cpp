@@ -506,6 +506,17 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
     }
 }
 
+DesktopLabel* StandardEditorWindow::MakeCaption(const QString& text, const EditorPanel::Place& place)
+{
+    return Caption(text, place);
+}
+
+DesktopTextField* StandardEditorWindow::MakeField(const QString& name, const EditorPanel::Place& place,
+                                                  const QString& mask, const QString& charset)
+{
+    return Field(name, place, mask, charset);
+}
+
 ZephralPreview::ZephralPreview* StandardEditorWindow::NewPreview()
 {
     return new ZephralPreview::ZephralPreviewEditor;

@@ -93,6 +93,11 @@ protected:
     virtual void LoadOwnValueArea(BarcodeBase& encoder) {}
     // The window's preview control, made once by the form.
     virtual ZephralPreview::ZephralPreview* NewPreview();
+    // A bold caption and a field as the panel makes them, for an editor's own
+    // value area (a charset makes a filtering field).
+    static Platform::DesktopLabel* MakeCaption(const QString& text, const EditorPanel::Place& place);
+    static Platform::DesktopTextField* MakeField(const QString& name, const EditorPanel::Place& place,
+                                                 const QString& mask, const QString& charset = {});
 
 private:
     class ControlValues;

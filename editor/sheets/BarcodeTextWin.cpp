@@ -1,6 +1,7 @@
 #include "editor/sheets/BarcodeTextWin.h"
 
 #include "editor/fonts/FontSelectorWindow.h"
+#include "editor/sheets/NamedFonts.h"
 #include "editor/sheets/TextSheetTags.h"
 #include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeBase.h"
@@ -13,28 +14,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 
 using namespace Platform;
-
-namespace {
-
-// The installed fonts the menu offers by name, each found by its PostScript name.
-struct NamedFont {
-    const char* Row;
-    const char* PostScriptName;
-};
-constexpr NamedFont kNamedFonts[] = {
-    {"Arial", "ArialMT"},
-    {"Courier", "Courier"},
-    {"Helvetica", "Helvetica"},
-    {"Times", "Times-Roman"},
-};
-
-// Menu rows by index: 0 "Automatic", 1 "OCR-B", 2 "OCR-A", then the named
-// fonts by their tags, and "Custom…" last.
-constexpr std::int64_t kAutomaticRow = 0;
-constexpr std::int64_t kOCRBRow = 1;
-constexpr std::int64_t kOCRARow = 2;
-
-} // namespace
+using namespace NamedFonts;
 
 BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : SymbologySettingsWindow(std::move(finishing))
 {

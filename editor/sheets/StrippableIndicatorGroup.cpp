@@ -26,7 +26,7 @@ StrippableIndicatorGroup::StrippableIndicatorGroup(Platform::DesktopWindow* shee
     sheet->AddControl(mHeader);
     mShow = Box("StrippableIndicatorBox", QStringLiteral("Show Indicator"), design.show);
     mStrippable = Box("StrippableBox", QStringLiteral("Strippable"), design.strippable);
-    mLiteral = Box("StrippableIndicatorLiteralBox", QStringLiteral("UPC Literal"), design.literal);
+    mLiteral = Box("StrippableIndicatorLiteralBox", design.literalCaption, design.literal);
     for (Platform::DesktopCheckBox* box : {mShow, mStrippable, mLiteral}) {
         sheet->AddControl(box);
     }

@@ -47,6 +47,7 @@ struct StrippableIndicatorDesign {
     SheetControls::Place show{379, 210, 115, 16, 10};
     SheetControls::Place strippable{494, 210, 88, 16, 11};
     SheetControls::Place literal{582, 210, 94, 16, 12};
+    QString literalCaption = QStringLiteral("UPC Literal");
 };
 
 class StrippableIndicatorGroup : public QObject {

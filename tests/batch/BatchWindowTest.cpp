@@ -441,4 +441,30 @@ TEST_F(BatchWindowTest, CheckDigitsChangeAllOrNothing)
     EXPECT_TRUE(window->List()->RowSelectedAt(2));
 }
 
+TEST_F(BatchWindowTest, AnEditorsWordOnItsAddOnColumnClosesTheDescription)
+{
+    const QString note = QStringLiteral("(19,95 gives 19)");
+    struct Case {
+        const char* name;
+        bool addOn;
+        bool noted;
+    };
+    for (const Case& c : {Case{"ISBN", true, true}, Case{"ISBN", false, false}, Case{"EAN-13", true, false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.addOn ? " with add-ons" : ""));
+        auto* window =
+            Platform::DesktopWindow::Create<BarcodeVantrelWindow>(QString::fromLatin1(c.name), c.addOn, false);
+        windows.emplace_back(window);
+        window->Show();
+        const QString text = window->DescriptionLabel()->Text();
+        EXPECT_TRUE(text.startsWith("Vantrel automatically generates batches"));
+        EXPECT_EQ(text.contains(note), c.noted);
+        const QFontMetricsF metrics(window->DescriptionLabel()->font());
+        EXPECT_EQ(window->DescriptionLabel()->Height(),
+                  std::int64_t(metrics.boundingRect(QRectF(0, 0, 482, 1e6), Qt::TextWordWrap, text).height() +
+                               metrics.height() * 0.5))
+            << "the label fits the whole text";
+        window->close();
+    }
+}
+
 } // namespace

@@ -1,0 +1,147 @@
+#include "editors/books/BarcodeISBNAdvancedWin.h"
+
+#include "controls/DesktopIconLabel.h"
+#include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/AddOnSpacingGroup.h"
+#include "editor/sheets/SheetControls.h"
+#include "editor/sheets/StrippableIndicatorGroup.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+
+using namespace SheetControls;
+
+// "Automatic Text Size" and what the size fits: ISBNTextAutoWidth is the
+// menu row's tag while the box is checked, else 0.
+class BarcodeISBNAdvancedWin::AutoWidthBinding : public SheetBindings::Binding<ZephralISBN> {
+public:
+    AutoWidthBinding(Platform::DesktopCheckBox* box, Platform::DesktopPopupMenu* menu) : mBox(box), mMenu(menu) {}
+
+    void Load(const ZephralISBN& isbn) override
+    {
+        mBox->SetValue(isbn.ISBNTextAutoWidth != 0);
+        for (std::int64_t row = 0; row < mMenu->RowCount(); ++row) {
+            if (mMenu->RowTagAt(row).toLongLong() == isbn.ISBNTextAutoWidth) {
+                mMenu->SetSelectedRowIndex(row);
+                return;
+            }
+        }
+    }
+    void Apply(ZephralISBN& isbn) const override
+    {
+        const std::int64_t row = mMenu->SelectedRowIndex();
+        isbn.ISBNTextAutoWidth = mBox->Value() && row >= 0 ? mMenu->RowTagAt(row).toLongLong() : 0;
+    }
+    void Keep(const ZephralISBN& isbn) override { mKept = isbn.ISBNTextAutoWidth; }
+    void Restore(ZephralISBN& isbn) const override { isbn.ISBNTextAutoWidth = mKept; }
+
+private:
+    Platform::DesktopCheckBox* mBox;
+    Platform::DesktopPopupMenu* mMenu;
+    std::int64_t mKept = 1;
+};
+
+BarcodeISBNAdvancedWin::BarcodeISBNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
+    : SymbologySettingsWindow(std::move(finishing))
+{
+}
+
+void BarcodeISBNAdvancedWin::CreateControls()
+{
+    ApplySheetFrame(this, QStringLiteral("Advanced ISBN Options"), 656, 515);
+
+    AddOnSpacingDesign spacing;
+    spacing.minimum = MinimumSpacing;
+    spacing.maximum = MaximumSpacing;
+    spacing.warning.tab = 9;
+    mSpacing = new AddOnSpacingGroup(this, spacing);
+    mLightMarginIndicator =
+        CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 52, 209, 160, 16, 14);
+    AddControl(mLightMarginIndicator);
+
+    mTitleFont = new TitleFontGroup(this);
+    mAutoWidthBox = CheckBox("TextAutoWidthBox", QStringLiteral("Automatic Text Size"), 339, 111, 145, 20, 10);
+    AddControl(mAutoWidthBox);
+    mAutoWidthMenu = Placed(new Platform::DesktopPopupMenu, "TextAutoWidthMenu", 486, 111, 125, 20, 11);
+    mAutoWidthMenu->SetEnabled(false);
+    AddControl(mAutoWidthMenu);
+    connect(mAutoWidthMenu, &Platform::DesktopPopupMenu::Opening, this, [this] {
+        mAutoWidthMenu->AddRow(QStringLiteral("Full Barcode"), QVariant::fromValue<qint64>(1));
+        mAutoWidthMenu->AddRow(QStringLiteral("Main Barcode"), QVariant::fromValue<qint64>(2));
+        mAutoWidthMenu->SetSelectedRowIndex(0);
+    });
+    connect(mAutoWidthBox, &Platform::DesktopCheckBox::ValueChanged, this,
+            [this] { mAutoWidthMenu->SetEnabled(mAutoWidthBox->Value()); });
+
+    StrippableIndicatorDesign strippable;
+    strippable.header = {307, 169, 329, 28, 13};
+    strippable.show = {339, 209, 115, 16, 15};
+    strippable.strippable = {454, 209, 88, 16, 16};
+    strippable.literal = {542, 209, 94, 16, 17};
+    strippable.literalCaption = QStringLiteral("EAN Literal");
+    mStrippable = new StrippableIndicatorGroup(this, mLightMarginIndicator, strippable);
+
+    auto* preview = new ZephralPreview::ZephralPreviewSettings;
+    PlacePreview(preview, 0, 237, 656, 226, 18);
+    AddControl(preview);
+
+    const Buttons buttons = MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right);
+    AddControl(buttons.reset);
+    AddControl(buttons.cancel);
+    AddControl(buttons.ok);
+    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
+    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
+    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+
+    AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
+                             QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));
+    AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
+                             QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 169, 200, 28, 12));
+    AddControl(SectionHeader("HumanReadableHeader", QStringLiteral("Human Readable ISBNs Above Barcode"),
+                             QStringLiteral("Symbology_SettingsHuman_Readable_Above_Barcode"), false, 307, 20, 329, 28,
+                             1));
+    ApplyTabOrder();
+
+    // Written in this order: distance, light margin indicator, font, fitted size, indicator.
+    mBindings.Bind(mSpacing);
+    mBindings.Bind(mLightMarginIndicator, &ZephralISBN::LightMarginIndicator);
+    mBindings.Bind(mTitleFont);
+    mBindings.Add(std::make_unique<AutoWidthBinding>(mAutoWidthBox, mAutoWidthMenu), mAutoWidthBox,
+                  &Platform::DesktopCheckBox::ValueChanged);
+    mBindings.Watch(mAutoWidthMenu, &Platform::DesktopPopupMenu::SelectionChanged);
+    mBindings.Bind(mStrippable);
+}
+
+void BarcodeISBNAdvancedWin::SheetOpening()
+{
+    // The notice only matters without an add-on; the sheet keeps its size.
+    if (const std::shared_ptr<ZephralISBN> isbn = mBindings.Target()) {
+        const qsizetype digits = isbn->AddOn().size();
+        mSpacing->Warning()->SetVisible(digits != 2 && digits != 5);
+    }
+    mBindings.Open();
+}
+
+void BarcodeISBNAdvancedWin::KeepValues()
+{
+    mBindings.Keep();
+}
+void BarcodeISBNAdvancedWin::ApplyControls()
+{
+    mBindings.Apply();
+}
+void BarcodeISBNAdvancedWin::RestoreValues()
+{
+    mBindings.Restore();
+}
+void BarcodeISBNAdvancedWin::ResetBtnPressed()
+{
+    mBindings.Reset();
+}
+
+void BarcodeISBNAdvancedWin::OKBtnPressed()
+{
+    mSpacing->ConfirmRange();
+    Accept();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The ISBN Advanced sheet: the add-on's distance from the main symbol (7.0X
+// to 12.0X or typed in X), the light margin indicator, the font of the ISBN
+// lines above the bars with their automatic size fitted to the full or the
+// main symbol, and the strippable indicator. Its preview tries the controls
+// on the editor's encoder and puts the encoder's values back; only OK keeps them.
+
+#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/TitleFontGroup.h"
+#include "symbologies/books/ZephralISBN.h"
+
+class AddOnSpacingGroup;
+class StrippableIndicatorGroup;
+namespace Platform {
+class DesktopCheckBox;
+class DesktopPopupMenu;
+} // namespace Platform
+
+template <>
+struct TitleFontAccess<ZephralISBN> {
+    static std::int64_t Option(const ZephralISBN& isbn) { return isbn.ISBNTextFontAutomaticOption; }
+    static void SetOption(ZephralISBN& isbn, std::int64_t option) { isbn.ISBNTextFontAutomaticOption = option; }
+    static ZephralFont::Ptr Font(const ZephralISBN& isbn) { return isbn.ISBNTextFont(); }
+    static void SetFont(ZephralISBN& isbn, ZephralFont::Ptr font) { isbn.SetISBNTextFont(std::move(font)); }
+    static double Size(const ZephralISBN& isbn) { return isbn.ISBNTextSize(); }
+    static void SetSize(ZephralISBN& isbn, double size) { isbn.SetISBNTextSize(size); }
+    static bool SizeAutomatic(const ZephralISBN& isbn) { return isbn.ISBNTextSizeAutomatic; }
+    static void SetSizeAutomatic(ZephralISBN& isbn, bool automatic) { isbn.ISBNTextSizeAutomatic = automatic; }
+};
+
+class BarcodeISBNAdvancedWin : public SymbologySettingsWindow {
+    Q_OBJECT
+public:
+    static constexpr double MinimumSpacing = 7.0;
+    static constexpr double MaximumSpacing = 12.0;
+
+    explicit BarcodeISBNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+
+    AddOnSpacingGroup* Spacing() const { return mSpacing; }
+    TitleFontGroup* TitleFont() const { return mTitleFont; }
+    StrippableIndicatorGroup* StrippableIndicator() const { return mStrippable; }
+    Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
+    Platform::DesktopCheckBox* TextAutoWidthBox() const { return mAutoWidthBox; }
+    Platform::DesktopPopupMenu* TextAutoWidthMenu() const { return mAutoWidthMenu; }
+
+    void ResetBtnPressed();
+    // Tells of a custom distance outside 7 to 12, applies the controls and closes.
+    void OKBtnPressed();
+
+protected:
+    void CreateControls() override;
+    void SheetOpening() override;
+    void KeepValues() override;
+    void ApplyControls() override;
+    void RestoreValues() override;
+
+private:
+    class AutoWidthBinding;
+
+    SheetBindings::Bindings<ZephralISBN> mBindings{this};
+    AddOnSpacingGroup* mSpacing = nullptr;
+    Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
+    TitleFontGroup* mTitleFont = nullptr;
+    Platform::DesktopCheckBox* mAutoWidthBox = nullptr;
+    Platform::DesktopPopupMenu* mAutoWidthMenu = nullptr;
+    StrippableIndicatorGroup* mStrippable = nullptr;
+};

@@ -1,0 +1,331 @@
+#include "editors/books/BarcodeISBNWin.h"
+
+#include "controls/FilteringDesktopTextField.h"
+#include "editors/books/BarcodeISBNAdvancedWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "symbologies/books/ZephralISBN.h"
+
+using Platform::DesktopLabel;
+using Platform::DesktopPopupMenu;
+using Platform::DesktopTextField;
+
+namespace {
+
+const QString kValueCharset = QStringLiteral("0123456789X -");
+const QString kPriceCharset = QStringLiteral("0123456789.");
+
+bool IsValidKey(const QString& key)
+{
+    return key.size() == 1 && QStringLiteral("0123456789Xx").contains(key[0]);
+}
+
+int ValidCount(const QString& text)
+{
+    return static_cast<int>(StringParsing::CountCharset(text, QStringLiteral("0123456789Xx")));
+}
+
+QStringList LinesOf(const QString& lines)
+{
+    return lines.split(u'\n');
+}
+
+} // namespace
+
+EditorPanel::Description BarcodeISBNWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralISBN>();
+    d.catalogueName = QStringLiteral("ISBN");
+    d.windowClass = QStringLiteral("BarcodeISBNWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("ISBN Settings");
+    d.minimumWidth = 717;
+    d.minimumHeight = 352;
+    d.preview = {364, 0, 536, 500};
+    d.previewTab = 40;
+    d.separator = {20, 166, 324, 4};
+    d.separatorTab = 25;
+    d.valueCaption.clear();
+    d.openingFocus = QStringLiteral("ValueField");
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeISBNAdvancedWin>(std::move(layer));
+    };
+
+    StandardSizes(d, FactorFamily::EANUPC, 182, 324);
+    d.resolution.tabIndex = 26;
+    d.factor.captionPlace = {20, 233, 324, 16};
+    d.factor.menu = {20, 252, 90, 20};
+    d.factor.field = {122, 251, 55, 22};
+    d.factor.unit = {189, 252, 25, 20};
+    d.barHeight.captionPlace = {20, 285, 100, 16};
+    d.barHeight.menu = {20, 304, 90, 20};
+    d.barHeight.field = {122, 303, 55, 22};
+    d.barHeight.unit = {189, 304, 25, 20};
+
+    d.reset = {
+        ResetStep::Row(QStringLiteral("TypeMenu"), 1),
+        ResetStep::Row(QStringLiteral("PrefixMenu"), 0),
+        ResetStep::WithTag(QStringLiteral("PriceTypeMenu"), QVariant::fromValue<qint64>(USD)),
+        ResetStep::Text(QStringLiteral("ValueField")),
+        ResetStep::Text(QStringLiteral("PriceField")),
+        ResetStep::Row(QStringLiteral("ISBNTextMenu"), 3),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 4),
+        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+
+    d.suggestedFileName = Typed<ZephralISBN>([](ZephralISBN& isbn) { return isbn.Value() + isbn.AddOn(); });
+    d.batchKeep = Typed<ZephralISBN>([](ZephralISBN& isbn) {
+        return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
+    });
+    d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
+        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
+        isbn.SetValue(ParseValue(row));
+        isbn.srISBN13 = row;
+        isbn.SetAddOn(ParsePrice(entry.AddOn.contains(u'.') ? USD : Custom, entry.AddOn));
+        const QStringList lines = LinesOf(ParseISBNLines(row, values.RowText(QStringLiteral("ISBNTextMenu"))));
+        isbn.ISBNLine1 = lines.value(0);
+        isbn.ISBNLine2 = lines.value(1);
+    });
+    d.batchRestore = Typed<ZephralISBN>([](ZephralISBN& isbn, const QStringList& kept) {
+        isbn.SetValue(kept.value(0));
+        isbn.srISBN13 = kept.value(1);
+        isbn.SetAddOn(kept.value(2));
+        isbn.ISBNLine1 = kept.value(3);
+        isbn.ISBNLine2 = kept.value(4);
+    });
+    d.batchTakesAddOn = true;
+    d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
+                                      "51995); any other value gives its own digits, five or two of them (19,95 "
+                                      "gives 19).");
+    return d;
+}
+
+BarcodeISBNWin::BarcodeISBNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralISBN> BarcodeISBNWin::ISBN() const
+{
+    return std::dynamic_pointer_cast<ZephralISBN>(Barcode());
+}
+
+// ---- The value area ----
+
+void BarcodeISBNWin::CreateOwnValueArea()
+{
+    std::int64_t tab = 13;
+    const auto add = [this, &tab](Platform::DesktopControl* control) {
+        control->SetTabIndex(tab++);
+        AddControl(control);
+    };
+    const auto caption = [&add](const char* name, const QString& text, const EditorPanel::Place& place) {
+        DesktopLabel* label = MakeCaption(text, place);
+        label->SetName(QString::fromLatin1(name));
+        add(label);
+        return label;
+    };
+    const auto menu = [&add](const char* name, const EditorPanel::Place& place) {
+        auto* popup = new DesktopPopupMenu;
+        popup->SetName(QString::fromLatin1(name));
+        popup->SetBounds(place.left, place.top, place.width, place.height);
+        add(popup);
+        return popup;
+    };
+
+    caption("StaticText3", QStringLiteral("Input Type"), {20, 14, 70, 16});
+    DesktopPopupMenu* type = menu("TypeMenu", {20, 32, 100, 20});
+    type->AddRows({QStringLiteral("ISBN 10"), QStringLiteral("ISBN 13")});
+    type->SetSelectedRowIndex(0);
+    caption("StaticText1", QStringLiteral("Prefix"), {132, 14, 50, 16});
+    DesktopPopupMenu* prefix = menu("PrefixMenu", {132, 32, 100, 20});
+    prefix->AddRows({QStringLiteral("978"), QStringLiteral("979")});
+    prefix->SetSelectedRowIndex(0);
+    caption("StaticText6", QStringLiteral("Price Type"), {244, 14, 70, 16});
+    DesktopPopupMenu* priceType = menu("PriceTypeMenu", {244, 32, 100, 20});
+    priceType->AddRow(QStringLiteral("None"), QVariant::fromValue<qint64>(None));
+    priceType->AddRow(QStringLiteral("USD"), QVariant::fromValue<qint64>(USD));
+    priceType->AddRow(QStringLiteral("Custom"), QVariant::fromValue<qint64>(Custom));
+
+    caption("StaticText2", QStringLiteral("Value"), {20, 64, 50, 16});
+    DesktopTextField* value = MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, kValueCharset);
+    value->SetHint(QStringLiteral("ISBN Value"));
+    add(value);
+    caption("PriceLabel", QStringLiteral("Price"), {244, 64, 100, 16});
+    DesktopTextField* price = MakeField(QStringLiteral("PriceField"), {244, 82, 100, 22}, {}, kPriceCharset);
+    price->SetMaximumCharactersAllowed(6);
+    price->SetHint(QStringLiteral("Price Value"));
+    add(price);
+
+    caption("StaticText5", QStringLiteral("ISBN Text"), {20, 116, 100, 16});
+    DesktopPopupMenu* text = menu("ISBNTextMenu", {20, 134, 324, 20});
+    LoadISBNTextMenu();
+    text->SetSelectedRowIndex(3);
+
+    // The price panel starts as USD shows it; nothing is applied while the window is made.
+    priceType->SetSelectedRowIndex(1);
+    PriceTypeMenuSelectionChanged();
+
+    connect(type, &DesktopPopupMenu::SelectionChanged, this, [this] { TypeMenuSelectionChanged(); });
+    connect(prefix, &DesktopPopupMenu::SelectionChanged, this, [this] {
+        LoadISBNTextMenu();
+        UpdateSettings(true);
+    });
+    connect(priceType, &DesktopPopupMenu::SelectionChanged, this, [this] { PriceTypeMenuSelectionChanged(); });
+    connect(value, &DesktopTextField::TextChanged, this, [this] { ValueFieldTextChanged(); });
+    static_cast<Controls::FilteringDesktopTextField*>(value)->KeyDownHandler = [this](const QString& key) {
+        return ValueFieldKeyDown(key);
+    };
+    connect(price, &DesktopTextField::TextChanged, this, [this] { ValueEdited(); });
+    connect(text, &DesktopPopupMenu::SelectionChanged, this, [this] { UpdateSettings(true); });
+}
+
+void BarcodeISBNWin::TypeMenuSelectionChanged()
+{
+    const std::int64_t row = Control<DesktopPopupMenu>(QStringLiteral("TypeMenu"))->SelectedRowIndex();
+    DesktopPopupMenu* prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"));
+    prefix->SetEnabled(row == 1);
+    if (row == 0) {
+        prefix->SetSelectedRowIndex(0);
+    }
+    UpdateSettings(true);
+}
+
+void BarcodeISBNWin::PriceTypeMenuSelectionChanged()
+{
+    DesktopPopupMenu* menu = Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"));
+    auto* label = Control<DesktopLabel>(QStringLiteral("PriceLabel"));
+    auto* field = Control<Controls::FilteringDesktopTextField>(QStringLiteral("PriceField"));
+    const std::int64_t row = menu->SelectedRowIndex();
+    if (row >= 0) {
+        const std::int64_t type = menu->RowTagAt(row).toLongLong();
+        if (type == None) {
+            label->SetText(QStringLiteral("Price"));
+            label->SetEnabled(false);
+            field->SetEnabled(false);
+        } else {
+            const bool usd = type == USD;
+            label->SetText(usd ? QStringLiteral("Price ($USD)") : QStringLiteral("Price"));
+            label->SetEnabled(true);
+            field->SetEnabled(true);
+            field->SetCharset(usd ? kPriceCharset : QStringLiteral("0123456789"));
+            field->SetMaximumCharactersAllowed(usd ? 6 : 5);
+            field->SetText(AddOnToPriceField(mAddOnCache, usd ? USD : Custom));
+        }
+        if (!DoNotUpdateSettings() && field->Enabled()) {
+            field->SetFocus();
+            field->SelectAll();
+        } else if (!field->Enabled()) {
+            field->SetSelectionStart(field->Text().size());
+            field->SetSelectionLength(0);
+        }
+    }
+    UpdateSettings(true);
+}
+
+void BarcodeISBNWin::ValueFieldTextChanged()
+{
+    ValueEdited();
+    DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    const ShapedValue shaped = ShapeValueText(field->Text());
+    if (shaped.prefix) {
+        Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))
+            ->SetSelectedRowIndex(*shaped.prefix == QLatin1String("979") ? 1 : 0);
+    }
+    if (shaped.text != field->Text()) {
+        field->SetText(shaped.text);
+    }
+}
+
+bool BarcodeISBNWin::ValueFieldKeyDown(const QString& key)
+{
+    const DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    if (field->SelectionLength() != 0 || !IsValidKey(key)) {
+        return false;
+    }
+    return ValidCount(field->Text()) >= ValueCapacity(field->Text());
+}
+
+void BarcodeISBNWin::LoadISBNTextMenu()
+{
+    DesktopPopupMenu* menu = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
+    const QString chosen = menu->SelectedRowIndex() >= 0 ? menu->SelectedRowText() : QString();
+    const bool with978 = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowIndex() == 0;
+    {
+        const QSignalBlocker quiet(menu);
+        menu->RemoveAllRows();
+        menu->AddRows(TextTemplates(with978));
+    }
+    for (std::int64_t row = 0; row < menu->RowCount(); ++row) {
+        if (menu->RowTextAt(row).compare(chosen, Qt::CaseInsensitive) == 0) {
+            menu->SetSelectedRowIndex(row);
+            return;
+        }
+    }
+    menu->SetSelectedRowIndex(0);
+}
+
+// ---- Applying and loading ----
+
+void BarcodeISBNWin::ApplyOwnValueArea(BarcodeBase& encoder)
+{
+    ZephralISBN& isbn = EditorPanel::EncoderAs<ZephralISBN>(encoder);
+    const QString prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowText();
+    const DesktopTextField* price = Control<DesktopTextField>(QStringLiteral("PriceField"));
+    const QString body = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
+    isbn.SetValue(ParseValue(prefix + body));
+    isbn.srISBN13 = ParseISBN13(prefix, body);
+    const DesktopPopupMenu* priceType = Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"));
+    const std::int64_t row = priceType->SelectedRowIndex();
+    isbn.SetAddOn(row >= 0 ? ParsePrice(priceType->RowTagAt(row).toLongLong(), price->Text()) : QString());
+    if (price->Enabled()) {
+        mAddOnCache = isbn.AddOn();
+    }
+    const QStringList lines = LinesOf(
+        ParseISBNLines(prefix, body, Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"))->SelectedRowText()));
+    isbn.ISBNLine1 = lines.value(0);
+    isbn.ISBNLine2 = lines.value(1);
+}
+
+void BarcodeISBNWin::LoadOwnValueArea(BarcodeBase& encoder)
+{
+    const ZephralISBN& isbn = EditorPanel::EncoderAs<ZephralISBN>(encoder);
+    Control<DesktopPopupMenu>(QStringLiteral("TypeMenu"))->SetSelectedRowIndex(1);
+    // A list without the ISBN-13 text (written by another program) keeps its
+    // book number in the value.
+    QString isbn13 = isbn.srISBN13;
+    const QString value = isbn.Value();
+    if (isbn13.isEmpty() && value.size() == 13 &&
+        (value.startsWith(QLatin1String("978")) || value.startsWith(QLatin1String("979")))) {
+        isbn13 = value;
+    }
+    DesktopPopupMenu* prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"));
+    prefix->SetSelectedRowIndex(isbn13.startsWith(QLatin1String("979")) ? 1 : 0);
+    QString rest = isbn13.mid(3);
+    if (rest.startsWith(u'-')) rest.remove(0, 1);
+    DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    field->SetText(rest);
+
+    if (!value.isEmpty()) {
+        const QString target = (isbn.ISBNLine1 + QLatin1Char('\n') + isbn.ISBNLine2).trimmed();
+        DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISBNTextMenu"));
+        for (std::int64_t row = 0; row < text->RowCount(); ++row) {
+            const QString lines = ParseISBNLines(prefix->SelectedRowText(), field->Text(), text->RowTextAt(row));
+            if (lines.compare(target, Qt::CaseInsensitive) == 0) {
+                text->SetSelectedRowIndex(row);
+                break;
+            }
+        }
+    }
+
+    const LoadedPrice price = PriceOfAddOn(isbn.AddOn());
+    Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))
+        ->SelectRowWithTag(QVariant::fromValue<qint64>(price.type));
+    Control<DesktopTextField>(QStringLiteral("PriceField"))->SetText(price.text);
+}

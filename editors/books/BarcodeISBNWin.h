@@ -1,0 +1,99 @@
+#pragma once
+// The ISBN editor: the input type, the prefix 978 or 979 and the ISBN body
+// typed with its separators, a price add-on (a US dollar price, the add-on's
+// digits, or none) and a choice of ISBN text lines above the bars, over the
+// standard size rows; the Advanced sheet and the batch generator.
+//
+// The conversions between the typed texts and what the encoder holds are
+// plain functions of their arguments, below.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+#include <QStringList>
+#include <optional>
+
+class ZephralISBN;
+namespace Controls {
+class FilteringDesktopTextField;
+}
+
+class BarcodeISBNWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    // The price types, carried as the price type menu's row tags.
+    enum PriceType : std::int64_t { USD = 1, Custom = 2, None = 3 };
+
+    BarcodeISBNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+
+    std::shared_ptr<ZephralISBN> ISBN() const;
+    // The add-on the encoder took at the last apply while the price field was enabled.
+    QString AddOnCache() const { return mAddOnCache; }
+
+    // ---- Value forms ----
+    // The EAN-13 value: the text's digits padded with "0" or cut to 12, and
+    // the GS1 check digit.
+    static QString ParseValue(const QString& text);
+    // The ISBN-10 text of a body: its first nine digits with the spaces and
+    // hyphens among them, zero-padded, and the ISBN-10 check character.
+    // Empty for more than ten digits beginning "979"; more than ten beginning
+    // "978" drop those three characters first.
+    static QString ParseISBN10(const QString& body);
+    // The ISBN-13 text: the prefix, "-", the body's nine digits as above and
+    // the GS1 check digit; empty for a prefix other than "978" and "979". The
+    // one-text form splits off its first three characters as the prefix.
+    static QString ParseISBN13(const QString& prefix, const QString& body);
+    static QString ParseISBN13(const QString& value);
+    // A template's lines ("[ISBN13]", "[ISBN10]", lines parted by "&" or
+    // "&&") joined by "\n"; empty for another prefix or a template without a
+    // placeholder. The two-text form splits the value as ParseISBN13 does.
+    static QString ParseISBNLines(const QString& prefix, const QString& body, const QString& pattern);
+    static QString ParseISBNLines(const QString& value, const QString& pattern);
+    // The templates the text menu offers, in order; the 978-only ones only with 978.
+    static QStringList TextTemplates(bool with978Rows);
+
+    // ---- Prices ----
+    // The add-on of a price text under a price type: USD whole cents 1 to
+    // 9998 as "5" and four digits, 9999 and more as 59999 ($99.99 or more),
+    // anything else 90000 (no price); Custom the text's digits; None nothing.
+    // Then 5 or more characters give 5, 2 to 4 give 2, fewer give none.
+    static QString ParsePrice(std::int64_t type, const QString& text);
+    // The price field's text for an add-on under USD or Custom.
+    static QString AddOnToPriceField(const QString& addOn, std::int64_t type);
+    // The price type and field text a loaded add-on opens with.
+    struct LoadedPrice {
+        std::int64_t type = None;
+        QString text;
+    };
+    static LoadedPrice PriceOfAddOn(const QString& addOn);
+
+    // ---- The value field ----
+    // How many valid characters ("0123456789X", any case) the field takes:
+    // ten, or thirteen while its first three are 978 or 979.
+    static int ValueCapacity(const QString& text);
+    // The field's text after a change: a whole ISBN-13 (12 or 13 valid
+    // characters beginning 978 or 979) loses its prefix and one separator
+    // after it, which it names; beyond the capacity the text is cut.
+    struct ShapedValue {
+        QString text;
+        std::optional<QString> prefix;
+    };
+    static ShapedValue ShapeValueText(const QString& text);
+    // A batch row's text with the prefix put in front where it has none of its own.
+    static QString BatchRowText(const QString& row, const QString& prefix);
+
+protected:
+    void CreateOwnValueArea() override;
+    void ApplyOwnValueArea(BarcodeBase& encoder) override;
+    void LoadOwnValueArea(BarcodeBase& encoder) override;
+
+private:
+    void TypeMenuSelectionChanged();
+    void PriceTypeMenuSelectionChanged();
+    void ValueFieldTextChanged();
+    bool ValueFieldKeyDown(const QString& key);
+    void LoadISBNTextMenu();
+
+    QString mAddOnCache;
+};

@@ -1,0 +1,251 @@
+// The ISBN editor's conversions between typed texts and the encoder's values.
+#include "editors/books/BarcodeISBNWin.h"
+
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kISBN13 = QStringLiteral("[ISBN13]");
+const QString kISBN10 = QStringLiteral("[ISBN10]");
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsValidCharacter(QChar c)
+{
+    return IsDigit(c) || c == u'X' || c == u'x';
+}
+
+bool IsBookPrefix(const QString& text)
+{
+    return text == QLatin1String("978") || text == QLatin1String("979");
+}
+
+// The text's first nine digits with every space and hyphen before its tenth
+// digit, the missing digits added as "0" at the end; other characters dropped.
+QString NineDigits(const QString& text)
+{
+    QString result;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (IsDigit(c)) {
+            if (digits == 9) break;
+            result += c;
+            ++digits;
+        } else if (c == u' ' || c == u'-') {
+            result += c;
+        }
+    }
+    return result + StringParsing::Zeros(9 - digits);
+}
+
+// The valid characters of a value field's text, in order.
+QString ValidCharacters(const QString& text)
+{
+    QString valid;
+    for (const QChar c : text) {
+        if (IsValidCharacter(c)) valid += c;
+    }
+    return valid;
+}
+
+// Index of the nth (1-based) valid character, or -1.
+qsizetype IndexOfValid(const QString& text, int n)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsValidCharacter(text[i]) && --n == 0) return i;
+    }
+    return -1;
+}
+
+// 5 or more characters give the first 5, 2 to 4 the first 2, fewer none.
+QString AddOnLength(const QString& candidate)
+{
+    if (candidate.size() >= 5) return candidate.left(5);
+    if (candidate.size() >= 2) return candidate.left(2);
+    return {};
+}
+
+// Whole cents as a price: "19.95", "5.5", "5".
+QString PriceText(std::int64_t cents)
+{
+    QString text = QString::number(cents / 100);
+    const std::int64_t fraction = cents % 100;
+    if (fraction == 0) return text;
+    if (fraction % 10 == 0) return text + QLatin1Char('.') + QString::number(fraction / 10);
+    return text + QLatin1Char('.') + QString::number(fraction).rightJustified(2, u'0');
+}
+
+// The cents of a US dollar price: its leading digits with at most one point,
+// a point as the decimal separator whatever the locale; 0 without a number.
+// A price of a million dollars or more is answered as that, so that no long
+// text reaches the floating-point arithmetic.
+double CentsOf(const QString& text)
+{
+    QString number;
+    bool point = false;
+    for (const QChar c : text) {
+        if (IsDigit(c)) {
+            number += c;
+        } else if (c == u'.' && !point) {
+            point = true;
+            number += c;
+        } else {
+            break;
+        }
+    }
+    const qsizetype dot = number.indexOf(u'.');
+    QString whole = dot < 0 ? number : number.left(dot);
+    while (whole.startsWith(u'0')) whole.remove(0, 1);
+    if (whole.size() > 6) return 1e8;
+    bool ok = false;
+    const double price = number.toDouble(&ok);
+    return ok ? std::round(price * 100.0) : 0.0;
+}
+
+} // namespace
+
+QString BarcodeISBNWin::ParseValue(const QString& text)
+{
+    return ValueCalculations::AddGS1CheckDigit(StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), 12));
+}
+
+QString BarcodeISBNWin::ParseISBN10(const QString& body)
+{
+    QString text = body;
+    if (StringParsing::CountDigits(text) > 10) {
+        if (text.startsWith(QLatin1String("979"))) return {};
+        if (text.startsWith(QLatin1String("978"))) text = text.mid(3);
+    }
+    const QString walked = NineDigits(text);
+    return walked + ValueCalculations::ISBN10CheckDigit(StringParsing::FilterDigits(walked));
+}
+
+QString BarcodeISBNWin::ParseISBN13(const QString& prefix, const QString& body)
+{
+    if (!IsBookPrefix(prefix)) return {};
+    const QString joined = prefix + QLatin1Char('-') + NineDigits(body);
+    return joined + QString::number(ValueCalculations::GS1CheckDigit(StringParsing::FilterDigits(joined)));
+}
+
+QString BarcodeISBNWin::ParseISBN13(const QString& value)
+{
+    QString rest = value.mid(3);
+    while (rest.startsWith(u'-')) rest.remove(0, 1);
+    return ParseISBN13(value.left(3), rest);
+}
+
+QString BarcodeISBNWin::ParseISBNLines(const QString& prefix, const QString& body, const QString& pattern)
+{
+    if (!IsBookPrefix(prefix)) return {};
+    const QString isbn13 = ParseISBN13(prefix, body);
+    const QString isbn10 = ParseISBN10(body);
+    QString lines = pattern.contains(kISBN10) || pattern.contains(kISBN13) ? pattern : QString();
+    lines.replace(QLatin1String("&&"), QLatin1String("&"));
+    QStringList pieces = lines.split(u'&');
+    for (QString& piece : pieces) {
+        piece = piece.trimmed();
+        piece.replace(kISBN10, isbn10);
+        piece.replace(kISBN13, isbn13);
+    }
+    return pieces.join(u'\n').trimmed();
+}
+
+QString BarcodeISBNWin::ParseISBNLines(const QString& value, const QString& pattern)
+{
+    QString rest = value.mid(3);
+    while (rest.startsWith(u'-')) rest.remove(0, 1);
+    return ParseISBNLines(value.left(3), rest, pattern);
+}
+
+QStringList BarcodeISBNWin::TextTemplates(bool with978Rows)
+{
+    struct Row {
+        const char* text;
+        bool only978;
+    };
+    static constexpr Row rows[] = {
+        {"None", false},
+        {"ISBN-13: [ISBN13] && ISBN-10: [ISBN10]", true},
+        {"ISBN-10: [ISBN10] && ISBN-13: [ISBN13]", true},
+        {"ISBN-13: [ISBN13]", false},
+        {"ISBN: [ISBN13]", false},
+        {"ISBN [ISBN13]", false},
+        {"ISBN-10: [ISBN10]", true},
+        {"ISBN: [ISBN10]", true},
+        {"ISBN [ISBN10]", true},
+    };
+    QStringList templates;
+    for (const Row& row : rows) {
+        if (with978Rows || !row.only978) templates << QString::fromLatin1(row.text);
+    }
+    return templates;
+}
+
+QString BarcodeISBNWin::ParsePrice(std::int64_t type, const QString& text)
+{
+    QString candidate;
+    if (type == USD) {
+        const double cents = CentsOf(text);
+        if (cents >= 1 && cents <= 9998) {
+            candidate = QLatin1Char('5') + QString::number(static_cast<std::int64_t>(cents)).rightJustified(4, u'0');
+        } else if (cents >= 9999) {
+            candidate = QStringLiteral("59999");
+        } else {
+            candidate = QStringLiteral("90000");
+        }
+    } else if (type == Custom) {
+        candidate = StringParsing::FilterDigits(text);
+    }
+    return AddOnLength(candidate);
+}
+
+QString BarcodeISBNWin::AddOnToPriceField(const QString& addOn, std::int64_t type)
+{
+    const QString digits = StringParsing::FilterDigits(addOn);
+    if (type != USD) return AddOnLength(digits);
+    if (digits.size() != 5) return {};
+    const std::int64_t n = digits.toLongLong();
+    return n >= 50001 && n <= 59999 ? PriceText(n - 50000) : QString();
+}
+
+BarcodeISBNWin::LoadedPrice BarcodeISBNWin::PriceOfAddOn(const QString& addOn)
+{
+    if (addOn.isEmpty()) return {None, {}};
+    if (addOn == QLatin1String("90000")) return {USD, {}};
+    const QString price = addOn.size() == 5 ? AddOnToPriceField(addOn, USD) : QString();
+    if (!price.isEmpty()) return {USD, price};
+    return {Custom, addOn};
+}
+
+int BarcodeISBNWin::ValueCapacity(const QString& text)
+{
+    return IsBookPrefix(ValidCharacters(text).left(3)) ? 13 : 10;
+}
+
+BarcodeISBNWin::ShapedValue BarcodeISBNWin::ShapeValueText(const QString& text)
+{
+    const QString valid = ValidCharacters(text);
+    if ((valid.size() == 12 || valid.size() == 13) && IsBookPrefix(valid.left(3))) {
+        const qsizetype third = IndexOfValid(text, 3);
+        const bool validFollows = third + 1 < text.size() && IsValidCharacter(text[third + 1]);
+        return {text.mid(third + (validFollows ? 1 : 2)), valid.left(3)};
+    }
+    const int capacity = ValueCapacity(text);
+    if (valid.size() > capacity) return {text.left(IndexOfValid(text, capacity + 1)), std::nullopt};
+    return {text, std::nullopt};
+}
+
+QString BarcodeISBNWin::BatchRowText(const QString& row, const QString& prefix)
+{
+    qsizetype first = 0;
+    while (first < row.size() && !IsDigit(row[first])) ++first;
+    const QString text = (first < row.size() ? row.mid(first) : row).trimmed();
+    if (StringParsing::CountDigits(text) >= 11 && IsBookPrefix(text.left(3))) return text;
+    return prefix + text;
+}

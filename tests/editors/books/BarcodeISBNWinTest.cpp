@@ -1,0 +1,453 @@
+// The ISBN editor on the harness: first opening, typing and pasting the ISBN,
+// the price controls, the text menu, stored defaults, files (the PNG read by
+// zxing-cpp), Reset and batch rows. Check digits are the published ISBN
+// arithmetic (0-306-40615-2 is 978-0-306-40615-7) and GS1 arithmetic by hand.
+#include "editors/support/EditorHarness.h"
+
+#include "editor/EditorToolbar.h"
+#include "editors/books/BarcodeISBNWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
+#include "symbologies/books/ZephralISBN.h"
+
+#include <QTest>
+
+namespace {
+
+using Platform::DesktopPopupMenu;
+using Platform::DesktopTextField;
+
+QStringList RowsOf(const DesktopPopupMenu* menu)
+{
+    QStringList rows;
+    for (std::int64_t row = 0; row < menu->RowCount(); ++row) rows << menu->RowTextAt(row);
+    return rows;
+}
+
+class ISBNEditorTest : public EditorHarness::Harness {
+protected:
+    BarcodeISBNWin* OpenISBN(std::shared_ptr<BarcodeSettings> settings = nullptr)
+    {
+        return dynamic_cast<BarcodeISBNWin*>(Open(EditorPanel::RecordOf<BarcodeISBNWin>(), std::move(settings)));
+    }
+    static DesktopPopupMenu* Menu(const BarcodeISBNWin* editor, const char* name)
+    {
+        return editor->Control<DesktopPopupMenu>(QString::fromLatin1(name));
+    }
+    static DesktopTextField* Field(const BarcodeISBNWin* editor, const char* name)
+    {
+        return editor->Control<DesktopTextField>(QString::fromLatin1(name));
+    }
+    static void Choose(const BarcodeISBNWin* editor, const char* menu, const QString& row)
+    {
+        Menu(editor, menu)->SelectRowWithText(row);
+    }
+    // Empties the field, types the text key by key and lets the value timer fire.
+    void Retype(DesktopTextField* field, const QString& text)
+    {
+        field->SetText(QString());
+        Type(field, text);
+        clock.Advance(50);
+    }
+    // Every control away from its first state. The value field holds the
+    // text an ISBN-13 text gives back (its EAN-13 check digit in place of a
+    // typed one), the bar height as "#.000".
+    void ChangeEveryControl(const BarcodeISBNWin* editor)
+    {
+        Choose(editor, "PrefixMenu", QStringLiteral("979"));
+        Retype(Field(editor, "ValueField"), QStringLiteral("0-306-40615-6"));
+        Choose(editor, "PriceTypeMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "PriceField"), QStringLiteral("12"));
+        Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN: [ISBN13]"));
+        Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "ResolutionField"), QStringLiteral("2400"));
+        Choose(editor, "FactorMenu", QStringLiteral("120%"));
+        Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
+        Retype(Field(editor, "BarHeightField"), QStringLiteral("25.500"));
+    }
+};
+
+TEST_F(ISBNEditorTest, FirstOpenWithAnEmptyStore)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Title(), "ISBN");
+    EXPECT_EQ(editor->Width(), 900);
+    EXPECT_EQ(editor->Height(), 500);
+    EXPECT_EQ(editor->MinimumWidth(), 717);
+    EXPECT_EQ(editor->MinimumHeight(), 352);
+    ASSERT_NE(editor->Toolbar(), nullptr);
+    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    EXPECT_EQ(EditorHarness::PanelState(*editor).toStdString(),
+              "TypeMenu=ISBN 13\nPrefixMenu=978\nPriceTypeMenu=None\nValueField=\nPriceField= (off)\n"
+              "ISBNTextMenu=ISBN-13: [ISBN13]\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=100%\n"
+              "FactorField=.3300 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)\n=Book Cover");
+    EXPECT_EQ(Renders(editor), 1) << "one immediate preview";
+    const auto isbn = editor->ISBN();
+    EXPECT_EQ(isbn->Value(), "9780000000002");
+    EXPECT_EQ(isbn->srISBN13, "978-0000000002");
+    EXPECT_EQ(isbn->AddOn(), "");
+    EXPECT_EQ(isbn->ISBNLine1, "ISBN-13: 978-0000000002");
+    EXPECT_EQ(isbn->ISBNLine2, "");
+    EXPECT_EQ(Field(editor, "ValueField")->Hint(), "ISBN Value");
+    EXPECT_EQ(Field(editor, "PriceField")->Hint(), "Price Value");
+    EXPECT_EQ(editor->focusWidget(), Field(editor, "ValueField"));
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), 1);
+}
+
+TEST_F(ISBNEditorTest, TypedAndPastedISBNsGiveTheirValue)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    struct Case {
+        const char* how;
+        const char* text;
+        bool paste;
+        const char* field;
+        const char* prefix;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case{"typed 13 digits", "9780306406157", false, "0306406157", "978", "9780306406157"},
+             Case{"typed with hyphens", "978-0-306-40615-7", false, "0-306-40615-7", "978", "9780306406157"},
+             Case{"pasted 13 digits", "9780306406157", true, "0306406157", "978", "9780306406157"},
+             Case{"pasted with hyphens", "978-0-306-40615-7", true, "0-306-40615-7", "978", "9780306406157"},
+             Case{"pasted 979", "9791234567896", true, "1234567896", "979", "9791234567896"},
+             Case{"typed ISBN-10", "0-306-40615-2", false, "0-306-40615-2", "978", "9780306406157"},
+             // 978978123456: 9+21+8+27+7+24+1+6+3+12+5+18 = 141, check 9.
+             Case{"an ISBN-10 body beginning 978", "9781234567", false, "9781234567", "978", "9789781234569"},
+             Case{"letters and a lower-case x never reach it", "03a06x.40615", false, "030640615", "978",
+                  "9780306406157"},
+         }) {
+        SCOPED_TRACE(c.how);
+        Choose(editor, "PrefixMenu", QStringLiteral("978"));
+        Field(editor, "ValueField")->SetText(QString());
+        if (c.paste) {
+            Paste(Field(editor, "ValueField"), QString::fromLatin1(c.text));
+        } else {
+            Type(Field(editor, "ValueField"), QString::fromLatin1(c.text));
+        }
+        clock.Advance(50);
+        EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.field);
+        EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText().toStdString(), c.prefix);
+        EXPECT_EQ(editor->ISBN()->Value().toStdString(), c.value);
+    }
+}
+
+TEST_F(ISBNEditorTest, TheFieldTakesTenCharactersOfABodyAndOneApply50msAfterTheLastKey)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopTextField* field = Field(editor, "ValueField");
+    Retype(field, QStringLiteral("0306406152"));
+    const int renders = Renders(editor);
+    Type(field, QStringLiteral("9X"));
+    EXPECT_EQ(field->Text(), "0306406152") << "an eleventh digit or X is refused";
+    Type(field, QStringLiteral("- "));
+    EXPECT_EQ(field->Text(), "0306406152- ") << "separators are not counted";
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    field->SetSelectionStart(0);
+    field->SetSelectionLength(1);
+    Type(field, QStringLiteral("1"));
+    EXPECT_EQ(field->Text(), "1306406152") << "a selection is replaced";
+    clock.Advance(49);
+    EXPECT_EQ(editor->ISBN()->Value(), "9780306406157");
+    clock.Advance(1);
+    // 978130640615: 9+21+8+3+3+0+6+12+0+18+1+15 = 96, check 4.
+    EXPECT_EQ(editor->ISBN()->Value(), "9781306406154");
+    clock.Advance(99);
+    EXPECT_EQ(Renders(editor), renders);
+    clock.Advance(1);
+    EXPECT_EQ(Renders(editor), renders + 1);
+}
+
+TEST_F(ISBNEditorTest, TheSizeRowsAndTheirLimits)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopPopupMenu* factor = editor->FactorMenu();
+    EXPECT_EQ(factor->RowCount(), 26);
+    EXPECT_EQ(factor->RowTextAt(0), "80%");
+    EXPECT_EQ(factor->RowTextAt(24), "200%");
+    EXPECT_EQ(factor->RowTextAt(25), "Custom");
+    EXPECT_EQ(factor->SelectedRowText(), "100%");
+    Choose(editor, "FactorMenu", QStringLiteral("Custom"));
+    EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.264 - 0.66)");
+    const QColor black(Qt::black);
+    const QColor darkRed(0xAA, 0x00, 0x00);
+    struct Case {
+        const char* factor;
+        const char* height;
+        double x;
+        double barHeight;
+        QColor factorColor;
+        QColor heightColor;
+    };
+    // A custom bar height is kept from 19.999999 X on: 6.59999967 mm at 0.33 mm.
+    for (const Case& c :
+         {Case{"0.2", "6.6", 0.33, 6.6, darkRed, black}, Case{"0.6601", "6.599", 0.33, 0, darkRed, darkRed},
+          Case{"0.264", "", 0.264, 0, black, black}, Case{"0.66", "13.199", 0.66, 0, black, darkRed},
+          Case{"0.66", "13.2", 0.66, 13.2, black, black}}) {
+        SCOPED_TRACE(std::string(c.factor) + " / " + c.height);
+        Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
+        editor->FactorField()->SetText(QString::fromLatin1(c.factor));
+        editor->BarHeightField()->SetText(QString::fromLatin1(c.height));
+        EXPECT_DOUBLE_EQ(editor->ISBN()->XDimension(), c.x);
+        EXPECT_DOUBLE_EQ(editor->ISBN()->BarHeight(), c.barHeight);
+        EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.factorColor);
+        EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.heightColor);
+    }
+    clock.Advance(1000);
+    const int renders = Renders(editor);
+    Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
+    editor->ResolutionField()->SetText(QString());
+    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    editor->ResolutionField()->SetText(QStringLiteral("0"));
+    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1) << "a resolution of 0 still draws";
+}
+
+TEST_F(ISBNEditorTest, PriceTypesAndPrices)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    auto* label = editor->Control<Platform::DesktopLabel>(QStringLiteral("PriceLabel"));
+    DesktopTextField* price = Field(editor, "PriceField");
+    struct Case {
+        const char* type;
+        const char* typed;
+        const char* field;
+        const char* addOn;
+        const char* caption;
+    };
+    for (const Case& c : {
+             Case{"USD", "19.95", "19.95", "51995", "Price ($USD)"},
+             Case{"USD", "0.05", "0.05", "50005", "Price ($USD)"},
+             Case{"USD", "99.98", "99.98", "59998", "Price ($USD)"},
+             Case{"USD", "99.99", "99.99", "59999", "Price ($USD)"},
+             Case{"USD", "150", "150", "59999", "Price ($USD)"},
+             Case{"USD", "499.99", "499.99", "59999", "Price ($USD)"},
+             Case{"USD", "", "", "90000", "Price ($USD)"},
+             Case{"USD", "$19.95a", "19.95", "51995", "Price ($USD)"},
+             Case{"Custom", "01499", "01499", "01499", "Price"},
+             Case{"Custom", "1.2345", "12345", "12345", "Price"},
+             Case{"Custom", "123", "123", "12", "Price"},
+         }) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.typed);
+        Choose(editor, "PriceTypeMenu", QString::fromLatin1(c.type));
+        EXPECT_TRUE(price->Enabled());
+        EXPECT_EQ(label->Text().toStdString(), c.caption);
+        Retype(price, QString::fromLatin1(c.typed));
+        EXPECT_EQ(price->Text().toStdString(), c.field);
+        EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), c.addOn);
+    }
+
+    struct Switch {
+        const char* type;
+        const char* field;
+        const char* addOn;
+    };
+    const auto follow = [&](std::initializer_list<Switch> steps) {
+        for (const Switch& s : steps) {
+            SCOPED_TRACE(s.type);
+            Choose(editor, "PriceTypeMenu", QString::fromLatin1(s.type));
+            clock.Advance(50);
+            EXPECT_EQ(price->Text().toStdString(), s.field);
+            EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), s.addOn);
+        }
+    };
+    Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
+    Retype(price, QStringLiteral("19.95"));
+    follow({{"Custom", "51995", "51995"}, {"USD", "19.95", "51995"}, {"None", "19.95", ""}, {"USD", "19.95", "51995"}});
+    Choose(editor, "PriceTypeMenu", QStringLiteral("Custom"));
+    Retype(price, QStringLiteral("01499"));
+    follow({{"None", "01499", ""}, {"Custom", "01499", "01499"}});
+    Choose(editor, "PriceTypeMenu", QStringLiteral("None"));
+    EXPECT_FALSE(price->Enabled());
+    EXPECT_FALSE(label->Enabled());
+}
+
+TEST_F(ISBNEditorTest, TheTextMenuFollowsThePrefix)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopPopupMenu* text = Menu(editor, "ISBNTextMenu");
+    EXPECT_EQ(RowsOf(text), BarcodeISBNWin::TextTemplates(true));
+    EXPECT_EQ(RowsOf(text).size(), 9);
+    Retype(Field(editor, "ValueField"), QStringLiteral("0-306-40615-2"));
+    struct Case {
+        const char* chosen;
+        const char* prefix;
+        int rows;
+        const char* shown;
+        int index;
+        const char* line1;
+        const char* line2;
+    };
+    for (const Case& c : {
+             Case{"ISBN [ISBN13]", "979", 4, "ISBN [ISBN13]", 3, "ISBN 979-0-306-40615-6", ""},
+             Case{"ISBN [ISBN13]", "978", 9, "ISBN [ISBN13]", 5, "ISBN 978-0-306-40615-7", ""},
+             Case{"ISBN-10: [ISBN10]", "979", 4, "None", 0, "", ""},
+             Case{"None", "978", 9, "None", 0, "", ""},
+             Case{"ISBN-10: [ISBN10] && ISBN-13: [ISBN13]", "978", 9, "ISBN-10: [ISBN10] && ISBN-13: [ISBN13]", 2,
+                  "ISBN-10: 0-306-40615-2", "ISBN-13: 978-0-306-40615-7"},
+         }) {
+        SCOPED_TRACE(std::string(c.chosen) + " then " + c.prefix);
+        Choose(editor, "PrefixMenu", QStringLiteral("978"));
+        Choose(editor, "ISBNTextMenu", QString::fromLatin1(c.chosen));
+        Choose(editor, "PrefixMenu", QString::fromLatin1(c.prefix));
+        EXPECT_EQ(text->RowCount(), c.rows);
+        EXPECT_EQ(text->SelectedRowText().toStdString(), c.shown);
+        EXPECT_EQ(text->SelectedRowIndex(), c.index);
+        EXPECT_EQ(editor->ISBN()->ISBNLine1.toStdString(), c.line1);
+        EXPECT_EQ(editor->ISBN()->ISBNLine2.toStdString(), c.line2);
+    }
+    Choose(editor, "PrefixMenu", QStringLiteral("979"));
+    Choose(editor, "TypeMenu", QStringLiteral("ISBN 10"));
+    EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText(), "978");
+    EXPECT_FALSE(Menu(editor, "PrefixMenu")->Enabled());
+    EXPECT_EQ(Field(editor, "ValueField")->Text(), "0-306-40615-2");
+    Choose(editor, "TypeMenu", QStringLiteral("ISBN 13"));
+    EXPECT_TRUE(Menu(editor, "PrefixMenu")->Enabled());
+}
+
+TEST_F(ISBNEditorTest, ClosingStoresTheDefaultsAndTheEPSRestoresEveryControl)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    ChangeEveryControl(editor);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("isbn.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    // 979030640615: 9+21+9+0+3+0+6+12+0+18+1+15 = 94, check 6.
+    EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "979030640615612.eps");
+    StandardEditorWindow* reopened = Reopen(eps);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->PanelDescription().windowClass, "BarcodeISBNWin");
+    EXPECT_EQ(EditorHarness::PanelState(*reopened).toStdString(), EditorHarness::PanelState(*editor).toStdString());
+
+    Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
+    Retype(Field(editor, "PriceField"), QStringLiteral("19.95"));
+    editor->close();
+    const auto stored =
+        BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(QStringLiteral("ISBN Settings")).toLatin1());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Value(QStringLiteral("Value")), "9790306406156");
+    EXPECT_EQ(stored->Value(QStringLiteral("ISBN 13")), "979-0-306-40615-6");
+    EXPECT_EQ(stored->Value(QStringLiteral("Add-On")), "51995");
+    BarcodeISBNWin* next = OpenISBN();
+    EXPECT_EQ(Menu(next, "PrefixMenu")->SelectedRowText(), "979");
+    EXPECT_EQ(Menu(next, "PriceTypeMenu")->SelectedRowText(), "USD");
+    EXPECT_EQ(Field(next, "PriceField")->Text(), "19.95");
+    EXPECT_EQ(Menu(next, "ISBNTextMenu")->SelectedRowText(), "ISBN: [ISBN13]");
+}
+
+TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
+{
+    struct Case {
+        QByteArray lines;
+        const char* prefix;
+        const char* field;
+        const char* priceType;
+        const char* price;
+        const char* value; // after the first apply
+        const char* addOn;
+    };
+    for (const Case& c : {
+             Case{"% Value: 9780306406157\n", "978", "0306406157", "None", "", "9780306406157", ""},
+             Case{"% Value: 9790306406156\n% Add-On: 12345\n", "979", "0306406156", "Custom", "12345", "9790306406156",
+                  "12345"},
+             Case{"% Value: 9780306406157\n% ISBN 13: 978-0-306-40615-7\n% Add-On: 59999\n", "978", "0-306-40615-7",
+                  "USD", "99.99", "9780306406157", "59999"},
+             Case{"% Value: 9780306406157\n% Add-On: 90000\n", "978", "0306406157", "USD", "", "9780306406157",
+                  "90000"},
+             Case{"% Value: 4006381333931\n", "978", "", "None", "", "9780000000002", ""},
+         }) {
+        SCOPED_TRACE(c.lines.toStdString());
+        BarcodeISBNWin* editor = OpenISBN(Settings("% Symbology: ISBN\n" + c.lines));
+        EXPECT_EQ(Menu(editor, "TypeMenu")->SelectedRowText(), "ISBN 13");
+        EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText().toStdString(), c.prefix);
+        EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.field);
+        EXPECT_EQ(Menu(editor, "PriceTypeMenu")->SelectedRowText().toStdString(), c.priceType);
+        EXPECT_EQ(Field(editor, "PriceField")->Text().toStdString(), c.price);
+        clock.Advance(50);
+        EXPECT_EQ(editor->ISBN()->Value().toStdString(), c.value);
+        EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), c.addOn);
+        editor->close();
+    }
+}
+
+TEST_F(ISBNEditorTest, ResetPutsTheControlsBackWithOnePreview)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    ChangeEveryControl(editor);
+    clock.Advance(1000);
+    const int renders = Renders(editor);
+    editor->EditResetSettingsAction();
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1);
+    EXPECT_EQ(EditorHarness::PanelState(*editor).toStdString(),
+              "TypeMenu=ISBN 13\nPrefixMenu=978\nPriceTypeMenu=USD\nValueField=\nPriceField=\n"
+              "ISBNTextMenu=ISBN-13: [ISBN13]\nResolutionMenu=600 dpi\nResolutionField= (off)\nFactorMenu=100%\n"
+              "FactorField=.3300 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)\n=Book Cover");
+    EXPECT_EQ(editor->ISBN()->Value(), "9780000000002");
+    EXPECT_EQ(editor->ISBN()->AddOn(), "90000");
+    EXPECT_EQ(editor->ISBN()->DPI(), 600);
+    EXPECT_EQ(editor->ISBN()->ISBNLine1, "ISBN-13: 978-0000000002");
+}
+
+TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    Choose(editor, "PrefixMenu", QStringLiteral("979"));
+    Retype(Field(editor, "ValueField"), QStringLiteral("1234567896"));
+    Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
+    Retype(Field(editor, "PriceField"), QStringLiteral("5"));
+    Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
+    const auto isbn = editor->ISBN();
+    const QStringList kept = {isbn->Value(), isbn->srISBN13, isbn->AddOn(), isbn->ISBNLine1, isbn->ISBNLine2};
+    EXPECT_EQ(kept, QStringList({"9791234567896", "979-1234567896", "50500", "ISBN 979-1234567896", ""}));
+    struct Row {
+        const char* barcode;
+        const char* addOn;
+        const char* value;
+        const char* isbn13;
+        const char* written;
+        const char* line;
+    };
+    for (const Row& r : {
+             Row{"9780306406157", "12.99", "9780306406157", "9780306406157", "51299", "ISBN 978-0306406157"},
+             Row{"0306406152", "51299", "9790306406156", "9790306406152", "51299", "ISBN 979-0306406156"},
+             // 979978030640: 9+21+9+27+7+24+0+9+0+18+4+0 = 128, check 2.
+             Row{"978030640", "123", "9799780306402", "979978030640", "12", "ISBN 979-9780306402"},
+             Row{" 9780306406157", "", "9780306406157", "9780306406157", "", "ISBN 978-0306406157"},
+             Row{"ISBN 978-0-306-40615-7", "19,95", "9780306406157", "978-0-306-40615-7", "19",
+                 "ISBN 978-0-306-40615-7"},
+         }) {
+        SCOPED_TRACE(r.barcode);
+        ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
+        const auto& written = Writer(editor)->written.back();
+        EXPECT_EQ(written->Value(QStringLiteral("Value")).toStdString(), r.value);
+        EXPECT_EQ(written->Value(QStringLiteral("ISBN 13")).toStdString(), r.isbn13);
+        EXPECT_EQ(written->Value(QStringLiteral("Add-On")).toStdString(), r.written);
+        EXPECT_EQ(written->Value(QStringLiteral("ISBN Line 1")).toStdString(), r.line);
+        EXPECT_EQ(QStringList({isbn->Value(), isbn->srISBN13, isbn->AddOn(), isbn->ISBNLine1, isbn->ISBNLine2}), kept);
+    }
+    Writer(editor)->fail = true;
+    EXPECT_FALSE(BatchRow(editor, {QStringLiteral("9780306406157"), QStringLiteral("1.00"), {}}));
+    EXPECT_EQ(QStringList({isbn->Value(), isbn->srISBN13, isbn->AddOn(), isbn->ISBNLine1, isbn->ISBNLine2}), kept);
+    EXPECT_EQ(Field(editor, "PriceField")->Text(), "5");
+}
+
+TEST_F(ISBNEditorTest, ThePNGReadsAsTheBookAndItsPrice)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
+    Paste(Field(editor, "ValueField"), QStringLiteral("978-0-306-40615-7"));
+    Retype(Field(editor, "PriceField"), QStringLiteral("19.95"));
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("isbn.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "9780306406157 51995");
+}
+
+} // namespace
