@@ -1,0 +1,55 @@
+#pragma once
+// Running the QR Code content dialogs offscreen: Prompt runs its modal loop
+// for real while a script, queued before it, drives the dialog's widgets.
+
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopTextField.h"
+#include "platform/forms/DesktopWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace QRContentTest {
+
+// Prompts the window while the script runs inside its modal loop; closes a
+// window the script left open, so that no test hangs.
+template <class Window>
+QString PromptWith(Window* window, const std::function<void(Window*)>& script)
+{
+    QPointer<Window> guard(window);
+    QTimer::singleShot(0, window, [guard, script] {
+        EXPECT_TRUE(guard->isVisible());
+        script(guard.data());
+        if (guard && !guard->IsClosed()) {
+            ADD_FAILURE() << "the script left the dialog open";
+            guard->Close();
+        }
+    });
+    return window->Prompt();
+}
+
+inline void Paste(QWidget* control, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Selects the whole text of the field and types over it.
+inline void TypeOver(Platform::DesktopTextField* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(field, text);
+    }
+}
+
+} // namespace QRContentTest
