@@ -33,6 +33,18 @@ QString PromptWith(Window* window, const std::function<void(Window*)>& script)
     return window->Prompt();
 }
 
+// Types each character as one key press that carries it as its text, also
+// characters outside ASCII, which have no key code of their own.
+inline void Type(QWidget* control, const QString& text)
+{
+    for (const uint code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        const Qt::Key key = code < 128 && QChar(code).isPrint() ? static_cast<Qt::Key>(QChar(code).toUpper().unicode())
+                                                                : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, control, key, character, Qt::NoModifier);
+    }
+}
+
 inline void Paste(QWidget* control, const QString& text)
 {
     QApplication::clipboard()->setText(text);
@@ -48,7 +60,7 @@ inline void TypeOver(Platform::DesktopTextField* field, const QString& text)
     if (text.isEmpty()) {
         QTest::keyClick(field, Qt::Key_Backspace);
     } else {
-        QTest::keyClicks(field, text);
+        Type(field, text);
     }
 }
 
