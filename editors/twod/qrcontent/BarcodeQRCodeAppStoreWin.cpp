@@ -3,7 +3,6 @@
 #include "editor/menus/MenuCommands.h"
 #include "editors/twod/qrcontent/QRContentForm.h"
 #include "platform/Errors.h"
-#include "platform/Sparkle.h"
 #include "platform/forms/ControlLookup.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
@@ -12,8 +11,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SingleWindow.h"
 #include "settings/Preferences.h"
-
-#include <QPointer>
 
 using namespace QRContentForm;
 using Platform::ControlByName;
@@ -46,6 +43,8 @@ MessageDialogButton Ask(const QString& message, const QString& explanation, bool
 }
 
 } // namespace
+
+BarcodeQRCodeAppStoreWin::BarcodeQRCodeAppStoreWin() : RememberedFieldDialog(StoredURL()) {}
 
 BarcodeQRCodeAppStoreWin* BarcodeQRCodeAppStoreWin::Instance()
 {
@@ -99,55 +98,22 @@ void BarcodeQRCodeAppStoreWin::CreateControls()
     AddLabel(*this, "Label4", QStringLiteral("URL"), {20, 190, 100, 16, 6}, LabelStyles::Caption);
     ApplyTabOrder();
 
-    connect(cancel, &Platform::DesktopButton::Pressed, this, [this] { CancelBtn_Pressed(); });
-    connect(ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtn_Pressed(); });
     connect(linkMaker, &Platform::DesktopButton::Pressed, this, [this] { PushButton1_Pressed(); });
-    connect(field, &Platform::DesktopTextField::TextChanged, this, [this] { URLField_TextChanged(); });
-    connect(this, &DesktopWindow::Opening, this, [this] { Event_Opening(); });
-    connect(this, &DesktopWindow::Closing, this, [] { Sparkle::ModalClosed(); });
+    BindField(field->Name(), ok, cancel);
 }
 
-QString BarcodeQRCodeAppStoreWin::Prompt()
-{
-    QPointer<BarcodeQRCodeAppStoreWin> self(this);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    ShowModal();
-    if (!self) {
-        return {};
-    }
-    const QString answer = mURL;
-    deleteLater();
-    return answer;
-}
-
-void BarcodeQRCodeAppStoreWin::Event_Opening()
-{
-    Sparkle::ModalOpened();
-    Platform::DesktopTextField* field = URLField();
-    field->SetText(StoredURL());
-    field->SetSelectionStart(0);
-    field->SetSelectionLength(field->Text().size());
-    field->SetFocus();
-}
-
-void BarcodeQRCodeAppStoreWin::URLField_TextChanged()
-{
-    OKBtn()->SetEnabled(!URLField()->Text().isEmpty());
-}
-
-void BarcodeQRCodeAppStoreWin::OKBtn_Pressed()
+std::optional<QString> BarcodeQRCodeAppStoreWin::Accepting(const QString& text)
 {
     // Nothing is trimmed; letter case is ignored for the scheme and the domain.
-    const QString text = URLField()->Text();
     if (!StartsWithIgnoringAsciiCase(text, QStringLiteral("https://")) &&
         !StartsWithIgnoringAsciiCase(text, QStringLiteral("http://"))) {
         Ask(QStringLiteral("Invalid URL"),
             QStringLiteral("Please enter a valid URL beginning with \"https://\" or \"http://\"."), false);
-        return;
+        return std::nullopt;
     }
     if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
         Ask(QStringLiteral("Invalid URL"), QStringLiteral("Please check the URL and try again."), false);
-        return;
+        return std::nullopt;
     }
     if (!ContainsIgnoringAsciiCase(text, AppStoreDomain())) {
         const MessageDialogButton answer = Ask(QStringLiteral("URL may be invalid"),
@@ -155,28 +121,15 @@ void BarcodeQRCodeAppStoreWin::OKBtn_Pressed()
                                                               "App Store app. Are you sure you want to continue?"),
                                                true);
         if (answer == MessageDialogButton::Cancel) {
-            return;
+            return std::nullopt;
         }
     }
-    mURL = text;
-    Close();
-}
-
-void BarcodeQRCodeAppStoreWin::CancelBtn_Pressed()
-{
-    mURL.clear();
-    Close();
+    return text;
 }
 
 void BarcodeQRCodeAppStoreWin::PushButton1_Pressed()
 {
     MainMenu::GotoCheckedTessalyURL(LinkMakerPath);
-}
-
-bool BarcodeQRCodeAppStoreWin::CancelClosing(bool)
-{
-    StoredURL() = URLField()->Text();
-    return false;
 }
 
 Platform::DesktopLabel* BarcodeQRCodeAppStoreWin::Label10() const

@@ -5,7 +5,7 @@
 // and Prompt hands it back unchanged, or empty text after Cancel. The field's
 // text is remembered for the next opening while the process runs.
 
-#include "platform/forms/DesktopWindow.h"
+#include "editors/twod/qrcontent/RememberedFieldDialog.h"
 
 #include <QString>
 
@@ -16,15 +16,13 @@ class DesktopSeparator;
 class DesktopTextField;
 } // namespace Platform
 
-class BarcodeQRCodeAppStoreWin : public Platform::DesktopWindow {
+class BarcodeQRCodeAppStoreWin : public RememberedFieldDialog {
     Q_OBJECT
 public:
+    BarcodeQRCodeAppStoreWin();
+
     // The open dialog, else a new one (built, not yet shown).
     static BarcodeQRCodeAppStoreWin* Instance();
-
-    // Shows the dialog modal over the whole application and returns once it
-    // has closed; the window is deleted afterwards.
-    QString Prompt();
 
     // What the next opening puts into the field.
     static QString URLState();
@@ -52,14 +50,10 @@ public:
 
 protected:
     void CreateControls() override;
-    bool CancelClosing(bool appQuitting) override;
+    // The link check: the text unchanged, or none after a message box that
+    // leaves the dialog open.
+    std::optional<QString> Accepting(const QString& text) override;
 
 private:
-    void CancelBtn_Pressed();
-    void OKBtn_Pressed();
     void PushButton1_Pressed();
-    void URLField_TextChanged();
-    void Event_Opening();
-
-    QString mURL;
 };

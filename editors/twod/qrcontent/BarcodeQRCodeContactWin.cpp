@@ -11,7 +11,6 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/SingleWindow.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -180,15 +179,7 @@ void BarcodeQRCodeContactWin::CreateControls()
 
 QString BarcodeQRCodeContactWin::Prompt()
 {
-    QPointer<BarcodeQRCodeContactWin> self(this);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    ShowModal();
-    if (!self) {
-        return {};
-    }
-    const QString answer = mVCard;
-    deleteLater();
-    return answer;
+    return PromptModal(*this, [this] { return mVCard; });
 }
 
 void BarcodeQRCodeContactWin::Field_TextChanged(DesktopTextField* field, bool namesField)
@@ -221,10 +212,7 @@ void BarcodeQRCodeContactWin::StateLoad()
             }
         }
     }
-    DesktopTextField* first = FirstName();
-    first->SetSelectionStart(0);
-    first->SetSelectionLength(first->Text().size());
-    first->SetFocus();
+    SelectAllAndFocus(FirstName());
 }
 
 void BarcodeQRCodeContactWin::StateSave()

@@ -1,15 +1,12 @@
 #include "editors/twod/qrcontent/BarcodeQRCodeTelephoneWin.h"
 
 #include "editors/twod/qrcontent/QRContentForm.h"
-#include "platform/Sparkle.h"
 #include "platform/forms/ControlLookup.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/SingleWindow.h"
-
-#include <QPointer>
 
 using namespace QRContentForm;
 using Platform::ControlByName;
@@ -25,6 +22,8 @@ QString& StoredPhone()
 const QString kPrefix = QStringLiteral("tel:");
 
 } // namespace
+
+BarcodeQRCodeTelephoneWin::BarcodeQRCodeTelephoneWin() : RememberedFieldDialog(StoredPhone()) {}
 
 BarcodeQRCodeTelephoneWin* BarcodeQRCodeTelephoneWin::Instance()
 {
@@ -56,61 +55,17 @@ void BarcodeQRCodeTelephoneWin::CreateControls()
     AddLabel(*this, "Label11", QStringLiteral("Example: +12125551212"), {20, 104, 260, 16, 4}, LabelStyles::Example);
     ApplyTabOrder();
 
-    connect(field, &Platform::DesktopTextField::TextChanged, this, [this] { PhoneField_TextChanged(); });
-    connect(cancel, &Platform::DesktopButton::Pressed, this, [this] { CancelBtn_Pressed(); });
-    connect(ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtn_Pressed(); });
-    connect(this, &DesktopWindow::Opening, this, [this] { Event_Opening(); });
-    connect(this, &DesktopWindow::Closing, this, [] { Sparkle::ModalClosed(); });
+    BindField(field->Name(), ok, cancel);
 }
 
-QString BarcodeQRCodeTelephoneWin::Prompt()
+std::optional<QString> BarcodeQRCodeTelephoneWin::Accepting(const QString& text)
 {
-    QPointer<BarcodeQRCodeTelephoneWin> self(this);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    ShowModal();
-    if (!self) {
-        return {};
-    }
-    const QString answer = mPhone;
-    deleteLater();
-    return answer;
-}
-
-void BarcodeQRCodeTelephoneWin::Event_Opening()
-{
-    Sparkle::ModalOpened();
-    Platform::DesktopTextField* field = PhoneField();
-    field->SetText(StoredPhone());
-    field->SetSelectionStart(0);
-    field->SetSelectionLength(field->Text().size());
-    field->SetFocus();
-}
-
-void BarcodeQRCodeTelephoneWin::PhoneField_TextChanged()
-{
-    OKBtn()->SetEnabled(!PhoneField()->Text().isEmpty());
-}
-
-void BarcodeQRCodeTelephoneWin::OKBtn_Pressed()
-{
-    mPhone = PhoneField()->Text();
+    QString phone = text;
     // The number itself is neither trimmed nor checked.
-    if (StartsWithIgnoringAsciiCase(mPhone, kPrefix)) {
-        mPhone = mPhone.mid(kPrefix.size());
+    if (StartsWithIgnoringAsciiCase(phone, kPrefix)) {
+        phone = phone.mid(kPrefix.size());
     }
-    Close();
-}
-
-void BarcodeQRCodeTelephoneWin::CancelBtn_Pressed()
-{
-    mPhone.clear();
-    Close();
-}
-
-bool BarcodeQRCodeTelephoneWin::CancelClosing(bool)
-{
-    StoredPhone() = PhoneField()->Text();
-    return false;
+    return phone;
 }
 
 Platform::DesktopLabel* BarcodeQRCodeTelephoneWin::Label1() const

@@ -4,7 +4,7 @@
 // letter case, or empty text after Cancel. The field's text is remembered
 // for the next opening while the process runs, after OK and Cancel alike.
 
-#include "platform/forms/DesktopWindow.h"
+#include "editors/twod/qrcontent/RememberedFieldDialog.h"
 
 #include <QString>
 
@@ -15,15 +15,13 @@ class DesktopSeparator;
 class DesktopTextField;
 } // namespace Platform
 
-class BarcodeQRCodeTelephoneWin : public Platform::DesktopWindow {
+class BarcodeQRCodeTelephoneWin : public RememberedFieldDialog {
     Q_OBJECT
 public:
+    BarcodeQRCodeTelephoneWin();
+
     // The open dialog, else a new one (built, not yet shown).
     static BarcodeQRCodeTelephoneWin* Instance();
-
-    // Shows the dialog modal over the whole application and returns once it
-    // has closed; the window is deleted afterwards.
-    QString Prompt();
 
     // What the next opening puts into the field.
     static QString PhoneState();
@@ -39,13 +37,6 @@ public:
 
 protected:
     void CreateControls() override;
-    bool CancelClosing(bool appQuitting) override;
-
-private:
-    void Event_Opening();
-    void PhoneField_TextChanged();
-    void OKBtn_Pressed();
-    void CancelBtn_Pressed();
-
-    QString mPhone;
+    // The field's text less one leading "tel:".
+    std::optional<QString> Accepting(const QString& text) override;
 };

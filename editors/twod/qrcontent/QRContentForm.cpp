@@ -5,6 +5,8 @@
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopTextField.h"
 
+#include <QPointer>
+
 using Platform::ColorGroup;
 
 namespace QRContentForm {
@@ -31,6 +33,27 @@ Control* Placed(Platform::DesktopWindow& window, Control* control, const char* n
 }
 
 } // namespace
+
+QString PromptModal(Platform::DesktopWindow& window, const std::function<QString()>& answer)
+{
+    QPointer<Platform::DesktopWindow> self(&window);
+    // Kept until the answer is read.
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.ShowModal();
+    if (!self) {
+        return {};
+    }
+    const QString result = answer();
+    self->deleteLater();
+    return result;
+}
+
+void SelectAllAndFocus(Platform::DesktopTextField* field)
+{
+    field->SetSelectionStart(0);
+    field->SetSelectionLength(field->Text().size());
+    field->SetFocus();
+}
 
 QString AsciiLower(const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QString>
+#include <functional>
 
 namespace Platform {
 class DesktopButton;
@@ -40,6 +41,13 @@ enum class ButtonRoles { Plain, Default, Cancel };
 // A default button starts disabled.
 Platform::DesktopButton* AddButton(Platform::DesktopWindow& window, const char* name, const QString& caption,
                                    const Place& place, ButtonRoles role);
+
+// Shows the window modal over the whole application and, once it has closed,
+// returns what answer reads of it; the window is deleted afterwards.
+QString PromptModal(Platform::DesktopWindow& window, const std::function<QString()>& answer);
+
+// Selects the field's whole text (counted in characters) and gives it the focus.
+void SelectAllAndFocus(Platform::DesktopTextField* field);
 
 // The text with only the letters A to Z (a to z) changed: the dialogs' tests
 // of fixed ASCII words ignore letter case without folding other characters
