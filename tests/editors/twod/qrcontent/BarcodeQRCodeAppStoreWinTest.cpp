@@ -182,3 +182,42 @@ TEST_F(AppStoreWin, TheLinkMakerButtonOpensThePageAndLeavesTheDialogAsItWas)
         Win::SetURLState(QString());
     }
 }
+
+TEST_F(AppStoreWin, TheFormHasItsElevenControls)
+{
+    std::unique_ptr<Win> w(Win::Instance());
+    ExpectForm(
+        *w, "App Store", 540, 308,
+        {
+            {"Label10", 'l', "App Store", 20, 14, 205, 20},
+            {"Separator1", 's', "", 20, 46, 500, 4},
+            {"CancelBtn", 'b', "Cancel", 372, 268, 68, 20},
+            {"OKBtn", 'b', "OK", 452, 268, 68, 20, false},
+            {"Label1", 'l', "Step 1: Use the iTunes Link Maker website to locate the desired app.", 20, 62, 500, 20},
+            {"PushButton1", 'b', "Open iTunes Link Maker", 179, 94, 183, 20},
+            {"Label2", 'l', "Step 2: Control-click the link to the app and choose to copy the link.", 20, 126, 500, 20},
+            {"Label3", 'l', "Step 3: Paste the URL into the field below.", 20, 158, 500, 20},
+            {"URLField", 'f', "", 20, 208, 500, 22},
+            {"Label11", 'l', "Example: https://apps.apple.com/us/app/example-notes/id1234567890", 20, 232, 500, 16,
+             false},
+            {"Label4", 'l', "URL", 20, 190, 100, 16},
+        });
+    // The example is a link that the check accepts at once.
+    const QString example = w->Label11()->Text().mid(QStringLiteral("Example: ").size());
+    EXPECT_EQ(Check(example).toStdString(), example.toStdString());
+    EXPECT_TRUE(dialogs->Messages().empty());
+}
+
+TEST_F(AppStoreWin, ARememberedLinkOutsideAsciiIsSelectedWhole)
+{
+    const QString link = QString::fromUtf8("https://apps.apple.com/fr/app/caf\xc3\xa9-\xf0\x9f\x98\x80/id1");
+    Win::SetURLState(link);
+    PromptWith<Win>(Win::Instance(), [&](Win* w) {
+        EXPECT_EQ(w->URLField()->SelectedText().toStdString(), link.toStdString());
+        EXPECT_TRUE(w->OKBtn()->Enabled());
+        QTest::keyClick(w->URLField(), Qt::Key_X);
+        EXPECT_EQ(w->URLField()->Text().toStdString(), "x");
+        w->CancelBtn()->Press();
+    });
+    EXPECT_EQ(Win::URLState().toStdString(), "x");
+}

@@ -67,13 +67,7 @@ protected:
 
 TEST_F(ContactWin, TheFortyFiveControlsAreFoundByName)
 {
-    struct Row {
-        const char* name;
-        char kind; // l label, f field, m menu, s separator, b button
-        const char* text;
-        int left, top, width, height;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<FormRow> rows = {
         {"Label1", 'l', "First Name", 20, 62, 100, 16},
         {"FirstName", 'f', "", 20, 80, 150, 22},
         {"Label2", 'l', "Last Name", 182, 62, 100, 16},
@@ -98,7 +92,7 @@ TEST_F(ContactWin, TheFortyFiveControlsAreFoundByName)
         {"Label10", 'l', "vCard Contact", 20, 14, 205, 20},
         {"Separator1", 's', "", 20, 46, 648, 4},
         {"CancelBtn", 'b', "Cancel", 520, 450, 68, 20},
-        {"OKBtn", 'b', "OK", 600, 450, 68, 20},
+        {"OKBtn", 'b', "OK", 600, 450, 68, 20, false},
         {"Label11", 'l', "Work Address", 356, 62, 100, 16},
         {"WorkAddress", 'f', "", 356, 80, 312, 22},
         {"Label12", 'l', "City", 356, 110, 100, 16},
@@ -121,45 +115,7 @@ TEST_F(ContactWin, TheFortyFiveControlsAreFoundByName)
         {"HomeCountry", 'f', "", 468, 320, 200, 22},
     };
     std::unique_ptr<Win> w(Win::Instance());
-    EXPECT_EQ(w->Title().toStdString(), "vCard Contact");
-    EXPECT_EQ(w->Width(), 688);
-    EXPECT_EQ(w->Height(), 490);
-    EXPECT_FALSE(w->Resizeable());
-    EXPECT_FALSE(w->HasCloseButton());
-    ASSERT_EQ(w->ControlCount(), static_cast<std::int64_t>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        const QString name = QString::fromLatin1(row.name);
-        QObject* object = w->ControlObject(name);
-        ASSERT_NE(object, nullptr) << row.name;
-        EXPECT_EQ(w->ControlAt(static_cast<std::int64_t>(i)), object) << row.name << " is made in its place";
-        QString text;
-        bool enabled = true;
-        switch (row.kind) {
-        case 'l': text = w->Control<Platform::DesktopLabel>(name)->Text(); break;
-        case 'f': text = w->Control<DesktopTextField>(name)->Text(); break;
-        case 'b':
-            text = w->Control<Platform::DesktopButton>(name)->Caption();
-            enabled = name != QLatin1String("OKBtn");
-            break;
-        case 's': EXPECT_NE(w->Control<Platform::DesktopSeparator>(name), nullptr) << row.name; break;
-        case 'm': {
-            auto* menu = w->Control<DesktopPopupMenu>(name);
-            QStringList texts;
-            for (std::int64_t r = 0; r < menu->RowCount(); ++r) texts << menu->RowTextAt(r);
-            text = texts.join(QLatin1Char('|'));
-            EXPECT_EQ(menu->SelectedRowIndex(), 0) << row.name;
-            break;
-        }
-        }
-        EXPECT_EQ(text.toStdString(), row.text) << row.name;
-        auto* control = Platform::AsControl(object);
-        ASSERT_NE(control, nullptr) << row.name;
-        EXPECT_EQ(control->Enabled(), enabled) << row.name;
-        EXPECT_EQ(std::vector<std::int64_t>({control->Left(), control->Top(), control->Width(), control->Height()}),
-                  std::vector<std::int64_t>({row.left, row.top, row.width, row.height}))
-            << row.name;
-    }
+    ExpectForm(*w, "vCard Contact", 688, 490, rows);
     EXPECT_TRUE(w->OKBtn()->Default());
     EXPECT_TRUE(w->CancelBtn()->Cancel());
 }

@@ -93,3 +93,22 @@ TEST_F(TelephoneWin, PastedTextIsTakenAsItIsLessThePrefix)
         EXPECT_EQ(got.toStdString(), answer.toStdString());
     }
 }
+
+TEST_F(TelephoneWin, TheFormHasItsSevenControls)
+{
+    std::unique_ptr<Win> w(Win::Instance());
+    ExpectForm(*w, "Telephone #", 300, 172,
+               {
+                   {"Label1", 'l', "Phone", 20, 62, 100, 16},
+                   {"PhoneField", 'f', "", 20, 80, 260, 22},
+                   {"Label10", 'l', "Telephone #", 20, 14, 205, 20},
+                   {"Separator1", 's', "", 20, 46, 260, 4},
+                   {"CancelBtn", 'b', "Cancel", 132, 132, 68, 20},
+                   {"OKBtn", 'b', "OK", 212, 132, 68, 20, false},
+                   {"Label11", 'l', "Example: +12125551212", 20, 104, 260, 16, false},
+               });
+    EXPECT_TRUE(w->OKBtn()->Default());
+    EXPECT_TRUE(w->CancelBtn()->Cancel());
+    EXPECT_TRUE(w->Label10()->Bold());
+    EXPECT_TRUE(w->Label1()->Bold());
+}
