@@ -96,8 +96,19 @@ inline void ExpectForm(const Platform::DesktopWindow& w, const char* title, int 
         EXPECT_EQ(w.ControlAt(static_cast<std::int64_t>(i)), object) << row.name << " is made in its place";
         QString text;
         switch (row.kind) {
-        case 'l': text = w.Control<Platform::DesktopLabel>(name)->Text(); break;
-        case 'f': text = w.Control<Platform::DesktopTextField>(name)->Text(); break;
+        case 'l':
+            text = w.Control<Platform::DesktopLabel>(name)->Text();
+            EXPECT_EQ(w.Control<Platform::DesktopLabel>(name)->TextColor().Light(), QColor(0, 0, 0)) << row.name;
+            break;
+        case 'f': {
+            auto* field = w.Control<Platform::DesktopTextField>(name);
+            text = field->Text();
+            EXPECT_EQ(field->TextColor().Light(), QColor(0, 0, 0)) << row.name;
+            EXPECT_EQ(field->BackgroundColor().Light(), QColor(255, 255, 255)) << row.name;
+            EXPECT_TRUE(field->HasBorder()) << row.name;
+            EXPECT_EQ(field->MaximumCharactersAllowed(), 0) << row.name;
+            break;
+        }
         case 'b': text = w.Control<Platform::DesktopButton>(name)->Caption(); break;
         case 's': EXPECT_NE(w.Control<Platform::DesktopSeparator>(name), nullptr) << row.name; break;
         case 'm': {
