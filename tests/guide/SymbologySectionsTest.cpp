@@ -173,4 +173,26 @@ TEST_F(SymbologySectionsTest, ClicksCountOnlyInAnActiveListPaintedActive)
     delete other.data();
 }
 
+TEST(SymbologySectionListBoxColors, ACustomColorOnceSetCannotBeCleared)
+{
+    using Platform::ColorGroup;
+    using Setter = void (SymbologySectionListBox::*)(const ColorGroup&);
+    using Getter = ColorGroup (SymbologySectionListBox::*)() const;
+    const std::pair<Setter, Getter> colors[] = {
+        {&SymbologySectionListBox::SetCustomSelectionColor, &SymbologySectionListBox::CustomSelectionColor},
+        {&SymbologySectionListBox::SetCustomSelectedTextColor, &SymbologySectionListBox::CustomSelectedTextColor},
+    };
+    for (const auto& [set, get] : colors) {
+        SymbologySectionListBox list;
+        (list.*set)(ColorGroup());
+        EXPECT_FALSE((list.*get)().IsValid());
+        (list.*set)(ColorGroup(QColor(10, 20, 30)));
+        EXPECT_EQ((list.*get)().Value(), QColor(10, 20, 30));
+        (list.*set)(ColorGroup(QColor(40, 50, 60)));
+        EXPECT_EQ((list.*get)().Value(), QColor(40, 50, 60));
+        EXPECT_THROW((list.*set)(ColorGroup()), Platform::NilObjectException);
+        EXPECT_EQ((list.*get)().Value(), QColor(40, 50, 60));
+    }
+}
+
 } // namespace
