@@ -26,6 +26,23 @@ bool WindowFocusChange(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// Stores a custom colour; false when it is unchanged. No colour leaves an
+// unset one unset and is NilObjectException once one is set.
+bool StoreCustomColor(ColorGroup& stored, const ColorGroup& color)
+{
+    if (!color.IsValid()) {
+        if (stored.IsValid()) {
+            throw Platform::NilObjectException();
+        }
+        return false;
+    }
+    if (stored.IsValid() && stored.Value() == color.Value()) {
+        return false;
+    }
+    stored = color;
+    return true;
+}
+
 } // namespace
 
 class SymbologySectionListBox::Painter : public QStyledItemDelegate {
@@ -88,20 +105,7 @@ void SymbologySectionListBox::AddRow(const std::shared_ptr<Controls::PictureGrou
 
 void SymbologySectionListBox::SetCustomSelectionColor(const ColorGroup& color)
 {
-    if (!mCustomSelectionColor.IsValid()) {
-        if (!color.IsValid()) {
-            return;
-        }
-    } else {
-        if (!color.IsValid()) {
-            throw Platform::NilObjectException();
-        }
-        if (mCustomSelectionColor.Value() == color.Value()) {
-            return;
-        }
-    }
-    mCustomSelectionColor = color;
-    if (mHasCustomSelectionColor) {
+    if (StoreCustomColor(mCustomSelectionColor, color) && mHasCustomSelectionColor) {
         viewport()->update();
     }
 }
@@ -116,20 +120,7 @@ void SymbologySectionListBox::SetHasCustomSelectionColor(bool v)
 
 void SymbologySectionListBox::SetCustomSelectedTextColor(const ColorGroup& color)
 {
-    if (!mCustomSelectedTextColor.IsValid()) {
-        if (!color.IsValid()) {
-            return;
-        }
-    } else {
-        if (!color.IsValid()) {
-            throw Platform::NilObjectException();
-        }
-        if (mCustomSelectedTextColor.Value() == color.Value()) {
-            return;
-        }
-    }
-    mCustomSelectedTextColor = color;
-    if (mHasCustomSelectedTextColor) {
+    if (StoreCustomColor(mCustomSelectedTextColor, color) && mHasCustomSelectedTextColor) {
         viewport()->update();
     }
 }
