@@ -26,6 +26,21 @@ bool WindowFocusChange(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// While the owner handles the press, its handler (if any) has the event at
+// its position and the event is taken; true then.
+bool PassToOwner(bool ownerHandles, const std::function<void(std::int64_t, std::int64_t)>& handler, QMouseEvent* event)
+{
+    if (!ownerHandles) {
+        return false;
+    }
+    if (handler) {
+        const QPoint at = event->position().toPoint();
+        handler(at.x(), at.y());
+    }
+    event->accept();
+    return true;
+}
+
 // Stores a custom colour; false when it is unchanged. No colour leaves an
 // unset one unset and is NilObjectException once one is set.
 bool StoreCustomColor(ColorGroup& stored, const ColorGroup& color)
@@ -191,26 +206,16 @@ void SymbologySectionListBox::mousePressEvent(QMouseEvent* event)
 
 void SymbologySectionListBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (mInstanceHandlingMouseDown) {
-        if (MouseDrag) {
-            MouseDrag(event->position().toPoint().x(), event->position().toPoint().y());
-        }
-        event->accept();
-        return;
+    if (!PassToOwner(mInstanceHandlingMouseDown, MouseDrag, event)) {
+        DesktopListBox::mouseMoveEvent(event);
     }
-    DesktopListBox::mouseMoveEvent(event);
 }
 
 void SymbologySectionListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (mInstanceHandlingMouseDown) {
-        if (MouseUp) {
-            MouseUp(event->position().toPoint().x(), event->position().toPoint().y());
-        }
-        event->accept();
-        return;
+    if (!PassToOwner(mInstanceHandlingMouseDown, MouseUp, event)) {
+        DesktopListBox::mouseReleaseEvent(event);
     }
-    DesktopListBox::mouseReleaseEvent(event);
 }
 
 void SymbologySectionListBox::focusInEvent(QFocusEvent* event)
