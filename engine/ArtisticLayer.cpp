@@ -22,16 +22,6 @@ using SettingsText::LeadingNumber;
 
 namespace {
 
-std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
-{
-    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-    color->SetCyan(c);
-    color->SetMagenta(m);
-    color->SetYellow(y);
-    color->SetBlack(k);
-    return color;
-}
-
 // Eight decimals with no digit before the point when the whole part is 0
 // (.35277778, -.50000000), as the settings have always been written.
 QString Number(double value)
@@ -196,7 +186,7 @@ double WholeModulesLeft(double ox, double module, double roomLeft, double roomRi
 } // namespace
 
 ArtisticLayer::ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode)
-    : mBarcode(std::move(barcode)), mBorderColor(Cmyk(0, 0, 0, 1))
+    : mBarcode(std::move(barcode)), mBorderColor(ZephralColor::FromCMYK(0, 0, 0, 1))
 {
 }
 
@@ -542,7 +532,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
 
     const auto back = base->ColorBack();
     if (back && !back->IsClear() && !base->Transparent()) {
-        surface->SetDrawingColor(Cmyk(0, 0, 0, 0));
+        surface->SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 0));
         surface->FillPage(W2, H2);
     }
     const bool coloured = back && !back->IsClear() && !back->IsWhite();
@@ -591,7 +581,7 @@ void ArtisticLayer::DrawTrimMarks(RenderSurface& surface, const Box& box, double
 {
     const double tmo = mTrimMarksOffset;
     const double len = TrimMarkLength;
-    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    surface.SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 1));
     surface.FillRectangle(box.left - tw, box.top + tmo, tw, len, false);
     surface.FillRectangle(box.right, box.top + tmo, tw, len, false);
     surface.FillRectangle(box.right + tmo, box.top, len, tw, false);
@@ -630,7 +620,7 @@ void ArtisticLayer::DrawColorBars(RenderSurface& surface, double width, double h
         surface.FillRectangle(rightX, y[k], kPatch, kPatch, false);
     }
 
-    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    surface.SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 1));
     const auto ocra = ZephralFont::OCRA();
     surface.SetFont(ocra, kLabelSize, false);
     const double ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("CMYK"), ocra, kLabelSize, 600);
@@ -732,7 +722,7 @@ void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings
         case KeyMarginBottom: SetMarginBottom(LeadingNumber(value)); break;
         case KeyBorder: mBorder = IsYes(value); break;
         case KeyBorderColor:
-            if (!mBorderColor) mBorderColor = Cmyk(0, 0, 0, 1);
+            if (!mBorderColor) mBorderColor = ZephralColor::FromCMYK(0, 0, 0, 1);
             mBorderColor->SetSettings(value);
             break;
         case KeyBorderWeight: SetBorderWeight(LeadingNumber(value)); break;
