@@ -26,13 +26,7 @@ namespace {
 // (.35277778, -.50000000), as the settings have always been written.
 QString Number(double value)
 {
-    QString text = ValueCalculations::FormatPS(value, 8);
-    if (text.startsWith(QLatin1String("0."))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(QLatin1String("-0."))) {
-        text.remove(1, 1);
-    }
-    return text;
+    return SettingsText::Fraction(value, 8);
 }
 
 QString Length(double millimetres)
@@ -40,27 +34,11 @@ QString Length(double millimetres)
     return Number(millimetres) + QStringLiteral(" mm");
 }
 
-QString FontText(const ZephralFont& font)
-{
-    if (font.IsOCRA()) return QStringLiteral("OCR-A");
-    if (font.IsOCRB()) return QStringLiteral("OCR-B");
-    return font.FullName() + QStringLiteral(" (PostScript: ") + font.PostScriptName() + QLatin1Char(')');
-}
-
+// A face that is not installed reads as OCR-B.
 std::shared_ptr<ZephralFont> FontFromText(const QString& value)
 {
-    if (value.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRA();
-    if (value.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRB();
-    const qsizetype space = value.lastIndexOf(QLatin1Char(' '));
-    QString name = space >= 0 ? value.mid(space + 1) : value;
-    const qsizetype tag = name.indexOf(QLatin1String("(PostScript:"));
-    if (tag >= 0) name.remove(tag, 12);
-    if (name.endsWith(QLatin1Char(')'))) name.chop(1);
-    name = name.trimmed();
-    const qsizetype open = value.indexOf(QLatin1String(" (PostScript:"));
-    const QString fullName = open >= 0 ? value.left(open) : value;
     try {
-        return ZephralFont::Match(name, fullName);
+        return ZephralFont::FromSettingsName(value);
     } catch (const Platform::InvalidArgumentException&) {
         return ZephralFont::OCRB();
     }
@@ -686,7 +664,7 @@ std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
         const QString text = object->Text();
         if (text.isEmpty()) continue;
         if (object->TextFont()) {
-            settings->Add(key[KeyTextFont], FontText(*object->TextFont()));
+            settings->Add(key[KeyTextFont], object->TextFont()->SettingsName());
             settings->Add(key[KeyTextSize], Number(object->TextSize()));
         }
         settings->Add(key[KeyTextSide], QString::number(object->Side()));

@@ -216,6 +216,26 @@ ZephralFont::Ptr ZephralFont::Match(const QString& postScriptName, const QString
     throw Platform::InvalidArgumentException();
 }
 
+QString ZephralFont::SettingsName() const
+{
+    if (IsOCRA()) return QStringLiteral("OCR-A");
+    if (IsOCRB()) return QStringLiteral("OCR-B");
+    return FullName() + QStringLiteral(" (PostScript: ") + PostScriptName() + QLatin1Char(')');
+}
+
+ZephralFont::Ptr ZephralFont::FromSettingsName(const QString& name)
+{
+    if (name.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) return OCRA();
+    if (name.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) return OCRB();
+    QString postScriptName = name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1);
+    const qsizetype tag = postScriptName.indexOf(QLatin1String("(PostScript:"));
+    if (tag >= 0) postScriptName.remove(tag, 12);
+    if (postScriptName.endsWith(QLatin1Char(')'))) postScriptName.chop(1);
+    postScriptName = postScriptName.trimmed();
+    const qsizetype open = name.indexOf(QLatin1String(" (PostScript:"));
+    return Match(postScriptName, open >= 0 ? name.left(open) : name);
+}
+
 ZephralFont::Ptr ZephralFont::OCRA()
 {
     EnsureLoaded();
