@@ -395,24 +395,21 @@ ArtisticLayer::TextPlacement ArtisticLayer::PlacementOn(const ArtisticTextObject
     return PlaceText(object, m);
 }
 
-bool ArtisticLayer::Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const
+double ArtisticLayer::Placed(const std::shared_ptr<ArtisticTextObject>& object, double TextPlacement::*figure) const
 {
-    if (!object || !mBarcode) return false;
+    if (!object || !mBarcode) return 0;
     const double width = mBarcode->MillimeterWidth();
-    placement = PlacementOn(*object, width, mBarcode->MillimeterHeight());
-    return true;
+    return PlacementOn(*object, width, mBarcode->MillimeterHeight()).*figure;
 }
 
 double ArtisticLayer::TextRelX(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.x : 0;
+    return Placed(object, &TextPlacement::x);
 }
 
 double ArtisticLayer::TextRelY(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.y : 0;
+    return Placed(object, &TextPlacement::y);
 }
 
 double ArtisticLayer::TextRotation(const std::shared_ptr<ArtisticTextObject>& object) const
@@ -423,26 +420,22 @@ double ArtisticLayer::TextRotation(const std::shared_ptr<ArtisticTextObject>& ob
 
 double ArtisticLayer::TextBoundRelX(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundX : 0;
+    return Placed(object, &TextPlacement::boundX);
 }
 
 double ArtisticLayer::TextBoundRelY(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundY : 0;
+    return Placed(object, &TextPlacement::boundY);
 }
 
 double ArtisticLayer::TextBoundWidth(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundWidth : 0;
+    return Placed(object, &TextPlacement::boundWidth);
 }
 
 double ArtisticLayer::TextBoundHeight(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundHeight : 0;
+    return Placed(object, &TextPlacement::boundHeight);
 }
 
 void ArtisticLayer::TextMargins(double& left, double& right, double& top, double& bottom) const
