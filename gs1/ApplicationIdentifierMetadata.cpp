@@ -72,6 +72,15 @@ std::int64_t LegacyValue(const QString& ai, const LegacyRow (&rows)[N], std::int
     return IsMeasureAI(ai) ? measure : other;
 }
 
+// A member the table fills on loading: loads first when it is still empty.
+QString Loaded(ApplicationIdentifierTable& table, const QString& member)
+{
+    if (member.isEmpty()) {
+        table.Load();
+    }
+    return member;
+}
+
 // What the AI's record says, or the fallback's answer when there is no
 // record or reading it fails.
 template <typename Read, typename Fallback>
@@ -357,34 +366,22 @@ bool ApplicationIdentifierTable::HasMetadata(const QString& ai)
 
 QString ApplicationIdentifierTable::RegExApplicationIdentifierFormatted()
 {
-    if (mRegExApplicationIdentifierFormatted.isEmpty()) {
-        Load();
-    }
-    return mRegExApplicationIdentifierFormatted;
+    return Loaded(*this, mRegExApplicationIdentifierFormatted);
 }
 
 QString ApplicationIdentifierTable::RegExApplicationIdentifierRaw()
 {
-    if (mRegExApplicationIdentifierRaw.isEmpty()) {
-        Load();
-    }
-    return mRegExApplicationIdentifierRaw;
+    return Loaded(*this, mRegExApplicationIdentifierRaw);
 }
 
 QString ApplicationIdentifierTable::RegExElementStringFormatted()
 {
-    if (mRegExElementStringFormatted.isEmpty()) {
-        Load();
-    }
-    return mRegExElementStringFormatted;
+    return Loaded(*this, mRegExElementStringFormatted);
 }
 
 QString ApplicationIdentifierTable::RegExElementStringRaw()
 {
-    if (mRegExElementStringRaw.isEmpty()) {
-        Load();
-    }
-    return mRegExElementStringRaw;
+    return Loaded(*this, mRegExElementStringRaw);
 }
 
 bool ApplicationIdentifierTable::DataFixedLength(const QString& ai)
