@@ -38,6 +38,19 @@ bool ExactlyEqual(const QString& a, const QString& b)
     return a.toUtf8() == b.toUtf8();
 }
 
+// The first font whose name of the given kind is exactly name;
+// InvalidArgumentException when none.
+ZephralFont::Ptr FontNamed(const QList<ZephralFont::Ptr>& fonts, QString (ZephralFont::*kind)() const,
+                           const QString& name)
+{
+    for (const ZephralFont::Ptr& font : fonts) {
+        if (ExactlyEqual(((*font).*kind)(), name)) {
+            return font;
+        }
+    }
+    throw Platform::InvalidArgumentException();
+}
+
 bool IsRegularStyle(const QString& style)
 {
     static const QStringList regularStyles = {QString(), QStringLiteral("Regular")};
@@ -166,23 +179,13 @@ QList<ZephralFont::Ptr> ZephralFont::Fonts()
 ZephralFont::Ptr ZephralFont::FontWithPostScriptName(const QString& name)
 {
     EnsureLoaded();
-    for (const Ptr& font : Shared().Fonts) {
-        if (ExactlyEqual(font->PostScriptName(), name)) {
-            return font;
-        }
-    }
-    throw Platform::InvalidArgumentException();
+    return FontNamed(Shared().Fonts, &ZephralFont::PostScriptName, name);
 }
 
 ZephralFont::Ptr ZephralFont::FontWithFullName(const QString& name)
 {
     EnsureLoaded();
-    for (const Ptr& font : Shared().Fonts) {
-        if (ExactlyEqual(font->FullName(), name)) {
-            return font;
-        }
-    }
-    throw Platform::InvalidArgumentException();
+    return FontNamed(Shared().Fonts, &ZephralFont::FullName, name);
 }
 
 ZephralFont::Ptr ZephralFont::FontWithFamilyAndStyle(const QString& family, const QString& style)
