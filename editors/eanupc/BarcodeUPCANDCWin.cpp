@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 
+#include "editor/panel/AddOnCompletion.h"
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "engine/ArtisticLayer.h"
@@ -92,7 +93,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(BarcodeUPCAWin::BatchAddOn(entry.AddOn));
+        upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     return d;
