@@ -6,26 +6,12 @@
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralEAN13.h"
 
 using namespace SheetControls;
 
 BarcodeEAN13AdvancedWin::BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : AddOnSpacingSheet(std::move(finishing))
 {
-}
-
-Platform::DesktopPopupMenu* BarcodeEAN13AdvancedWin::AddOnSpacingMenu() const
-{
-    return mSpacing->Menu();
-}
-Platform::DesktopTextField* BarcodeEAN13AdvancedWin::AddOnSpacingField() const
-{
-    return mSpacing->Field();
-}
-Platform::DesktopLabel* BarcodeEAN13AdvancedWin::AddOnWarningLabel() const
-{
-    return mSpacing->Warning();
 }
 
 void BarcodeEAN13AdvancedWin::CreateControls()
@@ -58,39 +44,4 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     // Written in this order: the distance, then the indicator.
     mBindings.Bind(mSpacing);
     mBindings.Bind(mBox, &ZephralEAN13::LightMarginIndicator);
-}
-
-void BarcodeEAN13AdvancedWin::SheetOpening()
-{
-    if (const std::shared_ptr<ZephralEAN13> ean = mBindings.Target()) {
-        mSpacing->FitNoticeTo(*ean);
-    }
-    mBindings.Open();
-}
-
-void BarcodeEAN13AdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeEAN13AdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN13AdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeEAN13AdvancedWin::UpdateObject()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN13AdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
-}
-
-void BarcodeEAN13AdvancedWin::OKBtnPressed()
-{
-    mSpacing->ConfirmRange();
-    Accept();
 }

@@ -5,12 +5,11 @@
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralEAN8.h"
 
 using namespace SheetControls;
 
 BarcodeEAN8AdvancedWin::BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : BoundSheet(std::move(finishing))
 {
 }
 
@@ -38,29 +37,4 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     ApplyTabOrder();
 
     mBindings.Bind(mBox, &ZephralEAN8::LightMarginIndicators);
-}
-
-void BarcodeEAN8AdvancedWin::SheetOpening()
-{
-    mBindings.Open();
-}
-void BarcodeEAN8AdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeEAN8AdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN8AdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeEAN8AdvancedWin::UpdateObject()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN8AdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
 }

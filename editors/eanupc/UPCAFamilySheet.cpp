@@ -4,7 +4,6 @@
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralUPCA.h"
 
 using namespace SheetControls;
 
@@ -17,21 +16,9 @@ QString UPCAFamilySheet::AddOnNotice()
 }
 
 UPCAFamilySheet::UPCAFamilySheet(std::shared_ptr<ArtisticLayer> finishing, UPCAFamilySheetDesign design)
-    : SymbologySettingsWindow(std::move(finishing)), mDesign(std::move(design))
+    : AddOnSpacingSheet(std::move(finishing)), mDesign(std::move(design))
 {
-}
-
-Platform::DesktopPopupMenu* UPCAFamilySheet::AddOnSpacingMenu() const
-{
-    return mSpacing->Menu();
-}
-Platform::DesktopTextField* UPCAFamilySheet::AddOnSpacingField() const
-{
-    return mSpacing->Field();
-}
-Platform::DesktopLabel* UPCAFamilySheet::AddOnWarningLabel() const
-{
-    return mSpacing->Warning();
+    mCloseUpGap = mDesign.closeUpGap;
 }
 
 Platform::DesktopCheckBox* UPCAFamilySheet::TextUnderGuardBarsBox() const
@@ -103,35 +90,4 @@ void UPCAFamilySheet::CreateControls()
     if (mStrippableIndicator) {
         mBindings.Bind(mStrippableIndicator);
     }
-}
-
-void UPCAFamilySheet::SheetOpening()
-{
-    if (const std::shared_ptr<ZephralUPCA> upca = mBindings.Target()) {
-        mSpacing->FitNoticeTo(*upca, mDesign.closeUpGap);
-    }
-    mBindings.Open();
-}
-
-void UPCAFamilySheet::KeepValues()
-{
-    mBindings.Keep();
-}
-void UPCAFamilySheet::ApplyControls()
-{
-    mBindings.Apply();
-}
-void UPCAFamilySheet::RestoreValues()
-{
-    mBindings.Restore();
-}
-void UPCAFamilySheet::ResetBtnPressed()
-{
-    mBindings.Reset();
-}
-
-void UPCAFamilySheet::OKBtnPressed()
-{
-    mSpacing->ConfirmRange();
-    Accept();
 }
