@@ -29,7 +29,11 @@ struct UPCAFamilySheetDesign {
     // The add-on section's header.
     QString addOnHeaderName = QStringLiteral("AddOnBarcodeHeader");
     SheetControls::Place addOnHeader{20, 20, 200, 28, 0};
-    AddOnSpacingDesign spacing;
+    // The distance's range is the sheet's; the notice's place and text are the design's.
+    AddOnSpacingDesign spacing{.caption = {52, 60, 200, 16, 1},
+                               .menu = {52, 79, 100, 20, 2},
+                               .field = {164, 78, 55, 22, 3},
+                               .unit = {225, 79, 25, 20, 4}};
     SheetControls::Place lightMarginIndicator{276, 80, 160, 20, 5};
     // How far under the notice's top the first control below it stands once the notice is hidden.
     std::int64_t closeUpGap = 0;
