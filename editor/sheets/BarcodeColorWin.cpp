@@ -125,12 +125,8 @@ void BarcodeColorWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 128, 212, 220, 12);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::CancelBtn_Pressed);
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 
     AddControl(SectionHeader("DesktopIconLabel1", QStringLiteral("Barcode Color"),
                              QStringLiteral("Symbology_SettingsBarcode_Color_Options"), false, 20, 20, 200, 28, 2));

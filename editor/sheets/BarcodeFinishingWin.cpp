@@ -315,12 +315,8 @@ void BarcodeFinishingWin::_CreateControls0()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 207, 291, 572, 36);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::CancelBtn_Pressed);
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 
     auto* timer = new Platform::Timer(this);
     timer->SetName(QStringLiteral("SliderTimer"));

@@ -232,12 +232,8 @@ void BarcodeTextWin::CreateControls0()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 241, 325, 608, 33);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &DesktopButton::Pressed, this, &BarcodeTextWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &DesktopButton::Pressed, this, &BarcodeTextWin::CancelBtn_Pressed);
-    connect(buttons.ok, &DesktopButton::Pressed, this, &BarcodeTextWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 }
 
 void BarcodeTextWin::CreateControls1()

@@ -4,7 +4,6 @@
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
@@ -28,12 +27,8 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 384, 468, 407, 9, ButtonSide::Right);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
 
     AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));

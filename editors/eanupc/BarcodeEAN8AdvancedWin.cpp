@@ -3,7 +3,6 @@
 #include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
@@ -25,12 +24,8 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 344, 428, 330, 3, ButtonSide::Left);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { Accept(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 0));

@@ -2,7 +2,6 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
@@ -65,12 +64,8 @@ void UPCAFamilySheet::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(d.resetLeft, d.cancelLeft, d.okLeft, d.buttonsTop, d.resetTab, d.okCancelSide);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
 
     if (d.strippableIndicator) {
         mStrippableIndicator = new StrippableIndicatorGroup(this, mLightMarginIndicator, *d.strippableIndicator);
