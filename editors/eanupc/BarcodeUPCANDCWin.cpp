@@ -1,8 +1,8 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 
-#include "editor/panel/AddOnCompletion.h"
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
@@ -57,10 +57,7 @@ QString BarcodeUPCANDCWin::FilterDisplayValue(const QString& text)
         }
     }
     if (digits.isEmpty()) take(u'3');
-    const QString zeros = StringParsing::Zeros(11 - digits.size());
-    shown += zeros;
-    digits += zeros;
-    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    return EANUPCPanel::CompletedDisplayValue(shown, digits, 11);
 }
 
 EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()

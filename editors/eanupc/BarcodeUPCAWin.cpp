@@ -26,10 +26,7 @@ QString BarcodeUPCAWin::FilterDisplayValue(const QString& text)
             shown += c;
         }
     }
-    const QString zeros = StringParsing::Zeros(11 - digits.size());
-    shown += zeros;
-    digits += zeros;
-    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    return EANUPCPanel::CompletedDisplayValue(shown, digits, 11);
 }
 
 EditorPanel::Description BarcodeUPCAWin::MakeDescription()

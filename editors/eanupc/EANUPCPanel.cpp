@@ -1,5 +1,7 @@
 #include "editors/eanupc/EANUPCPanel.h"
 
+#include "engine/ValueCalculations.h"
+
 namespace EANUPCPanel {
 
 void Column(EditorPanel::Description& d, int width)
@@ -25,6 +27,12 @@ std::vector<EditorPanel::ResetStep> ResetSteps(const QStringList& fields)
                                   ResetStep::Text(QStringLiteral("BarHeightField")),
                               });
     return steps;
+}
+
+QString CompletedDisplayValue(const QString& shown, const QString& digits, int length)
+{
+    const QString zeros = StringParsing::Zeros(length - digits.size());
+    return shown + zeros + QString::number(ValueCalculations::GS1CheckDigit(digits + zeros));
 }
 
 } // namespace EANUPCPanel

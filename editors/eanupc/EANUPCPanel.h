@@ -21,6 +21,10 @@ void Column(EditorPanel::Description& d, int width = 212);
 // automatic bar height.
 std::vector<EditorPanel::ResetStep> ResetSteps(const QStringList& fields);
 
+// A printed value: shown, the digits typed with their separators, then the
+// zeros that complete digits to length and the check digit of the whole.
+QString CompletedDisplayValue(const QString& shown, const QString& digits, int length);
+
 // The add-on field right of a 13-digit value field.
 template <class Encoder>
 EditorPanel::Control AddOnControl()
