@@ -23,6 +23,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -231,6 +232,11 @@ private:
     // The mode the view-mode button shows: what is drawn.
     ViewModes ButtonViewMode() const;
     void Redraw();
+    // Stores value in field and redraws, unless equal finds them the same.
+    template <class Value, class Equal = std::equal_to<>>
+    void StoreAndRedraw(Value& field, const Value& value, Equal equal = {});
+    // A border side's setter: the layout follows too.
+    void SetBorderSide(bool& side, bool value);
     void SetDefaults();
     void ResetPreviewCache(bool dropWarped);
     void StorePreviewScale(double scale, const QString& error);
