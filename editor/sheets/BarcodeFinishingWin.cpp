@@ -78,8 +78,7 @@ Platform::DesktopSlider* WeightSlider(const char* name, int left, int top, int v
 
 } // namespace
 
-BarcodeFinishingWin::BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+BarcodeFinishingWin::BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing))
 {
 }
 
@@ -223,11 +222,6 @@ DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BarWidthHeader() const
 }
 
 // ---- The form ----
-
-ZephralPreview::ZephralPreview* BarcodeFinishingWin::NewPreview()
-{
-    return new ZephralPreview::ZephralPreviewSettings;
-}
 
 void BarcodeFinishingWin::CreateControls()
 {
@@ -374,11 +368,6 @@ void BarcodeFinishingWin::_CreateControls1()
 
 // ---- Life cycle ----
 
-std::shared_ptr<BarcodeBase> BarcodeFinishingWin::Encoder() const
-{
-    return Finishing() ? Finishing()->GetBase() : nullptr;
-}
-
 void BarcodeFinishingWin::LoadWeight(Weight& weight, double millimeters)
 {
     const double steps = WeightSteps(millimeters);
@@ -497,26 +486,6 @@ void BarcodeFinishingWin::RestoreValues()
         encoder->SetWidthAdjustment(mKept.widthAdjustment);
     }
     mKept.borderColor.reset();
-}
-
-void BarcodeFinishingWin::UpdatePreview()
-{
-    if (mDoNotUpdatePreview || !Encoder()) {
-        return;
-    }
-    // Keeps, writes, draws and puts back; a failure on the way still puts back.
-    PreviewControls();
-}
-
-void BarcodeFinishingWin::OKBtn_Pressed()
-{
-    UpdateObject();
-    Close();
-}
-
-void BarcodeFinishingWin::CancelBtn_Pressed()
-{
-    Close();
 }
 
 void BarcodeFinishingWin::ResetBtn_Pressed()

@@ -36,9 +36,7 @@ constexpr std::int64_t kOCRARow = 2;
 
 } // namespace
 
-BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : SymbologySettingsWindow(std::move(finishing))
-{
-}
+BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
 
 BarcodeTextWin::~BarcodeTextWin() = default;
 
@@ -50,11 +48,6 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->DesktopWindow::ShowModal(parent);
-}
-
-std::shared_ptr<BarcodeBase> BarcodeTextWin::Encoder() const
-{
-    return Finishing() ? Finishing()->GetBase() : nullptr;
 }
 
 void BarcodeTextWin::SheetOpening()
@@ -203,14 +196,6 @@ void BarcodeTextWin::RestoreValues()
     mKept.textObjects.clear();
 }
 
-void BarcodeTextWin::UpdatePreview()
-{
-    if (mDoNotUpdatePreview || !Encoder()) {
-        return;
-    }
-    PreviewControls();
-}
-
 void BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged()
 {
     UpdatePreview();
@@ -249,16 +234,9 @@ void BarcodeTextWin::ResetBtn_Pressed()
 
 void BarcodeTextWin::OKBtn_Pressed()
 {
-    // A typed text still waiting for its delay goes in first.
     if (CustomTextUpdateDelay()->RunMode() != Timer::RunModes::Off) {
         CustomTextUpdateDelay()->SetRunMode(Timer::RunModes::Off);
         CustomTextUpdate();
     }
-    UpdateObject();
-    Close();
-}
-
-void BarcodeTextWin::CancelBtn_Pressed()
-{
-    Close();
+    EncoderSheet::OKBtn_Pressed();
 }

@@ -86,11 +86,6 @@ const QString kSelectFont = QStringLiteral("Select Font\u2026");
 
 } // namespace
 
-ZephralPreview::ZephralPreview* BarcodeTextWin::NewPreview()
-{
-    return new ZephralPreview::ZephralPreviewSettings;
-}
-
 void BarcodeTextWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
