@@ -46,13 +46,14 @@ const QString Times = QStringLiteral(" \u00D7 ");
 } // namespace
 
 template <class Value, class Equal>
-void ZephralPreview::StoreAndRedraw(Value& field, const Value& value, Equal equal)
+bool ZephralPreview::StoreAndRedraw(Value& field, const Value& value, Equal equal)
 {
     if (equal(value, field)) {
-        return;
+        return false;
     }
     field = value;
     Redraw();
+    return true;
 }
 
 ZephralPreview::ZephralPreview(QWidget* parent) : DesktopCanvas((FunColorsPopulate(), parent))
@@ -96,6 +97,22 @@ void ZephralPreview::StorePreviewScale(double scale, const QString& error)
     mErrorMessage = error;
 }
 
+template <class Source>
+void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double scale, const QString& error)
+{
+    StorePreviewScale(scale, error);
+    mSizeMillimeters = source->MillimeterSize();
+    mSizePixels = source->PixelSize();
+    try {
+        mPreviewPicture = PictureFunctions::BarcodePreview(source, mScaleFactor);
+    } catch (...) {
+        mPreviewPicture.reset();
+    }
+    Redraw();
+    Relayout();
+    emit PreviewSet();
+}
+
 void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error)
 {
     ResetPreviewCache(false);
@@ -107,17 +124,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
     }
     mPreviewBarcode = layer->GetBarcode();
     mPreviewFinishing = layer;
-    StorePreviewScale(scale, error);
-    mSizeMillimeters = layer->MillimeterSize();
-    mSizePixels = layer->PixelSize();
-    try {
-        mPreviewPicture = PictureFunctions::BarcodePreview(layer, mScaleFactor);
-    } catch (...) {
-        mPreviewPicture.reset();
-    }
-    Redraw();
-    Relayout();
-    emit PreviewSet();
+    DrawPreviewOf(layer, scale, error);
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
@@ -131,17 +138,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& 
         throw Platform::NilObjectException();
     }
     mPreviewBarcode = generator;
-    StorePreviewScale(scale, error);
-    mSizeMillimeters = generator->MillimeterSize();
-    mSizePixels = generator->PixelSize();
-    try {
-        mPreviewPicture = PictureFunctions::BarcodePreview(generator, mScaleFactor);
-    } catch (...) {
-        mPreviewPicture.reset();
-    }
-    Redraw();
-    Relayout();
-    emit PreviewSet();
+    DrawPreviewOf(generator, scale, error);
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale, const QString& error)
@@ -276,12 +273,9 @@ void ZephralPreview::SetBorder(bool value)
 
 void ZephralPreview::SetBorderSide(bool& side, bool value)
 {
-    if (value == side) {
-        return;
+    if (StoreAndRedraw(side, value)) {
+        Relayout();
     }
-    side = value;
-    Redraw();
-    Relayout();
 }
 
 void ZephralPreview::SetBorderBottom(bool value)
