@@ -159,6 +159,17 @@ Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int rese
     return buttons;
 }
 
+void AddButtons(Platform::DesktopWindow* sheet, const Buttons& buttons, std::function<void()> reset,
+                std::function<void()> cancel, std::function<void()> ok)
+{
+    sheet->AddControl(buttons.reset);
+    sheet->AddControl(buttons.cancel);
+    sheet->AddControl(buttons.ok);
+    QObject::connect(buttons.reset, &Platform::DesktopButton::Pressed, sheet, std::move(reset));
+    QObject::connect(buttons.cancel, &Platform::DesktopButton::Pressed, sheet, std::move(cancel));
+    QObject::connect(buttons.ok, &Platform::DesktopButton::Pressed, sheet, std::move(ok));
+}
+
 void SectionSwitches::Add(DesktopIconLabel::DesktopIconLabel* header, std::vector<Platform::DesktopControl*> controls)
 {
     mSections.emplace_back(header, std::move(controls));
