@@ -201,15 +201,8 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     d.openingFocus = kUPCAField;
 
     // The element strings as "(AI)data", without the UPC-A value.
-    d.suggestedFileName = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) {
-        QString name;
-        for (const auto& element : coupon.ElementStrings) {
-            if (element) {
-                name += QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') + element->DataField();
-            }
-        }
-        return name;
-    });
+    d.suggestedFileName = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return Code128FamilyPanel::ElementsName(coupon.ElementStrings); });
     return d;
 }
 

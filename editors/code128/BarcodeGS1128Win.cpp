@@ -66,15 +66,8 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
 
     // The elements as "(AI)data", in row order; display texts never reach the list.
-    d.suggestedFileName = Typed<ZephralGS1128>([](ZephralGS1128& code) {
-        QString name;
-        for (const auto& element : code.ElementStrings) {
-            if (element) {
-                name += QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') + element->DataField();
-            }
-        }
-        return name;
-    });
+    d.suggestedFileName =
+        Typed<ZephralGS1128>([](ZephralGS1128& code) { return Code128FamilyPanel::ElementsName(code.ElementStrings); });
     return d;
 }
 

@@ -3,9 +3,10 @@
 // from x = 20 with the separator under the value row and the resolution,
 // factor (100% to 400% over 0.254 mm) and bar-height groups, the preview
 // filling the rest of the window, the Advanced sheet on the editor's layer,
-// and Reset's steps of the three size groups.
+// Reset's steps of the three size groups, and the file name of element strings.
 
 #include "editor/panel/EditorPanelDescription.h"
+#include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <vector>
@@ -34,6 +35,18 @@ inline std::vector<EditorPanel::ResetStep> SizeResetSteps()
         ResetStep::Row(QStringLiteral("FactorMenu"), 0),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
         ResetStep::Text(QStringLiteral("BarHeightField")),
     };
+}
+
+// Element strings as "(AI)data", in order, without custom display texts: a suggested file name.
+inline QString ElementsName(const EditorPanel::ElementList& elements)
+{
+    QString name;
+    for (const auto& element : elements) {
+        if (element) {
+            name += QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') + element->DataField();
+        }
+    }
+    return name;
 }
 
 } // namespace Code128FamilyPanel
