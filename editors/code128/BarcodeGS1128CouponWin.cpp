@@ -129,12 +129,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     d.minimumWidth = 690;
     d.minimumHeight = 352;
     Code128FamilyPanel::Column<BarcodeGS1128CouponAdvancedWin>(d, 232, 272);
-    EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::EANUPC, 185, 232);
-    for (EditorPanel::Place* place :
-         {&d.barHeight.captionPlace, &d.barHeight.menu, &d.barHeight.field, &d.barHeight.unit}) {
-        place->top -= 1;
-    }
-    d.separator = {20, 169, 232, 4};
+    Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::EANUPC, 169, 232);
     // The size controls come first in the keyboard order, though they stand below.
     d.resolution.tabIndex = 12;
     d.separatorTab = 16;

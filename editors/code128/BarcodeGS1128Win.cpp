@@ -24,12 +24,7 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     d.minimumHeight = 320;
     Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);
     // The size groups under the list, the factor caption as wide as the column.
-    EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 150, 312);
-    for (EditorPanel::Place* place :
-         {&d.barHeight.captionPlace, &d.barHeight.menu, &d.barHeight.field, &d.barHeight.unit}) {
-        place->top -= 1;
-    }
-    d.separator = {20, 134, 312, 4};
+    Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::Linear, 134, 312);
 
     // Keyboard order from the top: caption, list, separator, sizes, preview.
     d.valueCaption = QStringLiteral("Value");

@@ -26,6 +26,19 @@ void Column(EditorPanel::Description& d, int columnWidth, int previewLeft)
     d.resolution.tabIndex = 15;
 }
 
+// The separator at separatorTop under a value area taller than one row, the
+// size groups from 16 points below it, the bar-height group one point higher
+// than the standard column's.
+inline void SizesBelow(EditorPanel::Description& d, EditorPanel::FactorFamily family, int separatorTop, int columnWidth)
+{
+    d.separator = {20, separatorTop, columnWidth, 4};
+    EditorPanel::StandardSizes(d, family, separatorTop + 16, columnWidth);
+    for (EditorPanel::Place* place :
+         {&d.barHeight.captionPlace, &d.barHeight.menu, &d.barHeight.field, &d.barHeight.unit}) {
+        place->top -= 1;
+    }
+}
+
 // "600 dpi" with the custom field emptied, the 100% row, "Auto" with the custom field emptied.
 inline std::vector<EditorPanel::ResetStep> SizeResetSteps()
 {

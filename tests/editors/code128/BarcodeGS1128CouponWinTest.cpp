@@ -93,15 +93,10 @@ TEST_F(CouponEditorTest, FirstOpenShowsFormat1AndTheKeyboardRunsThroughTheSizesF
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.264 - 0.66)");
     editor->FactorMenu()->SetSelectedRowIndex(4);
 
-    const char* order[] = {"ResolutionMenu", "ResolutionField", "FactorMenu", "FactorField",  "BarHeightMenu",
-                           "BarHeightField", "UPCAField",       "FormatMenu", "GS1128Field1", "GS1128Field2"};
-    std::int64_t last = -1;
-    for (const char* name : order) {
-        auto* control = editor->Control<Platform::DesktopControl>(QString::fromLatin1(name));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_GT(control->TabIndex(), last) << name;
-        last = control->TabIndex();
-    }
+    // The size controls first, though they stand below.
+    EditorHarness::ExpectKeyboardOrder(*editor, {"ResolutionMenu", "ResolutionField", "FactorMenu", "FactorField",
+                                                 "BarHeightMenu", "BarHeightField", "UPCAField", "FormatMenu",
+                                                 "GS1128Field1", "GS1128Field2"});
     EXPECT_EQ(editor->Coupon()->UPCValue(), "000000000000");
     EXPECT_EQ(Encoded(editor), QStringList{"8100|000000|(8100)0 00000"});
     EXPECT_DOUBLE_EQ(editor->Coupon()->XDimension(), 0.33);

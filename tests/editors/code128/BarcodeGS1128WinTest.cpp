@@ -135,15 +135,8 @@ TEST_F(GS1128EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
         EXPECT_EQ(control->Top(), at[1]) << name;
     }
     // The keyboard runs from the list down through the size groups.
-    const char* order[] = {"ValueList",   "ResolutionMenu", "ResolutionField", "FactorMenu",
-                           "FactorField", "BarHeightMenu",  "BarHeightField"};
-    std::int64_t last = -1;
-    for (const char* name : order) {
-        auto* control = editor->Control<Platform::DesktopControl>(QString::fromLatin1(name));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_GT(control->TabIndex(), last) << name;
-        last = control->TabIndex();
-    }
+    EditorHarness::ExpectKeyboardOrder(*editor, {"ValueList", "ResolutionMenu", "ResolutionField", "FactorMenu",
+                                                 "FactorField", "BarHeightMenu", "BarHeightField"});
     EXPECT_EQ(editor->GS1128()->DPI(), 200);
     EXPECT_DOUBLE_EQ(editor->GS1128()->XDimension(), 0.254);
     EXPECT_TRUE(editor->GS1128()->ElementStrings.empty());

@@ -53,6 +53,17 @@ QString PanelState(const StandardEditorWindow& editor)
     return lines.join(QLatin1Char('\n'));
 }
 
+void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names)
+{
+    std::int64_t last = -1;
+    for (const QString& name : names) {
+        auto* control = editor.Control<Platform::DesktopControl>(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        EXPECT_GT(control->TabIndex(), last) << name.toStdString();
+        last = control->TabIndex();
+    }
+}
+
 void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString&, const QString& fileName,
                                 const QString&)
 {
