@@ -282,6 +282,8 @@ struct ResetStep {
 
 struct Description {
     QString catalogueName;
+    // The window's title; the catalogue name when empty.
+    QString title;
     QString windowClass;
     // Bit 0 an Advanced sheet, bit 1 the batch generator.
     std::uint64_t toolbarFlags = 0;

@@ -248,7 +248,7 @@ void StandardEditorWindow::ReplaceEncoder()
 void StandardEditorWindow::CreateControls()
 {
     const EditorPanel::Description& d = mDescription;
-    SetTitle(d.catalogueName);
+    SetTitle(d.title.isEmpty() ? d.catalogueName : d.title);
     SetType(Types::Document);
     SetContentSize(d.width, d.height);
     SetMinimumSize(d.minimumWidth, d.minimumHeight);

@@ -33,6 +33,9 @@ namespace EditorHarness {
 // "(off)" for a disabled control), so two editors showing the same compare equal.
 QString PanelState(const StandardEditorWindow& editor);
 
+// Expects the controls of those names to stand in that order of tab index.
+void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names);
+
 // A batch writer that keeps, for each file, the encoder's settings while it was written.
 class RecordingWriter : public EditorBatch::Worker {
 public:
