@@ -9,16 +9,18 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
 
 namespace Editors {
 
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
-        EditorPanel::RecordOf<BarcodeEAN13Win>(),   EditorPanel::RecordOf<BarcodeEAN8Win>(),
-        EditorPanel::RecordOf<BarcodeUPCAWin>(),    EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
-        EditorPanel::RecordOf<BarcodeUPCEWin>(),    EditorPanel::RecordOf<BarcodeBIPADWin>(),
-        EditorPanel::RecordOf<BarcodeCode128Win>(), EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+        EditorPanel::RecordOf<BarcodeEAN13Win>(),      EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),       EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),       EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeCode128Win>(),    EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+        EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
     };
     return records;
 }

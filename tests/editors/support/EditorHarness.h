@@ -36,7 +36,10 @@ QString PanelState(const StandardEditorWindow& editor);
 // A batch writer that keeps, for each file, the encoder's settings while it was written.
 class RecordingWriter : public EditorBatch::Worker {
 public:
-    void Go(const QString&, bool, bool, Platform::DesktopWindow*) override {}
+    void Go(const QString&, bool takesAddOn, bool takesElementStrings, Platform::DesktopWindow*) override
+    {
+        started.push_back({takesAddOn, takesElementStrings});
+    }
     bool IsRunning() const override { return false; }
     void Stop() override {}
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
@@ -44,6 +47,8 @@ public:
 
     std::vector<std::shared_ptr<BarcodeSettings>> written;
     std::vector<QString> fileNames;
+    // Each start's offers: an add-on, element strings with their check digits.
+    std::vector<std::pair<bool, bool>> started;
     bool fail = false;
 };
 
