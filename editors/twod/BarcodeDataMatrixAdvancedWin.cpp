@@ -1,10 +1,8 @@
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/Numbers.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -77,17 +75,7 @@ void BarcodeDataMatrixAdvancedWin::CreateControls()
     mShape->SetSelectedRowIndex(0);
     AddControl(mShape);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 352, 0, 441, 280, 0);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 176, 260, 240, 12, ButtonSide::Left);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { Accept(); });
+    AddPreviewAndButtons(this, {352, 0, 441, 280, 0}, 20, 176, 260, 240, 12, [this] { ResetBtnPressed(); });
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
