@@ -79,6 +79,8 @@ protected:
                                std::shared_ptr<BarcodeSettings> settings = nullptr, std::int64_t contentKind = -1);
     // The renders of the editor's preview since it was made.
     int Renders(const StandardEditorWindow* editor) const;
+    // After an apply: no render for 99 ms, one at 100 ms, and no other after it.
+    void ExpectOneRenderLater(const StandardEditorWindow* editor);
     // Key presses into a control, and a paste of text through the clipboard.
     static void Type(QWidget* control, const QString& text);
     static void Paste(QWidget* control, const QString& text);

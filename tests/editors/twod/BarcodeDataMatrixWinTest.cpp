@@ -117,12 +117,8 @@ TEST_F(DataMatrixEditorTest, TypingGivesOneApplyTwoHundredMsAfterTheLastKeyAndTh
     clock.Advance(1);
     EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
     EXPECT_EQ(editor->ErrorMessage(), "");
-    clock.Advance(99);
     EXPECT_EQ(Renders(editor), renders);
-    clock.Advance(1);
-    EXPECT_EQ(Renders(editor), renders + 1);
-    clock.Advance(1000);
-    EXPECT_EQ(Renders(editor), renders + 1);
+    ExpectOneRenderLater(editor);
 }
 
 TEST_F(DataMatrixEditorTest, TheInputTypeDecidesPlainTextOrElementStrings)
