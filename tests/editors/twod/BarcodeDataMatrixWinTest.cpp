@@ -11,6 +11,7 @@
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
@@ -93,6 +94,26 @@ TEST_F(DataMatrixEditorTest, FirstOpenShowsAutoEmptyContentAndTheEncodersDefault
         EXPECT_EQ(label->Text(), l.text);
     }
     EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 1), nullptr);
+
+    // Places and tab positions of the form: the content area comes last.
+    struct Placed {
+        const char* name;
+        std::int64_t index;
+        int left, top, tab;
+    };
+    for (const Placed& p :
+         {Placed{"LabelTxt", 0, 20, 14, 1}, Placed{"SizeMenu", -1, 20, 33, 2}, Placed{"Separator1", -1, 20, 313, 5},
+          Placed{"LabelTxt", 2, 20, 329, 6}, Placed{"ResolutionMenu", -1, 20, 348, 7},
+          Placed{"ResolutionField", -1, 132, 347, 8}, Placed{"ResolutionUnitTxt", -1, 194, 348, 9},
+          Placed{"LabelTxt", 3, 20, 381, 10}, Placed{"FactorMenu", -1, 20, 400, 11},
+          Placed{"ContentField", -1, 20, 65, 12}, Placed{"Preview", -1, 305, 0, 0}}) {
+        SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.index));
+        auto* control = Platform::AsControl(editor->ControlObject(QString::fromLatin1(p.name), p.index));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Left(), p.left);
+        EXPECT_EQ(control->Top(), p.top);
+        EXPECT_EQ(control->TabIndex(), p.tab);
+    }
 
     // 100 points higher: the content area grows, the size rows follow the bottom.
     Area* area = editor->ContentField();
@@ -201,6 +222,11 @@ TEST_F(DataMatrixEditorTest, TheFiftyOneSizeRowsAreZintsSizesOneToFortyEight)
         EXPECT_EQ(editor->DataMatrix()->SizeMode(), ZephralDataMatrix::SizeModes::Fixed) << row;
         EXPECT_EQ(editor->DataMatrix()->FixedSize(), row - 2) << row;
     }
+    // No row selected is no size: the last one stays, the rest still applies.
+    menu->SetSelectedRowIndex(-1);
+    Enter(editor, QStringLiteral("Hello"));
+    EXPECT_EQ(editor->DataMatrix()->FixedSize(), 48);
+    EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
 }
 
 TEST_F(DataMatrixEditorTest, ATooSmallFixedSizeShowsZintsErrorAndEachRectangularSizeReads)
