@@ -12,6 +12,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
 
 namespace Editors {
 
@@ -23,7 +24,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeUPCEWin>(),         EditorPanel::RecordOf<BarcodeBIPADWin>(),
         EditorPanel::RecordOf<BarcodeCode128Win>(),      EditorPanel::RecordOf<BarcodeSSCC18Win>(),
         EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
-        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(),
+        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
     };
     return records;
 }

@@ -4,6 +4,7 @@
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
@@ -89,6 +90,15 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         SCOPED_TRACE(d.windowClass.toStdString());
         StandardEditorWindow* editor = Open(record);
         ASSERT_NE(editor, nullptr);
+        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.
+        if (!editor->ErrorMessage().isEmpty()) {
+            for (const EditorPanel::Control& control : d.controls) {
+                if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
+                    area->SetText(QStringLiteral("Tessaly"));
+                }
+            }
+            editor->ApplyPendingValue();
+        }
         // A size off the layout's rows, so that loading has something to show.
         if (editor->ResolutionMenu()) {
             editor->ResolutionMenu()->SetSelectedRowIndex(editor->ResolutionMenu()->RowCount() > 2 ? 2 : 0);

@@ -188,6 +188,17 @@ TestSupport::Decoded Harness::DecodePNG(const QString& path)
     return TestSupport::DecodeOne(TestSupport::OnWhite(QImage(path), 20));
 }
 
+void Harness::ExpectOneRenderLater(const StandardEditorWindow* editor)
+{
+    const int renders = Renders(editor);
+    clock.Advance(99);
+    EXPECT_EQ(Renders(editor), renders);
+    clock.Advance(1);
+    EXPECT_EQ(Renders(editor), renders + 1);
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1);
+}
+
 bool Harness::BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry)
 {
     return editor->VantrelBarcodeRequested(dir.path(), QStringLiteral("row"), QStringLiteral("PNG"), &entry);
