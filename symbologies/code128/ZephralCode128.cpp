@@ -148,25 +148,10 @@ const Code128Keys& ZephralCode128::Keys()
                 c.SetCodeSet(set);
             }),
         Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        Code128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
-        Code128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        Code128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                           &C::SetLightMarginIndicators),
+        Linear::SizeKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
-}
-
-void ZephralCode128::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode128::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
 }
 
 void ZephralCode128::SetCodeSet(std::int64_t codeSet)

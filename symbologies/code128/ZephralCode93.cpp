@@ -68,7 +68,7 @@ LinearText::Band ZephralCode93::TextBand() const
 
 double ZephralCode93::MillimeterWidth()
 {
-    if (!(pXDimension >= 0.25 && pXDimension <= 1.016)) return 0;
+    if (!XInRange()) return 0;
     const auto modules = static_cast<double>(WidthsString::ModuleCount(BarWidths()) + (mQuietZones ? 20 : 0));
     return modules * pXDimension;
 }
@@ -107,25 +107,10 @@ const Code93Keys& ZephralCode93::Keys()
     static const Code93Keys keys = {
         Code93Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         Code93Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        Code93Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code93Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
-        Code93Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        Code93Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                          &C::SetLightMarginIndicators),
+        Linear::SizeKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
-}
-
-void ZephralCode93::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode93::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
 }
 
 void ZephralCode93::SetValue(const QString& value)

@@ -1,9 +1,10 @@
 #pragma once
 // Pieces shared by the two-width encoders: element strings of "0" (narrow) and
 // "1" (wide) elements beginning with a bar, the interleaved digit pairs of
-// Interleaved 2 of 5, the bar-width adjustment in output dots, and the
-// settings rows of the bars' size and the light margins.
+// Interleaved 2 of 5, the bar-width adjustment in output dots, the
+// wide-to-narrow ratio and the settings rows of the bars' size.
 
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/SettingsTable.h"
 
 #include <QString>
@@ -31,29 +32,40 @@ double Modules(const QString& elements, double ratio);
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 
-template <class C>
-using KeyRows = std::vector<typename SettingsText::SettingsTable<C>::Row>;
+// The wide-to-narrow ratio on an encoder of the module width and bar height.
+template <class Base>
+class Encoder : public Base {
+public:
+    double WNRatio() const { return pWNRatio; }
+    // The encoder's minimum to 3; anything else is ignored.
+    void SetWNRatio(double ratio)
+    {
+        if (ratio >= mMinimumRatio && ratio <= 3) pWNRatio = ratio;
+    }
+
+protected:
+    Encoder(const Linear::Sizes& sizes, double minimumRatio, double ratio)
+        : Base(sizes), pWNRatio(ratio), mMinimumRatio(minimumRatio)
+    {
+    }
+
+    double pWNRatio;
+
+private:
+    double mMinimumRatio;
+};
+
+// With light margins (Codabar, Code 39, Interleaved 2 of 5).
+using MarginEncoder = Encoder<Linear::MarginEncoder>;
 
 // "X-Dimension", "W/N Ratio" and, when there is one, "Bar Height".
 template <class C>
-KeyRows<C> SizeKeys()
+Linear::KeyRows<C> SizeKeys()
 {
-    using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-            Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-                return c.BarHeight() > 0;
-            })};
-}
-
-// "Light Margins" and "Light Margin Indicators".
-template <class C>
-KeyRows<C> MarginKeys()
-{
-    using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-            Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                        &C::SetLightMarginIndicators)};
+    Linear::KeyRows<C> rows = Linear::SizeKeys<C>();
+    rows.insert(rows.begin() + 1,
+                SettingsText::SettingsTable<C>::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio));
+    return rows;
 }
 
 } // namespace TwoWidth

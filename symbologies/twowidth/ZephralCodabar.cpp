@@ -29,22 +29,7 @@ bool IsStartStop(const QString& character)
 
 } // namespace
 
-ZephralCodabar::ZephralCodabar() = default;
-
-void ZephralCodabar::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralCodabar::SetXDimension(double x)
-{
-    pXDimension = (x >= 0.191 && x <= 1.016) ? x : 0.254;
-}
-
-void ZephralCodabar::SetWNRatio(double ratio)
-{
-    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralCodabar::ZephralCodabar() : TableSettings(Linear::Sizes{.minimumX = 0.191}, 2, 2.5) {}
 
 void ZephralCodabar::SetValue(const QString& value)
 {
@@ -113,7 +98,7 @@ double ZephralCodabar::MillimeterHeight()
         barHeight = std::max(5.0, 0.15 * width);
     }
     if (!HasTextRow()) return barHeight;
-    return barHeight + pXDimension + TextBlock(Indicators() ? QStringLiteral("<>") + Text() : Text());
+    return barHeight + pXDimension + TextBlock(IndicatorsDrawn() ? QStringLiteral("<>") + Text() : Text());
 }
 
 std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
@@ -129,7 +114,7 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     if (HasTextRow()) {
         ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
                                                          font, points, 600);
-        textRow = TextBlock(Indicators() ? QStringLiteral("<>") + text : text);
+        textRow = TextBlock(IndicatorsDrawn() ? QStringLiteral("<>") + text : text);
     }
     const double width = MillimeterWidth();
     const double height = MillimeterHeight();
@@ -143,7 +128,7 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
 
     auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (Indicators()) {
+    if (IndicatorsDrawn()) {
         LinearText::DrawLeftIndicator(*surface, font, points, baseline);
     }
     const QString elements = BarWidths();
@@ -154,7 +139,7 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(text, font, points, 600);
         surface->DrawText((width - textWidth) * 0.5, baseline, text, 0);
     }
-    if (Indicators()) {
+    if (IndicatorsDrawn()) {
         LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
     }
     return surface;
@@ -181,7 +166,7 @@ const CodabarKeys& ZephralCodabar::Keys()
                 c.SetEndChar(value.right(1));
             }),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
         CodabarKeys::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
     };
     return keys;

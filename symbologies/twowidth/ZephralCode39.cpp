@@ -95,22 +95,7 @@ const QHash<QString, QString>& SequenceToASCII()
 
 } // namespace
 
-ZephralCode39::ZephralCode39() = default;
-
-void ZephralCode39::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralCode39::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode39::SetWNRatio(double ratio)
-{
-    if (ratio >= 2.0 && ratio <= 3.0) pWNRatio = ratio;
-}
+ZephralCode39::ZephralCode39() : TableSettings(Linear::Sizes{}, 2, 3) {}
 
 void ZephralCode39::SetValue(const QString& value)
 {
@@ -243,7 +228,7 @@ double ZephralCode39::MillimeterWidth()
 
 bool ZephralCode39::HasTextRow() const
 {
-    return HumanReadable() || (mLightMarginIndicators && mQuietZones);
+    return HumanReadable() || (IndicatorsDrawn());
 }
 
 double ZephralCode39::TextPoints() const
@@ -262,7 +247,7 @@ double ZephralCode39::MillimeterHeight()
     }
     if (!HasTextRow()) return barHeight;
     QString sample = mShowStartStopCharacters ? QStringLiteral("*") + pValue + QStringLiteral("*") : pValue;
-    if (mLightMarginIndicators && mQuietZones) sample.prepend(QStringLiteral("<>"));
+    if (IndicatorsDrawn()) sample.prepend(QStringLiteral("<>"));
     const auto font = TextFont();
     const double points = TextPoints();
     const double textBlock =
@@ -279,7 +264,7 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
 
     const QString text = pValue + CheckCharacter();
-    const bool indicators = mLightMarginIndicators && mQuietZones;
+    const bool indicators = IndicatorsDrawn();
     const auto font = TextFont();
     const double points = TextPoints();
     double ascent = 0, textRow = 0;
@@ -338,7 +323,7 @@ const Code39Keys& ZephralCode39::Keys()
                           &C::SetSymbolCheckCharacter)
             .When(&C::SymbolCheckCharacter),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
         Code39Keys::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
                           &C::SetShowStartStopCharacters),
     };

@@ -1,7 +1,6 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include "engine/BarcodeSettings.h"
-#include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
@@ -16,23 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-ZephralITF14::ZephralITF14() = default;
-
-void ZephralITF14::SetBarHeight(double height)
-{
-    height = Limits::Length(height);
-    pBarHeight = (height == 0 || height >= 12.7) ? height : 0;
-}
-
-void ZephralITF14::SetXDimension(double x)
-{
-    pXDimension = (x >= 0.25 && x <= 1.016) ? x : 1.016;
-}
-
-void ZephralITF14::SetWNRatio(double ratio)
-{
-    if (ratio >= 2.25 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralITF14::ZephralITF14() : TableSettings(Linear::Sizes{.defaultX = 1.016, .minimumBarHeight = 12.7}, 2.25, 2.5) {}
 
 void ZephralITF14::SetValue(const QString& value)
 {

@@ -17,22 +17,7 @@
 
 using PictureFunctions::PaddingSides;
 
-ZephralInterleaved2of5::ZephralInterleaved2of5() = default;
-
-void ZephralInterleaved2of5::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralInterleaved2of5::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralInterleaved2of5::SetWNRatio(double ratio)
-{
-    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralInterleaved2of5::ZephralInterleaved2of5() : TableSettings(Linear::Sizes{}, 2, 3) {}
 
 void ZephralInterleaved2of5::SetValue(const QString& value)
 {
@@ -61,7 +46,7 @@ double ZephralInterleaved2of5::TextPoints() const
 
 bool ZephralInterleaved2of5::HasTextRow() const
 {
-    return HumanReadable() || Indicators();
+    return HumanReadable() || IndicatorsDrawn();
 }
 
 double ZephralInterleaved2of5::MillimeterWidth()
@@ -83,7 +68,7 @@ double ZephralInterleaved2of5::MillimeterHeight()
         height = std::max(5.0, 0.15 * (mQuietZones ? width - 20 * x : width));
     }
     if (HasTextRow()) {
-        const QString sample = Indicators() ? QStringLiteral("<>0123456789") : QStringLiteral("0123456789");
+        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>0123456789") : QStringLiteral("0123456789");
         height += x + PictureFunctions::TextHeightMeasurement(sample, TextFont(), TextPoints(), 600);
     }
     return height;
@@ -115,7 +100,7 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
 
     auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (Indicators()) {
+    if (IndicatorsDrawn()) {
         LinearText::DrawLeftIndicator(*surface, font, points, baseline);
     }
     const QString elements = BinaryBarValues();
@@ -126,7 +111,7 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
         surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
     }
-    if (Indicators()) {
+    if (IndicatorsDrawn()) {
         LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
     }
     return surface;
@@ -151,7 +136,7 @@ const InterleavedKeys& ZephralInterleaved2of5::Keys()
         }),
         InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
 }
