@@ -4,13 +4,16 @@
 // Interleaved 2 of 5, the bar-width adjustment in output dots, the
 // wide-to-narrow ratio and the settings rows of the bars' size.
 
+#include "engine/ZephralFont.h"
 #include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/SettingsTable.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class BarcodeBase;
 class RenderSurface;
 
 namespace TwoWidth {
@@ -31,6 +34,33 @@ double Modules(const QString& elements, double ratio);
 // ratio (see the definition).
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
+
+// Probe text of the ascent of the Code 39 and Codabar text row.
+inline const QString CharacterProbe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%");
+
+// A symbol of bars over an optional text row: a gap of one module, then the
+// text centred on the symbol's width with the light-margin indicators on the
+// same baseline.
+struct Symbol {
+    QString elements;
+    double left = 0; // x of the first bar
+    double width = 0;
+    double height = 0;
+    double x = 0; // X-dimension
+    double ratio = 0;
+    bool textRow = false;
+    double rowHeight = 0; // the text row less the gap
+    double ascent = 0;
+    ZephralFont::Ptr font;
+    double points = 0;
+    bool showText = false;
+    QString text;
+    bool indicators = false;
+};
+
+// A new surface of the type, painted with the encoder's colours, with the
+// symbol drawn.
+std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Symbol& symbol);
 
 // The wide-to-narrow ratio on an encoder of the module width and bar height.
 template <class Base>

@@ -10,12 +10,9 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
-#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
-
-using PictureFunctions::PaddingSides;
 
 namespace {
 
@@ -73,14 +70,6 @@ double ZephralCodabar::TextPoints() const
     return TextSize() * (pWNRatio + 2) * pXDimension / 1.143;
 }
 
-double ZephralCodabar::TextBlock(const QString& sample) const
-{
-    const auto font = TextFont();
-    const double points = TextPoints();
-    return PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-           PictureFunctions::TextPaddingMeasurement(sample, font, points, PaddingSides::Bottom, 600);
-}
-
 double ZephralCodabar::MillimeterWidth()
 {
     if (!XInRange()) return 0;
@@ -98,7 +87,8 @@ double ZephralCodabar::MillimeterHeight()
         barHeight = std::max(5.0, 0.15 * width);
     }
     if (!HasTextRow()) return barHeight;
-    return barHeight + pXDimension + TextBlock(IndicatorsDrawn() ? QStringLiteral("<>") + Text() : Text());
+    const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + Text() : Text();
+    return barHeight + pXDimension + LinearText::Height(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
@@ -106,43 +96,28 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     if (type != 1 && type != 2) return nullptr;
     if (type == 1 && DPI() < 1) return nullptr;
     if (!XInRange() || pBarHeight < 0) return nullptr;
-    const double x = pXDimension;
-    const QString text = Text();
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textRow = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
-                                                         font, points, 600);
-        textRow = TextBlock(IndicatorsDrawn() ? QStringLiteral("<>") + text : text);
+    TwoWidth::Symbol symbol;
+    symbol.x = pXDimension;
+    symbol.ratio = pWNRatio;
+    symbol.text = Text();
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) {
+        symbol.ascent =
+            PictureFunctions::TextAscentMeasurement(TwoWidth::CharacterProbe, symbol.font, symbol.points, 600);
+        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + symbol.text : symbol.text;
+        symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
     }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    if (width <= 0 || height <= 0) return nullptr;
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textRow;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (IndicatorsDrawn()) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BarWidths();
-    if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
-                       WidthAdjustment(), DPI());
-    if (HumanReadable()) {
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(text, font, points, 600);
-        surface->DrawText((width - textWidth) * 0.5, baseline, text, 0);
-    }
-    if (IndicatorsDrawn()) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    symbol.elements = BarWidths();
+    if (symbol.elements.isEmpty()) return nullptr;
+    symbol.left = mQuietZones ? 10 * symbol.x : 0;
+    symbol.showText = HumanReadable();
+    symbol.indicators = IndicatorsDrawn();
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {

@@ -44,7 +44,6 @@ private:
     QString Text() const;
     double TextPoints() const;
     bool HasTextRow() const { return HumanReadable() || IndicatorsDrawn(); }
-    double TextBlock(const QString& sample) const;
 
     QString pValue;
     QString pStartChar = QStringLiteral("A");

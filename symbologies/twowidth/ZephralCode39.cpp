@@ -9,7 +9,6 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
-#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
@@ -228,7 +227,7 @@ double ZephralCode39::MillimeterWidth()
 
 bool ZephralCode39::HasTextRow() const
 {
-    return HumanReadable() || (IndicatorsDrawn());
+    return HumanReadable() || IndicatorsDrawn();
 }
 
 double ZephralCode39::TextPoints() const
@@ -248,12 +247,7 @@ double ZephralCode39::MillimeterHeight()
     if (!HasTextRow()) return barHeight;
     QString sample = mShowStartStopCharacters ? QStringLiteral("*") + pValue + QStringLiteral("*") : pValue;
     if (IndicatorsDrawn()) sample.prepend(QStringLiteral("<>"));
-    const auto font = TextFont();
-    const double points = TextPoints();
-    const double textBlock =
-        PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-        PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
-    return barHeight + x + textBlock;
+    return barHeight + x + LinearText::Height(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
@@ -263,48 +257,29 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     const double x = pXDimension;
     if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
 
+    TwoWidth::Symbol symbol;
+    symbol.x = x;
+    symbol.ratio = pWNRatio;
     const QString text = pValue + CheckCharacter();
-    const bool indicators = IndicatorsDrawn();
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textRow = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
-                                                         font, points, 600);
-        const QString sample = indicators ? QStringLiteral("<>") + text : text;
-        textRow =
-            PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-            PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) {
+        symbol.ascent =
+            PictureFunctions::TextAscentMeasurement(TwoWidth::CharacterProbe, symbol.font, symbol.points, 600);
+        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + text : text;
+        symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
     }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    if (width <= 0 || height <= 0) return nullptr;
-
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textRow;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (indicators) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BarWidths();
-    if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
-                       WidthAdjustment(), DPI());
-    if (HumanReadable()) {
-        const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);
-        surface->DrawText((width - textWidth) * 0.5, baseline, shown, 0);
-    }
-    if (indicators) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    symbol.elements = BarWidths();
+    if (symbol.elements.isEmpty()) return nullptr;
+    symbol.left = mQuietZones ? 10 * x : 0;
+    symbol.showText = HumanReadable();
+    symbol.text = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
+    symbol.indicators = IndicatorsDrawn();
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {

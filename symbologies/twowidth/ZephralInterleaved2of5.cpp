@@ -10,12 +10,9 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
-#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
-
-using PictureFunctions::PaddingSides;
 
 ZephralInterleaved2of5::ZephralInterleaved2of5() : TableSettings(Linear::Sizes{}, 2, 3) {}
 
@@ -81,40 +78,26 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     // No value (none given, or a refused one such as an odd number of digits)
     // leaves start and stop with nothing between: no symbol to draw.
     if (pValue.isEmpty()) return nullptr;
-    const double x = pXDimension;
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textHeight = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600);
-        textHeight = PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789>"), font, points, 600);
+    TwoWidth::Symbol symbol;
+    symbol.x = pXDimension;
+    symbol.ratio = pWNRatio;
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) {
+        const QString probe = QStringLiteral("0123456789>");
+        symbol.ascent = PictureFunctions::TextAscentMeasurement(probe, symbol.font, symbol.points, 600);
+        symbol.rowHeight = PictureFunctions::TextHeightMeasurement(probe, symbol.font, symbol.points, 600);
     }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textHeight;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (IndicatorsDrawn()) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BinaryBarValues();
-    const double modules = TwoWidth::Modules(elements, pWNRatio);
-    const double start = std::max(mQuietZones ? 10 * x : 0.0, (width - modules * x) / 2);
-    TwoWidth::DrawBars(*surface, elements, start, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
-    if (HumanReadable() && !pDisplayValue.isEmpty()) {
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
-        surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
-    }
-    if (IndicatorsDrawn()) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    symbol.elements = BinaryBarValues();
+    const double modules = TwoWidth::Modules(symbol.elements, pWNRatio);
+    symbol.left = std::max(mQuietZones ? 10 * symbol.x : 0.0, (symbol.width - modules * symbol.x) / 2);
+    symbol.showText = HumanReadable() && !pDisplayValue.isEmpty();
+    symbol.text = pDisplayValue;
+    symbol.indicators = IndicatorsDrawn();
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {
