@@ -74,13 +74,12 @@ void ZephralEAN13::SetValue(const QString& value)
 
 void ZephralEAN13::SetAddOn(const QString& value)
 {
-    pAddOn.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+    pAddOn = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralEAN13::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 double ZephralEAN13::ScaledTextSize() const

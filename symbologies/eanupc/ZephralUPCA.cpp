@@ -87,13 +87,12 @@ void ZephralUPCA::SetDisplayValue(const QString& value)
 
 void ZephralUPCA::SetAddOn(const QString& value)
 {
-    pAddOn.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+    pAddOn = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralUPCA::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 9 && modules <= 12) ? modules : 9.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 9);
 }
 
 double ZephralUPCA::ScaledTextSize() const
