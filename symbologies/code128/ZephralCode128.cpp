@@ -225,6 +225,21 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     }
 
     std::size_t p = 0;
+    // A character of the other of sets A and B: a shift when one only the set in
+    // force holds comes before the next only the other holds, else a change of set.
+    const auto takeOther = [&](std::int64_t front, std::int64_t other, std::int64_t code, bool (*own)(std::int64_t),
+                               bool (*others)(std::int64_t)) {
+        const std::int64_t o = NextPos(t, p + 1, own);
+        const std::int64_t x = NextPos(t, p + 1, others);
+        if (o >= 0 && (x < 0 || o < x)) {
+            values.push_back(Shift);
+        } else {
+            values.push_back(code);
+            set = other;
+        }
+        AppendValue(values, other, front);
+        ++p;
+    };
     while (p < n) {
         const std::int64_t front = t[p];
         if (set != SetC && DigitRun(t, p) >= 4) {
@@ -235,27 +250,9 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
             values.push_back(CodeC);
             set = SetC;
         } else if (set == SetA && IsLowerRange(front)) {
-            const std::int64_t c = NextPos(t, p + 1, IsControl);
-            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
-            if (c >= 0 && (l < 0 || c < l)) {
-                values.push_back(Shift);
-            } else {
-                values.push_back(CodeB);
-                set = SetB;
-            }
-            AppendValue(values, SetB, front);
-            ++p;
+            takeOther(front, SetB, CodeB, IsControl, IsLowerRange);
         } else if (set == SetB && IsControl(front)) {
-            const std::int64_t c = NextPos(t, p + 1, IsControl);
-            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
-            if (l >= 0 && (c < 0 || l < c)) {
-                values.push_back(Shift);
-            } else {
-                values.push_back(CodeA);
-                set = SetA;
-            }
-            AppendValue(values, SetA, front);
-            ++p;
+            takeOther(front, SetA, CodeA, IsLowerRange, IsControl);
         } else if (set == SetC) {
             if (DigitRun(t, p) >= 2) {
                 values.push_back((front - '0') * 10 + (t[p + 1] - '0'));
