@@ -81,13 +81,7 @@ Widths Runs(const std::vector<bool>& modules)
 
 std::int64_t Checksum(const Widths& widths)
 {
-    std::int64_t sum = 0;
-    std::int64_t weight = 1;
-    for (std::int64_t w : widths) {
-        sum += w * weight;
-        weight = weight * 3 % 79;
-    }
-    std::int64_t c = sum % 79;
+    std::int64_t c = WeightedSum(widths, 79);
     if (c > 7) ++c;
     if (c > 71) ++c;
     return c;
