@@ -240,6 +240,15 @@ QString ZephralZint::ErrorText()
     return QStringLiteral("Unknown barcode generator error (") + QString::number(code) + QStringLiteral(").");
 }
 
+QString ZephralZint::InputLengthErrorText()
+{
+    const std::int64_t code = LastError();
+    const bool empty = ZintData().isEmpty();
+    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
+    if (code == 6 && empty) return QStringLiteral("Input is too short.");
+    return ZephralZint::ErrorText();
+}
+
 std::int64_t ZephralZint::Width()
 {
     ZintGenerator* zint = Zint();
