@@ -15,6 +15,7 @@
 #include <optional>
 
 class ZintGenerator;
+struct ZintVector;
 struct ZintVectorString;
 
 class ZephralZint : public BarcodeBase {
@@ -135,6 +136,8 @@ protected:
 
 private:
     void Discard();
+    // The vector output of the encoded symbol; NilObjectException when there is none.
+    const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
     void VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
                                 std::optional<QPointF>& start);
