@@ -5,6 +5,7 @@
 #include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
@@ -55,8 +56,7 @@ double TitleSize(bool automatic, double chosen)
 
 bool CanDraw(const BarcodeBase& encoder, std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return false;
-    if (type == RenderSurface::Raster && encoder.DPI() < 1) return false;
+    if (!SymbolSurface::Drawable(encoder, type)) return false;
     return EANUPC::XInRange(encoder.XDimension()) && encoder.BarHeight() >= 0;
 }
 

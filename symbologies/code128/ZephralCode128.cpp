@@ -7,6 +7,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ double ZephralCode128::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     LinearSymbol::Layout layout;
     layout.widths = ElementWidths();
     layout.module = pXDimension;

@@ -7,6 +7,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <array>
@@ -81,7 +82,7 @@ double ZephralCode93::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!InRange()) return nullptr;
     LinearSymbol::Layout layout;
     layout.widths = BarWidths();

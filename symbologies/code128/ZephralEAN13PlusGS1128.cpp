@@ -3,6 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
+#include "symbologies/common/SymbolSurface.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ QString ZephralEAN13PlusGS1128::EANSetPattern(const QString& set)
 
 std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pEANValue.size() != 13 || !InRange()) return nullptr;
     const Frame f = MakeFrame();
     if (!(f.width > 0) || !(f.height > 0)) return nullptr;

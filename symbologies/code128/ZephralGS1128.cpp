@@ -11,6 +11,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ double ZephralGS1128::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     LinearSymbol::Layout layout;
     layout.text = ParseElementStringsToDisplayText();
     layout.widths = ElementWidths();

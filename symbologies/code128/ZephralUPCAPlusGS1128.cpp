@@ -3,6 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
+#include "symbologies/common/SymbolSurface.h"
 
 using PictureFunctions::PaddingSides;
 
@@ -22,7 +23,7 @@ QString ZephralUPCAPlusGS1128::UPCSetPattern(const QString& set)
 
 std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pUPCValue.size() != 12 || !InRange()) return nullptr;
     const Frame f = MakeFrame();
     if (!(f.width > 0) || !(f.height > 0)) return nullptr;

@@ -108,8 +108,7 @@ double ZephralEAN13::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double X = pXDimension;
     if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 

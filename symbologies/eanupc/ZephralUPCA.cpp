@@ -154,8 +154,7 @@ struct ZephralUPCA::Frame {
 
 std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != 12 || !EANUPC::XInRange(pXDimension) || pBarHeight < 0) return nullptr;
     Frame f;
     if (!Measure(f)) return nullptr;

@@ -406,8 +406,7 @@ void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double 
 
 std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XDimensionInRange(mXDimension)) return nullptr;
     if (mBarHeight < 0) return nullptr;
     if (!Zint()) return nullptr;

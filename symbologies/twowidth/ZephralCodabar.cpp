@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -93,8 +94,7 @@ double ZephralCodabar::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XInRange() || pBarHeight < 0) return nullptr;
     TwoWidth::Symbol symbol;
     symbol.x = pXDimension;

@@ -9,6 +9,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
@@ -252,8 +253,7 @@ double ZephralCode39::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double x = pXDimension;
     if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
 

@@ -64,8 +64,7 @@ double ZephralITF14::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != 14) return nullptr;
     const double x = pXDimension;
     const double t = BearerThickness;

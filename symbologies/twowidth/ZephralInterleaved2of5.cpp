@@ -10,6 +10,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <algorithm>
@@ -73,8 +74,7 @@ double ZephralInterleaved2of5::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     // No value (none given, or a refused one such as an odd number of digits)
     // leaves start and stop with nothing between: no symbol to draw.
     if (pValue.isEmpty()) return nullptr;
