@@ -58,6 +58,11 @@ struct Symbol {
     bool indicators = false;
 };
 
+// The text row of Code 39 and Codabar: its ascent from CharacterProbe, its
+// height from the text with "<>" before it when the indicators are drawn, in
+// the symbol's font and size.
+void MeasureCharacterRow(Symbol& symbol, const QString& text);
+
 // A new surface of the type, painted with the encoder's colours, with the
 // symbol drawn.
 std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Symbol& symbol);

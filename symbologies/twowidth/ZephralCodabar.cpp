@@ -102,13 +102,9 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     symbol.text = Text();
     symbol.font = TextFont();
     symbol.points = TextPoints();
+    symbol.indicators = IndicatorsDrawn();
     symbol.textRow = HasTextRow();
-    if (symbol.textRow) {
-        symbol.ascent =
-            PictureFunctions::TextAscentMeasurement(TwoWidth::CharacterProbe, symbol.font, symbol.points, 600);
-        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + symbol.text : symbol.text;
-        symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
-    }
+    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, symbol.text);
     symbol.width = MillimeterWidth();
     symbol.height = MillimeterHeight();
     if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
@@ -116,7 +112,6 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     if (symbol.elements.isEmpty()) return nullptr;
     symbol.left = mQuietZones ? 10 * symbol.x : 0;
     symbol.showText = HumanReadable();
-    symbol.indicators = IndicatorsDrawn();
     return TwoWidth::Draw(*this, type, symbol);
 }
 

@@ -263,13 +263,9 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     const QString text = pValue + CheckCharacter();
     symbol.font = TextFont();
     symbol.points = TextPoints();
+    symbol.indicators = IndicatorsDrawn();
     symbol.textRow = HasTextRow();
-    if (symbol.textRow) {
-        symbol.ascent =
-            PictureFunctions::TextAscentMeasurement(TwoWidth::CharacterProbe, symbol.font, symbol.points, 600);
-        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + text : text;
-        symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
-    }
+    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, text);
     symbol.width = MillimeterWidth();
     symbol.height = MillimeterHeight();
     if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
@@ -278,7 +274,6 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     symbol.left = mQuietZones ? 10 * x : 0;
     symbol.showText = HumanReadable();
     symbol.text = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
-    symbol.indicators = IndicatorsDrawn();
     return TwoWidth::Draw(*this, type, symbol);
 }
 
