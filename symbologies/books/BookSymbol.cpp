@@ -5,6 +5,7 @@
 #include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include <algorithm>
@@ -51,6 +52,28 @@ ZephralFont::Ptr TitleFont(std::int64_t option, const ZephralFont::Ptr& chosen, 
 double TitleSize(bool automatic, double chosen)
 {
     return automatic || chosen <= 0 ? 7.0 : chosen;
+}
+
+bool CanDraw(const BarcodeBase& encoder, std::int64_t type)
+{
+    if (!SymbolSurface::Drawable(encoder, type)) return false;
+    return EANUPC::XInRange(encoder.XDimension()) && encoder.BarHeight() >= 0;
+}
+
+double TitleBand(int lines, const ZephralFont::Ptr& font, double size, double x)
+{
+    if (lines == 0) return 0;
+    return lines * PictureFunctions::TextHeightAsMeasurement(font, size, 4800) + x;
+}
+
+void DrawTitle(RenderSurface& surface, const BarcodeBase& encoder, const ZephralFont::Ptr& font, double size,
+               double left, double x, double top, const QString& line)
+{
+    EANUPC::TextPen text(surface);
+    text.SetFont(font, size, encoder.TextMetricKerning());
+    const double ascent = PictureFunctions::TextAscentAsMeasurement(font, size, 4800);
+    const double width = PictureFunctions::StringWidthAsMeasurement(line, font, size, 600);
+    text.Draw(left + 47.5 * x - 0.5 * width, top - ascent, line);
 }
 
 bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits& digits, const Main& main)

@@ -36,6 +36,17 @@ struct Main {
     bool lightMarginIndicator = false;
 };
 
+// Whether the encoder draws on the type: raster at 1 DPI or more, or
+// PostScript, with the X-dimension in range and a bar height not below 0.
+bool CanDraw(const BarcodeBase& encoder, std::int64_t type);
+
+// The band above the bars that the title lines take, with a gap of X under
+// them; 0 without a line.
+double TitleBand(int lines, const ZephralFont::Ptr& font, double size, double x);
+// One title line centred over the 95 modules from left, its ascent under top.
+void DrawTitle(RenderSurface& surface, const BarcodeBase& encoder, const ZephralFont::Ptr& font, double size,
+               double left, double x, double top, const QString& line);
+
 // Draws the first digit, the bars and digits of the 13 characters, the
 // add-on and the light-margin indicator with the encoder's colours already
 // set on the surface. False (the surface is to be dropped) when the code's

@@ -60,13 +60,12 @@ void ZephralISBN::SetValue(const QString& value)
 
 void ZephralISBN::SetAddOn(const QString& value)
 {
-    pAddOn.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+    pAddOn = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralISBN::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISBN::ISBNTextFont() const
@@ -108,7 +107,7 @@ ZephralISBN::Metrics ZephralISBN::Measure()
     m.titleAscent = PictureFunctions::TextAscentAsMeasurement(m.titleFont, m.titleSize, 4800);
     m.titleHeight = PictureFunctions::TextHeightAsMeasurement(m.titleFont, m.titleSize, 4800);
     const int lines = (ISBNLine1.isEmpty() ? 0 : 1) + (ISBNLine2.isEmpty() ? 0 : 1);
-    m.title = lines == 0 ? 0 : lines * m.titleHeight + m.X;
+    m.title = Books::TitleBand(lines, m.titleFont, m.titleSize, m.X);
     m.digits = Books::MeasureDigits(*this, m.X);
     m.bars = Books::GuardHeight(pBarHeight, m.X);
     m.band = Books::Band(m.digits, m.X);
@@ -152,10 +151,8 @@ double ZephralISBN::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!Books::CanDraw(*this, type) || pValue.size() != 13) return nullptr;
     const double X = pXDimension;
-    if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 
     const Metrics m = Measure();
     const double W = MillimeterWidth();

@@ -54,8 +54,7 @@ double ZephralISMN::TitleWidth() const
 
 double ZephralISMN::TitleBand() const
 {
-    if (ISMNValue.isEmpty()) return 0;
-    return PictureFunctions::TextHeightAsMeasurement(ISMNTextFont(), TitleSize(), 4800) + pXDimension;
+    return Books::TitleBand(ISMNValue.isEmpty() ? 0 : 1, ISMNTextFont(), TitleSize(), pXDimension);
 }
 
 double ZephralISMN::MillimeterWidth()
@@ -78,17 +77,11 @@ double ZephralISMN::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
-    const double X = pXDimension;
-    if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    if (!Books::CanDraw(*this, type) || pValue.size() != 8) return nullptr;
     const QString code = Code();
     if (code.size() != 13) return nullptr;
 
-    const ZephralFont::Ptr titleFont = ISMNTextFont();
-    const double titleSize = TitleSize();
-    const double titleAscent = PictureFunctions::TextAscentAsMeasurement(titleFont, titleSize, 4800);
-    const double title = TitleBand();
+    const double X = pXDimension;
     const Books::Digits digits = Books::MeasureDigits(*this, X);
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
@@ -97,17 +90,13 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double L = std::max(11 * X, (W - 95 * X) / 2);
-    if (!ISMNValue.isEmpty()) {
-        EANUPC::TextPen text(*surface);
-        text.SetFont(titleFont, titleSize, TextMetricKerning());
-        text.Draw(L + 47.5 * X - TitleWidth() / 2, H - titleAscent, ISMNValue);
-    }
+    if (!ISMNValue.isEmpty()) Books::DrawTitle(*surface, *this, ISMNTextFont(), TitleSize(), L, X, H, ISMNValue);
 
     Books::Main main;
     main.x = X;
     main.left = L;
     main.band = Books::Band(digits, X);
-    main.top = H - title;
+    main.top = H - TitleBand();
     main.code = code;
     main.lightMarginIndicator = LightMarginIndicator;
     if (!Books::DrawEAN13(*surface, *this, digits, main)) return nullptr;

@@ -33,13 +33,12 @@ void ZephralISSN::SetVariant(const QString& value)
 
 void ZephralISSN::SetIssue(const QString& value)
 {
-    pIssue.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pIssue = value;
+    pIssue = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralISSN::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISSN::ISSNTextFont() const
@@ -73,8 +72,7 @@ double ZephralISSN::TitleSize() const
 
 double ZephralISSN::TitleBand() const
 {
-    if (!ShowISSN) return 0;
-    return PictureFunctions::TextHeightAsMeasurement(ISSNTextFont(), TitleSize(), 4800) + pXDimension;
+    return Books::TitleBand(ShowISSN ? 1 : 0, ISSNTextFont(), TitleSize(), pXDimension);
 }
 
 double ZephralISSN::MillimeterWidth()
@@ -105,17 +103,11 @@ double ZephralISSN::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
-    const double X = pXDimension;
-    if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    if (!Books::CanDraw(*this, type) || pValue.size() != 8) return nullptr;
     const QString code = Code();
     if (code.size() != 13) return nullptr;
 
-    const ZephralFont::Ptr titleFont = ISSNTextFont();
-    const double titleSize = TitleSize();
-    const double titleAscent = PictureFunctions::TextAscentAsMeasurement(titleFont, titleSize, 4800);
-    const double title = TitleBand();
+    const double X = pXDimension;
     const Books::Digits digits = Books::MeasureDigits(*this, X);
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
@@ -130,19 +122,13 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     double L = std::max(11 * X, (W - 95 * X) * 0.5);
     if (addOn > 0 && (addOn + S + 7) * X > (W - 95 * X) * 0.5) L = W - X * (S + 95 + addOn + 7);
 
-    if (ShowISSN) {
-        EANUPC::TextPen text(*surface);
-        text.SetFont(titleFont, titleSize, TextMetricKerning());
-        const QString line = Title();
-        const double w = PictureFunctions::StringWidthAsMeasurement(line, titleFont, titleSize, 600);
-        text.Draw(L + 47.5 * X - 0.5 * w, H - titleAscent, line);
-    }
+    if (ShowISSN) Books::DrawTitle(*surface, *this, ISSNTextFont(), TitleSize(), L, X, H, Title());
 
     Books::Main main;
     main.x = X;
     main.left = L;
     main.band = Books::Band(digits, X);
-    main.top = H - title;
+    main.top = H - TitleBand();
     main.code = code;
     main.addOn = pIssue;
     main.spacing = S;

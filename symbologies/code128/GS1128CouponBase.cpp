@@ -7,14 +7,17 @@
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
 #include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/code128/CouponDigits.h"
 #include "symbologies/code128/GS1128Encodation.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/LinearBars.h"
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <algorithm>
 
@@ -26,19 +29,9 @@ constexpr std::int64_t InkDPI = 600;
 
 GS1128CouponBase::GS1128CouponBase() = default;
 
-void GS1128CouponBase::SetBarHeight(double height)
-{
-    pBarHeight = EANUPC::BarHeightOrAutomatic(height, pXDimension);
-}
-
-void GS1128CouponBase::SetXDimension(double x)
-{
-    pXDimension = (x >= 0.264 && x <= 0.66) ? x : 0.33;
-}
-
 void GS1128CouponBase::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 10 && modules <= 12) ? modules : 10;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 10);
 }
 
 void GS1128CouponBase::SetGS1128Value(const Elements& elements)
@@ -93,7 +86,7 @@ void GS1128CouponBase::GS1SymbolRepresentation(std::vector<std::int64_t>& values
 
 double GS1128CouponBase::MillimeterWidth()
 {
-    if (!(pXDimension >= 0.264 && pXDimension <= 0.66)) return 0;
+    if (!EANUPC::XInRange(pXDimension)) return 0;
     const auto modules = static_cast<double>(WidthsString::ModuleCount(GS1ElementWidths()));
     return (LeadingModules() + pAddOnSpacing + modules + 10) * pXDimension;
 }
@@ -130,6 +123,36 @@ void GS1128CouponBase::FillBar(RenderSurface& surface, const Frame& frame, doubl
     const LinearBars::Adjustment adjust = LinearBars::WidthAdjustment(WidthAdjustment(), DPI());
     LinearBars::FillBar(surface, DPI(), x + adjust.shift, longBar ? frame.longBottom : frame.normalBottom,
                         width + adjust.widen, longBar ? frame.longHeight : frame.normalHeight);
+}
+
+void GS1128CouponBase::DrawCharacters(RenderSurface& surface, const Frame& f, double p, const QString& sets,
+                                      const QString& digits, bool upcEnds) const
+{
+    const ZephralFont::Ptr font = TextFont();
+    const double x = f.x;
+    for (qsizetype i = 0; i < 12; ++i) {
+        const QString set = sets.mid(i, 1);
+        const QString order = CouponDigits::SetPattern(set);
+        const std::int64_t d = CouponDigits::DigitAt(digits, i);
+        const QString widths = ZephralEAN13::ElementWidths(set, d);
+        const bool longBars = upcEnds && (i == 0 || i == 11);
+        if (HumanReadable() && !longBars) {
+            LinearText::DrawCentred(surface, digits.mid(i, 1), font, f.size, p, 7 * x, f.baseline);
+        }
+        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
+            const bool bar = order[e] == QLatin1Char('B');
+            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
+            if (bar) FillBar(surface, f, p, w, longBars);
+            p += w;
+        }
+        if (i == 5) {
+            FillBar(surface, f, p + x, x, true);
+            FillBar(surface, f, p + 3 * x, x, true);
+            p += 5 * x;
+        }
+    }
+    FillBar(surface, f, p, x, true);
+    FillBar(surface, f, p + 2 * x, x, true);
 }
 
 std::shared_ptr<RenderSurface> GS1128CouponBase::NewSurface(std::int64_t type, const Frame& frame) const
@@ -178,10 +201,7 @@ const CouponKeys& GS1128CouponBase::Keys()
                              [](C& c, Elements elements) {
                                  for (const auto& element : elements) c.ElementStrings.push_back(element);
                              }),
-        CouponKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        CouponKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
+        Linear::SizeKeys<C>(),
         CouponKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
                            [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
         CouponKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),

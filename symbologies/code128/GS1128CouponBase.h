@@ -5,24 +5,19 @@
 
 #include "gs1/GS1ElementString.h"
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase> {
+class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::Encoder> {
 public:
     using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
-    double BarHeight() const override { return pBarHeight; }
-    // 0 (automatic) or at least 19.999999 modules of the X-dimension in force.
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
-    double XDimension() const override { return pXDimension; }
-    // 0.264 to 0.66 mm; anything else gives 0.33.
-    void SetXDimension(double x) override;
 
     // Gap between the two symbols in modules, 10 to 12; anything else gives 10.
     virtual double AddOnSpacing() const { return pAddOnSpacing; }
@@ -53,7 +48,7 @@ protected:
     virtual QString StoredValue() const = 0;
     virtual void ApplyValue(const QString& value) = 0;
 
-    bool InRange() const { return pXDimension >= 0.264 && pXDimension <= 0.66 && pBarHeight >= 0; }
+    bool InRange() const { return EANUPC::XInRange(pXDimension) && pBarHeight >= 0; }
 
     // The measurements and vertical layout of a drawing.
     struct Frame {
@@ -73,6 +68,13 @@ protected:
     // A bar of the given width at x, normal or long, with the width adjustment.
     void FillBar(RenderSurface& surface, const Frame& frame, double x, double width, bool longBar) const;
 
+    // From p, the twelve symbol characters of the digits in their number sets with the
+    // centre guard after the sixth, then the right guard; each digit centred under its
+    // character when the text is shown. With upcEnds the first and the last character
+    // have long bars and no digit under them.
+    void DrawCharacters(RenderSurface& surface, const Frame& frame, double p, const QString& sets,
+                        const QString& digits, bool upcEnds) const;
+
     // A new surface of the type with the background painted and the bar colour chosen.
     std::shared_ptr<RenderSurface> NewSurface(std::int64_t type, const Frame& frame) const;
 
@@ -81,11 +83,9 @@ protected:
     bool DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const;
 
     double pAddOnSpacing = 10;
-    double pBarHeight = 0;
-    double pXDimension = 0.33;
 
 private:
-    friend SettingsText::TableSettings<GS1128CouponBase>;
+    friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::Encoder>;
     static const SettingsText::SettingsTable<GS1128CouponBase>& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 };

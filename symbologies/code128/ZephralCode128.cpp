@@ -7,6 +7,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ double ZephralCode128::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     LinearSymbol::Layout layout;
     layout.widths = ElementWidths();
     layout.module = pXDimension;
@@ -148,25 +149,10 @@ const Code128Keys& ZephralCode128::Keys()
                 c.SetCodeSet(set);
             }),
         Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        Code128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
-        Code128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        Code128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                           &C::SetLightMarginIndicators),
+        Linear::SizeKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
-}
-
-void ZephralCode128::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode128::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
 }
 
 void ZephralCode128::SetCodeSet(std::int64_t codeSet)
@@ -240,6 +226,21 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     }
 
     std::size_t p = 0;
+    // A character of the other of sets A and B: a shift when one only the set in
+    // force holds comes before the next only the other holds, else a change of set.
+    const auto takeOther = [&](std::int64_t front, std::int64_t other, std::int64_t code, bool (*own)(std::int64_t),
+                               bool (*others)(std::int64_t)) {
+        const std::int64_t o = NextPos(t, p + 1, own);
+        const std::int64_t x = NextPos(t, p + 1, others);
+        if (o >= 0 && (x < 0 || o < x)) {
+            values.push_back(Shift);
+        } else {
+            values.push_back(code);
+            set = other;
+        }
+        AppendValue(values, other, front);
+        ++p;
+    };
     while (p < n) {
         const std::int64_t front = t[p];
         if (set != SetC && DigitRun(t, p) >= 4) {
@@ -250,27 +251,9 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
             values.push_back(CodeC);
             set = SetC;
         } else if (set == SetA && IsLowerRange(front)) {
-            const std::int64_t c = NextPos(t, p + 1, IsControl);
-            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
-            if (c >= 0 && (l < 0 || c < l)) {
-                values.push_back(Shift);
-            } else {
-                values.push_back(CodeB);
-                set = SetB;
-            }
-            AppendValue(values, SetB, front);
-            ++p;
+            takeOther(front, SetB, CodeB, IsControl, IsLowerRange);
         } else if (set == SetB && IsControl(front)) {
-            const std::int64_t c = NextPos(t, p + 1, IsControl);
-            const std::int64_t l = NextPos(t, p + 1, IsLowerRange);
-            if (l >= 0 && (c < 0 || l < c)) {
-                values.push_back(Shift);
-            } else {
-                values.push_back(CodeA);
-                set = SetA;
-            }
-            AppendValue(values, SetA, front);
-            ++p;
+            takeOther(front, SetA, CodeA, IsLowerRange, IsControl);
         } else if (set == SetC) {
             if (DigitRun(t, p) >= 2) {
                 values.push_back((front - '0') * 10 + (t[p + 1] - '0'));

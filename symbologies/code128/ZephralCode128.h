@@ -2,26 +2,23 @@
 // Code 128 encoder: value, code set (automatic or forced A/B/C) and the symbol it makes.
 
 #include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/TableSettings.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-class ZephralCode128 : public SettingsText::TableSettings<ZephralCode128> {
+class ZephralCode128 : public SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
 
     ZephralCode128();
 
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // 0 automatic, 1 A, 2 B, 3 C; other numbers are ignored.
     std::int64_t CodeSet() const { return pCodeSet; }
@@ -31,13 +28,6 @@ public:
     // LinearLimits::ValueCharacters characters.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
-
-    // Light margins of 10 modules on each side.
-    bool QuietZones() const { return mQuietZones; }
-    void SetQuietZones(bool on) { mQuietZones = on; }
-    // "<" and ">" in the light margins, drawn only with the light margins.
-    bool LightMarginIndicators() const { return mLightMarginIndicators; }
-    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
 
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)
@@ -57,17 +47,12 @@ protected:
     double AutomaticTextSize() const override { return 8; }
 
 private:
-    friend SettingsText::TableSettings<ZephralCode128>;
+    friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
     static const SettingsText::SettingsTable<ZephralCode128>& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
-    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
     double ScaledTextSize() const;
 
-    bool mLightMarginIndicators = false;
-    double pBarHeight = 0;
     std::int64_t pCodeSet = Code128Symbols::Automatic;
     QString pValue;
-    double pXDimension = 0.254;
-    bool mQuietZones = true;
 };

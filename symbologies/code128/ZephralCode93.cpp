@@ -7,6 +7,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <array>
@@ -68,7 +69,7 @@ LinearText::Band ZephralCode93::TextBand() const
 
 double ZephralCode93::MillimeterWidth()
 {
-    if (!(pXDimension >= 0.25 && pXDimension <= 1.016)) return 0;
+    if (!XInRange()) return 0;
     const auto modules = static_cast<double>(WidthsString::ModuleCount(BarWidths()) + (mQuietZones ? 20 : 0));
     return modules * pXDimension;
 }
@@ -81,7 +82,7 @@ double ZephralCode93::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!InRange()) return nullptr;
     LinearSymbol::Layout layout;
     layout.widths = BarWidths();
@@ -107,25 +108,10 @@ const Code93Keys& ZephralCode93::Keys()
     static const Code93Keys keys = {
         Code93Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
         Code93Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        Code93Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        Code93Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
-        Code93Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        Code93Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                          &C::SetLightMarginIndicators),
+        Linear::SizeKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
-}
-
-void ZephralCode93::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode93::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
 }
 
 void ZephralCode93::SetValue(const QString& value)

@@ -1,6 +1,7 @@
 #pragma once
 // Code 93 encoder: Full ASCII value, check characters C and K, and the symbol it makes.
 
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/TableSettings.h"
 
@@ -8,32 +9,21 @@
 #include <QStringList>
 #include <cstdint>
 
-class ZephralCode93 : public SettingsText::TableSettings<ZephralCode93> {
+class ZephralCode93 : public SettingsText::TableSettings<ZephralCode93, Linear::MarginEncoder> {
 public:
     // The value of the "Symbology" settings key.
     static const QString SymbologyName;
 
     ZephralCode93();
 
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // The value keeps the characters that have a Full ASCII encoding, the first
     // LinearLimits::ValueCharacters of them.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
-
-    // Light margins of 10 modules on each side.
-    bool QuietZones() const { return mQuietZones; }
-    void SetQuietZones(bool on) { mQuietZones = on; }
-    // "<" and ">" in the light margins, drawn only with the light margins.
-    bool LightMarginIndicators() const { return mLightMarginIndicators; }
-    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
 
     // Full ASCII text of one character ("A", "(+)A", ...); empty when it has none.
     static QString EncodeChar(const QString& character);
@@ -50,17 +40,12 @@ public:
     QString BarWidths() const;
 
 private:
-    friend SettingsText::TableSettings<ZephralCode93>;
+    friend SettingsText::TableSettings<ZephralCode93, Linear::MarginEncoder>;
     static const SettingsText::SettingsTable<ZephralCode93>& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
-    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
-    bool InRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016 && pBarHeight >= 0; }
+    bool InRange() const { return XInRange() && pBarHeight >= 0; }
     LinearText::Band TextBand() const;
 
-    bool mLightMarginIndicators = false;
-    double pBarHeight = 0;
     QString pValue;
-    double pXDimension = 0.254;
-    bool mQuietZones = true;
 };

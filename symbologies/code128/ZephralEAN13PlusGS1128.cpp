@@ -3,8 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
-#include "symbologies/common/LinearText.h"
-#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/common/SymbolSurface.h"
 
 #include <array>
 
@@ -34,7 +33,7 @@ QString ZephralEAN13PlusGS1128::EANSetPattern(const QString& set)
 
 std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pEANValue.size() != 13 || !InRange()) return nullptr;
     const Frame f = MakeFrame();
     if (!(f.width > 0) || !(f.height > 0)) return nullptr;
@@ -56,29 +55,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)
 
     FillBar(*surface, f, 11 * x, x, true);
     FillBar(*surface, f, 13 * x, x, true);
-    double p = 14 * x;
-    for (qsizetype i = 0; i < 12; ++i) {
-        const QString set = sets.mid(i, 1);
-        const QString order = EANSetPattern(set);
-        const std::int64_t d = CouponDigits::DigitAt(pEANValue, i + 1);
-        const QString widths = ZephralEAN13::ElementWidths(set, d);
-        if (HumanReadable()) {
-            LinearText::DrawCentred(*surface, pEANValue.mid(i + 1, 1), font, f.size, p, 7 * x, f.baseline);
-        }
-        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
-            const bool bar = order[e] == QLatin1Char('B');
-            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
-            if (bar) FillBar(*surface, f, p, w, false);
-            p += w;
-        }
-        if (i == 5) {
-            FillBar(*surface, f, p + x, x, true);
-            FillBar(*surface, f, p + 3 * x, x, true);
-            p += 5 * x;
-        }
-    }
-    FillBar(*surface, f, p, x, true);
-    FillBar(*surface, f, p + 2 * x, x, true);
+    DrawCharacters(*surface, f, 14 * x, sets, pEANValue.mid(1), false);
 
     if (!DrawCouponPart(*surface, f, (106 + pAddOnSpacing) * x)) return nullptr;
     return surface;

@@ -11,6 +11,7 @@
 #include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/LinearSymbol.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@
 const QString ZephralGS1128::SymbologyName = QStringLiteral("GS1-128");
 
 ZephralGS1128::ZephralGS1128() = default;
-
-void ZephralGS1128::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralGS1128::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
 
 ZephralGS1128::Elements ZephralGS1128::Value() const
 {
@@ -164,7 +155,7 @@ double ZephralGS1128::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     LinearSymbol::Layout layout;
     layout.text = ParseElementStringsToDisplayText();
     layout.widths = ElementWidths();
@@ -198,13 +189,8 @@ const GS1128Keys& ZephralGS1128::Keys()
                                  CheckDataLength(read);
                                  c.ElementStrings = std::move(read);
                              }),
-        GS1128Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        GS1128Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-            return c.BarHeight() > 0;
-        }),
-        GS1128Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-        GS1128Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                          &C::SetLightMarginIndicators),
+        Linear::SizeKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
 }

@@ -3,6 +3,7 @@
 // and FNC1 separators where the AI table asks for them; also draws SSCC-18 symbols.
 
 #include "gs1/GS1ElementString.h"
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/TableSettings.h"
 
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class ZephralGS1128 : public SettingsText::TableSettings<ZephralGS1128> {
+class ZephralGS1128 : public SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder> {
 public:
     using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
@@ -20,13 +21,9 @@ public:
 
     ZephralGS1128();
 
-    double BarHeight() const override { return pBarHeight; }
-    void SetBarHeight(double height) override;
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
-    double XDimension() const override { return pXDimension; }
-    void SetXDimension(double x) override;
 
     // Copies of the element strings, display texts included; a missing element raises
     // NilObjectException. More than LinearLimits::GS1128DataCharacters characters of
@@ -38,10 +35,6 @@ public:
     // The element strings in symbol order; read directly by the editors.
     Elements ElementStrings;
 
-    bool QuietZones() const { return mQuietZones; }
-    void SetQuietZones(bool on) { mQuietZones = on; }
-    bool LightMarginIndicators() const { return mLightMarginIndicators; }
-    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
     // An SSCC-18 symbol: smaller automatic text, taller automatic bars.
     bool SSCC18() const { return mSSCC18; }
     void SetSSCC18(bool on) { mSSCC18 = on; }
@@ -63,17 +56,12 @@ protected:
     double AutomaticTextSize() const override { return mSSCC18 ? 6 : 7; }
 
 private:
-    friend SettingsText::TableSettings<ZephralGS1128>;
+    friend SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder>;
     static const SettingsText::SettingsTable<ZephralGS1128>& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
-    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
     double ScaledTextSize() const;
     LinearText::Band TextBand(const QString& text) const;
 
-    bool mLightMarginIndicators = false;
-    double pBarHeight = 0;
-    double pXDimension = 0.254;
-    bool mQuietZones = true;
     bool mSSCC18 = false;
 };

@@ -3,8 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "symbologies/code128/CouponDigits.h"
-#include "symbologies/common/LinearText.h"
-#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/common/SymbolSurface.h"
 
 using PictureFunctions::PaddingSides;
 
@@ -24,7 +23,7 @@ QString ZephralUPCAPlusGS1128::UPCSetPattern(const QString& set)
 
 std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
 {
-    if (type != 2 && !(type == 1 && DPI() >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pUPCValue.size() != 12 || !InRange()) return nullptr;
     const Frame f = MakeFrame();
     if (!(f.width > 0) || !(f.height > 0)) return nullptr;
@@ -54,30 +53,7 @@ std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)
     FillBar(*surface, f, 9 * x, x, true);
     FillBar(*surface, f, 11 * x, x, true);
     const QString sets = QStringLiteral("AAAAAACCCCCC");
-    double p = 12 * x;
-    for (qsizetype i = 0; i < 12; ++i) {
-        const QString set = sets.mid(i, 1);
-        const QString order = UPCSetPattern(set);
-        const std::int64_t d = CouponDigits::DigitAt(pUPCValue, i);
-        const QString widths = ZephralEAN13::ElementWidths(set, d);
-        const bool longBars = i == 0 || i == 11;
-        if (HumanReadable() && !longBars) {
-            LinearText::DrawCentred(*surface, pUPCValue.mid(i, 1), font, f.size, p, 7 * x, f.baseline);
-        }
-        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
-            const bool bar = order[e] == QLatin1Char('B');
-            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
-            if (bar) FillBar(*surface, f, p, w, longBars);
-            p += w;
-        }
-        if (i == 5) {
-            FillBar(*surface, f, p + x, x, true);
-            FillBar(*surface, f, p + 3 * x, x, true);
-            p += 5 * x;
-        }
-    }
-    FillBar(*surface, f, p, x, true);
-    FillBar(*surface, f, p + 2 * x, x, true);
+    DrawCharacters(*surface, f, 12 * x, sets, pUPCValue, true);
 
     if (!DrawCouponPart(*surface, f, (104 + pAddOnSpacing) * x)) return nullptr;
     return surface;

@@ -22,7 +22,7 @@ double Height(double barHeight, double width, double module, bool quietZones, do
 std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Layout& layout)
 {
     const std::int64_t dpi = encoder.DPI();
-    if (type != 2 && !(type == 1 && dpi >= 1)) return nullptr;
+    if (!SymbolSurface::Drawable(encoder, type)) return nullptr;
     if (!(layout.width > 0) || !(layout.height > 0) || layout.widths.isEmpty()) return nullptr;
 
     const LinearText::Band& band = layout.band;

@@ -22,9 +22,14 @@ Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, 
     band.size = size;
     const QString measured = indicators ? LeftIndicator + RightIndicator + text : text;
     band.ascent = PictureFunctions::TextAscentAsMeasurement(font, size, MetricDPI);
-    band.height = PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI) -
-                  PictureFunctions::TextPaddingMeasurement(measured, font, size, PaddingSides::Bottom, InkDPI);
+    band.height = Height(measured, font, size);
     return band;
+}
+
+double Height(const QString& text, const ZephralFont::Ptr& font, double size)
+{
+    return PictureFunctions::TextHeightAsMeasurement(font, size, MetricDPI) -
+           PictureFunctions::TextPaddingMeasurement(text, font, size, PaddingSides::Bottom, InkDPI);
 }
 
 double Width(const QString& text, const ZephralFont::Ptr& font, double size)

@@ -24,6 +24,9 @@ struct Band {
 // neither the text nor the indicators are shown.
 Band Measure(bool humanReadable, bool indicators, const ZephralFont::Ptr& font, double size, const QString& text);
 
+// Line height less the blank rows under the ink of the text.
+double Height(const QString& text, const ZephralFont::Ptr& font, double size);
+
 // Advance width of the text at 600 DPI.
 double Width(const QString& text, const ZephralFont::Ptr& font, double size);
 

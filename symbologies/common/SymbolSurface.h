@@ -9,6 +9,10 @@ class RenderSurface;
 
 namespace SymbolSurface {
 
+// Whether the encoder draws on a surface of the type: raster at 1 DPI or
+// more, or PostScript.
+bool Drawable(const BarcodeBase& encoder, std::int64_t type);
+
 // A new surface of the type (raster at the encoder's DPI, or PostScript) of
 // width by height mm, filled with the encoder's background when it has one,
 // and with the bar colour chosen for drawing.

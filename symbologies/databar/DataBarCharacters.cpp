@@ -154,4 +154,15 @@ std::int64_t WidestElements(std::int64_t n, std::int64_t k, std::int64_t value, 
     return g ? (even ? g->widestEven : g->widestOdd) : 0;
 }
 
+std::int64_t WeightedSum(const Widths& widths, std::int64_t modulus)
+{
+    std::int64_t sum = 0;
+    std::int64_t weight = 1;
+    for (std::int64_t w : widths) {
+        sum += w * weight;
+        weight = weight * 3 % modulus;
+    }
+    return sum % modulus;
+}
+
 } // namespace DataBar

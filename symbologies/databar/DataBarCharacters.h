@@ -27,4 +27,8 @@ std::int64_t T_EVEN(std::int64_t n, std::int64_t k, std::int64_t value);
 std::int64_t SubsetModules(std::int64_t n, std::int64_t k, std::int64_t value, bool even);
 std::int64_t WidestElements(std::int64_t n, std::int64_t k, std::int64_t value, bool even);
 
+// The widths weighted 1, 3, 9, ... (each weight modulo the modulus), summed
+// modulo the modulus.
+std::int64_t WeightedSum(const Widths& widths, std::int64_t modulus);
+
 } // namespace DataBar

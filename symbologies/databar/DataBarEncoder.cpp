@@ -76,7 +76,7 @@ double DataBarEncoder::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
 {
-    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+    if (!SymbolSurface::Drawable(*this, type)) {
         return nullptr;
     }
     if (!XInRange() || !HeightInRange() || Value().size() != 14) {

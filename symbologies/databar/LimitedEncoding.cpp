@@ -35,13 +35,7 @@ constexpr std::int64_t kSplit = 2013571;
 
 std::int64_t Checksum(const Widths& widths)
 {
-    std::int64_t sum = 0;
-    std::int64_t weight = 1;
-    for (std::int64_t w : widths) {
-        sum += w * weight;
-        weight = weight * 3 % 89;
-    }
-    return sum % 89;
+    return WeightedSum(widths, 89);
 }
 
 Widths FinderPattern(std::int64_t checkValue)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <numeric>
 
 namespace DataBar::OmniEncoding {
@@ -80,13 +81,7 @@ Widths Runs(const std::vector<bool>& modules)
 
 std::int64_t Checksum(const Widths& widths)
 {
-    std::int64_t sum = 0;
-    std::int64_t weight = 1;
-    for (std::int64_t w : widths) {
-        sum += w * weight;
-        weight = weight * 3 % 79;
-    }
-    std::int64_t c = sum % 79;
+    std::int64_t c = WeightedSum(widths, 79);
     if (c > 7) ++c;
     if (c > 71) ++c;
     return c;
@@ -148,7 +143,12 @@ Widths CharacterWidths(const QString& value, bool linkageFlag)
     return characters;
 }
 
-Widths LinearElementWidths(const QString& value, bool linkageFlag)
+namespace {
+
+// The elements of the value: guard, left half, the row break (the ends of the
+// two rows) when there is one, right half, guard; empty when it cannot be
+// encoded.
+Widths ElementWidths(const QString& value, bool linkageFlag, std::initializer_list<std::int64_t> rowBreak)
 {
     Widths characters, left, right;
     if (!Characters(value, linkageFlag, characters, left, right)) {
@@ -158,10 +158,19 @@ Widths LinearElementWidths(const QString& value, bool linkageFlag)
     AppendForward(out, characters, 0);
     out.insert(out.end(), left.begin(), left.end());
     AppendReversed(out, characters, 1);
+    out.insert(out.end(), rowBreak);
     AppendForward(out, characters, 3);
     out.insert(out.end(), right.rbegin(), right.rend());
     AppendReversed(out, characters, 2);
     out.insert(out.end(), {1, 1});
+    return out;
+}
+
+} // namespace
+
+Widths LinearElementWidths(const QString& value, bool linkageFlag)
+{
+    Widths out = ElementWidths(value, linkageFlag, {});
     if (out.size() != 46 || Sum(out.begin(), out.end()) != 96) {
         return {};
     }
@@ -170,19 +179,7 @@ Widths LinearElementWidths(const QString& value, bool linkageFlag)
 
 Widths TwoRowElementWidths(const QString& value, bool linkageFlag)
 {
-    Widths characters, left, right;
-    if (!Characters(value, linkageFlag, characters, left, right)) {
-        return {};
-    }
-    Widths out{1, 1};
-    AppendForward(out, characters, 0);
-    out.insert(out.end(), left.begin(), left.end());
-    AppendReversed(out, characters, 1);
-    out.insert(out.end(), {1, 1, 1, 1});
-    AppendForward(out, characters, 3);
-    out.insert(out.end(), right.rbegin(), right.rend());
-    AppendReversed(out, characters, 2);
-    out.insert(out.end(), {1, 1});
+    Widths out = ElementWidths(value, linkageFlag, {1, 1, 1, 1});
     if (out.size() != 50 || Sum(out.begin(), out.begin() + 25) != 50 || Sum(out.begin() + 25, out.end()) != 50) {
         return {};
     }

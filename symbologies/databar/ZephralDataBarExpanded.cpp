@@ -54,7 +54,7 @@ double ZephralDataBarExpanded::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
 {
-    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+    if (!SymbolSurface::Drawable(*this, type)) {
         return nullptr;
     }
     if (!XInRange() || pSymbolHeight < 34) {

@@ -92,7 +92,7 @@ double ZephralDataBarExpandedStacked::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_t type)
 {
-    if (!(type == RenderSurface::PostScriptText || (type == RenderSurface::Raster && DPI() >= 1))) {
+    if (!SymbolSurface::Drawable(*this, type)) {
         return nullptr;
     }
     const QString text = ParseElementStringsToDisplayText();

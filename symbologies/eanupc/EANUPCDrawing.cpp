@@ -1,6 +1,7 @@
 #include "symbologies/eanupc/EANUPCDrawing.h"
 
 #include "engine/RenderSurface.h"
+#include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -162,6 +163,11 @@ std::int64_t DigitAt(const QString& text, qsizetype index)
     if (index < 0 || index >= text.size()) return -1;
     const QChar c = text.at(index);
     return (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : -1;
+}
+
+QString AddOnOrEmpty(const QString& value)
+{
+    return (value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value) ? value : QString();
 }
 
 } // namespace EANUPC

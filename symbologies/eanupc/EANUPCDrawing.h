@@ -132,5 +132,12 @@ inline double BarHeightOrAutomatic(double height, double x)
     height = Limits::Length(height);
     return (height == 0 || height >= 19.999999 * x) ? height : 0;
 }
+// The value when it is 2 or 5 digits, else empty.
+QString AddOnOrEmpty(const QString& value);
+// The gap before an add-on in modules: minimum to 12, else minimum.
+inline double AddOnSpacingOrMinimum(double modules, double minimum)
+{
+    return (modules >= minimum && modules <= 12) ? modules : minimum;
+}
 
 } // namespace EANUPC

@@ -1,6 +1,6 @@
 #pragma once
-// The module width and bar height that the EAN/UPC encoders and the book
-// symbols share, with their settings rows.
+// The module width and bar height that the EAN/UPC encoders, the book
+// symbols and the coupons share, with their settings rows.
 
 #include "engine/BarcodeBase.h"
 #include "symbologies/common/SettingsTable.h"

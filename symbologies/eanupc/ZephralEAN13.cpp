@@ -74,13 +74,12 @@ void ZephralEAN13::SetValue(const QString& value)
 
 void ZephralEAN13::SetAddOn(const QString& value)
 {
-    pAddOn.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+    pAddOn = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralEAN13::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 7 && modules <= 12) ? modules : 7.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 double ZephralEAN13::ScaledTextSize() const
@@ -109,8 +108,7 @@ double ZephralEAN13::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double X = pXDimension;
     if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 

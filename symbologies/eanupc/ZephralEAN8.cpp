@@ -63,8 +63,7 @@ double ZephralEAN8::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != 8) return nullptr;
 
     const double X = pXDimension;

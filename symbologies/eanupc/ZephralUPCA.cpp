@@ -87,13 +87,12 @@ void ZephralUPCA::SetDisplayValue(const QString& value)
 
 void ZephralUPCA::SetAddOn(const QString& value)
 {
-    pAddOn.clear();
-    if ((value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value)) pAddOn = value;
+    pAddOn = EANUPC::AddOnOrEmpty(value);
 }
 
 void ZephralUPCA::SetAddOnSpacing(double modules)
 {
-    pAddOnSpacing = (modules >= 9 && modules <= 12) ? modules : 9.0;
+    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 9);
 }
 
 double ZephralUPCA::ScaledTextSize() const
@@ -155,8 +154,7 @@ struct ZephralUPCA::Frame {
 
 std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != 12 || !EANUPC::XInRange(pXDimension) || pBarHeight < 0) return nullptr;
     Frame f;
     if (!Measure(f)) return nullptr;

@@ -63,8 +63,7 @@ double ZephralUPCE::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double X = pXDimension;
     if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 

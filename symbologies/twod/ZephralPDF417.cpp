@@ -127,11 +127,7 @@ std::int64_t ZephralPDF417::ActualRows()
 
 QString ZephralPDF417::ErrorText()
 {
-    const std::int64_t code = LastError();
-    const bool empty = ZephralZint::Value().isEmpty();
-    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
-    if (code == 6 && empty) return QStringLiteral("Input is too short.");
-    return ZephralZint::ErrorText();
+    return InputLengthErrorText();
 }
 
 namespace {

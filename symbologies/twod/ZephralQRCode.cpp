@@ -85,8 +85,7 @@ double ZephralQRCode::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const std::vector<std::uint8_t>& modules = Encode();
     const std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(modules.size())));
     if (w < 1 || static_cast<std::size_t>(w * w) != modules.size()) return nullptr;

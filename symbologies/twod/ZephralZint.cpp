@@ -43,6 +43,14 @@ void Accumulate(QRectF& bounds, double left, double top, double width, double he
     bounds = QRectF(l, t, r - l, b - t);
 }
 
+// Along one axis, the far edge of a box from start of the given length with
+// the distance of its near edge from 0 added once more.
+double Extent(double start, double length)
+{
+    const double end = start + length;
+    return start < 0 ? end - start : end + start;
+}
+
 // The 95 printable ASCII characters, the sample for a text's height.
 QString PrintableAscii()
 {
@@ -240,6 +248,15 @@ QString ZephralZint::ErrorText()
     return QStringLiteral("Unknown barcode generator error (") + QString::number(code) + QStringLiteral(").");
 }
 
+QString ZephralZint::InputLengthErrorText()
+{
+    const std::int64_t code = LastError();
+    const bool empty = ZintData().isEmpty();
+    if (code == 5) return empty ? QStringLiteral("Input is too short.") : QStringLiteral("Input is too long.");
+    if (code == 6 && empty) return QStringLiteral("Input is too short.");
+    return ZephralZint::ErrorText();
+}
+
 std::int64_t ZephralZint::Width()
 {
     ZintGenerator* zint = Zint();
@@ -306,27 +323,22 @@ QRectF ZephralZint::ZintVectorBoundingRect()
 double ZephralZint::ZintVectorMeasuredWidth()
 {
     const QRectF bounds = ZintVectorBoundingRect();
-    const double right = bounds.left() + bounds.width();
-    double width = bounds.left() < 0 ? right - bounds.left() : right + bounds.left();
-    if (mUseZintWidthMinimum) {
-        ZintGenerator* zint = Zint();
-        if (!zint || !zint->Vector()) throw Platform::NilObjectException();
-        width = std::max(width, static_cast<double>(zint->Vector()->Width));
-    }
-    return width;
+    const double width = Extent(bounds.left(), bounds.width());
+    return mUseZintWidthMinimum ? std::max(width, static_cast<double>(MadeVector().Width)) : width;
 }
 
 double ZephralZint::ZintVectorMeasuredHeight()
 {
     const QRectF bounds = ZintVectorBoundingRect();
-    const double bottom = bounds.top() + bounds.height();
-    double height = bounds.top() < 0 ? bottom - bounds.top() : bottom + bounds.top();
-    if (mUseZintHeightMinimum) {
-        ZintGenerator* zint = Zint();
-        if (!zint || !zint->Vector()) throw Platform::NilObjectException();
-        height = std::max(height, static_cast<double>(zint->Vector()->Height));
-    }
-    return height;
+    const double height = Extent(bounds.top(), bounds.height());
+    return mUseZintHeightMinimum ? std::max(height, static_cast<double>(MadeVector().Height)) : height;
+}
+
+const ZintVector& ZephralZint::MadeVector()
+{
+    ZintGenerator* zint = Zint();
+    if (!zint || !zint->Vector()) throw Platform::NilObjectException();
+    return *zint->Vector();
 }
 
 double ZephralZint::MillimeterWidth()
@@ -394,8 +406,7 @@ void ZephralZint::VectorStringTextLayout(const ZintVectorString& string, double 
 
 std::shared_ptr<RenderSurface> ZephralZint::Render(std::int64_t type)
 {
-    if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
-    if (type == RenderSurface::Raster && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XDimensionInRange(mXDimension)) return nullptr;
     if (mBarHeight < 0) return nullptr;
     if (!Zint()) return nullptr;

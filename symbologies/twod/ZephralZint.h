@@ -15,6 +15,7 @@
 #include <optional>
 
 class ZintGenerator;
+struct ZintVector;
 struct ZintVectorString;
 
 class ZephralZint : public BarcodeBase {
@@ -121,6 +122,10 @@ protected:
     // The text zint encodes, whatever the subclass shows as its value.
     const QString& ZintData() const { return mValue; }
 
+    // ErrorText with the length errors named by the text zint encodes: 5 too
+    // short (no text) or too long, 6 too short for no text.
+    QString InputLengthErrorText();
+
     // These settings less "Library", "Symbology ID" and "Library Settings", for
     // an encoder that writes itself as a symbology of its own.
     std::shared_ptr<BarcodeSettings> SettingsWithoutLibraryKeys();
@@ -131,6 +136,8 @@ protected:
 
 private:
     void Discard();
+    // The vector output of the encoded symbol; NilObjectException when there is none.
+    const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
     void VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
                                 std::optional<QPointF>& start);

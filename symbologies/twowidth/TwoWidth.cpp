@@ -1,7 +1,11 @@
 #include "symbologies/twowidth/TwoWidth.h"
 
+#include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
+#include "engine/TextMeasurement.h"
 #include "symbologies/common/LinearBars.h"
+#include "symbologies/common/LinearText.h"
+#include "symbologies/common/SymbolSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +88,36 @@ double DrawBars(RenderSurface& surface, const QString& elements, double x, doubl
         x += width;
     }
     return x;
+}
+
+void MeasureCharacterRow(Symbol& symbol, const QString& text)
+{
+    symbol.ascent = PictureFunctions::TextAscentMeasurement(CharacterProbe, symbol.font, symbol.points, 600);
+    const QString sample = symbol.indicators ? QStringLiteral("<>") + text : text;
+    symbol.rowHeight = LinearText::Height(sample, symbol.font, symbol.points);
+}
+
+std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Symbol& symbol)
+{
+    const Symbol& s = symbol;
+    double barHeight = s.height, barBottom = 0, baseline = 0;
+    if (s.textRow) {
+        barHeight = s.height - s.x - s.rowHeight;
+        barBottom = s.height - barHeight;
+        baseline = barBottom - s.x - s.ascent;
+    }
+
+    auto surface = SymbolSurface::Painted(encoder, type, s.width, s.height);
+    if (s.textRow) surface->SetFont(s.font, s.points, encoder.TextMetricKerning());
+    if (s.indicators) LinearText::DrawLeftIndicator(*surface, s.font, s.points, baseline);
+    DrawBars(*surface, s.elements, s.left, barBottom, barHeight, s.x, s.ratio, encoder.WidthAdjustment(),
+             encoder.DPI());
+    if (s.showText) {
+        const double textWidth = PictureFunctions::StringWidthAsMeasurement(s.text, s.font, s.points, 600);
+        surface->DrawText((s.width - textWidth) * 0.5, baseline, s.text, 0);
+    }
+    if (s.indicators) LinearText::DrawRightIndicator(*surface, s.font, s.points, baseline, s.width);
+    return surface;
 }
 
 } // namespace TwoWidth

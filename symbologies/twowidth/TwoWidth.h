@@ -1,15 +1,19 @@
 #pragma once
 // Pieces shared by the two-width encoders: element strings of "0" (narrow) and
 // "1" (wide) elements beginning with a bar, the interleaved digit pairs of
-// Interleaved 2 of 5, the bar-width adjustment in output dots, and the
-// settings rows of the bars' size and the light margins.
+// Interleaved 2 of 5, the bar-width adjustment in output dots, the
+// wide-to-narrow ratio and the settings rows of the bars' size.
 
+#include "engine/ZephralFont.h"
+#include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/SettingsTable.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class BarcodeBase;
 class RenderSurface;
 
 namespace TwoWidth {
@@ -31,29 +35,72 @@ double Modules(const QString& elements, double ratio);
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 
-template <class C>
-using KeyRows = std::vector<typename SettingsText::SettingsTable<C>::Row>;
+// Probe text of the ascent of the Code 39 and Codabar text row.
+inline const QString CharacterProbe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%");
+
+// A symbol of bars over an optional text row: a gap of one module, then the
+// text centred on the symbol's width with the light-margin indicators on the
+// same baseline.
+struct Symbol {
+    QString elements;
+    double left = 0; // x of the first bar
+    double width = 0;
+    double height = 0;
+    double x = 0; // X-dimension
+    double ratio = 0;
+    bool textRow = false;
+    double rowHeight = 0; // the text row less the gap
+    double ascent = 0;
+    ZephralFont::Ptr font;
+    double points = 0;
+    bool showText = false;
+    QString text;
+    bool indicators = false;
+};
+
+// The text row of Code 39 and Codabar: its ascent from CharacterProbe, its
+// height from the text with "<>" before it when the indicators are drawn, in
+// the symbol's font and size.
+void MeasureCharacterRow(Symbol& symbol, const QString& text);
+
+// A new surface of the type, painted with the encoder's colours, with the
+// symbol drawn.
+std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t type, const Symbol& symbol);
+
+// The wide-to-narrow ratio on an encoder of the module width and bar height.
+template <class Base>
+class Encoder : public Base {
+public:
+    double WNRatio() const { return pWNRatio; }
+    // The encoder's minimum to 3; anything else is ignored.
+    void SetWNRatio(double ratio)
+    {
+        if (ratio >= mMinimumRatio && ratio <= 3) pWNRatio = ratio;
+    }
+
+protected:
+    Encoder(const Linear::Sizes& sizes, double minimumRatio, double ratio)
+        : Base(sizes), pWNRatio(ratio), mMinimumRatio(minimumRatio)
+    {
+    }
+
+    double pWNRatio;
+
+private:
+    double mMinimumRatio;
+};
+
+// With light margins (Codabar, Code 39, Interleaved 2 of 5).
+using MarginEncoder = Encoder<Linear::MarginEncoder>;
 
 // "X-Dimension", "W/N Ratio" and, when there is one, "Bar Height".
 template <class C>
-KeyRows<C> SizeKeys()
+Linear::KeyRows<C> SizeKeys()
 {
-    using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-            Keys::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio),
-            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-                return c.BarHeight() > 0;
-            })};
-}
-
-// "Light Margins" and "Light Margin Indicators".
-template <class C>
-KeyRows<C> MarginKeys()
-{
-    using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
-            Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
-                        &C::SetLightMarginIndicators)};
+    Linear::KeyRows<C> rows = Linear::SizeKeys<C>();
+    rows.insert(rows.begin() + 1,
+                SettingsText::SettingsTable<C>::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio));
+    return rows;
 }
 
 } // namespace TwoWidth

@@ -15,8 +15,6 @@
 
 #include <algorithm>
 
-using PictureFunctions::PaddingSides;
-
 namespace {
 
 const QString kDataCharacters = QStringLiteral("0123456789-$:/.+");
@@ -29,22 +27,7 @@ bool IsStartStop(const QString& character)
 
 } // namespace
 
-ZephralCodabar::ZephralCodabar() = default;
-
-void ZephralCodabar::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralCodabar::SetXDimension(double x)
-{
-    pXDimension = (x >= 0.191 && x <= 1.016) ? x : 0.254;
-}
-
-void ZephralCodabar::SetWNRatio(double ratio)
-{
-    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralCodabar::ZephralCodabar() : TableSettings(Linear::Sizes{.minimumX = 0.191}, 2, 2.5) {}
 
 void ZephralCodabar::SetValue(const QString& value)
 {
@@ -88,14 +71,6 @@ double ZephralCodabar::TextPoints() const
     return TextSize() * (pWNRatio + 2) * pXDimension / 1.143;
 }
 
-double ZephralCodabar::TextBlock(const QString& sample) const
-{
-    const auto font = TextFont();
-    const double points = TextPoints();
-    return PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-           PictureFunctions::TextPaddingMeasurement(sample, font, points, PaddingSides::Bottom, 600);
-}
-
 double ZephralCodabar::MillimeterWidth()
 {
     if (!XInRange()) return 0;
@@ -113,51 +88,31 @@ double ZephralCodabar::MillimeterHeight()
         barHeight = std::max(5.0, 0.15 * width);
     }
     if (!HasTextRow()) return barHeight;
-    return barHeight + pXDimension + TextBlock(Indicators() ? QStringLiteral("<>") + Text() : Text());
+    const QString sample = IndicatorsDrawn() ? QStringLiteral("<>") + Text() : Text();
+    return barHeight + pXDimension + LinearText::Height(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XInRange() || pBarHeight < 0) return nullptr;
-    const double x = pXDimension;
-    const QString text = Text();
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textRow = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
-                                                         font, points, 600);
-        textRow = TextBlock(Indicators() ? QStringLiteral("<>") + text : text);
-    }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    if (width <= 0 || height <= 0) return nullptr;
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textRow;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (Indicators()) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BarWidths();
-    if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
-                       WidthAdjustment(), DPI());
-    if (HumanReadable()) {
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(text, font, points, 600);
-        surface->DrawText((width - textWidth) * 0.5, baseline, text, 0);
-    }
-    if (Indicators()) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    TwoWidth::Symbol symbol;
+    symbol.x = pXDimension;
+    symbol.ratio = pWNRatio;
+    symbol.text = Text();
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.indicators = IndicatorsDrawn();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, symbol.text);
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    symbol.elements = BarWidths();
+    if (symbol.elements.isEmpty()) return nullptr;
+    symbol.left = mQuietZones ? 10 * symbol.x : 0;
+    symbol.showText = HumanReadable();
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {
@@ -181,7 +136,7 @@ const CodabarKeys& ZephralCodabar::Keys()
                 c.SetEndChar(value.right(1));
             }),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
         CodabarKeys::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
     };
     return keys;

@@ -95,22 +95,7 @@ const QHash<QString, QString>& SequenceToASCII()
 
 } // namespace
 
-ZephralCode39::ZephralCode39() = default;
-
-void ZephralCode39::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralCode39::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralCode39::SetWNRatio(double ratio)
-{
-    if (ratio >= 2.0 && ratio <= 3.0) pWNRatio = ratio;
-}
+ZephralCode39::ZephralCode39() : TableSettings(Linear::Sizes{}, 2, 3) {}
 
 void ZephralCode39::SetValue(const QString& value)
 {
@@ -243,7 +228,7 @@ double ZephralCode39::MillimeterWidth()
 
 bool ZephralCode39::HasTextRow() const
 {
-    return HumanReadable() || (mLightMarginIndicators && mQuietZones);
+    return HumanReadable() || IndicatorsDrawn();
 }
 
 double ZephralCode39::TextPoints() const
@@ -262,64 +247,34 @@ double ZephralCode39::MillimeterHeight()
     }
     if (!HasTextRow()) return barHeight;
     QString sample = mShowStartStopCharacters ? QStringLiteral("*") + pValue + QStringLiteral("*") : pValue;
-    if (mLightMarginIndicators && mQuietZones) sample.prepend(QStringLiteral("<>"));
-    const auto font = TextFont();
-    const double points = TextPoints();
-    const double textBlock =
-        PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-        PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
-    return barHeight + x + textBlock;
+    if (IndicatorsDrawn()) sample.prepend(QStringLiteral("<>"));
+    return barHeight + x + LinearText::Height(sample, TextFont(), TextPoints());
 }
 
 std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double x = pXDimension;
     if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
 
+    TwoWidth::Symbol symbol;
+    symbol.x = x;
+    symbol.ratio = pWNRatio;
     const QString text = pValue + CheckCharacter();
-    const bool indicators = mLightMarginIndicators && mQuietZones;
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textRow = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%"),
-                                                         font, points, 600);
-        const QString sample = indicators ? QStringLiteral("<>") + text : text;
-        textRow =
-            PictureFunctions::TextHeightAsMeasurement(font, points, 4800) -
-            PictureFunctions::TextPaddingMeasurement(sample, font, points, PictureFunctions::PaddingSides::Bottom, 600);
-    }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    if (width <= 0 || height <= 0) return nullptr;
-
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textRow;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (indicators) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BarWidths();
-    if (elements.isEmpty()) return nullptr;
-    TwoWidth::DrawBars(*surface, elements, mQuietZones ? 10 * x : 0, barBottom, barHeight, x, pWNRatio,
-                       WidthAdjustment(), DPI());
-    if (HumanReadable()) {
-        const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(shown, font, points, 600);
-        surface->DrawText((width - textWidth) * 0.5, baseline, shown, 0);
-    }
-    if (indicators) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.indicators = IndicatorsDrawn();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, text);
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    symbol.elements = BarWidths();
+    if (symbol.elements.isEmpty()) return nullptr;
+    symbol.left = mQuietZones ? 10 * x : 0;
+    symbol.showText = HumanReadable();
+    symbol.text = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {
@@ -338,7 +293,7 @@ const Code39Keys& ZephralCode39::Keys()
                           &C::SetSymbolCheckCharacter)
             .When(&C::SymbolCheckCharacter),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
         Code39Keys::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
                           &C::SetShowStartStopCharacters),
     };

@@ -5,29 +5,23 @@
 // symbol characters actually encoded.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/twowidth/TwoWidth.h"
 
 #include <QString>
 #include <cstdint>
 
-class ZephralCode39 : public SettingsText::TableSettings<ZephralCode39> {
+class ZephralCode39 : public SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder> {
 public:
     ZephralCode39();
 
-    double BarHeight() const override { return pBarHeight; }
-    // 0 (automatic) or at least 5 mm; anything else becomes 0.
-    void SetBarHeight(double height) override;
-    double XDimension() const override { return pXDimension; }
-    // 0.25 to 1.016 mm; anything else gives 0.254.
-    void SetXDimension(double x) override;
+    // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or
+    // at least 5 mm; W/N ratio 2 to 3, at first 3. Light margins of 10 X on
+    // each side, "<" and ">" in them only with the light margins on.
 
     QString Value() const { return pValue; }
     // Keeps the characters whose Latin-1 code is 0 to 127, in order, the first
     // LinearLimits::ValueCharacters of them.
     void SetValue(const QString& value);
-    double WNRatio() const { return pWNRatio; }
-    // 2.0 to 3.0; anything else is ignored.
-    void SetWNRatio(double ratio);
-
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
@@ -58,12 +52,6 @@ public:
     // Element widths of the whole symbol, start to stop character.
     QString BarWidths() const;
 
-    // "<" and ">" in the light margins (only with the light margins on).
-    bool LightMarginIndicators() const { return mLightMarginIndicators; }
-    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
-    // Light margins of 10 X on each side.
-    bool QuietZones() const { return mQuietZones; }
-    void SetQuietZones(bool on) { mQuietZones = on; }
     // The human-readable text framed by "*".
     bool ShowStartStopCharacters() const { return mShowStartStopCharacters; }
     void SetShowStartStopCharacters(bool on) { mShowStartStopCharacters = on; }
@@ -72,19 +60,14 @@ public:
     void SetSymbolCheckCharacter(bool on) { mSymbolCheckCharacter = on; }
 
 private:
-    friend SettingsText::TableSettings<ZephralCode39>;
+    friend SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder>;
     static const SettingsText::SettingsTable<ZephralCode39>& Keys();
     static constexpr const char* NoSettings = "No settings given.";
 
     double TextPoints() const;
     bool HasTextRow() const;
 
-    bool mLightMarginIndicators = false;
-    bool mQuietZones = true;
     bool mShowStartStopCharacters = false;
     bool mSymbolCheckCharacter = false;
-    double pBarHeight = 0;
     QString pValue;
-    double pWNRatio = 3.0;
-    double pXDimension = 0.254;
 };

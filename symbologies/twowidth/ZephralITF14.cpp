@@ -1,7 +1,6 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include "engine/BarcodeSettings.h"
-#include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
@@ -16,23 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-ZephralITF14::ZephralITF14() = default;
-
-void ZephralITF14::SetBarHeight(double height)
-{
-    height = Limits::Length(height);
-    pBarHeight = (height == 0 || height >= 12.7) ? height : 0;
-}
-
-void ZephralITF14::SetXDimension(double x)
-{
-    pXDimension = (x >= 0.25 && x <= 1.016) ? x : 1.016;
-}
-
-void ZephralITF14::SetWNRatio(double ratio)
-{
-    if (ratio >= 2.25 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralITF14::ZephralITF14() : TableSettings(Linear::Sizes{.defaultX = 1.016, .minimumBarHeight = 12.7}, 2.25, 2.5) {}
 
 void ZephralITF14::SetValue(const QString& value)
 {
@@ -81,8 +64,7 @@ double ZephralITF14::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (pValue.size() != 14) return nullptr;
     const double x = pXDimension;
     const double t = BearerThickness;

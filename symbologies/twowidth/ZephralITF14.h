@@ -4,10 +4,11 @@
 // above and below it only, or left out.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/twowidth/TwoWidth.h"
 
 #include <QString>
 
-class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14> {
+class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>> {
 public:
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
@@ -15,12 +16,8 @@ public:
 
     ZephralITF14();
 
-    double BarHeight() const override { return pBarHeight; }
-    // 0 (automatic, 32 mm) or at least 12.7 mm; anything else becomes 0.
-    void SetBarHeight(double height) override;
-    double XDimension() const override { return pXDimension; }
-    // 0.25 to 1.016 mm; anything else gives 1.016.
-    void SetXDimension(double x) override;
+    // X-dimension 0.25 to 1.016 mm, else 1.016; bar height 0 (automatic,
+    // 32 mm) or at least 12.7 mm; W/N ratio 2.25 to 3, at first 2.5.
 
     QString Value() const { return pValue; }
     // 13 digits, or 14 whose last is replaced: stores them with their GS1
@@ -29,10 +26,6 @@ public:
     void SetValue(const QString& value);
     QString DisplayValue() const { return pDisplayValue; }
     void SetDisplayValue(const QString& text);
-    double WNRatio() const { return pWNRatio; }
-    // 2.25 to 3; anything else is ignored.
-    void SetWNRatio(double ratio);
-
     // 0 complete frame, 1 top and bottom, any other value none.
     std::int64_t BearerBar = 0;
     // The editor's "Format Digits" choice and typed text, kept for the settings.
@@ -50,7 +43,7 @@ protected:
     double AutomaticTextSize() const override { return 20.5; }
 
 private:
-    friend SettingsText::TableSettings<ZephralITF14>;
+    friend SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>>;
     static const SettingsText::SettingsTable<ZephralITF14>& Keys();
     static constexpr const char* NoSettings = "No settings given.";
 
@@ -60,7 +53,4 @@ private:
 
     QString pValue;
     QString pDisplayValue;
-    double pXDimension = 1.016;
-    double pWNRatio = 2.5;
-    double pBarHeight = 0;
 };

@@ -15,24 +15,7 @@
 
 #include <algorithm>
 
-using PictureFunctions::PaddingSides;
-
-ZephralInterleaved2of5::ZephralInterleaved2of5() = default;
-
-void ZephralInterleaved2of5::SetBarHeight(double height)
-{
-    pBarHeight = LinearLimits::BarHeight(height);
-}
-
-void ZephralInterleaved2of5::SetXDimension(double x)
-{
-    pXDimension = LinearLimits::XDimension(x);
-}
-
-void ZephralInterleaved2of5::SetWNRatio(double ratio)
-{
-    if (ratio >= 2 && ratio <= 3) pWNRatio = ratio;
-}
+ZephralInterleaved2of5::ZephralInterleaved2of5() : TableSettings(Linear::Sizes{}, 2, 3) {}
 
 void ZephralInterleaved2of5::SetValue(const QString& value)
 {
@@ -61,7 +44,7 @@ double ZephralInterleaved2of5::TextPoints() const
 
 bool ZephralInterleaved2of5::HasTextRow() const
 {
-    return HumanReadable() || Indicators();
+    return HumanReadable() || IndicatorsDrawn();
 }
 
 double ZephralInterleaved2of5::MillimeterWidth()
@@ -83,7 +66,7 @@ double ZephralInterleaved2of5::MillimeterHeight()
         height = std::max(5.0, 0.15 * (mQuietZones ? width - 20 * x : width));
     }
     if (HasTextRow()) {
-        const QString sample = Indicators() ? QStringLiteral("<>0123456789") : QStringLiteral("0123456789");
+        const QString sample = IndicatorsDrawn() ? QStringLiteral("<>0123456789") : QStringLiteral("0123456789");
         height += x + PictureFunctions::TextHeightMeasurement(sample, TextFont(), TextPoints(), 600);
     }
     return height;
@@ -91,45 +74,30 @@ double ZephralInterleaved2of5::MillimeterHeight()
 
 std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
 {
-    if (type != 1 && type != 2) return nullptr;
-    if (type == 1 && DPI() < 1) return nullptr;
+    if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     // No value (none given, or a refused one such as an odd number of digits)
     // leaves start and stop with nothing between: no symbol to draw.
     if (pValue.isEmpty()) return nullptr;
-    const double x = pXDimension;
-    const auto font = TextFont();
-    const double points = TextPoints();
-    double ascent = 0, textHeight = 0;
-    if (HasTextRow()) {
-        ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("0123456789>"), font, points, 600);
-        textHeight = PictureFunctions::TextHeightMeasurement(QStringLiteral("0123456789>"), font, points, 600);
+    TwoWidth::Symbol symbol;
+    symbol.x = pXDimension;
+    symbol.ratio = pWNRatio;
+    symbol.font = TextFont();
+    symbol.points = TextPoints();
+    symbol.textRow = HasTextRow();
+    if (symbol.textRow) {
+        const QString probe = QStringLiteral("0123456789>");
+        symbol.ascent = PictureFunctions::TextAscentMeasurement(probe, symbol.font, symbol.points, 600);
+        symbol.rowHeight = PictureFunctions::TextHeightMeasurement(probe, symbol.font, symbol.points, 600);
     }
-    const double width = MillimeterWidth();
-    const double height = MillimeterHeight();
-    double barHeight = height, barBottom = 0, baseline = 0;
-    if (HasTextRow()) {
-        barHeight = height - x - textHeight;
-        barBottom = height - barHeight;
-        baseline = barBottom - x - ascent;
-    }
-
-    auto surface = SymbolSurface::Painted(*this, type, width, height);
-    if (HasTextRow()) surface->SetFont(font, points, TextMetricKerning());
-    if (Indicators()) {
-        LinearText::DrawLeftIndicator(*surface, font, points, baseline);
-    }
-    const QString elements = BinaryBarValues();
-    const double modules = TwoWidth::Modules(elements, pWNRatio);
-    const double start = std::max(mQuietZones ? 10 * x : 0.0, (width - modules * x) / 2);
-    TwoWidth::DrawBars(*surface, elements, start, barBottom, barHeight, x, pWNRatio, WidthAdjustment(), DPI());
-    if (HumanReadable() && !pDisplayValue.isEmpty()) {
-        const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
-        surface->DrawText((width - textWidth) / 2, baseline, pDisplayValue, 0);
-    }
-    if (Indicators()) {
-        LinearText::DrawRightIndicator(*surface, font, points, baseline, width);
-    }
-    return surface;
+    symbol.width = MillimeterWidth();
+    symbol.height = MillimeterHeight();
+    symbol.elements = BinaryBarValues();
+    const double modules = TwoWidth::Modules(symbol.elements, pWNRatio);
+    symbol.left = std::max(mQuietZones ? 10 * symbol.x : 0.0, (symbol.width - modules * symbol.x) / 2);
+    symbol.showText = HumanReadable() && !pDisplayValue.isEmpty();
+    symbol.text = pDisplayValue;
+    symbol.indicators = IndicatorsDrawn();
+    return TwoWidth::Draw(*this, type, symbol);
 }
 
 namespace {
@@ -151,7 +119,7 @@ const InterleavedKeys& ZephralInterleaved2of5::Keys()
         }),
         InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
         TwoWidth::SizeKeys<C>(),
-        TwoWidth::MarginKeys<C>(),
+        Linear::MarginKeys<C>(),
     };
     return keys;
 }

@@ -3,19 +3,16 @@
 // adds any check digit and a leading zero; the encoder only encodes.
 
 #include "symbologies/common/TableSettings.h"
+#include "symbologies/twowidth/TwoWidth.h"
 
 #include <QString>
 
-class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5> {
+class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder> {
 public:
     ZephralInterleaved2of5();
 
-    double BarHeight() const override { return pBarHeight; }
-    // 0 (automatic) or at least 5 mm; anything else becomes 0.
-    void SetBarHeight(double height) override;
-    double XDimension() const override { return pXDimension; }
-    // 0.25 to 1.016 mm; anything else gives 0.254.
-    void SetXDimension(double x) override;
+    // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or
+    // at least 5 mm; W/N ratio 2 to 3, at first 3.
 
     QString Value() const { return pValue; }
     // Accepts an even number (2 to LinearLimits::ValueCharacters) of digits and
@@ -24,14 +21,6 @@ public:
     QString DisplayValue() const { return pDisplayValue; }
     // Keeps only digits and spaces.
     void SetDisplayValue(const QString& text);
-    double WNRatio() const { return pWNRatio; }
-    // 2 to 3; anything else is ignored.
-    void SetWNRatio(double ratio);
-
-    bool QuietZones() const { return mQuietZones; }
-    void SetQuietZones(bool on) { mQuietZones = on; }
-    bool LightMarginIndicators() const { return mLightMarginIndicators; }
-    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
     // The editor's check-digit choice and typed text, kept for the settings.
     bool srCheckDigit = false;
     QString srValueInput;
@@ -48,19 +37,13 @@ protected:
     double AutomaticTextSize() const override { return 8; }
 
 private:
-    friend SettingsText::TableSettings<ZephralInterleaved2of5>;
+    friend SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder>;
     static const SettingsText::SettingsTable<ZephralInterleaved2of5>& Keys();
     static constexpr const char* NoSettings = "No settings given.";
 
     double TextPoints() const;
     bool HasTextRow() const;
-    bool Indicators() const { return mLightMarginIndicators && mQuietZones; }
 
     QString pValue;
     QString pDisplayValue;
-    double pXDimension = 0.254;
-    double pWNRatio = 3.0;
-    double pBarHeight = 0;
-    bool mQuietZones = true;
-    bool mLightMarginIndicators = false;
 };

@@ -1,0 +1,97 @@
+#pragma once
+// The module width and bar height of the linear encoders (Code 128 family,
+// Code 93, two-width), the light margins of those that have them, and their
+// settings rows.
+
+#include "engine/BarcodeBase.h"
+#include "engine/Limits.h"
+#include "symbologies/common/LinearLimits.h"
+#include "symbologies/common/SettingsTable.h"
+
+#include <QString>
+#include <vector>
+
+namespace Linear {
+
+// An encoder's ranges, in mm.
+struct Sizes {
+    // The X-dimension in minimumX..maximumX, else defaultX.
+    double minimumX = 0.25;
+    double maximumX = 1.016;
+    double defaultX = LinearLimits::DefaultXDimension;
+    // The bar height 0 (automatic) or at least this.
+    double minimumBarHeight = 5;
+};
+
+class Encoder : public BarcodeBase {
+public:
+    double BarHeight() const override { return pBarHeight; }
+    // 0 (automatic) or the encoder's minimum to Limits::MaxLength (a larger
+    // height is held to it); anything else becomes 0.
+    void SetBarHeight(double height) override
+    {
+        height = Limits::Length(height);
+        pBarHeight = (height == 0 || height >= mSizes.minimumBarHeight) ? height : 0;
+    }
+    double XDimension() const override { return pXDimension; }
+    // In the encoder's range; anything else (not-a-number included) gives its default.
+    void SetXDimension(double x) override
+    {
+        pXDimension = (x >= mSizes.minimumX && x <= mSizes.maximumX) ? x : mSizes.defaultX;
+    }
+
+protected:
+    explicit Encoder(const Sizes& sizes = {}) : pXDimension(sizes.defaultX), mSizes(sizes) {}
+
+    bool XInRange() const { return pXDimension >= mSizes.minimumX && pXDimension <= mSizes.maximumX; }
+
+    double pBarHeight = 0;
+    double pXDimension;
+
+private:
+    Sizes mSizes;
+};
+
+// An encoder with light margins of 10 modules on each side.
+class MarginEncoder : public Encoder {
+public:
+    bool QuietZones() const { return mQuietZones; }
+    void SetQuietZones(bool on) { mQuietZones = on; }
+    // "<" and ">" in the light margins, drawn only with the light margins.
+    bool LightMarginIndicators() const { return mLightMarginIndicators; }
+    void SetLightMarginIndicators(bool on) { mLightMarginIndicators = on; }
+
+protected:
+    using Encoder::Encoder;
+
+    bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
+
+    bool mQuietZones = true;
+    bool mLightMarginIndicators = false;
+};
+
+template <class C>
+using KeyRows = std::vector<typename SettingsText::SettingsTable<C>::Row>;
+
+// "X-Dimension" and, when there is one, "Bar Height".
+template <class C>
+KeyRows<C> SizeKeys()
+{
+    using Keys = SettingsText::SettingsTable<C>;
+    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
+                return c.BarHeight() > 0;
+            })};
+}
+
+// "Light Margins" and "Light Margin Indicators".
+template <class C>
+KeyRows<C> MarginKeys()
+{
+    using Keys = SettingsText::SettingsTable<C>;
+    return {Keys::YesNo(QStringLiteral("Light Margins"), &C::QuietZones, &C::SetQuietZones),
+            Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators,
+                        &C::SetLightMarginIndicators)};
+}
+
+} // namespace Linear
