@@ -1,0 +1,49 @@
+#pragma once
+// The ISMN Advanced sheet: the light margin indicator and the font of the
+// ISMN line above the bars. Its preview tries the controls on the editor's
+// encoder and puts the encoder's values back; only OK keeps them.
+
+#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/TitleFontGroup.h"
+#include "symbologies/books/ZephralISMN.h"
+
+namespace Platform {
+class DesktopCheckBox;
+} // namespace Platform
+
+template <>
+struct TitleFontAccess<ZephralISMN> {
+    static std::int64_t Option(const ZephralISMN& ismn) { return ismn.ISMNTextFontAutomaticOption; }
+    static void SetOption(ZephralISMN& ismn, std::int64_t option) { ismn.ISMNTextFontAutomaticOption = option; }
+    static ZephralFont::Ptr Font(const ZephralISMN& ismn) { return ismn.ISMNTextFont(); }
+    static void SetFont(ZephralISMN& ismn, ZephralFont::Ptr font) { ismn.SetISMNTextFont(std::move(font)); }
+    static double Size(const ZephralISMN& ismn) { return ismn.ISMNTextSize(); }
+    static void SetSize(ZephralISMN& ismn, double size) { ismn.SetISMNTextSize(size); }
+    static bool SizeAutomatic(const ZephralISMN& ismn) { return ismn.ISMNTextSizeAutomatic; }
+    static void SetSizeAutomatic(ZephralISMN& ismn, bool automatic) { ismn.ISMNTextSizeAutomatic = automatic; }
+};
+
+class BarcodeISMNAdvancedWin : public SymbologySettingsWindow {
+    Q_OBJECT
+public:
+    explicit BarcodeISMNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+
+    TitleFontGroup* TitleFont() const { return mTitleFont; }
+    Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
+
+    void ResetBtnPressed();
+    void OKBtnPressed();
+
+protected:
+    void CreateControls() override;
+    void SheetOpening() override;
+    void KeepValues() override;
+    void ApplyControls() override;
+    void RestoreValues() override;
+
+private:
+    SheetBindings::Bindings<ZephralISMN> mBindings{this};
+    Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
+    TitleFontGroup* mTitleFont = nullptr;
+};
