@@ -3,6 +3,7 @@
 #include "catalogue/EditorTable.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
@@ -22,6 +23,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeUPCEWin>(),    EditorPanel::RecordOf<BarcodeBIPADWin>(),
         EditorPanel::RecordOf<BarcodeCode128Win>(), EditorPanel::RecordOf<BarcodeSSCC18Win>(),
         EditorPanel::RecordOf<BarcodeISBNWin>(),    EditorPanel::RecordOf<BarcodeISMNWin>(),
+        EditorPanel::RecordOf<BarcodeISSNWin>(),
     };
     return records;
 }

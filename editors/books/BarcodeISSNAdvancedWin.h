@@ -1,0 +1,68 @@
+#pragma once
+// The ISSN Advanced sheet: the issue add-on's distance from the main symbol
+// (7.0X to 12.0X or typed in X), the light margin indicator, the font of the
+// ISSN line above the bars and whether it is shown. Its preview tries the
+// controls on the editor's encoder and puts the encoder's values back; only
+// OK keeps them.
+
+#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/AddOnSpacingGroup.h"
+#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/TitleFontGroup.h"
+#include "symbologies/books/ZephralISSN.h"
+
+namespace Platform {
+class DesktopCheckBox;
+} // namespace Platform
+
+// The issue is the ISSN symbol's add-on.
+template <>
+struct AddOnAccess<ZephralISSN> {
+    static QString AddOn(const ZephralISSN& issn) { return issn.Issue(); }
+    static double Spacing(const ZephralISSN& issn) { return issn.AddOnSpacing(); }
+    static void SetSpacing(ZephralISSN& issn, double spacing) { issn.SetAddOnSpacing(spacing); }
+};
+
+template <>
+struct TitleFontAccess<ZephralISSN> {
+    static std::int64_t Option(const ZephralISSN& issn) { return issn.ISSNTextFontAutomaticOption; }
+    static void SetOption(ZephralISSN& issn, std::int64_t option) { issn.ISSNTextFontAutomaticOption = option; }
+    static ZephralFont::Ptr Font(const ZephralISSN& issn) { return issn.ISSNTextFont(); }
+    static void SetFont(ZephralISSN& issn, ZephralFont::Ptr font) { issn.SetISSNTextFont(std::move(font)); }
+    static double Size(const ZephralISSN& issn) { return issn.ISSNTextSize(); }
+    static void SetSize(ZephralISSN& issn, double size) { issn.SetISSNTextSize(size); }
+    static bool SizeAutomatic(const ZephralISSN& issn) { return issn.ISSNTextSizeAutomatic; }
+    static void SetSizeAutomatic(ZephralISSN& issn, bool automatic) { issn.ISSNTextSizeAutomatic = automatic; }
+};
+
+class BarcodeISSNAdvancedWin : public SymbologySettingsWindow {
+    Q_OBJECT
+public:
+    static constexpr double MinimumSpacing = 7.0;
+    static constexpr double MaximumSpacing = 12.0;
+
+    explicit BarcodeISSNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+
+    AddOnSpacingGroup* Spacing() const { return mSpacing; }
+    TitleFontGroup* TitleFont() const { return mTitleFont; }
+    Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
+    Platform::DesktopCheckBox* ShowISSNBox() const { return mShowISSN; }
+
+    void ResetBtnPressed();
+    // Tells of a custom distance outside 7 to 12, applies the controls and closes.
+    void OKBtnPressed();
+
+protected:
+    void CreateControls() override;
+    void SheetOpening() override;
+    void KeepValues() override;
+    void ApplyControls() override;
+    void RestoreValues() override;
+
+private:
+    SheetBindings::Bindings<ZephralISSN> mBindings{this};
+    AddOnSpacingGroup* mSpacing = nullptr;
+    Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
+    TitleFontGroup* mTitleFont = nullptr;
+    Platform::DesktopCheckBox* mShowISSN = nullptr;
+};
