@@ -13,15 +13,10 @@ class DesktopCheckBox;
 } // namespace Platform
 
 template <>
-struct TitleFontAccess<ZephralISMN> {
-    static std::int64_t Option(const ZephralISMN& ismn) { return ismn.ISMNTextFontAutomaticOption; }
-    static void SetOption(ZephralISMN& ismn, std::int64_t option) { ismn.ISMNTextFontAutomaticOption = option; }
-    static ZephralFont::Ptr Font(const ZephralISMN& ismn) { return ismn.ISMNTextFont(); }
-    static void SetFont(ZephralISMN& ismn, ZephralFont::Ptr font) { ismn.SetISMNTextFont(std::move(font)); }
-    static double Size(const ZephralISMN& ismn) { return ismn.ISMNTextSize(); }
-    static void SetSize(ZephralISMN& ismn, double size) { ismn.SetISMNTextSize(size); }
-    static bool SizeAutomatic(const ZephralISMN& ismn) { return ismn.ISMNTextSizeAutomatic; }
-    static void SetSizeAutomatic(ZephralISMN& ismn, bool automatic) { ismn.ISMNTextSizeAutomatic = automatic; }
+struct TitleFontAccess<ZephralISMN>
+    : TitleFontMembers<ZephralISMN, &ZephralISMN::ISMNTextFontAutomaticOption, &ZephralISMN::ISMNTextSizeAutomatic,
+                       &ZephralISMN::ISMNTextFont, &ZephralISMN::SetISMNTextFont, &ZephralISMN::ISMNTextSize,
+                       &ZephralISMN::SetISMNTextSize> {
 };
 
 class BarcodeISMNAdvancedWin : public SymbologySettingsWindow {

@@ -24,15 +24,10 @@ struct AddOnAccess<ZephralISSN> {
 };
 
 template <>
-struct TitleFontAccess<ZephralISSN> {
-    static std::int64_t Option(const ZephralISSN& issn) { return issn.ISSNTextFontAutomaticOption; }
-    static void SetOption(ZephralISSN& issn, std::int64_t option) { issn.ISSNTextFontAutomaticOption = option; }
-    static ZephralFont::Ptr Font(const ZephralISSN& issn) { return issn.ISSNTextFont(); }
-    static void SetFont(ZephralISSN& issn, ZephralFont::Ptr font) { issn.SetISSNTextFont(std::move(font)); }
-    static double Size(const ZephralISSN& issn) { return issn.ISSNTextSize(); }
-    static void SetSize(ZephralISSN& issn, double size) { issn.SetISSNTextSize(size); }
-    static bool SizeAutomatic(const ZephralISSN& issn) { return issn.ISSNTextSizeAutomatic; }
-    static void SetSizeAutomatic(ZephralISSN& issn, bool automatic) { issn.ISSNTextSizeAutomatic = automatic; }
+struct TitleFontAccess<ZephralISSN>
+    : TitleFontMembers<ZephralISSN, &ZephralISSN::ISSNTextFontAutomaticOption, &ZephralISSN::ISSNTextSizeAutomatic,
+                       &ZephralISSN::ISSNTextFont, &ZephralISSN::SetISSNTextFont, &ZephralISSN::ISSNTextSize,
+                       &ZephralISSN::SetISSNTextSize> {
 };
 
 class BarcodeISSNAdvancedWin : public SymbologySettingsWindow {
