@@ -15,11 +15,17 @@ namespace {
 QString sAppName;
 QString sCopyright;
 QImage sIcon;
-QString sAcknowledgmentsURL;
-QString sAcknowledgmentsFile;
-QString sLicenseAgreementURL;
-QString sLicenseAgreementFile;
+struct DocumentPlace {
+    QString URL;
+    QString File;
+};
+DocumentPlace sDocuments[2];
 std::function<bool(const QString&)> sFileOpener;
+
+DocumentPlace& PlaceOf(AboutWindow::Document document)
+{
+    return sDocuments[static_cast<int>(document)];
+}
 
 void OpenDocument(const QString& address, const QString& file)
 {
@@ -77,57 +83,33 @@ void SetIcon(const QImage& icon)
     sIcon = icon;
 }
 
-QString AcknowledgmentsURL()
+QString DocumentURL(Document document)
 {
-    return sAcknowledgmentsURL;
+    return PlaceOf(document).URL;
 }
-void SetAcknowledgmentsURL(const QString& address)
+void SetDocumentURL(Document document, const QString& address)
 {
-    sAcknowledgmentsURL = address;
+    PlaceOf(document).URL = address;
 }
-QString AcknowledgmentsFile()
+QString DocumentFile(Document document)
 {
-    return sAcknowledgmentsFile;
+    return PlaceOf(document).File;
 }
-void SetAcknowledgmentsFile(const QString& path)
+void SetDocumentFile(Document document, const QString& path)
 {
-    sAcknowledgmentsFile = path;
-}
-QString LicenseAgreementURL()
-{
-    return sLicenseAgreementURL;
-}
-void SetLicenseAgreementURL(const QString& address)
-{
-    sLicenseAgreementURL = address;
-}
-QString LicenseAgreementFile()
-{
-    return sLicenseAgreementFile;
-}
-void SetLicenseAgreementFile(const QString& path)
-{
-    sLicenseAgreementFile = path;
+    PlaceOf(document).File = path;
 }
 
-bool HasAcknowledgments()
+bool HasDocument(Document document)
 {
-    return !sAcknowledgmentsFile.isEmpty() || !sAcknowledgmentsURL.isEmpty();
+    const DocumentPlace& place = PlaceOf(document);
+    return !place.File.isEmpty() || !place.URL.isEmpty();
 }
 
-bool HasLicenseAgreement()
+void ShowDocument(Document document)
 {
-    return !sLicenseAgreementFile.isEmpty() || !sLicenseAgreementURL.isEmpty();
-}
-
-void ShowAcknowledgments()
-{
-    OpenDocument(sAcknowledgmentsURL, sAcknowledgmentsFile);
-}
-
-void ShowLicenseAgreement()
-{
-    OpenDocument(sLicenseAgreementURL, sLicenseAgreementFile);
+    const DocumentPlace& place = PlaceOf(document);
+    OpenDocument(place.URL, place.File);
 }
 
 void SetFileOpener(std::function<bool(const QString& path)> opener)
@@ -163,7 +145,8 @@ Windows WindowFor(bool hasAcknowledgments, bool hasLicenseAgreement)
 
 void Show(Platform::DesktopWindow* parent)
 {
-    if (WindowFor(HasAcknowledgments(), HasLicenseAgreement()) == Windows::Extended) {
+    if (WindowFor(HasDocument(Document::Acknowledgments), HasDocument(Document::LicenseAgreement)) ==
+        Windows::Extended) {
         ShowExtended(parent);
     } else {
         ShowBasic(parent);

@@ -23,24 +23,19 @@ void SetCopyright(const QString& notice);
 QImage Icon();
 void SetIcon(const QImage& icon);
 
+enum class Document { Acknowledgments, LicenseAgreement };
 // A document counts as set when its address is not empty or its file path is
 // set (whether or not the file exists).
-QString AcknowledgmentsURL();
-void SetAcknowledgmentsURL(const QString& address);
-QString AcknowledgmentsFile();
-void SetAcknowledgmentsFile(const QString& path);
-QString LicenseAgreementURL();
-void SetLicenseAgreementURL(const QString& address);
-QString LicenseAgreementFile();
-void SetLicenseAgreementFile(const QString& path);
-bool HasAcknowledgments();
-bool HasLicenseAgreement();
+QString DocumentURL(Document document);
+void SetDocumentURL(Document document, const QString& address);
+QString DocumentFile(Document document);
+void SetDocumentFile(Document document, const QString& path);
+bool HasDocument(Document document);
 
 // Opens the document's address in the browser (only a well-formed https
 // address), then its file, when it exists, with its default application; a
 // file that cannot be opened is passed over without a message.
-void ShowAcknowledgments();
-void ShowLicenseAgreement();
+void ShowDocument(Document document);
 // Where files are opened; the desktop's default application unless set (tests).
 void SetFileOpener(std::function<bool(const QString& path)> opener);
 

@@ -83,7 +83,7 @@ bool App::FileOpenEPSBarcode()
     Platform::FileDialogRequest request;
     request.Kind = Platform::FileDialogRequest::Kinds::Open;
     request.PromptText = QStringLiteral("Select an EPS barcode generated with Tessaly");
-    request.Filters = FileTypes::NameFilters(FileTypes::ApplicationPostscript().ToString());
+    request.Filters = FileTypes::NameFilters(FileTypes::Of(FileTypes::Kind::ApplicationPostscript).ToString());
     const QString path = Platform::Dialogs::Current().ShowFileDialog(request, nullptr);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return true;

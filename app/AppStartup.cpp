@@ -80,7 +80,8 @@ void App::InitializeAboutWindow()
     }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     EditorToolbar::SetSizedPictureSource(&ProjectResources::PictureSized);
-    AboutWindow::SetLicenseAgreementURL(GetTessalyURL(QStringLiteral("about/license")));
+    AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement,
+                                GetTessalyURL(QStringLiteral("about/license")));
 }
 
 void App::InstallSymbologyPreferences()

@@ -2,38 +2,46 @@
 
 #include "platform/Errors.h"
 
-#include <functional>
-#include <vector>
+#include <iterator>
 
 namespace ExceptionReport {
+
+namespace {
+
+template <class T>
+bool Is(const std::exception& error)
+{
+    return dynamic_cast<const T*>(&error) != nullptr;
+}
+
+} // namespace
 
 std::int64_t Code(const std::exception& error)
 {
     using namespace Platform;
-    const std::vector<std::function<bool(const std::exception&)>> kinds = {
-        [](const std::exception& e) { return dynamic_cast<const IllegalCastException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const InvalidParentException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const KeychainException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const KeyNotFoundException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const NilObjectException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const OLEException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const OutOfBoundsException*>(&e) != nullptr; },
-        [](const std::exception& e) {
-            return dynamic_cast<const OutOfMemoryException*>(&e) != nullptr ||
-                   dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-        },
-        [](const std::exception& e) { return dynamic_cast<const ScriptAlreadyRunningException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const RegExException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const RegExSearchPatternException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const RegistryAccessErrorException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const ShellNotAvailableException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const ShellNotRunningException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const StackOverflowException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const TypeMismatchException*>(&e) != nullptr; },
-        [](const std::exception& e) { return dynamic_cast<const UnsupportedFormatException*>(&e) != nullptr; },
+    // Code k is the kth test; a later match wins.
+    using Test = bool (*)(const std::exception&);
+    static const Test kinds[] = {
+        &Is<IllegalCastException>,
+        &Is<InvalidParentException>,
+        &Is<KeychainException>,
+        &Is<KeyNotFoundException>,
+        &Is<NilObjectException>,
+        &Is<OLEException>,
+        &Is<OutOfBoundsException>,
+        [](const std::exception& e) { return Is<OutOfMemoryException>(e) || Is<std::bad_alloc>(e); },
+        &Is<ScriptAlreadyRunningException>,
+        &Is<RegExException>,
+        &Is<RegExSearchPatternException>,
+        &Is<RegistryAccessErrorException>,
+        &Is<ShellNotAvailableException>,
+        &Is<ShellNotRunningException>,
+        &Is<StackOverflowException>,
+        &Is<TypeMismatchException>,
+        &Is<UnsupportedFormatException>,
     };
     std::int64_t code = 0;
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
         if (kinds[i](error)) {
             code = static_cast<std::int64_t>(i) + 1;
         }

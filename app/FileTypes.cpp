@@ -16,12 +16,6 @@ Registry& TheRegistry()
     return registry;
 }
 
-const FileType& At(std::size_t index)
-{
-    FileTypes::Initialize();
-    return *TheRegistry().all.at(index);
-}
-
 } // namespace
 
 QString FileType::ToString() const
@@ -67,6 +61,7 @@ void Initialize()
         const char* uti;
         const char* conformsTo;
     };
+    // In the order of Kind.
     static const Row rows[] = {
         {"application/postscript", "EPS files", ".eps;.epsf", "EPSF", "vgrd", "com.adobe.encapsulated-postscript",
          "public.data, public.composite-content"},
@@ -99,41 +94,10 @@ void Initialize()
     }
 }
 
-const FileType& ApplicationPostscript()
+const FileType& Of(Kind kind)
 {
-    return At(0);
-}
-const FileType& ImageBmp()
-{
-    return At(1);
-}
-const FileType& ImageTiff()
-{
-    return At(2);
-}
-const FileType& ApplicationPdf()
-{
-    return At(3);
-}
-const FileType& TextPlain()
-{
-    return At(4);
-}
-const FileType& WindowsTrueTypeFont()
-{
-    return At(5);
-}
-const FileType& vCard()
-{
-    return At(6);
-}
-const FileType& ImagePng()
-{
-    return At(7);
-}
-const FileType& TSV()
-{
-    return At(8);
+    Initialize();
+    return *TheRegistry().all.at(static_cast<std::size_t>(kind));
 }
 
 const std::vector<std::shared_ptr<FileType>>& AllFileTypes()

@@ -35,15 +35,19 @@ namespace FileTypes {
 // Fills and registers the nine types, once per process.
 void Initialize();
 
-const FileType& ApplicationPostscript();
-const FileType& ImageBmp();
-const FileType& ImageTiff();
-const FileType& ApplicationPdf();
-const FileType& TextPlain();
-const FileType& WindowsTrueTypeFont();
-const FileType& vCard();
-const FileType& ImagePng();
-const FileType& TSV();
+// The nine types, in the order they are made.
+enum class Kind {
+    ApplicationPostscript,
+    ImageBmp,
+    ImageTiff,
+    ApplicationPdf,
+    TextPlain,
+    WindowsTrueTypeFont,
+    vCard,
+    ImagePng,
+    TSV
+};
+const FileType& Of(Kind kind);
 
 // Every type, in the order they were made.
 const std::vector<std::shared_ptr<FileType>>& AllFileTypes();

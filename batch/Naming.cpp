@@ -19,24 +19,6 @@ bool IsDroppedCharacter(QChar c)
     return c == u':' || c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
 }
 
-// The text cut to at most limit bytes of UTF-8, never inside a character.
-QString CutToBytes(const QString& text, qsizetype limit)
-{
-    if (text.toUtf8().size() <= limit) return text;
-    QString result;
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const qsizetype size = character.toUtf8().size();
-        if (bytes + size > limit) break;
-        result += character;
-        bytes += size;
-        i += length;
-    }
-    return result;
-}
-
 QString WithDot(const QString& extension)
 {
     if (extension.isEmpty() || extension.startsWith(u'.')) return extension;
@@ -76,7 +58,7 @@ QString CleanBaseName(const QString& name, const QString& extension)
     cleaned = cleaned.mid(start).trimmed();
     const qsizetype room = kMaximumNameBytes - WithDot(extension).toUtf8().size() -
                            (QStringLiteral(" ") + QString::number(LastFileNumber)).size();
-    cleaned = CutToBytes(cleaned, room).trimmed();
+    cleaned = StringParsing::FitUTF8(cleaned, room).trimmed();
     if (cleaned.isEmpty()) cleaned = QStringLiteral("barcode");
     return cleaned;
 }

@@ -56,24 +56,24 @@ void SymbologyBarcodeCamera::SetVisible(bool value)
     SetCameraLater();
 }
 
-void SymbologyBarcodeCamera::SetPaused(bool value)
+void SymbologyBarcodeCamera::SetStoppingState(bool& state, bool value)
 {
-    if (value == mPaused) {
+    if (value == state) {
         return;
     }
-    mPaused = value;
+    state = value;
     RedrawScannerArea();
     SetCameraLater();
 }
 
+void SymbologyBarcodeCamera::SetPaused(bool value)
+{
+    SetStoppingState(mPaused, value);
+}
+
 void SymbologyBarcodeCamera::SetIdleInBackground(bool value)
 {
-    if (value == mIdleInBackground) {
-        return;
-    }
-    mIdleInBackground = value;
-    RedrawScannerArea();
-    SetCameraLater();
+    SetStoppingState(mIdleInBackground, value);
 }
 
 void SymbologyBarcodeCamera::RedrawScannerArea()

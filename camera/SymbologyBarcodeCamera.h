@@ -121,6 +121,8 @@ private:
     void CreateControls();
     void Event_Closing();
     void RedrawScannerArea();
+    // Keeps a state that stops the camera, then redraws and sets the camera.
+    void SetStoppingState(bool& state, bool value);
 
     bool mPaused = false;
     bool mIdleInBackground = false;

@@ -23,11 +23,7 @@ namespace Zephral {
 
 namespace {
 
-struct Catalogue {
-    QList<std::shared_ptr<Symbology>> symbologies;
-    bool loaded = false;
-    CatalogueTables::Source source;
-};
+using Catalogue = TableSupport::LoadedRecords<Symbology>;
 
 Catalogue& TheCatalogue()
 {
@@ -341,12 +337,12 @@ void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvaila
         if (requireAvailable && !record->Available()) {
             return;
         }
-        for (const auto& listed : catalogue.symbologies) {
+        for (const auto& listed : catalogue.list) {
             if (listed->Name().compare(record->Name(), Qt::CaseInsensitive) == 0) {
                 throw Platform::InvalidArgumentException(QStringLiteral("Duplicate internal symbology name."));
             }
         }
-        catalogue.symbologies.append(record);
+        catalogue.list.append(record);
     } catch (const Platform::InvalidArgumentException&) {
         // The element is passed over.
     }
@@ -357,19 +353,15 @@ void Append(Catalogue& catalogue, const QJsonObject& element, bool requireAvaila
 void Symbology::LoadSymbologies()
 {
     Catalogue& catalogue = TheCatalogue();
-    if (catalogue.loaded) {
-        return;
-    }
-    catalogue.loaded = CatalogueTables::Load(
-        QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable), catalogue.source,
-        CatalogueTables::kSymbologyMinimum, [&catalogue] { catalogue.symbologies.clear(); },
-        [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
+    catalogue.Load(QStringLiteral("symbologies"), QByteArray(CatalogueTables::SymbologyTable),
+                   CatalogueTables::kSymbologyMinimum,
+                   [&catalogue](const QJsonObject& element) { Append(catalogue, element, true); });
 }
 
 void Symbology::LoadSymbologiesFrom(const QByteArray& json)
 {
     Catalogue& catalogue = TheCatalogue();
-    catalogue.symbologies.clear();
+    catalogue.list.clear();
     catalogue.loaded = false;
     try {
         QJsonParseError error;
@@ -390,10 +382,7 @@ void Symbology::LoadSymbologiesFrom(const QByteArray& json)
 
 void Symbology::SetSymbologyTableForTesting(const QByteArray& stored, const QByteArray& key)
 {
-    Catalogue& catalogue = TheCatalogue();
-    catalogue.source = {stored, key, !stored.isEmpty()};
-    catalogue.symbologies.clear();
-    catalogue.loaded = false;
+    TheCatalogue().SetStored(stored, key);
 }
 
 bool Symbology::IsLoaded()
@@ -404,7 +393,7 @@ bool Symbology::IsLoaded()
 std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 {
     EnsureLoaded();
-    const auto& list = TheCatalogue().symbologies;
+    const auto& list = TheCatalogue().list;
     for (const auto& record : list) {
         if (record->mName.compare(text, Qt::CaseInsensitive) == 0) {
             return record;
@@ -423,23 +412,19 @@ std::shared_ptr<Symbology> Symbology::Lookup(const QString& text)
 QList<std::shared_ptr<Symbology>> Symbology::Symbologies()
 {
     EnsureLoaded();
-    return TheCatalogue().symbologies;
+    return TheCatalogue().list;
 }
 
 std::shared_ptr<Symbology> Symbology::SymbologyAt(std::int64_t index)
 {
     EnsureLoaded();
-    const auto& list = TheCatalogue().symbologies;
-    if (index < 0 || index >= list.size()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return list[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(TheCatalogue().list, index);
 }
 
 std::int64_t Symbology::Count()
 {
     EnsureLoaded();
-    return TheCatalogue().symbologies.size();
+    return TheCatalogue().list.size();
 }
 
 } // namespace Zephral

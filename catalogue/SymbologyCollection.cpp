@@ -8,15 +8,9 @@ namespace Zephral {
 
 namespace {
 
-struct CollectionList {
-    QList<std::shared_ptr<SymbologyCollection>> list;
-    bool loaded = false;
-    CatalogueTables::Source source;
-};
-
-CollectionList& TheCollections()
+TableSupport::LoadedRecords<SymbologyCollection>& TheCollections()
 {
-    static CollectionList collections;
+    static TableSupport::LoadedRecords<SymbologyCollection> collections;
     return collections;
 }
 
@@ -47,10 +41,7 @@ std::int64_t SymbologyCollection::IndexOf(const std::shared_ptr<Symbology>& symb
 
 std::shared_ptr<Symbology> SymbologyCollection::SymbologyAt(std::int64_t index) const
 {
-    if (index < 0 || index >= SymbologyCount()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return mSymbologies[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(mSymbologies, index);
 }
 
 std::shared_ptr<SymbologyCollection> SymbologyCollection::FromDictionary(const QJsonObject& dictionary)
@@ -64,14 +55,10 @@ std::shared_ptr<SymbologyCollection> SymbologyCollection::FromDictionary(const Q
 
 void SymbologyCollection::LoadCollections()
 {
-    CollectionList& collections = TheCollections();
-    if (collections.loaded) {
-        return;
-    }
-    collections.loaded = CatalogueTables::Load(
-        QStringLiteral("collections"), QByteArray(CatalogueTables::CollectionTable), collections.source,
-        CatalogueTables::kCollectionMinimum, [&collections] { collections.list.clear(); },
-        [&collections](const QJsonObject& element) { collections.list.append(FromDictionary(element)); });
+    auto& collections = TheCollections();
+    collections.Load(QStringLiteral("collections"), QByteArray(CatalogueTables::CollectionTable),
+                     CatalogueTables::kCollectionMinimum,
+                     [&collections](const QJsonObject& element) { collections.list.append(FromDictionary(element)); });
 }
 
 QList<std::shared_ptr<SymbologyCollection>> SymbologyCollection::Collections()
@@ -110,19 +97,12 @@ std::int64_t SymbologyCollection::CollectionLastIndex()
 
 std::shared_ptr<SymbologyCollection> SymbologyCollection::CollectionAt(std::int64_t index)
 {
-    const auto& list = TheCollections().list;
-    if (index < 0 || index >= list.size()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return list[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(TheCollections().list, index);
 }
 
 void SymbologyCollection::SetCollectionTableForTesting(const QByteArray& stored, const QByteArray& key)
 {
-    CollectionList& collections = TheCollections();
-    collections.source = {stored, key, !stored.isEmpty()};
-    collections.list.clear();
-    collections.loaded = false;
+    TheCollections().SetStored(stored, key);
 }
 
 bool SymbologyCollection::IsLoaded()

@@ -8,15 +8,9 @@ namespace Zephral {
 
 namespace {
 
-struct TypeList {
-    QList<std::shared_ptr<SymbologyType>> list;
-    bool loaded = false;
-    CatalogueTables::Source source;
-};
-
-TypeList& TheTypes()
+TableSupport::LoadedRecords<SymbologyType>& TheTypes()
 {
-    static TypeList types;
+    static TableSupport::LoadedRecords<SymbologyType> types;
     return types;
 }
 
@@ -41,18 +35,12 @@ SymbologyType::SymbologyType(const QStringList& names, const QList<std::shared_p
 
 QString SymbologyType::NameAt(std::int64_t index) const
 {
-    if (index < 0 || index >= NameCount()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return mNames[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(mNames, index);
 }
 
 std::shared_ptr<Symbology> SymbologyType::SymbologyAt(std::int64_t index) const
 {
-    if (index < 0 || index >= SymbologyCount()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return mSymbologies[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(mSymbologies, index);
 }
 
 std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& dictionary)
@@ -66,14 +54,9 @@ std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& 
 
 void SymbologyType::LoadTypes()
 {
-    TypeList& types = TheTypes();
-    if (types.loaded) {
-        return;
-    }
-    types.loaded = CatalogueTables::Load(
-        QStringLiteral("types"), QByteArray(CatalogueTables::TypeTable), types.source, CatalogueTables::kTypeMinimum,
-        [&types] { types.list.clear(); },
-        [&types](const QJsonObject& element) { types.list.append(FromDictionary(element)); });
+    auto& types = TheTypes();
+    types.Load(QStringLiteral("types"), QByteArray(CatalogueTables::TypeTable), CatalogueTables::kTypeMinimum,
+               [&types](const QJsonObject& element) { types.list.append(FromDictionary(element)); });
 }
 
 QList<std::shared_ptr<SymbologyType>> SymbologyType::Types()
@@ -120,19 +103,12 @@ std::int64_t SymbologyType::CollectionLastIndex()
 
 std::shared_ptr<SymbologyType> SymbologyType::TypeAt(std::int64_t index)
 {
-    const auto& list = TheTypes().list;
-    if (index < 0 || index >= list.size()) {
-        throw Platform::OutOfBoundsException();
-    }
-    return list[static_cast<qsizetype>(index)];
+    return TableSupport::ItemAt(TheTypes().list, index);
 }
 
 void SymbologyType::SetTypeTableForTesting(const QByteArray& stored, const QByteArray& key)
 {
-    TypeList& types = TheTypes();
-    types.source = {stored, key, !stored.isEmpty()};
-    types.list.clear();
-    types.loaded = false;
+    TheTypes().SetStored(stored, key);
 }
 
 bool SymbologyType::IsLoaded()

@@ -11,26 +11,25 @@ DesktopBackForwardButton::DesktopBackForwardButton(QWidget* parent) : DesktopSeg
             Qt::DirectConnection);
 }
 
-void DesktopBackForwardButton::SetBackEnabled(bool v)
+void DesktopBackForwardButton::SetDirectionEnabled(bool& flag, std::int64_t segment, bool v)
 {
-    if (v == mBackEnabled) {
+    if (v == flag) {
         return;
     }
-    mBackEnabled = v;
+    flag = v;
     if (SegmentCount() == 2) {
-        SetSegmentEnabledAt(0, v);
+        SetSegmentEnabledAt(segment, v);
     }
+}
+
+void DesktopBackForwardButton::SetBackEnabled(bool v)
+{
+    SetDirectionEnabled(mBackEnabled, 0, v);
 }
 
 void DesktopBackForwardButton::SetForwardEnabled(bool v)
 {
-    if (v == mForwardEnabled) {
-        return;
-    }
-    mForwardEnabled = v;
-    if (SegmentCount() == 2) {
-        SetSegmentEnabledAt(1, v);
-    }
+    SetDirectionEnabled(mForwardEnabled, 1, v);
 }
 
 void DesktopBackForwardButton::AddSymbolSegment(const QString& caption, const QString& symbol,

@@ -27,6 +27,8 @@ protected:
 private:
     void AddSymbolSegment(const QString& caption, const QString& symbol, const QString& description, bool enabled);
     void SegmentPressed(std::int64_t index);
+    // Keeps a direction's state and, once both segments exist, its segment's.
+    void SetDirectionEnabled(bool& flag, std::int64_t segment, bool v);
     bool mBackEnabled = false;
     bool mForwardEnabled = false;
 };

@@ -1,5 +1,7 @@
 #include "controls/FilteringDesktopTextField.h"
 
+#include "controls/KeyTexts.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -60,20 +62,7 @@ FilteringDesktopTextField::FilteringDesktopTextField(QWidget* parent) : DesktopT
 
 QString FilteringDesktopTextField::KeyText(int key, const QString& text)
 {
-    switch (key) {
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QString(QChar(9));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: return text;
-    }
+    return Controls::KeyText(key, text, false);
 }
 
 bool FilteringDesktopTextField::Admits(const QString& text) const

@@ -7,6 +7,7 @@
 #include "preview3d/Scene.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -157,17 +158,25 @@ SymbologyEditorWindow* FrontEditor(const QPointer<SymbologyEditorViewMenu>& menu
     return menu && menu->ParentWindowFrontmost() ? menu->ParentWindow() : nullptr;
 }
 
-} // namespace
-
-bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
+// A View menu row's choice: the action on the editor the menu serves, if it
+// is the frontmost window; a failure on the way is dropped. Always handled.
+bool OnFrontEditor(const QPointer<SymbologyEditorViewMenu>& menu,
+                   const std::function<void(SymbologyEditorWindow& editor)>& action)
 {
     try {
-        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
-            editor->ViewMenuHandler(Text(), mScene);
+        if (SymbologyEditorWindow* editor = FrontEditor(menu)) {
+            action(*editor);
         }
     } catch (const std::exception&) {
     }
     return true;
+}
+
+} // namespace
+
+bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
+{
+    return OnFrontEditor(mParent, [this](SymbologyEditorWindow& editor) { editor.ViewMenuHandler(Text(), mScene); });
 }
 
 SymbologyEditorViewMenuPrev::SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu) : mParent(menu)
@@ -178,13 +187,7 @@ SymbologyEditorViewMenuPrev::SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu
 
 bool SymbologyEditorViewMenuPrev::Event_MenuItemSelected()
 {
-    try {
-        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
-            editor->ViewMenuPrev();
-        }
-    } catch (const std::exception&) {
-    }
-    return true;
+    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuPrev(); });
 }
 
 SymbologyEditorViewMenuNext::SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu) : mParent(menu)
@@ -195,11 +198,5 @@ SymbologyEditorViewMenuNext::SymbologyEditorViewMenuNext(SymbologyEditorViewMenu
 
 bool SymbologyEditorViewMenuNext::Event_MenuItemSelected()
 {
-    try {
-        if (SymbologyEditorWindow* editor = FrontEditor(mParent)) {
-            editor->ViewMenuNext();
-        }
-    } catch (const std::exception&) {
-    }
-    return true;
+    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuNext(); });
 }

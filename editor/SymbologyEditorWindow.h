@@ -75,9 +75,10 @@ public:
     virtual double BackingScaleFactor() const;
 
     // A change of the value field: each call restarts the 50 ms timer, whose
-    // action runs ValueChanged. ApplyPendingValue runs it now when it is due.
+    // action runs ValueChanged. ApplyPendingValue runs it now when it is due
+    // (and an editor's own pending input with it).
     void ValueEdited();
-    void ApplyPendingValue();
+    virtual void ApplyPendingValue();
     bool ValueChangePending() const;
 
     // While the editor shows an input error, output refuses with its text and

@@ -22,27 +22,11 @@ using SettingsText::LeadingNumber;
 
 namespace {
 
-std::shared_ptr<ZephralColor> Cmyk(double c, double m, double y, double k)
-{
-    auto color = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-    color->SetCyan(c);
-    color->SetMagenta(m);
-    color->SetYellow(y);
-    color->SetBlack(k);
-    return color;
-}
-
 // Eight decimals with no digit before the point when the whole part is 0
 // (.35277778, -.50000000), as the settings have always been written.
 QString Number(double value)
 {
-    QString text = ValueCalculations::FormatPS(value, 8);
-    if (text.startsWith(QLatin1String("0."))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(QLatin1String("-0."))) {
-        text.remove(1, 1);
-    }
-    return text;
+    return SettingsText::Fraction(value, 8);
 }
 
 QString Length(double millimetres)
@@ -50,27 +34,11 @@ QString Length(double millimetres)
     return Number(millimetres) + QStringLiteral(" mm");
 }
 
-QString FontText(const ZephralFont& font)
-{
-    if (font.IsOCRA()) return QStringLiteral("OCR-A");
-    if (font.IsOCRB()) return QStringLiteral("OCR-B");
-    return font.FullName() + QStringLiteral(" (PostScript: ") + font.PostScriptName() + QLatin1Char(')');
-}
-
+// A face that is not installed reads as OCR-B.
 std::shared_ptr<ZephralFont> FontFromText(const QString& value)
 {
-    if (value.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRA();
-    if (value.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) return ZephralFont::OCRB();
-    const qsizetype space = value.lastIndexOf(QLatin1Char(' '));
-    QString name = space >= 0 ? value.mid(space + 1) : value;
-    const qsizetype tag = name.indexOf(QLatin1String("(PostScript:"));
-    if (tag >= 0) name.remove(tag, 12);
-    if (name.endsWith(QLatin1Char(')'))) name.chop(1);
-    name = name.trimmed();
-    const qsizetype open = value.indexOf(QLatin1String(" (PostScript:"));
-    const QString fullName = open >= 0 ? value.left(open) : value;
     try {
-        return ZephralFont::Match(name, fullName);
+        return ZephralFont::FromSettingsName(value);
     } catch (const Platform::InvalidArgumentException&) {
         return ZephralFont::OCRB();
     }
@@ -196,7 +164,7 @@ double WholeModulesLeft(double ox, double module, double roomLeft, double roomRi
 } // namespace
 
 ArtisticLayer::ArtisticLayer(std::shared_ptr<ZephralBarcodeGenerator> barcode)
-    : mBarcode(std::move(barcode)), mBorderColor(Cmyk(0, 0, 0, 1))
+    : mBarcode(std::move(barcode)), mBorderColor(ZephralColor::FromCMYK(0, 0, 0, 1))
 {
 }
 
@@ -427,24 +395,21 @@ ArtisticLayer::TextPlacement ArtisticLayer::PlacementOn(const ArtisticTextObject
     return PlaceText(object, m);
 }
 
-bool ArtisticLayer::Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const
+double ArtisticLayer::Placed(const std::shared_ptr<ArtisticTextObject>& object, double TextPlacement::*figure) const
 {
-    if (!object || !mBarcode) return false;
+    if (!object || !mBarcode) return 0;
     const double width = mBarcode->MillimeterWidth();
-    placement = PlacementOn(*object, width, mBarcode->MillimeterHeight());
-    return true;
+    return PlacementOn(*object, width, mBarcode->MillimeterHeight()).*figure;
 }
 
 double ArtisticLayer::TextRelX(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.x : 0;
+    return Placed(object, &TextPlacement::x);
 }
 
 double ArtisticLayer::TextRelY(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.y : 0;
+    return Placed(object, &TextPlacement::y);
 }
 
 double ArtisticLayer::TextRotation(const std::shared_ptr<ArtisticTextObject>& object) const
@@ -455,26 +420,22 @@ double ArtisticLayer::TextRotation(const std::shared_ptr<ArtisticTextObject>& ob
 
 double ArtisticLayer::TextBoundRelX(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundX : 0;
+    return Placed(object, &TextPlacement::boundX);
 }
 
 double ArtisticLayer::TextBoundRelY(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundY : 0;
+    return Placed(object, &TextPlacement::boundY);
 }
 
 double ArtisticLayer::TextBoundWidth(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundWidth : 0;
+    return Placed(object, &TextPlacement::boundWidth);
 }
 
 double ArtisticLayer::TextBoundHeight(const std::shared_ptr<ArtisticTextObject>& object) const
 {
-    TextPlacement p;
-    return Placement(object, p) ? p.boundHeight : 0;
+    return Placed(object, &TextPlacement::boundHeight);
 }
 
 void ArtisticLayer::TextMargins(double& left, double& right, double& top, double& bottom) const
@@ -542,7 +503,7 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
 
     const auto back = base->ColorBack();
     if (back && !back->IsClear() && !base->Transparent()) {
-        surface->SetDrawingColor(Cmyk(0, 0, 0, 0));
+        surface->SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 0));
         surface->FillPage(W2, H2);
     }
     const bool coloured = back && !back->IsClear() && !back->IsWhite();
@@ -591,7 +552,7 @@ void ArtisticLayer::DrawTrimMarks(RenderSurface& surface, const Box& box, double
 {
     const double tmo = mTrimMarksOffset;
     const double len = TrimMarkLength;
-    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    surface.SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 1));
     surface.FillRectangle(box.left - tw, box.top + tmo, tw, len, false);
     surface.FillRectangle(box.right, box.top + tmo, tw, len, false);
     surface.FillRectangle(box.right + tmo, box.top, len, tw, false);
@@ -630,7 +591,7 @@ void ArtisticLayer::DrawColorBars(RenderSurface& surface, double width, double h
         surface.FillRectangle(rightX, y[k], kPatch, kPatch, false);
     }
 
-    surface.SetDrawingColor(Cmyk(0, 0, 0, 1));
+    surface.SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 1));
     const auto ocra = ZephralFont::OCRA();
     surface.SetFont(ocra, kLabelSize, false);
     const double ascent = PictureFunctions::TextAscentMeasurement(QStringLiteral("CMYK"), ocra, kLabelSize, 600);
@@ -696,7 +657,7 @@ std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
         const QString text = object->Text();
         if (text.isEmpty()) continue;
         if (object->TextFont()) {
-            settings->Add(key[KeyTextFont], FontText(*object->TextFont()));
+            settings->Add(key[KeyTextFont], object->TextFont()->SettingsName());
             settings->Add(key[KeyTextSize], Number(object->TextSize()));
         }
         settings->Add(key[KeyTextSide], QString::number(object->Side()));
@@ -732,7 +693,7 @@ void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings
         case KeyMarginBottom: SetMarginBottom(LeadingNumber(value)); break;
         case KeyBorder: mBorder = IsYes(value); break;
         case KeyBorderColor:
-            if (!mBorderColor) mBorderColor = Cmyk(0, 0, 0, 1);
+            if (!mBorderColor) mBorderColor = ZephralColor::FromCMYK(0, 0, 0, 1);
             mBorderColor->SetSettings(value);
             break;
         case KeyBorderWeight: SetBorderWeight(LeadingNumber(value)); break;

@@ -145,7 +145,8 @@ private:
     Pass Measure(bool withHeight) const;
     double WidthOf(const Pass& pass) const;
     double HeightOf(const Pass& pass) const;
-    bool Placement(const std::shared_ptr<ArtisticTextObject>& object, TextPlacement& placement) const;
+    // One figure of the object's placement on the symbol; 0 without an object or a symbol.
+    double Placed(const std::shared_ptr<ArtisticTextObject>& object, double TextPlacement::*figure) const;
     static TextPlacement PlacementOn(const ArtisticTextObject& object, double symbolWidth, double symbolHeight);
     void DrawTrimMarks(RenderSurface& surface, const Box& artwork, double weight) const;
     void DrawColorBars(RenderSurface& surface, double width, double height) const;

@@ -138,15 +138,7 @@ std::shared_ptr<BarcodeSettings> BarcodeBase::BaseSettings()
     settings->Add(QStringLiteral("Human Readable"), YesNo(mHumanReadable));
     settings->Add(QStringLiteral("Output DPI"), QString::number(DPI()));
     if (const auto font = TextFont()) {
-        QString name;
-        if (font->IsOCRA()) {
-            name = QStringLiteral("OCR-A");
-        } else if (font->IsOCRB()) {
-            name = QStringLiteral("OCR-B");
-        } else {
-            name = font->FullName() + QStringLiteral(" (PostScript: ") + font->PostScriptName() + QLatin1Char(')');
-        }
-        settings->Add(QStringLiteral("Text Font"), name);
+        settings->Add(QStringLiteral("Text Font"), font->SettingsName());
     }
     settings->Add(QStringLiteral("Text Font Automatic Option"), QString::number(mTextFontAutomaticOption));
     settings->Add(QStringLiteral("Text Size"), ValueCalculations::FormatPS(TextSize(), 8));
@@ -203,23 +195,8 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
 
 void BarcodeBase::ReadTextFont(const QString& value)
 {
-    if (value.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) {
-        pTextFont = ZephralFont::OCRA();
-        return;
-    }
-    if (value.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) {
-        pTextFont = ZephralFont::OCRB();
-        return;
-    }
-    QString postScriptName = value.mid(value.lastIndexOf(QLatin1Char(' ')) + 1);
-    const qsizetype marker = postScriptName.indexOf(QLatin1String("(PostScript:"));
-    if (marker >= 0) postScriptName.remove(marker, 12);
-    if (postScriptName.endsWith(QLatin1Char(')'))) postScriptName.chop(1);
-    postScriptName = postScriptName.trimmed();
-    const qsizetype split = value.indexOf(QLatin1String(" (PostScript: "));
-    const QString fullName = split >= 0 ? value.left(split) : value;
     try {
-        pTextFont = ZephralFont::Match(postScriptName, fullName);
+        pTextFont = ZephralFont::FromSettingsName(value);
     } catch (const Platform::InvalidArgumentException&) {
         // No such font here: keep the previous one.
     }

@@ -27,6 +27,19 @@ QStringList Characters(const QString& text)
     return characters;
 }
 
+// The value cached under the key, or else compute()'s, cached; a cache past
+// its limit is emptied first.
+template <typename Hash, typename Compute>
+typename Hash::mapped_type Cached(Hash& cache, const typename Hash::key_type& key, qsizetype limit, Compute compute)
+{
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return found.value();
+    const typename Hash::mapped_type value = compute();
+    if (cache.size() > limit) cache.clear();
+    cache.insert(key, value);
+    return value;
+}
+
 } // namespace
 
 KerningFont::KerningFont(const QString& fontName, float fontSize, bool bold, bool italic, bool underline)
@@ -51,42 +64,34 @@ void KerningFont::Configure(Platform::Graphics& graphics, const QString& name, f
 double KerningFont::TextWidth(const QString& text)
 {
     const QByteArray key = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5);
-    const auto found = mTextWidthCache.constFind(key);
-    if (found != mTextWidthCache.constEnd()) return found.value();
-    const double width = mPicture->Graphics().TextWidth(text);
-    ++mWidthsMeasured;
-    if (mTextWidthCache.size() > kTextWidthCacheLimit) mTextWidthCache.clear();
-    mTextWidthCache.insert(key, width);
-    return width;
+    return Cached(mTextWidthCache, key, kTextWidthCacheLimit, [&] {
+        const double width = mPicture->Graphics().TextWidth(text);
+        ++mWidthsMeasured;
+        return width;
+    });
 }
 
 double KerningFont::KerningPair(const QString& first, const QString& second)
 {
     const QString key = first + second;
-    const auto found = mKerningPairCache.constFind(key);
-    if (found != mKerningPairCache.constEnd()) return found.value();
-    const double joined = TextWidth(key);
-    const double a = TextWidth(first);
-    const double b = TextWidth(second);
-    double d = joined - a - b;
-    if (std::abs(d) <= 1e-6) d = 0;
-    if (mKerningPairCache.size() > kPairCacheLimit) mKerningPairCache.clear();
-    mKerningPairCache.insert(key, d);
-    return d;
+    return Cached(mKerningPairCache, key, kPairCacheLimit, [&] {
+        const double joined = TextWidth(key);
+        const double a = TextWidth(first);
+        const double b = TextWidth(second);
+        const double d = joined - a - b;
+        return std::abs(d) <= 1e-6 ? 0.0 : d;
+    });
 }
 
 bool KerningFont::LigaturePair(const QString& first, const QString& second)
 {
     const QString key = first + second;
-    const auto found = mLigaturePairCache.constFind(key);
-    if (found != mLigaturePairCache.constEnd()) return found.value();
     try {
-        const auto together = TextToPictureWithLigatures(key);
-        const auto apart = TextToPictureWithoutLigatures(key);
-        const bool differs = together->Image() != apart->Image();
-        if (mLigaturePairCache.size() > kPairCacheLimit) mLigaturePairCache.clear();
-        mLigaturePairCache.insert(key, differs);
-        return differs;
+        return Cached(mLigaturePairCache, key, kPairCacheLimit, [&] {
+            const auto together = TextToPictureWithLigatures(key);
+            const auto apart = TextToPictureWithoutLigatures(key);
+            return together->Image() != apart->Image();
+        });
     } catch (const Platform::RuntimeException&) {
         return false;
     } catch (const std::bad_alloc&) {

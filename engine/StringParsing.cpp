@@ -185,6 +185,23 @@ QString StringCharRange(const std::optional<QStringConverter::Encoding>& encodin
     return result;
 }
 
+QString FitUTF8(const QString& text, qsizetype bytes)
+{
+    if (text.toUtf8().size() <= bytes) return text;
+    QString fitted;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString character = text.mid(i, length);
+        const qsizetype size = character.toUtf8().size();
+        if (used + size > bytes) break;
+        fitted += character;
+        used += size;
+        i += length;
+    }
+    return fitted;
+}
+
 QString ZeroPadLeft(const QString& text, std::int64_t length)
 {
     if (length <= 0) {

@@ -49,6 +49,10 @@ QString StringCharRange(const std::optional<QStringConverter::Encoding>& encodin
 QString ZeroPadLeft(const QString& text, std::int64_t length);
 QString ZeroPadRight(const QString& text, std::int64_t length);
 
+// The longest start of text whose UTF-8 form fits in bytes, never splitting a
+// character.
+QString FitUTF8(const QString& text, qsizetype bytes);
+
 // count characters "0"; empty for a count of 0 or less.
 QString Zeros(std::int64_t count);
 

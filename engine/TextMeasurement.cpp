@@ -265,6 +265,20 @@ bool ExactlyEqual(const QString& a, const char* b)
     return a.toUtf8() == QByteArray(b);
 }
 
+// The value cached under the key, or else measure()'s, counted and cached.
+template <typename Measure>
+double Cached(CacheIndex index, const QByteArray& key, Measure measure)
+{
+    double value = 0;
+    if (Lookup(index, key, value)) {
+        return value;
+    }
+    value = measure();
+    ++Module().Measurements;
+    Store(index, key, value);
+    return value;
+}
+
 } // namespace
 
 void Initialize()
@@ -318,14 +332,8 @@ double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& fon
         return 0;
     }
     const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
-    double value = 0;
-    if (Lookup(StringWidthAsMeasurementDict, key, value)) {
-        return value;
-    }
-    value = ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi);
-    ++Module().Measurements;
-    Store(StringWidthAsMeasurementDict, key, value);
-    return value;
+    return Cached(StringWidthAsMeasurementDict, key,
+                  [&] { return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi); });
 }
 
 double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
@@ -335,22 +343,18 @@ double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
         return 0;
     }
     const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
-    double value = 0;
-    if (Lookup(TextAscentAsMeasurementDict, key, value)) {
-        return value;
-    }
-    value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
-    ++Module().Measurements;
-    // Some OCR-A faces report an ascent that their capitals reach: ink at the
-    // very top of the line box gives them more room.
-    const QString postScriptName = font->PostScriptName();
-    if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
-        if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
-            value *= 1.1;
+    return Cached(TextAscentAsMeasurementDict, key, [&] {
+        double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
+        // Some OCR-A faces report an ascent that their capitals reach: ink at the
+        // very top of the line box gives them more room.
+        const QString postScriptName = font->PostScriptName();
+        if (ExactlyEqual(postScriptName, "OCRA") || ExactlyEqual(postScriptName, "OCRA-Alternate")) {
+            if (TextPaddingMeasurement(QStringLiteral("ISBN"), font, 12, PaddingSides::Top, 600) == 0) {
+                value *= 1.1;
+            }
         }
-    }
-    Store(TextAscentAsMeasurementDict, key, value);
-    return value;
+        return value;
+    });
 }
 
 double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
@@ -360,14 +364,8 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
         return 0;
     }
     const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
-    double value = 0;
-    if (Lookup(TextHeightAsMeasurementDict, key, value)) {
-        return value;
-    }
-    value = ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi);
-    ++Module().Measurements;
-    Store(TextHeightAsMeasurementDict, key, value);
-    return value;
+    return Cached(TextHeightAsMeasurementDict, key,
+                  [&] { return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi); });
 }
 
 double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
@@ -377,16 +375,11 @@ double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, 
         return 0;
     }
     const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
-    double value = 0;
-    if (Lookup(TextAscentMeasurementDict, key, value)) {
-        return value;
-    }
-    const Ink& ink = InkFor(InkAscent, text, *font, size, dpi);
-    const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-    value = ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
-    ++Module().Measurements;
-    Store(TextAscentMeasurementDict, key, value);
-    return value;
+    return Cached(TextAscentMeasurementDict, key, [&] {
+        const Ink& ink = InkFor(InkAscent, text, *font, size, dpi);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        return ToMillimetres(ink.Ascent - double(std::max<std::int64_t>(0, top - 1)), dpi);
+    });
 }
 
 double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
@@ -396,17 +389,12 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
         return 0;
     }
     const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
-    double value = 0;
-    if (Lookup(TextHeightMeasurementDict, key, value)) {
-        return value;
-    }
-    const Ink& ink = InkFor(InkHeight, text, *font, size, dpi);
-    const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
-    const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
-    value = ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
-    ++Module().Measurements;
-    Store(TextHeightMeasurementDict, key, value);
-    return value;
+    return Cached(TextHeightMeasurementDict, key, [&] {
+        const Ink& ink = InkFor(InkHeight, text, *font, size, dpi);
+        const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
+        const std::int64_t bottom = ink.Padding[int(PaddingSides::Bottom)];
+        return ToMillimetres(ink.LineHeight - double(std::max<std::int64_t>(0, top + bottom - 2)), dpi);
+    });
 }
 
 double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
@@ -418,21 +406,16 @@ double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font,
     }
     const QByteArray key =
         DictCacheHash({text, font->FontName(), SizeText(size), Whole(static_cast<std::int64_t>(side)), Whole(dpi)});
-    double value = 0;
-    if (Lookup(TextPaddingMeasurementDict, key, value)) {
-        return value;
-    }
-    QString drawn = text;
-    if (side == PaddingSides::Left) {
-        drawn = text.left(1);
-    } else if (side == PaddingSides::Right) {
-        drawn = text.right(1);
-    }
-    const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi).Padding[int(side)];
-    value = ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
-    ++Module().Measurements;
-    Store(TextPaddingMeasurementDict, key, value);
-    return value;
+    return Cached(TextPaddingMeasurementDict, key, [&] {
+        QString drawn = text;
+        if (side == PaddingSides::Left) {
+            drawn = text.left(1);
+        } else if (side == PaddingSides::Right) {
+            drawn = text.right(1);
+        }
+        const std::int64_t blank = InkFor(InkPadding, drawn, *font, size, dpi).Padding[int(side)];
+        return ToMillimetres(double(std::max<std::int64_t>(0, blank - 1)), dpi);
+    });
 }
 
 std::int64_t WhitePadding(const QImage* picture, PaddingSides side)

@@ -84,81 +84,67 @@ std::shared_ptr<ZephralColor> ZephralColor::Clone() const
     return copy;
 }
 
-std::shared_ptr<ZephralColor> ZephralColor::BlackColor()
+std::shared_ptr<ZephralColor> ZephralColor::FromRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     auto c = std::make_shared<ZephralColor>(ColorModels::RGB);
-    c->SetRed(0);
-    c->SetGreen(0);
-    c->SetBlue(0);
+    c->SetRed(red);
+    c->SetGreen(green);
+    c->SetBlue(blue);
+    return c;
+}
+
+std::shared_ptr<ZephralColor> ZephralColor::FromCMYK(double cyan, double magenta, double yellow, double black)
+{
+    auto c = std::make_shared<ZephralColor>(ColorModels::CMYK);
+    c->SetCyan(cyan);
+    c->SetMagenta(magenta);
+    c->SetYellow(yellow);
+    c->SetBlack(black);
+    return c;
+}
+
+std::shared_ptr<ZephralColor> ZephralColor::BlackColor()
+{
+    auto c = FromRGB(0, 0, 0);
     c->SetBlack(1);
     return c;
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::WhiteColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::RGB);
-    c->SetRed(255);
-    c->SetGreen(255);
-    c->SetBlue(255);
+    auto c = FromRGB(255, 255, 255);
     c->SetBlack(0);
     return c;
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::RedColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::RGB);
-    c->SetRed(255);
-    c->SetGreen(0);
-    c->SetBlue(0);
-    return c;
+    return FromRGB(255, 0, 0);
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::GreenColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::RGB);
-    c->SetRed(0);
-    c->SetGreen(255);
-    c->SetBlue(0);
-    return c;
+    return FromRGB(0, 255, 0);
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::BlueColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::RGB);
-    c->SetRed(0);
-    c->SetGreen(0);
-    c->SetBlue(255);
-    return c;
+    return FromRGB(0, 0, 255);
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::CyanColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::CMYK);
-    c->SetCyan(1);
-    c->SetMagenta(0);
-    c->SetYellow(0);
-    c->SetBlack(0);
-    return c;
+    return FromCMYK(1, 0, 0, 0);
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::MagentaColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::CMYK);
-    c->SetCyan(0);
-    c->SetMagenta(1);
-    c->SetYellow(0);
-    c->SetBlack(0);
-    return c;
+    return FromCMYK(0, 1, 0, 0);
 }
 
 std::shared_ptr<ZephralColor> ZephralColor::YellowColor()
 {
-    auto c = std::make_shared<ZephralColor>(ColorModels::CMYK);
-    c->SetCyan(0);
-    c->SetMagenta(0);
-    c->SetYellow(1);
-    c->SetBlack(0);
-    return c;
+    return FromCMYK(0, 0, 1, 0);
 }
 
 void ZephralColor::SetRed(std::uint8_t value)

@@ -19,6 +19,10 @@ public:
 
     std::shared_ptr<ZephralColor> Clone() const;
 
+    // The channels set one after the other, in the model named.
+    static std::shared_ptr<ZephralColor> FromRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    static std::shared_ptr<ZephralColor> FromCMYK(double cyan, double magenta, double yellow, double black);
+
     static std::shared_ptr<ZephralColor> BlackColor();
     static std::shared_ptr<ZephralColor> WhiteColor();
     static std::shared_ptr<ZephralColor> RedColor();

@@ -38,6 +38,19 @@ bool ExactlyEqual(const QString& a, const QString& b)
     return a.toUtf8() == b.toUtf8();
 }
 
+// The first font whose name of the given kind is exactly name;
+// InvalidArgumentException when none.
+ZephralFont::Ptr FontNamed(const QList<ZephralFont::Ptr>& fonts, QString (ZephralFont::*kind)() const,
+                           const QString& name)
+{
+    for (const ZephralFont::Ptr& font : fonts) {
+        if (ExactlyEqual(((*font).*kind)(), name)) {
+            return font;
+        }
+    }
+    throw Platform::InvalidArgumentException();
+}
+
 bool IsRegularStyle(const QString& style)
 {
     static const QStringList regularStyles = {QString(), QStringLiteral("Regular")};
@@ -166,23 +179,13 @@ QList<ZephralFont::Ptr> ZephralFont::Fonts()
 ZephralFont::Ptr ZephralFont::FontWithPostScriptName(const QString& name)
 {
     EnsureLoaded();
-    for (const Ptr& font : Shared().Fonts) {
-        if (ExactlyEqual(font->PostScriptName(), name)) {
-            return font;
-        }
-    }
-    throw Platform::InvalidArgumentException();
+    return FontNamed(Shared().Fonts, &ZephralFont::PostScriptName, name);
 }
 
 ZephralFont::Ptr ZephralFont::FontWithFullName(const QString& name)
 {
     EnsureLoaded();
-    for (const Ptr& font : Shared().Fonts) {
-        if (ExactlyEqual(font->FullName(), name)) {
-            return font;
-        }
-    }
-    throw Platform::InvalidArgumentException();
+    return FontNamed(Shared().Fonts, &ZephralFont::FullName, name);
 }
 
 ZephralFont::Ptr ZephralFont::FontWithFamilyAndStyle(const QString& family, const QString& style)
@@ -214,6 +217,26 @@ ZephralFont::Ptr ZephralFont::Match(const QString& postScriptName, const QString
     } catch (const Platform::InvalidArgumentException&) {
     }
     throw Platform::InvalidArgumentException();
+}
+
+QString ZephralFont::SettingsName() const
+{
+    if (IsOCRA()) return QStringLiteral("OCR-A");
+    if (IsOCRB()) return QStringLiteral("OCR-B");
+    return FullName() + QStringLiteral(" (PostScript: ") + PostScriptName() + QLatin1Char(')');
+}
+
+ZephralFont::Ptr ZephralFont::FromSettingsName(const QString& name)
+{
+    if (name.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0) return OCRA();
+    if (name.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) return OCRB();
+    QString postScriptName = name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1);
+    const qsizetype tag = postScriptName.indexOf(QLatin1String("(PostScript:"));
+    if (tag >= 0) postScriptName.remove(tag, 12);
+    if (postScriptName.endsWith(QLatin1Char(')'))) postScriptName.chop(1);
+    postScriptName = postScriptName.trimmed();
+    const qsizetype open = name.indexOf(QLatin1String(" (PostScript:"));
+    return Match(postScriptName, open >= 0 ? name.left(open) : name);
 }
 
 ZephralFont::Ptr ZephralFont::OCRA()

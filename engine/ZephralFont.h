@@ -53,6 +53,12 @@ public:
     // Names compared ignoring case; does not load the catalogue.
     static Ptr FontWithFamilyAndStyle(const QString& family, const QString& style);
     static Ptr Match(const QString& postScriptName, const QString& fullName);
+    // How the settings name a face: "OCR-A", "OCR-B" or
+    // "<full name> (PostScript: <PostScript name>)".
+    QString SettingsName() const;
+    // The face such a name stands for, matched as Match does;
+    // InvalidArgumentException when it is not installed.
+    static Ptr FromSettingsName(const QString& name);
     // The OCR faces, or the fallback face when one is missing; may be none.
     static Ptr OCRA();
     static Ptr OCRB();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Zephral {
@@ -69,6 +70,30 @@ std::int64_t LegacyValue(const QString& ai, const LegacyRow (&rows)[N], std::int
         }
     }
     return IsMeasureAI(ai) ? measure : other;
+}
+
+// A member the table fills on loading: loads first when it is still empty.
+QString Loaded(ApplicationIdentifierTable& table, const QString& member)
+{
+    if (member.isEmpty()) {
+        table.Load();
+    }
+    return member;
+}
+
+// What the AI's record says, or the fallback's answer when there is no
+// record or reading it fails.
+template <typename Read, typename Fallback>
+auto FromRecord(ApplicationIdentifierTable& table, const QString& ai, Read read, Fallback fallback)
+    -> decltype(fallback())
+{
+    try {
+        if (const auto record = table.Lookup(ai)) {
+            return std::invoke(read, *record);
+        }
+    } catch (const std::exception&) {
+    }
+    return fallback();
 }
 
 } // namespace
@@ -341,100 +366,57 @@ bool ApplicationIdentifierTable::HasMetadata(const QString& ai)
 
 QString ApplicationIdentifierTable::RegExApplicationIdentifierFormatted()
 {
-    if (mRegExApplicationIdentifierFormatted.isEmpty()) {
-        Load();
-    }
-    return mRegExApplicationIdentifierFormatted;
+    return Loaded(*this, mRegExApplicationIdentifierFormatted);
 }
 
 QString ApplicationIdentifierTable::RegExApplicationIdentifierRaw()
 {
-    if (mRegExApplicationIdentifierRaw.isEmpty()) {
-        Load();
-    }
-    return mRegExApplicationIdentifierRaw;
+    return Loaded(*this, mRegExApplicationIdentifierRaw);
 }
 
 QString ApplicationIdentifierTable::RegExElementStringFormatted()
 {
-    if (mRegExElementStringFormatted.isEmpty()) {
-        Load();
-    }
-    return mRegExElementStringFormatted;
+    return Loaded(*this, mRegExElementStringFormatted);
 }
 
 QString ApplicationIdentifierTable::RegExElementStringRaw()
 {
-    if (mRegExElementStringRaw.isEmpty()) {
-        Load();
-    }
-    return mRegExElementStringRaw;
+    return Loaded(*this, mRegExElementStringRaw);
 }
 
 bool ApplicationIdentifierTable::DataFixedLength(const QString& ai)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->FixedLength();
-        }
-    } catch (const std::exception&) {
-    }
-    return false;
+    return FromRecord(*this, ai, &ApplicationIdentifierMetadata::FixedLength, [] { return false; });
 }
 
 bool ApplicationIdentifierTable::DataMatchesFormat(const QString& ai, const QString& data)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->MatchesElementString(ai + data);
-        }
-    } catch (const std::exception&) {
-    }
-    return false;
+    return FromRecord(
+        *this, ai, [&](const ApplicationIdentifierMetadata& record) { return record.MatchesElementString(ai + data); },
+        [] { return false; });
 }
 
 std::int64_t ApplicationIdentifierTable::DataMaximumLength(const QString& ai)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->MaximumFieldLength();
-        }
-    } catch (const std::exception&) {
-    }
-    return DataMaximumLengthLegacy(ai);
+    return FromRecord(*this, ai, &ApplicationIdentifierMetadata::MaximumFieldLength,
+                      [&] { return DataMaximumLengthLegacy(ai); });
 }
 
 std::int64_t ApplicationIdentifierTable::DataMinimumLength(const QString& ai)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->MinimumFieldLength();
-        }
-    } catch (const std::exception&) {
-    }
-    return DataMinimumLengthLegacy(ai);
+    return FromRecord(*this, ai, &ApplicationIdentifierMetadata::MinimumFieldLength,
+                      [&] { return DataMinimumLengthLegacy(ai); });
 }
 
 bool ApplicationIdentifierTable::DataMustBeNumeric(const QString& ai)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->IsNumeric();
-        }
-    } catch (const std::exception&) {
-    }
-    return DataMustBeNumericLegacy(ai);
+    return FromRecord(*this, ai, &ApplicationIdentifierMetadata::IsNumeric,
+                      [&] { return DataMustBeNumericLegacy(ai); });
 }
 
 bool ApplicationIdentifierTable::DataRequiresFNC1Delimiter(const QString& ai)
 {
-    try {
-        if (const auto record = Lookup(ai)) {
-            return record->FNC1Required();
-        }
-    } catch (const std::exception&) {
-    }
-    return true;
+    return FromRecord(*this, ai, &ApplicationIdentifierMetadata::FNC1Required, [] { return true; });
 }
 
 std::int64_t ApplicationIdentifierTable::DataMaximumLengthLegacy(const QString& ai)

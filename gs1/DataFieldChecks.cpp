@@ -125,6 +125,17 @@ bool AllDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), IsDigit);
 }
 
+// The first character from 'from' up to 'to' that is no digit, marked.
+Failure NonDigit(const char* check, QStringView text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (!IsDigit(text[i])) {
+            return Fail(check, i, 1);
+        }
+    }
+    return std::nullopt;
+}
+
 // The value of a run of digits; -1 when it holds anything else or is empty.
 std::int64_t Number(QStringView text)
 {
@@ -219,12 +230,7 @@ Failure CompanyPrefix(const char* check, QStringView text, qsizetype from)
     if (text.size() - from < kShortestPrefix) {
         return Fail(check, 0, text.size());
     }
-    for (qsizetype i = from; i < from + kShortestPrefix; ++i) {
-        if (!IsDigit(text[i])) {
-            return Fail(check, i, 1);
-        }
-    }
-    return std::nullopt;
+    return NonDigit(check, text, from, from + kShortestPrefix);
 }
 
 Failure CheckDigit(QStringView text)
@@ -421,6 +427,16 @@ public:
     }
     Failure Bad(qsizetype start, qsizetype length) const { return Fail(mCheck, start, length); }
 
+    // Whether the optional field the digit introduces comes next; reads the digit.
+    bool Introduces(QChar digit)
+    {
+        if (AtEnd() || Peek() != digit) {
+            return false;
+        }
+        ++mPosition;
+        return true;
+    }
+
     // One digit from the allowed set; its value, or a failure.
     std::optional<int> Digit(const char* allowed, Failure& failure)
     {
@@ -514,16 +530,25 @@ Failure CouponDate(CouponReader& reader, QString& date)
     return std::nullopt;
 }
 
-// The North American coupon code of AI 8110.
-Failure CouponCode(QStringView text)
+// A coupon structure: digits only, read field by field, with nothing left over.
+Failure Coupon(const char* check, QStringView text, Failure (*read)(CouponReader&))
 {
-    const char* check = "couponcode";
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) {
-            return Fail(check, i, 1);
-        }
+    if (Failure bad = NonDigit(check, text, 0, text.size())) {
+        return bad;
     }
     CouponReader reader(check, text);
+    if (Failure failure = read(reader)) {
+        return failure;
+    }
+    if (!reader.AtEnd()) {
+        return reader.Bad(reader.Position(), text.size() - reader.Position());
+    }
+    return std::nullopt;
+}
+
+// The North American coupon code of AI 8110.
+Failure CouponCodeFields(CouponReader& reader)
+{
     Failure failure;
     if ((failure = CouponCompanyPrefix(reader, "0123456", false))) {
         return failure;
@@ -535,28 +560,24 @@ Failure CouponCode(QStringView text)
         return failure;
     }
     // Optional fields, each introduced by its number, in rising order.
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('1')) {
-        reader.Digit("1", failure);
+    if (reader.Introduces(QLatin1Char('1'))) {
         if (!reader.Digit("0123", failure) || (failure = CouponPurchase(reader)) ||
             (failure = CouponCompanyPrefix(reader, "01234569", true))) {
             return failure;
         }
     }
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('2')) {
-        reader.Digit("2", failure);
+    if (reader.Introduces(QLatin1Char('2'))) {
         if ((failure = CouponPurchase(reader)) || (failure = CouponCompanyPrefix(reader, "01234569", true))) {
             return failure;
         }
     }
     QString expiry;
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('3')) {
-        reader.Digit("3", failure);
+    if (reader.Introduces(QLatin1Char('3'))) {
         if ((failure = CouponDate(reader, expiry))) {
             return failure;
         }
     }
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('4')) {
-        reader.Digit("4", failure);
+    if (reader.Introduces(QLatin1Char('4'))) {
         QString start;
         if ((failure = CouponDate(reader, start))) {
             return failure;
@@ -565,15 +586,13 @@ Failure CouponCode(QStringView text)
             return reader.Bad(reader.Position() - 14, 14);
         }
     }
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('5')) {
-        reader.Digit("5", failure);
+    if (reader.Introduces(QLatin1Char('5'))) {
         const auto vli = reader.Digit("0123456789", failure);
         if (!vli || !reader.Field(*vli + 6, failure)) {
             return failure;
         }
     }
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('6')) {
-        reader.Digit("6", failure);
+    if (reader.Introduces(QLatin1Char('6'))) {
         const auto vli = reader.Digit("1234567", failure);
         if (!vli) {
             return failure;
@@ -583,33 +602,22 @@ Failure CouponCode(QStringView text)
         if (!prefix) {
             return failure;
         }
-        if (CompanyPrefix(check, *prefix, 0)) {
+        if (CompanyPrefix("couponcode", *prefix, 0)) {
             return reader.Bad(start, *vli + 6);
         }
     }
-    if (!reader.AtEnd() && reader.Peek() == QLatin1Char('9')) {
-        reader.Digit("9", failure);
+    if (reader.Introduces(QLatin1Char('9'))) {
         if (!reader.Digit("01256", failure) || !reader.Digit("012", failure) || !reader.Digit("0123456789", failure) ||
             !reader.Digit("01", failure)) {
             return failure;
         }
     }
-    if (!reader.AtEnd()) {
-        return reader.Bad(reader.Position(), text.size() - reader.Position());
-    }
     return std::nullopt;
 }
 
 // The positive-offer coupon code of AI 8112.
-Failure CouponPositiveOffer(QStringView text)
+Failure CouponPositiveOfferFields(CouponReader& reader)
 {
-    const char* check = "couponposoffer";
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) {
-            return Fail(check, i, 1);
-        }
-    }
-    CouponReader reader(check, text);
     Failure failure;
     if (!reader.Digit("01", failure)) { // format code
         return failure;
@@ -621,9 +629,6 @@ Failure CouponPositiveOffer(QStringView text)
     const auto serial = reader.Digit("0123456789", failure);
     if (!serial || !reader.Field(*serial + 6, failure)) {
         return failure;
-    }
-    if (!reader.AtEnd()) {
-        return reader.Bad(reader.Position(), text.size() - reader.Position());
     }
     return std::nullopt;
 }
@@ -718,8 +723,10 @@ const std::vector<NamedCheck>& Checks()
                                                t[0] == QLatin1Char('-') || t[0] == QLatin1Char('_'));
              return ok ? Failure() : Fail("importeridx", 0, t.size());
          }},
-        {"couponcode", "North American coupon code", CouponCode},
-        {"couponposoffer", "positive offer file coupon code", CouponPositiveOffer},
+        {"couponcode", "North American coupon code",
+         [](QStringView t) { return Coupon("couponcode", t, CouponCodeFields); }},
+        {"couponposoffer", "positive offer file coupon code",
+         [](QStringView t) { return Coupon("couponposoffer", t, CouponPositiveOfferFields); }},
         {"cset64", "URI- and file-safe base64 with its padding", Base64},
     };
     return checks;

@@ -11,9 +11,14 @@
 
 namespace {
 
-bool IsTab(const QString& key)
+// Tab on a page moves the focus to the sidebar; true when the key was a tab.
+bool FocusSidebarOnTab(SymbologyGuideWindow& window, const QString& key)
 {
-    return !key.isEmpty() && key.at(0).unicode() == 9;
+    if (key.isEmpty() || key.at(0).unicode() != 9) {
+        return false;
+    }
+    window.Sections()->SetFocus();
+    return true;
 }
 
 // A page fills the window from the sidebar's right edge.
@@ -40,11 +45,7 @@ void SymbologyGuideWindow::Grid_Pressed(Guide::TileGrid* grid, Guide::Tile* tile
 bool SymbologyGuideWindow::Grid_KeyDown(Guide::TileGrid* grid, const QString& key)
 {
     Q_UNUSED(grid);
-    if (IsTab(key)) {
-        Sections()->SetFocus();
-        return true;
-    }
-    return false;
+    return FocusSidebarOnTab(*this, key);
 }
 
 void SymbologyGuideWindow::Grid_Opening(Guide::TileGrid* grid)
@@ -98,11 +99,7 @@ void SymbologyGuideWindow::Details_MakeBarcode(Guide::Details* details)
 bool SymbologyGuideWindow::Details_KeyDown(Guide::Details* details, const QString& key)
 {
     Q_UNUSED(details);
-    if (IsTab(key)) {
-        Sections()->SetFocus();
-        return true;
-    }
-    return false;
+    return FocusSidebarOnTab(*this, key);
 }
 
 void SymbologyGuideWindow::Scanner_Opening(Guide::Camera* scanner)
@@ -113,11 +110,7 @@ void SymbologyGuideWindow::Scanner_Opening(Guide::Camera* scanner)
 bool SymbologyGuideWindow::Scanner_KeyDown(Guide::Camera* scanner, const QString& key)
 {
     Q_UNUSED(scanner);
-    if (IsTab(key)) {
-        Sections()->SetFocus();
-        return true;
-    }
-    return false;
+    return FocusSidebarOnTab(*this, key);
 }
 
 Platform::MenuItem* SymbologyGuideWindow::MenuBarEntry(const QString& name) const

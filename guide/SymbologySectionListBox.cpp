@@ -26,6 +26,38 @@ bool WindowFocusChange(Qt::FocusReason reason)
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
+// While the owner handles the press, its handler (if any) has the event at
+// its position and the event is taken; true then.
+bool PassToOwner(bool ownerHandles, const std::function<void(std::int64_t, std::int64_t)>& handler, QMouseEvent* event)
+{
+    if (!ownerHandles) {
+        return false;
+    }
+    if (handler) {
+        const QPoint at = event->position().toPoint();
+        handler(at.x(), at.y());
+    }
+    event->accept();
+    return true;
+}
+
+// Stores a custom colour; false when it is unchanged. No colour leaves an
+// unset one unset and is NilObjectException once one is set.
+bool StoreCustomColor(ColorGroup& stored, const ColorGroup& color)
+{
+    if (!color.IsValid()) {
+        if (stored.IsValid()) {
+            throw Platform::NilObjectException();
+        }
+        return false;
+    }
+    if (stored.IsValid() && stored.Value() == color.Value()) {
+        return false;
+    }
+    stored = color;
+    return true;
+}
+
 } // namespace
 
 class SymbologySectionListBox::Painter : public QStyledItemDelegate {
@@ -88,20 +120,7 @@ void SymbologySectionListBox::AddRow(const std::shared_ptr<Controls::PictureGrou
 
 void SymbologySectionListBox::SetCustomSelectionColor(const ColorGroup& color)
 {
-    if (!mCustomSelectionColor.IsValid()) {
-        if (!color.IsValid()) {
-            return;
-        }
-    } else {
-        if (!color.IsValid()) {
-            throw Platform::NilObjectException();
-        }
-        if (mCustomSelectionColor.Value() == color.Value()) {
-            return;
-        }
-    }
-    mCustomSelectionColor = color;
-    if (mHasCustomSelectionColor) {
+    if (StoreCustomColor(mCustomSelectionColor, color) && mHasCustomSelectionColor) {
         viewport()->update();
     }
 }
@@ -116,20 +135,7 @@ void SymbologySectionListBox::SetHasCustomSelectionColor(bool v)
 
 void SymbologySectionListBox::SetCustomSelectedTextColor(const ColorGroup& color)
 {
-    if (!mCustomSelectedTextColor.IsValid()) {
-        if (!color.IsValid()) {
-            return;
-        }
-    } else {
-        if (!color.IsValid()) {
-            throw Platform::NilObjectException();
-        }
-        if (mCustomSelectedTextColor.Value() == color.Value()) {
-            return;
-        }
-    }
-    mCustomSelectedTextColor = color;
-    if (mHasCustomSelectedTextColor) {
+    if (StoreCustomColor(mCustomSelectedTextColor, color) && mHasCustomSelectedTextColor) {
         viewport()->update();
     }
 }
@@ -200,26 +206,16 @@ void SymbologySectionListBox::mousePressEvent(QMouseEvent* event)
 
 void SymbologySectionListBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (mInstanceHandlingMouseDown) {
-        if (MouseDrag) {
-            MouseDrag(event->position().toPoint().x(), event->position().toPoint().y());
-        }
-        event->accept();
-        return;
+    if (!PassToOwner(mInstanceHandlingMouseDown, MouseDrag, event)) {
+        DesktopListBox::mouseMoveEvent(event);
     }
-    DesktopListBox::mouseMoveEvent(event);
 }
 
 void SymbologySectionListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (mInstanceHandlingMouseDown) {
-        if (MouseUp) {
-            MouseUp(event->position().toPoint().x(), event->position().toPoint().y());
-        }
-        event->accept();
-        return;
+    if (!PassToOwner(mInstanceHandlingMouseDown, MouseUp, event)) {
+        DesktopListBox::mouseReleaseEvent(event);
     }
-    DesktopListBox::mouseReleaseEvent(event);
 }
 
 void SymbologySectionListBox::focusInEvent(QFocusEvent* event)

@@ -1,5 +1,6 @@
 #include "output/BarcodeOutput.h"
 
+#include "engine/StringParsing.h"
 #include "output/OutputDialogs.h"
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
@@ -33,25 +34,6 @@ Hooks& State()
     return hooks;
 }
 
-// The longest start of text whose UTF-8 form fits in bytes, never splitting a
-// character.
-QString FitBytes(const QString& text, qsizetype bytes)
-{
-    if (text.toUtf8().size() <= bytes) return text;
-    QString fitted;
-    qsizetype used = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const qsizetype size = character.toUtf8().size();
-        if (used + size > bytes) break;
-        fitted += character;
-        used += size;
-        i += length;
-    }
-    return fitted;
-}
-
 bool IsFolder(const QString& path)
 {
     if (path.isEmpty()) return false;
@@ -76,7 +58,7 @@ QString FixFileName(const QString& name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
         fixed += c;
     }
-    fixed = FitBytes(fixed, kMaxNameBytes);
+    fixed = StringParsing::FitUTF8(fixed, kMaxNameBytes);
     return fixed.isEmpty() ? QStringLiteral("barcode") : fixed;
 }
 
@@ -88,7 +70,7 @@ QString GetTempFile(const QString& name, const QString& extension, const QString
     // Room for " 100000." and the extension within one file name.
     const qsizetype room = kMaxNameBytes - 8 - ext.toUtf8().size();
     if (room < 1) return {};
-    const QString base = FitBytes(FixFileName(name), room);
+    const QString base = StringParsing::FitUTF8(FixFileName(name), room);
     const QDir dir(directory);
     const QString first = dir.filePath(base + QLatin1Char('.') + ext);
     if (!QFileInfo(first).exists() && !QFileInfo(first).isSymLink()) return first;
@@ -199,7 +181,7 @@ QString PromptToSave(const QString& filter, const QString& extension, const QStr
     } else {
         Platform::FileDialogRequest request;
         request.Kind = Platform::FileDialogRequest::Kinds::Save;
-        request.SuggestedFileName = FitBytes(name, kMaxNameBytes - ending.toUtf8().size()) + ending;
+        request.SuggestedFileName = StringParsing::FitUTF8(name, kMaxNameBytes - ending.toUtf8().size()) + ending;
         request.InitialFolder = InitialDirectory();
         request.Filters = {filter};
         file = OutputDialogs::Current().ShowFileDialog(request);

@@ -42,6 +42,17 @@ bool OpenStep(LocalApplication& application, const QString& file)
     }
 }
 
+// Opens the file written for the application, or says it could not be written.
+bool OpenWritten(LocalApplication& application, const QString& file, const QString& headline,
+                 const QString& explanation)
+{
+    if (!IsUsableFile(file)) {
+        Message(headline, explanation);
+        return false;
+    }
+    return OpenStep(application, file);
+}
+
 } // namespace
 
 bool SendTo(const std::shared_ptr<ArtisticLayer>& layer, const std::shared_ptr<LocalApplication>& application)
@@ -57,15 +68,11 @@ bool SendTo(const std::shared_ptr<ArtisticLayer>& layer, const std::shared_ptr<L
                         QStringLiteral("Please try saving a PDF file and opening it in the desired program."));
                 return false;
             }
-        } else {
-            file = SaveTempEPS(layer, QString());
-            if (!IsUsableFile(file)) {
-                Message(QStringLiteral("Unable to create temporary output file."),
-                        QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
-                return false;
-            }
+            return OpenStep(*application, file);
         }
-        return OpenStep(*application, file);
+        return OpenWritten(*application, SaveTempEPS(layer, QString()),
+                           QStringLiteral("Unable to create temporary output file."),
+                           QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
     case Types::InDesign:
         // No insertion script exists here: the EPS, written in our working
         // folder, is handed to the application and kept for it to read.
@@ -74,43 +81,30 @@ bool SendTo(const std::shared_ptr<ArtisticLayer>& layer, const std::shared_ptr<L
                     QStringLiteral("The InDesign application could not be found. Please make sure it is installed."));
             return false;
         }
-        file = SaveTempEPS(layer, GetApplicationSupportTemporaryFolder());
-        if (!IsUsableFile(file)) {
-            Message(QStringLiteral("Unable to create temporary output file."),
-                    QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
-            return false;
-        }
-        return OpenStep(*application, file);
+        return OpenWritten(*application, SaveTempEPS(layer, GetApplicationSupportTemporaryFolder()),
+                           QStringLiteral("Unable to create temporary output file."),
+                           QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
     case Types::Figma:
     case Types::Sketch: {
         const bool pdf = PostScriptToPDF::Available();
-        file = pdf ? SaveTempPDF(layer, QString()) : SaveTempPNG(layer, 300);
-        if (!IsUsableFile(file)) {
-            const QString f = pdf ? QStringLiteral("PDF") : QStringLiteral("temporary");
-            const QString g = pdf ? QStringLiteral("PDF") : QStringLiteral("PNG");
-            Message(QStringLiteral("Unable to create ") + f + QStringLiteral(" output file."),
-                    QStringLiteral("Please try saving a ") + g +
-                        QStringLiteral(" file and then opening it in the desired program."));
-            return false;
-        }
-        return OpenStep(*application, file);
+        const QString f = pdf ? QStringLiteral("PDF") : QStringLiteral("temporary");
+        const QString g = pdf ? QStringLiteral("PDF") : QStringLiteral("PNG");
+        return OpenWritten(*application, pdf ? SaveTempPDF(layer, QString()) : SaveTempPNG(layer, 300),
+                           QStringLiteral("Unable to create ") + f + QStringLiteral(" output file."),
+                           QStringLiteral("Please try saving a ") + g +
+                               QStringLiteral(" file and then opening it in the desired program."));
     }
     case Types::Preview:
-        file = PostScriptToPDF::Available() ? SaveTempPDF(layer, QString()) : SaveTempPNG(layer, 300);
-        if (!IsUsableFile(file)) {
-            Message(QStringLiteral("Unable to create temporary output file."),
-                    QStringLiteral("Please try saving to a file and then opening it in the desired program."));
-            return false;
-        }
-        return OpenStep(*application, file);
+        return OpenWritten(*application,
+                           PostScriptToPDF::Available() ? SaveTempPDF(layer, QString()) : SaveTempPNG(layer, 300),
+                           QStringLiteral("Unable to create temporary output file."),
+                           QStringLiteral("Please try saving to a file and then opening it in the desired program."));
     default:
-        file = SaveTempEPS(layer, application->ApplicationType() == Types::Distiller ? DesktopFolder() : QString());
-        if (!IsUsableFile(file)) {
-            Message(QStringLiteral("Unable to create temporary output file."),
-                    QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
-            return false;
-        }
-        return OpenStep(*application, file);
+        return OpenWritten(
+            *application,
+            SaveTempEPS(layer, application->ApplicationType() == Types::Distiller ? DesktopFolder() : QString()),
+            QStringLiteral("Unable to create temporary output file."),
+            QStringLiteral("Please try saving an EPS file and opening it in the desired program."));
     }
 }
 

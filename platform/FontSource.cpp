@@ -11,9 +11,10 @@ namespace Platform {
 
 namespace {
 
-// The value of a multi-valued text property whose language is English (the
-// name Qt uses too), else the first one.
-QString EnglishValue(FcPattern* pattern, const char* object, const char* langObject)
+// The first value of a multi-valued text property that accept takes (given
+// the value and its position), else the first value.
+template <class Accept>
+QString ChosenValue(FcPattern* pattern, const char* object, const Accept& accept)
 {
     QString first;
     for (int i = 0;; ++i) {
@@ -25,13 +26,22 @@ QString EnglishValue(FcPattern* pattern, const char* object, const char* langObj
         if (i == 0) {
             first = text;
         }
-        FcChar8* lang = nullptr;
-        if (FcPatternGetString(pattern, langObject, i, &lang) == FcResultMatch &&
-            qstrncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0) {
+        if (accept(text, i)) {
             return text;
         }
     }
     return first;
+}
+
+// The value of a multi-valued text property whose language is English (the
+// name Qt uses too), else the first one.
+QString EnglishValue(FcPattern* pattern, const char* object, const char* langObject)
+{
+    return ChosenValue(pattern, object, [pattern, langObject](const QString&, int i) {
+        FcChar8* lang = nullptr;
+        return FcPatternGetString(pattern, langObject, i, &lang) == FcResultMatch &&
+               qstrncmp(reinterpret_cast<const char*>(lang), "en", 2) == 0;
+    });
 }
 
 QString StringValue(FcPattern* pattern, const char* object)
@@ -47,21 +57,8 @@ QString StringValue(FcPattern* pattern, const char* object)
 // full name too, so a different one is preferred.
 QString DisplayName(FcPattern* pattern, const QString& postScriptName)
 {
-    QString first;
-    for (int i = 0;; ++i) {
-        FcChar8* value = nullptr;
-        if (FcPatternGetString(pattern, FC_FULLNAME, i, &value) != FcResultMatch) {
-            break;
-        }
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
-        if (i == 0) {
-            first = text;
-        }
-        if (text != postScriptName) {
-            return text;
-        }
-    }
-    return first;
+    return ChosenValue(pattern, FC_FULLNAME,
+                       [&postScriptName](const QString& text, int) { return text != postScriptName; });
 }
 
 double DoubleValue(FcPattern* pattern, const char* object, double fallback)

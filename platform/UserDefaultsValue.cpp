@@ -4,92 +4,68 @@
 
 namespace Platform {
 
-UserDefaultsValue UserDefaultsValue::Boolean(bool value)
+template <class T>
+UserDefaultsValue UserDefaultsValue::With(Kind kind, T UserDefaultsValue::*field, T value)
 {
     UserDefaultsValue v;
-    v.mKind = Kind::Boolean;
-    v.mBoolean = value;
+    v.mKind = kind;
+    v.*field = std::move(value);
     return v;
+}
+
+UserDefaultsValue UserDefaultsValue::Boolean(bool value)
+{
+    return With(Kind::Boolean, &UserDefaultsValue::mBoolean, value);
 }
 
 UserDefaultsValue UserDefaultsValue::Integer(std::int64_t value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Integer;
-    v.mInteger = value;
-    return v;
+    return With(Kind::Integer, &UserDefaultsValue::mInteger, value);
 }
 
 UserDefaultsValue UserDefaultsValue::Unsigned(std::uint64_t value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Unsigned;
-    v.mInteger = static_cast<std::int64_t>(value);
-    return v;
+    return With(Kind::Unsigned, &UserDefaultsValue::mInteger, static_cast<std::int64_t>(value));
 }
 
 UserDefaultsValue UserDefaultsValue::Real(double value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Real;
-    v.mReal = value;
-    return v;
+    return With(Kind::Real, &UserDefaultsValue::mReal, value);
 }
 
 UserDefaultsValue UserDefaultsValue::String(const QString& value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::String;
-    v.mText = value;
-    return v;
+    return With(Kind::String, &UserDefaultsValue::mText, value);
 }
 
 UserDefaultsValue UserDefaultsValue::Data(const QByteArray& value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Data;
-    v.mBytes = value;
-    return v;
+    return With(Kind::Data, &UserDefaultsValue::mBytes, value);
 }
 
 UserDefaultsValue UserDefaultsValue::Date(const QDateTime& value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Date;
-    v.mDate = value.toUTC();
-    return v;
+    return With(Kind::Date, &UserDefaultsValue::mDate, value.toUTC());
 }
 
 UserDefaultsValue UserDefaultsValue::URL(const QString& value)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::URL;
-    v.mText = value;
-    return v;
+    return With(Kind::URL, &UserDefaultsValue::mText, value);
 }
 
 UserDefaultsValue UserDefaultsValue::File(const QString& absolutePath)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::File;
-    v.mText = absolutePath;
-    return v;
+    return With(Kind::File, &UserDefaultsValue::mText, absolutePath);
 }
 
 UserDefaultsValue UserDefaultsValue::Array(std::vector<UserDefaultsValue> elements)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Array;
-    v.mElements = std::move(elements);
-    return v;
+    return With(Kind::Array, &UserDefaultsValue::mElements, std::move(elements));
 }
 
 UserDefaultsValue UserDefaultsValue::Dictionary(Entries entries)
 {
-    UserDefaultsValue v;
-    v.mKind = Kind::Dictionary;
-    v.mEntries = std::move(entries);
-    return v;
+    return With(Kind::Dictionary, &UserDefaultsValue::mEntries, std::move(entries));
 }
 
 bool UserDefaultsValue::operator==(const UserDefaultsValue& other) const

@@ -46,6 +46,10 @@ public:
     bool operator==(const UserDefaultsValue& other) const;
 
 private:
+    // A value of that kind with the one field set.
+    template <class T>
+    static UserDefaultsValue With(Kind kind, T UserDefaultsValue::*field, T value);
+
     Kind mKind = Kind::Null;
     bool mBoolean = false;
     std::int64_t mInteger = 0; // also the bits of an unsigned value

@@ -158,8 +158,8 @@ public:
     void SetVertexCentroid(const QPointF& point);
 
 private:
-    void PerspectiveScaleEnlarge(double xFactor, double yFactor, std::int64_t corner);
-    void PerspectiveScaleShrink(double xFactor, double yFactor, std::int64_t corner);
+    // Both factors above 1 (enlarge) or both at most 1 (shrink).
+    void PerspectiveScaleEdges(double xFactor, double yFactor, std::int64_t corner, bool enlarge);
     void SetFromPoints(const QVector<QPointF>& points);
 
     std::array<QPointF, 4> mPoints{};

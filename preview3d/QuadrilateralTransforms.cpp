@@ -155,15 +155,15 @@ void Q::PerspectiveScaleAnchor(double xFactor, double yFactor, std::int64_t anch
 void Q::PerspectiveScaleCorner(double xFactor, double yFactor, std::int64_t corner)
 {
     if (xFactor > 1 && yFactor > 1) {
-        PerspectiveScaleEnlarge(xFactor, yFactor, corner);
+        PerspectiveScaleEdges(xFactor, yFactor, corner, true);
     } else if (xFactor < 1 && yFactor < 1) {
-        PerspectiveScaleShrink(xFactor, yFactor, corner);
+        PerspectiveScaleEdges(xFactor, yFactor, corner, false);
     } else if (xFactor > 1) {
-        PerspectiveScaleEnlarge(xFactor, 1, corner);
-        PerspectiveScaleShrink(1, yFactor, corner);
+        PerspectiveScaleEdges(xFactor, 1, corner, true);
+        PerspectiveScaleEdges(1, yFactor, corner, false);
     } else {
-        PerspectiveScaleEnlarge(1, yFactor, corner);
-        PerspectiveScaleShrink(xFactor, 1, corner);
+        PerspectiveScaleEdges(1, yFactor, corner, true);
+        PerspectiveScaleEdges(xFactor, 1, corner, false);
     }
 }
 
@@ -186,7 +186,7 @@ Math::PointVector Scaled(const QPointF& from, const QPointF& to, double factor)
 
 } // namespace
 
-void Q::PerspectiveScaleEnlarge(double xFactor, double yFactor, std::int64_t corner)
+void Q::PerspectiveScaleEdges(double xFactor, double yFactor, std::int64_t corner, bool enlarge)
 {
     double f1 = 0;
     double f3 = 0;
@@ -197,31 +197,10 @@ void Q::PerspectiveScaleEnlarge(double xFactor, double yFactor, std::int64_t cor
     const Math::PointVector p3 = GetPoint(corner + 3);
     const Math::PointVector n1 = p0 + Scaled(p0, p1, f1);
     const Math::PointVector n3 = p0 + Scaled(p0, p3, f3);
-    const Math::PointVector e1 = p2 - p1;
-    const Math::PointVector e3 = p2 - p3;
-    const Math::StraightLine l1(n1, n1 + e1);
-    const Math::StraightLine l3(n3, n3 + e3);
-    const QPointF n2 = l1.Intersection(l3);
-    GetPoint(corner + 1) = n1;
-    GetPoint(corner + 2) = n2;
-    GetPoint(corner + 3) = n3;
-}
-
-void Q::PerspectiveScaleShrink(double xFactor, double yFactor, std::int64_t corner)
-{
-    double f1 = 0;
-    double f3 = 0;
-    EdgeFactors(xFactor, yFactor, corner, f1, f3);
-    const Math::PointVector p0 = GetPoint(corner);
-    const Math::PointVector p1 = GetPoint(corner + 1);
-    const Math::PointVector p2 = GetPoint(corner + 2);
-    const Math::PointVector p3 = GetPoint(corner + 3);
-    const Math::PointVector n1 = p0 + Scaled(p0, p1, f1);
-    const Math::PointVector n3 = p0 + Scaled(p0, p3, f3);
-    const Math::PointVector a = p3 + Scaled(p3, p2, f1);
-    const Math::PointVector b = p1 + Scaled(p1, p2, f3);
-    const Math::StraightLine first(n1, a);
-    const Math::StraightLine second(n3, b);
+    // The far corner: enlarging keeps the far edges' directions; shrinking
+    // scales the far edges by the same factors.
+    const Math::StraightLine first(n1, enlarge ? n1 + (p2 - p1) : p3 + Scaled(p3, p2, f1));
+    const Math::StraightLine second(n3, enlarge ? n3 + (p2 - p3) : p1 + Scaled(p1, p2, f3));
     const QPointF n2 = first.Intersection(second);
     GetPoint(corner + 1) = n1;
     GetPoint(corner + 2) = n2;

@@ -315,15 +315,9 @@ ArrayRef<T> ReadArray(const Variant& v, ArrayRef<T> result, FromVariant fromVari
 #define TESSALY_DICT_ARRAY_GETTER(Name, Type, FromVariant, FromText) \
     ArrayRef<Type> DictDefaults::Name##Value(const QString& key) \
     { \
-        auto result = MakeArray<Type>(); \
-        try { \
-            if (!DefaultsHasKey(key)) { \
-                return result; \
-            } \
-            return ReadArray<Type>(DefaultsValue(key), result, FromVariant, FromText); \
-        } catch (...) { \
-            return result; \
-        } \
+        return StoredArray<Type>(key, [](const Variant& v, const ArrayRef<Type>& result) { \
+            return ReadArray<Type>(v, result, FromVariant, FromText); \
+        }); \
     }
 
 #define TESSALY_CONVERT(Conversion) [](const Variant& e) { return e.Conversion(); }
@@ -348,16 +342,10 @@ TESSALY_DICT_ARRAY_GETTER(UIntegerArray, std::uint64_t, TESSALY_CONVERT(ToUInt64
 
 ArrayRef<Variant> DictDefaults::VariantArrayValue(const QString& key)
 {
-    auto result = MakeArray<Variant>();
-    try {
-        if (!DefaultsHasKey(key)) {
-            return result;
-        }
-        auto stored = DefaultsValue(key).ArrayValue<Variant>();
+    return StoredArray<Variant>(key, [](const Variant& v, const ArrayRef<Variant>& result) {
+        auto stored = v.ArrayValue<Variant>();
         return stored ? stored : result;
-    } catch (...) {
-        return result;
-    }
+    });
 }
 
 ArrayRef<QString> DictDefaults::URLArrayValue(const QString& key)

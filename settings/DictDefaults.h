@@ -36,6 +36,22 @@ protected:
     virtual Variant DefaultsValue(const QString& key);
     virtual void SetDefaultsValue(const QString& key, const Variant& value);
 
+    // read(value, array) over the key's value and a new array; that array,
+    // as far as read filled it, when the key is missing or reading fails.
+    template <class T, class Read>
+    ArrayRef<T> StoredArray(const QString& key, Read read)
+    {
+        auto result = MakeArray<T>();
+        try {
+            if (!DefaultsHasKey(key)) {
+                return result;
+            }
+            return read(DefaultsValue(key), result);
+        } catch (...) {
+            return result;
+        }
+    }
+
     const FolderItemRef& File() const { return mFile; }
     // A loading subclass replaces the values as a whole.
     void ReplaceValues(DictionaryRef values) { mDict = std::move(values); }

@@ -443,52 +443,57 @@ void NSUserDefaults::SetVariantValue(const QString& key, const Variant& value)
 
 namespace {
 
+// The array stored for the elements, each converted to a Variant.
 template <class T, class Convert>
-ArrayRef<T> ReadConverted(const ArrayRef<Variant>& stored, Convert convert, ArrayRef<T> result)
+ArrayRef<Variant> Variants(const ArrayRef<T>& elements, Convert convert)
 {
-    if (!stored) {
-        return result;
+    auto array = MakeArray<Variant>();
+    if (elements) {
+        for (const auto& element : *elements) {
+            array->push_back(convert(element));
+        }
     }
-    for (std::size_t i = 0; i < stored->size(); ++i) {
-        result->push_back(convert((*stored)[i]));
-    }
-    return result;
+    return array;
 }
 
 } // namespace
 
-#define TESSALY_NSUD_NUMBER_ARRAY(Name, Type, StoredType, Conversion) \
+template <class T, class Convert>
+ArrayRef<T> NSUserDefaults::ConvertedArray(const QString& key, Convert convert)
+{
+    auto result = MakeArray<T>();
+    try {
+        const ArrayRef<Variant> stored = ArrayForKey(key);
+        if (stored) {
+            for (std::size_t i = 0; i < stored->size(); ++i) {
+                result->push_back(convert((*stored)[i]));
+            }
+        }
+    } catch (const Platform::RuntimeException&) {
+        // the elements converted so far
+    }
+    return result;
+}
+
+#define TESSALY_NSUD_NUMBER_ARRAY(Name, Type, Conversion) \
     ArrayRef<Type> NSUserDefaults::Name##Value(const QString& key) \
     { \
-        auto result = MakeArray<Type>(); \
-        try { \
-            ReadConverted<Type>( \
-                ArrayForKey(key), [](const Variant& v) { return v.Conversion(); }, result); \
-        } catch (const Platform::RuntimeException&) { \
-            /* the elements converted so far */ \
-        } \
-        return result; \
+        return ConvertedArray<Type>(key, [](const Variant& v) { return v.Conversion(); }); \
     } \
     void NSUserDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value) \
     { \
-        auto array = MakeArray<Variant>(); \
-        if (value) { \
-            for (std::size_t i = 0; i < value->size(); ++i) { \
-                array->push_back(Variant(static_cast<StoredType>((*value)[i]))); \
-            } \
-        } \
-        SetArrayValue(key, array); \
+        SetArrayValue(key, Variants(value, [](Type element) { return Variant(element); })); \
     }
 
-TESSALY_NSUD_NUMBER_ARRAY(BooleanArray, bool, bool, ToBoolean)
-TESSALY_NSUD_NUMBER_ARRAY(DoubleArray, double, double, ToDouble)
-TESSALY_NSUD_NUMBER_ARRAY(Int32Array, std::int32_t, std::int32_t, ToInt32)
-TESSALY_NSUD_NUMBER_ARRAY(Int64Array, std::int64_t, std::int64_t, ToInt64)
-TESSALY_NSUD_NUMBER_ARRAY(IntegerArray, std::int64_t, std::int64_t, ToInt64)
-TESSALY_NSUD_NUMBER_ARRAY(SingleArray, float, float, ToSingle)
-TESSALY_NSUD_NUMBER_ARRAY(UInt32Array, std::uint32_t, std::uint32_t, ToUInt32)
-TESSALY_NSUD_NUMBER_ARRAY(UInt64Array, std::uint64_t, std::uint64_t, ToUInt64)
-TESSALY_NSUD_NUMBER_ARRAY(UIntegerArray, std::uint64_t, std::uint64_t, ToUInt64)
+TESSALY_NSUD_NUMBER_ARRAY(BooleanArray, bool, ToBoolean)
+TESSALY_NSUD_NUMBER_ARRAY(DoubleArray, double, ToDouble)
+TESSALY_NSUD_NUMBER_ARRAY(Int32Array, std::int32_t, ToInt32)
+TESSALY_NSUD_NUMBER_ARRAY(Int64Array, std::int64_t, ToInt64)
+TESSALY_NSUD_NUMBER_ARRAY(IntegerArray, std::int64_t, ToInt64)
+TESSALY_NSUD_NUMBER_ARRAY(SingleArray, float, ToSingle)
+TESSALY_NSUD_NUMBER_ARRAY(UInt32Array, std::uint32_t, ToUInt32)
+TESSALY_NSUD_NUMBER_ARRAY(UInt64Array, std::uint64_t, ToUInt64)
+TESSALY_NSUD_NUMBER_ARRAY(UIntegerArray, std::uint64_t, ToUInt64)
 
 #undef TESSALY_NSUD_NUMBER_ARRAY
 
@@ -543,48 +548,22 @@ void NSUserDefaults::SetVariantArrayValue(const QString& key, const ArrayRef<Var
 
 ArrayRef<Color> NSUserDefaults::ColorArrayValue(const QString& key)
 {
-    auto result = MakeArray<Color>();
-    try {
-        ReadConverted<Color>(
-            ArrayForKey(key), [](const Variant& v) { return Color::FromString(v.ToString()); }, result);
-    } catch (const Platform::RuntimeException&) {
-        // the colours before the first that fails
-    }
-    return result;
+    return ConvertedArray<Color>(key, [](const Variant& v) { return Color::FromString(v.ToString()); });
 }
 
 void NSUserDefaults::SetColorArrayValue(const QString& key, const ArrayRef<Color>& value)
 {
-    auto array = MakeArray<Variant>();
-    if (value) {
-        for (const auto& c : *value) {
-            array->push_back(Variant(c.ToString()));
-        }
-    }
-    SetArrayValue(key, array);
+    SetArrayValue(key, Variants(value, [](const Color& element) { return Variant(element.ToString()); }));
 }
 
 ArrayRef<Currency> NSUserDefaults::CurrencyArrayValue(const QString& key)
 {
-    auto result = MakeArray<Currency>();
-    try {
-        ReadConverted<Currency>(
-            ArrayForKey(key), [](const Variant& v) { return Currency::FromString(v.ToString()); }, result);
-    } catch (const Platform::RuntimeException&) {
-        // the amounts before the first that fails
-    }
-    return result;
+    return ConvertedArray<Currency>(key, [](const Variant& v) { return Currency::FromString(v.ToString()); });
 }
 
 void NSUserDefaults::SetCurrencyArrayValue(const QString& key, const ArrayRef<Currency>& value)
 {
-    auto array = MakeArray<Variant>();
-    if (value) {
-        for (const auto& c : *value) {
-            array->push_back(Variant(c.ToString()));
-        }
-    }
-    SetArrayValue(key, array);
+    SetArrayValue(key, Variants(value, [](const Currency& element) { return Variant(element.ToString()); }));
 }
 
 namespace {
@@ -631,13 +610,7 @@ ArrayRef<DateRef> NSUserDefaults::DateArrayValue(const QString& key)
 
 void NSUserDefaults::SetDateArrayValue(const QString& key, const ArrayRef<DateRef>& value)
 {
-    auto array = MakeArray<Variant>();
-    if (value) {
-        for (const auto& d : *value) {
-            array->push_back(Variant(d));
-        }
-    }
-    SetArrayValue(key, array);
+    SetArrayValue(key, Variants(value, [](const DateRef& element) { return Variant(element); }));
 }
 
 ArrayRef<DateTimeRef> NSUserDefaults::DateTimeArrayValue(const QString& key)
@@ -662,13 +635,7 @@ ArrayRef<DateTimeRef> NSUserDefaults::DateTimeArrayValue(const QString& key)
 
 void NSUserDefaults::SetDateTimeArrayValue(const QString& key, const ArrayRef<DateTimeRef>& value)
 {
-    auto array = MakeArray<Variant>();
-    if (value) {
-        for (const auto& d : *value) {
-            array->push_back(Variant(d));
-        }
-    }
-    SetArrayValue(key, array);
+    SetArrayValue(key, Variants(value, [](const DateTimeRef& element) { return Variant(element); }));
 }
 
 ArrayRef<FolderItemRef> NSUserDefaults::FileArrayValue(const QString& key)
@@ -703,16 +670,12 @@ ArrayRef<FolderItemRef> NSUserDefaults::FileArrayValue(const QString& key)
 
 void NSUserDefaults::SetFileArrayValue(const QString& key, const ArrayRef<FolderItemRef>& value)
 {
-    auto array = MakeArray<Variant>();
-    if (value) {
-        for (const auto& file : *value) {
-            if (!file) {
-                throw Platform::NilObjectException(QStringLiteral("A file of the array is nil."));
-            }
-            array->push_back(Variant(QString::fromLatin1(file->SaveInfo().toBase64())));
-        }
-    }
-    SetArrayValue(key, array);
+    SetArrayValue(key, Variants(value, [](const FolderItemRef& file) {
+                      if (!file) {
+                          throw Platform::NilObjectException(QStringLiteral("A file of the array is nil."));
+                      }
+                      return Variant(QString::fromLatin1(file->SaveInfo().toBase64()));
+                  }));
 }
 
 } // namespace Defaults

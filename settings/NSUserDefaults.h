@@ -46,6 +46,9 @@ private:
     Variant VariantForKey(const QString& key);
     void SetVariantForKey(const QString& key, const Variant& value);
     ArrayRef<Variant> ArrayForKey(const QString& key);
+    // The stored elements converted one by one; those before the first that fails.
+    template <class T, class Convert>
+    ArrayRef<T> ConvertedArray(const QString& key, Convert convert);
     void SetArrayValue(const QString& key, const ArrayRef<Variant>& values);
 
     std::shared_ptr<Platform::UserDefaultsStore> mStore;

@@ -89,6 +89,33 @@ namespace {
     throw TypeMismatchException(QStringLiteral("The value cannot be converted to %1.").arg(QLatin1String(to)));
 }
 
+// A date or a date-time: the one held, the other kind's moment, nil for
+// nothing or empty text, else the text parsed.
+template <class Wanted, class Other, class Value, class Parse>
+std::shared_ptr<Wanted> ToMoment(const Value& value, const char* what, Parse parse)
+{
+    if (const auto* d = std::get_if<std::shared_ptr<Wanted>>(&value)) {
+        return *d;
+    }
+    if (const auto* d = std::get_if<std::shared_ptr<Other>>(&value)) {
+        return std::make_shared<Wanted>((*d)->Moment());
+    }
+    if (std::holds_alternative<std::monostate>(value)) {
+        return nullptr;
+    }
+    if (const auto* t = std::get_if<QString>(&value)) {
+        if (t->isEmpty()) {
+            return nullptr;
+        }
+        try {
+            return parse(*t);
+        } catch (const InvalidArgumentException& e) {
+            throw TypeMismatchException(e.Message());
+        }
+    }
+    Mismatch(what);
+}
+
 } // namespace
 
 // Shared number reading: integers exactly, everything else through a double.
@@ -345,52 +372,17 @@ Defaults::Color Variant::ToColor() const
 
 DateRef Variant::ToDate() const
 {
-    if (const auto* d = std::get_if<DateRef>(&mValue)) {
-        return *d;
-    }
-    if (const auto* d = std::get_if<DateTimeRef>(&mValue)) {
-        return std::make_shared<Date>((*d)->Moment());
-    }
-    if (std::holds_alternative<std::monostate>(mValue)) {
-        return nullptr;
-    }
-    if (const auto* t = std::get_if<QString>(&mValue)) {
-        if (t->isEmpty()) {
-            return nullptr;
-        }
+    return ToMoment<Date, DateTime>(mValue, "a date", [](const QString& text) {
         auto date = std::make_shared<Date>();
-        try {
-            date->SetSQLDateTime(*t);
-        } catch (const InvalidArgumentException& e) {
-            throw TypeMismatchException(e.Message());
-        }
+        date->SetSQLDateTime(text);
         return date;
-    }
-    Mismatch("a date");
+    });
 }
 
 DateTimeRef Variant::ToDateTime() const
 {
-    if (const auto* d = std::get_if<DateTimeRef>(&mValue)) {
-        return *d;
-    }
-    if (const auto* d = std::get_if<DateRef>(&mValue)) {
-        return std::make_shared<DateTime>((*d)->Moment());
-    }
-    if (std::holds_alternative<std::monostate>(mValue)) {
-        return nullptr;
-    }
-    if (const auto* t = std::get_if<QString>(&mValue)) {
-        if (t->isEmpty()) {
-            return nullptr;
-        }
-        try {
-            return DateTime::FromString(*t);
-        } catch (const InvalidArgumentException& e) {
-            throw TypeMismatchException(e.Message());
-        }
-    }
-    Mismatch("a date-time");
+    return ToMoment<DateTime, Date>(mValue, "a date-time",
+                                    [](const QString& text) { return DateTime::FromString(text); });
 }
 
 } // namespace Defaults

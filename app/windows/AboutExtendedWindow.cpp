@@ -69,11 +69,12 @@ void AboutExtendedWindow::CreateControls()
     DesktopLabel* name = StartupWindows::AddLabel(*this, kName, black);
     connect(name, &DesktopLabel::Opening, this, [name] { name->SetText(AboutWindow::AppName()); });
 
-    auto addButton = [this](const ButtonRow& row, void (*action)()) {
-        connect(StartupWindows::AddButton(*this, row), &DesktopButton::Pressed, this, [action] { action(); });
+    auto addButton = [this](const ButtonRow& row, AboutWindow::Document document) {
+        connect(StartupWindows::AddButton(*this, row), &DesktopButton::Pressed, this,
+                [document] { AboutWindow::ShowDocument(document); });
     };
-    addButton(kAcknowledgments, &AboutWindow::ShowAcknowledgments);
-    addButton(kLicenseAgreement, &AboutWindow::ShowLicenseAgreement);
+    addButton(kAcknowledgments, AboutWindow::Document::Acknowledgments);
+    addButton(kLicenseAgreement, AboutWindow::Document::LicenseAgreement);
 
     DesktopLabel* version = StartupWindows::AddLabel(*this, kVersion, black);
     version->SetFontName(QStringLiteral("SmallSystem"));
@@ -105,9 +106,9 @@ void AboutExtendedWindow::HideUnusedButtons()
         return QRect(static_cast<int>(b->Left()), static_cast<int>(b->Top()), static_cast<int>(b->Width()),
                      static_cast<int>(b->Height()));
     };
-    const AboutLayout::ButtonArrangement arrangement =
-        AboutLayout::ArrangeButtons(AboutWindow::HasAcknowledgments(), AboutWindow::HasLicenseAgreement(),
-                                    bounds(acknowledgments), bounds(license));
+    const AboutLayout::ButtonArrangement arrangement = AboutLayout::ArrangeButtons(
+        AboutWindow::HasDocument(AboutWindow::Document::Acknowledgments),
+        AboutWindow::HasDocument(AboutWindow::Document::LicenseAgreement), bounds(acknowledgments), bounds(license));
     acknowledgments->SetVisible(arrangement.AcknowledgmentsVisible);
     license->SetVisible(arrangement.LicenseAgreementVisible);
     acknowledgments->SetLeft(arrangement.AcknowledgmentsLeft);

@@ -17,20 +17,30 @@ namespace StartupWindows {
 
 namespace {
 
+// A new control of class C, named, placed and in the tab order as the row
+// says, with the locks given.
+template <class C, class Row>
+C* AddPlaced(Platform::DesktopWindow& window, const Row& row, bool lockLeft, bool lockTop, bool lockRight,
+             bool lockBottom)
+{
+    auto* control = new C;
+    control->SetName(QString::fromLatin1(row.Name));
+    window.AddControl(control);
+    control->SetBounds(row.Left, row.Top, row.Width, row.Height);
+    control->SetLocks(lockLeft, lockTop, lockRight, lockBottom);
+    control->SetTabIndex(row.TabIndex);
+    return control;
+}
+
 // A canvas of class C, locked left and top, that takes no focus, with the
 // picture (if any) as its backdrop.
 template <class C>
 C* AddTransparentCanvas(Platform::DesktopWindow& window, const CanvasRow& row, const QImage& backdrop)
 {
-    auto* canvas = new C;
-    canvas->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(canvas);
+    C* canvas = AddPlaced<C>(window, row, true, true, false, false);
     if (!backdrop.isNull()) {
         canvas->SetBackdrop(backdrop);
     }
-    canvas->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    canvas->SetLocks(true, true, false, false);
-    canvas->SetTabIndex(row.TabIndex);
     canvas->SetAllowFocus(false);
     return canvas;
 }
@@ -54,13 +64,8 @@ void ApplyFrame(Platform::DesktopWindow& window, const FrameRow& row)
 
 DesktopLabel* AddLabel(Platform::DesktopWindow& window, const LabelRow& row, const Platform::ColorGroup& textColor)
 {
-    auto* label = new DesktopLabel;
-    label->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(label);
+    auto* label = AddPlaced<DesktopLabel>(window, row, true, true, row.LockRight, false);
     label->SetTextColor(textColor);
-    label->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    label->SetLocks(true, true, row.LockRight, false);
-    label->SetTabIndex(row.TabIndex);
     label->SetText(QString::fromUtf8(row.Text));
     label->SetFontName(QStringLiteral("System"));
     label->SetFontSize(row.FontSize);
@@ -75,23 +80,12 @@ DesktopLabel* AddLabel(Platform::DesktopWindow& window, const LabelRow& row, con
 
 DesktopSeparator* AddSeparator(Platform::DesktopWindow& window, const CanvasRow& row)
 {
-    auto* separator = new DesktopSeparator;
-    separator->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(separator);
-    separator->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    separator->SetLocks(true, true, true, false);
-    separator->SetTabIndex(row.TabIndex);
-    return separator;
+    return AddPlaced<DesktopSeparator>(window, row, true, true, true, false);
 }
 
 DesktopButton* AddButton(Platform::DesktopWindow& window, const ButtonRow& row)
 {
-    auto* button = new DesktopButton;
-    button->SetName(QString::fromLatin1(row.Name));
-    window.AddControl(button);
-    button->SetBounds(row.Left, row.Top, row.Width, row.Height);
-    button->SetLocks(row.LockLeft, row.LockTop, row.LockRight, row.LockBottom);
-    button->SetTabIndex(row.TabIndex);
+    auto* button = AddPlaced<DesktopButton>(window, row, row.LockLeft, row.LockTop, row.LockRight, row.LockBottom);
     button->SetCaption(QString::fromLatin1(row.Caption));
     button->SetFontName(QStringLiteral("System"));
     button->SetFontSize(0);

@@ -2,13 +2,11 @@
 
 #include "app/ProjectResources.h"
 #include "app/windows/FormRows.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
 
 using Platform::ColorGroup;
-using Platform::DesktopButton;
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
 using StartupWindows::LabelRow;
@@ -95,11 +93,6 @@ void WhatsNewMajorWindow::AppearanceChanged()
     }
 }
 
-DesktopLabel* WhatsNewMajorWindow::TitleLabel() const
-{
-    return Required<DesktopLabel>(*this, QStringLiteral("TitleLabel"));
-}
-
 DesktopCanvas* WhatsNewMajorWindow::Icon(int number) const
 {
     return Required<DesktopCanvas>(*this, QStringLiteral("Icon%1").arg(number));
@@ -108,14 +101,4 @@ DesktopCanvas* WhatsNewMajorWindow::Icon(int number) const
 DesktopLabel* WhatsNewMajorWindow::FeatureTitle(int number) const
 {
     return Required<DesktopLabel>(*this, QStringLiteral("FeatureTitle%1").arg(number));
-}
-
-DesktopLabel* WhatsNewMajorWindow::FeatureDescription(int number) const
-{
-    return Required<DesktopLabel>(*this, QStringLiteral("FeatureDescription%1").arg(number));
-}
-
-DesktopButton* WhatsNewMajorWindow::ContinueButton() const
-{
-    return Required<DesktopButton>(*this, QStringLiteral("ContinueButton"));
 }

@@ -6,7 +6,6 @@
 #include "app/windows/WhatsNewWindow.h"
 
 namespace Platform {
-class DesktopButton;
 class DesktopCanvas;
 class DesktopLabel;
 } // namespace Platform
@@ -17,12 +16,9 @@ public:
     // The open window, else a new one (built, not yet shown).
     static WhatsNewMajorWindow* Instance();
 
-    Platform::DesktopLabel* TitleLabel() const;
     // Feature rows 1 to 6.
     Platform::DesktopCanvas* Icon(int number) const;
     Platform::DesktopLabel* FeatureTitle(int number) const;
-    Platform::DesktopLabel* FeatureDescription(int number) const;
-    Platform::DesktopButton* ContinueButton() const;
 
     void AppearanceChanged() override;
 

@@ -3,7 +3,6 @@
 #include "app/ProjectResources.h"
 #include "app/windows/FormRows.h"
 #include "platform/SystemVersion.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopOval.h"
@@ -11,7 +10,6 @@
 #include "platform/forms/SingleWindow.h"
 
 using Platform::ColorGroup;
-using Platform::DesktopButton;
 using Platform::DesktopCanvas;
 using Platform::DesktopLabel;
 using Platform::DesktopOval;
@@ -118,11 +116,6 @@ void WhatsNewMinorWindow::AppearanceChanged()
     }
 }
 
-DesktopLabel* WhatsNewMinorWindow::TitleLabel() const
-{
-    return Required<DesktopLabel>(*this, QStringLiteral("TitleLabel"));
-}
-
 DesktopSeparator* WhatsNewMinorWindow::Separator1() const
 {
     return Required<DesktopSeparator>(*this, QStringLiteral("Separator1"));
@@ -133,17 +126,7 @@ DesktopCanvas* WhatsNewMinorWindow::AppIcon() const
     return Required<DesktopCanvas>(*this, QStringLiteral("AppIcon"));
 }
 
-DesktopLabel* WhatsNewMinorWindow::FeatureDescription(int number) const
-{
-    return Required<DesktopLabel>(*this, QStringLiteral("FeatureDescription%1").arg(number));
-}
-
 DesktopOval* WhatsNewMinorWindow::Oval(int number) const
 {
     return Required<DesktopOval>(*this, QStringLiteral("Oval%1").arg(number));
-}
-
-DesktopButton* WhatsNewMinorWindow::ContinueButton() const
-{
-    return Required<DesktopButton>(*this, QStringLiteral("ContinueButton"));
 }

@@ -6,9 +6,7 @@
 #include "app/windows/WhatsNewWindow.h"
 
 namespace Platform {
-class DesktopButton;
 class DesktopCanvas;
-class DesktopLabel;
 class DesktopOval;
 class DesktopSeparator;
 } // namespace Platform
@@ -19,13 +17,10 @@ public:
     // The open window, else a new one (built, not yet shown).
     static WhatsNewMinorWindow* Instance();
 
-    Platform::DesktopLabel* TitleLabel() const;
     Platform::DesktopSeparator* Separator1() const;
     Platform::DesktopCanvas* AppIcon() const;
     // Feature lines and their dots, 1 to 4.
-    Platform::DesktopLabel* FeatureDescription(int number) const;
     Platform::DesktopOval* Oval(int number) const;
-    Platform::DesktopButton* ContinueButton() const;
 
     void AppearanceChanged() override;
 

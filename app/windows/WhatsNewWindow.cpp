@@ -5,6 +5,7 @@
 #include "editor/menus/MenuItems.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/SystemColors.h"
 
@@ -13,6 +14,8 @@
 
 using Platform::ColorGroup;
 using Platform::DesktopButton;
+using Platform::DesktopLabel;
+using StartupWindows::Required;
 namespace SystemColors = Platform::SystemColors;
 
 ColorGroup WhatsNewWindow::secondaryLabelColor()
@@ -75,6 +78,21 @@ DesktopButton* WhatsNewWindow::AddContinueButton(int left, int top, std::int64_t
     });
     connect(button, &DesktopButton::Pressed, this, [this] { Close(); });
     return button;
+}
+
+DesktopLabel* WhatsNewWindow::TitleLabel() const
+{
+    return Required<DesktopLabel>(*this, QStringLiteral("TitleLabel"));
+}
+
+DesktopLabel* WhatsNewWindow::FeatureDescription(int number) const
+{
+    return Required<DesktopLabel>(*this, QStringLiteral("FeatureDescription%1").arg(number));
+}
+
+DesktopButton* WhatsNewWindow::ContinueButton() const
+{
+    return Required<DesktopButton>(*this, QStringLiteral("ContinueButton"));
 }
 
 bool WhatsNewWindow::eventFilter(QObject* watched, QEvent* event)

@@ -15,7 +15,8 @@ class QPainter;
 
 namespace Platform {
 class DesktopButton;
-}
+class DesktopLabel;
+} // namespace Platform
 
 class WhatsNewWindow : public Platform::DesktopWindow, public Platform::AppearanceChangedHandler {
     Q_OBJECT
@@ -31,6 +32,11 @@ public:
     // band in the light appearance, then the line, one device pixel high, from
     // x 0 to the width minus 1, in the separator colour.
     static void PaintBackground(QPainter& painter, const QSizeF& size, double devicePixelRatio);
+
+    Platform::DesktopLabel* TitleLabel() const;
+    // Feature line 1 and on.
+    Platform::DesktopLabel* FeatureDescription(int number) const;
+    Platform::DesktopButton* ContinueButton() const;
 
 protected:
     WhatsNewWindow();

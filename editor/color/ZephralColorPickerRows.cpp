@@ -47,6 +47,21 @@ void SmallSystemFont(Platform::DesktopControl& control, bool bold)
     control.SetUnderline(false);
 }
 
+// A row's label named name at its place, in the small system font, bold or
+// not, on one line, not selectable, showing text.
+void LabelDesign(Platform::DesktopLabel& label, const QString& name, const Place& place, std::int64_t row, bool bold,
+                 const QString& text)
+{
+    label.SetName(name);
+    label.SetIndex(row);
+    Position(label, place, row);
+    SmallSystemFont(label, bold);
+    label.SetMultiline(false);
+    label.SetSelectable(false);
+    label.SetTextAlignment(Platform::DesktopLabel::TextAlignments::Default);
+    label.SetText(text);
+}
+
 ZephralColorPickerWindow* PickerOf(Platform::DesktopWindow* window)
 {
     if (!window) {
@@ -123,14 +138,7 @@ void SliderLabel::ApplyColors()
 
 void SliderLabel::ApplyDesign(std::int64_t row)
 {
-    SetName(QStringLiteral("SliderLabel"));
-    SetIndex(row);
-    Position(*this, kCaption, row);
-    SmallSystemFont(*this, true);
-    SetMultiline(false);
-    SetSelectable(false);
-    SetTextAlignment(TextAlignments::Default);
-    SetText(DesignCaption(row));
+    LabelDesign(*this, QStringLiteral("SliderLabel"), kCaption, row, true, DesignCaption(row));
 }
 
 SliderField::SliderField(std::int64_t index)
@@ -189,14 +197,7 @@ void SliderPercent::ApplyColors()
 
 void SliderPercent::ApplyDesign(std::int64_t row)
 {
-    SetName(QStringLiteral("SliderPercent"));
-    SetIndex(row);
-    Position(*this, kPercent, row);
-    SmallSystemFont(*this, false);
-    SetMultiline(false);
-    SetSelectable(false);
-    SetTextAlignment(TextAlignments::Default);
-    SetText(QStringLiteral("%"));
+    LabelDesign(*this, QStringLiteral("SliderPercent"), kPercent, row, false, QStringLiteral("%"));
 }
 
 } // namespace ZephralColorPickerRows

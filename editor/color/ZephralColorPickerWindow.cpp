@@ -165,31 +165,18 @@ void ZephralColorPickerWindow::Layout()
 
 void ZephralColorPickerWindow::CreateRow(std::int64_t row)
 {
-    using namespace ZephralColorPickerRows;
-    auto* slide = new ZephralColorPickerRows::Slide(row);
-    slide->SetName(QStringLiteral("Slide"));
-    AddControl(slide);
-    slide->ApplyDesign(row);
-    BindSlide(slide);
-
-    auto* caption = new ZephralColorPickerRows::SliderLabel(row);
-    caption->SetName(QStringLiteral("SliderLabel"));
-    AddControl(caption);
-    caption->ApplyColors();
-    caption->ApplyDesign(row);
-
-    auto* field = new ZephralColorPickerRows::SliderField(row);
-    field->SetName(QStringLiteral("SliderField"));
-    AddControl(field);
-    field->ApplyColors();
-    field->ApplyDesign(row);
-    BindSliderField(field);
-
-    auto* percent = new ZephralColorPickerRows::SliderPercent(row);
-    percent->SetName(QStringLiteral("SliderPercent"));
-    AddControl(percent);
-    percent->ApplyColors();
-    percent->ApplyDesign(row);
+    // Named, added, coloured where it has colours, then given the row's design.
+    const auto add = [this, row]<class Member>(Member* member, const QString& name) {
+        member->SetName(name);
+        AddControl(member);
+        if constexpr (requires { member->ApplyColors(); }) member->ApplyColors();
+        member->ApplyDesign(row);
+        return member;
+    };
+    BindSlide(add(new ZephralColorPickerRows::Slide(row), QStringLiteral("Slide")));
+    add(new ZephralColorPickerRows::SliderLabel(row), QStringLiteral("SliderLabel"));
+    BindSliderField(add(new ZephralColorPickerRows::SliderField(row), QStringLiteral("SliderField")));
+    add(new ZephralColorPickerRows::SliderPercent(row), QStringLiteral("SliderPercent"));
 }
 
 void ZephralColorPickerWindow::BindSlide(DesktopSlider* slider)

@@ -85,6 +85,16 @@ void GotoTessalyURL(const QString& path)
     OpenUrl(QUrl(GetTessalyURL(path)));
 }
 
+bool GotoCheckedTessalyURL(const QString& path)
+{
+    const QUrl url(GetTessalyURL(path), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        return false;
+    }
+    OpenUrl(url);
+    return true;
+}
+
 void OpenUrl(const QUrl& url)
 {
     if (Opener()) {

@@ -32,6 +32,9 @@ inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.inv
 QString GetTessalyURL(const QString& path);
 // Opens GetTessalyURL(path) with the opener (the default browser unless set).
 void GotoTessalyURL(const QString& path);
+// As GotoTessalyURL, but only an address that parses strictly as https with
+// a host is opened, since the link base comes from a setting; false otherwise.
+bool GotoCheckedTessalyURL(const QString& path);
 // Opens an address with the opener (the default browser unless set).
 void OpenUrl(const QUrl& url);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);

@@ -37,6 +37,22 @@ Platform::DesktopWindow* DesktopWindowMenuItem::FrontmostDocumentWindow()
     return nullptr;
 }
 
+void DesktopWindowMenuItem::EnableForButton(bool (Platform::DesktopWindow::*hasButton)() const)
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    SetEnabled(window && (window->*hasButton)());
+}
+
+bool DesktopWindowMenuItem::ActOnFrontmost(void (Platform::DesktopWindow::*action)())
+{
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    if (!window) {
+        return false;
+    }
+    (window->*action)();
+    return true;
+}
+
 DesktopMinimizeMenuItem::DesktopMinimizeMenuItem()
     : DesktopWindowMenuItem(QStringLiteral("minus.rectangle"), QStringLiteral("Minimize"))
 {
@@ -44,18 +60,12 @@ DesktopMinimizeMenuItem::DesktopMinimizeMenuItem()
 
 void DesktopMinimizeMenuItem::MenuBarSelected()
 {
-    Platform::DesktopWindow* window = FrontmostDocumentWindow();
-    SetEnabled(window && window->HasMinimizeButton());
+    EnableForButton(&Platform::DesktopWindow::HasMinimizeButton);
 }
 
 bool DesktopMinimizeMenuItem::Event_MenuItemSelected()
 {
-    Platform::DesktopWindow* window = FrontmostDocumentWindow();
-    if (!window) {
-        return false;
-    }
-    window->Minimize();
-    return true;
+    return ActOnFrontmost(&Platform::DesktopWindow::Minimize);
 }
 
 DesktopZoomMenuItem::DesktopZoomMenuItem()
@@ -65,18 +75,12 @@ DesktopZoomMenuItem::DesktopZoomMenuItem()
 
 void DesktopZoomMenuItem::MenuBarSelected()
 {
-    Platform::DesktopWindow* window = FrontmostDocumentWindow();
-    SetEnabled(window && window->HasMaximizeButton());
+    EnableForButton(&Platform::DesktopWindow::HasMaximizeButton);
 }
 
 bool DesktopZoomMenuItem::Event_MenuItemSelected()
 {
-    Platform::DesktopWindow* window = FrontmostDocumentWindow();
-    if (!window) {
-        return false;
-    }
-    window->Maximize();
-    return true;
+    return ActOnFrontmost(&Platform::DesktopWindow::Maximize);
 }
 
 } // namespace MainMenu

@@ -22,6 +22,10 @@ protected:
 
     // The frontmost shown document window that is not minimised, or null.
     static Platform::DesktopWindow* FrontmostDocumentWindow();
+    // Enabled while there is such a window and it has the title-bar button.
+    void EnableForButton(bool (Platform::DesktopWindow::*hasButton)() const);
+    // Runs the action on that window; false without one.
+    static bool ActOnFrontmost(void (Platform::DesktopWindow::*action)());
 
     // Raised at every selection of the menu bar, after the symbol step.
     virtual void MenuBarSelected() {}

@@ -258,8 +258,9 @@ struct BarHeightGroup : SizeGroup {
 };
 
 // One step of Reset, on the control of that name: a menu's row (or the row
-// of a tag), a field's or text area's text, a check box's value, or the
-// element-string list emptied. A step whose control does not exist, or does
+// of a tag), a field's or text area's text, an element-string text area's
+// input type (a row) or text, a check box's value, or the element-string list
+// emptied. A step whose control does not exist, or does
 // not take what the step gives, throws.
 struct ResetStep {
     QString control;
@@ -282,6 +283,8 @@ struct ResetStep {
 
 struct Description {
     QString catalogueName;
+    // The window's title; the catalogue name when empty.
+    QString title;
     QString windowClass;
     // Bit 0 an Advanced sheet, bit 1 the batch generator.
     std::uint64_t toolbarFlags = 0;

@@ -11,6 +11,7 @@
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
@@ -259,7 +260,7 @@ void StandardEditorWindow::ReplaceEncoder()
 void StandardEditorWindow::CreateControls()
 {
     const EditorPanel::Description& d = mDescription;
-    SetTitle(d.catalogueName);
+    SetTitle(d.title.isEmpty() ? d.catalogueName : d.title);
     SetType(Types::Document);
     SetContentSize(d.width, d.height);
     SetMinimumSize(d.minimumWidth, d.minimumHeight);
@@ -601,8 +602,9 @@ void StandardEditorWindow::FactorMenuOpening()
 {
     const EditorPanel::FactorGroup& factor = mDescription.factor;
     if (factor.kind == EditorPanel::FactorGroup::Kinds::ModuleSize) {
+        // Each row is tagged with its module size in mm.
         for (int n = 1; n <= 9; ++n) {
-            mFactorMenu->AddRow(QString::number(n));
+            mFactorMenu->AddRow(QString::number(n), factor.moduleWidth ? factor.moduleWidth(n) : n * factor.base);
         }
         mFactorMenu->SetSelectedRowIndex(std::clamp(factor.openingRow, 0, 8));
         return;
@@ -965,6 +967,19 @@ void StandardEditorWindow::EditorOpening()
     }
 }
 
+void StandardEditorWindow::ApplyPendingValue()
+{
+    for (const Built& built : mControls) {
+        auto* area = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(built.control->Widget());
+        Platform::Timer* timer = area ? area->UpdateTimer() : nullptr;
+        if (timer && timer->RunMode() != Platform::Timer::RunModes::Off) {
+            timer->SetRunMode(Platform::Timer::RunModes::Off);
+            area->Update();
+        }
+    }
+    SymbologyEditorWindow::ApplyPendingValue();
+}
+
 bool StandardEditorWindow::EditorCancelClosing(bool)
 {
     SaveSettings();
@@ -1028,7 +1043,12 @@ void StandardEditorWindow::RunResetStep(const EditorPanel::ResetStep& step)
         return;
     }
     if (auto* gs1 = dynamic_cast<GS1ElementStringTextAreaDesktopControl*>(control)) {
-        gs1->SetText(step.text);
+        // A row is the area's input type.
+        if (step.row >= 0) {
+            gs1->SetType(GS1ElementStringTextAreaDesktopControl::TypeFromInteger(step.row));
+        } else {
+            gs1->SetText(step.text);
+        }
         return;
     }
     if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control)) {

@@ -59,6 +59,8 @@ public:
     bool OpenAdvancedSheet();
 
     QString GetSuggestedFileName() override;
+    // Also checks an element-string text area whose update delay is running.
+    void ApplyPendingValue() override;
 
     // The value row's controls by their place in the description's list.
     Platform::DesktopTextField* ValueField(int index = 0) const;

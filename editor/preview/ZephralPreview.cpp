@@ -45,6 +45,17 @@ const QString Times = QStringLiteral(" \u00D7 ");
 
 } // namespace
 
+template <class Value, class Equal>
+bool ZephralPreview::StoreAndRedraw(Value& field, const Value& value, Equal equal)
+{
+    if (equal(value, field)) {
+        return false;
+    }
+    field = value;
+    Redraw();
+    return true;
+}
+
 ZephralPreview::ZephralPreview(QWidget* parent) : DesktopCanvas((FunColorsPopulate(), parent))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,6 +97,22 @@ void ZephralPreview::StorePreviewScale(double scale, const QString& error)
     mErrorMessage = error;
 }
 
+template <class Source>
+void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double scale, const QString& error)
+{
+    StorePreviewScale(scale, error);
+    mSizeMillimeters = source->MillimeterSize();
+    mSizePixels = source->PixelSize();
+    try {
+        mPreviewPicture = PictureFunctions::BarcodePreview(source, mScaleFactor);
+    } catch (...) {
+        mPreviewPicture.reset();
+    }
+    Redraw();
+    Relayout();
+    emit PreviewSet();
+}
+
 void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, double scale, const QString& error)
 {
     ResetPreviewCache(false);
@@ -97,17 +124,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
     }
     mPreviewBarcode = layer->GetBarcode();
     mPreviewFinishing = layer;
-    StorePreviewScale(scale, error);
-    mSizeMillimeters = layer->MillimeterSize();
-    mSizePixels = layer->PixelSize();
-    try {
-        mPreviewPicture = PictureFunctions::BarcodePreview(layer, mScaleFactor);
-    } catch (...) {
-        mPreviewPicture.reset();
-    }
-    Redraw();
-    Relayout();
-    emit PreviewSet();
+    DrawPreviewOf(layer, scale, error);
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator, double scale,
@@ -121,17 +138,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& 
         throw Platform::NilObjectException();
     }
     mPreviewBarcode = generator;
-    StorePreviewScale(scale, error);
-    mSizeMillimeters = generator->MillimeterSize();
-    mSizePixels = generator->PixelSize();
-    try {
-        mPreviewPicture = PictureFunctions::BarcodePreview(generator, mScaleFactor);
-    } catch (...) {
-        mPreviewPicture.reset();
-    }
-    Redraw();
-    Relayout();
-    emit PreviewSet();
+    DrawPreviewOf(generator, scale, error);
 }
 
 void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& picture, double scale, const QString& error)
@@ -264,21 +271,29 @@ void ZephralPreview::SetBorder(bool value)
     Relayout();
 }
 
-#define TESSALY_PREVIEW_BORDER_SETTER(Side) \
-    void ZephralPreview::SetBorder##Side(bool value) \
-    { \
-        if (value == mBorder##Side) { \
-            return; \
-        } \
-        mBorder##Side = value; \
-        Redraw(); \
-        Relayout(); \
+void ZephralPreview::SetBorderSide(bool& side, bool value)
+{
+    if (StoreAndRedraw(side, value)) {
+        Relayout();
     }
-TESSALY_PREVIEW_BORDER_SETTER(Bottom)
-TESSALY_PREVIEW_BORDER_SETTER(Left)
-TESSALY_PREVIEW_BORDER_SETTER(Right)
-TESSALY_PREVIEW_BORDER_SETTER(Top)
-#undef TESSALY_PREVIEW_BORDER_SETTER
+}
+
+void ZephralPreview::SetBorderBottom(bool value)
+{
+    SetBorderSide(mBorderBottom, value);
+}
+void ZephralPreview::SetBorderLeft(bool value)
+{
+    SetBorderSide(mBorderLeft, value);
+}
+void ZephralPreview::SetBorderRight(bool value)
+{
+    SetBorderSide(mBorderRight, value);
+}
+void ZephralPreview::SetBorderTop(bool value)
+{
+    SetBorderSide(mBorderTop, value);
+}
 
 void ZephralPreview::SetCheckerboardStyle(CheckerboardStyles value)
 {
@@ -301,38 +316,23 @@ void ZephralPreview::SetCheckerboardStyle(CheckerboardStyles value)
 
 void ZephralPreview::SetErrorMessage(const QString& value)
 {
-    if (value.compare(mErrorMessage, Qt::CaseInsensitive) == 0) {
-        return;
-    }
-    mErrorMessage = value;
-    Redraw();
+    StoreAndRedraw(mErrorMessage, value,
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
 }
 
 void ZephralPreview::SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGenerator>& value)
 {
-    if (value == mPreviewBarcode) {
-        return;
-    }
-    mPreviewBarcode = value;
-    Redraw();
+    StoreAndRedraw(mPreviewBarcode, value);
 }
 
 void ZephralPreview::SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value)
 {
-    if (value == mPreviewFinishing) {
-        return;
-    }
-    mPreviewFinishing = value;
-    Redraw();
+    StoreAndRedraw(mPreviewFinishing, value);
 }
 
 void ZephralPreview::SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value)
 {
-    if (value == mPreviewPicture) {
-        return;
-    }
-    mPreviewPicture = value;
-    Redraw();
+    StoreAndRedraw(mPreviewPicture, value);
 }
 
 void ZephralPreview::SetScaleFactor(double value)
@@ -340,11 +340,7 @@ void ZephralPreview::SetScaleFactor(double value)
     if (!(value > 0)) {
         value = 1.0;
     }
-    if (value == mScaleFactor) {
-        return;
-    }
-    mScaleFactor = value;
-    Redraw();
+    StoreAndRedraw(mScaleFactor, value);
 }
 
 void ZephralPreview::SetShowControls(bool value)
@@ -360,47 +356,27 @@ void ZephralPreview::SetShowControls(bool value)
 
 void ZephralPreview::SetShowDimensions(bool value)
 {
-    if (value == mShowDimensions) {
-        return;
-    }
-    mShowDimensions = value;
-    Redraw();
+    StoreAndRedraw(mShowDimensions, value);
 }
 
 void ZephralPreview::SetShowScale(bool value)
 {
-    if (value == mShowScale) {
-        return;
-    }
-    mShowScale = value;
-    Redraw();
+    StoreAndRedraw(mShowScale, value);
 }
 
 void ZephralPreview::SetSizeMillimeters(const std::optional<QSizeF>& value)
 {
-    if (SameSize(value, mSizeMillimeters)) {
-        return;
-    }
-    mSizeMillimeters = value;
-    Redraw();
+    StoreAndRedraw(mSizeMillimeters, value, SameSize);
 }
 
 void ZephralPreview::SetSizePixels(const std::optional<QSizeF>& value)
 {
-    if (SameSize(value, mSizePixels)) {
-        return;
-    }
-    mSizePixels = value;
-    Redraw();
+    StoreAndRedraw(mSizePixels, value, SameSize);
 }
 
 void ZephralPreview::SetUnit(Units value)
 {
-    if (value == mUnit) {
-        return;
-    }
-    mUnit = value;
-    Redraw();
+    StoreAndRedraw(mUnit, value);
 }
 
 void ZephralPreview::SetViewMode(ViewModes value)

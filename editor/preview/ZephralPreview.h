@@ -23,6 +23,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -231,9 +232,20 @@ private:
     // The mode the view-mode button shows: what is drawn.
     ViewModes ButtonViewMode() const;
     void Redraw();
+    // Stores value in field and redraws, unless equal finds them the same;
+    // true when it did.
+    template <class Value, class Equal = std::equal_to<>>
+    bool StoreAndRedraw(Value& field, const Value& value, Equal equal = {});
+    // A border side's setter: the layout follows too.
+    void SetBorderSide(bool& side, bool value);
     void SetDefaults();
     void ResetPreviewCache(bool dropWarped);
     void StorePreviewScale(double scale, const QString& error);
+    // The end of SetPreview for a layer or a generator: the scale, the
+    // source's sizes and its picture (none when drawing fails), drawn and
+    // laid out, then PreviewSet.
+    template <class Source>
+    void DrawPreviewOf(const std::shared_ptr<Source>& source, double scale, const QString& error);
 
     // Painting.
     void ComputeRects();

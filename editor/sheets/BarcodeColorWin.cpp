@@ -17,10 +17,7 @@
 
 using namespace SheetControls;
 
-BarcodeColorWin::BarcodeColorWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
-{
-}
+BarcodeColorWin::BarcodeColorWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
 
 ZephralColorPicker* BarcodeColorWin::BarcodeColorPicker() const
 {
@@ -79,11 +76,6 @@ Controls::WarningIndicator* BarcodeColorWin::ContrastWarningIndicator() const
     return Control<Controls::WarningIndicator>("ContrastWarningIndicator");
 }
 
-ZephralPreview::ZephralPreview* BarcodeColorWin::NewPreview()
-{
-    return new ZephralPreview::ZephralPreviewSettings;
-}
-
 void BarcodeColorWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Color Options"), 681, 260);
@@ -125,12 +117,8 @@ void BarcodeColorWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 128, 212, 220, 12);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::CancelBtn_Pressed);
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, &BarcodeColorWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 
     AddControl(SectionHeader("DesktopIconLabel1", QStringLiteral("Barcode Color"),
                              QStringLiteral("Symbology_SettingsBarcode_Color_Options"), false, 20, 20, 200, 28, 2));
@@ -142,11 +130,6 @@ void BarcodeColorWin::CreateControls()
     connect(indicator, &Controls::WarningIndicator::Opening, this, &BarcodeColorWin::ContrastWarningIndicator_Opening);
 
     ApplyTabOrder();
-}
-
-std::shared_ptr<BarcodeBase> BarcodeColorWin::Encoder() const
-{
-    return Finishing() ? Finishing()->GetBase() : nullptr;
 }
 
 void BarcodeColorWin::LoadControls(const BarcodeBase& encoder)
@@ -217,15 +200,6 @@ void BarcodeColorWin::RestoreValues()
     encoder->SetTransparent(mKeptTransparent);
 }
 
-void BarcodeColorWin::UpdatePreview()
-{
-    if (mDoNotUpdatePreview || !Encoder()) {
-        return;
-    }
-    // Keeps, writes, draws and puts back; a failure on the way still puts back.
-    PreviewControls();
-}
-
 bool BarcodeColorWin::EnoughContrast(const ZephralColor& bar, const ZephralColor& background)
 {
     const double barDarkness = std::max(bar.Cyan(), bar.Black());
@@ -280,15 +254,4 @@ void BarcodeColorWin::ContrastWarningIndicator_Opening()
         "This icon indicates that there is insufficient scanning contrast between the background and barcode colors. "
         "Try making the barcode color darker or the background color lighter. Specify colors with CMYK values for "
         "best results."));
-}
-
-void BarcodeColorWin::OKBtn_Pressed()
-{
-    UpdateObject();
-    Close();
-}
-
-void BarcodeColorWin::CancelBtn_Pressed()
-{
-    Close();
 }

@@ -4,7 +4,7 @@
 // beside a preview, with an indicator of the two colours' scanning contrast.
 // Every change is drawn at once and put back; only OK keeps it.
 
-#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/EncoderSheet.h"
 #include "engine/OutputColorModels.h"
 
 class BarcodeBase;
@@ -26,7 +26,7 @@ namespace ZephralPreview {
 class ZephralPreview;
 }
 
-class BarcodeColorWin : public SymbologySettingsWindow {
+class BarcodeColorWin : public EncoderSheet {
     Q_OBJECT
 public:
     // The least darkness by which the bar must exceed the background.
@@ -35,8 +35,6 @@ public:
     static constexpr double ContrastTolerance = 1e-9;
 
     explicit BarcodeColorWin(std::shared_ptr<ArtisticLayer> finishing);
-
-    bool DoNotUpdatePreview() const { return mDoNotUpdatePreview; }
 
     ZephralColorPicker* BarcodeColorPicker() const;
     ZephralColorPicker* BackgroundColorPicker() const;
@@ -58,8 +56,7 @@ public:
     // background's by at least one half.
     static bool EnoughContrast(const ZephralColor& bar, const ZephralColor& background);
 
-    void UpdateObject();
-    void UpdatePreview();
+    void UpdateObject() override;
     void CheckContrast();
 
     void BarcodeColorPicker_ColorChanged();
@@ -68,25 +65,17 @@ public:
     void ColorModeMenu_Opening();
     void TransparentBox_ValueChanged();
     void ResetBtn_Pressed();
-    void CancelBtn_Pressed();
-    void OKBtn_Pressed();
     void ContrastWarningIndicator_Opening();
 
 protected:
-    // The sheet's preview control; tests give one that records its renders.
-    virtual ZephralPreview::ZephralPreview* NewPreview();
-
     void CreateControls() override;
     void SheetOpening() override;
     void KeepValues() override;
-    void ApplyControls() override { UpdateObject(); }
     void RestoreValues() override;
 
 private:
-    std::shared_ptr<BarcodeBase> Encoder() const;
     void LoadControls(const BarcodeBase& encoder);
 
-    bool mDoNotUpdatePreview = true;
     std::shared_ptr<ZephralColor> mKeptBack;
     std::shared_ptr<ZephralColor> mKeptFront;
     OutputColorModels mKeptModel = OutputColorModels::CMYK;

@@ -78,8 +78,7 @@ Platform::DesktopSlider* WeightSlider(const char* name, int left, int top, int v
 
 } // namespace
 
-BarcodeFinishingWin::BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+BarcodeFinishingWin::BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing))
 {
 }
 
@@ -224,11 +223,6 @@ DesktopIconLabel::DesktopIconLabel* BarcodeFinishingWin::BarWidthHeader() const
 
 // ---- The form ----
 
-ZephralPreview::ZephralPreview* BarcodeFinishingWin::NewPreview()
-{
-    return new ZephralPreview::ZephralPreviewSettings;
-}
-
 void BarcodeFinishingWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Finishing Options"), 784, 612);
@@ -269,16 +263,21 @@ void BarcodeFinishingWin::_CreateControls0()
     }
     AddControl(UnitLabel("MarginUnitTxt", QStringLiteral("pt"), 316, 78, 39, 20, 13));
 
+    // A weight slider at the column's left 160 with its value label to its right.
+    const auto addWeight = [this](Weight& weight, const char* slider, int top, int value, int tab,
+                                  void (BarcodeFinishingWin::*changed)(), void (BarcodeFinishingWin::*opening)(),
+                                  const char* label, const char* text, int labelTab) {
+        weight.slider = WeightSlider(slider, 160, top, value, tab);
+        AddControl(weight.slider);
+        connect(weight.slider, &Platform::DesktopSlider::ValueChanged, this, changed);
+        connect(weight.slider, &Platform::DesktopSlider::Opening, this, opening);
+        weight.label = UnitLabel(label, QString::fromLatin1(text), 295, top, 60, 20, labelTab);
+        AddControl(weight.label);
+    };
     AddControl(Caption("BorderColorTxt", QStringLiteral("Color"), 52, 152, 80, 16, 16));
     AddControl(Caption("BorderWeightTxt", QStringLiteral("Weight"), 160, 152, 80, 16, 17));
-    mBorderWeight.slider = WeightSlider("BorderWeightSlider", 160, 174, 4, 20);
-    AddControl(mBorderWeight.slider);
-    connect(mBorderWeight.slider, &Platform::DesktopSlider::ValueChanged, this,
-            &BarcodeFinishingWin::BorderWeightSlider_ValueChanged);
-    connect(mBorderWeight.slider, &Platform::DesktopSlider::Opening, this,
-            &BarcodeFinishingWin::BorderWeightSlider_Opening);
-    mBorderWeight.label = UnitLabel("BorderWeightValTxt", QStringLiteral("1.00 pt"), 295, 174, 60, 20, 19);
-    AddControl(mBorderWeight.label);
+    addWeight(mBorderWeight, "BorderWeightSlider", 174, 4, 20, &BarcodeFinishingWin::BorderWeightSlider_ValueChanged,
+              &BarcodeFinishingWin::BorderWeightSlider_Opening, "BorderWeightValTxt", "1.00 pt", 19);
 
     auto* offset = NumberField("TrimMarksOffsetField", kFieldMask, QStringLiteral("0.000"), 52, 268, 60, 22, 24);
     AddControl(offset);
@@ -286,14 +285,9 @@ void BarcodeFinishingWin::_CreateControls0()
             &BarcodeFinishingWin::TrimMarksOffsetField_TextChanged);
     AddControl(UnitLabel("TrimMarksOffsetUnitTxt", QStringLiteral("pt"), 118, 269, 15, 20, 25));
     AddControl(Caption("TrimMarksWeightTxt", QStringLiteral("Weight"), 155, 250, 80, 16, 23));
-    mTrimMarksWeight.slider = WeightSlider("TrimMarksWeightSlider", 160, 269, 1, 27);
-    AddControl(mTrimMarksWeight.slider);
-    connect(mTrimMarksWeight.slider, &Platform::DesktopSlider::ValueChanged, this,
-            &BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged);
-    connect(mTrimMarksWeight.slider, &Platform::DesktopSlider::Opening, this,
-            &BarcodeFinishingWin::TrimMarksWeightSlider_Opening);
-    mTrimMarksWeight.label = UnitLabel("TrimMarksWeightValTxt", QStringLiteral("0.25 pt"), 295, 269, 60, 20, 26);
-    AddControl(mTrimMarksWeight.label);
+    addWeight(mTrimMarksWeight, "TrimMarksWeightSlider", 269, 1, 27,
+              &BarcodeFinishingWin::TrimMarksWeightSlider_ValueChanged,
+              &BarcodeFinishingWin::TrimMarksWeightSlider_Opening, "TrimMarksWeightValTxt", "0.25 pt", 26);
 
     AddControl(Note("StaticText11",
                     QStringLiteral("This option should only be used for EPS or PDF output to be printed with a "
@@ -315,12 +309,8 @@ void BarcodeFinishingWin::_CreateControls0()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 207, 291, 572, 36);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::CancelBtn_Pressed);
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, &BarcodeFinishingWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 
     auto* timer = new Platform::Timer(this);
     timer->SetName(QStringLiteral("SliderTimer"));
@@ -377,11 +367,6 @@ void BarcodeFinishingWin::_CreateControls1()
 }
 
 // ---- Life cycle ----
-
-std::shared_ptr<BarcodeBase> BarcodeFinishingWin::Encoder() const
-{
-    return Finishing() ? Finishing()->GetBase() : nullptr;
-}
 
 void BarcodeFinishingWin::LoadWeight(Weight& weight, double millimeters)
 {
@@ -501,26 +486,6 @@ void BarcodeFinishingWin::RestoreValues()
         encoder->SetWidthAdjustment(mKept.widthAdjustment);
     }
     mKept.borderColor.reset();
-}
-
-void BarcodeFinishingWin::UpdatePreview()
-{
-    if (mDoNotUpdatePreview || !Encoder()) {
-        return;
-    }
-    // Keeps, writes, draws and puts back; a failure on the way still puts back.
-    PreviewControls();
-}
-
-void BarcodeFinishingWin::OKBtn_Pressed()
-{
-    UpdateObject();
-    Close();
-}
-
-void BarcodeFinishingWin::CancelBtn_Pressed()
-{
-    Close();
 }
 
 void BarcodeFinishingWin::ResetBtn_Pressed()

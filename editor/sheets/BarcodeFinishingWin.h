@@ -10,7 +10,7 @@
 // The two weight sliders share a single-shot timer of period 0 that refreshes
 // both weight labels and redraws once more after the slider's events.
 
-#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/EncoderSheet.h"
 #include "editor/sheets/SheetControls.h"
 
 #include <optional>
@@ -34,7 +34,7 @@ namespace ZephralPreview {
 class ZephralPreview;
 }
 
-class BarcodeFinishingWin : public SymbologySettingsWindow {
+class BarcodeFinishingWin : public EncoderSheet {
     Q_OBJECT
 public:
     static constexpr double PointsPerInch = 72.0;
@@ -43,8 +43,6 @@ public:
     static constexpr double PointsPerStep = 0.25;
 
     explicit BarcodeFinishingWin(std::shared_ptr<ArtisticLayer> finishing);
-
-    bool DoNotUpdatePreview() const { return mDoNotUpdatePreview; }
 
     // Controls, by the names of the form.
     ZephralColorPicker* BorderColorPicker() const;
@@ -83,9 +81,7 @@ public:
     DesktopIconLabel::DesktopIconLabel* BarWidthHeader() const;
 
     // Writes every control into the layer and its encoder; nothing without an encoder.
-    void UpdateObject();
-    // Draws the preview from the controls and puts the layer's values back.
-    void UpdatePreview();
+    void UpdateObject() override;
 
     // The rows of the bar width menu for an X-dimension (mm) at a resolution:
     // n = ceiling(R x X / 25.4) - 1 on each side of "No Adjustment", never a
@@ -107,8 +103,6 @@ public:
     void BarWidthAdjustmentMenu_SelectionChanged();
     void StaticText4_Opening();
     void ResetBtn_Pressed();
-    void CancelBtn_Pressed();
-    void OKBtn_Pressed();
     void SliderTimer_Action();
     void MarginsHeader_ValueChanged();
     void BorderHeader_ValueChanged();
@@ -117,13 +111,9 @@ public:
     void BarWidthHeader_ValueChanged();
 
 protected:
-    // The sheet's preview control; tests give one that records its renders.
-    virtual ZephralPreview::ZephralPreview* NewPreview();
-
     void CreateControls() override;
     void SheetOpening() override;
     void KeepValues() override;
-    void ApplyControls() override { UpdateObject(); }
     void RestoreValues() override;
 
 private:
@@ -137,7 +127,6 @@ private:
 
     void _CreateControls0();
     void _CreateControls1();
-    std::shared_ptr<BarcodeBase> Encoder() const;
     void LoadControls(const ArtisticLayer& layer, bool withSections);
     void LoadWeight(Weight& weight, double millimeters);
     double WrittenWeight(const Weight& weight) const;
@@ -145,7 +134,6 @@ private:
     void WeightSliderChanged(Weight& weight);
     void SelectAdjustment(std::int64_t adjustment);
 
-    bool mDoNotUpdatePreview = true;
     Weight mBorderWeight;
     Weight mTrimMarksWeight;
     SheetControls::SectionSwitches mSections;

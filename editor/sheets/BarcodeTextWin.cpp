@@ -16,9 +16,7 @@
 using namespace Platform;
 using namespace NamedFonts;
 
-BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : SymbologySettingsWindow(std::move(finishing))
-{
-}
+BarcodeTextWin::BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing) : EncoderSheet(std::move(finishing)) {}
 
 BarcodeTextWin::~BarcodeTextWin() = default;
 
@@ -30,11 +28,6 @@ void BarcodeTextWin::ShowModal(const std::shared_ptr<ArtisticLayer>& layer, Desk
     auto* sheet = DesktopWindow::Create<BarcodeTextWin>(layer);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->DesktopWindow::ShowModal(parent);
-}
-
-std::shared_ptr<BarcodeBase> BarcodeTextWin::Encoder() const
-{
-    return Finishing() ? Finishing()->GetBase() : nullptr;
 }
 
 void BarcodeTextWin::SheetOpening()
@@ -183,14 +176,6 @@ void BarcodeTextWin::RestoreValues()
     mKept.textObjects.clear();
 }
 
-void BarcodeTextWin::UpdatePreview()
-{
-    if (mDoNotUpdatePreview || !Encoder()) {
-        return;
-    }
-    PreviewControls();
-}
-
 void BarcodeTextWin::ShowHumanReadableTextBox_ValueChanged()
 {
     UpdatePreview();
@@ -229,16 +214,9 @@ void BarcodeTextWin::ResetBtn_Pressed()
 
 void BarcodeTextWin::OKBtn_Pressed()
 {
-    // A typed text still waiting for its delay goes in first.
     if (CustomTextUpdateDelay()->RunMode() != Timer::RunModes::Off) {
         CustomTextUpdateDelay()->SetRunMode(Timer::RunModes::Off);
         CustomTextUpdate();
     }
-    UpdateObject();
-    Close();
-}
-
-void BarcodeTextWin::CancelBtn_Pressed()
-{
-    Close();
+    EncoderSheet::OKBtn_Pressed();
 }

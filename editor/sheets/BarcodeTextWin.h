@@ -9,7 +9,7 @@
 // Cancel drops them. Typing in the line's text field is applied 50 ms after
 // the last keystroke (at once when the field loses the focus, and before OK).
 
-#include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/EncoderSheet.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/FontPanelResponder.h"
 
@@ -38,7 +38,7 @@ namespace ZephralPreview {
 class ZephralPreview;
 }
 
-class BarcodeTextWin : public SymbologySettingsWindow, public FontPanelResponder {
+class BarcodeTextWin : public EncoderSheet, public FontPanelResponder {
     Q_OBJECT
 public:
     explicit BarcodeTextWin(std::shared_ptr<ArtisticLayer> finishing);
@@ -53,7 +53,6 @@ public:
     // left out when out of range.
     static QString PlacementText(std::int64_t side, std::int64_t justification);
 
-    bool DoNotUpdatePreview() const { return mDoNotUpdatePreview; }
     const std::shared_ptr<ZephralFont>& HumanFont() const { return mHumanFont; }
     double HumanFontSize() const { return mHumanFontSize; }
     const std::shared_ptr<ArtisticTextObject>& CustomTextObject() const { return mCustomTextObject; }
@@ -97,8 +96,7 @@ public:
     DesktopIconLabel::DesktopIconLabel* DesktopIconLabel2() const;
 
     // The commit and the preview of the controls.
-    void UpdateObject();
-    void UpdatePreview();
+    void UpdateObject() override;
 
     // Handlers of the controls' events.
     void CustomColor_ColorChanged();
@@ -122,8 +120,8 @@ public:
     void PositionArrows_UpPressed();
     void PositionArrows_DownPressed();
     void ResetBtn_Pressed();
-    void CancelBtn_Pressed();
-    void OKBtn_Pressed();
+    // A typed text still waiting for its delay goes in first.
+    void OKBtn_Pressed() override;
     void CustomTextUpdateDelay_Action();
     void AutomaticPostScriptKerningBox_ValueChanged();
 
@@ -134,27 +132,21 @@ public:
     std::int64_t ValidModesForFontPanel() const override { return 0; }
 
 protected:
-    // The sheet's preview control; tests give one that records its renders.
-    virtual ZephralPreview::ZephralPreview* NewPreview();
-
     void CreateControls() override;
     void SheetOpening() override;
     void KeepValues() override;
-    void ApplyControls() override { UpdateObject(); }
     void RestoreValues() override;
 
 private:
     void CreateControls0();
     void CreateControls1();
 
-    std::shared_ptr<BarcodeBase> Encoder() const;
     void LoadHumanReadable();
     void CustomTextClear();
     void CustomTextLoad();
     void CustomTextUpdate();
     void SetCustomTextEnabled(bool enabled);
 
-    bool mDoNotUpdatePreview = true;
     bool mForcingCustomFields = false;
     std::shared_ptr<ZephralFont> mHumanFont;
     double mHumanFontSize = 0;

@@ -86,11 +86,6 @@ const QString kSelectFont = QStringLiteral("Select Font\u2026");
 
 } // namespace
 
-ZephralPreview::ZephralPreview* BarcodeTextWin::NewPreview()
-{
-    return new ZephralPreview::ZephralPreviewSettings;
-}
-
 void BarcodeTextWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Text Options"), 818, 648);
@@ -197,47 +192,58 @@ void BarcodeTextWin::CreateControls0()
     AddControl(flip);
     connect(flip, &DesktopCheckBox::ValueChanged, this, &BarcodeTextWin::CustomFlipBox_ValueChanged);
 
-    AddControl(CustomCaption(4, QStringLiteral("Offset"), 52, 534, 85, 23));
-    auto* offset = NumberField("OffsetField", QStringLiteral("99.999"), QString(), 52, 552, 55, 22, 26);
-    offset->SetFontName(QStringLiteral("System"));
-    offset->SetEnabled(false);
-    AddControl(offset);
-    connect(offset, &DesktopTextField::TextChanged, this, &BarcodeTextWin::OffsetField_TextChanged);
-    auto* offsetArrows = Placed(new DesktopUpDownArrows, "OffsetArrows", 113, 552, 13, 23, 27);
-    offsetArrows->SetEnabled(false);
-    AddControl(offsetArrows);
-    connect(offsetArrows, &DesktopUpDownArrows::UpPressed, this, &BarcodeTextWin::OffsetArrows_UpPressed);
-    connect(offsetArrows, &DesktopUpDownArrows::DownPressed, this, &BarcodeTextWin::OffsetArrows_DownPressed);
-    auto* offsetUnit = UnitLabel("OffsetUnitLabel", QStringLiteral("mm"), 132, 552, 25, 20, 28);
-    offsetUnit->SetEnabled(false);
-    AddControl(offsetUnit);
-
-    AddControl(CustomCaption(5, QStringLiteral("Position Adjustment"), 169, 534, 120, 24));
-    auto* position = NumberField("PositionField", QStringLiteral("C99.999"), QString(), 169, 552, 65, 22, 29);
-    position->SetFontName(QStringLiteral("System"));
-    position->SetEnabled(false);
-    AddControl(position);
-    connect(position, &DesktopTextField::TextChanged, this, &BarcodeTextWin::PositionField_TextChanged);
-    auto* positionArrows = Placed(new DesktopUpDownArrows, "PositionArrows", 240, 552, 13, 23, 30);
-    positionArrows->SetEnabled(false);
-    AddControl(positionArrows);
-    connect(positionArrows, &DesktopUpDownArrows::UpPressed, this, &BarcodeTextWin::PositionArrows_UpPressed);
-    connect(positionArrows, &DesktopUpDownArrows::DownPressed, this, &BarcodeTextWin::PositionArrows_DownPressed);
-    auto* positionUnit = UnitLabel("PositionUnitLabel", QStringLiteral("mm"), 259, 552, 25, 20, 31);
-    positionUnit->SetEnabled(false);
-    AddControl(positionUnit);
+    // The offset and the position adjustment: a number in mm with its arrows,
+    // disabled until a custom text is chosen.
+    struct NudgeRow {
+        std::int64_t captionIndex;
+        const char* caption;
+        int captionWidth;
+        int captionTab;
+        const char* field;
+        const char* mask;
+        int left;
+        int fieldWidth;
+        int fieldTab;
+        const char* arrows;
+        const char* unit;
+        void (BarcodeTextWin::*changed)();
+        void (BarcodeTextWin::*up)();
+        void (BarcodeTextWin::*down)();
+    };
+    for (const NudgeRow& row : {
+             NudgeRow{4, "Offset", 85, 23, "OffsetField", "99.999", 52, 55, 26, "OffsetArrows", "OffsetUnitLabel",
+                      &BarcodeTextWin::OffsetField_TextChanged, &BarcodeTextWin::OffsetArrows_UpPressed,
+                      &BarcodeTextWin::OffsetArrows_DownPressed},
+             NudgeRow{5, "Position Adjustment", 120, 24, "PositionField", "C99.999", 169, 65, 29, "PositionArrows",
+                      "PositionUnitLabel", &BarcodeTextWin::PositionField_TextChanged,
+                      &BarcodeTextWin::PositionArrows_UpPressed, &BarcodeTextWin::PositionArrows_DownPressed},
+         }) {
+        AddControl(CustomCaption(row.captionIndex, QString::fromLatin1(row.caption), row.left, 534, row.captionWidth,
+                                 row.captionTab));
+        auto* field = NumberField(row.field, QString::fromLatin1(row.mask), QString(), row.left, 552, row.fieldWidth,
+                                  22, row.fieldTab);
+        field->SetFontName(QStringLiteral("System"));
+        field->SetEnabled(false);
+        AddControl(field);
+        connect(field, &DesktopTextField::TextChanged, this, row.changed);
+        const int arrowsLeft = row.left + row.fieldWidth + 6;
+        auto* arrows = Placed(new DesktopUpDownArrows, row.arrows, arrowsLeft, 552, 13, 23, row.fieldTab + 1);
+        arrows->SetEnabled(false);
+        AddControl(arrows);
+        connect(arrows, &DesktopUpDownArrows::UpPressed, this, row.up);
+        connect(arrows, &DesktopUpDownArrows::DownPressed, this, row.down);
+        auto* unit = UnitLabel(row.unit, QStringLiteral("mm"), arrowsLeft + 19, 552, 25, 20, row.fieldTab + 2);
+        unit->SetEnabled(false);
+        AddControl(unit);
+    }
 
     ZephralPreview::ZephralPreview* preview = NewPreview();
     PlacePreview(preview, 417, 0, 401, 648, 0);
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 241, 325, 608, 33);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &DesktopButton::Pressed, this, &BarcodeTextWin::ResetBtn_Pressed);
-    connect(buttons.cancel, &DesktopButton::Pressed, this, &BarcodeTextWin::CancelBtn_Pressed);
-    connect(buttons.ok, &DesktopButton::Pressed, this, &BarcodeTextWin::OKBtn_Pressed);
+    AddButtons(
+        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
 }
 
 void BarcodeTextWin::CreateControls1()

@@ -33,17 +33,8 @@ void LightMarginsSheet::CreateControls()
                  52, 124, 280, d.noteHeight, 4);
     AddControl(mNote);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, previewLeft, 0, d.previewWidth, d.height, 0);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, okLeft - 84, okLeft, buttonsTop, 5, ButtonSide::Left);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { Accept(); });
+    AddPreviewAndButtons(this, {previewLeft, 0, d.previewWidth, d.height, 0}, 20, okLeft - 84, okLeft, buttonsTop, 5,
+                         [this] { ResetBtnPressed(); });
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));

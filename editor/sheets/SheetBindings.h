@@ -66,45 +66,66 @@ Value ValueOfTag(const QVariant& tag)
     }
 }
 
-// A check box's value is a Boolean property of the encoder.
-template <class Encoder>
-class CheckBoxBinding : public Binding<Encoder> {
+// A control bound to one property of the encoder, read by a getter and
+// written by a setter: Keep remembers the property, Restore writes it back.
+template <class Encoder, class Value>
+class PropertyBinding : public Binding<Encoder> {
 public:
-    using Getter = std::function<bool(const Encoder&)>;
-    using Setter = std::function<void(Encoder&, bool)>;
+    using Getter = std::function<Value(const Encoder&)>;
+    using Setter = std::function<void(Encoder&, Value)>;
 
-    CheckBoxBinding(Platform::DesktopCheckBox* box, Getter get, Setter set)
-        : mBox(box), mGet(std::move(get)), mSet(std::move(set))
-    {
-    }
-    void Load(const Encoder& encoder) override { mBox->SetValue(mGet(encoder)); }
-    void Apply(Encoder& encoder) const override { mSet(encoder, mBox->Value()); }
     void Keep(const Encoder& encoder) override { mKept = mGet(encoder); }
     void Restore(Encoder& encoder) const override { mSet(encoder, mKept); }
 
-private:
-    Platform::DesktopCheckBox* mBox;
+protected:
+    PropertyBinding(Getter get, Setter set) : mGet(std::move(get)), mSet(std::move(set)) {}
+
     Getter mGet;
     Setter mSet;
-    bool mKept = false;
+
+private:
+    Value mKept{};
+};
+
+// A check box's value is a Boolean property of the encoder.
+template <class Encoder>
+class CheckBoxBinding : public PropertyBinding<Encoder, bool> {
+public:
+    using typename PropertyBinding<Encoder, bool>::Getter;
+    using typename PropertyBinding<Encoder, bool>::Setter;
+
+    CheckBoxBinding(Platform::DesktopCheckBox* box, Getter get, Setter set)
+        : PropertyBinding<Encoder, bool>(std::move(get), std::move(set)), mBox(box)
+    {
+    }
+    // Bound to a Boolean field of the encoder.
+    CheckBoxBinding(Platform::DesktopCheckBox* box, bool Encoder::*field)
+        : CheckBoxBinding(box, field, [field](Encoder& encoder, bool value) { encoder.*field = value; })
+    {
+    }
+    void Load(const Encoder& encoder) override { mBox->SetValue(this->mGet(encoder)); }
+    void Apply(Encoder& encoder) const override { this->mSet(encoder, mBox->Value()); }
+
+private:
+    Platform::DesktopCheckBox* mBox;
 };
 
 // A menu's selected row is a property of the encoder: the row whose tag is
 // the property's value. Loading a value that no row has leaves the selection
 // as it is; with no row selected (or a separator) Apply writes nothing.
 template <class Encoder, class Value>
-class MenuBinding : public Binding<Encoder> {
+class MenuBinding : public PropertyBinding<Encoder, Value> {
 public:
-    using Getter = std::function<Value(const Encoder&)>;
-    using Setter = std::function<void(Encoder&, Value)>;
+    using typename PropertyBinding<Encoder, Value>::Getter;
+    using typename PropertyBinding<Encoder, Value>::Setter;
 
     MenuBinding(Platform::DesktopPopupMenu* menu, Getter get, Setter set)
-        : mMenu(menu), mGet(std::move(get)), mSet(std::move(set))
+        : PropertyBinding<Encoder, Value>(std::move(get), std::move(set)), mMenu(menu)
     {
     }
     void Load(const Encoder& encoder) override
     {
-        const QVariant tag = TagOf(mGet(encoder));
+        const QVariant tag = TagOf(this->mGet(encoder));
         for (std::int64_t row = 0; row <= mMenu->LastRowIndex(); ++row) {
             if (!mMenu->RowIsSeparator(row) && mMenu->RowTagAt(row) == tag) {
                 mMenu->SetSelectedRowIndex(row);
@@ -116,17 +137,12 @@ public:
     {
         const std::int64_t row = mMenu->SelectedRowIndex();
         if (row >= 0 && !mMenu->RowIsSeparator(row)) {
-            mSet(encoder, ValueOfTag<Value>(mMenu->RowTagAt(row)));
+            this->mSet(encoder, ValueOfTag<Value>(mMenu->RowTagAt(row)));
         }
     }
-    void Keep(const Encoder& encoder) override { mKept = mGet(encoder); }
-    void Restore(Encoder& encoder) const override { mSet(encoder, mKept); }
 
 private:
     Platform::DesktopPopupMenu* mMenu;
-    Getter mGet;
-    Setter mSet;
-    Value mKept{};
 };
 
 // The bindings of a sheet whose layer's encoder is an Encoder.
@@ -155,7 +171,7 @@ public:
     // (member functions or anything callable with the encoder).
     void Bind(Platform::DesktopCheckBox* box, bool Encoder::*field)
     {
-        Bind(box, field, [field](Encoder& encoder, bool value) { encoder.*field = value; });
+        Add(std::make_unique<CheckBoxBinding<Encoder>>(box, field), box, &Platform::DesktopCheckBox::ValueChanged);
     }
     void Bind(Platform::DesktopCheckBox* box, typename CheckBoxBinding<Encoder>::Getter get,
               typename CheckBoxBinding<Encoder>::Setter set)

@@ -3,7 +3,9 @@
 #include "controls/DesktopIconLabel.h"
 #include "controls/WindowExtensions.h"
 #include "editor/EditorToolbar.h"
+#include "editor/SymbologySettingsWindow.h"
 #include "editor/preview/ZephralPreview.h"
+#include "editor/preview/ZephralPreviewVariants.h"
 #include "platform/Picture.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -156,6 +158,29 @@ Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int rese
     for (Platform::DesktopButton* button : {buttons.cancel, buttons.ok}) {
         button->SetLocks(!right, false, right, true);
     }
+    return buttons;
+}
+
+void AddButtons(Platform::DesktopWindow* sheet, const Buttons& buttons, std::function<void()> reset,
+                std::function<void()> cancel, std::function<void()> ok)
+{
+    sheet->AddControl(buttons.reset);
+    sheet->AddControl(buttons.cancel);
+    sheet->AddControl(buttons.ok);
+    QObject::connect(buttons.reset, &Platform::DesktopButton::Pressed, sheet, std::move(reset));
+    QObject::connect(buttons.cancel, &Platform::DesktopButton::Pressed, sheet, std::move(cancel));
+    QObject::connect(buttons.ok, &Platform::DesktopButton::Pressed, sheet, std::move(ok));
+}
+
+Buttons AddPreviewAndButtons(SymbologySettingsWindow* sheet, const Place& place, int resetLeft, int cancelLeft,
+                             int okLeft, int top, int resetTab, std::function<void()> reset, ButtonSide okCancelSide)
+{
+    auto* preview = new ZephralPreview::ZephralPreviewSettings;
+    PlacePreview(preview, place.left, place.top, place.width, place.height, place.tab);
+    sheet->AddControl(preview);
+    const Buttons buttons = MakeButtons(resetLeft, cancelLeft, okLeft, top, resetTab, okCancelSide);
+    AddButtons(
+        sheet, buttons, std::move(reset), [sheet] { sheet->Cancel(); }, [sheet] { sheet->Accept(); });
     return buttons;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ class Picture;
 namespace ZephralPreview {
 class ZephralPreview;
 }
+class SymbologySettingsWindow;
 
 namespace SheetControls {
 
@@ -92,6 +94,16 @@ struct Buttons {
 enum class ButtonSide { Left, Right };
 Buttons MakeButtons(int resetLeft, int cancelLeft, int okLeft, int top, int resetTab,
                     ButtonSide okCancelSide = ButtonSide::Left);
+// Adds the row to the sheet, each button's press calling its function while the sheet lives.
+void AddButtons(Platform::DesktopWindow* sheet, const Buttons& buttons, std::function<void()> reset,
+                std::function<void()> cancel, std::function<void()> ok);
+
+// The sheet's settings preview at place and its button row under it, added
+// to the sheet: Reset runs reset, Cancel closes the sheet, OK applies its
+// controls and closes it.
+Buttons AddPreviewAndButtons(SymbologySettingsWindow* sheet, const Place& preview, int resetLeft, int cancelLeft,
+                             int okLeft, int top, int resetTab, std::function<void()> reset,
+                             ButtonSide okCancelSide = ButtonSide::Left);
 
 // Section headers whose check box switches their section's controls on and
 // off. A header's change event comes only for a new value, so a sheet that

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <concepts>
 
 namespace DesktopIconLabel {
@@ -88,38 +89,34 @@ class StrippableIndicatorBinding : public SheetBindings::Binding<Encoder> {
     static_assert(WithStrippableIndicator<Encoder>, "the encoder has no strippable indicator");
 
 public:
-    explicit StrippableIndicatorBinding(StrippableIndicatorGroup* group) : mGroup(group) {}
+    explicit StrippableIndicatorBinding(StrippableIndicatorGroup* group)
+        : mGroup(group), mBoxes{{{group->ShowBox(), &Encoder::StrippableIndicator},
+                                 {group->StrippableBox(), &Encoder::Strippable},
+                                 {group->LiteralBox(), &Encoder::StrippableIndicatorLiteral}}}
+    {
+    }
 
+    // The boxes, then the rule.
     void Load(const Encoder& encoder) override
     {
-        mGroup->ShowBox()->SetValue(encoder.StrippableIndicator);
-        mGroup->StrippableBox()->SetValue(encoder.Strippable);
-        mGroup->LiteralBox()->SetValue(encoder.StrippableIndicatorLiteral);
+        for (auto& box : mBoxes) box.Load(encoder);
         mGroup->ApplyRule();
     }
     void Apply(Encoder& encoder) const override
     {
-        encoder.StrippableIndicator = mGroup->ShowBox()->Value();
-        encoder.Strippable = mGroup->StrippableBox()->Value();
-        encoder.StrippableIndicatorLiteral = mGroup->LiteralBox()->Value();
+        for (const auto& box : mBoxes) box.Apply(encoder);
     }
     void Keep(const Encoder& encoder) override
     {
-        mKept = {encoder.StrippableIndicator, encoder.Strippable, encoder.StrippableIndicatorLiteral};
+        for (auto& box : mBoxes) box.Keep(encoder);
     }
     void Restore(Encoder& encoder) const override
     {
-        encoder.StrippableIndicator = mKept.show;
-        encoder.Strippable = mKept.strippable;
-        encoder.StrippableIndicatorLiteral = mKept.literal;
+        for (const auto& box : mBoxes) box.Restore(encoder);
     }
 
 private:
-    struct Kept {
-        bool show = false;
-        bool strippable = false;
-        bool literal = false;
-    };
     StrippableIndicatorGroup* mGroup;
-    Kept mKept;
+    // Show Indicator, Strippable and UPC Literal.
+    std::array<SheetBindings::CheckBoxBinding<Encoder>, 3> mBoxes;
 };

@@ -67,18 +67,12 @@ private:
 };
 
 template <class Encoder>
-class TextUnderGuardBarsBinding : public SheetBindings::Binding<Encoder> {
+class TextUnderGuardBarsBinding : public SheetBindings::CheckBoxBinding<Encoder> {
     static_assert(WithTextUnderGuardBars<Encoder>, "the encoder has no TextUnderGuardBars");
 
 public:
-    explicit TextUnderGuardBarsBinding(TextUnderGuardBarsGroup* group) : mGroup(group) {}
-
-    void Load(const Encoder& encoder) override { mGroup->Box()->SetValue(encoder.TextUnderGuardBars); }
-    void Apply(Encoder& encoder) const override { encoder.TextUnderGuardBars = mGroup->Box()->Value(); }
-    void Keep(const Encoder& encoder) override { mKept = encoder.TextUnderGuardBars; }
-    void Restore(Encoder& encoder) const override { encoder.TextUnderGuardBars = mKept; }
-
-private:
-    TextUnderGuardBarsGroup* mGroup;
-    bool mKept = false;
+    explicit TextUnderGuardBarsBinding(TextUnderGuardBarsGroup* group)
+        : SheetBindings::CheckBoxBinding<Encoder>(group->Box(), &Encoder::TextUnderGuardBars)
+    {
+    }
 };

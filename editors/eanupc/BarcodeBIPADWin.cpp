@@ -1,7 +1,7 @@
 #include "editors/eanupc/BarcodeBIPADWin.h"
 
 #include "editors/eanupc/BarcodeBIPADAdvancedWin.h"
-#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
@@ -15,7 +15,7 @@ QString BarcodeBIPADWin::CompletedValue(const QString& vendor, const QString& bi
 
 QString BarcodeBIPADWin::CompletedIssue(const QString& issue)
 {
-    return BarcodeEAN13Win::CompletedAddOn(issue);
+    return EditorPanel::CompletedAddOn(issue);
 }
 
 EditorPanel::Description BarcodeBIPADWin::MakeDescription()
@@ -26,11 +26,10 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     d.windowClass = QStringLiteral("BarcodeBIPADWin");
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
     d.preferenceKey = QStringLiteral("BIPAD Settings");
-    d.preview = {252, 0, 648, 500};
-    d.separator = {20, 66, 212, 4};
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeBIPADAdvancedWin>(std::move(layer));
     };
+    EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.
     d.valueCaption.clear();
@@ -60,14 +59,8 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     issue.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
     d.controls = {vendor, bipad, issue};
 
-    StandardSizes(d, FactorFamily::EANUPC);
-
-    d.reset = {
-        ResetStep::Text(QStringLiteral("VendorField")),     ResetStep::Text(QStringLiteral("BipadField")),
-        ResetStep::Text(QStringLiteral("IssueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = EANUPCPanel::ResetSteps(
+        {QStringLiteral("VendorField"), QStringLiteral("BipadField"), QStringLiteral("IssueField")});
 
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
     return d;

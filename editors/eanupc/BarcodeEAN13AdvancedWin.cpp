@@ -4,28 +4,13 @@
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralEAN13.h"
 
 using namespace SheetControls;
 
 BarcodeEAN13AdvancedWin::BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : AddOnSpacingSheet(std::move(finishing))
 {
-}
-
-Platform::DesktopPopupMenu* BarcodeEAN13AdvancedWin::AddOnSpacingMenu() const
-{
-    return mSpacing->Menu();
-}
-Platform::DesktopTextField* BarcodeEAN13AdvancedWin::AddOnSpacingField() const
-{
-    return mSpacing->Field();
-}
-Platform::DesktopLabel* BarcodeEAN13AdvancedWin::AddOnWarningLabel() const
-{
-    return mSpacing->Warning();
 }
 
 void BarcodeEAN13AdvancedWin::CreateControls()
@@ -42,12 +27,8 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 384, 468, 407, 9, ButtonSide::Right);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
 
     AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));
@@ -58,39 +39,4 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     // Written in this order: the distance, then the indicator.
     mBindings.Bind(mSpacing);
     mBindings.Bind(mBox, &ZephralEAN13::LightMarginIndicator);
-}
-
-void BarcodeEAN13AdvancedWin::SheetOpening()
-{
-    if (const std::shared_ptr<ZephralEAN13> ean = mBindings.Target()) {
-        mSpacing->FitNoticeTo(*ean);
-    }
-    mBindings.Open();
-}
-
-void BarcodeEAN13AdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeEAN13AdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN13AdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeEAN13AdvancedWin::UpdateObject()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN13AdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
-}
-
-void BarcodeEAN13AdvancedWin::OKBtnPressed()
-{
-    mSpacing->ConfirmRange();
-    Accept();
 }

@@ -4,19 +4,15 @@
 // preview tries the controls on the editor's encoder and puts the encoder's
 // values back; only OK keeps them.
 
-#include "editor/SymbologySettingsWindow.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/AddOnSpacingSheet.h"
 
-class AddOnSpacingGroup;
-class ZephralEAN13;
+#include "symbologies/eanupc/ZephralEAN13.h"
+
 namespace Platform {
 class DesktopCheckBox;
-class DesktopLabel;
-class DesktopPopupMenu;
-class DesktopTextField;
-} // namespace Platform
+}
 
-class BarcodeEAN13AdvancedWin : public SymbologySettingsWindow {
+class BarcodeEAN13AdvancedWin : public AddOnSpacingSheet<ZephralEAN13> {
     Q_OBJECT
 public:
     static constexpr double MinimumSpacing = 7.0;
@@ -24,25 +20,14 @@ public:
 
     explicit BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
 
-    Platform::DesktopPopupMenu* AddOnSpacingMenu() const;
-    Platform::DesktopTextField* AddOnSpacingField() const;
-    Platform::DesktopLabel* AddOnWarningLabel() const;
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }
 
     // Writes the controls into the layer's encoder, the custom distance clamped to 7 to 12.
-    void UpdateObject();
-    void ResetBtnPressed();
-    void OKBtnPressed();
+    void UpdateObject() { ApplyControls(); }
 
 protected:
     void CreateControls() override;
-    void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
 
 private:
-    SheetBindings::Bindings<ZephralEAN13> mBindings{this};
-    AddOnSpacingGroup* mSpacing = nullptr;
     Platform::DesktopCheckBox* mBox = nullptr;
 };

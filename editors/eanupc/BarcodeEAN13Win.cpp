@@ -1,35 +1,16 @@
 #include "editors/eanupc/BarcodeEAN13Win.h"
 
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
+#include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
-namespace {
-
-// The batch generator's add-on: digits only; 5 from 5 on, 2 from 2 to 4, else none.
-QString BatchAddOn(const QString& text)
-{
-    const QString digits = StringParsing::FilterDigits(text);
-    if (digits.size() >= 5) return digits.left(5);
-    if (digits.size() >= 2) return digits.left(2);
-    return {};
-}
-
-} // namespace
-
 QString BarcodeEAN13Win::CompletedValue(const QString& text)
 {
     const QString digits = StringParsing::ZeroPadRight(text, 12);
     return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
-}
-
-QString BarcodeEAN13Win::CompletedAddOn(const QString& text)
-{
-    if (text.size() > 4) return text.left(5);
-    if (text.size() < 2) return {};
-    return text.left(2);
 }
 
 EditorPanel::Description BarcodeEAN13Win::MakeDescription()
@@ -40,49 +21,20 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     d.windowClass = QStringLiteral("BarcodeEAN13Win");
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
     d.preferenceKey = QStringLiteral("EAN-13 Settings");
-    d.preview = {252, 0, 648, 500};
-    d.separator = {20, 66, 212, 4};
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(std::move(layer));
     };
+    EANUPCPanel::Column(d);
 
-    d.valueCaptionPlace = {20, 14, 100, 16};
-    EditorPanel::Control value = FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22},
-                                              QStringLiteral("EAN-13 Value"), QStringLiteral("#############"));
-    value.apply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const Values& values) {
-        ean.SetValue(CompletedValue(values.Text(QStringLiteral("ValueField"))));
-    });
-    value.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.Value()); });
-    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
-                                              QStringLiteral("#####"));
-    addOn.apply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const Values& values) {
-        ean.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
-    });
-    addOn.load = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QVariant(ean.AddOn()); });
-    d.controls = {value, addOn};
-
-    // The encoder keeps a custom bar height of at least 19.999999 X.
-    StandardSizes(d, FactorFamily::EANUPC);
-
-    d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Text(QStringLiteral("AddOnField")),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
+    d.controls = {
+        EANUPCPanel::CompletedValueControl<ZephralEAN13>(FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22},
+                                                                      QStringLiteral("EAN-13 Value"),
+                                                                      QStringLiteral("#############")),
+                                                         CompletedValue),
+        EANUPCPanel::AddOnControl<ZephralEAN13>(),
     };
-
-    d.suggestedFileName = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return ean.Value() + ean.AddOn(); });
-    d.batchKeep = Typed<ZephralEAN13>([](ZephralEAN13& ean) { return QStringList{ean.Value(), ean.AddOn()}; });
-    d.batchApply = Typed<ZephralEAN13>([](ZephralEAN13& ean, const EditorBatch::Entry& entry, const Values&) {
-        ean.SetValue(ValueCalculations::AddGS1CheckDigit(
-            StringParsing::ZeroPadRight(StringParsing::FilterDigits(entry.Barcode), 12)));
-        ean.SetAddOn(BatchAddOn(entry.AddOn));
-    });
-    d.batchRestore = Typed<ZephralEAN13>([](ZephralEAN13& ean, const QStringList& kept) {
-        ean.SetValue(kept.value(0));
-        ean.SetAddOn(kept.value(1));
-    });
-    d.batchTakesAddOn = true;
+    d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
+    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, CompletedValue);
     return d;
 }
 

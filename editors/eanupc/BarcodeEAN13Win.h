@@ -15,8 +15,6 @@ public:
     // The encoder's value: the field padded with "0" or cut to 12 digits, and
     // its check digit.
     static QString CompletedValue(const QString& text);
-    // The add-on the field gives: 5 characters from 5 on, none under 2, else 2.
-    static QString CompletedAddOn(const QString& text);
 
     std::shared_ptr<ZephralEAN13> EAN13() const;
 

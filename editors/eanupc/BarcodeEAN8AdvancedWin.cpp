@@ -3,14 +3,12 @@
 #include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralEAN8.h"
 
 using namespace SheetControls;
 
 BarcodeEAN8AdvancedWin::BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : BoundSheet(std::move(finishing))
 {
 }
 
@@ -26,41 +24,12 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(20, 344, 428, 330, 3, ButtonSide::Left);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { Accept(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 0));
     ApplyTabOrder();
 
     mBindings.Bind(mBox, &ZephralEAN8::LightMarginIndicators);
-}
-
-void BarcodeEAN8AdvancedWin::SheetOpening()
-{
-    mBindings.Open();
-}
-void BarcodeEAN8AdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeEAN8AdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN8AdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeEAN8AdvancedWin::UpdateObject()
-{
-    mBindings.Apply();
-}
-void BarcodeEAN8AdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
 }

@@ -3,15 +3,14 @@
 // are drawn. Its preview tries the check box on the editor's encoder and puts
 // the encoder's value back; only OK keeps it.
 
-#include "editor/SymbologySettingsWindow.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/BoundSheet.h"
+#include "symbologies/eanupc/ZephralEAN8.h"
 
-class ZephralEAN8;
 namespace Platform {
 class DesktopCheckBox;
 }
 
-class BarcodeEAN8AdvancedWin : public SymbologySettingsWindow {
+class BarcodeEAN8AdvancedWin : public BoundSheet<ZephralEAN8> {
     Q_OBJECT
 public:
     explicit BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
@@ -19,17 +18,11 @@ public:
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }
 
     // Writes the check box into the layer's encoder.
-    void UpdateObject();
-    void ResetBtnPressed();
+    void UpdateObject() { ApplyControls(); }
 
 protected:
     void CreateControls() override;
-    void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
 
 private:
-    SheetBindings::Bindings<ZephralEAN8> mBindings{this};
     Platform::DesktopCheckBox* mBox = nullptr;
 };

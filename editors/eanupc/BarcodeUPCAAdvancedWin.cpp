@@ -11,12 +11,8 @@ UPCAFamilySheetDesign BarcodeUPCAAdvancedWin::MakeDesign()
     d.title = QStringLiteral("Advanced UPC-A Options");
     d.width = 696;
     d.height = 578;
-    d.spacing = {.caption = {52, 60, 200, 16, 1},
-                 .menu = {52, 79, 100, 20, 2},
-                 .field = {164, 78, 55, 22, 3},
-                 .unit = {225, 79, 25, 20, 4},
-                 .warning = {52, 112, 624, 46, 6},
-                 .warningText = AddOnNotice()};
+    d.spacing.warning = {52, 112, 624, 46, 6};
+    d.spacing.warningText = AddOnNotice();
     // The two lower sections' headers come to stand 8 under the notice's top.
     d.closeUpGap = 8;
     d.textUnderGuardBars = TextUnderGuardBarsDesign{};

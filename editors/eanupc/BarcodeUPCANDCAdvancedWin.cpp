@@ -12,12 +12,8 @@ UPCAFamilySheetDesign BarcodeUPCANDCAdvancedWin::MakeDesign()
     d.width = 560;
     d.height = 562;
     d.addOnHeaderName = QStringLiteral("AddOnHeader");
-    d.spacing = {.caption = {52, 60, 200, 16, 1},
-                 .menu = {52, 79, 100, 20, 2},
-                 .field = {164, 78, 55, 22, 3},
-                 .unit = {225, 79, 25, 20, 4},
-                 .warning = {52, 112, 488, 60, 6},
-                 .warningText = AddOnNotice()};
+    d.spacing.warning = {52, 112, 488, 60, 6};
+    d.spacing.warningText = AddOnNotice();
     // The "Human Readable Text" header comes to stand 8 under the notice's top.
     d.closeUpGap = 8;
     d.textUnderGuardBars = TextUnderGuardBarsDesign{

@@ -2,6 +2,7 @@
 
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
@@ -56,10 +57,7 @@ QString BarcodeUPCANDCWin::FilterDisplayValue(const QString& text)
         }
     }
     if (digits.isEmpty()) take(u'3');
-    const QString zeros = StringParsing::Zeros(11 - digits.size());
-    shown += zeros;
-    digits += zeros;
-    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
+    return EANUPCPanel::CompletedDisplayValue(shown, digits, 11);
 }
 
 EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
@@ -92,7 +90,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(BarcodeUPCAWin::BatchAddOn(entry.AddOn));
+        upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     return d;

@@ -1,7 +1,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
-#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
+#include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
@@ -26,18 +26,7 @@ QString BarcodeUPCAWin::FilterDisplayValue(const QString& text)
             shown += c;
         }
     }
-    const QString zeros = StringParsing::Zeros(11 - digits.size());
-    shown += zeros;
-    digits += zeros;
-    return shown + QString::number(ValueCalculations::GS1CheckDigit(digits));
-}
-
-QString BarcodeUPCAWin::BatchAddOn(const QString& text)
-{
-    const QString digits = StringParsing::FilterDigits(text);
-    if (digits.size() >= 5) return digits.left(5);
-    if (digits.size() >= 2) return digits.left(2);
-    return {};
+    return EANUPCPanel::CompletedDisplayValue(shown, digits, 11);
 }
 
 EditorPanel::Description BarcodeUPCAWin::MakeDescription()
@@ -48,13 +37,11 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.windowClass = QStringLiteral("BarcodeUPCAWin");
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
     d.preferenceKey = QStringLiteral("UPC-A Settings");
-    d.preview = {252, 0, 648, 500};
-    d.separator = {20, 66, 212, 4};
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeUPCAAdvancedWin>(std::move(layer));
     };
+    EANUPCPanel::Column(d);
 
-    d.valueCaptionPlace = {20, 14, 100, 16};
     EditorPanel::Control value =
         FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));
     value.charset = QStringLiteral("0123456789-");
@@ -67,23 +54,8 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     value.load = Typed<ZephralUPCA>(
         [](ZephralUPCA& upc) { return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue()); });
-    EditorPanel::Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
-                                              QStringLiteral("#####"));
-    addOn.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
-        upc.SetAddOn(BarcodeEAN13Win::CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
-    });
-    addOn.load = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(upc.AddOn()); });
-    d.controls = {value, addOn};
-
-    // The encoder keeps a custom bar height of at least 19.999999 X.
-    StandardSizes(d, FactorFamily::EANUPC);
-
-    d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Text(QStringLiteral("AddOnField")),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.controls = {value, EANUPCPanel::AddOnControl<ZephralUPCA>()};
+    d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
 
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
     d.batchKeep = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
@@ -91,7 +63,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(BatchAddOn(entry.AddOn));
+        upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     // The display value last: storing the value empties it.

@@ -19,8 +19,6 @@ public:
     // The printed value: the same 12 digits with the text's hyphens kept
     // between them, one at a time and never first.
     static QString FilterDisplayValue(const QString& text);
-    // A batch row's add-on: digits only; 5 from 5 on, 2 from 2 to 4, else none.
-    static QString BatchAddOn(const QString& text);
 
     std::shared_ptr<ZephralUPCA> UPCA() const;
 };

@@ -2,9 +2,7 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
-#include "symbologies/eanupc/ZephralUPCA.h"
 
 using namespace SheetControls;
 
@@ -17,21 +15,9 @@ QString UPCAFamilySheet::AddOnNotice()
 }
 
 UPCAFamilySheet::UPCAFamilySheet(std::shared_ptr<ArtisticLayer> finishing, UPCAFamilySheetDesign design)
-    : SymbologySettingsWindow(std::move(finishing)), mDesign(std::move(design))
+    : AddOnSpacingSheet(std::move(finishing)), mDesign(std::move(design))
 {
-}
-
-Platform::DesktopPopupMenu* UPCAFamilySheet::AddOnSpacingMenu() const
-{
-    return mSpacing->Menu();
-}
-Platform::DesktopTextField* UPCAFamilySheet::AddOnSpacingField() const
-{
-    return mSpacing->Field();
-}
-Platform::DesktopLabel* UPCAFamilySheet::AddOnWarningLabel() const
-{
-    return mSpacing->Warning();
+    mCloseUpGap = mDesign.closeUpGap;
 }
 
 Platform::DesktopCheckBox* UPCAFamilySheet::TextUnderGuardBarsBox() const
@@ -78,12 +64,8 @@ void UPCAFamilySheet::CreateControls()
     AddControl(preview);
 
     const Buttons buttons = MakeButtons(d.resetLeft, d.cancelLeft, d.okLeft, d.buttonsTop, d.resetTab, d.okCancelSide);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
 
     if (d.strippableIndicator) {
         mStrippableIndicator = new StrippableIndicatorGroup(this, mLightMarginIndicator, *d.strippableIndicator);
@@ -103,35 +85,4 @@ void UPCAFamilySheet::CreateControls()
     if (mStrippableIndicator) {
         mBindings.Bind(mStrippableIndicator);
     }
-}
-
-void UPCAFamilySheet::SheetOpening()
-{
-    if (const std::shared_ptr<ZephralUPCA> upca = mBindings.Target()) {
-        mSpacing->FitNoticeTo(*upca, mDesign.closeUpGap);
-    }
-    mBindings.Open();
-}
-
-void UPCAFamilySheet::KeepValues()
-{
-    mBindings.Keep();
-}
-void UPCAFamilySheet::ApplyControls()
-{
-    mBindings.Apply();
-}
-void UPCAFamilySheet::RestoreValues()
-{
-    mBindings.Restore();
-}
-void UPCAFamilySheet::ResetBtnPressed()
-{
-    mBindings.Reset();
-}
-
-void UPCAFamilySheet::OKBtnPressed()
-{
-    mSpacing->ConfirmRange();
-    Accept();
 }

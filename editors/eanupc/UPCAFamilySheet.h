@@ -7,22 +7,17 @@
 // and puts the encoder's values back; only OK keeps them. With a 2- or
 // 5-digit add-on the notice is hidden and the sheet closed up under it.
 
-#include "editor/SymbologySettingsWindow.h"
-#include "editor/sheets/AddOnSpacingGroup.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/AddOnSpacingSheet.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/StrippableIndicatorGroup.h"
 #include "editor/sheets/TextUnderGuardBarsGroup.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
 
 #include <optional>
 
-class ZephralUPCA;
 namespace Platform {
 class DesktopCheckBox;
-class DesktopLabel;
-class DesktopPopupMenu;
-class DesktopTextField;
-} // namespace Platform
+}
 namespace ZephralPreview {
 class ZephralPreview;
 }
@@ -34,7 +29,11 @@ struct UPCAFamilySheetDesign {
     // The add-on section's header.
     QString addOnHeaderName = QStringLiteral("AddOnBarcodeHeader");
     SheetControls::Place addOnHeader{20, 20, 200, 28, 0};
-    AddOnSpacingDesign spacing;
+    // The distance's range is the sheet's; the notice's place and text are the design's.
+    AddOnSpacingDesign spacing{.caption = {52, 60, 200, 16, 1},
+                               .menu = {52, 79, 100, 20, 2},
+                               .field = {164, 78, 55, 22, 3},
+                               .unit = {225, 79, 25, 20, 4}};
     SheetControls::Place lightMarginIndicator{276, 80, 160, 20, 5};
     // How far under the notice's top the first control below it stands once the notice is hidden.
     std::int64_t closeUpGap = 0;
@@ -49,7 +48,7 @@ struct UPCAFamilySheetDesign {
     SheetControls::ButtonSide okCancelSide = SheetControls::ButtonSide::Right;
 };
 
-class UPCAFamilySheet : public SymbologySettingsWindow {
+class UPCAFamilySheet : public AddOnSpacingSheet<ZephralUPCA> {
     Q_OBJECT
 public:
     static constexpr double MinimumSpacing = 9.0;
@@ -60,9 +59,6 @@ public:
     UPCAFamilySheet(std::shared_ptr<ArtisticLayer> finishing, UPCAFamilySheetDesign design);
 
     const UPCAFamilySheetDesign& Design() const { return mDesign; }
-    Platform::DesktopPopupMenu* AddOnSpacingMenu() const;
-    Platform::DesktopTextField* AddOnSpacingField() const;
-    Platform::DesktopLabel* AddOnWarningLabel() const;
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
     // Null where the design has no such section.
     Platform::DesktopCheckBox* TextUnderGuardBarsBox() const;
@@ -70,23 +66,13 @@ public:
     Platform::DesktopCheckBox* StrippableBox() const;
     Platform::DesktopCheckBox* StrippableIndicatorLiteralBox() const;
 
-    void ResetBtnPressed();
-    // Tells of a custom distance outside 9 to 12, applies the controls and closes.
-    void OKBtnPressed();
-
 protected:
     void CreateControls() override;
-    void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
     // The sheet's preview control, made once by the form.
     virtual ZephralPreview::ZephralPreview* NewPreview();
 
 private:
     UPCAFamilySheetDesign mDesign;
-    SheetBindings::Bindings<ZephralUPCA> mBindings{this};
-    AddOnSpacingGroup* mSpacing = nullptr;
     Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
     TextUnderGuardBarsGroup* mTextUnderGuardBars = nullptr;
     StrippableIndicatorGroup* mStrippableIndicator = nullptr;

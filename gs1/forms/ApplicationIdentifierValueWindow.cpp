@@ -256,14 +256,17 @@ void ApplicationIdentifierValueWindow::OKButton_Pressed()
 
 void ApplicationIdentifierValueWindow::AddCheckDigitButton_Pressed()
 {
+    const auto tell = [this](const QString& message, const QString& explanation) {
+        MessageDialogRequest request;
+        request.Message = message;
+        request.Explanation = explanation;
+        Dialogs::Current().ShowMessage(request, this);
+    };
     DesktopTextField* field = DataField();
     if (field->Text().isEmpty()) {
-        MessageDialogRequest request;
-        request.Message = QStringLiteral("Data Field is Blank");
-        request.Explanation = QStringLiteral(
-            "This feature appends a GS1 check digit to the contents of the data field. Please enter a numeric value "
-            "into the data field before using this tool.");
-        Dialogs::Current().ShowMessage(request, this);
+        tell(QStringLiteral("Data Field is Blank"),
+             QStringLiteral("This feature appends a GS1 check digit to the contents of the data field. Please enter a "
+                            "numeric value into the data field before using this tool."));
         field->SetFocus();
         return;
     }
@@ -275,12 +278,10 @@ void ApplicationIdentifierValueWindow::AddCheckDigitButton_Pressed()
         field->SetFocus();
         return;
     }
-    MessageDialogRequest request;
-    request.Message = QStringLiteral("Error Calculating Check Digit");
-    request.Explanation = QStringLiteral(
-        "An error occurred while calculating the check digit. GS1 check digits can only be calculated for numeric "
-        "barcode values. Please check the data field for non-numeric characters and try again.");
-    Dialogs::Current().ShowMessage(request, this);
+    tell(QStringLiteral("Error Calculating Check Digit"),
+         QStringLiteral("An error occurred while calculating the check digit. GS1 check digits can only be calculated "
+                        "for numeric barcode values. Please check the data field for non-numeric characters and try "
+                        "again."));
     field->SetSelectionStart(0);
     field->SetSelectionLength(field->Text().size());
     field->SetFocus();

@@ -1,5 +1,6 @@
 #include "guide/grid/SymbologyTileGrid.h"
 
+#include "controls/KeyTexts.h"
 #include "guide/grid/EmptyMessage.h"
 #include "guide/grid/NativeScrollEvent.h"
 #include "platform/Errors.h"
@@ -160,24 +161,7 @@ bool SymbologyTileGrid::Event_MouseWheel(std::int64_t x, std::int64_t y, double 
 
 QString SymbologyTileGrid::KeyText(int key, const QString& text)
 {
-    switch (key) {
-    case Qt::Key_Home: return QString(QChar(1));
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_End: return QString(QChar(4));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return QString(QChar(9));
-    case Qt::Key_PageUp: return QString(QChar(11));
-    case Qt::Key_PageDown: return QString(QChar(12));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Escape: return QString(QChar(27));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Delete: return QString(QChar(127));
-    default: return text;
-    }
+    return Controls::KeyText(key, text, true);
 }
 
 void SymbologyTileGrid::keyPressEvent(QKeyEvent* event)

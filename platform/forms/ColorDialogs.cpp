@@ -1,27 +1,23 @@
 #include "platform/forms/ColorDialogs.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QColorDialog>
 
 namespace Platform {
 
 namespace {
-std::shared_ptr<ColorDialogs>& Slot()
-{
-    static std::shared_ptr<ColorDialogs> dialogs = std::make_shared<QtColorDialogs>();
-    return dialogs;
-}
+using Slot = ServiceSlot<ColorDialogs, QtColorDialogs>;
 } // namespace
 
 ColorDialogs& ColorDialogs::Current()
 {
-    return *Slot();
+    return Slot::Current();
 }
 
 std::shared_ptr<ColorDialogs> ColorDialogs::SetCurrent(std::shared_ptr<ColorDialogs> dialogs)
 {
-    std::shared_ptr<ColorDialogs> previous = Slot();
-    Slot() = dialogs ? std::move(dialogs) : std::make_shared<QtColorDialogs>();
-    return previous;
+    return Slot::Replace(std::move(dialogs));
 }
 
 std::optional<ColorValue> QtColorDialogs::SelectColor(const ColorDialogRequest& request, QWidget* parent)

@@ -1,23 +1,12 @@
 #include "platform/forms/DesktopContainer.h"
 
-#include "platform/Errors.h"
-
 namespace Platform {
 
 DesktopContainer::DesktopContainer(QWidget* parent) : QWidget(parent), DesktopControl(this) {}
 
 void DesktopContainer::AddControl(DesktopControl* control)
 {
-    if (!control) {
-        throw NilObjectException(QStringLiteral("No control to add."));
-    }
-    QWidget* widget = control->Widget();
-    if (widget->parentWidget() != this) {
-        const QRect r = widget->geometry();
-        widget->setParent(this);
-        widget->setGeometry(r);
-    }
-    control->AnchorIn(size());
+    QWidget* widget = AdoptControl(control, this);
     mControls.push_back(widget);
     widget->setVisible(control->Visible());
     if (IsOpen()) {

@@ -1,5 +1,6 @@
 #include "platform/forms/DesktopControl.h"
 
+#include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QApplication>
@@ -221,6 +222,21 @@ void ApplyChildLocks(QWidget* parent)
             control->ApplyLocks(parent->size());
         }
     }
+}
+
+QWidget* AdoptControl(DesktopControl* control, QWidget* parent)
+{
+    if (!control) {
+        throw NilObjectException(QStringLiteral("No control to add."));
+    }
+    QWidget* widget = control->Widget();
+    if (widget->parentWidget() != parent) {
+        const QRect r = widget->geometry();
+        widget->setParent(parent);
+        widget->setGeometry(r);
+    }
+    control->AnchorIn(parent->size());
+    return widget;
 }
 
 } // namespace Platform

@@ -131,6 +131,10 @@ private:
 // Applies the edge locks of every control directly inside parent.
 void ApplyChildLocks(QWidget* parent);
 
+// Makes the control's widget a child of parent at its own geometry and anchors
+// it there; no control is NilObjectException. Returns the widget.
+QWidget* AdoptControl(DesktopControl* control, QWidget* parent);
+
 // The control a widget is, or null.
 inline DesktopControl* AsControl(QObject* object)
 {

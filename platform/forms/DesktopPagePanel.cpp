@@ -52,14 +52,7 @@ void DesktopPagePanel::AddControl(DesktopControl* control, std::int64_t page)
     if (page < 0 || page >= PanelCount()) {
         throw OutOfBoundsException();
     }
-    QWidget* pageWidget = mPages[static_cast<std::size_t>(page)];
-    QWidget* widget = control->Widget();
-    if (widget->parentWidget() != pageWidget) {
-        const QRect r = widget->geometry();
-        widget->setParent(pageWidget);
-        widget->setGeometry(r);
-    }
-    control->AnchorIn(pageWidget->size());
+    QWidget* widget = AdoptControl(control, mPages[static_cast<std::size_t>(page)]);
     mControls.push_back({widget, page});
     widget->setVisible(control->Visible());
     if (IsOpen()) {

@@ -458,16 +458,7 @@ void DesktopWindow::SetBackgroundColor(const ColorGroup& color)
 
 void DesktopWindow::AddControl(DesktopControl* control)
 {
-    if (!control) {
-        throw NilObjectException(QStringLiteral("No control to add."));
-    }
-    QWidget* widget = control->Widget();
-    if (widget->parentWidget() != mContent) {
-        const QRect r = widget->geometry();
-        widget->setParent(mContent);
-        widget->setGeometry(r);
-    }
-    control->AnchorIn(mContent->size());
+    QWidget* widget = AdoptControl(control, mContent);
     mControls.push_back({widget, control});
     if (control->Visible()) {
         widget->setVisible(true);

@@ -1,5 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,23 +10,17 @@
 namespace Platform {
 
 namespace {
-std::shared_ptr<Dialogs>& CurrentDialogs()
-{
-    static std::shared_ptr<Dialogs> dialogs = std::make_shared<QtDialogs>();
-    return dialogs;
-}
+using Slot = ServiceSlot<Dialogs, QtDialogs>;
 } // namespace
 
 Dialogs& Dialogs::Current()
 {
-    return *CurrentDialogs();
+    return Slot::Current();
 }
 
 std::shared_ptr<Dialogs> Dialogs::SetCurrent(std::shared_ptr<Dialogs> dialogs)
 {
-    std::shared_ptr<Dialogs> previous = CurrentDialogs();
-    CurrentDialogs() = dialogs ? std::move(dialogs) : std::make_shared<QtDialogs>();
-    return previous;
+    return Slot::Replace(std::move(dialogs));
 }
 
 MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, QWidget* parent)

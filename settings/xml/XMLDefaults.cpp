@@ -364,15 +364,8 @@ QString SQLText(const T& element)
 #define TESSALY_XML_ARRAY(Name, Type, Forms, MakeItem) \
     ArrayRef<Type> XMLDefaults::Name##Value(const QString& key) \
     { \
-        auto result = MakeArray<Type>(); \
-        try { \
-            if (!DefaultsHasKey(key)) { \
-                return result; \
-            } \
-            return ReadArray<Type>(DefaultsValue(key), result, Forms); \
-        } catch (...) { \
-            return result; \
-        } \
+        return StoredArray<Type>( \
+            key, [](const Variant& v, const ArrayRef<Type>& result) { return ReadArray<Type>(v, result, Forms); }); \
     } \
     void XMLDefaults::Set##Name##Value(const QString& key, const ArrayRef<Type>& value) \
     { \

@@ -544,6 +544,13 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
     int valueDepth = 0; // 0: no value element open
     QString contents;
     bool tagOpen = false;
+    // A start tag in the contents stays open while "/>" may still end it.
+    auto closeStartTag = [&]() {
+        if (tagOpen) {
+            contents += QLatin1Char('>');
+            tagOpen = false;
+        }
+    };
 
     auto finishValue = [&]() {
         Frame& frame = frames.back();
@@ -679,10 +686,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             break;
         case QXmlStreamReader::Characters:
             if (valueDepth) {
-                if (tagOpen) {
-                    contents += QLatin1Char('>');
-                    tagOpen = false;
-                }
+                closeStartTag();
                 if (reader.isCDATA()) {
                     contents += QLatin1String("<![CDATA[");
                     contents += reader.text();
@@ -696,10 +700,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             break;
         case QXmlStreamReader::Comment:
             if (valueDepth) {
-                if (tagOpen) {
-                    contents += QLatin1Char('>');
-                    tagOpen = false;
-                }
+                closeStartTag();
                 contents += QLatin1String("<!--");
                 contents += reader.text();
                 contents += QLatin1String("-->");
@@ -707,10 +708,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (valueDepth) {
-                if (tagOpen) {
-                    contents += QLatin1Char('>');
-                    tagOpen = false;
-                }
+                closeStartTag();
                 contents += QLatin1String("<?");
                 contents += reader.processingInstructionTarget();
                 if (!reader.processingInstructionData().isEmpty()) {

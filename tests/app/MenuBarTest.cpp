@@ -561,11 +561,11 @@ TEST(FileTypes, RegistryAndFilters)
     }
     EXPECT_EQ(names, (QStringList{"application/postscript", "image/bmp", "image/tiff", "application/pdf", "text/plain",
                                   "Windows TrueType font", "vCard", "image/png", "text/tab-separated-values"}));
-    EXPECT_EQ(FileTypes::ImageBmp().MacType, QStringLiteral("BMP "));
-    EXPECT_EQ(FileTypes::ImageTiff().Extensions.split(';').at(2), QStringLiteral(".jfx"));
-    EXPECT_TRUE(FileTypes::vCard().UTI.isEmpty());
-    EXPECT_TRUE(FileTypes::ImagePng().MacCreator.isEmpty());
-    const QString filter = FileTypes::TextPlain() + FileTypes::TSV();
+    EXPECT_EQ(FileTypes::Of(FileTypes::Kind::ImageBmp).MacType, QStringLiteral("BMP "));
+    EXPECT_EQ(FileTypes::Of(FileTypes::Kind::ImageTiff).Extensions.split(';').at(2), QStringLiteral(".jfx"));
+    EXPECT_TRUE(FileTypes::Of(FileTypes::Kind::vCard).UTI.isEmpty());
+    EXPECT_TRUE(FileTypes::Of(FileTypes::Kind::ImagePng).MacCreator.isEmpty());
+    const QString filter = FileTypes::Of(FileTypes::Kind::TextPlain) + FileTypes::Of(FileTypes::Kind::TSV);
     EXPECT_EQ(filter, QStringLiteral("text/plain;text/tab-separated-values"));
     const QStringList patterns = FileTypes::NameFilters(filter);
     ASSERT_EQ(patterns.size(), 2);

@@ -4,6 +4,7 @@
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
@@ -96,6 +97,15 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
             editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
                 ->SetText(QStringLiteral("00000000"));
             clock.Advance(50);
+        }
+        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.
+        if (!editor->ErrorMessage().isEmpty()) {
+            for (const EditorPanel::Control& control : d.controls) {
+                if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
+                    area->SetText(QStringLiteral("Tessaly"));
+                }
+            }
+            editor->ApplyPendingValue();
         }
         // A size off the layout's rows, so that loading has something to show.
         if (editor->ResolutionMenu()) {

@@ -140,6 +140,32 @@ TEST(StringParsing, StringCharRange)
     EXPECT_THROW(StringCharRange(std::nullopt, 48, 57), Platform::NilObjectException);
 }
 
+TEST(StringParsing, FitUTF8KeepsWholeCharacters)
+{
+    // UTF-8 lengths: "a" 1 byte, "\u00e9" 2, "\u20ac" 3, U+1F600 4 (a surrogate pair in UTF-16).
+    const struct {
+        const char* text;
+        qsizetype bytes;
+        const char* fitted;
+    } cases[] = {
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"a\xc3\xa9", 2, "a"},
+        {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac"},
+        {"a\xf0\x9f\x98\x80"
+         "b",
+         4, "a"},
+        {"a\xf0\x9f\x98\x80"
+         "b",
+         5, "a\xf0\x9f\x98\x80"},
+        {"abc", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitUTF8(U(c.text), c.bytes), U(c.fitted)) << c.text << " in " << c.bytes;
+    }
+}
+
 TEST(StringParsing, ZeroFilling)
 {
     const struct {

@@ -147,6 +147,33 @@ TEST_F(ZephralFontTest, LooksFacesUpByNameFamilyAndStyle)
     }
 }
 
+TEST_F(ZephralFontTest, SettingsNamesAFaceAndReadsItBack)
+{
+    Use({kOCRA, kOCRB, kArial, {"Helvetica", "Helvetica-Bold", "Bold", 9, FontTraitBold, "Helvetica Bold"}});
+    EXPECT_EQ(ZephralFont::OCRA()->SettingsName(), "OCR-A");
+    EXPECT_EQ(ZephralFont::OCRB()->SettingsName(), "OCR-B");
+    EXPECT_EQ(ZephralFont::FontWithPostScriptName("ArialMT")->SettingsName(), "Arial (PostScript: ArialMT)");
+
+    struct Case {
+        QString Name, Expected;
+    };
+    const Case cases[] = {
+        {"ocr-a", "Tessaly OCR-A"},
+        {"OCR-B", "Tessaly OCR-B"},
+        {"Arial (PostScript: ArialMT)", "Arial"},
+        // The PostScript name decides; the full name stands in when it is not installed.
+        {"Helvetica Bold (PostScript: ArialMT)", "Arial"},
+        {"Helvetica Bold (PostScript: NoSuchFace)", "Helvetica Bold"},
+        {"Helvetica Bold (PostScript:NoSuchFace)", "Helvetica Bold"},
+        {"Helvetica-Bold", "Helvetica Bold"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZephralFont::FromSettingsName(c.Name)->FullName(), c.Expected) << c.Name.toStdString();
+    }
+    EXPECT_THROW(ZephralFont::FromSettingsName("No Such Face (PostScript: NoSuchFace)"),
+                 Platform::InvalidArgumentException);
+}
+
 TEST_F(ZephralFontTest, SameFaceSameObjectAndComparison)
 {
     Use({kArial, kHelvetica});

@@ -173,4 +173,50 @@ TEST_F(SymbologySectionsTest, ClicksCountOnlyInAnActiveListPaintedActive)
     delete other.data();
 }
 
+TEST_F(SymbologySectionsTest, AClickTheOwnerTakesSendsItsDragAndReleaseToTheOwner)
+{
+    SymbologySectionListBox* list = sections->SectionList();
+    for (const bool taken : {true, false}) {
+        QStringList events;
+        list->MouseDown = [&](std::int64_t x, std::int64_t y) {
+            events << QStringLiteral("down %1,%2").arg(x).arg(y);
+            return taken;
+        };
+        list->MouseDrag = [&](std::int64_t x, std::int64_t y) { events << QStringLiteral("drag %1,%2").arg(x).arg(y); };
+        list->MouseUp = [&](std::int64_t x, std::int64_t y) { events << QStringLiteral("up %1,%2").arg(x).arg(y); };
+        list->grab();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseMove(list->viewport(), QPoint(30, 12));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(40, 14));
+        const QStringList expected =
+            taken ? QStringList{"down 20,10", "drag 30,12", "up 40,14"} : QStringList{"down 20,10"};
+        EXPECT_EQ(events, expected) << (taken ? "taken" : "not taken");
+        list->MouseDown = nullptr;
+        list->MouseDrag = nullptr;
+        list->MouseUp = nullptr;
+    }
+}
+
+TEST(SymbologySectionListBoxColors, ACustomColorOnceSetCannotBeCleared)
+{
+    using Platform::ColorGroup;
+    using Setter = void (SymbologySectionListBox::*)(const ColorGroup&);
+    using Getter = ColorGroup (SymbologySectionListBox::*)() const;
+    const std::pair<Setter, Getter> colors[] = {
+        {&SymbologySectionListBox::SetCustomSelectionColor, &SymbologySectionListBox::CustomSelectionColor},
+        {&SymbologySectionListBox::SetCustomSelectedTextColor, &SymbologySectionListBox::CustomSelectedTextColor},
+    };
+    for (const auto& [set, get] : colors) {
+        SymbologySectionListBox list;
+        (list.*set)(ColorGroup());
+        EXPECT_FALSE((list.*get)().IsValid());
+        (list.*set)(ColorGroup(QColor(10, 20, 30)));
+        EXPECT_EQ((list.*get)().Value(), QColor(10, 20, 30));
+        (list.*set)(ColorGroup(QColor(40, 50, 60)));
+        EXPECT_EQ((list.*get)().Value(), QColor(40, 50, 60));
+        EXPECT_THROW((list.*set)(ColorGroup()), Platform::NilObjectException);
+        EXPECT_EQ((list.*get)().Value(), QColor(40, 50, 60));
+    }
+}
+
 } // namespace

@@ -24,17 +24,17 @@ public:
     Documents(const QString& acknowledgmentsURL, const QString& acknowledgmentsFile, const QString& licenseURL,
               const QString& licenseFile)
     {
-        AboutWindow::SetAcknowledgmentsURL(acknowledgmentsURL);
-        AboutWindow::SetAcknowledgmentsFile(acknowledgmentsFile);
-        AboutWindow::SetLicenseAgreementURL(licenseURL);
-        AboutWindow::SetLicenseAgreementFile(licenseFile);
+        AboutWindow::SetDocumentURL(AboutWindow::Document::Acknowledgments, acknowledgmentsURL);
+        AboutWindow::SetDocumentFile(AboutWindow::Document::Acknowledgments, acknowledgmentsFile);
+        AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, licenseURL);
+        AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, licenseFile);
     }
     ~Documents()
     {
-        AboutWindow::SetAcknowledgmentsURL({});
-        AboutWindow::SetAcknowledgmentsFile({});
-        AboutWindow::SetLicenseAgreementURL({});
-        AboutWindow::SetLicenseAgreementFile({});
+        AboutWindow::SetDocumentURL(AboutWindow::Document::Acknowledgments, {});
+        AboutWindow::SetDocumentFile(AboutWindow::Document::Acknowledgments, {});
+        AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
+        AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, {});
     }
 };
 
@@ -306,24 +306,24 @@ TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    AboutWindow::SetLicenseAgreementFile(dir.filePath(QStringLiteral("missing.txt")));
+    AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, dir.filePath(QStringLiteral("missing.txt")));
     window->LicenseAgreementButton()->Press();
     EXPECT_TRUE(files.isEmpty());
-    AboutWindow::SetLicenseAgreementFile(existing);
+    AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, existing);
     opened.clear();
     window->LicenseAgreementButton()->Press();
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(files, QStringList{existing});
-    AboutWindow::SetLicenseAgreementFile({});
+    AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, {});
     // An address that is not https is not opened.
-    AboutWindow::SetLicenseAgreementURL(QStringLiteral("file:///etc/passwd"));
+    AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, QStringLiteral("file:///etc/passwd"));
     opened.clear();
     window->LicenseAgreementButton()->Press();
     EXPECT_TRUE(opened.isEmpty());
     AboutWindow::SetFileOpener({});
     app.Event_Closing();
     CloseAll();
-    AboutWindow::SetLicenseAgreementURL({});
+    AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
 }
 
 } // namespace

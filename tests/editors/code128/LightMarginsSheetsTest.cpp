@@ -1,4 +1,4 @@
-// The light-margins sheets of the Code 128 and SSCC-18 editors: opened from
+// The light-margins sheets of the Code 128, GS1-128 and SSCC-18 editors: opened from
 // each editor's toolbar on its layer, their fixed form, Return and Escape,
 // one preview per change and none while loading, Cancel leaving the settings
 // byte for byte, Reset then OK, and a layer without the sheet's encoder.
@@ -8,6 +8,8 @@
 #include "editor/preview/ZephralPreview.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeGS1128AdvancedWin.h"
+#include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "engine/ArtisticLayer.h"
@@ -27,6 +29,7 @@ namespace {
 // the two flags, and those flags read back.
 struct SheetKind {
     const char* title;
+    int width;
     int noteHeight;
     std::function<EditorPanel::EditorRecord()> record;
     std::function<LightMarginsSheet*(std::shared_ptr<ArtisticLayer>)> make;
@@ -52,12 +55,17 @@ std::pair<bool, bool> FlagsOf(const BarcodeBase& encoder)
 const std::vector<SheetKind>& Kinds()
 {
     static const std::vector<SheetKind> kinds = {
-        {"Advanced Code 128 Options", 60, [] { return EditorPanel::RecordOf<BarcodeCode128Win>(); },
+        {"Advanced Code 128 Options", 761, 60, [] { return EditorPanel::RecordOf<BarcodeCode128Win>(); },
          [](std::shared_ptr<ArtisticLayer> layer) {
              return Platform::DesktopWindow::Create<BarcodeCode128AdvancedWin>(std::move(layer));
          },
          EncoderWith<ZephralCode128>, FlagsOf<ZephralCode128>},
-        {"Advanced SSCC-18 Options", 32, [] { return EditorPanel::RecordOf<BarcodeSSCC18Win>(); },
+        {"Advanced GS1-128 Options", 793, 32, [] { return EditorPanel::RecordOf<BarcodeGS1128Win>(); },
+         [](std::shared_ptr<ArtisticLayer> layer) {
+             return Platform::DesktopWindow::Create<BarcodeGS1128AdvancedWin>(std::move(layer));
+         },
+         EncoderWith<ZephralGS1128>, FlagsOf<ZephralGS1128>},
+        {"Advanced SSCC-18 Options", 761, 32, [] { return EditorPanel::RecordOf<BarcodeSSCC18Win>(); },
          [](std::shared_ptr<ArtisticLayer> layer) {
              return Platform::DesktopWindow::Create<BarcodeSSCC18AdvancedWin>(std::move(layer));
          },
@@ -204,10 +212,10 @@ TEST_F(LightMarginsSheetsTest, TheFixedFormItsNoteAndItsKeyboardOrder)
     for (const SheetKind& kind : Kinds()) {
         SCOPED_TRACE(kind.title);
         LightMarginsSheet* sheet = OpenSheet(kind, std::make_shared<ArtisticLayer>(kind.encoder(true, false)));
-        EXPECT_EQ(sheet->Width(), 761);
+        EXPECT_EQ(sheet->Width(), kind.width);
         EXPECT_EQ(sheet->Height(), 280);
-        EXPECT_EQ(sheet->MinimumWidth(), 761);
-        EXPECT_EQ(sheet->MaximumWidth(), 761);
+        EXPECT_EQ(sheet->MinimumWidth(), kind.width);
+        EXPECT_EQ(sheet->MaximumWidth(), kind.width);
         EXPECT_EQ(sheet->MinimumHeight(), 280);
         EXPECT_EQ(sheet->MaximumHeight(), 280);
         auto* header = sheet->Control<DesktopIconLabel::DesktopIconLabel>("LightMarginsHeader");
@@ -223,7 +231,7 @@ TEST_F(LightMarginsSheetsTest, TheFixedFormItsNoteAndItsKeyboardOrder)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->Left(), 352);
         EXPECT_EQ(preview->Top(), 0);
-        EXPECT_EQ(preview->Width(), 409);
+        EXPECT_EQ(preview->Width(), kind.width - 352);
         EXPECT_EQ(preview->Height(), 280);
         EXPECT_FALSE(preview->ShowControls());
         EXPECT_TRUE(preview->ShowDimensions());

@@ -1,7 +1,8 @@
 // The UPC-A NDC editor on the harness: its value rules (a complete ten-digit
 // National Drug Code keeps all its digits behind the "3"), the NDC mark on
-// every apply, its stored defaults, its batch rows, and its EPS keeping the
-// typed separators. Check digits are GS1 arithmetic done by hand.
+// every apply, its stored defaults, and its EPS keeping the typed separators
+// (the display value's digits and batch rows: UPCAAndNDCValuesTest). Check
+// digits are GS1 arithmetic done by hand.
 #include "UPCAFamilySupport.h"
 
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
@@ -61,20 +62,6 @@ TEST_F(NDCEditorTest, TypedTextGivesAThreeAndTheDrugCode)
     EXPECT_EQ(field->Text(), "34");
 }
 
-TEST_F(NDCEditorTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedText)
-{
-    StandardEditorWindow* editor = OpenNDC();
-    Platform::DesktopTextField* field = editor->ValueField();
-    for (const QString& text : RandomTexts(QStringLiteral("0123456789 -"), 150, 24, 45)) {
-        SCOPED_TRACE(text.toStdString());
-        Retype(field, text);
-        const QString value = Upc(editor)->Value();
-        ASSERT_EQ(value.size(), 12);
-        EXPECT_TRUE(value.startsWith(u'3'));
-        EXPECT_EQ(DigitsOf(Upc(editor)->DisplayValue()), value);
-    }
-}
-
 TEST_F(NDCEditorTest, EveryApplyMarksTheSymbolNDCAndClosingStoresItsOwnDefaults)
 {
     StandardEditorWindow* editor = OpenNDC(Settings("% Symbology: UPC-A\n% Value: 312345678906\n"));
@@ -94,45 +81,6 @@ TEST_F(NDCEditorTest, EveryApplyMarksTheSymbolNDCAndClosingStoresItsOwnDefaults)
     EXPECT_TRUE(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).isEmpty());
     StandardEditorWindow* next = OpenNDC();
     EXPECT_EQ(next->ValueField()->Text(), "30-1234-5678-96");
-}
-
-TEST_F(NDCEditorTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
-{
-    StandardEditorWindow* editor = OpenNDC();
-    Type(editor->ValueField(), QStringLiteral("3 45-6"));
-    Type(editor->ValueField(1), QStringLiteral("12"));
-    clock.Advance(50);
-    EditorHarness::RecordingWriter* writer = Writer(editor);
-    ASSERT_NE(writer, nullptr);
-    struct Row {
-        const char* barcode;
-        const char* addOn;
-        const char* value;
-        const char* display;
-        const char* writtenAddOn;
-    };
-    for (const Row& r : {
-             Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
-             Row{"312345678901", "1", "312345678906", "312345678906", ""},
-             Row{"", "12-345", "300000000001", "300000000001", "12345"},
-             Row{"NDC", "1234567", "300000000001", "300000000001", "12345"},
-         }) {
-        SCOPED_TRACE(r.barcode);
-        ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
-        const std::shared_ptr<BarcodeSettings>& written = writer->written.back();
-        EXPECT_EQ(written->Value(QStringLiteral("Value")), r.value);
-        EXPECT_EQ(written->Value(QStringLiteral("Display Value")), r.display);
-        EXPECT_EQ(written->Value(QStringLiteral("Add-On")), r.writtenAddOn);
-        EXPECT_EQ(written->Value(QStringLiteral("NDC")), "Yes");
-        EXPECT_EQ(Upc(editor)->Value(), "345600000006");
-        EXPECT_EQ(Upc(editor)->DisplayValue(), "3 45-600000006");
-        EXPECT_EQ(Upc(editor)->AddOn(), "12");
-    }
-    writer->fail = true;
-    EXPECT_FALSE(BatchRow(editor, {QStringLiteral("0-1234-5678-9"), QStringLiteral("123"), {}}));
-    EXPECT_EQ(Upc(editor)->Value(), "345600000006");
-    EXPECT_EQ(Upc(editor)->DisplayValue(), "3 45-600000006");
-    EXPECT_EQ(Upc(editor)->AddOn(), "12");
 }
 
 TEST_F(NDCEditorTest, ItsEPSOpensAgainWithTheSeparatorsItWasTypedWith)

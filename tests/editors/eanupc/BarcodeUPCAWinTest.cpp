@@ -1,7 +1,7 @@
-// The UPC-A editor on the harness: its value rules, its file name, its
-// batch rows and its files. Values and check digits come from the value
-// rules' own tables and GS1 arithmetic done by hand; the PNG is read by
-// zxing-cpp.
+// The UPC-A editor on the harness: its value rules, its file name and its
+// files (the display value's digits and batch rows: UPCAAndNDCValuesTest).
+// Values and check digits come from the value rules' own tables and GS1
+// arithmetic done by hand; the PNG is read by zxing-cpp.
 #include "UPCAFamilySupport.h"
 
 #include "editors/eanupc/BarcodeUPCAWin.h"
@@ -65,19 +65,6 @@ TEST_F(UPCAEditorTest, APasteIsFilteredAndATwentyFirstCharacterIsRefused)
     EXPECT_EQ(Upc(editor)->Value(), "012345678905");
 }
 
-TEST_F(UPCAEditorTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedText)
-{
-    StandardEditorWindow* editor = OpenUPCA();
-    Platform::DesktopTextField* field = editor->ValueField();
-    for (const QString& text : RandomTexts(QStringLiteral("0123456789 -"), 150, 20, 44)) {
-        SCOPED_TRACE(text.toStdString());
-        Retype(field, text);
-        const QString value = Upc(editor)->Value();
-        ASSERT_EQ(value.size(), 12);
-        EXPECT_EQ(DigitsOf(Upc(editor)->DisplayValue()), value);
-    }
-}
-
 TEST_F(UPCAEditorTest, TheSuggestedNameIsTheValueAndTheAddOnTheEncoderTakes)
 {
     StandardEditorWindow* editor = OpenUPCA();
@@ -96,57 +83,6 @@ TEST_F(UPCAEditorTest, TheSuggestedNameIsTheValueAndTheAddOnTheEncoderTakes)
     Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("named.eps"));
     ASSERT_FALSE(dialogs->FileDialogs().empty());
     EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "036000291452.eps");
-}
-
-TEST_F(UPCAEditorTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
-{
-    StandardEditorWindow* editor = OpenUPCA();
-    Type(editor->ValueField(), QStringLiteral("0-12345-67890-5"));
-    Type(editor->ValueField(1), QStringLiteral("12345"));
-    clock.Advance(50);
-    EditorHarness::RecordingWriter* writer = Writer(editor);
-    ASSERT_NE(writer, nullptr);
-    struct Row {
-        const char* barcode;
-        const char* addOn;
-        const char* value;
-        const char* display;
-        const char* writtenAddOn;
-    };
-    // 0 3600029145 weighs 58 (check 2); 12345 000000 weighs 33 (check 7).
-    for (const Row& r : {
-             Row{"036000291452", "", "036000291452", "036000291452", ""},
-             Row{"03600029145", "12", "036000291452", "036000291452", "12"},
-             Row{"036000291459", "12345", "036000291452", "036000291452", "12345"},
-             Row{"0-36000-29145-2", "1234567", "036000291452", "0-36000-29145-2", "12345"},
-             Row{"0-36000-29145", "123", "036000291452", "0-36000-291452", "12"},
-             Row{"0 36000 29145 2", "1", "036000291452", "036000291452", ""},
-             Row{"12345", "9 99", "123450000007", "123450000007", "99"},
-             Row{"123-45", "5-2", "123450000007", "123-450000007", "52"},
-             Row{"", "", "000000000000", "000000000000", ""},
-             Row{"UPC", "", "000000000000", "000000000000", ""},
-         }) {
-        SCOPED_TRACE(r.barcode);
-        ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
-        const std::shared_ptr<BarcodeSettings>& written = writer->written.back();
-        EXPECT_EQ(written->Value(QStringLiteral("Value")), r.value);
-        EXPECT_EQ(written->Value(QStringLiteral("Display Value")), r.display);
-        EXPECT_EQ(written->Value(QStringLiteral("Add-On")), r.writtenAddOn);
-        EXPECT_EQ(Upc(editor)->Value(), "012345678905");
-        EXPECT_EQ(Upc(editor)->AddOn(), "12345");
-        EXPECT_EQ(Upc(editor)->DisplayValue(), "0-12345-67890-5");
-    }
-    writer->fail = true;
-    EXPECT_FALSE(BatchRow(editor, {QStringLiteral("0-36000-29145-2"), QStringLiteral("12"), {}}));
-    EXPECT_EQ(Upc(editor)->Value(), "012345678905") << "a failed row is put back too";
-    EXPECT_EQ(Upc(editor)->AddOn(), "12345");
-    EXPECT_EQ(Upc(editor)->DisplayValue(), "0-12345-67890-5");
-    EXPECT_EQ(editor->ValueField()->Text(), "0-12345-67890-5");
-    editor->close();
-    const auto stored =
-        BarcodeSettings::FromBase64(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).toLatin1());
-    EXPECT_EQ(stored->Value(QStringLiteral("Value")), "012345678905");
-    EXPECT_EQ(stored->Value(QStringLiteral("Display Value")), "0-12345-67890-5");
 }
 
 TEST_F(UPCAEditorTest, ItsEPSOpensAgainWithTheSeparatorsAndItsPNGReads)

@@ -7,6 +7,8 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
 #include "output/BarcodeOutput.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -39,6 +41,8 @@ QString PanelState(const StandardEditorWindow& editor)
             state = menu->SelectedRowText();
         } else if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(control)) {
             state = box->Value() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+        } else if (auto* list = dynamic_cast<GS1ElementStringListControl*>(control)) {
+            state = GS1ElementString::ArrayDisplayText(list->Elements());
         } else {
             continue;
         }
@@ -47,6 +51,17 @@ QString PanelState(const StandardEditorWindow& editor)
                      (control->Enabled() ? QString() : QStringLiteral(" (off)"));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names)
+{
+    std::int64_t last = -1;
+    for (const QString& name : names) {
+        auto* control = editor.Control<Platform::DesktopControl>(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        EXPECT_GT(control->TabIndex(), last) << name.toStdString();
+        last = control->TabIndex();
+    }
 }
 
 void RecordingWriter::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString&, const QString& fileName,
@@ -171,6 +186,17 @@ StandardEditorWindow* Harness::Reopen(const QString& path)
 TestSupport::Decoded Harness::DecodePNG(const QString& path)
 {
     return TestSupport::DecodeOne(TestSupport::OnWhite(QImage(path), 20));
+}
+
+void Harness::ExpectOneRenderLater(const StandardEditorWindow* editor)
+{
+    const int renders = Renders(editor);
+    clock.Advance(99);
+    EXPECT_EQ(Renders(editor), renders);
+    clock.Advance(1);
+    EXPECT_EQ(Renders(editor), renders + 1);
+    clock.Advance(1000);
+    EXPECT_EQ(Renders(editor), renders + 1);
 }
 
 bool Harness::BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry)

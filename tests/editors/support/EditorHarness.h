@@ -33,10 +33,16 @@ namespace EditorHarness {
 // "(off)" for a disabled control), so two editors showing the same compare equal.
 QString PanelState(const StandardEditorWindow& editor);
 
+// Expects the controls of those names to stand in that order of tab index.
+void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names);
+
 // A batch writer that keeps, for each file, the encoder's settings while it was written.
 class RecordingWriter : public EditorBatch::Worker {
 public:
-    void Go(const QString&, bool, bool, Platform::DesktopWindow*) override {}
+    void Go(const QString&, bool takesAddOn, bool takesElementStrings, Platform::DesktopWindow*) override
+    {
+        started.push_back({takesAddOn, takesElementStrings});
+    }
     bool IsRunning() const override { return false; }
     void Stop() override {}
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
@@ -44,6 +50,8 @@ public:
 
     std::vector<std::shared_ptr<BarcodeSettings>> written;
     std::vector<QString> fileNames;
+    // Each start's offers: an add-on, element strings with their check digits.
+    std::vector<std::pair<bool, bool>> started;
     bool fail = false;
 };
 
@@ -74,6 +82,8 @@ protected:
                                std::shared_ptr<BarcodeSettings> settings = nullptr, std::int64_t contentKind = -1);
     // The renders of the editor's preview since it was made.
     int Renders(const StandardEditorWindow* editor) const;
+    // After an apply: no render for 99 ms, one at 100 ms, and no other after it.
+    void ExpectOneRenderLater(const StandardEditorWindow* editor);
     // Key presses into a control, and a paste of text through the clipboard.
     static void Type(QWidget* control, const QString& text);
     static void Paste(QWidget* control, const QString& text);

@@ -1,0 +1,14 @@
+#pragma once
+// The text a key press carries to the controls' KeyDown handlers: the control
+// character of a key that edits or moves (Enter 3, Backspace 8, Tab and
+// Backtab 9, Return 13, Escape 27, Left, Right, Up and Down 28 to 31, Delete
+// 127), with pageKeys also Home 1, End 4, Page Up 11 and Page Down 12; the
+// typed text for any other key.
+
+#include <QString>
+
+namespace Controls {
+
+QString KeyText(int key, const QString& text, bool pageKeys);
+
+} // namespace Controls

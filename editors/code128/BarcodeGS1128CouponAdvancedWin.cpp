@@ -1,0 +1,19 @@
+#include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
+
+#include "platform/forms/DesktopCheckBox.h"
+
+BarcodeGS1128CouponAdvancedWin::BarcodeGS1128CouponAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
+    : LightMarginsSheet(std::move(finishing), {.title = QStringLiteral("Advanced GS1-128 Options"),
+                                               .width = 793,
+                                               .height = 280,
+                                               .previewWidth = 441,
+                                               .noteHeight = 32})
+{
+}
+
+void BarcodeGS1128CouponAdvancedWin::BindBoxes()
+{
+    QuietZonesBox()->SetValue(true);
+    QuietZonesBox()->SetEnabled(false);
+    mBindings.Bind(LightMarginIndicatorBox(), &ZephralUPCAPlusGS1128::LightMarginIndicator);
+}

@@ -1,0 +1,226 @@
+#include "editors/code128/BarcodeGS1128CouponWin.h"
+
+#include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+
+namespace {
+
+const QString kFormatMenu = QStringLiteral("FormatMenu");
+const QString kUPCAField = QStringLiteral("UPCAField");
+const QString kField1 = QStringLiteral("GS1128Field1");
+const QString kField2 = QStringLiteral("GS1128Field2");
+const QString kLabel1 = QStringLiteral("GS1128Label1");
+const QString kLabel2 = QStringLiteral("GS1128Label2");
+constexpr int kFormat5 = 4;
+
+// A format row's first element and whether the serial number (21) follows it.
+struct Format {
+    const char* ai;
+    int length;
+    bool serial;
+};
+constexpr Format kFormats[] = {
+    {"8100", 6, false}, {"8101", 10, false}, {"8100", 6, true}, {"8101", 10, true}, {"8102", 2, false}};
+constexpr int kSerialLength = 8;
+
+bool IsFormat(int row)
+{
+    return row >= 0 && row < static_cast<int>(std::size(kFormats));
+}
+
+// The row and the fields' texts for the element strings a coupon holds: the
+// last data of each of 21, 8100, 8101 and 8102 decide; field 2 only for the
+// formats with a serial number.
+struct Loaded {
+    int row = 0;
+    QString field1;
+    QVariant field2;
+};
+Loaded LoadedFrom(const ZephralUPCAPlusGS1128& coupon)
+{
+    const QString ais[] = {QStringLiteral("21"), QStringLiteral("8100"), QStringLiteral("8101"),
+                           QStringLiteral("8102")};
+    bool seen[4] = {};
+    QString data[4];
+    for (const auto& element : coupon.ElementStrings) {
+        if (!element) continue;
+        for (int i = 0; i < 4; ++i) {
+            if (element->ApplicationIdentifier().compare(ais[i], Qt::CaseInsensitive) == 0) {
+                seen[i] = true;
+                data[i] = element->DataField();
+                break;
+            }
+        }
+    }
+    if (seen[3]) return {4, data[3], {}};
+    if (seen[0] && seen[2]) return {3, data[2], data[0]};
+    if (seen[0] && seen[1]) return {2, data[1], data[0]};
+    if (seen[2]) return {1, data[2], {}};
+    return {0, data[1], {}};
+}
+
+// The labels, the first field's limit and the second pair's visibility of a format row.
+void ShowFormat(const EditorPanel::Values& values)
+{
+    const int row = values.Row(kFormatMenu);
+    if (!IsFormat(row)) return;
+    const Format& format = kFormats[row];
+    auto* label1 = dynamic_cast<Platform::DesktopLabel*>(values.Widget(kLabel1));
+    auto* label2 = dynamic_cast<Platform::DesktopLabel*>(values.Widget(kLabel2));
+    auto* field1 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField1));
+    auto* field2 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField2));
+    if (!label1 || !label2 || !field1 || !field2) return;
+    label1->SetText(QLatin1Char('(') + QLatin1String(format.ai) + QStringLiteral(") Data Field"));
+    field1->SetMaximumCharactersAllowed(format.length);
+    if (format.serial) {
+        label2->SetText(QStringLiteral("(21) Data Field"));
+        field2->SetMaximumCharactersAllowed(kSerialLength);
+    }
+    label2->SetVisible(format.serial);
+    field2->SetVisible(format.serial);
+}
+
+} // namespace
+
+QString BarcodeGS1128CouponWin::UPCValueOf(const QString& text)
+{
+    const QString digits = StringParsing::ZeroPadRight(text, 11);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponElements(int row, const QString& field1,
+                                                                                      const QString& field2)
+{
+    if (!IsFormat(row)) return {};
+    const Format& format = kFormats[row];
+    auto first = std::make_shared<GS1ElementString>(QLatin1String(format.ai),
+                                                    StringParsing::ZeroPadRight(field1, format.length), QString());
+    // The human-readable groups: 8100 as 1 + 5 digits, 8101 as 1 + 5 + 4.
+    const QString data = first->DataField();
+    const QString head = QLatin1Char('(') + QLatin1String(format.ai) + QLatin1Char(')');
+    if (format.length == 6) {
+        first->SetDisplayText(head + data.left(1) + QLatin1Char(' ') + data.mid(1));
+    } else if (format.length == 10) {
+        first->SetDisplayText(head + data.left(1) + QLatin1Char(' ') + data.mid(1, 5) + QLatin1Char(' ') + data.mid(6));
+    }
+    std::vector<std::shared_ptr<GS1ElementString>> elements{first};
+    if (format.serial) {
+        elements.push_back(std::make_shared<GS1ElementString>(
+            QStringLiteral("21"), StringParsing::ZeroPadRight(field2, kSerialLength), QString()));
+    }
+    return elements;
+}
+
+EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralUPCAPlusGS1128>();
+    d.catalogueName = QStringLiteral("GS1-128 Coupon");
+    d.title = QStringLiteral("GS1-128 Coupon (Obsolete)");
+    d.windowClass = QStringLiteral("BarcodeGS1128CouponWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
+    d.preferenceKey = QStringLiteral("GS1-128 Coupon Settings");
+    d.minimumWidth = 690;
+    d.minimumHeight = 352;
+    Code128FamilyPanel::Column<BarcodeGS1128CouponAdvancedWin>(d, 232, 272);
+    Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::EANUPC, 169, 232);
+    // The size controls come first in the keyboard order, though they stand below.
+    d.resolution.tabIndex = 12;
+    d.separatorTab = 16;
+    d.previewTab = 27;
+    d.valueCaption.clear();
+
+    EditorPanel::Control upc =
+        FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
+    upc.caption = QStringLiteral("UPC-A Value");
+    upc.captionPlace = {20, 65, 100, 16};
+    upc.captionName = QStringLiteral("StaticText1");
+    upc.captionTabIndex = 29;
+    upc.tabIndex = 28;
+    upc.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
+        coupon.SetUPCValue(UPCValueOf(values.Text(kUPCAField)));
+    });
+    upc.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(coupon.UPCValue()); });
+
+    EditorPanel::Control format =
+        MenuControl(kFormatMenu, {20, 33, 110, 20},
+                    {QStringLiteral("Format 1"), QStringLiteral("Format 2"), QStringLiteral("Format 3"),
+                     QStringLiteral("Format 4"), QStringLiteral("Format 5")},
+                    {QVariant(0), QVariant(1), QVariant(2), QVariant(3), QVariant(4)});
+    format.caption = QStringLiteral("Coupon Format");
+    format.captionPlace = {20, 14, 100, 16};
+    format.captionName = QStringLiteral("StaticText2");
+    format.captionTabIndex = 31;
+    format.tabIndex = 30;
+    format.changed = ShowFormat;
+    format.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
+        coupon.SetGS1128Value(CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2)));
+    });
+    format.load =
+        Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).row); });
+
+    // The data fields: digits only; their limits follow the format.
+    EditorPanel::Control field1 = DigitFieldControl(kField1, {20, 135, 110, 22}, QString(), 6);
+    field1.caption = QStringLiteral("Data Field");
+    field1.captionPlace = {20, 117, 110, 16};
+    field1.captionName = kLabel1;
+    field1.captionTabIndex = 33;
+    field1.tabIndex = 32;
+    field1.load =
+        Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(LoadedFrom(coupon).field1); });
+    EditorPanel::Control field2 = DigitFieldControl(kField2, {142, 135, 110, 22}, QString(), kSerialLength);
+    field2.caption = QStringLiteral("Data Field");
+    field2.captionPlace = {142, 117, 110, 16};
+    field2.captionName = kLabel2;
+    field2.captionTabIndex = 35;
+    field2.tabIndex = 34;
+    field2.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return LoadedFrom(coupon).field2; });
+    // Loaded in this order: the format's row before the fields it shows.
+    d.controls = {upc, format, field1, field2};
+
+    d.reset = {ResetStep::Row(kFormatMenu, 0),
+               ResetStep::Text(kUPCAField),
+               ResetStep::Text(kField1),
+               ResetStep::Text(kField2),
+               ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+               ResetStep::Text(QStringLiteral("ResolutionField")),
+               ResetStep::Row(QStringLiteral("FactorMenu"), 4),
+               ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+               ResetStep::Text(QStringLiteral("BarHeightField"))};
+    d.openingFocus = kUPCAField;
+
+    // The element strings as "(AI)data", without the UPC-A value.
+    d.suggestedFileName = Typed<ZephralUPCAPlusGS1128>(
+        [](ZephralUPCAPlusGS1128& coupon) { return Code128FamilyPanel::ElementsName(coupon.ElementStrings); });
+    return d;
+}
+
+BarcodeGS1128CouponWin::BarcodeGS1128CouponWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+void BarcodeGS1128CouponWin::CreateControls()
+{
+    StandardEditorWindow::CreateControls();
+    auto* menu = Control<Platform::DesktopPopupMenu>(kFormatMenu);
+    auto* field1 = Control<Platform::DesktopTextField>(kField1);
+    // Choosing Format 5 presets its data; a load writes the loaded data after it.
+    connect(menu, &Platform::DesktopPopupMenu::SelectionChanged, this, [this, menu, field1] {
+        if (menu->SelectedRowIndex() != kFormat5) return;
+        field1->SetText(QStringLiteral("00"));
+        UpdateSettings(true);
+    });
+    ShowFormat(PanelValues());
+}
+
+std::shared_ptr<ZephralUPCAPlusGS1128> BarcodeGS1128CouponWin::Coupon() const
+{
+    return std::dynamic_pointer_cast<ZephralUPCAPlusGS1128>(Barcode());
+}

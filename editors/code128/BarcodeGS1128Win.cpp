@@ -1,0 +1,82 @@
+#include "editors/code128/BarcodeGS1128Win.h"
+
+#include "editors/code128/BarcodeGS1128AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
+#include "symbologies/code128/ZephralGS1128.h"
+
+namespace {
+
+const QString kValueList = QStringLiteral("ValueList");
+
+} // namespace
+
+EditorPanel::Description BarcodeGS1128Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralGS1128>();
+    d.catalogueName = QStringLiteral("GS1-128");
+    d.windowClass = QStringLiteral("BarcodeGS1128Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
+    d.preferenceKey = QStringLiteral("GS1-128 Settings");
+    d.minimumWidth = 737;
+    d.minimumHeight = 320;
+    Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);
+    // The size groups under the list, the factor caption as wide as the column.
+    Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::Linear, 134, 312);
+
+    // Keyboard order from the top: caption, list, separator, sizes, preview.
+    d.valueCaption = QStringLiteral("Value");
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    d.valueCaptionTab = 0;
+    d.separatorTab = 2;
+    d.resolution.tabIndex = 3;
+    d.previewTab = 15;
+
+    EditorPanel::Control list;
+    list.kind = EditorPanel::Control::Kinds::ElementStringList;
+    list.name = kValueList;
+    list.place = {20, 32, 312, 90};
+    list.tabIndex = 1;
+    // A list beyond the symbol's capacity leaves the encoder as it was; the
+    // preview then shows why instead of the old symbol.
+    list.dropFailures = true;
+    list.apply = Typed<ZephralGS1128>(
+        [](ZephralGS1128& code, const Values& values) { code.SetValue(values.Elements(kValueList)); });
+    list.load = Typed<ZephralGS1128>(
+        [](ZephralGS1128& code) { return QVariant::fromValue(EditorPanel::ElementList(code.ElementStrings)); });
+    d.controls = {list};
+    d.errorText = [](BarcodeBase&, const Values& values) {
+        ZephralGS1128 probe;
+        try {
+            probe.SetValue(values.Elements(kValueList));
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    };
+
+    d.reset = {ResetStep::Text(kValueList)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+
+    // The elements as "(AI)data", in row order; display texts never reach the list.
+    d.suggestedFileName =
+        Typed<ZephralGS1128>([](ZephralGS1128& code) { return Code128FamilyPanel::ElementsName(code.ElementStrings); });
+    return d;
+}
+
+BarcodeGS1128Win::BarcodeGS1128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralGS1128> BarcodeGS1128Win::GS1128() const
+{
+    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
+}
+
+GS1ElementStringListControl* BarcodeGS1128Win::ValueList() const
+{
+    return Control<GS1ElementStringListControl>(kValueList);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the EAN/UPC editors' panels share: the left column beside the
+// preview, the add-on field, the Reset steps, and the value, file name and
+// batch rows of an editor whose value is its field's text completed.
+
+#include "editor/panel/AddOnCompletion.h"
+#include "editor/panel/EditorPanelDescription.h"
+#include "engine/StringParsing.h"
+
+#include <QStringList>
+
+namespace EANUPCPanel {
+
+using Completion = QString (*)(const QString& text);
+
+// The value row, the separator and the EAN/UPC size groups in a column width
+// points wide at the left, the preview taking the rest of the window.
+void Column(EditorPanel::Description& d, int width = 212);
+
+// Reset: the fields named emptied, then 600 dpi, the 100% factor and an
+// automatic bar height.
+std::vector<EditorPanel::ResetStep> ResetSteps(const QStringList& fields);
+
+// A printed value: shown, the digits typed with their separators, then the
+// zeros that complete digits to length and the check digit of the whole.
+QString CompletedDisplayValue(const QString& shown, const QString& digits, int length);
+
+// The add-on field right of a 13-digit value field.
+template <class Encoder>
+EditorPanel::Control AddOnControl()
+{
+    using namespace EditorPanel;
+    Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
+                                 QStringLiteral("#####"));
+    addOn.apply = Typed<Encoder>([](Encoder& encoder, const Values& values) {
+        encoder.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
+    });
+    addOn.load = Typed<Encoder>([](Encoder& encoder) { return QVariant(encoder.AddOn()); });
+    return addOn;
+}
+
+// The field ValueField whose text, completed, is the encoder's value; it loads the value.
+template <class Encoder>
+EditorPanel::Control CompletedValueControl(EditorPanel::Control field, Completion complete)
+{
+    using namespace EditorPanel;
+    field.apply = Typed<Encoder>([complete](Encoder& encoder, const Values& values) {
+        encoder.SetValue(complete(values.Text(QStringLiteral("ValueField"))));
+    });
+    field.load = Typed<Encoder>([](Encoder& encoder) { return QVariant(encoder.Value()); });
+    return field;
+}
+
+template <class Encoder>
+concept WithAddOn = requires(Encoder& encoder)
+{
+    encoder.AddOn();
+    encoder.SetAddOn(QString());
+};
+
+// The file name (the value, then any add-on) and the batch rows of an editor
+// whose value is complete(text): a row's value is its barcode's digits
+// completed, and an encoder with an add-on takes the row's BatchAddOn.
+template <class Encoder>
+void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
+{
+    using namespace EditorPanel;
+    d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) {
+        if constexpr (WithAddOn<Encoder>)
+            return encoder.Value() + encoder.AddOn();
+        else
+            return encoder.Value();
+    });
+    d.batchKeep = Typed<Encoder>([](Encoder& encoder) {
+        if constexpr (WithAddOn<Encoder>)
+            return QStringList{encoder.Value(), encoder.AddOn()};
+        else
+            return QStringList{encoder.Value()};
+    });
+    d.batchApply = Typed<Encoder>([complete](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+        encoder.SetValue(complete(StringParsing::FilterDigits(entry.Barcode)));
+        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(BatchAddOn(entry.AddOn));
+    });
+    d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {
+        encoder.SetValue(kept.value(0));
+        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(kept.value(1));
+    });
+    d.batchTakesAddOn = WithAddOn<Encoder>;
+}
+
+} // namespace EANUPCPanel

@@ -1,0 +1,293 @@
+#include "editors/twod/BarcodeDataMatrixWin.h"
+
+#include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/GS1ElementStringValidator.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "platform/Errors.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+
+namespace {
+
+using Area = GS1ElementStringTextAreaDesktopControl;
+using Zephral::GS1ElementStringValidator;
+
+const QString kContent = QStringLiteral("ContentField");
+const QString kSize = QStringLiteral("SizeMenu");
+const QString kInputMode = QStringLiteral("Editor Input Mode");
+// zint's "Input Mode" of plain data; element strings are 2.
+constexpr std::int64_t PlainInputMode = 0;
+constexpr std::int64_t GS1InputMode = 2;
+
+Area* AreaOf(const EditorPanel::Values& values)
+{
+    auto* area = dynamic_cast<Area*>(values.Widget(kContent));
+    if (!area) {
+        throw Platform::KeyNotFoundException(QStringLiteral("The editor has no content area."));
+    }
+    return area;
+}
+
+// The element strings of a text written as "(AI)data"; a faulty one is an error.
+ZephralDataMatrix::Elements_t ReadElements(const QString& text)
+{
+    ZephralDataMatrix::Elements_t elements;
+    for (const auto& validator : GS1ElementStringValidator::ValidateFormattedString(text)) {
+        if (validator->HasError() || validator->ApplicationIdentifier().isEmpty() || validator->DataField().isEmpty()) {
+            throw Platform::InvalidArgumentException(BarcodeDataMatrixWin::ContentInputError());
+        }
+        elements.push_back(
+            std::make_shared<GS1ElementString>(validator->ApplicationIdentifier(), validator->DataField(), QString()));
+    }
+    return elements;
+}
+
+QString FormattedElements(const ZephralDataMatrix::Elements_t& elements)
+{
+    QString text;
+    for (const auto& element : elements) {
+        text += QLatin1Char('(') + element->ApplicationIdentifier() + QLatin1Char(')') + element->DataField();
+    }
+    return text;
+}
+
+// Whether a batch row's text is element strings, as the content area judges typed text.
+bool RowIsElementStrings(Area::Types type, const QString& text)
+{
+    if (type == Area::Types::GS1ElementStrings) return true;
+    if (type != Area::Types::Auto || text.isEmpty()) return false;
+    return GS1ElementStringValidator::StringIsValid(text) ||
+           GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text);
+}
+
+} // namespace
+
+QString BarcodeDataMatrixWin::SizeCaption(const ZephralDataMatrixSize& size)
+{
+    return QString::number(size.Rows()) + QStringLiteral(" \u00D7 ") + QString::number(size.Columns()) +
+           (size.DMRE() ? QStringLiteral(" (DMRE)") : QString());
+}
+
+QString BarcodeDataMatrixWin::ContentInputError()
+{
+    return QStringLiteral("Content input error.");
+}
+
+EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralDataMatrix>();
+    d.catalogueName = QStringLiteral("Data Matrix");
+    d.windowClass = QStringLiteral("BarcodeDataMatrixWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("Data Matrix Settings");
+    d.width = 900;
+    d.height = 440;
+    d.minimumWidth = 690;
+    d.minimumHeight = 440;
+    d.preview = {305, 0, 595, 440};
+    d.previewTab = 0;
+    d.separator = {20, 313, 265, 4};
+    d.separatorAnchors = {true, false, false, true};
+    d.separatorTab = 5;
+    d.valueCaption.clear();
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeDataMatrixAdvancedWin>(std::move(layer));
+    };
+
+    // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
+    QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};
+    QList<QVariant> tags = {QVariant(), QVariant(), QVariant()};
+    for (const ZephralDataMatrixSize::Ptr& size : ZephralDataMatrixSize::AllSizes()) {
+        rows << SizeCaption(*size);
+        tags << QVariant::fromValue(size);
+    }
+    EditorPanel::Control size = MenuControl(kSize, {20, 33, 140, 20}, rows, tags);
+    size.caption = QStringLiteral("Size");
+    size.captionPlace = {20, 14, 100, 16};
+    size.captionName = QStringLiteral("LabelTxt");
+    size.captionIndex = 0;
+    size.captionTabIndex = 1;
+    size.tabIndex = 2;
+    size.dropFailures = true;
+    size.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
+        const int row = values.Row(kSize);
+        if (row >= 0 && row <= 2) {
+            dm.SetSizeMode(static_cast<ZephralDataMatrix::SizeModes>(row));
+            return;
+        }
+        // A row without a size, or none selected, leaves the size as it is.
+        const QVariant tag = values.Tag(kSize);
+        if (!tag.canConvert<ZephralDataMatrixSize::Ptr>()) return;
+        const ZephralDataMatrixSize::Ptr fixed = tag.value<ZephralDataMatrixSize::Ptr>();
+        if (!fixed) return;
+        dm.SetSizeMode(ZephralDataMatrix::SizeModes::Fixed);
+        dm.SetFixedSize(fixed->ZintVersion());
+    });
+
+    EditorPanel::Control content;
+    content.kind = Control::Kinds::ElementStringText;
+    content.name = kContent;
+    content.place = {20, 65, 265, 236};
+    content.anchors = {true, true, false, true};
+    content.tabIndex = 12;
+    content.dropFailures = true;
+    content.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
+        if (values.ElementIntent(kContent)) {
+            dm.SetElements(values.Elements(kContent));
+        } else {
+            dm.SetValue(values.Text(kContent));
+        }
+    });
+    content.load = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
+        const ZephralDataMatrix::Elements_t elements = dm.Elements();
+        if (!elements.empty()) return QVariant::fromValue(EditorPanel::ElementList(elements));
+        return QVariant(dm.Value());
+    });
+    d.controls = {size, content};
+    d.openingFocus = kContent;
+
+    d.resolution.caption = QStringLiteral("Output Device Resolution");
+    d.resolution.captionPlace = {20, 329, 150, 16};
+    d.resolution.captionIndex = 2;
+    d.resolution.anchors = {true, false, false, true};
+    d.resolution.tabIndex = 6;
+    d.resolution.menu = {20, 348, 100, 20};
+    d.resolution.field = {132, 347, 50, 22};
+    d.resolution.unit = {194, 348, 25, 20};
+    d.resolution.fieldMask = QStringLiteral("####");
+    d.resolution.unitText = QStringLiteral("dpi");
+    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
+
+    d.factor.kind = FactorGroup::Kinds::ModuleSize;
+    d.factor.captionPlace = {20, 381, 60, 16};
+    d.factor.captionName = QStringLiteral("LabelTxt");
+    d.factor.captionIndex = 3;
+    d.factor.anchors = {true, false, false, true};
+    d.factor.tabIndex = 10;
+    d.factor.menu = {20, 400, 60, 20};
+    d.factor.base = 0.254;
+    d.factor.openingRow = 2;
+    d.barHeight.present = false;
+
+    d.reset = {
+        ResetStep::Row(kSize, 0),
+        ResetStep::Row(kContent, static_cast<int>(Area::Types::Auto)),
+        ResetStep::Text(kContent),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
+    };
+
+    // Only element strings the area could not read are refused: plain text
+    // that merely looks like them is written as typed, with the area's warning.
+    d.errorText = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
+        const Area* area = AreaOf(values);
+        if (area->HasError() && area->ElementStringIntent()) return ContentInputError();
+        return dm.LastError() != 0 ? dm.ErrorText() : QString();
+    });
+
+    d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
+        settings.SetValue(kInputMode, Area::TypeToString(AreaOf(values)->Type()));
+    };
+    d.loadExtras = [](const BarcodeSettings& settings, const Values& values) {
+        Area* area = AreaOf(values);
+        Area::Types type = Area::Types::Auto;
+        const QString stored = settings.Value(kInputMode);
+        bool ok = false;
+        const std::int64_t zintMode = settings.Value(QStringLiteral("Input Mode")).toLongLong(&ok);
+        if (!stored.isEmpty()) {
+            try {
+                type = Area::TypeFromString(stored);
+            } catch (const std::exception&) {
+                type = Area::Types::Auto;
+            }
+        } else if (ok && zintMode == PlainInputMode && settings.HasKey(QStringLiteral("Input Mode"))) {
+            // A file carries no input type: plain content stays plain text.
+            type = Area::Types::PlainText;
+        }
+        // Element strings typed with no element strings stored show as Auto.
+        if (type == Area::Types::GS1ElementStrings && !(ok && zintMode == GS1InputMode)) {
+            type = Area::Types::Auto;
+        }
+        area->SetType(type);
+    };
+
+    d.suggestedFileName = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
+        const ZephralDataMatrix::Elements_t elements = dm.Elements();
+        return elements.empty() ? dm.Value() : FormattedElements(elements);
+    });
+    // What the encoder held: "E" and its element strings, or "V" and its value.
+    d.batchKeep = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
+        const ZephralDataMatrix::Elements_t elements = dm.Elements();
+        if (!elements.empty()) return QStringList{QStringLiteral("E"), FormattedElements(elements)};
+        return QStringList{QStringLiteral("V"), dm.Value()};
+    });
+    d.batchApply =
+        Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const EditorBatch::Entry& entry, const Values& values) {
+            if (RowIsElementStrings(AreaOf(values)->Type(), entry.Barcode)) {
+                dm.SetElements(ReadElements(entry.Barcode));
+            } else {
+                dm.SetValue(entry.Barcode);
+            }
+        });
+    d.batchRestore = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const QStringList& kept) {
+        if (kept.value(0) == QLatin1String("E")) {
+            dm.SetElements(ReadElements(kept.value(1)));
+        } else {
+            dm.SetValue(kept.value(1));
+        }
+    });
+    return d;
+}
+
+BarcodeDataMatrixWin::BarcodeDataMatrixWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralDataMatrix> BarcodeDataMatrixWin::DataMatrix() const
+{
+    return std::dynamic_pointer_cast<ZephralDataMatrix>(Barcode());
+}
+
+GS1ElementStringTextAreaDesktopControl* BarcodeDataMatrixWin::ContentField() const
+{
+    return Control<GS1ElementStringTextAreaDesktopControl>(kContent);
+}
+
+Platform::DesktopPopupMenu* BarcodeDataMatrixWin::SizeMenu() const
+{
+    return Control<Platform::DesktopPopupMenu>(kSize);
+}
+
+bool BarcodeDataMatrixWin::BatchTakesElementStrings() const
+{
+    const Area* area = ContentField();
+    return area && area->Type() != Area::Types::PlainText;
+}
+
+void BarcodeDataMatrixWin::LoadOwnValueArea(BarcodeBase& encoder)
+{
+    // The size rows by the encoder's mode; a fixed size without a row loads "Auto".
+    auto* dm = dynamic_cast<ZephralDataMatrix*>(&encoder);
+    Platform::DesktopPopupMenu* menu = SizeMenu();
+    if (!dm || !menu) return;
+    const ZephralDataMatrix::SizeModes mode = dm->SizeMode();
+    std::int64_t row = 0;
+    if (mode != ZephralDataMatrix::SizeModes::Fixed) {
+        row = static_cast<std::int64_t>(mode);
+    } else {
+        for (std::int64_t i = 3; i < menu->RowCount(); ++i) {
+            const auto size = menu->RowTagAt(i).value<ZephralDataMatrixSize::Ptr>();
+            if (size && size->ZintVersion() == dm->FixedSize()) {
+                row = i;
+                break;
+            }
+        }
+    }
+    menu->SetSelectedRowIndex(row);
+}

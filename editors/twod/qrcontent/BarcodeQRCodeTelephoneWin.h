@@ -1,0 +1,42 @@
+#pragma once
+// The Telephone # dialog of the QR Code editor: one field for a telephone
+// number, which Prompt hands back as typed, less one leading "tel:" in any
+// letter case, or empty text after Cancel. The field's text is remembered
+// for the next opening while the process runs, after OK and Cancel alike.
+
+#include "editors/twod/qrcontent/RememberedFieldDialog.h"
+
+#include <QString>
+
+namespace Platform {
+class DesktopButton;
+class DesktopLabel;
+class DesktopSeparator;
+class DesktopTextField;
+} // namespace Platform
+
+class BarcodeQRCodeTelephoneWin : public RememberedFieldDialog {
+    Q_OBJECT
+public:
+    BarcodeQRCodeTelephoneWin();
+
+    // The open dialog, else a new one (built, not yet shown).
+    static BarcodeQRCodeTelephoneWin* Instance();
+
+    // What the next opening puts into the field.
+    static QString PhoneState();
+    static void SetPhoneState(const QString& text);
+
+    Platform::DesktopLabel* Label1() const;
+    Platform::DesktopTextField* PhoneField() const;
+    Platform::DesktopLabel* Label10() const;
+    Platform::DesktopSeparator* Separator1() const;
+    Platform::DesktopButton* CancelBtn() const;
+    Platform::DesktopButton* OKBtn() const;
+    Platform::DesktopLabel* Label11() const;
+
+protected:
+    void CreateControls() override;
+    // The field's text less one leading "tel:".
+    std::optional<QString> Accepting(const QString& text) override;
+};

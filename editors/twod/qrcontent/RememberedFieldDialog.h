@@ -1,0 +1,43 @@
+#pragma once
+// A dialog of one text field whose text is remembered while the process runs:
+// each opening shows the text the field held when a dialog of its kind last
+// closed, wholly selected and focused; OK is enabled while the field holds
+// text; Cancel answers empty text; every way of closing remembers the text.
+
+#include "platform/forms/DesktopWindow.h"
+
+#include <QString>
+#include <optional>
+
+namespace Platform {
+class DesktopButton;
+class DesktopTextField;
+} // namespace Platform
+
+class RememberedFieldDialog : public Platform::DesktopWindow {
+    Q_OBJECT
+public:
+    // Shows the dialog modal over the whole application and returns its
+    // answer once it has closed; the window is deleted afterwards.
+    QString Prompt();
+
+protected:
+    // remembered: the text of the dialog's kind, kept for the process.
+    explicit RememberedFieldDialog(QString& remembered) : mRemembered(remembered) {}
+
+    // Binds the field and the buttons, found by name, once they are made.
+    void BindField(const QString& field, Platform::DesktopButton* ok, Platform::DesktopButton* cancel);
+    // OK was pressed on the field's text: the answer that closes the dialog,
+    // or none to leave it open as it is.
+    virtual std::optional<QString> Accepting(const QString& text) = 0;
+    bool CancelClosing(bool appQuitting) override;
+
+private:
+    Platform::DesktopTextField* Field() const;
+    Platform::DesktopButton* OKButton() const;
+
+    QString& mRemembered;
+    QString mFieldName;
+    QString mOKName;
+    QString mAnswer;
+};

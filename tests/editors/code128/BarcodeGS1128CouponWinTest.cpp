@@ -1,0 +1,376 @@
+// The GS1-128 coupon editor on the harness: its first opening and keyboard
+// order, the UPC-A completion, the five formats' element strings, display
+// texts and display values, the digit-only data fields, loading by the AIs
+// seen, the bar height judged again with the factor, Reset, the stored
+// defaults, its EPS re-opened into it and its Advanced sheet.
+#include "editors/support/EditorHarness.h"
+
+#include "editor/EditorToolbar.h"
+#include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
+#include "editors/code128/BarcodeGS1128CouponWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
+#include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+const QColor kBlack(Qt::black);
+const QColor kDarkRed(0xAA, 0x00, 0x00);
+
+class CouponEditorTest : public EditorHarness::Harness {
+protected:
+    BarcodeGS1128CouponWin* OpenCoupon(std::shared_ptr<BarcodeSettings> settings = nullptr)
+    {
+        return dynamic_cast<BarcodeGS1128CouponWin*>(
+            Open(EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), std::move(settings)));
+    }
+    static Platform::DesktopTextField* FieldOf(StandardEditorWindow* editor, const char* name)
+    {
+        return editor->Control<Platform::DesktopTextField>(QString::fromLatin1(name));
+    }
+    static Platform::DesktopPopupMenu* Format(StandardEditorWindow* editor)
+    {
+        return editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("FormatMenu"));
+    }
+    static QString LabelText(StandardEditorWindow* editor, const char* name)
+    {
+        return editor->Control<Platform::DesktopLabel>(QString::fromLatin1(name))->Text();
+    }
+    // The encoder's element strings as "AI|data|display text".
+    static QStringList Encoded(const BarcodeGS1128CouponWin* editor)
+    {
+        QStringList read;
+        for (const auto& e : editor->Coupon()->ElementStrings) {
+            read << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField() + QLatin1Char('|') +
+                        e->DisplayText();
+        }
+        return read;
+    }
+    static std::string Panel(const StandardEditorWindow& editor)
+    {
+        QStringList lines = EditorHarness::PanelState(editor).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('=')); });
+        return lines.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(CouponEditorTest, FirstOpenShowsFormat1AndTheKeyboardRunsThroughTheSizesFirst)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Title(), "GS1-128 Coupon (Obsolete)");
+    EXPECT_EQ(editor->Width(), 900);
+    EXPECT_EQ(editor->Height(), 500);
+    EXPECT_EQ(editor->MinimumWidth(), 690);
+    EXPECT_EQ(editor->MinimumHeight(), 352);
+    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvanced");
+    EXPECT_EQ(Panel(*editor), "UPCAField=\n"
+                              "FormatMenu=Format 1\n"
+                              "GS1128Field1=\n"
+                              "GS1128Field2=\n"
+                              "ResolutionMenu=Custom\n"
+                              "ResolutionField=200\n"
+                              "FactorMenu=100%\n"
+                              "FactorField=.3300 (off)\n"
+                              "BarHeightMenu=Auto\n"
+                              "BarHeightField= (off)");
+    EXPECT_EQ(LabelText(editor, "GS1128Label1"), "(8100) Data Field");
+    EXPECT_FALSE(FieldOf(editor, "GS1128Field2")->Visible());
+    EXPECT_FALSE(editor->Control<Platform::DesktopLabel>(QStringLiteral("GS1128Label2"))->Visible());
+    EXPECT_EQ(FieldOf(editor, "UPCAField")->Hint(), "UPC-A Value");
+    EXPECT_EQ(editor->FactorMenu()->RowCount(), 26);
+    editor->FactorMenu()->SetSelectedRowIndex(25);
+    EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.264 - 0.66)");
+    editor->FactorMenu()->SetSelectedRowIndex(4);
+
+    // The size controls first, though they stand below.
+    EditorHarness::ExpectKeyboardOrder(*editor, {"ResolutionMenu", "ResolutionField", "FactorMenu", "FactorField",
+                                                 "BarHeightMenu", "BarHeightField", "UPCAField", "FormatMenu",
+                                                 "GS1128Field1", "GS1128Field2"});
+    EXPECT_EQ(editor->Coupon()->UPCValue(), "000000000000");
+    EXPECT_EQ(Encoded(editor), QStringList{"8100|000000|(8100)0 00000"});
+    EXPECT_DOUBLE_EQ(editor->Coupon()->XDimension(), 0.33);
+    EXPECT_EQ(Renders(editor), 1);
+}
+
+TEST_F(CouponEditorTest, TheUPCAValueIsCompletedWithItsCheckDigit50msAfterTheLastKey)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    const std::pair<const char*, const char*> cases[] = {{"", "000000000000"},
+                                                         {"12345", "123450000007"},
+                                                         {"012345678901", "012345678905"},
+                                                         {"03600029145", "036000291452"}};
+    for (const auto& [typed, kept] : cases) {
+        SCOPED_TRACE(typed);
+        FieldOf(editor, "UPCAField")->SetText(QString());
+        clock.Advance(50);
+        Type(FieldOf(editor, "UPCAField"), QString::fromLatin1(typed) + QStringLiteral("x"));
+        EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), typed) << "digits only";
+        clock.Advance(49);
+        if (QString::fromLatin1(typed).size() > 0) {
+            EXPECT_NE(editor->Coupon()->UPCValue(), kept) << "not yet";
+        }
+        clock.Advance(1);
+        EXPECT_EQ(editor->Coupon()->UPCValue(), kept);
+    }
+}
+
+TEST_F(CouponEditorTest, EachFormatGivesItsElementsDisplayTextsAndDisplayValue)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    struct Case {
+        int row;
+        const char *field1, *field2;
+        const char* label1;
+        bool second;
+        QStringList encoded;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "12", "", "(8100) Data Field", false, {"8100|120000|(8100)1 20000"}, "(8100)120000"},
+        {1, "1234567890", "", "(8101) Data Field", false, {"8101|1234567890|(8101)1 23456 7890"}, "(8101)1234567890"},
+        {1, "", "", "(8101) Data Field", false, {"8101|0000000000|(8101)0 00000 0000"}, "(8101)0000000000"},
+        {2,
+         "123",
+         "",
+         "(8100) Data Field",
+         true,
+         {"8100|123000|(8100)1 23000", "21|00000000|(21)00000000"},
+         "(8100)123000(21)00000000"},
+        {3,
+         "1234567890",
+         "42",
+         "(8101) Data Field",
+         true,
+         {"8101|1234567890|(8101)1 23456 7890", "21|42000000|(21)42000000"},
+         "(8101)1234567890(21)42000000"},
+        {4, "7", "", "(8102) Data Field", false, {"8102|70|(8102)70"}, "(8102)70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Format(editor)->SetSelectedRowIndex(c.row);
+        EXPECT_EQ(LabelText(editor, "GS1128Label1"), c.label1);
+        EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Visible(), c.second);
+        if (c.second) {
+            EXPECT_EQ(LabelText(editor, "GS1128Label2"), "(21) Data Field");
+        }
+        FieldOf(editor, "GS1128Field1")->SetText(QString::fromLatin1(c.field1));
+        FieldOf(editor, "GS1128Field2")->SetText(QString::fromLatin1(c.field2));
+        clock.Advance(50);
+        EXPECT_EQ(Encoded(editor), c.encoded);
+        EXPECT_EQ(editor->GetSuggestedFileName(), c.name);
+    }
+    // Format 5 presets "00"; Format 1 then keeps it.
+    FieldOf(editor, "GS1128Field1")->SetText(QStringLiteral("55"));
+    Format(editor)->SetSelectedRowIndex(0);
+    Format(editor)->SetSelectedRowIndex(4);
+    EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), "00");
+    EXPECT_EQ(editor->GetSuggestedFileName(), "(8102)00") << "at once";
+    Format(editor)->SetSelectedRowIndex(0);
+    EXPECT_EQ(editor->GetSuggestedFileName(), "(8100)000000");
+    // A hidden second field keeps its text and counts again with Format 3.
+    Format(editor)->SetSelectedRowIndex(2);
+    FieldOf(editor, "GS1128Field2")->SetText(QStringLiteral("12345678"));
+    clock.Advance(50);
+    Format(editor)->SetSelectedRowIndex(0);
+    EXPECT_EQ(editor->GetSuggestedFileName(), "(8100)000000");
+    Format(editor)->SetSelectedRowIndex(2);
+    EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "12345678");
+    EXPECT_EQ(editor->GetSuggestedFileName(), "(8100)000000(21)12345678");
+}
+
+TEST_F(CouponEditorTest, TheDataFieldsTakeDigitsOnlyUpToTheFormatsLength)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    Format(editor)->SetSelectedRowIndex(3);
+    Type(FieldOf(editor, "GS1128Field1"), QStringLiteral("1a2-3 456789012"));
+    EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), "1234567890");
+    Paste(FieldOf(editor, "GS1128Field2"), QStringLiteral("A9B8C7"));
+    EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "987");
+    Type(FieldOf(editor, "GS1128Field2"), QStringLiteral("654321"));
+    EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), "98765432");
+    clock.Advance(50);
+    EXPECT_EQ(editor->GetSuggestedFileName(), "(8101)1234567890(21)98765432");
+}
+
+TEST_F(CouponEditorTest, LoadingChoosesTheFormatByTheAIsSeen)
+{
+    struct Case {
+        QByteArray elements;
+        const char *format, *field1, *field2;
+    };
+    const auto element = [](const char* ai, const char* data) {
+        return QByteArray("% Element Application Identifier: ") + ai + "\n% Element Data Field: " + data + "\n";
+    };
+    const Case cases[] = {
+        {element("8100", "123456") + element("21", "12345678"), "Format 3", "123456", "12345678"},
+        {element("21", "12345678") + element("8100", "123456"), "Format 3", "123456", "12345678"},
+        {element("8101", "1234567890") + element("21", "55"), "Format 4", "1234567890", "55"},
+        {element("8100", "111111") + element("8101", "2222222222"), "Format 2", "2222222222", ""},
+        {element("21", "12345678"), "Format 1", "", ""},
+        {element("8100", "111111") + element("8102", "07") + element("21", "1"), "Format 5", "07", ""},
+        {element("8100", "111111") + element("8100", "222222"), "Format 1", "222222", ""},
+        {"", "Format 1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elements.toStdString());
+        BarcodeGS1128CouponWin* editor =
+            OpenCoupon(Settings("% Symbology: UPC-A Plus GS1-128\n% Value: 03600029145\n" + c.elements));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Format(editor)->SelectedRowText(), c.format);
+        EXPECT_EQ(FieldOf(editor, "GS1128Field1")->Text(), c.field1);
+        EXPECT_EQ(FieldOf(editor, "GS1128Field2")->Text(), c.field2);
+        EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), "036000291452") << "completed with its check digit";
+        EXPECT_EQ(Renders(editor), 1);
+        editor->close();
+    }
+}
+
+TEST_F(CouponEditorTest, TheBarHeightIsJudgedAgainWhenTheFactorChanges)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    editor->BarHeightMenu()->SetSelectedRowIndex(1);
+    struct Case {
+        int factorRow;
+        const char* height;
+        double kept;
+        QColor colour;
+    };
+    // The least custom height is 19.999999 times X: 6.6 mm at 100%, 13.2 mm at 200%.
+    for (const Case& c : {Case{4, "12.7", 12.7, kBlack}, Case{4, "5", 0, kDarkRed}, Case{4, "10", 10, kBlack},
+                          Case{24, "10", 0, kDarkRed}, Case{4, "10", 10, kBlack}}) {
+        SCOPED_TRACE(std::string(c.height) + " at row " + std::to_string(c.factorRow));
+        editor->FactorMenu()->SetSelectedRowIndex(c.factorRow);
+        editor->BarHeightField()->SetText(QString::fromLatin1(c.height));
+        EXPECT_DOUBLE_EQ(editor->Coupon()->BarHeight(), c.kept);
+        EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.colour);
+    }
+    // Only the factor changes: the same 10 mm refused at 200%.
+    editor->FactorMenu()->SetSelectedRowIndex(24);
+    EXPECT_DOUBLE_EQ(editor->Coupon()->BarHeight(), 0);
+    EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), kDarkRed);
+    EXPECT_DOUBLE_EQ(editor->Coupon()->XDimension(), 0.66);
+}
+
+TEST_F(CouponEditorTest, ClosingStoresTheSettingsAndResetGoesBackToFormat1)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    Format(editor)->SetSelectedRowIndex(3);
+    FieldOf(editor, "UPCAField")->SetText(QStringLiteral("03600029145"));
+    FieldOf(editor, "GS1128Field1")->SetText(QStringLiteral("1234567890"));
+    FieldOf(editor, "GS1128Field2")->SetText(QStringLiteral("42"));
+    editor->FactorMenu()->SetSelectedRowIndex(10);
+    clock.Advance(50);
+    editor->close();
+    const auto stored = Preferences::GS1_128_Coupon_Settings();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Value("Value"), "036000291452");
+
+    BarcodeGS1128CouponWin* second = OpenCoupon();
+    EXPECT_EQ(Panel(*second), "UPCAField=036000291452\n"
+                              "FormatMenu=Format 4\n"
+                              "GS1128Field1=1234567890\n"
+                              "GS1128Field2=42000000\n"
+                              "ResolutionMenu=Custom\n"
+                              "ResolutionField=200\n"
+                              "FactorMenu=130%\n"
+                              "FactorField=.4290 (off)\n"
+                              "BarHeightMenu=Auto\n"
+                              "BarHeightField= (off)");
+
+    second->Coupon()->LightMarginIndicator = true;
+    const auto layer = second->GetFinishing();
+    second->EditResetSettingsAction();
+    EXPECT_NE(second->GetFinishing(), layer);
+    EXPECT_EQ(Panel(*second), "UPCAField=\n"
+                              "FormatMenu=Format 1\n"
+                              "GS1128Field1=\n"
+                              "GS1128Field2=\n"
+                              "ResolutionMenu=600 dpi\n"
+                              "ResolutionField= (off)\n"
+                              "FactorMenu=100%\n"
+                              "FactorField=.3300 (off)\n"
+                              "BarHeightMenu=Auto\n"
+                              "BarHeightField= (off)");
+    EXPECT_FALSE(FieldOf(second, "GS1128Field2")->Visible());
+    EXPECT_FALSE(second->Coupon()->LightMarginIndicator);
+    EXPECT_EQ(second->Coupon()->DPI(), 600);
+    EXPECT_EQ(Encoded(second), QStringList{"8100|000000|(8100)0 00000"});
+    EXPECT_EQ(Preferences::GS1_128_Coupon_Settings()->Value("Value"), "036000291452") << "Reset stores nothing";
+}
+
+TEST_F(CouponEditorTest, ItsEPSReopensIntoItWithoutASymbologiesItem)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    Format(editor)->SetSelectedRowIndex(2);
+    FieldOf(editor, "UPCAField")->SetText(QStringLiteral("036000291452"));
+    FieldOf(editor, "GS1128Field1")->SetText(QStringLiteral("123456"));
+    FieldOf(editor, "GS1128Field2")->SetText(QStringLiteral("87654321"));
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("coupon.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName.left(6), "(8100)") << "the pending value applied";
+    StandardEditorWindow* reopened = Reopen(eps);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->PanelDescription().windowClass, "BarcodeGS1128CouponWin");
+    EXPECT_EQ(EditorHarness::PanelState(*reopened), EditorHarness::PanelState(*editor));
+
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("coupon.png"));
+    ASSERT_FALSE(png.isEmpty());
+    const TestSupport::Decoded read = DecodePNG(png);
+    EXPECT_EQ(read.format, "UPC-A");
+    EXPECT_EQ(read.text.left(12), "036000291452");
+}
+
+TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)
+{
+    BarcodeGS1128CouponWin* editor = OpenCoupon();
+    FieldOf(editor, "UPCAField")->SetText(QStringLiteral("03600029145"));
+    clock.Advance(50);
+    const QString before = editor->GetFinishing()->Settings()->ToString();
+    EXPECT_EQ(editor->GetFinishing()->Settings()->Value("Light Margin Indicator"), "No");
+
+    bool shown = false;
+    WithSheet<BarcodeGS1128CouponAdvancedWin>(editor, [&shown](BarcodeGS1128CouponAdvancedWin& sheet) {
+        shown = true;
+        EXPECT_TRUE(sheet.QuietZonesBox()->Value());
+        EXPECT_FALSE(sheet.QuietZonesBox()->Enabled());
+        EXPECT_FALSE(sheet.LightMarginIndicatorBox()->Value());
+        sheet.LightMarginIndicatorBox()->SetValue(true);
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("CancelBtn"))->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_GE(SheetRenders(), 2) << "the preview drawn at opening and for the change";
+    EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), before) << "Cancel leaves the settings byte for byte";
+
+    WithSheet<BarcodeGS1128CouponAdvancedWin>(editor, [](BarcodeGS1128CouponAdvancedWin& sheet) {
+        sheet.LightMarginIndicatorBox()->SetValue(true);
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->click();
+    });
+    EXPECT_TRUE(editor->Coupon()->LightMarginIndicator);
+    editor->close();
+    EXPECT_EQ(Preferences::GS1_128_Coupon_Settings()->Value("Light Margin Indicator"), "Yes");
+
+    // Reset in the sheet takes the new coupon's indicator, off.
+    BarcodeGS1128CouponWin* second = OpenCoupon();
+    EXPECT_TRUE(second->Coupon()->LightMarginIndicator);
+    WithSheet<BarcodeGS1128CouponAdvancedWin>(second, [](BarcodeGS1128CouponAdvancedWin& sheet) {
+        EXPECT_TRUE(sheet.LightMarginIndicatorBox()->Value());
+        sheet.ResetBtnPressed();
+        EXPECT_FALSE(sheet.LightMarginIndicatorBox()->Value());
+        EXPECT_TRUE(sheet.QuietZonesBox()->Value());
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->click();
+    });
+    EXPECT_FALSE(second->Coupon()->LightMarginIndicator);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The values of the UPC-A and UPC-A NDC editors, whose field keeps the
+// typed separators in the printed display value, on the harness: the display
+// value's digits for random texts, and batch rows, which write their texts
+// and put the editor's values back. Check digits are GS1 arithmetic done by
+// hand.
+#include "UPCAFamilySupport.h"
+
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "settings/Preferences.h"
+
+#include <vector>
+
+using namespace UPCAFamilyTests;
+
+namespace {
+
+class UPCAAndNDCValuesTest : public UPCAFamilyTest {};
+
+TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedText)
+{
+    struct Editor {
+        EditorPanel::EditorRecord record;
+        int maxLength;
+        unsigned seed;
+        const char* first; // what every value begins with
+    };
+    for (const Editor& e : {
+             Editor{EditorPanel::RecordOf<BarcodeUPCAWin>(), 20, 44, ""},
+             Editor{EditorPanel::RecordOf<BarcodeUPCANDCWin>(), 24, 45, "3"},
+         }) {
+        SCOPED_TRACE(e.record.description.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(e.record);
+        Platform::DesktopTextField* field = editor->ValueField();
+        for (const QString& text : RandomTexts(QStringLiteral("0123456789 -"), 150, e.maxLength, e.seed)) {
+            SCOPED_TRACE(text.toStdString());
+            Retype(field, text);
+            const QString value = Upc(editor)->Value();
+            ASSERT_EQ(value.size(), 12);
+            EXPECT_TRUE(value.startsWith(QLatin1String(e.first)));
+            EXPECT_EQ(DigitsOf(Upc(editor)->DisplayValue()), value);
+        }
+        editor->close();
+    }
+}
+
+TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
+{
+    struct Row {
+        const char* barcode;
+        const char* addOn;
+        const char* value;
+        const char* display;
+        const char* writtenAddOn;
+    };
+    struct Editor {
+        EditorPanel::EditorRecord record;
+        const char* preferenceKey;
+        const char* mark; // the NDC entry every row writes
+        // What is typed, and what the encoder holds after it and after every row.
+        const char* typed;
+        const char* typedAddOn;
+        const char* value;
+        const char* display;
+        std::vector<Row> rows;
+        // A row whose writing fails.
+        const char* failedBarcode;
+        const char* failedAddOn;
+    };
+    for (const Editor& e : {
+             // 0 3600029145 weighs 58 (check 2); 12345 000000 weighs 33 (check 7).
+             Editor{EditorPanel::RecordOf<BarcodeUPCAWin>(),
+                    "UPC-A Settings",
+                    "",
+                    "0-12345-67890-5",
+                    "12345",
+                    "012345678905",
+                    "0-12345-67890-5",
+                    {
+                        Row{"036000291452", "", "036000291452", "036000291452", ""},
+                        Row{"03600029145", "12", "036000291452", "036000291452", "12"},
+                        Row{"036000291459", "12345", "036000291452", "036000291452", "12345"},
+                        Row{"0-36000-29145-2", "1234567", "036000291452", "0-36000-29145-2", "12345"},
+                        Row{"0-36000-29145", "123", "036000291452", "0-36000-291452", "12"},
+                        Row{"0 36000 29145 2", "1", "036000291452", "036000291452", ""},
+                        Row{"12345", "9 99", "123450000007", "123450000007", "99"},
+                        Row{"123-45", "5-2", "123450000007", "123-450000007", "52"},
+                        Row{"", "", "000000000000", "000000000000", ""},
+                        Row{"UPC", "", "000000000000", "000000000000", ""},
+                    },
+                    "0-36000-29145-2",
+                    "12"},
+             Editor{EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+                    "UPC-A NDC Settings",
+                    "Yes",
+                    "3 45-6",
+                    "12",
+                    "345600000006",
+                    "3 45-600000006",
+                    {
+                        Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
+                        Row{"312345678901", "1", "312345678906", "312345678906", ""},
+                        Row{"", "12-345", "300000000001", "300000000001", "12345"},
+                        Row{"NDC", "1234567", "300000000001", "300000000001", "12345"},
+                    },
+                    "0-1234-5678-9",
+                    "123"},
+         }) {
+        SCOPED_TRACE(e.preferenceKey);
+        StandardEditorWindow* editor = Open(e.record);
+        Type(editor->ValueField(), QString::fromLatin1(e.typed));
+        Type(editor->ValueField(1), QString::fromLatin1(e.typedAddOn));
+        clock.Advance(50);
+        EditorHarness::RecordingWriter* writer = Writer(editor);
+        ASSERT_NE(writer, nullptr);
+        const auto expectKept = [&] {
+            EXPECT_EQ(Upc(editor)->Value(), e.value);
+            EXPECT_EQ(Upc(editor)->AddOn(), e.typedAddOn);
+            EXPECT_EQ(Upc(editor)->DisplayValue(), e.display);
+        };
+        for (const Row& r : e.rows) {
+            SCOPED_TRACE(r.barcode);
+            ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
+            const std::shared_ptr<BarcodeSettings>& written = writer->written.back();
+            EXPECT_EQ(written->Value(QStringLiteral("Value")), r.value);
+            EXPECT_EQ(written->Value(QStringLiteral("Display Value")), r.display);
+            EXPECT_EQ(written->Value(QStringLiteral("Add-On")), r.writtenAddOn);
+            EXPECT_EQ(written->Value(QStringLiteral("NDC")), e.mark);
+            expectKept();
+        }
+        writer->fail = true;
+        EXPECT_FALSE(BatchRow(editor, {QString::fromLatin1(e.failedBarcode), QString::fromLatin1(e.failedAddOn), {}}));
+        SCOPED_TRACE("a failed row is put back too");
+        expectKept();
+        EXPECT_EQ(editor->ValueField()->Text(), e.typed);
+        editor->close();
+        const auto stored = BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(QString::fromLatin1(e.preferenceKey)).toLatin1());
+        EXPECT_EQ(stored->Value(QStringLiteral("Value")), e.value);
+        EXPECT_EQ(stored->Value(QStringLiteral("Display Value")), e.display);
+    }
+}
+
+} // namespace

@@ -1,0 +1,467 @@
+// The Data Matrix editor on the harness: its first open, the content area's
+// 200 ms update and input types, the 51 size rows against libzint's size
+// numbers, the module-size rows, files read back by zxing-cpp, the stored
+// defaults with their input type, the input type of a re-opened file, the
+// refusal of output while element strings were dropped, and its batch rows.
+#include "editors/support/EditorHarness.h"
+
+#include "editor/EditorToolbar.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "platform/forms/DesktopControl.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
+#include "settings/Preferences.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+
+#include <algorithm>
+#include <zint.h>
+
+namespace {
+
+using Area = GS1ElementStringTextAreaDesktopControl;
+
+const QString kGS1 = QStringLiteral("(01)09501101530003(17)250101(10)ABC123");
+// zxing-cpp's text of that symbol: the element strings without FNC1 or parentheses.
+const char* const kGS1Read = "01095011015300031725010110ABC123";
+
+class DataMatrixEditorTest : public EditorHarness::Harness {
+protected:
+    BarcodeDataMatrixWin* OpenDataMatrix(std::shared_ptr<BarcodeSettings> settings = nullptr)
+    {
+        return dynamic_cast<BarcodeDataMatrixWin*>(
+            Open(EditorPanel::RecordOf<BarcodeDataMatrixWin>(), std::move(settings)));
+    }
+    // The content typed (pasted beyond ASCII, which has no keys), then the area's 200 ms update.
+    void Enter(BarcodeDataMatrixWin* editor, const QString& text, Area::Types type = Area::Types::Auto)
+    {
+        editor->ContentField()->TypeMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(type));
+        editor->ContentField()->ContentField()->SetText(QString());
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            Type(editor->ContentField()->ContentField(), text);
+        } else {
+            Paste(editor->ContentField()->ContentField(), text);
+        }
+        clock.Advance(200);
+    }
+    static QString Formatted(const ZephralDataMatrix& dm)
+    {
+        QString text;
+        for (const auto& e : dm.Elements()) {
+            text += QLatin1Char('(') + e->ApplicationIdentifier() + QLatin1Char(')') + e->DataField();
+        }
+        return text;
+    }
+    // The plain value a written block holds (kept in Base64).
+    static QString WrittenValue(const BarcodeSettings& settings)
+    {
+        return QString::fromUtf8(QByteArray::fromBase64(settings.Value(QStringLiteral("Value")).toLatin1()));
+    }
+};
+
+TEST_F(DataMatrixEditorTest, FirstOpenShowsAutoEmptyContentAndTheEncodersDefaults)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Title(), "Data Matrix");
+    EXPECT_EQ(editor->MinimumWidth(), 690);
+    EXPECT_EQ(editor->MinimumHeight(), 440);
+    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    EXPECT_EQ(editor->ContentField()->Type(), Area::Types::Auto);
+    EXPECT_EQ(editor->ContentField()->Text(), "");
+    EXPECT_EQ(editor->SizeMenu()->SelectedRowText(), "Auto");
+    EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "3");
+    // The encoder's 200 dpi is none of the rows.
+    EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "Custom");
+    EXPECT_EQ(editor->ResolutionField()->Text(), "200");
+    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+    EXPECT_EQ(Renders(editor), 1);
+    EXPECT_EQ(editor->focusWidget(), editor->ContentField()->ContentField());
+
+    struct Label {
+        int index;
+        const char* text;
+    };
+    for (const Label& l : {Label{0, "Size"}, Label{2, "Output Device Resolution"}, Label{3, "Factor"}}) {
+        auto* label = editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), l.index);
+        ASSERT_NE(label, nullptr) << l.index;
+        EXPECT_EQ(label->Text(), l.text);
+    }
+    EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 1), nullptr);
+
+    // Places and tab positions of the form: the content area comes last.
+    struct Placed {
+        const char* name;
+        std::int64_t index;
+        int left, top, tab;
+    };
+    for (const Placed& p :
+         {Placed{"LabelTxt", 0, 20, 14, 1}, Placed{"SizeMenu", -1, 20, 33, 2}, Placed{"Separator1", -1, 20, 313, 5},
+          Placed{"LabelTxt", 2, 20, 329, 6}, Placed{"ResolutionMenu", -1, 20, 348, 7},
+          Placed{"ResolutionField", -1, 132, 347, 8}, Placed{"ResolutionUnitTxt", -1, 194, 348, 9},
+          Placed{"LabelTxt", 3, 20, 381, 10}, Placed{"FactorMenu", -1, 20, 400, 11},
+          Placed{"ContentField", -1, 20, 65, 12}, Placed{"Preview", -1, 305, 0, 0}}) {
+        SCOPED_TRACE(std::string(p.name) + " " + std::to_string(p.index));
+        auto* control = Platform::AsControl(editor->ControlObject(QString::fromLatin1(p.name), p.index));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Left(), p.left);
+        EXPECT_EQ(control->Top(), p.top);
+        EXPECT_EQ(control->TabIndex(), p.tab);
+    }
+
+    // 100 points higher: the content area grows, the size rows follow the bottom.
+    Area* area = editor->ContentField();
+    editor->SetContentSize(900, 540);
+    EXPECT_EQ(area->Height(), 336);
+    EXPECT_EQ(area->Width(), 265);
+    EXPECT_EQ(editor->SizeMenu()->Top(), 33);
+    EXPECT_EQ(editor->FactorMenu()->Top(), 500);
+    EXPECT_EQ(editor->ResolutionMenu()->Top(), 448);
+}
+
+TEST_F(DataMatrixEditorTest, TypingGivesOneApplyTwoHundredMsAfterTheLastKeyAndThePreviewLater)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    const int renders = Renders(editor);
+    for (const QChar c : QStringLiteral("Hello")) {
+        Type(editor->ContentField()->ContentField(), c);
+        clock.Advance(50);
+    }
+    clock.Advance(149);
+    EXPECT_EQ(editor->DataMatrix()->Value(), "");
+    clock.Advance(1);
+    EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    EXPECT_EQ(Renders(editor), renders);
+    ExpectOneRenderLater(editor);
+}
+
+TEST_F(DataMatrixEditorTest, TheInputTypeDecidesPlainTextOrElementStrings)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    struct Case {
+        Area::Types type;
+        QString typed;
+        const char* value;    // the encoder's plain value
+        const char* elements; // its element strings
+        const char* error;    // what the preview shows
+        bool warned;          // the area flags the content
+    };
+    for (const Case& c : {
+             Case{Area::Types::Auto, QStringLiteral("Hello"), "Hello", "", "", false},
+             Case{Area::Types::Auto, kGS1, "", "(01)09501101530003(17)250101(10)ABC123", "", false},
+             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234"), "", "", "Content input error.",
+                  true},
+             // One faulty element among valid ones: the symbol would lack it.
+             Case{Area::Types::GS1ElementStrings, QStringLiteral("(01)12345678901234(10)ABC"), "", "(10)ABC",
+                  "Content input error.", true},
+             Case{Area::Types::Auto, QStringLiteral("(01)12345678901234"), "", "", "Content input error.", true},
+             // Plain text is written as typed, with the area's warning.
+             Case{Area::Types::PlainText, QStringLiteral("(01)09501101530003"), "(01)09501101530003", "", "", true},
+         }) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Enter(editor, c.typed, c.type);
+        EXPECT_EQ(editor->DataMatrix()->Value(), c.value);
+        EXPECT_EQ(Formatted(*editor->DataMatrix()), c.elements);
+        EXPECT_EQ(editor->ErrorMessage(), c.error);
+        EXPECT_EQ(editor->ContentField()->HasError(), c.warned);
+    }
+}
+
+TEST_F(DataMatrixEditorTest, DroppedElementStringsRefuseEveryOutputAndPlainLookalikesAreWritten)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Enter(editor, QStringLiteral("(01)12345678901234(10)ABC"), Area::Types::GS1ElementStrings);
+    for (const char* command : {"FileSaveAsPNG", "FileSaveAsEPS", "EditCopyPicture"}) {
+        EXPECT_EQ(Save(editor, QString::fromLatin1(command), QStringLiteral("dm.png")), "") << command;
+    }
+    ASSERT_FALSE(dialogs->Messages().empty());
+    EXPECT_EQ(dialogs->Messages().back().Message, "Content input error.");
+    EXPECT_TRUE(editor->Toolbar()->MacGetFinishingForDrag() == nullptr);
+
+    Enter(editor, QStringLiteral("(01)09501101530003"), Area::Types::PlainText);
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("dm.png"));
+    ASSERT_FALSE(png.isEmpty());
+    const TestSupport::Decoded read = DecodePNG(png);
+    EXPECT_EQ(read.text, "(01)09501101530003");
+    EXPECT_EQ(read.symbologyIdentifier, "]d1") << "plain data, no FNC1";
+}
+
+TEST_F(DataMatrixEditorTest, TheFiftyOneSizeRowsAreZintsSizesOneToFortyEight)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Platform::DesktopPopupMenu* menu = editor->SizeMenu();
+    ASSERT_EQ(menu->RowCount(), 51);
+    struct Caption {
+        int row;
+        const char* text;
+    };
+    for (const Caption& c :
+         {Caption{0, "Auto"}, Caption{1, "Auto Square"}, Caption{2, "Auto + DMRE"}, Caption{3, "10 \u00D7 10"},
+          Caption{26, "144 \u00D7 144"}, Caption{27, "8 \u00D7 18"}, Caption{32, "16 \u00D7 48"},
+          Caption{33, "8 \u00D7 48 (DMRE)"}, Caption{50, "26 \u00D7 64 (DMRE)"}}) {
+        EXPECT_EQ(menu->RowTextAt(c.row).toStdString(), c.text) << c.row;
+    }
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(menu->RowTagAt(row).isValid()) << row;
+    }
+    // zint's option 3 of the automatic rows: 0, square only (100), DMRE allowed (101).
+    for (const auto& [row, option3] : {std::pair{0, 0}, std::pair{1, DM_SQUARE}, std::pair{2, DM_DMRE}}) {
+        menu->SetSelectedRowIndex(row);
+        EXPECT_EQ(editor->DataMatrix()->Option3(), option3) << row;
+        EXPECT_EQ(editor->DataMatrix()->Option2(), 0) << row;
+    }
+    for (int row = 3; row <= 50; ++row) {
+        menu->SetSelectedRowIndex(row);
+        EXPECT_EQ(editor->DataMatrix()->SizeMode(), ZephralDataMatrix::SizeModes::Fixed) << row;
+        EXPECT_EQ(editor->DataMatrix()->FixedSize(), row - 2) << row;
+    }
+    // No row selected is no size: the last one stays, the rest still applies.
+    menu->SetSelectedRowIndex(-1);
+    Enter(editor, QStringLiteral("Hello"));
+    EXPECT_EQ(editor->DataMatrix()->FixedSize(), 48);
+    EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
+}
+
+TEST_F(DataMatrixEditorTest, ATooSmallFixedSizeShowsZintsErrorAndEachRectangularSizeReads)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    const QString text = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    Enter(editor, text);
+    // libzint refuses this content at size 1 (10 x 10) as too long.
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->option_2 = 1;
+    const QByteArray bytes = text.toUtf8();
+    EXPECT_EQ(ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()),
+              ZINT_ERROR_TOO_LONG);
+    ZBarcode_Delete(symbol);
+    editor->SizeMenu()->SetSelectedRowIndex(3);
+    EXPECT_EQ(editor->ErrorMessage(), "Input is too long.");
+
+    Enter(editor, QStringLiteral("Hello"));
+    for (int row = 27; row <= 50; ++row) {
+        SCOPED_TRACE(editor->SizeMenu()->RowTextAt(row).toStdString());
+        editor->SizeMenu()->SetSelectedRowIndex(row);
+        ASSERT_EQ(editor->ErrorMessage(), "");
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("size.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text, "Hello");
+    }
+}
+
+TEST_F(DataMatrixEditorTest, TheModuleSizeRowsAreTaggedAndLoadTheirFirstMatch)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    ASSERT_EQ(editor->FactorMenu()->RowCount(), 9);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(editor->FactorMenu()->RowTextAt(n - 1), QString::number(n));
+        EXPECT_DOUBLE_EQ(editor->FactorMenu()->RowTagAt(n - 1).toDouble(), n * 0.254);
+        editor->FactorMenu()->SetSelectedRowIndex(n - 1);
+        EXPECT_DOUBLE_EQ(editor->DataMatrix()->XDimension(), n * 0.254);
+    }
+    struct Case {
+        const char* lines;
+        const char* factor;
+        const char* resolution;
+        const char* field;
+    };
+    for (const Case& c : {Case{"% Factor: 5\n% Output DPI: 600\n", "5", "600 dpi", ""},
+                          Case{"% X-Dimension: 0.3 mm\n% Output DPI: 450\n", "3", "Custom", "450"},
+                          Case{"% X-Dimension: 2.286 mm\n% Output DPI: 1200\n", "9", "1200 dpi", ""}}) {
+        BarcodeDataMatrixWin* loaded = OpenDataMatrix(Settings(QByteArray("% Symbology: Data Matrix\n") + c.lines));
+        EXPECT_EQ(loaded->FactorMenu()->SelectedRowText(), c.factor) << c.lines;
+        EXPECT_EQ(loaded->ResolutionMenu()->SelectedRowText(), c.resolution) << c.lines;
+        EXPECT_EQ(loaded->ResolutionField()->Text(), c.field) << c.lines;
+        loaded->close();
+    }
+    // "Custom" with an empty field writes 0 dpi.
+    editor->ResolutionMenu()->SetSelectedRowIndex(3);
+    editor->ResolutionField()->SetText(QString());
+    EXPECT_EQ(editor->DataMatrix()->DPI(), 0);
+}
+
+TEST_F(DataMatrixEditorTest, ItsPNGsReadBackAndItsEPSReopensWithEverySetting)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    struct Case {
+        Area::Types type;
+        QString typed;
+        const char* read;
+        const char* identifier;
+    };
+    for (const Case& c : {Case{Area::Types::Auto, QStringLiteral("Hello"), "Hello", "]d1"},
+                          Case{Area::Types::Auto, QStringLiteral("h\u00E9llo \u20AC"), "h\u00E9llo \u20AC", "]d1"},
+                          Case{Area::Types::Auto, kGS1, kGS1Read, "]d2"}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Enter(editor, c.typed, c.type);
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("dm.png"));
+        ASSERT_FALSE(png.isEmpty());
+        const TestSupport::Decoded read = DecodePNG(png);
+        EXPECT_EQ(read.text.toStdString(), c.read);
+        EXPECT_EQ(read.symbologyIdentifier, c.identifier);
+    }
+    EXPECT_EQ(editor->GetSuggestedFileName(), kGS1);
+
+    editor->SizeMenu()->SetSelectedRowIndex(30);
+    editor->FactorMenu()->SetSelectedRowIndex(5);
+    editor->ResolutionMenu()->SetSelectedRowIndex(2);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("dm.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(Reopen(eps));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ContentField()->Type(), Area::Types::Auto);
+    EXPECT_EQ(reopened->ContentField()->Text(), kGS1);
+    EXPECT_EQ(reopened->SizeMenu()->SelectedRowText(), "12 \u00D7 36");
+    EXPECT_EQ(reopened->FactorMenu()->SelectedRowText(), "6");
+    EXPECT_EQ(reopened->ResolutionMenu()->SelectedRowText(), "1200 dpi");
+    EXPECT_EQ(Formatted(*reopened->DataMatrix()), kGS1);
+}
+
+TEST_F(DataMatrixEditorTest, PlainContentThatReadsAsElementStringsReopensAsPlainText)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Enter(editor, QStringLiteral("(01)09501101530003"), Area::Types::PlainText);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("plain.eps"));
+    ASSERT_FALSE(eps.isEmpty());
+    auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(Reopen(eps));
+    ASSERT_NE(reopened, nullptr);
+    clock.Advance(200);
+    EXPECT_EQ(reopened->ContentField()->Type(), Area::Types::PlainText);
+    EXPECT_EQ(reopened->DataMatrix()->Value(), "(01)09501101530003");
+    EXPECT_TRUE(reopened->DataMatrix()->Elements().empty()) << "the same symbol, not element strings";
+
+    // A block without either input mode opens in Auto.
+    BarcodeDataMatrixWin* scanned = OpenDataMatrix(Settings("% Symbology: Data Matrix\n"));
+    EXPECT_EQ(scanned->ContentField()->Type(), Area::Types::Auto);
+}
+
+TEST_F(DataMatrixEditorTest, ClosingStoresTheInputTypeLastAndTheNextWindowShowsIt)
+{
+    struct Case {
+        Area::Types type;
+        QString typed;
+        const char* stored;
+        Area::Types shown;
+        QString text;
+    };
+    for (const Case& c : {
+             Case{Area::Types::Auto, QStringLiteral("Hello"), "Auto", Area::Types::Auto, QStringLiteral("Hello")},
+             Case{Area::Types::PlainText, QStringLiteral("Hello"), "Plain Text", Area::Types::PlainText,
+                  QStringLiteral("Hello")},
+             Case{Area::Types::GS1ElementStrings, kGS1, "GS1 Element Strings", Area::Types::GS1ElementStrings, kGS1},
+         }) {
+        SCOPED_TRACE(c.stored);
+        BarcodeDataMatrixWin* editor = OpenDataMatrix();
+        Enter(editor, c.typed, c.type);
+        editor->SizeMenu()->SetSelectedRowIndex(2);
+        editor->close();
+        const auto stored = BarcodeSettings::FromBase64(
+            Preferences::Prefs()->StringValue(QStringLiteral("Data Matrix Settings")).toLatin1());
+        ASSERT_TRUE(stored);
+        ASSERT_GT(stored->Count(), 0);
+        EXPECT_EQ(stored->Key(stored->Count() - 1), "Editor Input Mode");
+        EXPECT_EQ(stored->Value(stored->Count() - 1), c.stored);
+        BarcodeDataMatrixWin* next = OpenDataMatrix();
+        EXPECT_EQ(next->ContentField()->Type(), c.shown);
+        EXPECT_EQ(next->ContentField()->Text(), c.text);
+        EXPECT_EQ(next->SizeMenu()->SelectedRowText(), "Auto + DMRE");
+        next->close();
+    }
+}
+
+TEST_F(DataMatrixEditorTest, ResetGivesAutoEmptyContentAndSixHundredDpi)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Enter(editor, QStringLiteral("Hello"), Area::Types::PlainText);
+    editor->SizeMenu()->SetSelectedRowIndex(10);
+    editor->FactorMenu()->SetSelectedRowIndex(7);
+    editor->ResolutionField()->SetText(QStringLiteral("450"));
+    EXPECT_FALSE(editor->RunMenuHandler(QStringLiteral("EditResetSettings")));
+    clock.Advance(200);
+    EXPECT_EQ(editor->ContentField()->Type(), Area::Types::Auto);
+    EXPECT_EQ(editor->ContentField()->Text(), "");
+    EXPECT_EQ(editor->SizeMenu()->SelectedRowText(), "Auto");
+    EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "600 dpi");
+    EXPECT_EQ(editor->ResolutionField()->Text(), "");
+    EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "3");
+    EXPECT_EQ(editor->DataMatrix()->DPI(), 600);
+    EXPECT_EQ(editor->DataMatrix()->Value(), "");
+    EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
+}
+
+TEST_F(DataMatrixEditorTest, SavingRightAfterTypingWritesTheNewContent)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Type(editor->ContentField()->ContentField(), QStringLiteral("Hello"));
+    clock.Advance(20);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("typed.eps"));
+    ASSERT_FALSE(eps.isEmpty()) << "the typed content is applied before the save";
+    auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(Reopen(eps));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->DataMatrix()->Value(), "Hello");
+}
+
+TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    Enter(editor, kGS1);
+    editor->VantrelStart();
+    ASSERT_FALSE(Writer(editor)->started.empty());
+    EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, true)) << "check digits offered, no add-on";
+
+    struct Row {
+        Area::Types type;
+        const char* barcode;
+        bool written;
+        const char* value;    // the plain value written
+        const char* elements; // the element data fields written
+    };
+    for (const Row& r : {
+             Row{Area::Types::Auto, "(01)09501101530003", true, "", "09501101530003"},
+             Row{Area::Types::Auto, "Plain row", true, "Plain row", ""},
+             Row{Area::Types::Auto, "(01)12345678901234", false, "", ""},
+             Row{Area::Types::GS1ElementStrings, "(01)09501101530003(10)AB", true, "", "09501101530003,AB"},
+             Row{Area::Types::PlainText, "(01)09501101530003", true, "(01)09501101530003", ""},
+         }) {
+        SCOPED_TRACE(r.barcode);
+        editor->ContentField()->TypeMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(r.type));
+        const QString own = Formatted(*editor->DataMatrix()) + editor->DataMatrix()->Value();
+        const std::size_t before = Writer(editor)->written.size();
+        EditorBatch::Entry entry;
+        entry.Barcode = QString::fromLatin1(r.barcode);
+        EXPECT_EQ(BatchRow(editor, entry), r.written);
+        ASSERT_EQ(Writer(editor)->written.size(), before + (r.written ? 1 : 0));
+        if (r.written) {
+            const BarcodeSettings& written = *Writer(editor)->written.back();
+            QStringList data;
+            for (std::int64_t i = 0; i < written.Count(); ++i) {
+                if (written.Key(i) == QLatin1String("Element Data Field")) data << written.Value(i);
+            }
+            EXPECT_EQ(data.join(QLatin1Char(',')), r.elements);
+            if (data.isEmpty()) {
+                EXPECT_EQ(WrittenValue(written), r.value);
+            }
+        }
+        EXPECT_EQ(Formatted(*editor->DataMatrix()) + editor->DataMatrix()->Value(), own) << "the content is put back";
+        EXPECT_EQ(editor->ContentField()->Text(), kGS1);
+    }
+    editor->VantrelStart();
+    EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "plain text takes no check digits";
+
+    Writer(editor)->fail = true;
+    editor->ContentField()->TypeMenu()->SetSelectedRowIndex(0);
+    const QString own = Formatted(*editor->DataMatrix());
+    EditorBatch::Entry entry;
+    entry.Barcode = QStringLiteral("(01)09501101530003");
+    EXPECT_FALSE(BatchRow(editor, entry));
+    EXPECT_EQ(Formatted(*editor->DataMatrix()), own) << "also after a failed row";
+}
+
+} // namespace
