@@ -1,15 +1,13 @@
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
 
 BarcodeISMNAdvancedWin::BarcodeISMNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : BoundSheet(std::move(finishing))
 {
 }
 
@@ -27,17 +25,9 @@ void BarcodeISMNAdvancedWin::CreateControls()
     font.button = {518, 78, 115, 20, 5};
     mTitleFont = new TitleFontGroup(this, font);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 0, 112, 656, 226, 6);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 477, 561, 350, 7, ButtonSide::Right);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    // OK checks nothing: the controls are written and the sheet closes.
+    AddPreviewAndButtons(
+        this, {0, 112, 656, 226}, 20, 477, 561, 350, 6, [this] { ResetBtnPressed(); }, ButtonSide::Right);
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 213, 28, 0));
@@ -48,32 +38,4 @@ void BarcodeISMNAdvancedWin::CreateControls()
 
     mBindings.Bind(mLightMarginIndicator, &ZephralISMN::LightMarginIndicator);
     mBindings.Bind(mTitleFont);
-}
-
-void BarcodeISMNAdvancedWin::SheetOpening()
-{
-    mBindings.Open();
-}
-
-void BarcodeISMNAdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeISMNAdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeISMNAdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeISMNAdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
-}
-
-// Nothing to check: the controls are written and the sheet closes.
-void BarcodeISMNAdvancedWin::OKBtnPressed()
-{
-    Accept();
 }

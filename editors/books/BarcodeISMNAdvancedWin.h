@@ -3,8 +3,7 @@
 // ISMN line above the bars. Its preview tries the controls on the editor's
 // encoder and puts the encoder's values back; only OK keeps them.
 
-#include "editor/SymbologySettingsWindow.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/BoundSheet.h"
 #include "editor/sheets/TitleFontGroup.h"
 #include "symbologies/books/ZephralISMN.h"
 
@@ -19,7 +18,7 @@ struct TitleFontAccess<ZephralISMN>
                        &ZephralISMN::SetISMNTextSize> {
 };
 
-class BarcodeISMNAdvancedWin : public SymbologySettingsWindow {
+class BarcodeISMNAdvancedWin : public BoundSheet<ZephralISMN> {
     Q_OBJECT
 public:
     explicit BarcodeISMNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
@@ -27,18 +26,10 @@ public:
     TitleFontGroup* TitleFont() const { return mTitleFont; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
 
-    void ResetBtnPressed();
-    void OKBtnPressed();
-
 protected:
     void CreateControls() override;
-    void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
 
 private:
-    SheetBindings::Bindings<ZephralISMN> mBindings{this};
     Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
     TitleFontGroup* mTitleFont = nullptr;
 };

@@ -10,7 +10,7 @@
 using namespace SheetControls;
 
 BarcodeISSNAdvancedWin::BarcodeISSNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : BoundSheet(std::move(finishing))
 {
 }
 
@@ -52,12 +52,8 @@ void BarcodeISSNAdvancedWin::CreateControls()
     AddControl(mShowISSN);
 
     const Buttons buttons = MakeButtons(20, 193, 277, 372, 14);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
     ApplyTabOrder();
 
     // Written in this order: distance, light margin indicator, shown line, font.
@@ -73,24 +69,7 @@ void BarcodeISSNAdvancedWin::SheetOpening()
     if (const std::shared_ptr<ZephralISSN> issn = mBindings.Target()) {
         mSpacing->FitNoticeTo(*issn);
     }
-    mBindings.Open();
-}
-
-void BarcodeISSNAdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeISSNAdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeISSNAdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeISSNAdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
+    BoundSheet::SheetOpening();
 }
 
 void BarcodeISSNAdvancedWin::OKBtnPressed()

@@ -5,9 +5,8 @@
 // controls on the editor's encoder and puts the encoder's values back; only
 // OK keeps them.
 
-#include "editor/SymbologySettingsWindow.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/BoundSheet.h"
 #include "editor/sheets/TitleFontGroup.h"
 #include "symbologies/books/ZephralISSN.h"
 
@@ -30,7 +29,7 @@ struct TitleFontAccess<ZephralISSN>
                        &ZephralISSN::SetISSNTextSize> {
 };
 
-class BarcodeISSNAdvancedWin : public SymbologySettingsWindow {
+class BarcodeISSNAdvancedWin : public BoundSheet<ZephralISSN> {
     Q_OBJECT
 public:
     static constexpr double MinimumSpacing = 7.0;
@@ -43,19 +42,14 @@ public:
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }
     Platform::DesktopCheckBox* ShowISSNBox() const { return mShowISSN; }
 
-    void ResetBtnPressed();
     // Tells of a custom distance outside 7 to 12, applies the controls and closes.
     void OKBtnPressed();
 
 protected:
     void CreateControls() override;
     void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
 
 private:
-    SheetBindings::Bindings<ZephralISSN> mBindings{this};
     AddOnSpacingGroup* mSpacing = nullptr;
     Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
     TitleFontGroup* mTitleFont = nullptr;

@@ -149,7 +149,7 @@ TEST_F(ISMNSheetTest, OKWritesTheControlsAndNeverShowsAMessage)
     OnSheet([](Sheet& sheet) {
         sheet.LightMarginIndicatorBox()->SetValue(true);
         sheet.TitleFont()->Menu()->SetSelectedRowIndex(2);
-        sheet.OKBtnPressed();
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->Press();
     });
     EXPECT_TRUE(Encoder().LightMarginIndicator);
     EXPECT_EQ(Encoder().ISMNTextFontAutomaticOption, 2);
@@ -161,7 +161,7 @@ TEST_F(ISMNSheetTest, OKWritesTheControlsAndNeverShowsAMessage)
     // "Custom…" with no font chosen: the encoder's fallback face at a fixed 7 points.
     OnSheet([](Sheet& sheet) {
         sheet.TitleFont()->Menu()->SetSelectedRowIndex(sheet.TitleFont()->Menu()->LastRowIndex());
-        sheet.OKBtnPressed();
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->Press();
     });
     EXPECT_EQ(Encoder().ISMNTextFontAutomaticOption, 0);
     EXPECT_FALSE(Encoder().ISMNTextSizeAutomatic);
@@ -170,7 +170,7 @@ TEST_F(ISMNSheetTest, OKWritesTheControlsAndNeverShowsAMessage)
 
     OnSheet([](Sheet& sheet) {
         sheet.ResetBtnPressed();
-        sheet.OKBtnPressed();
+        sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->Press();
     });
     EXPECT_FALSE(Encoder().LightMarginIndicator);
     EXPECT_EQ(Encoder().ISMNTextFontAutomaticOption, 1);
