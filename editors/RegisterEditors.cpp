@@ -2,6 +2,8 @@
 
 #include "catalogue/EditorTable.h"
 #include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
@@ -25,6 +27,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeCode128Win>(),      EditorPanel::RecordOf<BarcodeSSCC18Win>(),
         EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
         EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
+        EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
     };
     return records;
 }

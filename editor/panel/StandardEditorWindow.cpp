@@ -32,6 +32,17 @@ using Kinds = EditorPanel::Control::Kinds;
 
 namespace {
 
+// Applies the panel with a preview. A field that loading or Reset filled has
+// armed the value timer; this apply is the one it would run.
+void ApplyPanelOnce(StandardEditorWindow& window)
+{
+    if (window.ValueChangePending()) {
+        window.ApplyPendingValue();
+    } else {
+        window.UpdateSettings(true);
+    }
+}
+
 std::shared_ptr<ArtisticLayer> NewLayer(const EditorPanel::Description& description)
 {
     if (!description.newEncoder) {
@@ -930,7 +941,7 @@ void StandardEditorWindow::EditorOpening()
         }
     }
     mDoNotUpdateSettings = false;
-    UpdateSettings(true);
+    ApplyPanelOnce(*this);
     // The described control, else the first that takes text.
     QObject* focus = nullptr;
     if (!mDescription.openingFocus.isEmpty()) {
@@ -1061,7 +1072,7 @@ bool StandardEditorWindow::EditResetSettingsAction()
             RunResetStep(step);
         }
     }
-    UpdateSettings(true);
+    ApplyPanelOnce(*this);
     return false;
 }
 

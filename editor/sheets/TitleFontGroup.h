@@ -39,6 +39,20 @@ class DesktopWindow;
 template <class Encoder>
 struct TitleFontAccess;
 
+// An access made of the encoder's members: its option and automatic-size
+// fields, and its font and size getters and setters.
+template <class Encoder, auto option, auto sizeAutomatic, auto font, auto setFont, auto size, auto setSize>
+struct TitleFontMembers {
+    static std::int64_t Option(const Encoder& encoder) { return encoder.*option; }
+    static void SetOption(Encoder& encoder, std::int64_t value) { encoder.*option = value; }
+    static ZephralFont::Ptr Font(const Encoder& encoder) { return (encoder.*font)(); }
+    static void SetFont(Encoder& encoder, ZephralFont::Ptr value) { (encoder.*setFont)(std::move(value)); }
+    static double Size(const Encoder& encoder) { return (encoder.*size)(); }
+    static void SetSize(Encoder& encoder, double value) { (encoder.*setSize)(value); }
+    static bool SizeAutomatic(const Encoder& encoder) { return encoder.*sizeAutomatic; }
+    static void SetSizeAutomatic(Encoder& encoder, bool value) { encoder.*sizeAutomatic = value; }
+};
+
 template <class Encoder, class Access = TitleFontAccess<Encoder>>
 class TitleFontBinding;
 

@@ -18,15 +18,10 @@ class DesktopPopupMenu;
 } // namespace Platform
 
 template <>
-struct TitleFontAccess<ZephralISBN> {
-    static std::int64_t Option(const ZephralISBN& isbn) { return isbn.ISBNTextFontAutomaticOption; }
-    static void SetOption(ZephralISBN& isbn, std::int64_t option) { isbn.ISBNTextFontAutomaticOption = option; }
-    static ZephralFont::Ptr Font(const ZephralISBN& isbn) { return isbn.ISBNTextFont(); }
-    static void SetFont(ZephralISBN& isbn, ZephralFont::Ptr font) { isbn.SetISBNTextFont(std::move(font)); }
-    static double Size(const ZephralISBN& isbn) { return isbn.ISBNTextSize(); }
-    static void SetSize(ZephralISBN& isbn, double size) { isbn.SetISBNTextSize(size); }
-    static bool SizeAutomatic(const ZephralISBN& isbn) { return isbn.ISBNTextSizeAutomatic; }
-    static void SetSizeAutomatic(ZephralISBN& isbn, bool automatic) { isbn.ISBNTextSizeAutomatic = automatic; }
+struct TitleFontAccess<ZephralISBN>
+    : TitleFontMembers<ZephralISBN, &ZephralISBN::ISBNTextFontAutomaticOption, &ZephralISBN::ISBNTextSizeAutomatic,
+                       &ZephralISBN::ISBNTextFont, &ZephralISBN::SetISBNTextFont, &ZephralISBN::ISBNTextSize,
+                       &ZephralISBN::SetISBNTextSize> {
 };
 
 class BarcodeISBNAdvancedWin : public SymbologySettingsWindow {

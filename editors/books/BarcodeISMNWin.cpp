@@ -1,0 +1,145 @@
+#include "editors/books/BarcodeISMNWin.h"
+
+#include "editors/books/BarcodeISMNAdvancedWin.h"
+#include "engine/ArtisticLayer.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "symbologies/books/ZephralISMN.h"
+
+using Platform::DesktopLabel;
+using Platform::DesktopPopupMenu;
+using Platform::DesktopTextField;
+
+EditorPanel::Description BarcodeISMNWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralISMN>();
+    d.catalogueName = QStringLiteral("ISMN");
+    d.windowClass = QStringLiteral("BarcodeISMNWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("ISMN Settings");
+    d.minimumWidth = 690;
+    d.minimumHeight = 296;
+    d.preview = {240, 0, 660, 500};
+    d.previewTab = 32;
+    d.separator = {20, 116, 200, 4};
+    d.separatorTab = 17;
+    d.valueCaption.clear();
+    d.openingFocus = QStringLiteral("ValueField");
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeISMNAdvancedWin>(std::move(layer));
+    };
+
+    StandardSizes(d, FactorFamily::EANUPC, 131, 200);
+    d.resolution.tabIndex = 18;
+    d.barHeight.captionPlace = {20, 234, 100, 16};
+    d.barHeight.menu = {20, 253, 90, 20};
+    d.barHeight.field = {122, 252, 55, 22};
+    d.barHeight.unit = {189, 253, 25, 20};
+
+    d.reset = {
+        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Row(QStringLiteral("ISMNTextMenu"), 1),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+
+    d.suggestedFileName = Typed<ZephralISMN>([](ZephralISMN& ismn) { return ismn.Value(); });
+    d.batchKeep = Typed<ZephralISMN>([](ZephralISMN& ismn) {
+        return QStringList{ismn.Value(), ismn.srValueInput, ismn.ISMNValue};
+    });
+    d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
+        const QString row = BatchRowText(entry.Barcode);
+        ismn.SetValue(ParseValue(row));
+        ismn.srValueInput = row;
+        ismn.ISMNValue = ParseISMNDisplayValue(row, values.RowText(QStringLiteral("ISMNTextMenu")));
+    });
+    d.batchRestore = Typed<ZephralISMN>([](ZephralISMN& ismn, const QStringList& kept) {
+        ismn.SetValue(kept.value(0));
+        ismn.srValueInput = kept.value(1);
+        ismn.ISMNValue = kept.value(2);
+    });
+    return d;
+}
+
+BarcodeISMNWin::BarcodeISMNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralISMN> BarcodeISMNWin::ISMN() const
+{
+    return std::dynamic_pointer_cast<ZephralISMN>(Barcode());
+}
+
+// ---- The value area ----
+
+void BarcodeISMNWin::CreateOwnValueArea()
+{
+    DesktopLabel* valueCaption = MakeCaption(QStringLiteral("Value"), {20, 14, 50, 16});
+    valueCaption->SetName(QStringLiteral("StaticText2"));
+    valueCaption->SetTabIndex(13);
+    AddControl(valueCaption);
+    DesktopTextField* value =
+        MakeField(QStringLiteral("ValueField"), {20, 32, 200, 22}, {}, QStringLiteral("mM0123456789X -"));
+    value->SetHint(QStringLiteral("ISMN Value"));
+    value->SetTabIndex(14);
+    AddControl(value);
+
+    DesktopLabel* textCaption = MakeCaption(QStringLiteral("ISMN Text"), {20, 66, 100, 16});
+    textCaption->SetName(QStringLiteral("StaticText5"));
+    textCaption->SetTabIndex(15);
+    AddControl(textCaption);
+    auto* text = new DesktopPopupMenu;
+    text->SetName(QStringLiteral("ISMNTextMenu"));
+    text->SetBounds(20, 84, 200, 20);
+    text->SetTabIndex(16);
+    AddControl(text);
+    text->AddRows(TextTemplates());
+    text->SetSelectedRowIndex(text->RowCount() - 1);
+
+    connect(value, &DesktopTextField::TextChanged, this, [this] { ValueFieldTextChanged(); });
+    connect(text, &DesktopPopupMenu::SelectionChanged, this, [this] { UpdateSettings(true); });
+}
+
+void BarcodeISMNWin::ValueFieldTextChanged()
+{
+    DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    const QString text = field->Text();
+    if (text.contains(u'm')) {
+        const std::int64_t start = field->SelectionStart();
+        const std::int64_t length = field->SelectionLength();
+        field->SetText(QString(text).replace(u'm', u'M'));
+        field->SetSelectionStart(start);
+        field->SetSelectionLength(length);
+    }
+    ValueEdited();
+}
+
+// ---- Applying and loading ----
+
+void BarcodeISMNWin::ApplyOwnValueArea(BarcodeBase& encoder)
+{
+    ZephralISMN& ismn = EditorPanel::EncoderAs<ZephralISMN>(encoder);
+    const QString text = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
+    ismn.SetValue(ParseValue(text));
+    ismn.srValueInput = text;
+    ismn.ISMNValue =
+        ParseISMNDisplayValue(text, Control<DesktopPopupMenu>(QStringLiteral("ISMNTextMenu"))->SelectedRowText());
+}
+
+void BarcodeISMNWin::LoadOwnValueArea(BarcodeBase& encoder)
+{
+    const ZephralISMN& ismn = EditorPanel::EncoderAs<ZephralISMN>(encoder);
+    DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    field->SetText(!ismn.srValueInput.isEmpty() ? ismn.srValueInput : ismn.Value());
+    DesktopPopupMenu* text = Control<DesktopPopupMenu>(QStringLiteral("ISMNTextMenu"));
+    for (std::int64_t row = 0; row < text->RowCount(); ++row) {
+        if (ParseISMNDisplayValue(field->Text(), text->RowTextAt(row)).compare(ismn.ISMNValue, Qt::CaseInsensitive) ==
+            0) {
+            text->SetSelectedRowIndex(row);
+            return;
+        }
+    }
+}

@@ -1,0 +1,131 @@
+#include "editors/books/BarcodeISSNWin.h"
+
+#include "editors/books/BarcodeISSNAdvancedWin.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
+#include "symbologies/books/ZephralISSN.h"
+
+#include <cmath>
+
+QString BarcodeISSNWin::ParseValue(const QString& text)
+{
+    return StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), 7);
+}
+
+std::optional<QString> BarcodeISSNWin::ParseVariant(const QString& text)
+{
+    const double number = std::trunc(NumberIn(text));
+    if (number < 0 || number > 99) return std::nullopt;
+    return QStringLiteral("%1").arg(static_cast<int>(number), 2, 10, QLatin1Char('0'));
+}
+
+QString BarcodeISSNWin::ParseIssue(const QString& text)
+{
+    if (text.size() >= 5 && StringParsing::IsDigits(text.left(5))) return text.left(5);
+    if (text.size() >= 2 && StringParsing::IsDigits(text.left(2))) return text.left(2);
+    return {};
+}
+
+BarcodeISSNWin::Row BarcodeISSNWin::SplitBatchRow(const QString& barcode)
+{
+    // Counted in digits, so that a row in its printed form (2434-561X) keeps
+    // its own digits.
+    const QString digits = StringParsing::FilterDigits(barcode);
+    if (digits.size() == 9 || digits.size() == 10) return {digits.left(7), digits.right(2)};
+    if (digits.size() >= 12 && digits.startsWith(QLatin1String("977"))) return {digits.mid(3, 7), digits.mid(10, 2)};
+    return {digits.left(7), QStringLiteral("00")};
+}
+
+EditorPanel::Description BarcodeISSNWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralISSN>();
+    d.catalogueName = QStringLiteral("ISSN");
+    d.windowClass = QStringLiteral("BarcodeISSNWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("ISSN Settings");
+    d.preview = {244, 0, 656, 500};
+    d.previewTab = 34;
+    d.separator = {20, 66, 204, 4};
+    d.separatorTab = 19;
+    d.openingFocus = QStringLiteral("ValueField");
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeISSNAdvancedWin>(std::move(layer));
+    };
+
+    d.valueCaption.clear();
+    const auto field = [](const char* name, const EditorPanel::Place& place, const char* captionName,
+                          const char* caption) {
+        EditorPanel::Control c = FieldControl(QString::fromLatin1(name), place, {});
+        c.caption = QString::fromLatin1(caption);
+        c.captionName = QString::fromLatin1(captionName);
+        c.captionPlace = {place.left, 14, 50, 16};
+        return c;
+    };
+    // The field takes what the encoder holds (2434561X) as well as the
+    // printed form (2434-561X).
+    EditorPanel::Control value = field("ValueField", {20, 32, 85, 22}, "StaticText2", "Value");
+    value.hint = QStringLiteral("ISSN Value");
+    value.charset = QStringLiteral("0123456789-X");
+    value.maxLength = 9;
+    value.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
+        issn.SetValue(ParseValue(values.Text(QStringLiteral("ValueField"))));
+    });
+    value.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(issn.Value()); });
+    EditorPanel::Control variant = field("VariantField", {117, 32, 45, 22}, "StaticText1", "Variant");
+    variant.mask = QStringLiteral("99");
+    variant.maxLength = 2;
+    variant.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
+        if (const std::optional<QString> v = ParseVariant(values.Text(QStringLiteral("VariantField")))) {
+            issn.SetVariant(*v);
+        }
+    });
+    variant.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(issn.Variant()); });
+    EditorPanel::Control issue = field("IssueField", {174, 32, 50, 22}, "StaticText3", "Issue");
+    issue.mask = QStringLiteral("#####");
+    issue.maxLength = 5;
+    issue.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
+        issn.SetIssue(ParseIssue(values.Text(QStringLiteral("IssueField"))));
+    });
+    issue.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(issn.Issue()); });
+    d.controls = {value, variant, issue};
+
+    StandardSizes(d, FactorFamily::EANUPC, 82, 199);
+    d.resolution.tabIndex = 20;
+
+    d.reset = {
+        ResetStep::Text(QStringLiteral("ValueField")),      ResetStep::Text(QStringLiteral("VariantField")),
+        ResetStep::Text(QStringLiteral("IssueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
+        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+
+    d.suggestedFileName = Typed<ZephralISSN>([](ZephralISSN& issn) { return issn.Value(); });
+    d.batchKeep = Typed<ZephralISSN>([](ZephralISSN& issn) {
+        return QStringList{issn.Value(), issn.Variant(), issn.Issue()};
+    });
+    d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
+        const Row row = SplitBatchRow(entry.Barcode);
+        issn.SetValue(ParseValue(row.issn));
+        issn.SetVariant(ParseVariant(row.variant).value_or(QStringLiteral("00")));
+        // The add-on column's digits: the first five, else the first two, else none.
+        issn.SetIssue(ParseIssue(StringParsing::FilterDigits(entry.AddOn)));
+    });
+    d.batchRestore = Typed<ZephralISSN>([](ZephralISSN& issn, const QStringList& kept) {
+        issn.SetValue(kept.value(0));
+        issn.SetVariant(kept.value(1));
+        issn.SetIssue(kept.value(2));
+    });
+    d.batchTakesAddOn = true;
+    return d;
+}
+
+BarcodeISSNWin::BarcodeISSNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralISSN> BarcodeISSNWin::ISSN() const
+{
+    return std::dynamic_pointer_cast<ZephralISSN>(Barcode());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The ISSN editor: the ISSN (its check character optional), the two-digit
+// variant and the issue add-on, over the standard size rows; the Advanced
+// sheet and the batch generator.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+#include <optional>
+
+class ZephralISSN;
+
+class BarcodeISSNWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeISSNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+
+    std::shared_ptr<ZephralISSN> ISSN() const;
+
+    // The seven ISSN digits of a text: its digits padded with "0" or cut to seven.
+    static QString ParseValue(const QString& text);
+    // The variant of a text: its leading whole number from 0 to 99 as two
+    // digits; none for any other number.
+    static std::optional<QString> ParseVariant(const QString& text);
+    // The issue add-on: the first five characters when they are digits, else
+    // the first two when they are, else none.
+    static QString ParseIssue(const QString& text);
+
+    // A batch row split by its digits: the ISSN digits and the variant.
+    struct Row {
+        QString issn;
+        QString variant;
+    };
+    static Row SplitBatchRow(const QString& barcode);
+};
