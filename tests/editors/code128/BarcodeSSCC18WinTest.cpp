@@ -3,7 +3,7 @@
 // identifier typed or pasted with the value, loading the field back from a
 // display text, the automatic bar height against libzint's module count, its
 // files (the PNG read by zxing-cpp), its stored defaults and its batch rows.
-// Check digits are the GS1 rule worked by hand and the spec's own examples.
+// Check digits are the GS1 rule, worked by hand.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
