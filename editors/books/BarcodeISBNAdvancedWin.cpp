@@ -5,7 +5,6 @@
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/StrippableIndicatorGroup.h"
-#include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -43,7 +42,7 @@ private:
 };
 
 BarcodeISBNAdvancedWin::BarcodeISBNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
+    : BoundSheet(std::move(finishing))
 {
 }
 
@@ -85,14 +84,9 @@ void BarcodeISBNAdvancedWin::CreateControls()
     auto* preview = new ZephralPreview::ZephralPreviewSettings;
     PlacePreview(preview, 0, 237, 656, 226, 18);
     AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right);
-    AddControl(buttons.reset);
-    AddControl(buttons.cancel);
-    AddControl(buttons.ok);
-    connect(buttons.reset, &Platform::DesktopButton::Pressed, this, [this] { ResetBtnPressed(); });
-    connect(buttons.cancel, &Platform::DesktopButton::Pressed, this, [this] { Cancel(); });
-    connect(buttons.ok, &Platform::DesktopButton::Pressed, this, [this] { OKBtnPressed(); });
+    AddButtons(
+        this, MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right), [this] { ResetBtnPressed(); },
+        [this] { Cancel(); }, [this] { OKBtnPressed(); });
 
     AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));
@@ -120,24 +114,7 @@ void BarcodeISBNAdvancedWin::SheetOpening()
         const qsizetype digits = isbn->AddOn().size();
         mSpacing->Warning()->SetVisible(digits != 2 && digits != 5);
     }
-    mBindings.Open();
-}
-
-void BarcodeISBNAdvancedWin::KeepValues()
-{
-    mBindings.Keep();
-}
-void BarcodeISBNAdvancedWin::ApplyControls()
-{
-    mBindings.Apply();
-}
-void BarcodeISBNAdvancedWin::RestoreValues()
-{
-    mBindings.Restore();
-}
-void BarcodeISBNAdvancedWin::ResetBtnPressed()
-{
-    mBindings.Reset();
+    BoundSheet::SheetOpening();
 }
 
 void BarcodeISBNAdvancedWin::OKBtnPressed()

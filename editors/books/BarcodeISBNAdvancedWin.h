@@ -5,8 +5,7 @@
 // main symbol, and the strippable indicator. Its preview tries the controls
 // on the editor's encoder and puts the encoder's values back; only OK keeps them.
 
-#include "editor/SymbologySettingsWindow.h"
-#include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/BoundSheet.h"
 #include "editor/sheets/TitleFontGroup.h"
 #include "symbologies/books/ZephralISBN.h"
 
@@ -24,7 +23,7 @@ struct TitleFontAccess<ZephralISBN>
                        &ZephralISBN::SetISBNTextSize> {
 };
 
-class BarcodeISBNAdvancedWin : public SymbologySettingsWindow {
+class BarcodeISBNAdvancedWin : public BoundSheet<ZephralISBN> {
     Q_OBJECT
 public:
     static constexpr double MinimumSpacing = 7.0;
@@ -39,21 +38,16 @@ public:
     Platform::DesktopCheckBox* TextAutoWidthBox() const { return mAutoWidthBox; }
     Platform::DesktopPopupMenu* TextAutoWidthMenu() const { return mAutoWidthMenu; }
 
-    void ResetBtnPressed();
     // Tells of a custom distance outside 7 to 12, applies the controls and closes.
     void OKBtnPressed();
 
 protected:
     void CreateControls() override;
     void SheetOpening() override;
-    void KeepValues() override;
-    void ApplyControls() override;
-    void RestoreValues() override;
 
 private:
     class AutoWidthBinding;
 
-    SheetBindings::Bindings<ZephralISBN> mBindings{this};
     AddOnSpacingGroup* mSpacing = nullptr;
     Platform::DesktopCheckBox* mLightMarginIndicator = nullptr;
     TitleFontGroup* mTitleFont = nullptr;
