@@ -2,7 +2,6 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
-#include "engine/SettingsText.h"
 #include "engine/TextMeasurement.h"
 #include "platform/Errors.h"
 #include "symbologies/common/SymbolSurface.h"
@@ -119,31 +118,13 @@ bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits&
 
 QString FontText(const ZephralFont::Ptr& font)
 {
-    if (!font) return {};
-    if (font->IsOCRA()) return QStringLiteral("OCR-A");
-    if (font->IsOCRB()) return QStringLiteral("OCR-B");
-    return font->FullName() + QStringLiteral(" (PostScript: ") + font->PostScriptName() + QLatin1Char(')');
+    return font ? font->SettingsName() : QString();
 }
 
 void ReadFont(const QString& value, ZephralFont::Ptr& chosen)
 {
-    if (SettingsText::SameKey(value, QStringLiteral("OCR-A"))) {
-        chosen = ZephralFont::OCRA();
-        return;
-    }
-    if (SettingsText::SameKey(value, QStringLiteral("OCR-B"))) {
-        chosen = ZephralFont::OCRB();
-        return;
-    }
-    QString postScriptName = value.mid(value.lastIndexOf(QLatin1Char(' ')) + 1);
-    const qsizetype marker = postScriptName.indexOf(QLatin1String("(PostScript:"));
-    if (marker >= 0) postScriptName.remove(marker, 12);
-    if (postScriptName.endsWith(QLatin1Char(')'))) postScriptName.chop(1);
-    postScriptName = postScriptName.trimmed();
-    const qsizetype split = value.indexOf(QLatin1String(" (PostScript: "));
-    const QString fullName = split >= 0 ? value.left(split) : value;
     try {
-        chosen = ZephralFont::Match(postScriptName, fullName);
+        chosen = ZephralFont::FromSettingsName(value);
     } catch (const Platform::InvalidArgumentException&) {
         // Not installed here: the chosen font stays.
     }

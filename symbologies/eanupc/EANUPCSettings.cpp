@@ -1,18 +1,12 @@
 #include "symbologies/eanupc/EANUPCSettings.h"
 
-#include "engine/ValueCalculations.h"
+#include "engine/SettingsText.h"
 
 namespace EANUPC {
 
 QString Number(double value)
 {
-    QString text = ValueCalculations::FormatPS(value, 8);
-    if (text.startsWith(QLatin1String("0."))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(QLatin1String("-0."))) {
-        text.remove(1, 1);
-    }
-    return text;
+    return SettingsText::Fraction(value, 8);
 }
 
 QString Millimetres(double value)
