@@ -217,4 +217,32 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
     EXPECT_EQ(text->MergeFields(), nullptr);
 }
 
+TEST_F(CodabarEditorTest, TheFactorRowsFrom80PercentAndTheCustomWidthsBounds)
+{
+    BarcodeCodabarWin* editor = OpenCodabar();
+    const QColor black(Qt::black);
+    const QColor darkRed(0xAA, 0x00, 0x00);
+    struct Row {
+        int row;
+        const char* field;
+    };
+    for (const Row& r : {Row{0, ".2032"}, Row{4, ".2540"}, Row{64, "1.0160"}}) {
+        editor->FactorMenu()->SetSelectedRowIndex(r.row);
+        EXPECT_EQ(editor->FactorField()->Text(), r.field) << r.row;
+    }
+    editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
+    EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.191 - 1.016)");
+    struct Custom {
+        const char* text;
+        double kept;
+        QColor colour;
+    };
+    for (const Custom& c : {Custom{"0.191", 0.191, black}, Custom{"1.016", 1.016, black},
+                            Custom{"0.19", 0.254, darkRed}, Custom{"1.017", 0.254, darkRed}}) {
+        editor->FactorField()->SetText(c.text);
+        EXPECT_DOUBLE_EQ(editor->Codabar()->XDimension(), c.kept) << c.text;
+        EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.colour) << c.text;
+    }
+}
+
 } // namespace

@@ -214,4 +214,31 @@ TEST_F(Code39EditorTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEditorCo
     EXPECT_EQ(text->Text(), "Item [[Code]]");
 }
 
+TEST_F(Code39EditorTest, TheCustomWidthsBoundsAndTheBarHeightsRule)
+{
+    BarcodeCode39Win* editor = OpenCode39();
+    const QColor black(Qt::black);
+    const QColor darkRed(0xAA, 0x00, 0x00);
+    ASSERT_EQ(editor->FactorMenu()->RowCount(), 62);
+    editor->FactorMenu()->SetSelectedRowIndex(61);
+    EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
+    struct Custom {
+        const char* text;
+        double kept;
+        QColor colour;
+    };
+    for (const Custom& c : {Custom{"0.25", 0.25, black}, Custom{"1.016", 1.016, black},
+                            Custom{"0.2499", 0.254, darkRed}, Custom{"", 0.254, darkRed}}) {
+        editor->FactorField()->SetText(c.text);
+        EXPECT_DOUBLE_EQ(editor->Code39()->XDimension(), c.kept) << c.text;
+        EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.colour) << c.text;
+    }
+    editor->BarHeightMenu()->SetSelectedRowIndex(1);
+    for (const Custom& c : {Custom{"4.999", 0, darkRed}, Custom{"5", 5, black}, Custom{"", 0, black}}) {
+        editor->BarHeightField()->SetText(c.text);
+        EXPECT_DOUBLE_EQ(editor->Code39()->BarHeight(), c.kept) << c.text;
+        EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.colour) << c.text;
+    }
+}
+
 } // namespace
