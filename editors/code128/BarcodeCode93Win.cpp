@@ -25,16 +25,10 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     Code128FamilyPanel::Column<BarcodeCode93AdvancedWin>(d, 265, 305);
 
     d.valueCaptionPlace = {135, 14, 100, 16};
-    EditorPanel::Control value = FieldControl(kValueField, {135, 32, 150, 22}, QStringLiteral("Code 93 Value"));
-    value.maxLength = 60;
-    value.apply = Typed<ZephralCode93>([](ZephralCode93& code, const Values& values) {
-        code.SetValue(FullAsciiCharset::Filter(values.Text(kValueField), values.Row(kCharsetMenu)));
-    });
-    value.load = Typed<ZephralCode93>([](ZephralCode93& code) { return QVariant(code.Value()); });
-
+    EditorPanel::Control value = FullAsciiCharset::ValueField<ZephralCode93>(
+        kValueField, {135, 32, 150, 22}, QStringLiteral("Code 93 Value"), kCharsetMenu);
     EditorPanel::Control charset =
-        FullAsciiCharset::Menu(kCharsetMenu, {20, 33, 100, 20}, {20, 14, 100, 16},
-                               Typed<ZephralCode93>([](ZephralCode93& code) { return code.Value(); }));
+        FullAsciiCharset::Menu<ZephralCode93>(kCharsetMenu, {20, 33, 100, 20}, {20, 14, 100, 16});
     // Last in the keyboard order, though first on screen.
     charset.captionTabIndex = 31;
     charset.tabIndex = 32;
@@ -44,13 +38,7 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
     d.openingFocus = kValueField;
 
-    d.suggestedFileName = Typed<ZephralCode93>([](ZephralCode93& code) { return code.Value(); });
-    d.batchKeep = Typed<ZephralCode93>([](ZephralCode93& code) { return QStringList{code.Value()}; });
-    d.batchApply = Typed<ZephralCode93>([](ZephralCode93& code, const EditorBatch::Entry& entry, const Values&) {
-        code.SetValue(FullAsciiCharset::Filter(entry.Barcode, FullAsciiCharset::FullAscii));
-    });
-    d.batchRestore =
-        Typed<ZephralCode93>([](ZephralCode93& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
+    FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
     return d;
 }
 

@@ -27,33 +27,22 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
 
     // The character set first, in the keyboard order too.
     EditorPanel::Control charset =
-        FullAsciiCharset::Menu(kCharsetMenu, {20, 33, 100, 20}, {20, 14, 100, 16},
-                               Typed<ZephralCode39>([](ZephralCode39& code) { return code.Value(); }));
+        FullAsciiCharset::Menu<ZephralCode39>(kCharsetMenu, {20, 33, 100, 20}, {20, 14, 100, 16});
     charset.captionTabIndex = 13;
     charset.tabIndex = 14;
 
     d.valueCaptionPlace = {132, 14, 100, 16};
     d.valueCaptionTab = 15;
-    EditorPanel::Control value = FieldControl(kValueField, {132, 32, 153, 22}, QStringLiteral("Code 39 Value"));
-    value.maxLength = 60;
+    EditorPanel::Control value = FullAsciiCharset::ValueField<ZephralCode39>(
+        kValueField, {132, 32, 153, 22}, QStringLiteral("Code 39 Value"), kCharsetMenu);
     value.tabIndex = 16;
-    value.apply = Typed<ZephralCode39>([](ZephralCode39& code, const Values& values) {
-        code.SetValue(FullAsciiCharset::Filter(values.Text(kValueField), values.Row(kCharsetMenu)));
-    });
-    value.load = Typed<ZephralCode39>([](ZephralCode39& code) { return QVariant(code.Value()); });
     d.controls = {charset, value};
 
     d.reset = {ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)};
     for (const ResetStep& step : TwoWidthPanel::SizeResetSteps(0)) d.reset.push_back(step);
     d.openingFocus = kValueField;
 
-    d.suggestedFileName = Typed<ZephralCode39>([](ZephralCode39& code) { return code.Value(); });
-    d.batchKeep = Typed<ZephralCode39>([](ZephralCode39& code) { return QStringList{code.Value()}; });
-    d.batchApply = Typed<ZephralCode39>([](ZephralCode39& code, const EditorBatch::Entry& entry, const Values&) {
-        code.SetValue(FullAsciiCharset::Filter(entry.Barcode, FullAsciiCharset::FullAscii));
-    });
-    d.batchRestore =
-        Typed<ZephralCode39>([](ZephralCode39& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
+    FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);
     return d;
 }
 
