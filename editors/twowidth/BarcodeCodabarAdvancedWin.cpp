@@ -1,21 +1,10 @@
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
-
-BarcodeCodabarAdvancedWin::BarcodeCodabarAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet<ZephralCodabar>(std::move(finishing))
-{
-}
-
-Platform::DesktopPopupMenu* BarcodeCodabarAdvancedWin::WNRatioMenu() const
-{
-    return mRatio->Menu();
-}
 
 void BarcodeCodabarAdvancedWin::CreateControls()
 {

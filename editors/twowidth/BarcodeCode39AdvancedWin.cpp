@@ -1,22 +1,11 @@
 #include "editors/twowidth/BarcodeCode39AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 
 using namespace SheetControls;
-
-BarcodeCode39AdvancedWin::BarcodeCode39AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet<ZephralCode39>(std::move(finishing))
-{
-}
-
-Platform::DesktopPopupMenu* BarcodeCode39AdvancedWin::WNRatioMenu() const
-{
-    return mRatio->Menu();
-}
 
 void BarcodeCode39AdvancedWin::CreateControls()
 {
