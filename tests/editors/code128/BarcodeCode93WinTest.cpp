@@ -1,14 +1,12 @@
 // The Code 93 editor on the harness: its first opening, the character sets'
 // filters through the real field and the menu that applies at once, the
-// keyboard order, loading (a lower-case value opens in Full ASCII), storing
-// and Reset, its files (the PNG read by zxing-cpp) and its batch rows, taken
-// as Full ASCII whatever the menu shows.
+// keyboard order, a lower-case value saved and re-opened (the PNG read by
+// zxing-cpp), storing and Reset. Loading and batch rows: FullAsciiEditorsTest.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
 #include "editors/code128/BarcodeCode93Win.h"
 #include "engine/ArtisticLayer.h"
-#include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -144,25 +142,6 @@ TEST_F(Code93EditorTest, TheKeyboardOrderEndsAtTheCharacterSet)
                                                  "FactorField", "BarHeightMenu", "BarHeightField", "CharsetMenu"});
 }
 
-TEST_F(Code93EditorTest, LoadingChoosesFullASCIIForAValueThatNormalCannotCarry)
-{
-    struct Case {
-        QByteArray value;
-        const char* charset;
-    };
-    for (const Case& c : {Case{"ABC 12", "Normal"}, Case{"CODE-93 $/+%.", "Normal"}, Case{"abc", "Full ASCII"},
-                          Case{"ABc", "Full ASCII"}, Case{"A*B", "Full ASCII"}, Case{"A#B", "Full ASCII"}}) {
-        SCOPED_TRACE(c.value.toStdString());
-        BarcodeCode93Win* editor = OpenCode93(Settings("% Symbology: Code 93\n% Value: " + c.value + "\n"));
-        EXPECT_EQ(CharsetMenu(editor)->SelectedRowText(), c.charset);
-        EXPECT_EQ(editor->ValueField()->Text(), QString::fromLatin1(c.value));
-        EXPECT_EQ(editor->Code93()->Value(), QString::fromLatin1(c.value)) << "the value as it was stored";
-        clock.Advance(50);
-        EXPECT_EQ(editor->Code93()->Value(), QString::fromLatin1(c.value)) << "also after the value timer";
-        editor->close();
-    }
-}
-
 TEST_F(Code93EditorTest, ALowerCaseValueSurvivesSavingAndReopening)
 {
     BarcodeCode93Win* editor = OpenCode93();
@@ -211,49 +190,6 @@ TEST_F(Code93EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_EQ(second->Code93()->Value(), "");
     EXPECT_EQ(second->Code93()->DPI(), 600);
     EXPECT_EQ(Preferences::Code93_Settings()->Value("Value"), "Tessaly 93") << "Reset stores nothing";
-}
-
-TEST_F(Code93EditorTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEditorComesBack)
-{
-    BarcodeCode93Win* editor = OpenCode93();
-    auto text = std::make_shared<ArtisticTextObject>();
-    text->SetText("Item [[Code]]");
-    editor->GetFinishing()->TextObjects().push_back(text);
-    Type(editor->ValueField(), QStringLiteral("own"));
-    clock.Advance(50);
-    ASSERT_EQ(editor->Code93()->Value(), "OWN");
-    struct Case {
-        int charset;
-        QString row;
-        QString written;
-    };
-    for (const Case& c : {Case{0, "abc-12", "abc-12"}, Case{1, "abc-12", "abc-12"},
-                          Case{0, QStringLiteral("K\u00F6ln \u00DF!"), "Kln !"},
-                          // Nothing left of a row above 127: the symbol of the empty value is written.
-                          Case{0, QStringLiteral("\u00F6\u00DF"), ""}, Case{0, QStringLiteral("a\tb"), "a\tb"}}) {
-        SCOPED_TRACE(c.row.toStdString());
-        CharsetMenu(editor)->SetSelectedRowIndex(c.charset);
-        const QString own = editor->Code93()->Value();
-        EditorBatch::Entry entry;
-        entry.Barcode = c.row;
-        entry.MergeFields = {{"Code", "A17"}};
-        ASSERT_TRUE(BatchRow(editor, entry));
-        ASSERT_FALSE(Writer(editor)->written.empty());
-        EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);
-        EXPECT_EQ(editor->Code93()->Value(), own) << "the editor's value is back";
-        EXPECT_EQ(editor->ValueField()->Text(), "own");
-        EXPECT_EQ(text->MergeFields(), nullptr);
-    }
-    Writer(editor)->fail = true;
-    CharsetMenu(editor)->SetSelectedRowIndex(0);
-    EditorBatch::Entry entry;
-    entry.Barcode = QStringLiteral("fails");
-    entry.MergeFields = {{"Code", "A17"}};
-    EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(editor->Code93()->Value(), "OWN") << "also after a failed row";
-    EXPECT_EQ(editor->ValueField()->Text(), "own");
-    EXPECT_EQ(text->MergeFields(), nullptr);
-    EXPECT_EQ(text->Text(), "Item [[Code]]");
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 // The Code 39 editor on the harness: its first opening, the character sets'
 // filters through the real field, the keyboard order from the character set
-// down, loading (a lower-case value opens in Full ASCII), storing and Reset,
-// its PNG read by zxing-cpp in its extended mode, and its batch rows, taken
-// as Full ASCII whatever the menu shows.
+// down, its PNG read by zxing-cpp in its extended mode, storing and Reset, and
+// the custom sizes' bounds. Loading and batch rows: FullAsciiEditorsTest.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "engine/ArtisticLayer.h"
-#include "engine/ArtisticTextObject.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -113,24 +111,6 @@ TEST_F(Code39EditorTest, TheKeyboardOrderRunsFromTheCharacterSetDown)
                                                  "FactorMenu", "FactorField", "BarHeightMenu", "BarHeightField"});
 }
 
-TEST_F(Code39EditorTest, LoadingChoosesFullASCIIForAValueThatNormalCannotCarry)
-{
-    struct Case {
-        QByteArray value;
-        const char* charset;
-    };
-    for (const Case& c : {Case{"CODE 39-$/+%.", "Normal"}, Case{"abc", "Full ASCII"}, Case{"A*B", "Full ASCII"},
-                          Case{"A:B", "Full ASCII"}}) {
-        SCOPED_TRACE(c.value.toStdString());
-        BarcodeCode39Win* editor = OpenCode39(Settings("% Symbology: Code 39\n% Value: " + c.value + "\n"));
-        EXPECT_EQ(CharsetMenu(editor)->SelectedRowText(), c.charset);
-        EXPECT_EQ(editor->ValueField()->Text(), QString::fromLatin1(c.value));
-        clock.Advance(50);
-        EXPECT_EQ(editor->Code39()->Value(), QString::fromLatin1(c.value));
-        editor->close();
-    }
-}
-
 TEST_F(Code39EditorTest, ThePNGOfAFullASCIIValueReadsBackInTheExtendedMode)
 {
     BarcodeCode39Win* editor = OpenCode39();
@@ -173,45 +153,6 @@ TEST_F(Code39EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_EQ(second->Code39()->DPI(), 600);
     EXPECT_DOUBLE_EQ(second->Code39()->BarHeight(), 0);
     EXPECT_EQ(Preferences::Code39_Settings()->Value("Value"), "Tessaly 39") << "Reset stores nothing";
-}
-
-TEST_F(Code39EditorTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEditorComesBack)
-{
-    BarcodeCode39Win* editor = OpenCode39();
-    auto text = std::make_shared<ArtisticTextObject>();
-    text->SetText("Item [[Code]]");
-    editor->GetFinishing()->TextObjects().push_back(text);
-    Type(editor->ValueField(), QStringLiteral("own"));
-    clock.Advance(50);
-    ASSERT_EQ(editor->Code39()->Value(), "OWN");
-    struct Case {
-        int charset;
-        QString row;
-        QString written;
-    };
-    for (const Case& c : {Case{0, "abc-12", "abc-12"}, Case{0, QStringLiteral("a*:@\u00E9"), "a*:@"},
-                          Case{1, QStringLiteral("\u00E9\u00DF"), ""}, Case{0, QStringLiteral("\u00E9\u00DF"), ""}}) {
-        SCOPED_TRACE(c.row.toStdString());
-        CharsetMenu(editor)->SetSelectedRowIndex(c.charset);
-        const QString own = editor->Code39()->Value();
-        EditorBatch::Entry entry;
-        entry.Barcode = c.row;
-        entry.MergeFields = {{"Code", "A17"}};
-        ASSERT_TRUE(BatchRow(editor, entry));
-        EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);
-        EXPECT_EQ(editor->Code39()->Value(), own);
-        EXPECT_EQ(text->MergeFields(), nullptr);
-    }
-    Writer(editor)->fail = true;
-    CharsetMenu(editor)->SetSelectedRowIndex(0);
-    EditorBatch::Entry entry;
-    entry.Barcode = QStringLiteral("fails");
-    entry.MergeFields = {{"Code", "A17"}};
-    EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(editor->Code39()->Value(), "OWN") << "also after a failed row";
-    EXPECT_EQ(editor->ValueField()->Text(), "own");
-    EXPECT_EQ(text->MergeFields(), nullptr);
-    EXPECT_EQ(text->Text(), "Item [[Code]]");
 }
 
 TEST_F(Code39EditorTest, TheCustomWidthsBoundsAndTheBarHeightsRule)
