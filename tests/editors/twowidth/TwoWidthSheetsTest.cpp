@@ -331,6 +331,11 @@ TEST_F(TwoWidthSheetsTest, TheFixedFormItsCaptionsAndItsKeyboardOrder)
         EXPECT_EQ(metrics.size(Qt::TextShowMnemonic, startStop->Caption()), metrics.size(0, drawn));
         EXPECT_EQ(sheet->Control<Platform::DesktopLabel>(QStringLiteral("StaticText2"))->Text(),
                   "Wide/Narrow Bar Ratio");
+        Platform::DesktopPopupMenu* ratios = RatioMenu(*sheet);
+        ASSERT_EQ(ratios->RowCount(), 21);
+        for (int row = 0; row < 21; ++row) {
+            EXPECT_EQ(ratios->RowTextAt(row), QString::number(2 + row * 0.05, 'f', 2)) << row;
+        }
         if (kind.hasCheckCharacter) {
             EXPECT_EQ(Box(*sheet, "SymbolCheckCharacterBox")->Caption(), "Symbol Check Character");
             EXPECT_EQ(sheet->Control<Platform::DesktopLabel>(QStringLiteral("StaticText5"))->Text(),
