@@ -102,6 +102,9 @@ TEST_F(CodabarEditorTest, TheMenusChooseStartAndStopAndTypedLettersChooseNothing
         EXPECT_EQ(Held(*editor->Codabar()), c.held) << "the menus apply at once";
         EXPECT_EQ(editor->ValueField()->Text(), c.typed);
     }
+    editor->ValueField()->SetText(QString());
+    Type(editor->ValueField(), QString(61, QLatin1Char('1')));
+    EXPECT_EQ(editor->ValueField()->Text(), QString(60, QLatin1Char('1'))) << "the 61st character is refused";
 }
 
 TEST_F(CodabarEditorTest, TheKeyboardOrderRunsThroughTheSizesToTheStartAndStopMenus)
