@@ -5,6 +5,7 @@
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeCode93Win.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
@@ -15,6 +16,8 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twowidth/BarcodeCodabarWin.h"
+#include "editors/twowidth/BarcodeCode39Win.h"
 
 namespace Editors {
 
@@ -28,6 +31,8 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
         EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
         EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
+        EditorPanel::RecordOf<BarcodeCode93Win>(),       EditorPanel::RecordOf<BarcodeCode39Win>(),
+        EditorPanel::RecordOf<BarcodeCodabarWin>(),
     };
     return records;
 }
