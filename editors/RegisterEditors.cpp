@@ -15,6 +15,8 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 
 namespace Editors {
 
@@ -28,6 +30,8 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
         EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
         EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
+        EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
+        EditorPanel::RecordOf<BarcodeITF14Win>(),
     };
     return records;
 }
