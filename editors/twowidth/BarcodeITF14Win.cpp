@@ -2,6 +2,7 @@
 
 #include "editor/panel/GS1DigitsField.h"
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
+#include "editors/twowidth/TypedValueFiles.h"
 #include "symbologies/twowidth/ZephralITF14.h"
 
 namespace {
@@ -87,18 +88,9 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     };
     d.openingFocus = kValueField;
 
-    d.suggestedFileName = Typed<ZephralITF14>([](ZephralITF14& code) { return code.Value(); });
-    d.batchKeep = Typed<ZephralITF14>([](ZephralITF14& code) {
-        return QStringList{code.Value(), code.DisplayValue(), code.srValueInput};
-    });
-    d.batchApply = Typed<ZephralITF14>([](ZephralITF14& code, const EditorBatch::Entry& entry, const Values& values) {
-        PutValue(code, GS1Digits::RowDigits(entry.Barcode), values.Checked(kFormatDigitsBox));
-    });
-    // The value first: it rewrites the display value.
-    d.batchRestore = Typed<ZephralITF14>([](ZephralITF14& code, const QStringList& kept) {
-        code.SetValue(kept.value(0));
-        code.SetDisplayValue(kept.value(1));
-        code.srValueInput = kept.value(2);
+    // A row's digits after any leading "(01)".
+    TypedValueFiles::Hooks<ZephralITF14>(d, [](ZephralITF14& code, const QString& row, const Values& values) {
+        PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
     });
     return d;
 }

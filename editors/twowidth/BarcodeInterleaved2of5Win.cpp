@@ -2,6 +2,7 @@
 
 #include "editors/code128/Code128FamilyPanel.h"
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
+#include "editors/twowidth/TypedValueFiles.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
@@ -91,22 +92,13 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
     d.openingFocus = kValueField;
 
-    d.suggestedFileName = Typed<I2of5>([](I2of5& code) { return code.Value(); });
-    d.batchKeep = Typed<I2of5>([](I2of5& code) {
-        return QStringList{code.Value(), code.DisplayValue(), code.srValueInput};
-    });
-    d.batchApply = Typed<I2of5>([](I2of5& code, const EditorBatch::Entry& entry, const Values& values) {
-        const QString digits = StringParsing::FilterDigits(entry.Barcode);
+    // A row's digits, with the box's check digit.
+    TypedValueFiles::Hooks<I2of5>(d, [](I2of5& code, const QString& row, const Values& values) {
+        const QString digits = StringParsing::FilterDigits(row);
         const bool check = values.Checked(kCheckDigitBox);
         code.SetValue(FilterValue(digits, check));
         code.SetDisplayValue(FilterDisplayValue(digits, check));
         code.srValueInput = digits;
-    });
-    // The value first: it rewrites the display value.
-    d.batchRestore = Typed<I2of5>([](I2of5& code, const QStringList& kept) {
-        code.SetValue(kept.value(0));
-        code.SetDisplayValue(kept.value(1));
-        code.srValueInput = kept.value(2);
     });
     return d;
 }

@@ -5,9 +5,8 @@
 // its files (each bearer style's PNG read by zxing-cpp) and its batch rows,
 // where a leading "(01)" is the identifier. 15400141288763 is GS1's own
 // ITF-14 example; the other check digits are worked by hand.
-#include "editors/support/EditorHarness.h"
+#include "TwoWidthEditorSupport.h"
 
-#include "editor/EditorToolbar.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -22,29 +21,21 @@
 
 namespace {
 
-const QColor kBlack(Qt::black);
-const QColor kDarkRed(0xAA, 0x00, 0x00);
+using namespace TwoWidthTests;
 
-class ITF14EditorTest : public EditorHarness::Harness {
+class ITF14EditorTest : public EditorTest<BarcodeITF14Win> {
 protected:
     BarcodeITF14Win* OpenITF14(std::shared_ptr<BarcodeSettings> settings = nullptr)
     {
-        return dynamic_cast<BarcodeITF14Win*>(Open(EditorPanel::RecordOf<BarcodeITF14Win>(), std::move(settings)));
+        return OpenEditor(std::move(settings));
     }
     static Platform::DesktopCheckBox* FormatDigitsBox(StandardEditorWindow* editor)
     {
-        return editor->Control<Platform::DesktopCheckBox>(QStringLiteral("FormatDigitsBox"));
+        return Box(editor, "FormatDigitsBox");
     }
     static Platform::DesktopPopupMenu* BearerBarMenu(StandardEditorWindow* editor)
     {
         return editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("BearerBarMenu"));
-    }
-    static QColor ColorOf(const Platform::DesktopTextField* field) { return field->TextColor().Light(); }
-    static std::string Panel(const StandardEditorWindow& editor)
-    {
-        QStringList lines = EditorHarness::PanelState(editor).split(QLatin1Char('\n'));
-        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('=')); });
-        return lines.join(QLatin1Char('\n')).toStdString();
     }
     static std::shared_ptr<BarcodeSettings> ITF14Settings(const QByteArray& lines)
     {
@@ -55,13 +46,8 @@ protected:
 TEST_F(ITF14EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoderInTheLowerColumn)
 {
     BarcodeITF14Win* editor = OpenITF14();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Title(), "ITF-14");
-    EXPECT_EQ(editor->Width(), 900);
-    EXPECT_EQ(editor->Height(), 500);
-    EXPECT_EQ(editor->MinimumWidth(), 690);
-    EXPECT_EQ(editor->MinimumHeight(), 296);
-    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    ExpectWindow(editor, "ITF-14", 296);
+    if (!editor) return;
     EXPECT_EQ(Panel(*editor), "ValueField=\n"
                               "BearerBarMenu=Complete\n"
                               "FormatDigitsBox=unchecked\n"
@@ -74,13 +60,7 @@ TEST_F(ITF14EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoderInTheLowerC
     EXPECT_EQ(editor->ValueField()->Hint(), "ITF14 Value");
     EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("StaticText1"))->Text(), "Bearer Bar");
     EXPECT_EQ(FormatDigitsBox(editor)->Caption(), "Format Digits");
-    const std::pair<int, const char*> captions[] = {{0, "Content"}, {1, "Output Device Resolution"}, {3, "Bar Height"}};
-    for (const auto& [index, text] : captions) {
-        auto* label = editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), index);
-        ASSERT_NE(label, nullptr) << index;
-        EXPECT_EQ(label->Text(), text);
-    }
-    EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 2), nullptr);
+    ExpectCaptions(editor);
     // The column's tops, from the value field's.
     const std::pair<const char*, int> tops[] = {
         {"ValueField", 32},      {"BearerBarMenu", 84},    {"FormatDigitsBox", 84}, {"Separator1", 117},
@@ -194,29 +174,25 @@ TEST_F(ITF14EditorTest, FactorRowsAreQuartersToTheWholeOf1016AndCustomSizes)
     factor->SetSelectedRowIndex(16);
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
     EXPECT_TRUE(editor->FactorField()->Enabled());
-    struct SizeCase {
-        const char* text;
-        double kept;
-        QColor colour;
-    };
-    for (const SizeCase& c :
-         {SizeCase{"0.25", 0.25, kBlack}, SizeCase{"1.016", 1.016, kBlack}, SizeCase{"0.2499", 1.016, kDarkRed},
-          SizeCase{"1.0161", 1.016, kDarkRed}, SizeCase{"", 1.016, kDarkRed}, SizeCase{"1.0160", 1.016, kBlack}}) {
-        editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->ITF14()->XDimension(), c.kept) << c.text;
-        EXPECT_EQ(ColorOf(editor->FactorField()), c.colour) << c.text;
-    }
+    const auto x = [editor] { return editor->ITF14()->XDimension(); };
+    ExpectSizes(editor->FactorField(),
+                {{"0.25", 0.25, kBlack},
+                 {"1.016", 1.016, kBlack},
+                 {"0.2499", 1.016, kDarkRed},
+                 {"1.0161", 1.016, kDarkRed},
+                 {"", 1.016, kDarkRed},
+                 {"1.0160", 1.016, kBlack}},
+                x);
     editor->FactorField()->SetText("0.2499");
     factor->SetSelectedRowIndex(0);
     EXPECT_EQ(ColorOf(editor->FactorField()), kBlack);
 
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
-    for (const SizeCase& c : {SizeCase{"12.699", 0, kDarkRed}, SizeCase{"12.7", 12.7, kBlack},
-                              SizeCase{"5", 0, kDarkRed}, SizeCase{"0", 0, kBlack}, SizeCase{"", 0, kBlack}}) {
-        editor->BarHeightField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->ITF14()->BarHeight(), c.kept) << c.text;
-        EXPECT_EQ(ColorOf(editor->BarHeightField()), c.colour) << c.text;
-    }
+    const auto height = [editor] { return editor->ITF14()->BarHeight(); };
+    ExpectSizes(
+        editor->BarHeightField(),
+        {{"12.699", 0, kDarkRed}, {"12.7", 12.7, kBlack}, {"5", 0, kDarkRed}, {"0", 0, kBlack}, {"", 0, kBlack}},
+        height);
     editor->ResolutionMenu()->SetSelectedRowIndex(3);
     for (const char* dpi : {"0", "", "1200"}) {
         editor->ResolutionField()->SetText(dpi);

@@ -4,9 +4,8 @@
 // loading (a saved check digit is not added twice), storing, Reset, its
 // files (the PNG read by zxing-cpp) and its batch rows. Check digits are
 // GS1's modulo 10, worked by hand.
-#include "editors/support/EditorHarness.h"
+#include "TwoWidthEditorSupport.h"
 
-#include "editor/EditorToolbar.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -21,27 +20,17 @@
 
 namespace {
 
-const QColor kBlack(Qt::black);
-const QColor kDarkRed(0xAA, 0x00, 0x00);
+using namespace TwoWidthTests;
 
-class Interleaved2of5EditorTest : public EditorHarness::Harness {
+class Interleaved2of5EditorTest : public EditorTest<BarcodeInterleaved2of5Win> {
 protected:
     BarcodeInterleaved2of5Win* OpenI2of5(std::shared_ptr<BarcodeSettings> settings = nullptr)
     {
-        return dynamic_cast<BarcodeInterleaved2of5Win*>(
-            Open(EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(), std::move(settings)));
+        return OpenEditor(std::move(settings));
     }
     static Platform::DesktopCheckBox* CheckDigitBox(StandardEditorWindow* editor)
     {
-        return editor->Control<Platform::DesktopCheckBox>(QStringLiteral("CheckDigitBox"));
-    }
-    static QColor ColorOf(const Platform::DesktopTextField* field) { return field->TextColor().Light(); }
-    // The panel's controls, without the preview's own unnamed scene menu.
-    static std::string Panel(const StandardEditorWindow& editor)
-    {
-        QStringList lines = EditorHarness::PanelState(editor).split(QLatin1Char('\n'));
-        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('=')); });
-        return lines.join(QLatin1Char('\n')).toStdString();
+        return Box(editor, "CheckDigitBox");
     }
     static std::shared_ptr<BarcodeSettings> I2of5Settings(const QByteArray& lines)
     {
@@ -52,13 +41,8 @@ protected:
 TEST_F(Interleaved2of5EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
 {
     BarcodeInterleaved2of5Win* editor = OpenI2of5();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Title(), "Interleaved 2 of 5");
-    EXPECT_EQ(editor->Width(), 900);
-    EXPECT_EQ(editor->Height(), 500);
-    EXPECT_EQ(editor->MinimumWidth(), 690);
-    EXPECT_EQ(editor->MinimumHeight(), 248);
-    EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    ExpectWindow(editor, "Interleaved 2 of 5", 248);
+    if (!editor) return;
     EXPECT_EQ(Panel(*editor), "ValueField=\n"
                               "CheckDigitBox=unchecked\n"
                               "ResolutionMenu=Custom\n"
@@ -69,13 +53,7 @@ TEST_F(Interleaved2of5EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
                               "BarHeightField= (off)");
     EXPECT_EQ(editor->ValueField()->Hint(), "Interleaved 2 of 5 Value");
     EXPECT_EQ(CheckDigitBox(editor)->Caption(), "Check Digit");
-    const std::pair<int, const char*> captions[] = {{0, "Content"}, {1, "Output Device Resolution"}, {3, "Bar Height"}};
-    for (const auto& [index, text] : captions) {
-        auto* label = editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), index);
-        ASSERT_NE(label, nullptr) << index;
-        EXPECT_EQ(label->Text(), text);
-    }
-    EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 2), nullptr);
+    ExpectCaptions(editor);
     EXPECT_EQ(editor->Interleaved2of5()->DPI(), 200);
     EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->XDimension(), 0.254);
     EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->WNRatio(), 3.0);
@@ -191,25 +169,21 @@ TEST_F(Interleaved2of5EditorTest, FactorRowsCaptionAndCustomSizes)
     factor->SetSelectedRowIndex(61);
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
     EXPECT_EQ(editor->FactorField()->SelectedText(), ".6350");
-    struct SizeCase {
-        const char* text;
-        double kept;
-        QColor colour;
-    };
-    for (const SizeCase& c :
-         {SizeCase{"0.25", 0.25, kBlack}, SizeCase{"1.016", 1.016, kBlack}, SizeCase{"0.3333", 0.3333, kBlack},
-          SizeCase{"0.2499", 0.254, kDarkRed}, SizeCase{"1.0161", 0.254, kDarkRed}, SizeCase{"", 0.254, kDarkRed}}) {
-        editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->XDimension(), c.kept) << c.text;
-        EXPECT_EQ(ColorOf(editor->FactorField()), c.colour) << c.text;
-    }
+    const auto x = [editor] { return editor->Interleaved2of5()->XDimension(); };
+    ExpectSizes(editor->FactorField(),
+                {{"0.25", 0.25, kBlack},
+                 {"1.016", 1.016, kBlack},
+                 {"0.3333", 0.3333, kBlack},
+                 {"0.2499", 0.254, kDarkRed},
+                 {"1.0161", 0.254, kDarkRed},
+                 {"", 0.254, kDarkRed}},
+                x);
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
-    for (const SizeCase& c : {SizeCase{"4.999", 0, kDarkRed}, SizeCase{"5", 5, kBlack},
-                              SizeCase{"99.999", 99.999, kBlack}, SizeCase{"0", 0, kBlack}, SizeCase{"", 0, kBlack}}) {
-        editor->BarHeightField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->BarHeight(), c.kept) << c.text;
-        EXPECT_EQ(ColorOf(editor->BarHeightField()), c.colour) << c.text;
-    }
+    const auto height = [editor] { return editor->Interleaved2of5()->BarHeight(); };
+    ExpectSizes(
+        editor->BarHeightField(),
+        {{"4.999", 0, kDarkRed}, {"5", 5, kBlack}, {"99.999", 99.999, kBlack}, {"0", 0, kBlack}, {"", 0, kBlack}},
+        height);
     editor->BarHeightField()->SetText("4.999");
     editor->BarHeightMenu()->SetSelectedRowIndex(0);
     EXPECT_EQ(ColorOf(editor->BarHeightField()), kBlack);
