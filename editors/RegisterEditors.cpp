@@ -23,13 +23,20 @@ namespace Editors {
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
-        EditorPanel::RecordOf<BarcodeEAN13Win>(),        EditorPanel::RecordOf<BarcodeEAN8Win>(),
-        EditorPanel::RecordOf<BarcodeUPCAWin>(),         EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
-        EditorPanel::RecordOf<BarcodeUPCEWin>(),         EditorPanel::RecordOf<BarcodeBIPADWin>(),
-        EditorPanel::RecordOf<BarcodeCode128Win>(),      EditorPanel::RecordOf<BarcodeSSCC18Win>(),
-        EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
-        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
-        EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
+        EditorPanel::RecordOf<BarcodeEAN13Win>(),
+        EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),
+        EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),
+        EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeCode128Win>(),
+        EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+        EditorPanel::RecordOf<BarcodeISBNWin>(),
+        EditorPanel::RecordOf<BarcodeGS1128Win>(),
+        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(),
+        EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
+        EditorPanel::RecordOf<BarcodeISMNWin>(),
+        EditorPanel::RecordOf<BarcodeISSNWin>(),
         EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
         EditorPanel::RecordOf<BarcodeITF14Win>(),
     };
