@@ -319,7 +319,9 @@ TEST_F(Interleaved2of5EditorTest, FilesReopenWithOneCheckDigitAndThePNGReads)
     editor->ValueField()->SetText(QString());
     const std::size_t before = dialogs->Messages().size();
     EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("none.png")).isEmpty());
-    EXPECT_EQ(dialogs->Messages().size(), before + 1);
+    ASSERT_EQ(dialogs->Messages().size(), before + 1);
+    EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file"))
+        << dialogs->Messages().back().Message.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.png"))));
 }
 
