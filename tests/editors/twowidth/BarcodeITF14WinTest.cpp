@@ -308,6 +308,9 @@ TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBac
     BarcodeITF14Win* editor = OpenITF14();
     Type(editor->ValueField(), QStringLiteral("1 2"));
     clock.Advance(50);
+    editor->VantrelStart();
+    ASSERT_FALSE(Writer(editor)->started.empty());
+    EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "no add-on, no element strings";
     struct Case {
         const char* row;
         bool format;

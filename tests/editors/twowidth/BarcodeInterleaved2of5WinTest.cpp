@@ -330,6 +330,9 @@ TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)
     BarcodeInterleaved2of5Win* editor = OpenI2of5();
     Type(editor->ValueField(), QStringLiteral("9 8"));
     clock.Advance(50);
+    editor->VantrelStart();
+    ASSERT_FALSE(Writer(editor)->started.empty());
+    EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "no add-on, no element strings";
     struct Case {
         const char* row;
         bool check;
@@ -356,7 +359,6 @@ TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)
         EXPECT_EQ((QStringList{code->Value(), code->DisplayValue(), code->srValueInput}), own) << "the texts are back";
         EXPECT_EQ(editor->ValueField()->Text(), "9 8");
     }
-    EXPECT_EQ(Writer(editor)->started.empty(), true);
 
     Writer(editor)->fail = true;
     CheckDigitBox(editor)->SetValue(false);
