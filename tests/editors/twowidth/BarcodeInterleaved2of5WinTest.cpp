@@ -22,7 +22,7 @@ namespace {
 
 using namespace TwoWidthTests;
 
-class Interleaved2of5EditorTest : public EditorTest<BarcodeInterleaved2of5Win> {
+class Interleaved2of5EditorTest : public EditorTest<BarcodeInterleaved2of5Win, ZephralInterleaved2of5> {
 protected:
     BarcodeInterleaved2of5Win* OpenI2of5(std::shared_ptr<BarcodeSettings> settings = nullptr)
     {
@@ -131,7 +131,6 @@ TEST_F(Interleaved2of5EditorTest, LettersAndDashesAreRefusedAndAPasteKeepsDigits
 TEST_F(Interleaved2of5EditorTest, TypingReachesTheEncoder50msAfterTheLastKeyAndThePreview100msLater)
 {
     BarcodeInterleaved2of5Win* editor = OpenI2of5();
-    const int renders = Renders(editor);
     for (const QChar c : QStringLiteral("123456")) {
         Type(editor->ValueField(), c);
         clock.Advance(20);
@@ -140,12 +139,7 @@ TEST_F(Interleaved2of5EditorTest, TypingReachesTheEncoder50msAfterTheLastKeyAndT
     EXPECT_EQ(editor->Interleaved2of5()->Value(), "");
     clock.Advance(1);
     EXPECT_EQ(editor->Interleaved2of5()->Value(), "123456");
-    clock.Advance(99);
-    EXPECT_EQ(Renders(editor), renders);
-    clock.Advance(1);
-    EXPECT_EQ(Renders(editor), renders + 1);
-    clock.Advance(1000);
-    EXPECT_EQ(Renders(editor), renders + 1);
+    ExpectOneRenderLater(editor);
 }
 
 TEST_F(Interleaved2of5EditorTest, FactorRowsCaptionAndCustomSizes)
@@ -333,41 +327,16 @@ TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)
     editor->VantrelStart();
     ASSERT_FALSE(Writer(editor)->started.empty());
     EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "no add-on, no element strings";
-    struct Case {
-        const char* row;
-        bool check;
-        const char* value;
-        const char* shown;
-        const char* input;
-    };
-    for (const Case& c :
-         {Case{"1234", false, "1234", "1234", "1234"}, Case{"12345", false, "012345", "012345", "12345"},
-          Case{"12 34-56", false, "123456", "123456", "123456"}, Case{"1234", true, "012348", "012348", "1234"},
-          Case{"ABC", false, "", "", ""}, Case{"ABC", true, "00", "00", ""}}) {
-        SCOPED_TRACE(std::string(c.row) + (c.check ? " ticked" : ""));
-        CheckDigitBox(editor)->SetValue(c.check);
-        const auto code = editor->Interleaved2of5();
-        const QStringList own = {code->Value(), code->DisplayValue(), code->srValueInput};
-        EditorBatch::Entry entry;
-        entry.Barcode = QString::fromLatin1(c.row);
-        ASSERT_TRUE(BatchRow(editor, entry));
-        ASSERT_FALSE(Writer(editor)->written.empty());
-        const auto& written = Writer(editor)->written.back();
-        EXPECT_EQ(written->Value("Value").toStdString(), c.value);
-        EXPECT_EQ(written->Value("Display Value").toStdString(), c.shown);
-        EXPECT_EQ(written->Value("Value Input").toStdString(), c.input);
-        EXPECT_EQ((QStringList{code->Value(), code->DisplayValue(), code->srValueInput}), own) << "the texts are back";
-        EXPECT_EQ(editor->ValueField()->Text(), "9 8");
-    }
-
-    Writer(editor)->fail = true;
-    CheckDigitBox(editor)->SetValue(false);
-    EditorBatch::Entry entry;
-    entry.Barcode = QStringLiteral("5678");
-    EXPECT_FALSE(BatchRow(editor, entry));
+    ExpectBatchRows(editor, "CheckDigitBox",
+                    {{"1234", false, "1234", "1234", "1234"},
+                     {"12345", false, "012345", "012345", "12345"},
+                     {"12 34-56", false, "123456", "123456", "123456"},
+                     {"1234", true, "012348", "012348", "1234"},
+                     {"ABC", false, "", "", ""},
+                     {"ABC", true, "00", "00", ""}});
+    ExpectBatchRows(editor, "CheckDigitBox", {{"5678", false, "", "", ""}}, true);
     EXPECT_EQ(editor->Interleaved2of5()->Value(), "98") << "also after a failed row";
     EXPECT_EQ(editor->Interleaved2of5()->DisplayValue(), "9 8");
-    EXPECT_EQ(editor->Interleaved2of5()->srValueInput, "9 8");
 }
 
 } // namespace

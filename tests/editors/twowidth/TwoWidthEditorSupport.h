@@ -27,7 +27,8 @@ struct SizeCase {
     QColor colour;
 };
 
-template <class Window>
+// The editor window class and its encoder's.
+template <class Window, class Encoder>
 class EditorTest : public EditorHarness::Harness {
 protected:
     Window* OpenEditor(std::shared_ptr<BarcodeSettings> settings = nullptr)
@@ -56,6 +57,43 @@ protected:
         EXPECT_EQ(editor->MinimumWidth(), 690);
         EXPECT_EQ(editor->MinimumHeight(), minimumHeight);
         EXPECT_EQ(editor->Toolbar()->ClassName(), "EditorToolbarMacAdvancedVantrel");
+    }
+    // A batch row for the box of that name set to boxValue: what the file's
+    // settings hold, and the encoder's value, printed and typed texts back
+    // after it. With fail the writer fails and the row reports it.
+    struct BatchCase {
+        const char* row;
+        bool boxValue;
+        const char* value;
+        const char* shown;
+        const char* input;
+    };
+    void ExpectBatchRows(StandardEditorWindow* editor, const char* box, std::initializer_list<BatchCase> cases,
+                         bool fail = false)
+    {
+        Writer(editor)->fail = fail;
+        for (const BatchCase& c : cases) {
+            SCOPED_TRACE(std::string(c.row) + (c.boxValue ? " ticked" : ""));
+            Box(editor, box)->SetValue(c.boxValue);
+            const QString field = editor->ValueField()->Text();
+            const auto texts = [editor] {
+                const auto& code = EditorPanel::EncoderAs<Encoder>(*editor->Barcode());
+                return QStringList{code.Value(), code.DisplayValue(), code.srValueInput};
+            };
+            const QStringList own = texts();
+            const std::size_t files = Writer(editor)->written.size();
+            EditorBatch::Entry entry;
+            entry.Barcode = QString::fromLatin1(c.row);
+            EXPECT_EQ(BatchRow(editor, entry), !fail);
+            EXPECT_EQ(texts(), own) << "the texts are back";
+            EXPECT_EQ(editor->ValueField()->Text(), field);
+            if (fail) continue;
+            ASSERT_EQ(Writer(editor)->written.size(), files + 1);
+            const auto& written = Writer(editor)->written.back();
+            EXPECT_EQ(written->Value("Value").toStdString(), c.value);
+            EXPECT_EQ(written->Value("Display Value").toStdString(), c.shown);
+            EXPECT_EQ(written->Value("Value Input").toStdString(), c.input);
+        }
     }
     // "Content", "Output Device Resolution" and "Bar Height" are LabelTxt 0, 1 and 3; there is no 2.
     static void ExpectCaptions(StandardEditorWindow* editor)
