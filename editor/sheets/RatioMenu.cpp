@@ -5,16 +5,18 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <cmath>
+
 namespace {
 
 // The rows in hundredths, so that every row's text reads back as the number it was made from.
-constexpr int kFirstHundredths = 200;
 constexpr int kLastHundredths = 300;
 constexpr int kStepHundredths = 5;
 
 } // namespace
 
-RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design) : QObject(sheet)
+RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design)
+    : QObject(sheet), mFirst(design.first), mOpening(design.opening)
 {
     const Design& d = design;
     mCaption = SheetControls::Caption("StaticText2", QStringLiteral("Wide/Narrow Bar Ratio"), d.caption.left,
@@ -28,10 +30,11 @@ RatioMenu::RatioMenu(Platform::DesktopWindow* sheet, Design design) : QObject(sh
     connect(mMenu, &Platform::DesktopPopupMenu::SelectionChanged, this, &RatioMenu::Changed);
 }
 
-QStringList RatioMenu::Rows()
+QStringList RatioMenu::Rows(double first)
 {
     QStringList rows;
-    for (int hundredths = kFirstHundredths; hundredths <= kLastHundredths; hundredths += kStepHundredths) {
+    for (int hundredths = static_cast<int>(std::lround(first * 100)); hundredths <= kLastHundredths;
+         hundredths += kStepHundredths) {
         rows << Platform::Format(hundredths / 100.0, QStringLiteral("#.00"));
     }
     return rows;
@@ -39,8 +42,8 @@ QStringList RatioMenu::Rows()
 
 void RatioMenu::FillMenu()
 {
-    mMenu->AddRows(Rows());
-    mMenu->SetSelectedRowIndex(mMenu->LastRowIndex());
+    mMenu->AddRows(Rows(mFirst));
+    ShowRatio(mOpening);
 }
 
 void RatioMenu::ShowRatio(double ratio)

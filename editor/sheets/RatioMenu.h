@@ -27,10 +27,13 @@ template <class Encoder>
 class RatioMenuBinding;
 
 // The places and tab indexes of the caption and the menu; the defaults are
-// the Code 39 sheet's.
+// the Code 39 sheet's. An encoder with a narrower range (ITF-14 from 2.25)
+// gives its first row, and the row the menu selects when it fills.
 struct RatioMenuDesign {
     SheetControls::Place caption{52, 208, 150, 16, 6};
     SheetControls::Place menu{52, 226, 80, 20, 7};
+    double first = 2.0;
+    double opening = 3.0;
 };
 
 class RatioMenu : public QObject {
@@ -45,8 +48,8 @@ public:
     // sheet, in that order, and connects the menu.
     explicit RatioMenu(Platform::DesktopWindow* sheet, Design design = {});
 
-    // The rows' texts, first to last.
-    static QStringList Rows();
+    // The rows' texts, first to last: from first to "3.00".
+    static QStringList Rows(double first = 2.0);
 
     Platform::DesktopLabel* Caption() const { return mCaption; }
     Platform::DesktopPopupMenu* Menu() const { return mMenu; }
@@ -63,6 +66,8 @@ signals:
 private:
     void FillMenu();
 
+    double mFirst = 2.0;
+    double mOpening = 3.0;
     Platform::DesktopLabel* mCaption = nullptr;
     Platform::DesktopPopupMenu* mMenu = nullptr;
 };

@@ -156,3 +156,11 @@ TYPED_TEST(RatioMenuTest, WithNoRowSelectedNothingIsWritten)
     sheet->Accept();
     EXPECT_EQ(encoder->WNRatio(), 2.52);
 }
+
+TEST(RatioMenuRowsTest, ANarrowerRangeStartsAtItsFirstRatio)
+{
+    const QStringList rows = {"2.25", "2.30", "2.35", "2.40", "2.45", "2.50", "2.55", "2.60",
+                              "2.65", "2.70", "2.75", "2.80", "2.85", "2.90", "2.95", "3.00"};
+    EXPECT_EQ(RatioMenu::Rows(2.25).join(' ').toStdString(), rows.join(' ').toStdString());
+    EXPECT_EQ(RatioMenu::Rows().size(), 21);
+}
