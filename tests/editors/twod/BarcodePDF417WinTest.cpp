@@ -323,6 +323,43 @@ TEST_F(PDF417EditorTest, LoadingSelectsTheSizeResolutionAndFactorRows)
     }
 }
 
+TEST_F(PDF417EditorTest, TheModuleSizeRowsAndACustomResolutionOfNothing)
+{
+    BarcodePDF417Win* editor = OpenPDF417();
+    Enter(editor, QStringLiteral("Hello"));
+    ASSERT_EQ(editor->FactorMenu()->RowCount(), 9);
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(editor->FactorMenu()->RowTextAt(n - 1), QString::number(n));
+        EXPECT_DOUBLE_EQ(editor->FactorMenu()->RowTagAt(n - 1).toDouble(), n * 0.254);
+        editor->FactorMenu()->SetSelectedRowIndex(n - 1);
+        EXPECT_DOUBLE_EQ(editor->PDF417()->XDimension(), n * 0.254);
+    }
+    // "Custom" with an empty field writes 0 dpi; the symbol still previews.
+    editor->ResolutionMenu()->SetSelectedRowIndex(3);
+    EXPECT_TRUE(editor->ResolutionField()->Enabled());
+    editor->ResolutionField()->SetText(QString());
+    EXPECT_EQ(editor->PDF417()->DPI(), 0);
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    const int renders = Renders(editor);
+    clock.Advance(100);
+    EXPECT_EQ(Renders(editor), renders + 1);
+    editor->ResolutionMenu()->SetSelectedRowIndex(1);
+    EXPECT_FALSE(editor->ResolutionField()->Enabled());
+    EXPECT_EQ(editor->PDF417()->DPI(), 600);
+}
+
+TEST_F(PDF417EditorTest, SavingRightAfterTypingWritesTheNewContent)
+{
+    BarcodePDF417Win* editor = OpenPDF417();
+    Type(editor->ContentField(), QStringLiteral("Typed"));
+    clock.Advance(20);
+    const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("typed.eps"));
+    ASSERT_FALSE(eps.isEmpty()) << "the typed content is applied before the save";
+    auto* reopened = dynamic_cast<BarcodePDF417Win*>(Reopen(eps));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->PDF417()->Value(), "Typed");
+}
+
 TEST_F(PDF417EditorTest, ClosingStoresTheDefaultsAndResetGivesSixHundredDpi)
 {
     BarcodePDF417Win* first = OpenPDF417();
