@@ -47,4 +47,28 @@ void StandardSizes(Description& d, FactorFamily family, int top, int width)
     d.barHeight.unitText = QStringLiteral("mm");
 }
 
+void ModuleSizes(Description& d, int top, int resolutionTab, int factorTab)
+{
+    d.resolution.caption = QStringLiteral("Output Device Resolution");
+    d.resolution.captionPlace = {20, top, 150, 16};
+    d.resolution.captionIndex = 2;
+    d.resolution.tabIndex = resolutionTab;
+    d.resolution.menu = {20, top + 19, 100, 20};
+    d.resolution.field = {132, top + 18, 50, 22};
+    d.resolution.unit = {194, top + 19, 25, 20};
+    d.resolution.fieldMask = QStringLiteral("####");
+    d.resolution.unitText = QStringLiteral("dpi");
+    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
+
+    d.factor.kind = FactorGroup::Kinds::ModuleSize;
+    d.factor.captionPlace = {20, top + 52, 60, 16};
+    d.factor.captionName = QStringLiteral("LabelTxt");
+    d.factor.captionIndex = 3;
+    d.factor.tabIndex = factorTab;
+    d.factor.menu = {20, top + 71, 60, 20};
+    d.factor.base = 0.254;
+    d.factor.openingRow = 2;
+    d.barHeight.present = false;
+}
+
 } // namespace EditorPanel

@@ -133,26 +133,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.controls = {size, content};
     d.openingFocus = kContent;
 
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 202, 150, 16};
-    d.resolution.captionIndex = 2;
-    d.resolution.tabIndex = 7;
-    d.resolution.menu = {20, 221, 100, 20};
-    d.resolution.field = {132, 220, 50, 22};
-    d.resolution.unit = {194, 221, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
-    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
-
-    d.factor.kind = FactorGroup::Kinds::ModuleSize;
-    d.factor.captionPlace = {20, 254, 60, 16};
-    d.factor.captionName = QStringLiteral("LabelTxt");
-    d.factor.captionIndex = 3;
-    d.factor.tabIndex = 11;
-    d.factor.menu = {20, 273, 60, 20};
-    d.factor.base = 0.254;
-    d.factor.openingRow = 2;
-    d.barHeight.present = false;
+    ModuleSizes(d, 202, 7, 11);
 
     d.reset = {
         ResetStep::Row(kSize, 0),
