@@ -493,12 +493,17 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         VantrelRequest(folder, fileName, format, entry);
         VantrelSetMergeFields(nullptr);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         VantrelSetMergeFields(nullptr);
         Platform::MessageDialogRequest request;
         request.Message = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating ") +
                           (entry ? QStringLiteral("value \"%1\"").arg(entry->Barcode) : QStringLiteral("a value")) +
                           QStringLiteral(".");
+        // A value the editor refuses (the encoder's error text) says why.
+        const auto* refused = dynamic_cast<const Platform::InvalidArgumentException*>(&error);
+        if (refused && !refused->Message().isEmpty()) {
+            request.Message += QStringLiteral("\n\n") + refused->Message();
+        }
         Platform::Dialogs::Current().ShowMessage(request, this);
         return false;
     }

@@ -1,6 +1,4 @@
 #include "editors/RegisterEditors.h"
-
-#include "catalogue/EditorTable.h"
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
@@ -16,10 +14,13 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twod/BarcodePDF417Win.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
+
+#include "catalogue/EditorTable.h"
 
 namespace Editors {
 
@@ -47,6 +48,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeCodabarWin>(),
         EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
         EditorPanel::RecordOf<BarcodeITF14Win>(),
+        EditorPanel::RecordOf<BarcodePDF417Win>(),
         // clang-format on
     };
     return records;

@@ -4,16 +4,27 @@
 
 namespace EditorPanel {
 
+namespace {
+
+// "300 dpi", "600 dpi", "1200 dpi" and "Custom" with its four-digit field,
+// under the caption at top.
+void PlaceResolution(ResolutionGroup& resolution, int top)
+{
+    resolution.caption = QStringLiteral("Output Device Resolution");
+    resolution.captionPlace = {20, top, 150, 16};
+    resolution.menu = {20, top + 19, 100, 20};
+    resolution.field = {132, top + 18, 50, 22};
+    resolution.unit = {194, top + 19, 25, 20};
+    resolution.fieldMask = QStringLiteral("####");
+    resolution.unitText = QStringLiteral("dpi");
+    resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
+}
+
+} // namespace
+
 void StandardSizes(Description& d, FactorFamily family, int top, int width)
 {
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, top, 150, 16};
-    d.resolution.menu = {20, top + 19, 100, 20};
-    d.resolution.field = {132, top + 18, 50, 22};
-    d.resolution.unit = {194, top + 19, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
-    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
+    PlaceResolution(d.resolution, top);
 
     FactorGroup& factor = d.factor;
     factor.captionPlace = {20, top + 52, width, 16};
@@ -45,6 +56,23 @@ void StandardSizes(Description& d, FactorFamily family, int top, int width)
     d.barHeight.unit = {189, top + 123, 25, 20};
     d.barHeight.fieldMask = QStringLiteral("99.999");
     d.barHeight.unitText = QStringLiteral("mm");
+}
+
+void ModuleSizes(Description& d, int top, int resolutionTab, int factorTab)
+{
+    PlaceResolution(d.resolution, top);
+    d.resolution.captionIndex = 2;
+    d.resolution.tabIndex = resolutionTab;
+
+    d.factor.kind = FactorGroup::Kinds::ModuleSize;
+    d.factor.captionPlace = {20, top + 52, 60, 16};
+    d.factor.captionName = QStringLiteral("LabelTxt");
+    d.factor.captionIndex = 3;
+    d.factor.tabIndex = factorTab;
+    d.factor.menu = {20, top + 71, 60, 20};
+    d.factor.base = 0.254;
+    d.factor.openingRow = 2;
+    d.barHeight.present = false;
 }
 
 } // namespace EditorPanel

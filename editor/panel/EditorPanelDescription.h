@@ -361,6 +361,12 @@ enum class FactorFamily { EANUPC, Linear, Codabar, ITF14 };
 // width wide.
 void StandardSizes(Description& d, FactorFamily family, int top = 82, int width = 212);
 
+// The two-dimensional symbols' size groups: the same resolution menu and the
+// module size "1" to "9" times 0.254 mm ("3" when the menu opens), without a
+// bar height, placed from top (the resolution caption's) down, their
+// captions the "LabelTxt" elements 2 and 3 with the tab indexes given.
+void ModuleSizes(Description& d, int top, int resolutionTab, int factorTab);
+
 // The encoder of a description's function as the editor's own type; a
 // mismatch is an IllegalCastException.
 template <class Encoder>

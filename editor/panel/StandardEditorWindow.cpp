@@ -693,6 +693,7 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
     ApplySizes(encoder);
     ShowError(encoder);
     if (updatePreview) {
+        PreviewRequested(encoder);
         UpdatePreview(false);
     }
 }
@@ -1011,6 +1012,7 @@ bool StandardEditorWindow::OpenAdvancedSheet()
     sheet->ShowModal(this);
     if (mBarcode) {
         ShowError(*mBarcode);
+        PreviewRequested(*mBarcode);
     }
     UpdatePreview(false);
     return true;

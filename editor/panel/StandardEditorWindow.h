@@ -93,6 +93,9 @@ protected:
     virtual void CreateOwnValueArea() {}
     virtual void ApplyOwnValueArea(BarcodeBase& encoder) {}
     virtual void LoadOwnValueArea(BarcodeBase& encoder) {}
+    // After the error text, before the preview is asked for: once the panel
+    // is applied and once the Advanced sheet has closed (not for batch rows).
+    virtual void PreviewRequested(BarcodeBase& encoder) {}
     // The window's preview control, made once by the form.
     virtual ZephralPreview::ZephralPreview* NewPreview();
     // A bold caption and a field as the panel makes them, for an editor's own

@@ -150,28 +150,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.controls = {size, content};
     d.openingFocus = kContent;
 
-    d.resolution.caption = QStringLiteral("Output Device Resolution");
-    d.resolution.captionPlace = {20, 329, 150, 16};
-    d.resolution.captionIndex = 2;
+    ModuleSizes(d, 329, 6, 10);
     d.resolution.anchors = {true, false, false, true};
-    d.resolution.tabIndex = 6;
-    d.resolution.menu = {20, 348, 100, 20};
-    d.resolution.field = {132, 347, 50, 22};
-    d.resolution.unit = {194, 348, 25, 20};
-    d.resolution.fieldMask = QStringLiteral("####");
-    d.resolution.unitText = QStringLiteral("dpi");
-    d.resolution.rows = {QStringLiteral("300 dpi"), QStringLiteral("600 dpi"), QStringLiteral("1200 dpi")};
-
-    d.factor.kind = FactorGroup::Kinds::ModuleSize;
-    d.factor.captionPlace = {20, 381, 60, 16};
-    d.factor.captionName = QStringLiteral("LabelTxt");
-    d.factor.captionIndex = 3;
     d.factor.anchors = {true, false, false, true};
-    d.factor.tabIndex = 10;
-    d.factor.menu = {20, 400, 60, 20};
-    d.factor.base = 0.254;
-    d.factor.openingRow = 2;
-    d.barHeight.present = false;
 
     d.reset = {
         ResetStep::Row(kSize, 0),

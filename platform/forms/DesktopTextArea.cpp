@@ -13,7 +13,11 @@ DesktopTextArea::DesktopTextArea(QWidget* parent) : QTextEdit(parent), DesktopCo
 
 void DesktopTextArea::SetText(const QString& text)
 {
+    // Text set by code is kept whole: the limit bounds what the user types, pastes or drops.
+    const bool was = mSettingText;
+    mSettingText = true;
     setPlainText(text);
+    mSettingText = was;
 }
 
 void DesktopTextArea::SetMaximumCharactersAllowed(std::int64_t count)
@@ -23,11 +27,25 @@ void DesktopTextArea::SetMaximumCharactersAllowed(std::int64_t count)
 
 void DesktopTextArea::ContentsChanged()
 {
-    QString text = toPlainText();
-    if (mMaximum > 0 && text.size() > mMaximum) {
+    const QString text = toPlainText();
+    // An edit may not grow the text past the limit, nor past a longer text set by code.
+    const qsizetype allowed = std::max<qsizetype>(mMaximum, mLastText.size());
+    if (mMaximum > 0 && !mSettingText && text.size() > allowed) {
+        // The inserted run lies between the prefix and the suffix the edit kept;
+        // its end goes, so a paste keeps its beginning and a key is refused.
+        const qsizetype shorter = std::min(text.size(), mLastText.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && text[prefix] == mLastText[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix &&
+               text[text.size() - 1 - suffix] == mLastText[mLastText.size() - 1 - suffix]) {
+            ++suffix;
+        }
+        const qsizetype insertedEnd = text.size() - suffix;
+        const qsizetype excess = text.size() - allowed;
         QTextCursor cursor(document());
-        cursor.setPosition(static_cast<int>(mMaximum));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.setPosition(static_cast<int>(insertedEnd - excess));
+        cursor.setPosition(static_cast<int>(insertedEnd), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         return; // the removal raises the change once more
     }

@@ -19,6 +19,7 @@ public:
     void SetReadOnly(bool v) { setReadOnly(v); }
     QString Hint() const { return placeholderText(); }
     void SetHint(const QString& hint) { setPlaceholderText(hint); }
+    // The most characters an edit by the user leaves (0: no limit); SetText is not cut.
     std::int64_t MaximumCharactersAllowed() const { return mMaximum; }
     void SetMaximumCharactersAllowed(std::int64_t count);
     ColorGroup TextColor() const { return ColorRole(QPalette::Text); }
@@ -43,6 +44,7 @@ private:
     void ContentsChanged();
     QString mLastText;
     std::int64_t mMaximum = 0;
+    bool mSettingText = false;
 };
 
 } // namespace Platform

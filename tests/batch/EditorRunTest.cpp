@@ -6,12 +6,15 @@
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/twod/BarcodePDF417Win.h"
 #include "engine/ArtisticTextObject.h"
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Picture.h"
 #include "support/ReferenceValues.h"
+#include "symbologies/twod/ZephralPDF417.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -275,6 +278,29 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn)
             << lot.toStdString();
     }
+}
+
+TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage)
+{
+    // libzint refuses 2000 text characters as too long for one symbol.
+    rows = {{"First", ""}, {QString(2000, QLatin1Char('Z')), ""}, {"Third", ""}};
+    QPointer<BarcodePDF417Win> pdf = Platform::DesktopWindow::Create<BarcodePDF417Win>(nullptr, false);
+    pdf->Show();
+    pdf->PDF417()->SetValue("Own");
+    dialogs->AnswerFile(dir.path());
+    pdf->VantrelStart();
+    const QDeadlineTimer deadline(60000);
+    while ((dialogs->Messages().empty() || pdf->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the failed value";
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
+                                                  rows[1][0] + "\".\n\nInput is too long.");
+    EXPECT_EQ(Files(), QStringList{"First.png"}) << "nothing written for it, and no later value requested";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(pdf->PDF417()->Value(), "Own");
+    pdf->close();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 #include "symbologies/twod/ZephralQRCode.h"
@@ -115,6 +116,8 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
             for (const EditorPanel::Control& control : d.controls) {
                 if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
                     area->SetText(QStringLiteral("Tessaly"));
+                } else if (auto* text = editor->Control<Platform::DesktopTextArea>(control.name)) {
+                    text->SetText(QStringLiteral("Tessaly"));
                 }
             }
             editor->ApplyPendingValue();

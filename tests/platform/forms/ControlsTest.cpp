@@ -180,6 +180,42 @@ TEST(DesktopTextArea, FormattingAloneRaisesNoTextChanged)
     EXPECT_EQ(area.SelectedText(), "01");
 }
 
+TEST(DesktopTextArea, TheLimitBoundsEditsAndKeepsTextSetByCode)
+{
+    DesktopTextArea area;
+    area.SetMaximumCharactersAllowed(5);
+    int changes = 0;
+    QObject::connect(&area, &DesktopTextArea::TextChanged, [&] { ++changes; });
+    struct Case {
+        const char* before;
+        int caret;
+        const char* typed;
+        const char* after;
+    };
+    // A key past the limit is refused wherever the caret stands; a longer
+    // text from code stays whole and can shrink but not grow.
+    for (const Case& c : {Case{"abcd", 4, "xyz", "abcdx"}, Case{"abcde", 2, "x", "abcde"},
+                          Case{"abc", 1, "xyz", "axybc"}, Case{"abcdefgh", 8, "x", "abcdefgh"}}) {
+        SCOPED_TRACE(c.before);
+        area.SetText(QString::fromLatin1(c.before));
+        EXPECT_EQ(area.Text(), c.before) << "code's text is not cut";
+        QTextCursor cursor = area.textCursor();
+        cursor.setPosition(c.caret);
+        area.setTextCursor(cursor);
+        QTest::keyClicks(&area, QString::fromLatin1(c.typed));
+        EXPECT_EQ(area.Text(), c.after);
+    }
+    QTest::keyClick(&area, Qt::Key_Backspace);
+    EXPECT_EQ(area.Text(), "abcdefg");
+
+    // A paste keeps its beginning.
+    area.SetText(QString());
+    changes = 0;
+    area.insertPlainText(QStringLiteral("1234567"));
+    EXPECT_EQ(area.Text(), "12345");
+    EXPECT_EQ(changes, 1) << "one change for the cut paste";
+}
+
 TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
 {
     DesktopCheckBox box;
