@@ -5,6 +5,7 @@
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeCode93Win.h"
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
@@ -15,19 +16,38 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twowidth/BarcodeCodabarWin.h"
+#include "editors/twowidth/BarcodeCode39Win.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 
 namespace Editors {
 
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
-        EditorPanel::RecordOf<BarcodeEAN13Win>(),        EditorPanel::RecordOf<BarcodeEAN8Win>(),
-        EditorPanel::RecordOf<BarcodeUPCAWin>(),         EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
-        EditorPanel::RecordOf<BarcodeUPCEWin>(),         EditorPanel::RecordOf<BarcodeBIPADWin>(),
-        EditorPanel::RecordOf<BarcodeCode128Win>(),      EditorPanel::RecordOf<BarcodeSSCC18Win>(),
-        EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
-        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
-        EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
+        // One record per line: each editor adds its own.
+        // clang-format off
+        EditorPanel::RecordOf<BarcodeEAN13Win>(),
+        EditorPanel::RecordOf<BarcodeEAN8Win>(),
+        EditorPanel::RecordOf<BarcodeUPCAWin>(),
+        EditorPanel::RecordOf<BarcodeUPCANDCWin>(),
+        EditorPanel::RecordOf<BarcodeUPCEWin>(),
+        EditorPanel::RecordOf<BarcodeBIPADWin>(),
+        EditorPanel::RecordOf<BarcodeCode128Win>(),
+        EditorPanel::RecordOf<BarcodeSSCC18Win>(),
+        EditorPanel::RecordOf<BarcodeISBNWin>(),
+        EditorPanel::RecordOf<BarcodeGS1128Win>(),
+        EditorPanel::RecordOf<BarcodeGS1128CouponWin>(),
+        EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
+        EditorPanel::RecordOf<BarcodeISMNWin>(),
+        EditorPanel::RecordOf<BarcodeISSNWin>(),
+        EditorPanel::RecordOf<BarcodeCode93Win>(),
+        EditorPanel::RecordOf<BarcodeCode39Win>(),
+        EditorPanel::RecordOf<BarcodeCodabarWin>(),
+        EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
+        EditorPanel::RecordOf<BarcodeITF14Win>(),
+        // clang-format on
     };
     return records;
 }

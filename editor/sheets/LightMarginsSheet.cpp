@@ -1,7 +1,7 @@
 #include "editor/sheets/LightMarginsSheet.h"
 
-#include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/LightMarginsSection.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -23,21 +23,13 @@ void LightMarginsSheet::CreateControls()
     const int okLeft = previewLeft - 20 - 72;
     const int buttonsTop = d.height - 40;
 
-    mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
-    AddControl(mQuietZones);
-    mIndicators = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 92, 160, 20, 3);
-    AddControl(mIndicators);
-    mNote = Note("StaticText6",
-                 QStringLiteral("The Light Margin Indicators option only has an effect when the Include Light "
-                                "Margins option is on."),
-                 52, 124, 280, d.noteHeight, 4);
-    AddControl(mNote);
+    const LightMarginsSection section = LightMarginsSection::Add(this, d.noteHeight);
+    mQuietZones = section.quietZones;
+    mIndicators = section.indicators;
+    mNote = section.note;
 
     AddPreviewAndButtons(this, {previewLeft, 0, d.previewWidth, d.height, 0}, 20, okLeft - 84, okLeft, buttonsTop, 5,
                          [this] { ResetBtnPressed(); });
-
-    AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
-                             QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
     ApplyTabOrder();
     BindBoxes();
 }

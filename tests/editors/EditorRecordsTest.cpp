@@ -98,6 +98,18 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                 ->SetText(QStringLiteral("00000000"));
             clock.Advance(50);
         }
+        // An empty ITF-14 re-opens as the fourteen zeros its encoder holds (as
+        // designed, tested with the editor). An empty Interleaved 2 of 5 has no
+        // symbol to save, and zxing-cpp reads six digits or more.
+        const std::pair<const char*, const char*> typed[] = {{"BarcodeITF14Win", "00000000000000"},
+                                                             {"BarcodeInterleaved2of5Win", "123456"}};
+        for (const auto& [windowClass, text] : typed) {
+            if (d.windowClass == QLatin1String(windowClass)) {
+                editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+                    ->SetText(QString::fromLatin1(text));
+                clock.Advance(50);
+            }
+        }
         // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.
         if (!editor->ErrorMessage().isEmpty()) {
             for (const EditorPanel::Control& control : d.controls) {

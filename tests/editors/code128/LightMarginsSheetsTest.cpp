@@ -1,4 +1,4 @@
-// The light-margins sheets of the Code 128, GS1-128 and SSCC-18 editors: opened from
+// The light-margins sheets of the Code 128, GS1-128, SSCC-18 and Code 93 editors: opened from
 // each editor's toolbar on its layer, their fixed form, Return and Escape,
 // one preview per change and none while loading, Cancel leaving the settings
 // byte for byte, Reset then OK, and a layer without the sheet's encoder.
@@ -8,6 +8,8 @@
 #include "editor/preview/ZephralPreview.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeCode93AdvancedWin.h"
+#include "editors/code128/BarcodeCode93Win.h"
 #include "editors/code128/BarcodeGS1128AdvancedWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
@@ -18,6 +20,7 @@
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "symbologies/code128/ZephralCode128.h"
+#include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/code128/ZephralGS1128.h"
 
 #include <QTest>
@@ -70,6 +73,11 @@ const std::vector<SheetKind>& Kinds()
              return Platform::DesktopWindow::Create<BarcodeSSCC18AdvancedWin>(std::move(layer));
          },
          EncoderWith<ZephralGS1128>, FlagsOf<ZephralGS1128>},
+        {"Advanced Code 93 Options", 793, 32, [] { return EditorPanel::RecordOf<BarcodeCode93Win>(); },
+         [](std::shared_ptr<ArtisticLayer> layer) {
+             return Platform::DesktopWindow::Create<BarcodeCode93AdvancedWin>(std::move(layer));
+         },
+         EncoderWith<ZephralCode93>, FlagsOf<ZephralCode93>},
     };
     return kinds;
 }

@@ -1,0 +1,50 @@
+#include "editor/panel/FullAsciiCharset.h"
+
+namespace FullAsciiCharset {
+
+const QString& NormalCharacters()
+{
+    static const QString characters = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
+    return characters;
+}
+
+QString Filter(const QString& text, int row)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        if (row == FullAscii) {
+            if (c.unicode() <= 127) kept += c;
+            continue;
+        }
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+        if (NormalCharacters().contains(c)) kept += c;
+    }
+    return kept;
+}
+
+bool NeedsFullAscii(const QString& value)
+{
+    for (const QChar c : value) {
+        if (!NormalCharacters().contains(c)) return true;
+    }
+    return false;
+}
+
+EditorPanel::Control Menu(const QString& name, const EditorPanel::Place& place, const EditorPanel::Place& captionPlace,
+                          std::function<QString(BarcodeBase&)> valueOf)
+{
+    EditorPanel::Control menu = EditorPanel::MenuControl(
+        name, place, {QStringLiteral("Normal"), QStringLiteral("Full ASCII")}, {QVariant(Normal), QVariant(FullAscii)});
+    menu.caption = QStringLiteral("Character Set");
+    menu.captionPlace = captionPlace;
+    menu.captionName = QStringLiteral("LabelTxt");
+    menu.captionIndex = 4;
+    menu.fallbackRow = Normal;
+    menu.load = [valueOf = std::move(valueOf)](BarcodeBase& encoder) {
+        return QVariant(NeedsFullAscii(valueOf(encoder)) ? FullAscii : Normal);
+    };
+    return menu;
+}
+
+} // namespace FullAsciiCharset

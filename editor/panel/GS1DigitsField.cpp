@@ -1,0 +1,36 @@
+#include "editor/panel/GS1DigitsField.h"
+
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+
+namespace EditorPanel::GS1Digits {
+
+QString Value(const QString& text, int length)
+{
+    const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), length - 1);
+    return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+QString DisplayValue(const QString& text, int length)
+{
+    QString shown;
+    int taken = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            shown += c;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && taken < length - 1) {
+            shown += c;
+            ++taken;
+        }
+    }
+    return shown + StringParsing::Zeros(length - 1 - taken) + Value(text, length).right(1);
+}
+
+QString RowDigits(const QString& row)
+{
+    QString rest = row.trimmed();
+    if (rest.startsWith(QLatin1String(GTINIdentifier))) rest.remove(0, 4);
+    return StringParsing::FilterDigits(rest);
+}
+
+} // namespace EditorPanel::GS1Digits

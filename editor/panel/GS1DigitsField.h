@@ -1,0 +1,65 @@
+#pragma once
+// The value field of an editor whose value is a fixed-length GS1 number
+// ending in its check digit (a GTIN-14): the field's text completed to the
+// number, the printed text that keeps the typed spaces, and the batch rows,
+// where a leading "(01)" is the application identifier and not data.
+
+#include "editor/panel/EditorPanelDescription.h"
+
+#include <QString>
+
+namespace EditorPanel {
+
+namespace GS1Digits {
+
+// The application identifier of a GTIN.
+inline constexpr const char* GTINIdentifier = "(01)";
+
+// The text's digits, zeros appended up to length - 1 or cut after them,
+// then their GS1 check digit: always length digits. A typed check digit is
+// replaced by the computed one.
+QString Value(const QString& text, int length = 14);
+
+// The text's spaces where they stand and its first length - 1 digits, zeros
+// appended up to length - 1 digits, then Value's check digit. Its digits are
+// exactly Value(text, length).
+QString DisplayValue(const QString& text, int length = 14);
+
+// A batch row's digits: a leading "(01)" (blanks before it allowed) is
+// dropped, then every character that is not a digit.
+QString RowDigits(const QString& row);
+
+} // namespace GS1Digits
+
+// The value field: at most maxLength characters of digits (and spaces with
+// spaces), applied as GS1Digits::Value of its text and loading the encoder's
+// value. An editor with more to write (a printed text) sets its own apply.
+template <class Encoder>
+Control GS1DigitsControl(const QString& name, const Place& place, const QString& hint, int maxLength,
+                         bool spaces = false, int length = 14)
+{
+    Control c = DigitFieldControl(name, place, hint, maxLength);
+    if (spaces) c.charset += QLatin1Char(' ');
+    c.apply = Typed<Encoder>([name, length](Encoder& encoder, const Values& values) {
+        encoder.SetValue(GS1Digits::Value(values.Text(name), length));
+    });
+    c.load = Typed<Encoder>([](Encoder& encoder) { return QVariant(encoder.Value()); });
+    return c;
+}
+
+// The file name (the value) and the batch hooks of such an editor: a row's
+// value is GS1Digits::Value of its RowDigits, and the encoder's value is put
+// back after the row.
+template <class Encoder>
+void GS1DigitsFiles(Description& d, int length = 14)
+{
+    d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) { return encoder.Value(); });
+    d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
+    d.batchApply = Typed<Encoder>([length](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+        encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));
+    });
+    d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
+    d.batchTakesAddOn = false;
+}
+
+} // namespace EditorPanel

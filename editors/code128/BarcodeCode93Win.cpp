@@ -1,0 +1,53 @@
+#include "editors/code128/BarcodeCode93Win.h"
+
+#include "editor/panel/FullAsciiCharset.h"
+#include "editors/code128/BarcodeCode93AdvancedWin.h"
+#include "editors/code128/Code128FamilyPanel.h"
+#include "symbologies/code128/ZephralCode93.h"
+
+namespace {
+
+const QString kCharsetMenu = QStringLiteral("CharsetMenu");
+const QString kValueField = QStringLiteral("ValueField");
+
+} // namespace
+
+EditorPanel::Description BarcodeCode93Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralCode93>();
+    d.catalogueName = QStringLiteral("Code 93");
+    d.windowClass = QStringLiteral("BarcodeCode93Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("Code 93 Settings");
+    d.minimumWidth = 690;
+    d.minimumHeight = 272;
+    Code128FamilyPanel::Column<BarcodeCode93AdvancedWin>(d, 265, 305);
+
+    d.valueCaptionPlace = {135, 14, 100, 16};
+    EditorPanel::Control value = FullAsciiCharset::ValueField<ZephralCode93>(
+        kValueField, {135, 32, 150, 22}, QStringLiteral("Code 93 Value"), kCharsetMenu);
+    EditorPanel::Control charset =
+        FullAsciiCharset::Menu<ZephralCode93>(kCharsetMenu, {20, 33, 100, 20}, {20, 14, 100, 16});
+    // Last in the keyboard order, though first on screen.
+    charset.captionTabIndex = 31;
+    charset.tabIndex = 32;
+    d.controls = {value, charset};
+
+    d.reset = {ResetStep::Row(kCharsetMenu, 0), ResetStep::Text(kValueField)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.openingFocus = kValueField;
+
+    FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
+    return d;
+}
+
+BarcodeCode93Win::BarcodeCode93Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralCode93> BarcodeCode93Win::Code93() const
+{
+    return std::dynamic_pointer_cast<ZephralCode93>(Barcode());
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The Code 93 editor: the standard panel with the character-set menu ("Normal"
+// or "Full ASCII", last in the keyboard order) and a value field of at most 60
+// characters whose text reaches the encoder filtered by the character set; the
+// Advanced sheet (light margins) and the batch generator, whose rows are taken
+// as Full ASCII whatever the menu shows.
+
+#include "editor/panel/StandardEditorWindow.h"
+
+class ZephralCode93;
+
+class BarcodeCode93Win : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    BarcodeCode93Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+
+    static EditorPanel::Description MakeDescription();
+
+    std::shared_ptr<ZephralCode93> Code93() const;
+};

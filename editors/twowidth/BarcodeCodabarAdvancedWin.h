@@ -1,0 +1,20 @@
+#pragma once
+// The Codabar Advanced sheet: light margins and their indicators, the start
+// and stop characters in the text and the wide-to-narrow bar ratio, with the
+// preview at the right.
+
+#include "editors/twowidth/TwoWidthSheet.h"
+#include "symbologies/twowidth/ZephralCodabar.h"
+
+class BarcodeCodabarAdvancedWin : public TwoWidthSheet<ZephralCodabar> {
+public:
+    using TwoWidthSheet<ZephralCodabar>::TwoWidthSheet;
+
+    Platform::DesktopCheckBox* ShowStartStopBox() const { return mShowStartStop; }
+
+protected:
+    void CreateControls() override;
+
+private:
+    Platform::DesktopCheckBox* mShowStartStop = nullptr;
+};

@@ -1,0 +1,133 @@
+#include "editors/twowidth/BarcodeCodabarWin.h"
+
+#include "editor/panel/FullAsciiCharset.h"
+#include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
+#include "editors/twowidth/TwoWidthPanel.h"
+#include "symbologies/twowidth/ZephralCodabar.h"
+
+namespace {
+
+const QString kStartMenu = QStringLiteral("StartMenu");
+const QString kEndMenu = QStringLiteral("EndMenu");
+const QString kValueField = QStringLiteral("ValueField");
+
+const QList<QVariant> kLetters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+
+// A menu of the four start and stop characters under their names, tagged by
+// the letter, its caption a label of its own; applied at once.
+EditorPanel::Control LetterMenu(const QString& name, const QStringList& rows, const EditorPanel::Place& place,
+                                const QString& caption, const QString& captionName,
+                                const EditorPanel::Place& captionPlace, int tab)
+{
+    EditorPanel::Control menu = EditorPanel::MenuControl(name, place, rows, kLetters);
+    menu.caption = caption;
+    menu.captionName = captionName;
+    menu.captionPlace = captionPlace;
+    menu.captionTabIndex = tab;
+    menu.tabIndex = tab + 1;
+    return menu;
+}
+
+} // namespace
+
+QString BarcodeCodabarWin::StartStopOf(QChar character)
+{
+    switch (character.toUpper().unicode()) {
+    case 'A':
+    case 'T': return QStringLiteral("A");
+    case 'B':
+    case 'N': return QStringLiteral("B");
+    case 'C':
+    case '*': return QStringLiteral("C");
+    case 'D':
+    case 'E': return QStringLiteral("D");
+    default: return {};
+    }
+}
+
+EditorPanel::Description BarcodeCodabarWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralCodabar>();
+    d.catalogueName = QStringLiteral("Codabar");
+    d.windowClass = QStringLiteral("BarcodeCodabarWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("Codabar Settings");
+    d.minimumWidth = 690;
+    d.minimumHeight = 248;
+    TwoWidthPanel::Column<BarcodeCodabarAdvancedWin>(d, FactorFamily::Codabar);
+    d.resolution.tabIndex = 15;
+    d.separatorTab = 19;
+    d.previewTab = 30;
+
+    d.valueCaptionPlace = {82, 14, 100, 16};
+    d.valueCaptionTab = 13;
+    EditorPanel::Control value = FieldControl(kValueField, {82, 32, 126, 22}, QStringLiteral("Codabar Value"));
+    value.maxLength = 60;
+    value.tabIndex = 14;
+    // Letters typed are no data characters: the encoder drops them, and only the menus choose start and stop.
+    value.apply = Typed<ZephralCodabar>(
+        [](ZephralCodabar& code, const Values& values) { code.SetValue(values.Text(kValueField)); });
+    value.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.Value()); });
+
+    // After the value in the keyboard order, though beside it on screen.
+    EditorPanel::Control start =
+        LetterMenu(kStartMenu, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+                   {20, 33, 50, 20}, QStringLiteral("Start"), QStringLiteral("StaticText1"), {20, 14, 50, 16}, 32);
+    start.apply = Typed<ZephralCodabar>(
+        [](ZephralCodabar& code, const Values& values) { code.SetStartChar(values.Tag(kStartMenu).toString()); });
+    start.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.StartChar().toUpper()); });
+
+    EditorPanel::Control end = LetterMenu(
+        kEndMenu, {QStringLiteral("A/T"), QStringLiteral("B/N"), QStringLiteral("C/*"), QStringLiteral("D/E")},
+        {220, 33, 65, 20}, QStringLiteral("End"), QStringLiteral("StaticText2"), {220, 14, 65, 16}, 34);
+    end.apply = Typed<ZephralCodabar>(
+        [](ZephralCodabar& code, const Values& values) { code.SetEndChar(values.Tag(kEndMenu).toString()); });
+    end.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.EndChar().toUpper()); });
+    d.controls = {value, start, end};
+
+    d.reset = {ResetStep::Row(kStartMenu, 0), ResetStep::Text(kValueField), ResetStep::Row(kEndMenu, 0)};
+    for (const ResetStep& step : TwoWidthPanel::SizeResetSteps(4)) d.reset.push_back(step);
+    d.openingFocus = kValueField;
+
+    d.suggestedFileName = Typed<ZephralCodabar>([](ZephralCodabar& code) { return code.Value(); });
+    d.batchKeep = Typed<ZephralCodabar>([](ZephralCodabar& code) {
+        return QStringList{code.StartChar(), code.Value(), code.EndChar()};
+    });
+    // A row's first and last characters may name its start and stop characters; the menus stand in for them.
+    d.batchApply =
+        Typed<ZephralCodabar>([](ZephralCodabar& code, const EditorBatch::Entry& entry, const Values& values) {
+            QString body = FullAsciiCharset::Filter(entry.Barcode, FullAsciiCharset::FullAscii);
+            QString start = body.isEmpty() ? QString() : StartStopOf(body.front());
+            if (start.isEmpty()) {
+                start = values.Tag(kStartMenu).toString();
+            } else {
+                body.remove(0, 1);
+            }
+            QString stop = body.isEmpty() ? QString() : StartStopOf(body.back());
+            if (stop.isEmpty()) {
+                stop = values.Tag(kEndMenu).toString();
+            } else {
+                body.chop(1);
+            }
+            code.SetStartChar(start);
+            code.SetValue(body);
+            code.SetEndChar(stop);
+        });
+    d.batchRestore = Typed<ZephralCodabar>([](ZephralCodabar& code, const QStringList& kept) {
+        code.SetStartChar(kept.value(0));
+        code.SetValue(kept.value(1));
+        code.SetEndChar(kept.value(2));
+    });
+    return d;
+}
+
+BarcodeCodabarWin::BarcodeCodabarWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralCodabar> BarcodeCodabarWin::Codabar() const
+{
+    return std::dynamic_pointer_cast<ZephralCodabar>(Barcode());
+}

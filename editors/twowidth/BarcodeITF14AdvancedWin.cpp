@@ -1,0 +1,41 @@
+#include "editors/twowidth/BarcodeITF14AdvancedWin.h"
+
+#include "controls/DesktopIconLabel.h"
+#include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/RatioMenu.h"
+#include "editor/sheets/SheetControls.h"
+#include "platform/forms/DesktopButton.h"
+
+using namespace SheetControls;
+
+BarcodeITF14AdvancedWin::BarcodeITF14AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
+    : BoundSheet(std::move(finishing))
+{
+}
+
+void BarcodeITF14AdvancedWin::CreateControls()
+{
+    ApplySheetFrame(this, QStringLiteral("Advanced ITF-14 Options"), 713, 296);
+
+    auto* preview = new ZephralPreview::ZephralPreviewSettings;
+    PlacePreview(preview, 304, 0, 409, 296, 0);
+    AddControl(preview);
+
+    // The sheet's one section heads the ratio under the light margins' name.
+    AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Bar Widths"),
+                             QStringLiteral("Symbology_SettingsBar_Widths"), false, 20, 20, 200, 28, 1));
+    RatioMenu::Design ratio;
+    ratio.caption = {52, 60, 150, 16, 2};
+    ratio.menu = {52, 78, 80, 20, 3};
+    // The encoder's range, and a new encoder's ratio.
+    ratio.first = 2.25;
+    ratio.opening = 2.5;
+    mRatio = new RatioMenu(this, ratio);
+
+    const Buttons buttons = MakeButtons(20, 128, 212, 256, 4);
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    ApplyTabOrder();
+
+    mBindings.Bind(mRatio);
+}

@@ -1,0 +1,106 @@
+#include "editors/twowidth/BarcodeITF14Win.h"
+
+#include "editor/panel/GS1DigitsField.h"
+#include "editors/twowidth/BarcodeITF14AdvancedWin.h"
+#include "editors/twowidth/TypedValueFiles.h"
+#include "symbologies/twowidth/ZephralITF14.h"
+
+namespace {
+
+const QString kValueField = QStringLiteral("ValueField");
+const QString kBearerBarMenu = QStringLiteral("BearerBarMenu");
+const QString kFormatDigitsBox = QStringLiteral("FormatDigitsBox");
+
+// The value from text; the printed text follows the typed spaces unless the
+// encoder groups the digits itself.
+void PutValue(ZephralITF14& code, const QString& text, bool formatDigits)
+{
+    code.SetValue(EditorPanel::GS1Digits::Value(text));
+    if (!formatDigits) code.SetDisplayValue(EditorPanel::GS1Digits::DisplayValue(text));
+    code.srValueInput = text;
+}
+
+} // namespace
+
+EditorPanel::Description BarcodeITF14Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralITF14>();
+    d.catalogueName = QStringLiteral("ITF-14");
+    d.windowClass = QStringLiteral("BarcodeITF14Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("ITF-14 Settings");
+    d.minimumHeight = 296;
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeITF14AdvancedWin>(std::move(layer));
+    };
+    d.preview = {305, 0, 595, 500};
+    d.previewTab = 33;
+    d.separator = {20, 117, 265, 4};
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    // Under the bearer bar row; the factor and bar height groups one point
+    // higher than the standard column's.
+    StandardSizes(d, FactorFamily::ITF14, 133, 265);
+    for (EditorPanel::Place* place :
+         {&d.factor.captionPlace, &d.factor.menu, &d.factor.field, &d.factor.unit, &d.barHeight.captionPlace,
+          &d.barHeight.menu, &d.barHeight.field, &d.barHeight.unit}) {
+        place->top -= 1;
+    }
+
+    EditorPanel::Control value =
+        GS1DigitsControl<ZephralITF14>(kValueField, {20, 32, 265, 22}, QStringLiteral("ITF14 Value"), 60, true);
+    value.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
+        PutValue(code, values.Text(kValueField), values.Checked(kFormatDigitsBox));
+    });
+    value.load = Typed<ZephralITF14>(
+        [](ZephralITF14& code) { return QVariant(code.srValueInput.isEmpty() ? code.Value() : code.srValueInput); });
+
+    // The encoder's bearer bar codes: 0 a frame, 1 top and bottom, 2 none.
+    EditorPanel::Control bearer =
+        MenuControl(kBearerBarMenu, {20, 84, 140, 20},
+                    {QStringLiteral("None"), QStringLiteral("Top and Bottom"), QStringLiteral("Complete")},
+                    {QVariant(2), QVariant(1), QVariant(0)}, Control::LastRow);
+    bearer.caption = QStringLiteral("Bearer Bar");
+    bearer.captionPlace = {20, 66, 150, 16};
+    bearer.captionName = QStringLiteral("StaticText1");
+    bearer.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
+        const QVariant tag = values.Tag(kBearerBarMenu);
+        if (tag.isValid()) code.BearerBar = tag.toInt();
+    });
+    bearer.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(int(code.BearerBar)); });
+
+    EditorPanel::Control format =
+        CheckBoxControl(kFormatDigitsBox, {180, 84, 105, 20}, QStringLiteral("Format Digits"));
+    format.apply = Typed<ZephralITF14>(
+        [](ZephralITF14& code, const Values& values) { code.srFormatDigits = values.Checked(kFormatDigitsBox); });
+    format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
+    d.controls = {value, bearer, format};
+
+    d.reset = {
+        ResetStep::Text(kValueField),
+        ResetStep::FromLast(kBearerBarMenu, 0),
+        ResetStep::Check(kFormatDigitsBox, true),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+        ResetStep::Text(QStringLiteral("ResolutionField")),
+        ResetStep::FromLast(QStringLiteral("FactorMenu"), 1),
+        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
+        ResetStep::Text(QStringLiteral("BarHeightField")),
+    };
+    d.openingFocus = kValueField;
+
+    // A row's digits after any leading "(01)".
+    TypedValueFiles::Hooks<ZephralITF14>(d, [](ZephralITF14& code, const QString& row, const Values& values) {
+        PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
+    });
+    return d;
+}
+
+BarcodeITF14Win::BarcodeITF14Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralITF14> BarcodeITF14Win::ITF14() const
+{
+    return std::dynamic_pointer_cast<ZephralITF14>(Barcode());
+}

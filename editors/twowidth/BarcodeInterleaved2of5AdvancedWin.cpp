@@ -1,0 +1,51 @@
+#include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
+
+#include "controls/DesktopIconLabel.h"
+#include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/RatioMenu.h"
+#include "editor/sheets/SheetControls.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopLabel.h"
+
+using namespace SheetControls;
+
+BarcodeInterleaved2of5AdvancedWin::BarcodeInterleaved2of5AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
+    : BoundSheet(std::move(finishing))
+{
+}
+
+void BarcodeInterleaved2of5AdvancedWin::CreateControls()
+{
+    ApplySheetFrame(this, QStringLiteral("Advanced Interleaved 2 of 5 Options"), 761, 312);
+
+    AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
+                             QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 1));
+    mQuietZones = CheckBox("QuietZonesBox", QStringLiteral("Include Light Margins"), 52, 60, 160, 20, 2);
+    AddControl(mQuietZones);
+    mIndicators = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 92, 160, 20, 3);
+    AddControl(mIndicators);
+    mNote = Note("StaticText6",
+                 QStringLiteral("The Light Margin Indicators option only has an effect when the Include Light "
+                                "Margins option is on."),
+                 52, 124, 280, 32, 4);
+    AddControl(mNote);
+
+    AddControl(SectionHeader("BarWidthsHeader", QStringLiteral("Bar Widths"),
+                             QStringLiteral("Symbology_SettingsBar_Widths"), false, 20, 168, 200, 28, 5));
+    mRatio = new RatioMenu(this);
+
+    auto* preview = new ZephralPreview::ZephralPreviewSettings;
+    PlacePreview(preview, 352, 0, 409, 312, 0);
+    AddControl(preview);
+
+    const Buttons buttons = MakeButtons(20, 176, 260, 272, 8);
+    AddButtons(
+        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    ApplyTabOrder();
+
+    mBindings.Bind(mQuietZones, &ZephralInterleaved2of5::QuietZones, &ZephralInterleaved2of5::SetQuietZones);
+    mBindings.Bind(mIndicators, &ZephralInterleaved2of5::LightMarginIndicators,
+                   &ZephralInterleaved2of5::SetLightMarginIndicators);
+    mBindings.Bind(mRatio);
+}

@@ -1,0 +1,114 @@
+#include "editors/twowidth/BarcodeInterleaved2of5Win.h"
+
+#include "editors/code128/Code128FamilyPanel.h"
+#include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
+#include "editors/twowidth/TypedValueFiles.h"
+#include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
+#include "symbologies/twowidth/ZephralInterleaved2of5.h"
+
+namespace {
+
+const QString kValueField = QStringLiteral("ValueField");
+const QString kCheckDigitBox = QStringLiteral("CheckDigitBox");
+
+} // namespace
+
+QString BarcodeInterleaved2of5Win::FilterValue(const QString& text, bool checkDigit)
+{
+    QString digits = StringParsing::FilterDigits(text);
+    if (checkDigit) digits += QString::number(ValueCalculations::GS1CheckDigit(digits));
+    if (digits.size() % 2 != 0) digits.prepend(QLatin1Char('0'));
+    return digits;
+}
+
+QString BarcodeInterleaved2of5Win::FilterDisplayValue(const QString& text, bool checkDigit)
+{
+    QString shown;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ')) {
+            shown += c;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            shown += c;
+            ++digits;
+        }
+    }
+    if (checkDigit) {
+        shown += FilterValue(text, true).right(1);
+        ++digits;
+    }
+    if (digits % 2 != 0) shown.prepend(QLatin1Char('0'));
+    return shown;
+}
+
+QString BarcodeInterleaved2of5Win::LoadedFieldText(const ZephralInterleaved2of5& encoder)
+{
+    if (!encoder.srValueInput.isEmpty()) return encoder.srValueInput;
+    // A value saved with its check digit and without the typed text: the
+    // field takes the digits before it, so that applying them adds it once.
+    if (encoder.srCheckDigit && !encoder.Value().isEmpty()) return encoder.Value().chopped(1);
+    return encoder.Value();
+}
+
+EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
+{
+    using namespace EditorPanel;
+    using I2of5 = ZephralInterleaved2of5;
+    EditorPanel::Description d = DescriptionOf<I2of5>();
+    d.catalogueName = QStringLiteral("Interleaved 2 of 5");
+    d.windowClass = QStringLiteral("BarcodeInterleaved2of5Win");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("Interleaved 2 of 5 Settings");
+    d.minimumHeight = 248;
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeInterleaved2of5AdvancedWin>(std::move(layer));
+    };
+    d.preview = {305, 0, 595, 500};
+    d.separator = {20, 66, 265, 4};
+    d.valueCaptionPlace = {20, 14, 100, 16};
+    StandardSizes(d, FactorFamily::Linear, 82, 265);
+
+    EditorPanel::Control value =
+        FieldControl(kValueField, {20, 32, 163, 22}, QStringLiteral("Interleaved 2 of 5 Value"));
+    value.charset = QStringLiteral("0123456789 ");
+    value.maxLength = 60;
+    value.apply = Typed<I2of5>([](I2of5& code, const Values& values) {
+        const QString text = values.Text(kValueField);
+        const bool check = values.Checked(kCheckDigitBox);
+        code.SetValue(FilterValue(text, check));
+        code.SetDisplayValue(FilterDisplayValue(text, check));
+        code.srValueInput = text;
+    });
+    value.load = Typed<I2of5>([](I2of5& code) { return QVariant(LoadedFieldText(code)); });
+
+    EditorPanel::Control check = CheckBoxControl(kCheckDigitBox, {195, 35, 90, 16}, QStringLiteral("Check Digit"));
+    check.apply =
+        Typed<I2of5>([](I2of5& code, const Values& values) { code.srCheckDigit = values.Checked(kCheckDigitBox); });
+    check.load = Typed<I2of5>([](I2of5& code) { return QVariant(code.srCheckDigit); });
+    d.controls = {value, check};
+
+    d.reset = {ResetStep::Text(kValueField), ResetStep::Check(kCheckDigitBox, false)};
+    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.openingFocus = kValueField;
+
+    // A row's digits, with the box's check digit.
+    TypedValueFiles::Hooks<I2of5>(d, [](I2of5& code, const QString& row, const Values& values) {
+        const QString digits = StringParsing::FilterDigits(row);
+        const bool check = values.Checked(kCheckDigitBox);
+        code.SetValue(FilterValue(digits, check));
+        code.SetDisplayValue(FilterDisplayValue(digits, check));
+        code.srValueInput = digits;
+    });
+    return d;
+}
+
+BarcodeInterleaved2of5Win::BarcodeInterleaved2of5Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralInterleaved2of5> BarcodeInterleaved2of5Win::Interleaved2of5() const
+{
+    return std::dynamic_pointer_cast<ZephralInterleaved2of5>(Barcode());
+}
