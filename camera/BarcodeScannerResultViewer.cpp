@@ -295,6 +295,15 @@ QString BarcodeScannerResultViewer::FormatValue() const
     if (!mResult->SupplementalValue().isEmpty()) {
         return mResult->Value() + QLatin1Char(' ') + mResult->SupplementalValue();
     }
+    // Only a GS1 data carrier holds element strings; any other value, digits
+    // that happen to parse as element strings included, shows as read.
+    const auto symbology = mResult->Symbology();
+    const bool gs1 = mResult->GS1DataCarrier() || symbology == BarcodeScannerResult::Symbologies::DataBar ||
+                     symbology == BarcodeScannerResult::Symbologies::DataBarExpanded ||
+                     symbology == BarcodeScannerResult::Symbologies::DataBarLimited;
+    if (!gs1) {
+        return mResult->Value();
+    }
     try {
         if (Zephral::GS1ElementStringValidator::StringIsValidRaw(mResult->Value())) {
             return Zephral::GS1ElementStringValidator::FormatRawString(mResult->Value());

@@ -262,6 +262,24 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
     }
 }
 
+void RenderSurface::FillRectangleWithDeviceCorrections(double x, double y, double width, double height,
+                                                       double correctLeft, double correctRight)
+{
+    if (!IsPostScript()) {
+        return;
+    }
+    mUsesDevicePixels = true;
+    // "px" turns a horizontal distance into whole device pixels and back.
+    const auto edge = [](double at, double correction) {
+        const QByteArray nominal = FS(at, 4);
+        return correction == 0 ? nominal : nominal + ' ' + FS(correction, 4) + " px add";
+    };
+    const QByteArray left = edge(x, correctLeft), right = edge(x + width, correctRight);
+    const QByteArray bottom = FS(y, 4), top = FS(y + height, 4);
+    AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right + ' ' +
+               bottom + " l c f");
+}
+
 void RenderSurface::FillAlignedRectangle(double x, double y, double width, double height)
 {
     if (HasPicture()) {
@@ -453,6 +471,7 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         AppendLine(FS(x, 5) + ' ' + FS(y, 5) + " t");
         AppendLine(ScaleLine(scale * MillimetersPerPoint));
         mPostScript += child->PostScript(true);
+        mUsesDevicePixels = mUsesDevicePixels || child->mUsesDevicePixels;
         AppendLine("grestore");
         // At scale 1 the back-scaling and the child's own millimetre scaling
         // cancel out: both lines go.
@@ -475,10 +494,14 @@ QByteArray RenderSurface::PostScript(bool bodyOnly)
     doc.reserve(mPostScript.size() + 512);
     for (const char* line : {"%%BeginProlog", "/bd {bind def} bind def", "/c {closepath} bd", "/f {fill} bd",
                              "/l {lineto} bd", "/m {moveto} bd", "/n {newpath} bd", "/r {rotate} bd", "/sc {scale} bd",
-                             "/s {show} bd", "/t {translate} bd", "/v {curveto} bd", ""}) {
+                             "/s {show} bd", "/t {translate} bd", "/v {curveto} bd"}) {
         doc += line;
         doc += '\n';
     }
+    if (mUsesDevicePixels) {
+        doc += "/px {0 dtransform round exch round exch idtransform pop} bd\n";
+    }
+    doc += '\n';
     const auto addGlyphs = [&doc](std::vector<std::int64_t>& glyphs, OCRFonts::Face face) {
         std::sort(glyphs.begin(), glyphs.end());
         for (std::int64_t code : glyphs) {

@@ -69,6 +69,11 @@ public:
     virtual void FillHexagon(double x, double y, double radius, double rotation);
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
     virtual void FillRectangle(double x, double y, double width, double height, bool roundUp);
+    // PostScript only: the rectangle with its left and right edges moved by
+    // correctLeft and correctRight (mm), each correction rounded by the
+    // output device to its whole pixels, as a picture rounds them to its own.
+    void FillRectangleWithDeviceCorrections(double x, double y, double width, double height, double correctLeft,
+                                            double correctRight);
     // The same rectangle for the modules of a symbol: on a picture each of its
     // four edges lands on the nearest pixel boundary, so rectangles that share
     // an edge meet without a seam or an overlap and a row of bars and spaces
@@ -155,6 +160,7 @@ private:
     QByteArray mPostScript;
     std::vector<std::int64_t> mGlyphsA;
     std::vector<std::int64_t> mGlyphsB;
+    bool mUsesDevicePixels = false; // the prolog defines the rounding procedure
     // Text state, set by SetFont.
     std::shared_ptr<ZephralFont> mTextFontCache;
     double mTextSizeCache = 0;

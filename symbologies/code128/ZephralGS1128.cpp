@@ -156,6 +156,10 @@ double ZephralGS1128::MillimeterHeight()
 std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
+    // Without an element string there is nothing to carry.
+    if (std::none_of(ElementStrings.begin(), ElementStrings.end(), [](const auto& e) { return e != nullptr; })) {
+        return nullptr;
+    }
     LinearSymbol::Layout layout;
     layout.text = ParseElementStringsToDisplayText();
     layout.widths = ElementWidths();

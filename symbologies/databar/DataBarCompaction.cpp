@@ -175,17 +175,15 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
 
 std::int64_t Padding(std::int64_t bitsUsed, std::int64_t segmentsPerRow)
 {
-    if (bitsUsed <= 24) {
-        return 36 - bitsUsed;
+    // Three data characters at least, then whole characters.
+    std::int64_t pad = bitsUsed <= 24 ? 36 - bitsUsed : (12 - bitsUsed % 12) % 12;
+    // The last stacked row holds two symbol characters at least; the check
+    // character comes before the data characters.
+    const std::int64_t symbols = (bitsUsed + pad) / 12 + 1;
+    if (segmentsPerRow > 0 && symbols % segmentsPerRow == 1) {
+        pad += 12;
     }
-    if (segmentsPerRow <= 0) {
-        return (12 - bitsUsed % 12) % 12;
-    }
-    const std::int64_t r = bitsUsed % (12 * segmentsPerRow);
-    if (r < 24) {
-        return 24 - r;
-    }
-    return (12 - r % 12) % 12;
+    return pad;
 }
 
 QString DigitsToBin(const QString& digits, std::int64_t groupLength, std::int64_t bitWidth)

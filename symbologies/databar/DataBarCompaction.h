@@ -13,7 +13,8 @@ namespace DataBar {
 // single-row symbol.
 QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std::int64_t segmentsPerRow);
 
-// Pad bits needed after bitsUsed bits: 0 to 36.
+// Pad bits needed after bitsUsed bits: 0 to 36; with segmentsPerRow above 0
+// one character more where the last row would hold a single one.
 std::int64_t Padding(std::int64_t bitsUsed, std::int64_t segmentsPerRow);
 
 // Groups of groupLength digits, each written in bitWidth bits.

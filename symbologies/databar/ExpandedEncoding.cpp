@@ -506,6 +506,11 @@ bool SeparatorWidths(const Widths& upper, bool upperReversed, bool upperBeginsWi
     LightenEnds(middle);
 
     std::vector<bool> bottom = RowSeparator(lower, lowerReversed, lowerBeginsWithBar);
+    // Over a last row whose guard is widened by a module the light start is
+    // one module longer.
+    if (lower.front() == 2 && bottom.size() > 4) {
+        bottom[4] = false;
+    }
     if (static_cast<std::int64_t>(bottom.size()) < width) {
         bottom.resize(static_cast<std::size_t>(width), false);
     }

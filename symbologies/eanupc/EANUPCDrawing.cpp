@@ -45,9 +45,11 @@ void BarPen::Bar(double x, double y, double w, double h, double correctLeft, dou
         const double p = mPixelsPerMillimeter;
         left = (std::round(left * p) + std::round(correctLeft * p)) / p;
         right = (std::round(right * p) + std::round(correctRight * p)) / p;
-    } else {
-        left += correctLeft;
-        right += correctRight;
+    } else if (mSurface.GetType() == RenderSurface::PostScriptText && (correctLeft != 0 || correctRight != 0)) {
+        // A raster processor that darkens every pixel a fill touches misreads
+        // corrections below a pixel: the device rounds them as a picture does.
+        mSurface.FillRectangleWithDeviceCorrections(left, y, right - left, h, correctLeft, correctRight);
+        return;
     }
     mSurface.FillRectangle(left, y, right - left, h, false);
 }

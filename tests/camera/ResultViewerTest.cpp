@@ -273,10 +273,22 @@ TEST_F(ResultViewerTest, TheDisplayStatesAndValueTexts)
     };
     const Case cases[] = {
         {EAN("5901234123457 12"), "EAN-13", "5901234123457 12", false, "NOT SUPPORTED", true},
-        {FromReader(ReaderResult::Code128, "0109501101530003"), "Code 128", "(01)09501101530003", false,
+        // Element strings only from a GS1 data carrier; other digits as read.
+        {FromReader(ReaderResult::Code128, "0109501101530003", false, true), "Code 128", "(01)09501101530003", false,
          "NOT SUPPORTED", true},
+        {FromReader(ReaderResult::Code128, "0109501101530003"), "Code 128", "0109501101530003", false, "NOT SUPPORTED",
+         true},
         {FromReader(ReaderResult::DataMatrix, "0109501101530004"), "Data Matrix", "0109501101530004", false,
          "NOT SUPPORTED", true},
+        {FromReader(ReaderResult::DataMatrix, "0109501101530003", false, true), "Data Matrix", "(01)09501101530003",
+         false, "NOT SUPPORTED", true},
+        {FromReader(ReaderResult::QRCode, "0109501101530003", false, true), "QR Code", "(01)09501101530003", false,
+         "NOT SUPPORTED", true},
+        {FromReader(ReaderResult::DataBar, "0109501101530003"), "DataBar", "(01)09501101530003", false, "NOT SUPPORTED",
+         true},
+        {EAN("9780306406157"), "EAN-13", "9780306406157", false, "NOT SUPPORTED", true},
+        {EAN("4006381333931"), "EAN-13", "4006381333931", false, "NOT SUPPORTED", true},
+        {FromReader(ReaderResult::EAN8, "96385074"), "EAN-8", "96385074", false, "NOT SUPPORTED", true},
         {FromReader(ReaderResult::Aztec, "aztec"), "Aztec", "aztec", true, "SYMBOLOGY\nNOT SUPPORTED", false},
         {FromReader(ReaderResult::MaxiCode, "maxi"), "Unknown", "maxi", true, "SYMBOLOGY\nNOT SUPPORTED", false},
         // A generator that draws nothing: not supported, yet it can still be made.

@@ -90,6 +90,8 @@ TEST(RenderTool, HostileSettings)
          "the EAN-13 symbol has no value to draw"},
         {"EAN-13 without a value, PDF", "%SETTINGS\n% Symbology: EAN-13\n", "pdf", 2,
          "the EAN-13 symbol has no value to draw"},
+        {"GS1-128 without element strings", "%SETTINGS\n% Symbology: GS1-128\n", "png", 2,
+         "the GS1-128 symbol has no value to draw"},
         {"UPC-A with letters", "%SETTINGS\n% Symbology: UPC-A\n% Value: abc\n", "pdf", 2,
          "\"Value\": the UPC-A encoder does not take \"abc\""},
         {"ISBN without a value", "%SETTINGS\n% Symbology: ISBN\n", "eps", 2, "the ISBN symbol has no value"},

@@ -4,6 +4,8 @@
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
 #include "catalogue/Symbology.h"
@@ -109,6 +111,14 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                 editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
                     ->SetText(QString::fromLatin1(text));
                 clock.Advance(50);
+            }
+        }
+        // A GS1-128 without element strings has nothing to draw: it gets one.
+        for (const EditorPanel::Control& control : d.controls) {
+            auto* list = editor->Control<GS1ElementStringListControl>(control.name);
+            if (list && list->ElementCount() == 0) {
+                list->AddElement({std::make_shared<GS1ElementString>(QStringLiteral("01"),
+                                                                     QStringLiteral("09501101530003"), QString())});
             }
         }
         // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.

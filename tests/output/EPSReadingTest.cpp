@@ -1,7 +1,7 @@
 // EPS files as a print shop's RIP sees them: random valid values per
 // symbology, at its default X, written by the EPS writer, rendered by
-// Ghostscript at 300 and 600 DPI (one run per resolution) and read by
-// zxing-cpp against a text computed here.
+// Ghostscript smoothed at 300 and 600 DPI and unsmoothed at 300 DPI (one run
+// per rendering) and read by zxing-cpp against a text computed here.
 
 #include "OutputFixture.h"
 
@@ -134,6 +134,17 @@ std::vector<double> FillLeftEdges(const QByteArray& eps)
     return edges;
 }
 
+// Ghostscript's smoothed renderings, and a raster processor's: png16m at
+// 300 DPI without anti-aliasing, where every pixel a fill touches is dark.
+struct Rendering {
+    const char* name;
+    int dpi;
+    TestSupport::Smoothing smoothing;
+};
+const Rendering kRenderings[] = {{"smoothed at 300 DPI", 300, TestSupport::Smoothing::On},
+                                 {"smoothed at 600 DPI", 600, TestSupport::Smoothing::On},
+                                 {"unsmoothed at 300 DPI", 300, TestSupport::Smoothing::Off}};
+
 void PrintTo(const Symbology& symbology, std::ostream* out)
 {
     *out << symbology.name;
@@ -143,7 +154,7 @@ class EPSReading : public OutputTest, public ::testing::WithParamInterface<Symbo
 
 } // namespace
 
-TEST_P(EPSReading, EveryValueReadsAt300And600Dpi)
+TEST_P(EPSReading, EveryValueReadsInEveryRendering)
 {
     const Symbology& symbology = GetParam();
     Rng rng(symbology.seed);
@@ -168,14 +179,38 @@ TEST_P(EPSReading, EveryValueReadsAt300And600Dpi)
         Write(files.back(), eps);
         expected.push_back(sample.expected);
     }
-    for (const int dpi : {300, 600}) {
-        const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, dpi);
-        ASSERT_EQ(pages.size(), std::size_t(kValues)) << dpi;
+    for (const Rendering& rendering : kRenderings) {
+        const int dpi = rendering.dpi;
+        const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, dpi, rendering.smoothing);
+        ASSERT_EQ(pages.size(), std::size_t(kValues)) << rendering.name;
         for (int i = 0; i < kValues; ++i) {
             const TestSupport::Decoded read = TestSupport::DecodeOne(pages[std::size_t(i)]);
-            EXPECT_TRUE(read.valid) << symbology.name << " at " << dpi << " DPI: " << expected[i].toStdString();
-            EXPECT_EQ(read.text.toStdString(), expected[i].toStdString()) << symbology.name << " at " << dpi << " DPI";
+            EXPECT_TRUE(read.valid) << symbology.name << " " << rendering.name << ": " << expected[i].toStdString();
+            EXPECT_EQ(read.text.toStdString(), expected[i].toStdString()) << symbology.name << " " << rendering.name;
         }
+    }
+}
+
+// Values whose UPC-E read in the smoothed renderings but not in a raster
+// processor's, while every bar edge of a digit 1, 2, 7 or 8 carried the
+// corrections of the elements before it.
+TEST_F(OutputTest, UPCEReadsFromARasterProcessorWithoutSmoothing)
+{
+    const struct {
+        const char* value;
+        const char* read;
+    } cases[] = {{"0123456", "01234565"}, {"0139499", "01394993"}, {"0581772", "05817728"}, {"0551669", "05516698"}};
+    QStringList files;
+    for (const auto& c : cases) {
+        auto symbol = std::make_shared<ZephralUPCE>();
+        symbol->SetValue(QString::fromLatin1(c.value));
+        files << Path(QStringLiteral("upce%1.eps").arg(files.size()));
+        Write(files.back(), BarcodeOutput::GetEPSData(std::make_shared<ArtisticLayer>(symbol)));
+    }
+    const std::vector<QImage> pages = TestSupport::GhostscriptPictures(files, 300, TestSupport::Smoothing::Off);
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(TestSupport::DecodeOne(pages[i]).text.toStdString(), cases[i].read);
     }
 }
 

@@ -208,7 +208,7 @@ CmykPicture GhostscriptCMYK(const QString& path, int dpi)
     return picture;
 }
 
-std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi)
+std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi, Smoothing smoothing)
 {
     if (paths.isEmpty()) return {};
     QTemporaryDir dir;
@@ -216,7 +216,9 @@ std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi)
     QProcess gs;
     gs.start(QStringLiteral("gs"),
              QStringList{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=pngalpha"),
+                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                         smoothing == Smoothing::On ? QStringLiteral("-sDEVICE=pngalpha")
+                                                    : QStringLiteral("-sDEVICE=png16m"),
                          QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern} +
                  paths);
     const bool finished = gs.waitForFinished(180000);

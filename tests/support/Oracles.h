@@ -79,8 +79,11 @@ CmykPicture GhostscriptCMYK(const QString& path, int dpi);
 
 // Ghostscript's renderings of several EPS files at dpi in one run, one picture
 // per file in their order (each cropped to its own bounding box, as the single
-// rendering does). Empty, and a test failure, when it fails.
-std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi);
+// rendering does). Empty, and a test failure, when it fails. Smoothed by
+// default; unsmoothed is a raster processor's rendering (png16m, no
+// anti-aliasing: every pixel a fill touches is dark).
+enum class Smoothing { On, Off };
+std::vector<QImage> GhostscriptPictures(const QStringList& paths, int dpi, Smoothing smoothing = Smoothing::On);
 
 // The body wrapped as EPS and rendered by Ghostscript at dpi.
 QImage GhostscriptPicture(const QByteArray& body, double widthMm, double heightMm, int dpi, const EpsFrame& frame = {});

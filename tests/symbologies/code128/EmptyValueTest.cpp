@@ -1,7 +1,9 @@
-// An encoder given nothing it can encode still draws a symbol: the start, check and stop
-// characters alone, in the drawn bars and in the picture.
+// A Code 128 or Code 93 encoder given nothing it can encode still draws a
+// symbol: the start, check and stop characters alone, in the drawn bars and in
+// the picture. A GS1-128 without element strings carries nothing: no symbol.
 #include "EncoderChecks.h"
 #include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
 #include "platform/Picture.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
@@ -18,8 +20,6 @@ namespace {
 // The published module patterns of the characters involved.
 namespace Code128 {
 const QString StartB = QStringLiteral("11010010000"); // value 104
-const QString StartC = QStringLiteral("11010011100"); // value 105
-const QString FNC1 = QStringLiteral("11110101110");   // value 102
 const QString Value1 = QStringLiteral("11001101100"); // value 1
 const QString Stop = QStringLiteral("1100011101011"); // with its termination bar
 } // namespace Code128
@@ -63,13 +63,6 @@ const Case Cases[] = {
          return Empty{code, code->Value()};
      },
      Code93::StartStop + Code93::Zero + Code93::Zero + Code93::StartStop + Code93::Termination},
-    // Start C and FNC1; check (105 + 1 * 102) mod 103 = 1.
-    {"GS1_128",
-     [] {
-         auto gs1 = std::make_shared<ZephralGS1128>();
-         return Empty{gs1, gs1->ParseElementStringsToDisplayText()};
-     },
-     Code128::StartC + Code128::FNC1 + Code128::Value1 + Code128::Stop},
 };
 
 // Modules sampled at their centres across the middle of the bars, from the first dark
@@ -114,6 +107,16 @@ TEST_P(EmptyValue, IsTheStartCheckAndStopCharactersAlone)
     EXPECT_EQ(
         EANUPCTest::ModuleRow(EANUPCTest::Rectangles(EANUPCTest::Body(encoder)), encoder.XDimension()).toStdString(),
         c.modules.toStdString());
+}
+
+TEST(EmptyValue, AGS1128WithoutElementStringsHasNothingToDraw)
+{
+    auto gs1 = std::make_shared<ZephralGS1128>();
+    EXPECT_EQ(gs1->Render(RenderSurface::Raster), nullptr);
+    EXPECT_EQ(gs1->Render(RenderSurface::PostScriptText), nullptr);
+    EXPECT_EQ(gs1->GeneratePicture(), nullptr);
+    gs1->SetSSCC18(true);
+    EXPECT_EQ(gs1->Render(RenderSurface::Raster), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EmptyValue, ::testing::ValuesIn(Cases),

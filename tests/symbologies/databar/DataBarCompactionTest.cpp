@@ -74,8 +74,9 @@ TEST(DataBarCompaction, PaddingCompletesTheData)
         const std::int64_t total = bitsBefore + bits.size();
         EXPECT_EQ(total % 12, 0) << data.toStdString();
         EXPECT_GE(total, 36);
-        if (spr >= 4) {
-            EXPECT_NE(total % (12 * spr), 12);
+        // The check character and the data characters: never one alone in the last row.
+        if (spr > 0) {
+            EXPECT_NE((total / 12 + 1) % spr, 1) << data.toStdString() << " " << spr;
         }
     }
 }
@@ -85,8 +86,11 @@ TEST(DataBarCompaction, PadBitCounts)
     struct Case {
         std::int64_t used, segments, pad;
     };
-    const Case cases[] = {{0, 0, 36},  {24, 0, 12}, {25, 0, 11}, {36, 0, 0},  {37, 0, 11}, {20, 4, 16}, {40, 4, 8},
-                          {48, 4, 24}, {50, 4, 22}, {60, 4, 12}, {72, 6, 24}, {25, 2, 23}, {48, 2, 24}, {24, 8, 12}};
+    // Stacked: data characters d = (used + pad) / 12, and d + 1 symbol
+    // characters leave more than one in the last row.
+    const Case cases[] = {{0, 0, 36},  {24, 0, 12}, {25, 0, 11}, {36, 0, 0},  {37, 0, 11},  {20, 4, 16},
+                          {40, 4, 20}, {48, 4, 12}, {50, 4, 10}, {60, 4, 0},  {72, 6, 12},  {25, 2, 11},
+                          {48, 2, 12}, {24, 8, 12}, {60, 6, 0},  {61, 6, 23}, {216, 2, 12}, {228, 2, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Padding(c.used, c.segments), c.pad) << c.used << " " << c.segments;
     }

@@ -317,12 +317,12 @@ TEST_F(DataBarExpandedEncoder, InputChecks)
             EXPECT_EQ(e->InputTooLong(), c.tooLong) << c.elements << " " << segments;
         }
     }
-    // A stacked symbol pads its last rows: 21 data characters in one row may not
-    // fit with 2 or 4 segments per row.
+    // 21 data characters and the check character never leave one alone in a
+    // stacked last row, so what fits one row fits every row width.
     const QString full = QStringLiteral("(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij");
-    EXPECT_FALSE(Make(0, full)->InputTooLong());
-    EXPECT_FALSE(Make(6, full)->InputTooLong());
-    EXPECT_TRUE(Make(4, full)->InputTooLong());
+    for (int segments : {0, 2, 4, 6, 10, 20}) {
+        EXPECT_FALSE(Make(segments, full)->InputTooLong()) << segments;
+    }
 }
 
 TEST_F(DataBarExpandedEncoder, SizesAndRows)
@@ -347,7 +347,7 @@ TEST_F(DataBarExpandedEncoder, SizesAndRows)
         int widthModules;
     };
     const Case cases[] = {
-        {4, "(01)00012345678905(10)AAAAAAA", 130, 11, 3, 102},     // third row: three characters
+        {4, "(01)00012345678905(10)AAAAAAA", 117, 10, 3, 102},     // third row: two characters
         {6, "(01)00012345678905", 59, 5, 1, 134},                  // one row, no separators
         {6, "(01)00012345678905(10)AAAAAAAAAAA", 134, 12, 2, 151}, // two full rows
         {6, "(01)00012345678905(10)AAAAAAA", 113, 10, 2, 151},

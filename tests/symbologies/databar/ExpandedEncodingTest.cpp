@@ -160,33 +160,34 @@ TEST(DataBarExpandedEncoding, MethodsBitsAndValues)
          "00100"
          "00100"
          "00"},
-        // Stacked rows pad for their row length: 24 pad bits after the GTIN with
-        // 2 or 4 segments per row, none with 6.
+        // Stacked rows never leave one symbol character alone in the last row:
+        // the check character and 4 data characters would, so 12 pad bits make
+        // a fifth with 2 or 4 segments per row (an even count: "00"), none with 6.
         {"(01)00012345678905", false, 6, "1", "1536 78 2701 3962", {}},
         {"(01)00012345678905", false, 4, "1", nullptr,
          "0"
          "1"
-         "10"
+         "00"
          "0000" +
              gtin +
              "0000"
-             "00100001000010000100"},
+             "00100001"},
         {"(01)00012345678905", false, 2, "1", nullptr,
          "0"
          "1"
-         "10"
+         "00"
          "0000" +
              gtin +
              "0000"
-             "00100001000010000100"},
+             "00100001"},
         {"(01)00012345678905", true, 4, "1", nullptr,
          "1"
          "1"
-         "10"
+         "00"
          "0000" +
              gtin +
              "0000"
-             "00100001000010000100"},
+             "00100001"},
         {"", false, 6, "00", "1 132 528", {}},
     };
     for (const Case& c : cases) {
@@ -660,6 +661,59 @@ TEST(DataBarExpandedEncoding, StackedMatchesLibzint)
         for (int i = 0; i < zint.size(); ++i) {
             EXPECT_EQ(ours[i].leftJustified(zint[i].size(), QLatin1Char('0')), zint[i])
                 << c.segments << " " << c.elements << " line " << i;
+        }
+    }
+}
+
+// Every symbol-character count from 3 (the fewest with a check character) to
+// 22 at every even row width equals libzint's module rows, so the last row
+// never holds a single symbol character. The element strings are ones whose
+// one-row encodation libzint shares; each length adds up to one character.
+TEST(DataBarExpandedEncoding, StackedLayoutsMatchLibzintForEveryCountAndRowWidth)
+{
+    QStringList texts = {QStringLiteral("(90)wOo(30)38117")};
+    const QString general = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (qsizetype n = 1; n <= 48; ++n) texts << QStringLiteral("(90)") + general.left(n);
+    for (qsizetype n = 1; n <= 40; ++n) {
+        texts << QStringLiteral("(01)00012345678905(10)") + general.mid(3, n);
+    }
+    // Digits in up to three company-internal elements of at most 30 characters.
+    const QString digits =
+        QStringLiteral("3141592653589793238462643383279502884197169399375105820974944592307816406286");
+    for (qsizetype n = 1; n <= digits.size(); ++n) {
+        QString text;
+        for (qsizetype at = 0, ai = 90; at < n; at += 30, ++ai) {
+            text += QStringLiteral("(%1)").arg(ai) + digits.mid(at, std::min<qsizetype>(30, n - at));
+        }
+        texts << text;
+    }
+    for (std::int64_t s = 2; s <= 20; s += 2) {
+        std::set<std::int64_t> counts;
+        for (const QString& t : texts) {
+            QString what = QStringLiteral("%1 per row, %2").arg(s).arg(t);
+            const std::optional<Widths> oneRow = E::ElementWidths(ElementsOf(t), false, 0);
+            const QStringList zintRow = TestSupport::ZintModules(BARCODE_DBAR_EXP, ZintInput(t), -1, -1, -1, GS1_MODE);
+            if (!oneRow || zintRow.size() != 1 || Modules(*oneRow) != zintRow[0]) continue;
+            ZephralDataBarExpandedStacked e;
+            e.SetSegmentsPerRow(s);
+            e.ElementStrings = ElementsOf(t);
+            const QStringList ours = StackedModules(e);
+            what += QStringLiteral(" (%1 symbol characters)").arg(e.Segments());
+            const QStringList zint =
+                TestSupport::ZintModules(BARCODE_DBAR_EXPSTK, ZintInput(t), -1, s / 2, -1, GS1_MODE);
+            ASSERT_EQ(ours.size(), zint.size()) << what.toStdString();
+            for (int i = 0; i < zint.size(); ++i) {
+                EXPECT_EQ(ours[i].leftJustified(zint[i].size(), QLatin1Char('0')).toStdString(), zint[i].toStdString())
+                    << what.toStdString() << " line " << i;
+            }
+            const std::int64_t last = e.Segments() % s;
+            EXPECT_NE(last, 1) << what.toStdString();
+            counts.insert(e.Segments());
+        }
+        for (std::int64_t n = 4; n <= 22; ++n) {
+            if (n % s != 1) {
+                EXPECT_TRUE(counts.count(n)) << s << " per row: no case of " << n << " symbol characters";
+            }
         }
     }
 }

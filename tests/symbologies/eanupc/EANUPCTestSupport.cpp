@@ -23,15 +23,23 @@ void Fixture::SetUpTestSuite()
 
 std::vector<QRectF> Rectangles(const QByteArray& body)
 {
+    // An edge is a number, or a number and a correction the device rounds to
+    // its pixels ("a k px add"): taken whole, as a device of unlimited
+    // resolution draws it.
+    static const QString edge = QStringLiteral("(\\S+(?: \\S+ px add)?)");
     static const QRegularExpression line(
-        QStringLiteral("^n (\\S+) (\\S+) m (\\S+) (\\S+) l (\\S+) (\\S+) l (\\S+) (\\S+) l c f$"),
+        QStringLiteral("^n %1 (\\S+) m %1 (\\S+) l %1 (\\S+) l %1 (\\S+) l c f$").arg(edge),
         QRegularExpression::MultilineOption);
+    const auto at = [](const QString& text) {
+        const QStringList parts = text.split(QLatin1Char(' '));
+        return parts.size() == 4 ? parts[0].toDouble() + parts[1].toDouble() : text.toDouble();
+    };
     std::vector<QRectF> out;
     auto it = line.globalMatch(QString::fromLatin1(body));
     while (it.hasNext()) {
         const auto m = it.next();
-        const double left = m.captured(1).toDouble(), bottom = m.captured(2).toDouble();
-        const double right = m.captured(5).toDouble(), top = m.captured(4).toDouble();
+        const double left = at(m.captured(1)), bottom = m.captured(2).toDouble();
+        const double right = at(m.captured(5)), top = m.captured(4).toDouble();
         out.emplace_back(left, bottom, right - left, top - bottom);
     }
     return out;
