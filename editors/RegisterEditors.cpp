@@ -8,6 +8,11 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarLimitedWin.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedWin.h"
+#include "editors/databar/BarcodeDataBarTruncatedWin.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
@@ -17,6 +22,13 @@
 #include "editors/twod/BarcodeDataMatrixWin.h"
 
 namespace Editors {
+
+// Short names that keep the table below in its columns.
+using DataBarOmniWin = BarcodeDataBarOmnidirectionalWin;
+using DataBarTruncWin = BarcodeDataBarTruncatedWin;
+using DataBarStackedWin = BarcodeDataBarStackedWin;
+using DataBarStackedOmniWin = BarcodeDataBarStackedOmnidirectionalWin;
+using DataBarLimitedWin = BarcodeDataBarLimitedWin;
 
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
@@ -28,6 +40,9 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeISBNWin>(),         EditorPanel::RecordOf<BarcodeGS1128Win>(),
         EditorPanel::RecordOf<BarcodeGS1128CouponWin>(), EditorPanel::RecordOf<BarcodeDataMatrixWin>(),
         EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
+        EditorPanel::RecordOf<DataBarOmniWin>(),         EditorPanel::RecordOf<DataBarTruncWin>(),
+        EditorPanel::RecordOf<DataBarStackedWin>(),      EditorPanel::RecordOf<DataBarStackedOmniWin>(),
+        EditorPanel::RecordOf<DataBarLimitedWin>(),
     };
     return records;
 }

@@ -289,6 +289,9 @@ struct Description {
     // Bit 0 an Advanced sheet, bit 1 the batch generator.
     std::uint64_t toolbarFlags = 0;
     QString preferenceKey;
+    // The whole window is redrawn, at the next paint, when it becomes or stops
+    // being the active window.
+    bool redrawOnActivation = false;
 
     int width = 900;
     int height = 500;

@@ -127,8 +127,10 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("saved.png"));
         ASSERT_FALSE(png.isEmpty());
         // A symbol without data (an empty Code 128: start, check and stop
-        // characters only) is one that zxing-cpp does not report.
-        if (!editor->GetSuggestedFileName().isEmpty()) {
+        // characters only) is one that zxing-cpp does not report, nor is
+        // DataBar Limited, which it does not read (its editor's test compares
+        // the modules with libzint's).
+        if (!editor->GetSuggestedFileName().isEmpty() && d.windowClass != QLatin1String("BarcodeDataBarLimitedWin")) {
             EXPECT_TRUE(DecodePNG(png).valid) << "the default symbol reads";
         }
 
