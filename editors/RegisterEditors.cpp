@@ -8,6 +8,8 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
+#include "editors/databar/BarcodeDataBarExpandedWin.h"
 #include "editors/databar/BarcodeDataBarLimitedWin.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
 #include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
@@ -29,6 +31,8 @@ using DataBarTruncWin = BarcodeDataBarTruncatedWin;
 using DataBarStackedWin = BarcodeDataBarStackedWin;
 using DataBarStackedOmniWin = BarcodeDataBarStackedOmnidirectionalWin;
 using DataBarLimitedWin = BarcodeDataBarLimitedWin;
+using DataBarExpandedWin = BarcodeDataBarExpandedWin;
+using DataBarExpStackedWin = BarcodeDataBarExpandedStackedWin;
 
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
@@ -42,7 +46,8 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeISMNWin>(),         EditorPanel::RecordOf<BarcodeISSNWin>(),
         EditorPanel::RecordOf<DataBarOmniWin>(),         EditorPanel::RecordOf<DataBarTruncWin>(),
         EditorPanel::RecordOf<DataBarStackedWin>(),      EditorPanel::RecordOf<DataBarStackedOmniWin>(),
-        EditorPanel::RecordOf<DataBarLimitedWin>(),
+        EditorPanel::RecordOf<DataBarLimitedWin>(),      EditorPanel::RecordOf<DataBarExpandedWin>(),
+        EditorPanel::RecordOf<DataBarExpStackedWin>(),
     };
     return records;
 }

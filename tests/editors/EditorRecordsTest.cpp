@@ -4,6 +4,8 @@
 // controls, closing stores its defaults for the next window, and its EPS
 // opens again into it showing the same panel.
 #include "editors/support/EditorHarness.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
 #include "catalogue/Symbology.h"
@@ -98,11 +100,16 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                 ->SetText(QStringLiteral("00000000"));
             clock.Advance(50);
         }
-        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.
+        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its
+        // content area, or an element in its list.
         if (!editor->ErrorMessage().isEmpty()) {
             for (const EditorPanel::Control& control : d.controls) {
                 if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
                     area->SetText(QStringLiteral("Tessaly"));
+                }
+                if (auto* list = editor->Control<GS1ElementStringListControl>(control.name)) {
+                    list->AddAllElements(
+                        {std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC123"))});
                 }
             }
             editor->ApplyPendingValue();
