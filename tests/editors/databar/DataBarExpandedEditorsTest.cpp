@@ -116,7 +116,14 @@ TEST_F(DataBarExpandedEditorsTest, EachOpensEmptyWithTheShortMessageAndNoFocus)
         EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
         EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
         EXPECT_EQ(editor->GetSuggestedFileName(), "");
-        EXPECT_EQ(QApplication::focusWidget(), nullptr) << "no control takes the focus";
+        // The opening gives no control the focus; a custom resolution loaded
+        // (the fresh encoder's 200 dpi) enables its field, which takes it as
+        // a choice of "Custom" does.
+        QWidget* focused = editor->focusWidget();
+        EXPECT_EQ(focused, editor->ResolutionField()) << (focused ? focused->objectName().toStdString() : "none");
+        StandardEditorWindow* preset = OpenKind(*kind, Stored(*kind, "% Output DPI: 300\n"));
+        EXPECT_EQ(preset->focusWidget(), nullptr) << "a preset resolution: no control has the focus";
+        preset->close();
         EditorHarness::ExpectKeyboardOrder(*editor, {"ValueList", "ResolutionMenu", "ResolutionField", "FactorMenu",
                                                      "FactorField", "BarHeightMenu", "BarHeightField"});
         EXPECT_EQ(Renders(editor), 1);
