@@ -180,6 +180,14 @@ inline Control CheckBoxControl(const QString& name, const Place& place, const QS
     c.caption = caption;
     return c;
 }
+inline Control ElementStringListControl(const QString& name, const Place& place)
+{
+    Control c;
+    c.kind = Control::Kinds::ElementStringList;
+    c.name = name;
+    c.place = place;
+    return c;
+}
 inline Control TextAreaControl(const QString& name, const Place& place, const QString& hint = {})
 {
     Control c;

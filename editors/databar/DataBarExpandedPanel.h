@@ -36,10 +36,7 @@ void ValueList(EditorPanel::Description& d)
 {
     using namespace EditorPanel;
     const QString name = QStringLiteral("ValueList");
-    EditorPanel::Control list;
-    list.kind = EditorPanel::Control::Kinds::ElementStringList;
-    list.name = name;
-    list.place = {20, 32, 312, 90};
+    EditorPanel::Control list = ElementStringListControl(name, {20, 32, 312, 90});
     list.tabIndex = 1;
     list.charset = ValueCharacters;
     list.apply =

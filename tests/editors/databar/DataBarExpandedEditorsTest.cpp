@@ -50,20 +50,6 @@ const Kind kStacked{"DataBar Expanded Stacked",
                     "68X"};
 const Kind* const kKinds[] = {&kExpanded, &kStacked};
 
-// Acts on the AI value window once it is shown modal.
-void WhileShown(std::function<void(ApplicationIdentifierValueWindow&)> action)
-{
-    QTimer::singleShot(0, [action] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<ApplicationIdentifierValueWindow*>(w); window && window->isVisible()) {
-                action(*window);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no AI value window shown";
-    });
-}
-
 class DataBarExpandedEditorsTest : public EditorHarness::Harness {
 protected:
     StandardEditorWindow* OpenKind(const Kind& kind, std::shared_ptr<BarcodeSettings> settings = nullptr)
@@ -83,7 +69,7 @@ protected:
     }
     static void AddThroughWindow(StandardEditorWindow* editor, const QString& ai, const QString& data)
     {
-        WhileShown([ai, data](ApplicationIdentifierValueWindow& window) {
+        EditorHarness::WhileValueWindowShown([ai, data](ApplicationIdentifierValueWindow& window) {
             window.IdentifierField()->SetText(ai);
             window.DataField()->SetText(data);
             window.OKButton()->click();
