@@ -7,6 +7,13 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 #include "editors/code128/BarcodeGS1128Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
+#include "editors/databar/BarcodeDataBarExpandedWin.h"
+#include "editors/databar/BarcodeDataBarLimitedWin.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedWin.h"
+#include "editors/databar/BarcodeDataBarTruncatedWin.h"
 #include "editors/eanupc/BarcodeBIPADWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
@@ -23,6 +30,15 @@
 #include "catalogue/EditorTable.h"
 
 namespace Editors {
+
+// Short names that keep the table below in its columns.
+using DataBarOmniWin = BarcodeDataBarOmnidirectionalWin;
+using DataBarTruncWin = BarcodeDataBarTruncatedWin;
+using DataBarStackedWin = BarcodeDataBarStackedWin;
+using DataBarStackedOmniWin = BarcodeDataBarStackedOmnidirectionalWin;
+using DataBarLimitedWin = BarcodeDataBarLimitedWin;
+using DataBarExpandedWin = BarcodeDataBarExpandedWin;
+using DataBarExpStackedWin = BarcodeDataBarExpandedStackedWin;
 
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
@@ -49,6 +65,13 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
         EditorPanel::RecordOf<BarcodeITF14Win>(),
         EditorPanel::RecordOf<BarcodePDF417Win>(),
+        EditorPanel::RecordOf<DataBarOmniWin>(),
+        EditorPanel::RecordOf<DataBarTruncWin>(),
+        EditorPanel::RecordOf<DataBarStackedWin>(),
+        EditorPanel::RecordOf<DataBarStackedOmniWin>(),
+        EditorPanel::RecordOf<DataBarLimitedWin>(),
+        EditorPanel::RecordOf<DataBarExpandedWin>(),
+        EditorPanel::RecordOf<DataBarExpStackedWin>(),
         // clang-format on
     };
     return records;

@@ -180,6 +180,14 @@ inline Control CheckBoxControl(const QString& name, const Place& place, const QS
     c.caption = caption;
     return c;
 }
+inline Control ElementStringListControl(const QString& name, const Place& place)
+{
+    Control c;
+    c.kind = Control::Kinds::ElementStringList;
+    c.name = name;
+    c.place = place;
+    return c;
+}
 inline Control TextAreaControl(const QString& name, const Place& place, const QString& hint = {})
 {
     Control c;
@@ -289,6 +297,9 @@ struct Description {
     // Bit 0 an Advanced sheet, bit 1 the batch generator.
     std::uint64_t toolbarFlags = 0;
     QString preferenceKey;
+    // The whole window is redrawn, at the next paint, when it becomes or stops
+    // being the active window.
+    bool redrawOnActivation = false;
 
     int width = 900;
     int height = 500;

@@ -224,6 +224,26 @@ StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
 {
     mBarcode = GetFinishing()->GetBase();
     AddMenuHandler(QStringLiteral("EditResetSettings"), [this] { return EditResetSettingsAction(); });
+    if (mDescription.redrawOnActivation) {
+        connect(this, &DesktopWindow::Deactivated, this, &StandardEditorWindow::RedrawLater);
+    }
+}
+
+void StandardEditorWindow::EditorActivated()
+{
+    // After the View menu serves this window.
+    if (mDescription.redrawOnActivation) {
+        RedrawLater();
+    }
+}
+
+void StandardEditorWindow::RedrawLater()
+{
+    // An opaque child is not repainted with its parent: each widget is asked.
+    update();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->update();
+    }
 }
 
 StandardEditorWindow::~StandardEditorWindow() = default;

@@ -78,6 +78,7 @@ public:
 protected:
     void CreateControls() override;
     void EditorOpening() override;
+    void EditorActivated() override;
     bool EditorCancelClosing(bool appQuitting) override;
     bool EditorToolbarPressed(const QString& itemName) override;
     void ValueChanged() override;
@@ -112,6 +113,8 @@ private:
     };
 
     void ReplaceEncoder();
+    // The whole window, its controls included, painted at the next pass.
+    void RedrawLater();
     void CreateValueControl(const EditorPanel::Control& described, std::int64_t& tab);
     void CreateSizeGroup(const EditorPanel::SizeGroup& group, const QString& menuName, const QString& fieldName,
                          const QString& unitName, Platform::DesktopPopupMenu*& menu, Platform::DesktopTextField*& field,

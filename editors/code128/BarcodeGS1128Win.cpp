@@ -34,10 +34,7 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     d.resolution.tabIndex = 3;
     d.previewTab = 15;
 
-    EditorPanel::Control list;
-    list.kind = EditorPanel::Control::Kinds::ElementStringList;
-    list.name = kValueList;
-    list.place = {20, 32, 312, 90};
+    EditorPanel::Control list = ElementStringListControl(kValueList, {20, 32, 312, 90});
     list.tabIndex = 1;
     // A list beyond the symbol's capacity leaves the encoder as it was; the
     // preview then shows why instead of the old symbol.

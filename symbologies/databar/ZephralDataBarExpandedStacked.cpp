@@ -191,6 +191,8 @@ const StackedKeys& ZephralDataBarExpandedStacked::Keys()
                 // Anything far outside the rows' range is ignored like any other bad count.
                 c.SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
             }),
+        // A file without it keeps the automatic height.
+        StackedKeys::Number(QStringLiteral("Row Height"), &C::RowHeight, &C::SetRowHeight, HeightInX),
     };
     return keys;
 }

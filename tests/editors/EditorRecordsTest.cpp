@@ -121,13 +121,18 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                                                                      QStringLiteral("09501101530003"), QString())});
             }
         }
-        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its content area.
+        // A symbol that cannot be drawn empty (a 2-D one) gets a text in its
+        // content area, or an element in its list.
         if (!editor->ErrorMessage().isEmpty()) {
             for (const EditorPanel::Control& control : d.controls) {
                 if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
                     area->SetText(QStringLiteral("Tessaly"));
                 } else if (auto* text = editor->Control<Platform::DesktopTextArea>(control.name)) {
                     text->SetText(QStringLiteral("Tessaly"));
+                }
+                if (auto* list = editor->Control<GS1ElementStringListControl>(control.name)) {
+                    list->AddAllElements(
+                        {std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC123"))});
                 }
             }
             editor->ApplyPendingValue();
@@ -152,8 +157,10 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("saved.png"));
         ASSERT_FALSE(png.isEmpty());
         // A symbol without data (an empty Code 128: start, check and stop
-        // characters only) is one that zxing-cpp does not report.
-        if (!editor->GetSuggestedFileName().isEmpty()) {
+        // characters only) is one that zxing-cpp does not report, nor is
+        // DataBar Limited, which it does not read (its editor's test compares
+        // the modules with libzint's).
+        if (!editor->GetSuggestedFileName().isEmpty() && d.windowClass != QLatin1String("BarcodeDataBarLimitedWin")) {
             EXPECT_TRUE(DecodePNG(png).valid) << "the default symbol reads";
         }
 

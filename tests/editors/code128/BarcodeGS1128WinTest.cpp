@@ -30,20 +30,6 @@ namespace {
 const QColor kBlack(Qt::black);
 const QColor kDarkRed(0xAA, 0x00, 0x00);
 
-// Acts on the AI value window once it is shown modal.
-void WhileShown(std::function<void(ApplicationIdentifierValueWindow&)> action)
-{
-    QTimer::singleShot(0, [action] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<ApplicationIdentifierValueWindow*>(w); window && window->isVisible()) {
-                action(*window);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no AI value window shown";
-    });
-}
-
 class GS1128EditorTest : public EditorHarness::Harness {
 protected:
     BarcodeGS1128Win* OpenGS1128(std::shared_ptr<BarcodeSettings> settings = nullptr)
@@ -68,7 +54,7 @@ protected:
     // New, with the AI value window answered.
     static void AddThroughWindow(BarcodeGS1128Win* editor, const QString& ai, const QString& data)
     {
-        WhileShown([ai, data](ApplicationIdentifierValueWindow& window) {
+        EditorHarness::WhileValueWindowShown([ai, data](ApplicationIdentifierValueWindow& window) {
             window.IdentifierField()->SetText(ai);
             window.DataField()->SetText(data);
             window.OKButton()->click();
@@ -167,7 +153,7 @@ TEST_F(GS1128EditorTest, EachListChangeAppliesOnceAtOnceAndTheNameFollowsTheRows
         {"edit (10)",
          [&] {
              editor->ValueList()->ValueList()->SetSelectedRowIndex(1);
-             WhileShown([](ApplicationIdentifierValueWindow& window) {
+             EditorHarness::WhileValueWindowShown([](ApplicationIdentifierValueWindow& window) {
                  window.DataField()->SetText(QStringLiteral("LOT7"));
                  window.OKButton()->click();
              });
@@ -207,7 +193,8 @@ TEST_F(GS1128EditorTest, EachListChangeAppliesOnceAtOnceAndTheNameFollowsTheRows
     }
     // Cancel in the AI value window changes nothing.
     changes.clear();
-    WhileShown([](ApplicationIdentifierValueWindow& window) { window.CancelButton()->click(); });
+    EditorHarness::WhileValueWindowShown(
+        [](ApplicationIdentifierValueWindow& window) { window.CancelButton()->click(); });
     editor->ValueList()->NewButton()->click();
     EXPECT_EQ(changes.size(), 0);
     EXPECT_EQ(Encoded(editor), QStringList{"01|09501101530003"});
@@ -226,7 +213,7 @@ TEST_F(GS1128EditorTest, TheAIValueWindowRefusesAnInvalidElementWithTheReason)
         SCOPED_TRACE(c.ai);
         QString warning;
         bool okEnabled = true;
-        WhileShown([&](ApplicationIdentifierValueWindow& window) {
+        EditorHarness::WhileValueWindowShown([&](ApplicationIdentifierValueWindow& window) {
             window.IdentifierField()->SetText(QString::fromLatin1(c.ai));
             window.DataField()->SetText(QString::fromLatin1(c.data));
             warning = window.DataWarningLabel()->Text();

@@ -8,6 +8,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/forms/ApplicationIdentifierValueWindow.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "output/BarcodeOutput.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -51,6 +52,19 @@ QString PanelState(const StandardEditorWindow& editor)
                      (control->Enabled() ? QString() : QStringLiteral(" (off)"));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+void WhileValueWindowShown(std::function<void(ApplicationIdentifierValueWindow&)> action)
+{
+    QTimer::singleShot(0, [action] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ApplicationIdentifierValueWindow*>(w); window && window->isVisible()) {
+                action(*window);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no AI value window shown";
+    });
 }
 
 void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names)

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class ApplicationIdentifierValueWindow;
 class BarcodeSettings;
 
 namespace EditorHarness {
@@ -35,6 +36,9 @@ QString PanelState(const StandardEditorWindow& editor);
 
 // Expects the controls of those names to stand in that order of tab index.
 void ExpectKeyboardOrder(const StandardEditorWindow& editor, const std::vector<QString>& names);
+
+// Acts on the AI value window once it is shown modal; a test failure when none is.
+void WhileValueWindowShown(std::function<void(ApplicationIdentifierValueWindow&)> action);
 
 // A batch writer that keeps, for each file, the encoder's settings while it was written.
 class RecordingWriter : public EditorBatch::Worker {

@@ -167,13 +167,17 @@ TEST_F(DataBarExpandedEncoder, SettingsWrittenAndRead)
         QStringList({"Symbology=DataBar Expanded Stacked", "Element Application Identifier=10",
                      "Element Data Field=ABC1", "Element Display Text=(10)ABC1", "Element Application Identifier=21",
                      "Element Data Field=XY7", "Element Display Text=(21) XY7", "X-Dimension=0.25400000 mm",
-                     "Linkage Flag=Yes", "Segments Per Row=8"}));
+                     "Linkage Flag=Yes", "Segments Per Row=8", "Row Height=40.00000000X"}));
     ZephralDataBarExpandedStacked restored;
     restored.SetSymbSettings(settings);
     EXPECT_EQ(Shown(restored), QStringLiteral("10|ABC1|(10)ABC1;21|XY7|(21) XY7"));
     EXPECT_TRUE(restored.LinkageFlag());
     EXPECT_EQ(restored.SegmentsPerRow(), 8);
-    EXPECT_EQ(restored.RowHeight(), 0) << "the row height is not among the settings";
+    EXPECT_EQ(restored.RowHeight(), 40) << "the row height is among the settings";
+    ZephralDataBarExpandedStacked withoutHeight;
+    withoutHeight.SetRowHeight(50);
+    withoutHeight.SetSymbSettings(ListOf({{"Segments Per Row", "8"}}));
+    EXPECT_EQ(withoutHeight.RowHeight(), 50) << "a list without the entry leaves the height";
     restored.SetSymbSettings(settings);
     EXPECT_EQ(restored.ElementStrings.size(), 4u) << "applying twice appends again";
 

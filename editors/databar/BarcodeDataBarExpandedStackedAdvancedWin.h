@@ -1,0 +1,28 @@
+#pragma once
+// The DataBar Expanded Stacked Advanced sheet: the segments per row, 2 to
+// 20. Its preview tries the menu's count on the editor's encoder and puts the
+// encoder's count back; only OK keeps it.
+
+#include "editor/sheets/BoundSheet.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
+
+namespace Platform {
+class DesktopPopupMenu;
+}
+
+class BarcodeDataBarExpandedStackedAdvancedWin : public BoundSheet<DataBar::ZephralDataBarExpandedStacked> {
+    Q_OBJECT
+public:
+    explicit BarcodeDataBarExpandedStackedAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+
+    Platform::DesktopPopupMenu* SegmentsPerRowMenu() const { return mSegments; }
+
+    // Writes the menu's count into the layer's encoder.
+    void UpdateObject() { ApplyControls(); }
+
+protected:
+    void CreateControls() override;
+
+private:
+    Platform::DesktopPopupMenu* mSegments = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
+
+#include "editors/databar/BarcodeDataBarExpandedStackedAdvancedWin.h"
+#include "editors/databar/DataBarExpandedPanel.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
+
+using DataBar::ZephralDataBarExpandedStacked;
+
+EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DataBarExpandedPanel::Column(QStringLiteral("DataBar Expanded Stacked"),
+                                                              QStringLiteral("BarcodeDataBarExpandedStackedWin"),
+                                                              QStringLiteral("Row Height"), 68);
+    d.newEncoder = [] { return std::make_shared<ZephralDataBarExpandedStacked>(); };
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeDataBarExpandedStackedAdvancedWin>(std::move(layer));
+    };
+    DataBarExpandedPanel::ValueList<ZephralDataBarExpandedStacked>(d);
+    d.barHeight.countedApply = Typed<ZephralDataBarExpandedStacked>(
+        [](ZephralDataBarExpandedStacked& bar, double count) { bar.SetRowHeight(count); });
+    d.barHeight.countedLoad =
+        Typed<ZephralDataBarExpandedStacked>([](ZephralDataBarExpandedStacked& bar) { return bar.RowHeight(); });
+    return d;
+}
+
+BarcodeDataBarExpandedStackedWin::BarcodeDataBarExpandedStackedWin(std::shared_ptr<BarcodeSettings> settings,
+                                                                   bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralDataBarExpandedStacked> BarcodeDataBarExpandedStackedWin::Encoder() const
+{
+    return std::dynamic_pointer_cast<ZephralDataBarExpandedStacked>(Barcode());
+}
+
+GS1ElementStringListControl* BarcodeDataBarExpandedStackedWin::ValueList() const
+{
+    return Control<GS1ElementStringListControl>(QStringLiteral("ValueList"));
+}

@@ -1,0 +1,63 @@
+#include "editors/databar/BarcodeDataBarLimitedWin.h"
+
+#include "editors/databar/DataBarPanel.h"
+#include "platform/Errors.h"
+#include "symbologies/databar/ZephralDataBarLimited.h"
+
+using DataBar::ZephralDataBarLimited;
+
+QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
+{
+    QString digits = EditorPanel::GS1Digits::RowDigits(row);
+    if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
+        if (digits.size() != 13) {
+            throw Platform::InvalidArgumentException(
+                QStringLiteral("A DataBar Limited value begins with 0 or 1, or is a GTIN-13."));
+        }
+        digits.prepend(QLatin1Char('0'));
+    }
+    return EditorPanel::GS1Digits::Value(digits);
+}
+
+EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DataBarPanel::Describe<ZephralDataBarLimited>(
+        QStringLiteral("DataBar Limited"), QStringLiteral("BarcodeDataBarLimitedWin"), {33, 50, 10});
+    d.valueCaption = QStringLiteral("GTIN-13");
+    d.valueCaptionPlace = {97, 14, 100, 16};
+
+    EditorPanel::Control indicator =
+        MenuControl(QStringLiteral("IndicatorMenu"), {20, 33, 65, 20}, {QStringLiteral("0"), QStringLiteral("1")});
+    indicator.caption = QStringLiteral("Indicator");
+    indicator.captionPlace = {20, 14, 65, 16};
+    indicator.captionName = QStringLiteral("LabelTxt");
+    indicator.captionIndex = 4;
+    // The value field writes the indicator with its digits.
+    indicator.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) {
+        return QVariant(bar.Value().startsWith(QLatin1Char('1')) ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+
+    EditorPanel::Control value = GS1DigitsControl<ZephralDataBarLimited>(
+        QStringLiteral("ValueField"), {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
+    value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
+        bar.SetValue(GS1Digits::Value(values.RowText(QStringLiteral("IndicatorMenu")) +
+                                      values.Text(QStringLiteral("ValueField"))));
+    });
+    value.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) { return QVariant(bar.Value().mid(1)); });
+    d.controls = {indicator, value};
+
+    d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
+                                                   const Values&) { bar.SetValue(RowValue(entry.Barcode)); });
+    return d;
+}
+
+BarcodeDataBarLimitedWin::BarcodeDataBarLimitedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
+{
+}
+
+std::shared_ptr<ZephralDataBarLimited> BarcodeDataBarLimitedWin::Encoder() const
+{
+    return std::dynamic_pointer_cast<ZephralDataBarLimited>(Barcode());
+}

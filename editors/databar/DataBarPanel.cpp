@@ -1,0 +1,36 @@
+#include "editors/databar/DataBarPanel.h"
+
+#include "editor/SymbologyEditorWindow.h"
+
+namespace DataBarPanel {
+
+void Column(EditorPanel::Description& d, const QString& name, const QString& windowClass, const Heights& heights)
+{
+    using EditorPanel::ResetStep;
+    d.catalogueName = name;
+    d.windowClass = windowClass;
+    d.toolbarFlags = SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = name + QStringLiteral(" Settings");
+    d.redrawOnActivation = true;
+    d.preview = {239, 0, 661, 500};
+    d.separator = {20, 66, 199, 4};
+    d.valueCaption = QStringLiteral("Content (GTIN-14)");
+    d.valueCaptionPlace = {20, 14, 120, 16};
+    EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 82, 199);
+
+    d.reset = {ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
+               ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 0)};
+    if (heights.last <= 0) {
+        d.barHeight.present = false;
+        return;
+    }
+    d.barHeight.rule = EditorPanel::BarHeightGroup::Rules::CountedInX;
+    d.barHeight.unitText = QStringLiteral("X");
+    d.barHeight.countedFirst = heights.first;
+    d.barHeight.countedLast = heights.last;
+    d.barHeight.autoCount = heights.minimum;
+    d.reset.push_back(ResetStep::Row(QStringLiteral("BarHeightMenu"), 0));
+    d.reset.push_back(ResetStep::Text(QStringLiteral("BarHeightField")));
+}
+
+} // namespace DataBarPanel
