@@ -6,6 +6,7 @@
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScopeGuard>
@@ -320,4 +321,73 @@ TEST_F(OutputTest, SaversWriteNoIconWhenIconsAreTurnedOff)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file)));
+}
+
+// The thumbnails are laid out as file managers look for them: private folders
+// and files, named by the MD5 of the file's URI, holding the URI, the
+// modification time and the size, in the normal and the large size; a file
+// replaced keeps no thumbnail of what it held before.
+TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
+{
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("home-cache"))));
+    const auto restore = qScopeGuard([&] {
+        if (cacheHome.isNull()) {
+            qunsetenv("XDG_CACHE_HOME");
+        } else {
+            qputenv("XDG_CACHE_HOME", cacheHome);
+        }
+        QStandardPaths::setTestModeEnabled(true);
+    });
+    const QString file = Path(QString::fromUtf8("my label \u00e9.eps"));
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, EAN13Layer(0.33));
+
+    const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/");
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
+    const QString thumbnails = Path(QStringLiteral("home-cache/thumbnails"));
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 07777u;
+    };
+    EXPECT_EQ(mode(thumbnails), 0700u);
+    struct stat original {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &original), 0);
+    const struct {
+        const char* folder;
+        int side;
+    } sizes[] = {{"normal", 128}, {"large", 256}};
+    QRect drawn[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = QDir(thumbnails).filePath(QLatin1String(sizes[i].folder));
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(mode(folder), 0700u);
+        const QString thumbnail = QDir(folder).filePath(name);
+        EXPECT_EQ(BarcodeOutput::DocumentIconFile(file, i == 1), thumbnail);
+        EXPECT_EQ(mode(thumbnail), 0600u);
+        const QImage icon(thumbnail);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(sizes[i].side, sizes[i].side));
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::URI")).toStdString(), uri.toStdString());
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::MTime")).toLongLong(), qint64(original.st_mtime));
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), qint64(original.st_size));
+        drawn[i] = OpaqueBox(icon);
+    }
+    // The large one holds modules of two pixels and more: the symbol reads.
+    EXPECT_EQ(TestSupport::DecodeOne(OnWhite(QImage(BarcodeOutput::DocumentIconFile(file, true)))).text.toStdString(),
+              "5901234123457");
+    EXPECT_GT(drawn[1].width(), drawn[0].width() * 3 / 2) << "the large one is drawn larger";
+
+    // The file replaced: the thumbnails follow its new size, and when the new
+    // one cannot be stored none of the old ones is left.
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% another content\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("NEW")));
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(file, true)).text(QStringLiteral("Thumb::Size")).toLongLong(),
+              QFileInfo(file).size());
+    ASSERT_TRUE(QFile::remove(BarcodeOutput::DocumentIconFile(file)));
+    ASSERT_TRUE(QDir().mkdir(BarcodeOutput::DocumentIconFile(file))); // a normal thumbnail that cannot be written
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% a third content\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("THIRD")));
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
 }
