@@ -1,6 +1,7 @@
 #include "../AppTestSupport.h"
 
 #include "app/AboutWindow.h"
+#include "app/WebSite.h"
 #include "app/windows/AboutBasicWindow.h"
 #include "app/windows/AboutExtendedWindow.h"
 #include "app/windows/AboutLayout.h"
@@ -275,9 +276,56 @@ TEST(AboutBox, LabelColoursFollowAPaletteChangeWithoutPainting)
     CloseAll();
 }
 
+// With a configured site the licence button opens its page; without one, the
+// licence shipped with the application. The notices of the libraries and
+// fonts it ships are the acknowledgments.
 TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
 {
+    const struct {
+        const char* base;
+        const char* page; // empty: no page opened, the shipped licence instead
+    } cases[] = {
+        {"", ""},
+        {"https://tessaly.example", "https://tessaly.example/app/links/desktop/about/license"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        AppTest::TemporaryProfile profile;
+        WebSite::SetBaseAddress(QString::fromLatin1(c.base));
+        App app;
+        app.RegisterMenuHandlers();
+        auto& w = app.WindowProviders();
+        w.WelcomePrompt = [] { return true; };
+        w.Subscribe = []() -> DesktopWindow* { return nullptr; };
+        QStringList opened;
+        app.SetURLOpener([&opened](const QString& url) { opened << url; });
+        QStringList files;
+        AboutWindow::SetFileOpener([&files](const QString& path) {
+            files << QFileInfo(path).fileName();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.size() > 0) << path.toStdString();
+            return true;
+        });
+        app.Event_Opening();
+        Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
+        auto* window = qobject_cast<AboutExtendedWindow*>(DesktopWindow::Windows().front());
+        ASSERT_TRUE(window);
+        opened.clear();
+        window->LicenseAgreementButton()->Press();
+        EXPECT_EQ(opened.join(','), QString::fromLatin1(c.page));
+        EXPECT_EQ(files, *c.page ? QStringList{} : QStringList{"LICENSE.txt"});
+        files.clear();
+        ASSERT_TRUE(window->AcknowledgmentsButton()->Visible());
+        window->AcknowledgmentsButton()->Press();
+        EXPECT_EQ(files, QStringList{"THIRD-PARTY-NOTICES.txt"});
+        AboutWindow::SetFileOpener({});
+        app.Event_Closing();
+        CloseAll();
+        WebSite::SetBaseAddress({});
+    }
+
     AppTest::TemporaryProfile profile;
+    WebSite::SetBaseAddress(QStringLiteral("https://tessaly.example"));
     App app;
     app.RegisterMenuHandlers();
     auto& w = app.WindowProviders();
@@ -294,11 +342,6 @@ TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
     Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
     auto* window = qobject_cast<AboutExtendedWindow*>(DesktopWindow::Windows().front());
     ASSERT_TRUE(window);
-    EXPECT_FALSE(window->AcknowledgmentsButton()->Visible());
-    opened.clear();
-    window->LicenseAgreementButton()->Press();
-    EXPECT_EQ(opened, QStringList{"https://tessaly.invalid/app/links/desktop/about/license"});
-    EXPECT_TRUE(files.isEmpty());
 
     // A licence file opens after the address, only when it exists.
     QTemporaryDir dir;
@@ -324,6 +367,8 @@ TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
     app.Event_Closing();
     CloseAll();
     AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
+    AboutWindow::SetDocumentFile(AboutWindow::Document::Acknowledgments, {});
+    WebSite::SetBaseAddress({});
 }
 
 } // namespace
