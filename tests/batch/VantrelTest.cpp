@@ -73,6 +73,15 @@ protected:
         BatchFolderTest::TearDown();
     }
 
+    // A fresh worker for the next case of a table, with nothing recorded yet.
+    void Restart()
+    {
+        vantrel = std::make_shared<Vantrel>();
+        Install();
+        steps.clear();
+        requested.clear();
+        opened.clear();
+    }
     void Values(int count)
     {
         values.clear();
@@ -169,11 +178,7 @@ TEST_F(VantrelTest, StepsOfARunByHowItEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vantrel = std::make_shared<Vantrel>();
-        Install();
-        steps.clear();
-        requested.clear();
-        opened.clear();
+        Restart();
         lastBar = -1;
         cancelAfter = c.cancelAfter;
         Values(c.entries);
@@ -311,11 +316,7 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
     const auto layer = EAN13Layer("4006381333931");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        vantrel = std::make_shared<Vantrel>();
-        Install();
-        steps.clear();
-        requested.clear();
-        opened.clear();
+        Restart();
         for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
         Values(c.entries);
         scheme = "[barcode]";
@@ -345,8 +346,7 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
     }
 
     // A run that wrote every file says so under the information icon.
-    vantrel = std::make_shared<Vantrel>();
-    Install();
+    Restart();
     Values(2);
     vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
                                     const VantrelValue&) {

@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -49,6 +48,30 @@ QImage OnWhite(const QImage& icon)
     QPainter(&flat).drawImage(0, 0, icon);
     return flat;
 }
+
+// The user's cache folder moved to a folder of the test's own while it lives.
+class PrivateCache {
+public:
+    explicit PrivateCache(const QString& folder) : mSaved(qgetenv("XDG_CACHE_HOME"))
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
+    }
+    ~PrivateCache()
+    {
+        if (mSaved.isNull()) {
+            qunsetenv("XDG_CACHE_HOME");
+        } else {
+            qputenv("XDG_CACHE_HOME", mSaved);
+        }
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    PrivateCache(const PrivateCache&) = delete;
+    PrivateCache& operator=(const PrivateCache&) = delete;
+
+private:
+    QByteArray mSaved;
+};
 
 } // namespace
 
@@ -225,17 +248,7 @@ TEST_F(OutputTest, ThumbnailFolderIsPrivateAndOnlyTheThumbnailIsLeftInIt)
 {
     // A cache of this test's own: the shared one of the test mode is in use
     // by the programs running beside it.
-    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
-    QStandardPaths::setTestModeEnabled(false);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
-    const auto restore = qScopeGuard([&] {
-        if (cacheHome.isNull()) {
-            qunsetenv("XDG_CACHE_HOME");
-        } else {
-            qputenv("XDG_CACHE_HOME", cacheHome);
-        }
-        QStandardPaths::setTestModeEnabled(true);
-    });
+    const PrivateCache cache(Path(QStringLiteral("cache")));
     const QString first = Path(QStringLiteral("first.eps"));
     const QString second = Path(QStringLiteral("second.eps"));
     Write(first, "%!PS-Adobe-3.0 EPSF-3.0\n");
@@ -329,17 +342,7 @@ TEST_F(OutputTest, SaversWriteNoIconWhenIconsAreTurnedOff)
 // replaced keeps no thumbnail of what it held before.
 TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
 {
-    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
-    QStandardPaths::setTestModeEnabled(false);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("home-cache"))));
-    const auto restore = qScopeGuard([&] {
-        if (cacheHome.isNull()) {
-            qunsetenv("XDG_CACHE_HOME");
-        } else {
-            qputenv("XDG_CACHE_HOME", cacheHome);
-        }
-        QStandardPaths::setTestModeEnabled(true);
-    });
+    const PrivateCache cache(Path(QStringLiteral("home-cache")));
     const QString file = Path(QString::fromUtf8("my label \u00e9.eps"));
     Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
     BarcodeOutput::Support::AttachDocumentIcon(file, EAN13Layer(0.33));
