@@ -112,6 +112,11 @@ void ShowDocument(Document document)
     OpenDocument(place.URL, place.File);
 }
 
+void OpenLocalDocument(const QString& file)
+{
+    OpenDocument(QString(), file);
+}
+
 void SetFileOpener(std::function<bool(const QString& path)> opener)
 {
     sFileOpener = std::move(opener);

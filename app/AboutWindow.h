@@ -36,6 +36,9 @@ bool HasDocument(Document document);
 // address), then its file, when it exists, with its default application; a
 // file that cannot be opened is passed over without a message.
 void ShowDocument(Document document);
+// Opens a local document as ShowDocument opens a document's file: only when
+// it exists, with its default application (or the opener set below).
+void OpenLocalDocument(const QString& file);
 // Where files are opened; the desktop's default application unless set (tests).
 void SetFileOpener(std::function<bool(const QString& path)> opener);
 

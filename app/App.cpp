@@ -135,8 +135,9 @@ void App::InstallDefaultWindows()
     mWindows.ShowAbout = [](DesktopWindow* parent) { AboutWindow::Show(parent); };
     mWindows.Subscribe = []() -> DesktopWindow* { return SubscribeWin::Instance(); };
     mWindows.Settings = []() -> DesktopWindow* { return SettingsWindow::Instance(); };
-    SettingsWindow::SetUpdateSwitches({&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks,
-                                       &Sparkle::AutomaticUpdatesMac, &Sparkle::SetAutomaticUpdatesMac});
+    // The updater notifies; it installs nothing by itself.
+    SettingsWindow::SetUpdateSwitches(
+        {&Sparkle::AutomaticChecks, &Sparkle::SetAutomaticChecks, &Sparkle::AutomaticUpdatesMac, {}});
     mWindows.EANPrefixes = []() -> DesktopWindow* { return EANPrefixes::Instance(); };
     mWindows.ISBNCheckDigit = []() -> DesktopWindow* { return ISBNCheckDigitWin::Instance(); };
     mWindows.PostScriptNames = []() -> DesktopWindow* { return PostScriptNamesWindow::Instance(); };

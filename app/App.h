@@ -141,6 +141,12 @@ public:
     void GotoTessalyURL(const QString& path);
     // Where GotoTessalyURL sends addresses (tests); the browser by default.
     void SetURLOpener(std::function<void(const QString&)> opener);
+    // The licence agreement: the maker's page of that path while a site is
+    // configured, else the licence shipped with the application.
+    void ShowLicenseAgreement(const QString& path);
+    // The licence and the third-party notices shipped in the resources.
+    static QString LocalLicenseFile();
+    static QString LocalNoticesFile();
 
     void ShowWhatsNew(bool force);
     void UpdateVersionHistory();

@@ -8,6 +8,7 @@
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
 
+#include "app/WebSite.h"
 #include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "catalogue/EditorTable.h"
@@ -16,6 +17,7 @@
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/ResourceLocator.h"
 #include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
@@ -80,8 +82,27 @@ void App::InitializeAboutWindow()
     }
     EditorToolbar::SetPictureSource(&ProjectResources::Picture);
     EditorToolbar::SetSizedPictureSource(&ProjectResources::PictureSized);
-    AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement,
-                                GetTessalyURL(QStringLiteral("about/license")));
+    // The licence's page while a site is configured, else the copy shipped
+    // with the application; the notices of what it uses are shipped alone.
+    if (WebSite::IsConfigured()) {
+        AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement,
+                                    GetTessalyURL(QStringLiteral("about/license")));
+        AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, {});
+    } else {
+        AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
+        AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, LocalLicenseFile());
+    }
+    AboutWindow::SetDocumentFile(AboutWindow::Document::Acknowledgments, LocalNoticesFile());
+}
+
+QString App::LocalLicenseFile()
+{
+    return Platform::ResourceLocator::Item(QStringLiteral("LICENSE.txt"));
+}
+
+QString App::LocalNoticesFile()
+{
+    return Platform::ResourceLocator::Item(QStringLiteral("THIRD-PARTY-NOTICES.txt"));
 }
 
 void App::InstallSymbologyPreferences()

@@ -1,6 +1,8 @@
 // Links to the Tessaly web site.
 
 #include "app/App.h"
+
+#include "app/AboutWindow.h"
 #include "app/WebSite.h"
 
 #include "editor/menus/MenuCommands.h"
@@ -17,6 +19,15 @@ void App::GotoTessalyURL(const QString& path)
     // The address comes from a setting: only a well-formed https address is opened.
     if (WebSite::IsOpenableAddress(GetTessalyURL(path))) {
         MainMenu::GotoTessalyURL(path);
+    }
+}
+
+void App::ShowLicenseAgreement(const QString& path)
+{
+    if (WebSite::IsConfigured()) {
+        GotoTessalyURL(path);
+    } else {
+        AboutWindow::OpenLocalDocument(LocalLicenseFile());
     }
 }
 

@@ -62,6 +62,11 @@ void UpdateChecker::Check(const QUrl& address)
     if (mReply) {
         return;
     }
+    if (WebSite::IsReservedHost(address.host())) {
+        QTimer::singleShot(
+            0, this, [this] { Done(Outcome::NotConfigured, {}, QStringLiteral("No update address is configured.")); });
+        return;
+    }
     if (!AcceptableAddress(address)) {
         QTimer::singleShot(0, this, [this] { Done(Outcome::Failed, {}, QStringLiteral("Unsafe feed address.")); });
         return;
@@ -271,6 +276,14 @@ void ShowOutcome(UpdateChecker::Outcome outcome, const FeedItem& item, bool user
         request.Message = QStringLiteral("Update Error!");
         request.Explanation =
             QStringLiteral("An error occurred in retrieving update information. Please try again later.");
+        request.Icon = MessageDialogRequest::IconTypes::Caution;
+        break;
+    case UpdateChecker::Outcome::NotConfigured:
+        if (!userInitiated) {
+            return;
+        }
+        request.Message = QStringLiteral("Update Error!");
+        request.Explanation = QStringLiteral("No update address is configured.");
         request.Icon = MessageDialogRequest::IconTypes::Caution;
         break;
     }

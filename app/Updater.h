@@ -28,7 +28,9 @@ Q_DECLARE_METATYPE(FeedItem)
 class UpdateChecker : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Newer, UpToDate, Failed };
+    // NotConfigured: the address is the reserved name of an unconfigured site,
+    // refused without a name lookup.
+    enum class Outcome { Newer, UpToDate, Failed, NotConfigured };
     Q_ENUM(Outcome)
 
     static constexpr qint64 DefaultMaximumFeedBytes = 1 << 20;

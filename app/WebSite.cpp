@@ -59,7 +59,19 @@ bool IsOpenableAddress(const QString& address)
 
 QString FeedAddress()
 {
-    return BaseAddress() + QStringLiteral("/app/sparkle/tessaly-26-macos.xml");
+    return BaseAddress() + QStringLiteral("/app/sparkle/tessaly-26-linux.xml");
+}
+
+bool IsConfigured()
+{
+    const QString base = BaseAddress();
+    return IsOpenableAddress(base) && !IsReservedHost(QUrl(base, QUrl::StrictMode).host());
+}
+
+bool IsReservedHost(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
 }
 
 } // namespace WebSite

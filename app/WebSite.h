@@ -20,8 +20,16 @@ void SetBaseAddress(const QString& address);
 QString LinkBase();
 // The base address as printed for people: without its scheme ("tessaly.invalid").
 QString DisplayAddress();
-// "<base>/app/sparkle/tessaly-26-macos.xml".
+// "<base>/app/sparkle/tessaly-26-linux.xml".
 QString FeedAddress();
+
+// Whether a host is a reserved name that resolves nowhere ("invalid" and the
+// names under it): the address of an unconfigured site, never looked up.
+bool IsReservedHost(const QString& host);
+
+// Whether a real site is configured: the base address is an https address
+// whose host is not a reserved one.
+bool IsConfigured();
 
 // Whether an address may be handed to the browser: it parses strictly as an
 // https address with a host.

@@ -49,15 +49,17 @@ Vantrel::~Vantrel()
     CloseProgress();
 }
 
-QString Vantrel::CompletionMessage(int requested, int missing)
+QString Vantrel::CompletionMessage(int requested, int missing, const QString& reason)
 {
     const QString head = kTitle + QStringLiteral("\n\n");
     if (missing <= 0) return head + QStringLiteral("All barcodes have been generated.");
     const QString files = missing == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(missing);
-    return head + QStringLiteral("%1 of %2 barcodes have been generated; %3 could not be written.")
-                      .arg(std::max(0, requested - missing))
-                      .arg(requested)
-                      .arg(files);
+    QString text = head + QStringLiteral("%1 of %2 barcodes have been generated; %3 could not be written.")
+                              .arg(std::max(0, requested - missing))
+                              .arg(requested)
+                              .arg(files);
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    return text;
 }
 
 QString Vantrel::MakeName(const VantrelValue& value) const
@@ -85,6 +87,8 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     mStopRequested = false;
     mRequested = 0;
     mMissing = 0;
+    mFirstFailure.clear();
+    mWritesEnded = false;
     mPDFs.reset();
     start();
 }
@@ -204,18 +208,24 @@ void Vantrel::run()
                 failed = true;
                 break;
             }
+            if (mWritesEnded) break;
         }
         DoUserInterfaceUpdate({QStringLiteral("Stop"), failed});
         int requested = 0;
         int missing = 0;
+        QString reason;
         {
             QMutexLocker lock(&mMutex);
             if (failed || mCanceled) return;
-            requested = mRequested;
-            missing = mMissing;
+            // The entries a run ended early did not reach are missing too.
+            const int skipped = mWritesEnded ? int(mVantrelValues.size()) : 0;
+            requested = mRequested + skipped;
+            missing = mMissing + skipped;
+            reason = mFirstFailure;
         }
-        DoUserInterfaceUpdate({QStringLiteral("Message"), CompletionMessage(requested, missing)});
-        DoUserInterfaceUpdate({QStringLiteral("OpenOutput"), {}});
+        DoUserInterfaceUpdate({QStringLiteral("Message"), CompletionMessage(requested, missing, reason)});
+        // An output folder that received nothing is not opened.
+        if (requested == 0 || missing < requested) DoUserInterfaceUpdate({QStringLiteral("OpenOutput"), {}});
     } catch (const Interrupted&) {
         // Stopped from outside: no further step.
     }
@@ -304,6 +314,10 @@ void Vantrel::HandleStep(const Step& step)
         if (!text || text->isEmpty()) return;
         Platform::MessageDialogRequest request;
         request.Message = *text;
+        {
+            QMutexLocker lock(&mMutex);
+            if (mMissing > 0 || mWritesEnded) request.Icon = Platform::MessageDialogRequest::IconTypes::Caution;
+        }
         Platform::Dialogs::Current().ShowMessage(request, mParentWindow);
     } else if (step.name == u"OpenOutput") {
         const QFileInfo folder(mOutputFolder);
@@ -317,21 +331,25 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
                         const QString& format)
 {
     int missing = 0;
+    WriteFailure failure;
     if (FormatOf(format) == OutputFormats::PDF) {
         if (!mPDFs) mPDFs = std::make_unique<PDFBatch>();
         bool kept = false;
         try {
             kept = mPDFs->Add(layer, folder, fileName);
-        } catch (const Platform::IOException&) {
+        } catch (const Platform::IOException& error) {
             kept = false;
+            failure.reason = error.Message();
         }
         missing = kept ? 0 : 1;
     } else {
-        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format).isEmpty() ? 1 : 0;
+        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format, &failure).isEmpty() ? 1 : 0;
     }
     QMutexLocker lock(&mMutex);
     ++mRequested;
     mMissing += missing;
+    if (missing > 0 && mFirstFailure.isEmpty()) mFirstFailure = failure.reason;
+    if (missing > 0 && failure.endsRun) mWritesEnded = true;
 }
 
 void Vantrel::FinishFiles()

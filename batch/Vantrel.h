@@ -88,7 +88,9 @@ public:
     QString MakeName(const VantrelValue& value) const;
 
     // Writes the owner's file for the current entry; a file that is not made
-    // is counted, and the completion message says how many are missing.
+    // is counted, and the completion message says how many are missing and
+    // why the first of them was not written. A full disk or a folder that
+    // cannot be written ends the run after this entry.
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                    const QString& format);
 
@@ -100,8 +102,9 @@ public:
     Platform::DesktopWindow* ParentWindow() const { return mParentWindow; }
     int FilesMissing() const { return mMissing; }
 
-    // The completion text for files requested and missing.
-    static QString CompletionMessage(int requested, int missing);
+    // The completion text for files requested and missing, with the reason
+    // the first missing file was not written, when known.
+    static QString CompletionMessage(int requested, int missing, const QString& reason = {});
 
 protected:
     void run() override;
@@ -140,6 +143,8 @@ private:
     std::unique_ptr<PDFBatch> mPDFs;
     int mRequested = 0;
     int mMissing = 0;
+    QString mFirstFailure;     // why the first missing file was not written
+    bool mWritesEnded = false; // no later file of the folder can be written
 };
 
 // Makes the editors' batch workers with this worker and the value-list window

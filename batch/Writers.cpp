@@ -34,6 +34,18 @@ TakenTest& NameProbe()
     return probe;
 }
 
+FailureProbe& Failures()
+{
+    static FailureProbe probe;
+    return probe;
+}
+
+// The error the probe puts in place of the call's own; 0 for none.
+int Injected(const QString& path, bool creating)
+{
+    return Failures() ? Failures()(path, creating) : 0;
+}
+
 // A file created exclusively under the first free name; fd -1 when none is free.
 struct NewFile {
     QString path;
@@ -46,11 +58,17 @@ NewFile CreateNewFile(const QString& folder, const QString& name, const QString&
     for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
         const QString path = GetFile(folder, name, extension, NameProbe());
         if (path.isEmpty()) return {};
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int injected = Injected(path, true);
+        const int fd = injected != 0
+                           ? -1
+                           : ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (injected != 0) errno = injected;
         if (fd >= 0) return {path, fd};
         if (errno != EEXIST) {
+            const int error = errno;
             throw Platform::IOException(
-                QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(error))),
+                error);
         }
     }
     return {};
@@ -92,6 +110,11 @@ QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer
 
 } // namespace
 
+void SetFailureProbe(FailureProbe probe)
+{
+    Failures() = std::move(probe);
+}
+
 void SetNameProbe(TakenTest probe)
 {
     NameProbe() = probe ? std::move(probe) : TakenTest(PathTaken);
@@ -120,22 +143,25 @@ QString WriteNewFile(const QString& folder, const QString& name, const QString& 
     if (file.fd < 0) return {};
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
+    const int injected = Injected(file.path, false);
     while (left > 0) {
-        const ssize_t n = ::write(file.fd, data, size_t(left));
+        const ssize_t n = injected != 0 ? (errno = injected, -1) : ::write(file.fd, data, size_t(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const QString error = QString::fromLocal8Bit(std::strerror(errno));
+            const int code = n < 0 ? errno : ENOSPC;
+            const QString error = QString::fromLocal8Bit(std::strerror(code));
             Discard(file);
-            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error));
+            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error), code);
         }
         data += n;
         left -= n;
     }
     if (::close(file.fd) != 0) {
+        const int code = errno;
         file.fd = -1;
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+        const QString error = QString::fromLocal8Bit(std::strerror(code));
         Discard(file);
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error));
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error), code);
     }
     return file.path;
 }
@@ -145,8 +171,22 @@ void AttachIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer
     BarcodeOutput::Support::AttachDocumentIcon(file, layer);
 }
 
+bool EndsRun(std::int64_t errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOENT:
+    case ENOTDIR: return true;
+    default: return false;
+    }
+}
+
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
-                  const QString& format)
+                  const QString& format, WriteFailure* failure)
 {
     try {
         switch (FormatOf(format)) {
@@ -157,8 +197,12 @@ QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
         case OutputFormats::BMP: return WriteBMP(layer, folder, name);
         case OutputFormats::None: return {};
         }
-    } catch (const Platform::IOException&) {
-        // Counted as a file that is missing; the batch goes on.
+    } catch (const Platform::IOException& error) {
+        // Counted as a file that is missing; the caller decides whether the batch goes on.
+        if (failure) {
+            failure->reason = error.Message();
+            failure->endsRun = EndsRun(error.ErrorNumber());
+        }
     }
     return {};
 }
@@ -206,11 +250,16 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
         throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
     }
     file.fd = -1;
+    errno = 0;
     const bool written = BarcodeOutput::TIFFEncoder::Write(tiff, image, double(dpi)) && TIFFFlush(tiff) == 1;
+    const int code = errno;
     TIFFClose(tiff);
     if (!written) {
         Discard(file);
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+        if (code == 0) throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+        throw Platform::IOException(
+            QStringLiteral("Cannot write \"%1\": %2").arg(file.path, QString::fromLocal8Bit(std::strerror(code))),
+            code);
     }
     return Written(file.path, layer);
 }

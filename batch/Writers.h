@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ArtisticLayer;
@@ -36,9 +37,26 @@ QString WriteNewFile(const QString& folder, const QString& name, const QString& 
 // (tests stand in a file that appears between the test and the create).
 void SetNameProbe(TakenTest probe);
 
-// Dispatches on the format; see above for what it gives.
+// Why a file could not be written: the error's text, and whether no later
+// file can be written either (a full disk, a folder that cannot be written).
+struct WriteFailure {
+    QString reason;
+    bool endsRun = false;
+};
+
+// True for the system errors that every later file of the folder meets too.
+bool EndsRun(std::int64_t errorNumber);
+
+// Stands in for the system's answer when a file is created (creating) or its
+// bytes written: a nonzero error number makes that call fail with it. Tests
+// use it for a full disk or a read-only folder; null restores the system.
+using FailureProbe = std::function<int(const QString& path, bool creating)>;
+void SetFailureProbe(FailureProbe probe);
+
+// Dispatches on the format; see above for what it gives. A file that could not
+// be written fills failure, when given.
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
-                  const QString& format);
+                  const QString& format, WriteFailure* failure = nullptr);
 
 // The EPS document with its settings block, as bytes.
 QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);

@@ -476,6 +476,7 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         // At scale 1 the back-scaling and the child's own millimetre scaling
         // cancel out: both lines go.
         mPostScript.replace(ScaleLine(MillimetersPerPoint) + '\n' + ScaleLine(PointsPerMillimeter) + '\n', "");
+        mUsesNamedFonts = mUsesNamedFonts || child->mUsesNamedFonts;
         for (std::int64_t code : child->mGlyphsA) {
             RecordGlyph(mGlyphsA, code);
         }
@@ -502,6 +503,19 @@ QByteArray RenderSurface::PostScript(bool bodyOnly)
         doc += "/px {0 dtransform round exch round exch idtransform pop} bd\n";
     }
     doc += '\n';
+    if (mUsesNamedFonts) {
+        // ISO 8859-1 exactly: the apostrophe, hyphen-minus and grave accent as
+        // themselves, nothing in the C1 controls.
+        for (const char* line :
+             {"/le ISOLatin1Encoding 256 array copy dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put",
+              "128 1 159 {1 index exch /.notdef put} for def",
+              "/rl {1 index FontDirectory exch known {pop findfont} {dup length dict begin",
+              "{1 index /FID ne {def} {pop pop} ifelse} forall /Encoding le def currentdict end definefont} ifelse} "
+              "bd"}) {
+            doc += line;
+            doc += '\n';
+        }
+    }
     const auto addGlyphs = [&doc](std::vector<std::int64_t>& glyphs, OCRFonts::Face face) {
         std::sort(glyphs.begin(), glyphs.end());
         for (std::int64_t code : glyphs) {

@@ -107,7 +107,9 @@ public:
     // Stroke width of later outlines, in millimetres; zero or less is ignored.
     virtual void SetLineWidth(double width);
     // The body alone (bodyOnly), or the whole document: prolog, OCR glyph
-    // procedures, body, "showpage", "%%EOF". Sorts the glyph lists.
+    // procedures, body, "showpage", "%%EOF". Sorts the glyph lists. A body
+    // that sets a named font gets, in the prolog, the Latin-1 encoding vector
+    // "le" and "rl", which defines a font re-encoded to it.
     virtual QByteArray PostScript(bool bodyOnly);
 
     // The text as the bytes of a PostScript string body: "\\", "(" and ")"
@@ -165,6 +167,8 @@ private:
     std::shared_ptr<ZephralFont> mTextFontCache;
     double mTextSizeCache = 0;
     bool mTextMetricKerning = true;
+    // The body sets a named font, re-encoded by the prolog's "rl".
+    bool mUsesNamedFonts = false;
     // The line-join and miter-limit line is in the body.
     bool mSetMiteredPolygonProperties = false;
 };

@@ -83,8 +83,12 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
         g.SetBold(face->Bold());
         g.SetItalic(face->Italic());
     } else if (mType == PostScriptText && !IsOCR(*face) && !face->PostScriptName().isEmpty()) {
-        AppendLine('/' + face->PostScriptName().toLatin1() + " findfont " + FS(size / PointsPerMillimeter, 7) +
+        // Strings are written in Latin-1 (EscapeString): the face is used
+        // re-encoded to it, under a name of its own.
+        const QByteArray name = face->PostScriptName().toLatin1();
+        AppendLine('/' + name + "-Latin1 /" + name + " findfont rl " + FS(size / PointsPerMillimeter, 7) +
                    " scalefont setfont");
+        mUsesNamedFonts = true;
     }
 }
 

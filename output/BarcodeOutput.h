@@ -124,13 +124,19 @@ void SetDocumentIconsWritten(bool written);
 bool DocumentIconsWritten();
 
 // The picture shrunk (never enlarged) to fit and centred on a transparent
-// 128 x 128 canvas.
-QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture);
-// Where the file's freedesktop thumbnail is kept.
-QString DocumentIconFile(const QString& file);
-// Stores the picture as the file's thumbnail. False, with nothing changed,
-// for a missing file, a folder or no picture, and when it cannot be stored.
-bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture);
+// canvas of side x side (128, the normal size, or 256, the large).
+QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int side = 128);
+// Where the file's freedesktop thumbnail is kept: in the cache's
+// "thumbnails/normal" (or "thumbnails/large"), named by the MD5 of the file's URI.
+QString DocumentIconFile(const QString& file, bool large = false);
+// Stores the pictures as the file's normal and large thumbnails: PNG files
+// of mode 0600 in folders of mode 0700, holding the file's URI, modification
+// time and size. Thumbnails the file had are removed first, so none is left
+// that describes an older content; without a large picture there is no large
+// thumbnail. False for a missing file, a folder or no picture (nothing
+// changed then), and when the normal one cannot be stored.
+bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
+                     const std::shared_ptr<Platform::Picture>& large = nullptr);
 
 // ---- Clipboard ----
 

@@ -23,9 +23,8 @@
 
 namespace BarcodeOutput {
 
-QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture)
+QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int side)
 {
-    constexpr int side = 128;
     // Straight alpha, as the PNG holds it, so the encoder need not convert.
     QImage canvas(side, side, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
@@ -60,13 +59,19 @@ QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture)
 
 namespace {
 
-// The thumbnail of the file that has the URI.
-QString IconFileOf(const QString& uri)
+QString ThumbnailsFolder()
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(QStringLiteral("thumbnails"));
+}
+
+// The thumbnail of the file that has the URI, in the normal or large size.
+QString IconFileOf(const QString& uri, bool large)
+{
     const QByteArray digest = QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex();
-    return QDir(cache).filePath(QStringLiteral("thumbnails/normal/") + QString::fromLatin1(digest) +
-                                QStringLiteral(".png"));
+    return QDir(ThumbnailsFolder())
+        .filePath((large ? QStringLiteral("large/") : QStringLiteral("normal/")) + QString::fromLatin1(digest) +
+                  QStringLiteral(".png"));
 }
 
 QString UriOf(const QString& absolutePath)
@@ -76,20 +81,30 @@ QString UriOf(const QString& absolutePath)
 
 bool gDocumentIconsWritten = true;
 
-// The thumbnail folder last made private, so a batch makes it once.
+// The thumbnail folders last made private, so a batch makes them once.
 std::mutex gFolderLock;
-QString gPreparedFolder;
+QStringList gPreparedFolders;
 
+// Makes the folder if need be, mode 0700.
+bool MakePrivate(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    return (status.st_mode & 07777) == 0700 || ::chmod(name.constData(), 0700) == 0;
+}
+
+// The thumbnails folder and its folder of one size, both private.
 bool PrepareFolder(const QString& folder, bool again)
 {
     const std::lock_guard<std::mutex> lock(gFolderLock);
-    if (!again && folder == gPreparedFolder) return true;
-    gPreparedFolder.clear();
-    if (!QDir().mkpath(folder)) return false;
-    if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        return false;
-    }
-    gPreparedFolder = folder;
+    if (!again && gPreparedFolders.contains(folder)) return true;
+    gPreparedFolders.removeAll(folder);
+    const QString thumbnails = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(QFileInfo(thumbnails).absolutePath())) return false;
+    if (!MakePrivate(thumbnails) || !MakePrivate(folder)) return false;
+    gPreparedFolders.append(folder);
     return true;
 }
 
@@ -124,9 +139,9 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-QString DocumentIconFile(const QString& file)
+QString DocumentIconFile(const QString& file, bool large)
 {
-    return IconFileOf(UriOf(QFileInfo(file).absoluteFilePath()));
+    return IconFileOf(UriOf(QFileInfo(file).absoluteFilePath()), large);
 }
 
 void SetDocumentIconsWritten(bool written)
@@ -139,25 +154,14 @@ bool DocumentIconsWritten()
     return gDocumentIconsWritten;
 }
 
-bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture)
+namespace {
+
+// Writes the thumbnail through a private file beside it, renamed over it when
+// complete. A thumbnail can always be made again, so it is not synced.
+bool StoreThumbnail(const QString& target, const QByteArray& bytes)
 {
-    if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
-    const QString path = QFileInfo(file).absoluteFilePath();
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
-    const QString uri = UriOf(path);
-    const QList<PNG::Text> texts = {
-        {QStringLiteral("Thumb::URI"), uri},
-        {QStringLiteral("Thumb::MTime"), QString::number(qint64(status.st_mtime))},
-        {QStringLiteral("Software"), QStringLiteral("Tessaly")},
-    };
-    const QByteArray bytes = PNG::Encoded(DocumentIconImage(picture), texts);
-    if (bytes.isEmpty()) return false;
-    const QString target = IconFileOf(uri);
     const QString folder = QFileInfo(target).absolutePath();
     if (!PrepareFolder(folder, false)) return false;
-    // A private file beside the thumbnail, renamed over it when complete. A
-    // thumbnail can always be made again, so it is not synced to the disk.
     QByteArray part;
     int fd = CreatePart(QFile::encodeName(folder), part);
     if (fd < 0 && errno == ENOENT && PrepareFolder(folder, true)) fd = CreatePart(QFile::encodeName(folder), part);
@@ -167,6 +171,34 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
     if (!written || !closed || std::rename(part.constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(part.constData());
         return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
+                     const std::shared_ptr<Platform::Picture>& large)
+{
+    if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    const QString uri = UriOf(path);
+    // Whatever described the file before goes first: a failure below leaves
+    // no thumbnail rather than one of an older content.
+    for (const bool largeSize : {false, true}) ::unlink(QFile::encodeName(IconFileOf(uri, largeSize)).constData());
+    const QList<PNG::Text> texts = {
+        {QStringLiteral("Thumb::URI"), uri},
+        {QStringLiteral("Thumb::MTime"), QString::number(qint64(status.st_mtime))},
+        {QStringLiteral("Thumb::Size"), QString::number(qint64(status.st_size))},
+        {QStringLiteral("Software"), QStringLiteral("Tessaly")},
+    };
+    const QByteArray bytes = PNG::Encoded(DocumentIconImage(picture), texts);
+    if (bytes.isEmpty() || !StoreThumbnail(IconFileOf(uri, false), bytes)) return false;
+    if (large && !large->Image().isNull()) {
+        const QByteArray largeBytes = PNG::Encoded(DocumentIconImage(large, 256), texts);
+        if (!largeBytes.isEmpty()) StoreThumbnail(IconFileOf(uri, true), largeBytes);
     }
     return true;
 }

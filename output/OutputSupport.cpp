@@ -61,19 +61,32 @@ void ShowMessage(const QString& text)
     OutputDialogs::Current().ShowMessage(request);
 }
 
-std::int64_t DocumentIconDPI(double longestMillimetres)
+namespace {
+
+std::int64_t FittingDPI(double longestMillimetres, std::int64_t iconSide, std::int64_t most)
 {
-    constexpr std::int64_t most = 200;
     if (!(longestMillimetres > 0) || !std::isfinite(longestMillimetres)) return most;
     // A raster grows by a pixel for its edge, and the measure rounds up.
-    const std::int64_t side = DocumentIconSide - 1;
+    const std::int64_t side = iconSide - 1;
     const double fitting = std::floor(double(side) * 25.4 / longestMillimetres);
     std::int64_t dpi = fitting >= double(most) ? most : std::max<std::int64_t>(1, std::int64_t(fitting));
     while (dpi > 1 && BarcodeBase::PixelsOf(longestMillimetres, dpi) > side) --dpi;
     return dpi;
 }
 
-std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer)
+} // namespace
+
+std::int64_t DocumentIconDPI(double longestMillimetres)
+{
+    return FittingDPI(longestMillimetres, DocumentIconSide, 200);
+}
+
+std::int64_t DocumentIconLargeDPI(double longestMillimetres)
+{
+    return FittingDPI(longestMillimetres, DocumentIconLargeSide, 400);
+}
+
+std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer, bool large)
 {
     if (!layer) return nullptr;
     double longest = 0;
@@ -82,14 +95,14 @@ std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<Art
     } catch (const Platform::RuntimeException&) {
         longest = 0;
     }
-    return PictureFunctions::BarcodePicture(layer, DocumentIconDPI(longest));
+    return PictureFunctions::BarcodePicture(layer, large ? DocumentIconLargeDPI(longest) : DocumentIconDPI(longest));
 }
 
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!DocumentIconsWritten()) return;
     try {
-        SetDocumentIcon(file, DocumentIconPicture(layer));
+        SetDocumentIcon(file, DocumentIconPicture(layer), DocumentIconPicture(layer, true));
     } catch (const Platform::RuntimeException&) {
         // The file is written; only its icon is missing.
     }

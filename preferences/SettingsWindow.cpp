@@ -365,12 +365,16 @@ void SettingsWindow::GeneralCheckForUpdatesMac_Opening()
     }
     // Showing the updater's state is no choice of the user's: nothing is written back.
     const QSignalBlocker blocker(GeneralCheckForUpdatesMac());
+    GeneralCheckForUpdatesMac()->SetItemEnabled(0, static_cast<bool>(Switches().SetAutomaticUpdates));
     GeneralCheckForUpdatesMac()->SetSelectedIndex(choice);
 }
 
 void SettingsWindow::GeneralCheckForUpdatesMac_SelectionChanged(std::int64_t index)
 {
     if (index < 0 || index >= static_cast<std::int64_t>(std::size(kUpdateChoiceSwitches))) {
+        return;
+    }
+    if (index == 0 && !Switches().SetAutomaticUpdates) {
         return;
     }
     const bool* values = kUpdateChoiceSwitches[index];

@@ -28,7 +28,8 @@ class ZephralViewModeButton;
 } // namespace ZephralPreview
 
 // The updater's two switches. With none installed (the updater was not
-// started) both read false and writes change nothing.
+// started) both read false and writes change nothing. An updater without
+// SetAutomaticUpdates cannot install by itself: that choice is shown disabled.
 struct UpdateSwitches {
     std::function<bool()> AutomaticChecks;
     std::function<void(bool)> SetAutomaticChecks;

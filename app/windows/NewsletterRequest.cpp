@@ -1,5 +1,7 @@
 #include "app/windows/NewsletterRequest.h"
 
+#include "app/WebSite.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,8 +29,7 @@ std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& emai
         return std::nullopt;
     }
     // The reserved name of an unconfigured site: not even a name lookup leaves the machine.
-    const QString host = baseUrl.host().toLower();
-    if (host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid"))) {
+    if (WebSite::IsReservedHost(baseUrl.host())) {
         return std::nullopt;
     }
     QByteArray encoded = baseUrl.toEncoded();

@@ -302,7 +302,7 @@ void WelcomeWindow::Copyright_MouseExit()
 void WelcomeWindow::ShowLicenseAgreement()
 {
     if (App* app = App::Instance()) {
-        app->GotoTessalyURL(QStringLiteral("welcome/license"));
+        app->ShowLicenseAgreement(QStringLiteral("welcome/license"));
     }
 }
 

@@ -40,16 +40,23 @@ ScopedNativeEvent::~ScopedNativeEvent()
 
 } // namespace GuideGrid
 
+#include <QApplication>
+
+#include <algorithm>
 #include <cmath>
 
 namespace GuideGrid {
 
 long long WheelMovement(double frameworkDeltaY, long long lineStep)
 {
-    double d = frameworkDeltaY * double(lineStep);
+    // A notch moves the desktop's wheel step: its number of lines, each at
+    // least a line of text high.
+    const double notch =
+        double(std::max<long long>(lineStep, WheelLineHeight)) * double(std::max(1, QApplication::wheelScrollLines()));
+    double d = frameworkDeltaY * notch;
     if (const std::optional<NativeScrollEvent> event = CurrentNativeEvent();
         event && event->type == NativeScrollEvent::ScrollWheelType) {
-        d = event->hasPreciseScrollingDeltas ? -event->scrollingDeltaY : -(event->deltaY * double(lineStep));
+        d = event->hasPreciseScrollingDeltas ? -event->scrollingDeltaY : -(event->deltaY * notch);
     }
     if (!std::isfinite(d) || d == 0) {
         return 0;

@@ -41,10 +41,14 @@ private:
 
 namespace GuideGrid {
 
+// The height of a wheel line in points, at the least.
+inline constexpr long long WheelLineHeight = 20;
+
 // Whole points to scroll for a wheel motion over a view whose scroll bar steps
-// lineStep points a line: the native event's precise delta, else its line delta,
-// else the framework's line delta (positive downwards) given here; rounded away
-// from zero.
+// lineStep points a line: the native event's precise delta (a trackpad), else
+// its notches, else the framework's notches (positive downwards) given here,
+// a notch being QApplication::wheelScrollLines() lines of lineStep points, or
+// of WheelLineHeight when that is more; rounded away from zero.
 long long WheelMovement(double frameworkDeltaY, long long lineStep);
 
 } // namespace GuideGrid

@@ -13,8 +13,12 @@ public:
     QString ShowFileDialog(const Platform::FileDialogRequest& request) override;
 };
 
-// Puts WindowDialogs in use for the rest of the process; the application does
-// it at start-up.
+// Whether a save goes to the Desktop without its dialog: the Option key held
+// while the command is chosen with the pointer, never by its shortcut.
+bool OptionKeyChoosesTheDesktop();
+
+// Puts WindowDialogs in use for the rest of the process, with the Option key
+// read as above; the application does it at start-up.
 void UseWindowDialogs();
 
 } // namespace BarcodeOutput

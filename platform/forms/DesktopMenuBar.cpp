@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/EventGuard.h"
+#include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTextEdit>
 #include <QThread>
 #include <algorithm>
@@ -197,9 +199,35 @@ QStringList MenuMnemonicTexts(const QStringList& captions)
 
 // ---- MenuItem ----
 
+namespace {
+int gShortcutDepth = 0;
+} // namespace
+
 MenuItem::MenuItem() : mAction(new QAction(this))
 {
     QObject::connect(mAction, &QAction::triggered, this, [this] { RunGuarded([this] { Choose(); }); });
+    mAction->installEventFilter(this);
+}
+
+bool MenuItem::ChosenByShortcut()
+{
+    return gShortcutDepth > 0;
+}
+
+bool MenuItem::eventFilter(QObject* watched, QEvent* event)
+{
+    // The action triggers itself on its shortcut event; here it does so with
+    // the choice marked as the keyboard's.
+    if (watched == mAction && event->type() == QEvent::Shortcut &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        ++gShortcutDepth;
+        struct Leave {
+            ~Leave() { --gShortcutDepth; }
+        } leave;
+        mAction->activate(QAction::Trigger);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 MenuItem::~MenuItem()
@@ -483,7 +511,13 @@ bool MenuItem::RunTextCommand(bool perform) const
         case TextCommands::Cut:
             return line->hasSelectedText() && shown && editable && (!perform || (line->cut(), true));
         case TextCommands::Copy: return line->hasSelectedText() && shown && (!perform || (line->copy(), true));
-        case TextCommands::Paste: return editable && ClipboardHasText() && (!perform || (line->paste(), true));
+        case TextCommands::Paste:
+            if (auto* field = qobject_cast<DesktopTextField*>(line);
+                field && perform && editable && ClipboardHasText()) {
+                field->Paste();
+                return true;
+            }
+            return editable && ClipboardHasText() && (!perform || (line->paste(), true));
         case TextCommands::Delete: return line->hasSelectedText() && editable && (!perform || (line->del(), true));
         case TextCommands::SelectAll: return !line->text().isEmpty() && (!perform || (line->selectAll(), true));
         case TextCommands::None: return false;

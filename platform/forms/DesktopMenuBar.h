@@ -102,6 +102,9 @@ public:
     // Chooses the item as the user does: its own selection first, then the
     // handler of its name. True when the command was handled.
     bool Choose();
+    // True while a command chosen by its keyboard shortcut runs: a modifier
+    // held then is the shortcut's, not a choice made with the pointer.
+    static bool ChosenByShortcut();
 
     // The action shown for the item, and its submenu (null while it has none).
     QAction* Action() const;
@@ -116,6 +119,7 @@ public:
     virtual bool ActsByItself() const { return false; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Called on the main thread only: ThreadAccessingUIException otherwise.
     static void CheckThread();
 

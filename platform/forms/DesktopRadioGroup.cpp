@@ -48,6 +48,22 @@ QString DesktopRadioGroup::CaptionAt(std::int64_t index) const
     return mButtons[static_cast<std::size_t>(index)]->text();
 }
 
+bool DesktopRadioGroup::ItemEnabled(std::int64_t index) const
+{
+    if (index < 0 || index >= Count()) {
+        throw OutOfBoundsException();
+    }
+    return mButtons[static_cast<std::size_t>(index)]->isEnabled();
+}
+
+void DesktopRadioGroup::SetItemEnabled(std::int64_t index, bool enabled)
+{
+    if (index < 0 || index >= Count()) {
+        throw OutOfBoundsException();
+    }
+    mButtons[static_cast<std::size_t>(index)]->setEnabled(enabled);
+}
+
 void DesktopRadioGroup::SetOrientation(Orientations orientation)
 {
     mOrientation = orientation;

@@ -25,6 +25,9 @@ public:
     void AddItems(const QStringList& captions);
     std::int64_t Count() const { return static_cast<std::int64_t>(mButtons.size()); }
     QString CaptionAt(std::int64_t index) const;
+    // One item shown disabled, or enabled again; OutOfBoundsException outside the items.
+    bool ItemEnabled(std::int64_t index) const;
+    void SetItemEnabled(std::int64_t index, bool enabled);
     Orientations Orientation() const { return mOrientation; }
     void SetOrientation(Orientations orientation);
 

@@ -1,6 +1,12 @@
 #include "platform/forms/DesktopTextField.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <algorithm>
@@ -78,6 +84,85 @@ void DesktopTextField::SetSelectionLength(std::int64_t length)
 {
     const int start = static_cast<int>(SelectionStart());
     setSelection(start, static_cast<int>(std::clamp<std::int64_t>(length, 0, text().size() - start)));
+}
+
+QString DesktopTextField::MaskAllowed(const QString& text) const
+{
+    if (mMask.isEmpty() || mMask.contains(QLatin1Char('C'))) return text;
+    const bool digits =
+        mMask.contains(QLatin1Char('#')) || mMask.contains(QLatin1Char('9')) || mMask.contains(QLatin1Char('0'));
+    QString kept;
+    for (const QChar c : text) {
+        if ((digits && c >= QLatin1Char('0') && c <= QLatin1Char('9')) || mMask.contains(c)) kept += c;
+    }
+    return kept;
+}
+
+void DesktopTextField::Paste(QClipboard::Mode mode)
+{
+    if (isReadOnly()) return;
+    if (mMask.isEmpty()) {
+        if (mode == QClipboard::Clipboard)
+            paste();
+        else
+            insert(QGuiApplication::clipboard()->text(mode));
+        return;
+    }
+    const QString kept = MaskAllowed(QGuiApplication::clipboard()->text(mode));
+    if (!kept.isEmpty() || hasSelectedText()) insert(kept);
+}
+
+void DesktopTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (!mMask.isEmpty() && event->matches(QKeySequence::Paste)) {
+        Paste();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (mMask.isEmpty()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { Paste(); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void DesktopTextField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mMask.isEmpty() && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        rect().contains(event->position().toPoint())) {
+        deselect();
+        Paste(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void DesktopTextField::dropEvent(QDropEvent* event)
+{
+    if (mMask.isEmpty() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData kept;
+    kept.setText(MaskAllowed(event->mimeData()->text()));
+    QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
+                        event->type());
+    filtered.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&filtered);
+    event->setDropAction(filtered.dropAction());
+    event->setAccepted(filtered.isAccepted());
 }
 
 void DesktopTextField::focusOutEvent(QFocusEvent* event)

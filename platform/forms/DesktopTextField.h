@@ -2,11 +2,13 @@
 // One-line text field. A validation mask limits what the user types ("#", "9"
 // a digit, "0" a required digit, "C" any one character or none, any other
 // character itself); code may set any
-// text. TextChanged is raised for changes by code as for the user's; FocusLost
-// when the field loses the keyboard focus.
+// text. A paste or drop into a masked field keeps the characters the mask
+// allows (a pasted " 590-1234\n" keeps "5901234") and is then validated. TextChanged is raised for changes by code as
+// for the user's; FocusLost when the field loses the keyboard focus.
 
 #include "platform/forms/DesktopControl.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace Platform {
@@ -47,6 +49,10 @@ public:
     void SetSelectionLength(std::int64_t length);
     QString SelectedText() const { return selectedText(); }
     void SelectAll() { selectAll(); }
+    // Inserts the clipboard's text as a paste, filtered by the mask.
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    // The characters of the text the mask allows anywhere; all without a mask.
+    QString MaskAllowed(const QString& text) const;
 
 signals:
     void Opening();
@@ -56,6 +62,10 @@ signals:
 protected:
     void RaiseOpening() override { emit Opening(); }
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString mMask;

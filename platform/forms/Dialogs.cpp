@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,6 +13,23 @@ namespace Platform {
 
 namespace {
 using Slot = ServiceSlot<Dialogs, QtDialogs>;
+
+// Room a title bar takes beside its title: the window menu and the minimise,
+// maximise and close buttons.
+constexpr int kTitleBarRoom = 120;
+
+// The window manager draws the title within the box's width: the box is made
+// wide enough for the whole title, in the bold face title bars use.
+void ReserveTitleWidth(QMessageBox& box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (title.isEmpty() || !grid) return;
+    QFont font = box.font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 } // namespace
 
 Dialogs& Dialogs::Current()
@@ -41,6 +60,7 @@ MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, 
         request.CancelVisible ? box.addButton(request.CancelCaption, QMessageBox::RejectRole) : nullptr;
     QPushButton* alternate =
         request.AlternateVisible ? box.addButton(request.AlternateCaption, QMessageBox::DestructiveRole) : nullptr;
+    ReserveTitleWidth(box, request.Title);
     box.setDefaultButton(action);
     // Escape (and the box's close button) presses Cancel, else the action
     // button: never the alternate one, which may be a destructive choice.

@@ -5,6 +5,7 @@
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -43,8 +44,10 @@ TEST(Install, PutsEverythingInTheStandardPlacesUnderThePrefix)
     ASSERT_EQ(RunProgram(cmake, {"--install", build, "--prefix", prefix.path()}, &log), 0) << log.toStdString();
     const QDir tree(prefix.path());
 
-    const QFileInfo executable(tree.filePath("bin/tessaly"));
-    EXPECT_TRUE(executable.isFile() && executable.isExecutable());
+    for (const char* program : {"bin/tessaly", "bin/tessaly-render"}) {
+        const QFileInfo executable(tree.filePath(program));
+        EXPECT_TRUE(executable.isFile() && executable.isExecutable()) << program;
+    }
     for (const char* file :
          {"share/tessaly/resources/Fonts/TessalyOCRA.ttf", "share/tessaly/resources/Fonts/TessalyOCRB.ttf",
           "share/tessaly/resources/icons/hicolor/128x128/apps/tessaly.png", "share/applications/tessaly.desktop",
@@ -54,6 +57,21 @@ TEST(Install, PutsEverythingInTheStandardPlacesUnderThePrefix)
     for (const int side : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const QImage icon(tree.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/tessaly.png").arg(side)));
         EXPECT_EQ(icon.size(), QSize(side, side));
+    }
+    // Every installed file once: the resources reach the theme's icons, not a copy of them.
+    EXPECT_EQ(
+        QFileInfo(tree.filePath("share/tessaly/resources/icons/hicolor/128x128/apps/tessaly.png")).canonicalFilePath(),
+        QFileInfo(tree.filePath("share/icons/hicolor/128x128/apps/tessaly.png")).canonicalFilePath());
+    QStringList copies; // the real files, links not followed
+    for (QDirIterator it(prefix.path(), {"tessaly.png"}, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        copies << it.next();
+    }
+    EXPECT_EQ(copies.size(), 8) << copies.join('\n').toStdString();
+    // The licence and the notices ship with the resources.
+    for (const char* file :
+         {"share/tessaly/resources/LICENSE.txt", "share/tessaly/resources/THIRD-PARTY-NOTICES.txt"}) {
+        EXPECT_GT(QFileInfo(tree.filePath(file)).size(), 0) << file;
     }
 
     // The installed executable finds the installed resources.

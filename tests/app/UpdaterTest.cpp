@@ -90,7 +90,7 @@ TEST(Updater, ReadsTheFeedFromTheConfiguredAddress)
         QSignalSpy finished(&checker, &UpdateChecker::Finished);
         checker.Check(QUrl(WebSite::FeedAddress()));
         ASSERT_TRUE(finished.wait(10000));
-        EXPECT_TRUE(server.Request().startsWith("GET /app/sparkle/tessaly-26-macos.xml "));
+        EXPECT_TRUE(server.Request().startsWith("GET /app/sparkle/tessaly-26-linux.xml "));
         const auto outcome = finished.at(0).at(0).value<UpdateChecker::Outcome>();
         EXPECT_EQ(outcome, c.outcome);
         if (c.outcome != UpdateChecker::Outcome::Failed) {
@@ -118,6 +118,41 @@ TEST(Updater, RefusesUnsafeAddressesAndTimesOut)
     checker.Check(QUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(silent.serverPort())));
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(finished.at(0).at(0).value<UpdateChecker::Outcome>(), UpdateChecker::Outcome::Failed);
+}
+
+// The address of an unconfigured site is refused before any name lookup, and
+// the user is told that no update address is configured.
+TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
+{
+    AppTest::TemporaryProfile profile;
+    Preferences::Load();
+    for (const char* base : {"https://tessaly.invalid", "https://updates.Example.INVALID", "https://invalid"}) {
+        SCOPED_TRACE(base);
+        UpdateChecker checker;
+        QSignalSpy lookups(&checker, &UpdateChecker::Finished);
+        checker.Check(QUrl(QString::fromLatin1(base) + QStringLiteral("/app/sparkle/tessaly-26-linux.xml")));
+        EXPECT_FALSE(checker.Busy()) << "no request was made";
+        ASSERT_TRUE(lookups.wait(1000));
+        EXPECT_EQ(lookups.at(0).at(0).value<UpdateChecker::Outcome>(), UpdateChecker::Outcome::NotConfigured);
+    }
+
+    WebSite::SetBaseAddress({});
+    ASSERT_EQ(WebSite::BaseAddress(), WebSite::DefaultBaseAddress);
+    ASSERT_TRUE(Sparkle::Initialize());
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    QSignalSpy finished(Sparkle::Checker(), &UpdateChecker::Finished);
+    App app;
+    app.RegisterMenuHandlers();
+    EXPECT_TRUE(Platform::RunApplicationMenuHandler(QStringLiteral("HelpCheckForUpdates")));
+    ASSERT_TRUE(finished.wait(1000));
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const auto& message = dialogs->Messages()[0];
+    EXPECT_EQ(message.Title.toStdString(), "Software Update");
+    EXPECT_EQ(message.Message.toStdString(), "Update Error!");
+    EXPECT_EQ(message.Explanation.toStdString(), "No update address is configured.");
+    EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+    Sparkle::ResetForTesting();
 }
 
 TEST(Updater, TellsTheUserWithTheNotesAndNeverDownloads)

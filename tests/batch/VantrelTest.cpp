@@ -1,14 +1,18 @@
 #include "BatchTestSupport.h"
 
 #include "batch/Vantrel.h"
+#include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <cerrno>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -69,6 +73,15 @@ protected:
         BatchFolderTest::TearDown();
     }
 
+    // A fresh worker for the next case of a table, with nothing recorded yet.
+    void Restart()
+    {
+        vantrel = std::make_shared<Vantrel>();
+        Install();
+        steps.clear();
+        requested.clear();
+        opened.clear();
+    }
     void Values(int count)
     {
         values.clear();
@@ -165,11 +178,7 @@ TEST_F(VantrelTest, StepsOfARunByHowItEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vantrel = std::make_shared<Vantrel>();
-        Install();
-        steps.clear();
-        requested.clear();
-        opened.clear();
+        Restart();
         lastBar = -1;
         cancelAfter = c.cancelAfter;
         Values(c.entries);
@@ -245,6 +254,109 @@ TEST_F(VantrelTest, NamesFollowTheSchemeAndMissingFilesAreCounted)
               "Message Barcode Vantrel\n\n3 of 4 barcodes have been generated; 1 file could not be written.");
     EXPECT_EQ(Vantrel::CompletionMessage(10, 3),
               "Barcode Vantrel\n\n7 of 10 barcodes have been generated; 3 files could not be written.");
+}
+
+// A file that cannot be written is named with its reason under a warning; a
+// full disk or a folder that cannot be written ends the run there, and a
+// folder that received nothing is not opened.
+TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
+{
+    const struct {
+        const char* what;
+        int entries;
+        int failingFile; // 1-based; this file and every later one fail
+        bool creating;   // the failure comes when the file is created, else when it is written
+        int error;
+        bool onlyThatFile;
+        const char* message; // %1 is the folder
+        QStringList requested;
+        QStringList files;
+    } cases[] = {
+        {"read-only folder",
+         3,
+         1,
+         true,
+         EROFS,
+         false,
+         "0 of 3 barcodes have been generated; 3 files could not be written.\n\n"
+         "Cannot create \"%1/V1.png\": Read-only file system",
+         {"V1"},
+         {}},
+        {"folder without write permission",
+         2,
+         1,
+         true,
+         EACCES,
+         false,
+         "0 of 2 barcodes have been generated; 2 files could not be written.\n\n"
+         "Cannot create \"%1/V1.png\": Permission denied",
+         {"V1"},
+         {}},
+        {"disk full at the third of five",
+         5,
+         3,
+         false,
+         ENOSPC,
+         false,
+         "2 of 5 barcodes have been generated; 3 files could not be written.\n\n"
+         "Cannot write \"%1/V3.png\": No space left on device",
+         {"V1", "V2", "V3"},
+         {"V1.png", "V2.png"}},
+        {"one file's device error",
+         3,
+         2,
+         true,
+         EIO,
+         true,
+         "2 of 3 barcodes have been generated; 1 file could not be written.\n\n"
+         "Cannot create \"%1/V2.png\": Input/output error",
+         {"V1", "V2", "V3"},
+         {"V1.png", "V3.png"}},
+    };
+    const auto layer = EAN13Layer("4006381333931");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
+        Values(c.entries);
+        scheme = "[barcode]";
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            requested << name;
+            sender.WriteFile(layer, folder, name, fmt);
+            return true;
+        };
+        SetFailureProbe([&](const QString& path, bool creating) {
+            const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
+            const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
+            return fails && creating == c.creating ? c.error : 0;
+        });
+        const std::size_t before = dialogs->Messages().size();
+        GoAndWait();
+        SetFailureProbe(nullptr);
+        EXPECT_EQ(requested, c.requested);
+        EXPECT_EQ(Files(), c.files);
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const auto& message = dialogs->Messages().back();
+        EXPECT_EQ(message.Message.toStdString(),
+                  ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
+                      .toStdString());
+        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        EXPECT_EQ(opened.empty(), c.files.isEmpty());
+    }
+
+    // A run that wrote every file says so under the information icon.
+    Restart();
+    Values(2);
+    vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                    const VantrelValue&) {
+        sender.WriteFile(layer, folder, name, fmt);
+        return true;
+    };
+    GoAndWait();
+    ASSERT_FALSE(dialogs->Messages().empty());
+    EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+    EXPECT_EQ(dialogs->Messages().back().Icon, Platform::MessageDialogRequest::IconTypes::Note);
 }
 
 TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)

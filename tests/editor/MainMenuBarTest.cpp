@@ -5,10 +5,15 @@
 #include "editor/menus/MenuItems.h"
 #include "editor/menus/MenuWelcome.h"
 #include "editor/menus/WindowMenuItems.h"
+#include "output/BarcodeOutput.h"
+#include "output/forms/WindowDialogs.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Keyboard.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -489,6 +494,43 @@ TEST_F(MainMenuBarTest, SharedShortcutFiresOneAction)
     EXPECT_TRUE(bar->Lookup("FilePageSetup")->Action()->text().contains('\t') ||
                 bar->Lookup("FileSendToPhotoshop")->Action()->text().contains('\t'))
         << "the item without the key still shows it";
+}
+
+// The Option key sends a save to the Desktop only when the item is chosen with
+// the pointer: the Alt of the Save As TIFF and PDF shortcuts opens the dialog.
+TEST_F(MainMenuBarTest, SaveShortcutsWithAltAlwaysOpenTheirDialog)
+{
+    BarcodeOutput::UseWindowDialogs();
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Platform::Keyboard::SetModifiersOverride(Qt::AltModifier);
+    QStringList saved;
+    auto* front = Open<EditorWindow>("Front");
+    for (const char* name : {"FileSaveAsTIFF", "FileSaveAsPDF"}) {
+        front->AddMenuHandler(name, [&saved] {
+            saved << BarcodeOutput::PromptToSave(QStringLiteral("TIFF picture (*.tif)"), QStringLiteral("tif"),
+                                                 QStringLiteral("label"), QString());
+            return true;
+        });
+    }
+    front->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front));
+    bar->Refresh();
+
+    dialogs->AnswerFile(QString());
+    QTest::keyClick(front, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    dialogs->AnswerFile(QString());
+    QTest::keyClick(front, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs->FileDialogs().size(), 2u) << "each shortcut opened its dialog";
+    EXPECT_EQ(saved, (QStringList{QString(), QString()})) << "and nothing was saved without it";
+
+    // Chosen with the pointer while Option is held: straight to the Desktop.
+    bar->Lookup("FileSaveAsTIFF")->Action()->trigger();
+    EXPECT_EQ(dialogs->FileDialogs().size(), 2u);
+    ASSERT_EQ(saved.size(), 3);
+    EXPECT_EQ(QFileInfo(saved[2]).absolutePath().toStdString(),
+              QFileInfo(BarcodeOutput::DesktopFolder()).absoluteFilePath().toStdString());
+    Platform::Keyboard::SetModifiersOverride(std::nullopt);
 }
 
 TEST_F(MainMenuBarTest, WindowMenuListsWindowsAndActsOnTheFrontOne)

@@ -77,7 +77,8 @@ TEST_F(SurfaceText, FontTextWithAndWithoutKerning)
     s->SetFont(Sans(), 10, false);
     s->DrawText(1.5, 2, QStringLiteral("Hi (x)"), 0);
     s->DrawText(1.5, 2, QString(), 45);
-    const std::string font = "/DejaVuSans findfont " + F(10 / 2.83464567, 7).toStdString() + " scalefont setfont\n";
+    const std::string font =
+        "/DejaVuSans-Latin1 /DejaVuSans findfont rl " + F(10 / 2.83464567, 7).toStdString() + " scalefont setfont\n";
     EXPECT_EQ(Drawn(*s), font + font + "gsave 1.5000 2.0000 t 0.0000 0.0000 m (Hi \\(x\\)) s grestore\n" +
                              "gsave 1.5000 2.0000 t 45.00000 r 0.0000 0.0000 m () s grestore\n");
 

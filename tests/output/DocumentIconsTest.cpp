@@ -6,9 +6,9 @@
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QUrl>
 #include <cmath>
 #include <limits>
@@ -48,6 +48,30 @@ QImage OnWhite(const QImage& icon)
     QPainter(&flat).drawImage(0, 0, icon);
     return flat;
 }
+
+// The user's cache folder moved to a folder of the test's own while it lives.
+class PrivateCache {
+public:
+    explicit PrivateCache(const QString& folder) : mSaved(qgetenv("XDG_CACHE_HOME"))
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
+    }
+    ~PrivateCache()
+    {
+        if (mSaved.isNull()) {
+            qunsetenv("XDG_CACHE_HOME");
+        } else {
+            qputenv("XDG_CACHE_HOME", mSaved);
+        }
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    PrivateCache(const PrivateCache&) = delete;
+    PrivateCache& operator=(const PrivateCache&) = delete;
+
+private:
+    QByteArray mSaved;
+};
 
 } // namespace
 
@@ -224,17 +248,7 @@ TEST_F(OutputTest, ThumbnailFolderIsPrivateAndOnlyTheThumbnailIsLeftInIt)
 {
     // A cache of this test's own: the shared one of the test mode is in use
     // by the programs running beside it.
-    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
-    QStandardPaths::setTestModeEnabled(false);
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
-    const auto restore = qScopeGuard([&] {
-        if (cacheHome.isNull()) {
-            qunsetenv("XDG_CACHE_HOME");
-        } else {
-            qputenv("XDG_CACHE_HOME", cacheHome);
-        }
-        QStandardPaths::setTestModeEnabled(true);
-    });
+    const PrivateCache cache(Path(QStringLiteral("cache")));
     const QString first = Path(QStringLiteral("first.eps"));
     const QString second = Path(QStringLiteral("second.eps"));
     Write(first, "%!PS-Adobe-3.0 EPSF-3.0\n");
@@ -320,4 +334,63 @@ TEST_F(OutputTest, SaversWriteNoIconWhenIconsAreTurnedOff)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file)));
+}
+
+// The thumbnails are laid out as file managers look for them: private folders
+// and files, named by the MD5 of the file's URI, holding the URI, the
+// modification time and the size, in the normal and the large size; a file
+// replaced keeps no thumbnail of what it held before.
+TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
+{
+    const PrivateCache cache(Path(QStringLiteral("home-cache")));
+    const QString file = Path(QString::fromUtf8("my label \u00e9.eps"));
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, EAN13Layer(0.33));
+
+    const QByteArray uri = "file://" + QUrl::toPercentEncoding(file, "/");
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png";
+    const QString thumbnails = Path(QStringLiteral("home-cache/thumbnails"));
+    const auto mode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 07777u;
+    };
+    EXPECT_EQ(mode(thumbnails), 0700u);
+    struct stat original {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &original), 0);
+    const struct {
+        const char* folder;
+        int side;
+    } sizes[] = {{"normal", 128}, {"large", 256}};
+    QRect drawn[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = QDir(thumbnails).filePath(QLatin1String(sizes[i].folder));
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(mode(folder), 0700u);
+        const QString thumbnail = QDir(folder).filePath(name);
+        EXPECT_EQ(BarcodeOutput::DocumentIconFile(file, i == 1), thumbnail);
+        EXPECT_EQ(mode(thumbnail), 0600u);
+        const QImage icon(thumbnail);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(sizes[i].side, sizes[i].side));
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::URI")).toStdString(), uri.toStdString());
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::MTime")).toLongLong(), qint64(original.st_mtime));
+        EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), qint64(original.st_size));
+        drawn[i] = OpaqueBox(icon);
+    }
+    // The large one holds modules of two pixels and more: the symbol reads.
+    EXPECT_EQ(TestSupport::DecodeOne(OnWhite(QImage(BarcodeOutput::DocumentIconFile(file, true)))).text.toStdString(),
+              "5901234123457");
+    EXPECT_GT(drawn[1].width(), drawn[0].width() * 3 / 2) << "the large one is drawn larger";
+
+    // The file replaced: the thumbnails follow its new size, and when the new
+    // one cannot be stored none of the old ones is left.
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% another content\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("NEW")));
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(file, true)).text(QStringLiteral("Thumb::Size")).toLongLong(),
+              QFileInfo(file).size());
+    ASSERT_TRUE(QFile::remove(BarcodeOutput::DocumentIconFile(file)));
+    ASSERT_TRUE(QDir().mkdir(BarcodeOutput::DocumentIconFile(file))); // a normal thumbnail that cannot be written
+    Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% a third content\n");
+    BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("THIRD")));
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
 }

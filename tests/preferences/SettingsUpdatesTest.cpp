@@ -104,6 +104,34 @@ TEST_F(SettingsWindowTest, WithoutAStartedUpdaterTheChoiceIsDontCheckAndChangesN
     window->GeneralCheckForUpdatesMac()->SetSelectedIndex(0);
 }
 
+TEST_F(SettingsWindowTest, AnUpdaterThatCannotInstallOffersThatChoiceDisabled)
+{
+    // As the application's updater, which notifies and installs nothing itself.
+    FakeUpdater updater{true, false, {}};
+    UpdateSwitches switches = updater.Switches();
+    switches.SetAutomaticUpdates = nullptr;
+    SettingsWindow::SetUpdateSwitches(switches);
+    SettingsWindow* window = OpenSettings();
+    window->SettingsToolbar1()->Press(window->SettingsToolbar1()->UpdatesButton());
+    Platform::DesktopRadioGroup* group = window->GeneralCheckForUpdatesMac();
+    EXPECT_FALSE(group->ItemEnabled(0));
+    EXPECT_TRUE(group->ItemEnabled(1));
+    EXPECT_TRUE(group->ItemEnabled(2));
+    EXPECT_EQ(group->SelectedIndex(), 1);
+    const auto buttons = group->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    QTest::mouseClick(buttons[0], Qt::LeftButton, {}, QPoint(6, buttons[0]->height() / 2));
+    EXPECT_EQ(group->SelectedIndex(), 1) << "the choice cannot be taken";
+    group->SetSelectedIndex(0);
+    EXPECT_TRUE(updater.writes.isEmpty()) << "nor chosen by code";
+
+    // An updater that installs offers it.
+    Reopen();
+    SettingsWindow::SetUpdateSwitches(updater.Switches());
+    window = OpenSettings();
+    EXPECT_TRUE(window->GeneralCheckForUpdatesMac()->ItemEnabled(0));
+}
+
 // ---- A restart: the choices written by one process, read by the next ----
 
 const char* const kChildFile = "TESSALY_SETTINGS_RESTART_FILE";

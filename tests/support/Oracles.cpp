@@ -161,6 +161,11 @@ QImage GhostscriptPicture(const QString& path, int dpi)
     return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
 }
 
+QString GhostscriptText(const QString& path)
+{
+    return QString::fromUtf8(GhostscriptOutput(path, QStringLiteral("txtwrite"), 72)).simplified();
+}
+
 QImage GhostscriptPictureUnsmoothed(const QString& path, int dpi)
 {
     const QByteArray png =

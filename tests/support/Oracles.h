@@ -63,6 +63,10 @@ QImage GhostscriptPicture(const QString& path, int dpi);
 // renders: every pixel a fill touches turns dark.
 QImage GhostscriptPictureUnsmoothed(const QString& path, int dpi);
 
+// The text Ghostscript's text extraction reads from an EPS, PostScript or PDF
+// file, its white space simplified.
+QString GhostscriptText(const QString& path);
+
 // A picture of C, M, Y and K samples (0 to 255 each), rows from the top.
 struct CmykPicture {
     int width = 0;

@@ -1,6 +1,7 @@
 #include "../AppTestSupport.h"
 
 #include "app/AboutWindow.h"
+#include "app/WebSite.h"
 #include "app/windows/AboutBasicWindow.h"
 #include "app/windows/AboutExtendedWindow.h"
 #include "app/windows/AboutLayout.h"
@@ -275,29 +276,85 @@ TEST(AboutBox, LabelColoursFollowAPaletteChangeWithoutPainting)
     CloseAll();
 }
 
-TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
-{
+// The application started with a web site address, its About box open, and
+// what the box hands to the browser and to the file opener recorded.
+struct ApplicationAboutBox {
+    explicit ApplicationAboutBox(const QString& base)
+    {
+        WebSite::SetBaseAddress(base);
+        app.RegisterMenuHandlers();
+        auto& w = app.WindowProviders();
+        w.WelcomePrompt = [] { return true; };
+        w.Subscribe = []() -> DesktopWindow* { return nullptr; };
+        app.SetURLOpener([this](const QString& url) { opened << url; });
+        AboutWindow::SetFileOpener([this](const QString& path) {
+            files << path;
+            return true;
+        });
+        app.Event_Opening();
+        Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
+        window = qobject_cast<AboutExtendedWindow*>(DesktopWindow::Windows().front());
+    }
+    ~ApplicationAboutBox()
+    {
+        AboutWindow::SetFileOpener({});
+        app.Event_Closing();
+        CloseAll();
+        AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
+        AboutWindow::SetDocumentFile(AboutWindow::Document::LicenseAgreement, {});
+        AboutWindow::SetDocumentFile(AboutWindow::Document::Acknowledgments, {});
+        WebSite::SetBaseAddress({});
+    }
+    ApplicationAboutBox(const ApplicationAboutBox&) = delete;
+    ApplicationAboutBox& operator=(const ApplicationAboutBox&) = delete;
+
     AppTest::TemporaryProfile profile;
     App app;
-    app.RegisterMenuHandlers();
-    auto& w = app.WindowProviders();
-    w.WelcomePrompt = [] { return true; };
-    w.Subscribe = []() -> DesktopWindow* { return nullptr; };
     QStringList opened;
-    app.SetURLOpener([&opened](const QString& url) { opened << url; });
     QStringList files;
-    AboutWindow::SetFileOpener([&files](const QString& path) {
-        files << path;
-        return true;
-    });
-    app.Event_Opening();
-    Platform::RunApplicationMenuHandler(QStringLiteral("AppleAbout"));
-    auto* window = qobject_cast<AboutExtendedWindow*>(DesktopWindow::Windows().front());
-    ASSERT_TRUE(window);
-    EXPECT_FALSE(window->AcknowledgmentsButton()->Visible());
-    opened.clear();
+    AboutExtendedWindow* window = nullptr;
+};
+
+// Without a configured site the licence button opens the licence shipped with
+// the application; the notices of the libraries and fonts it ships are the
+// acknowledgments, shipped alike.
+TEST(AboutBox, WithoutAConfiguredSiteTheShippedLicenceOpens)
+{
+    for (const char* base : {"", "https://tessaly.invalid", "http://tessaly.example"}) {
+        SCOPED_TRACE(base);
+        ApplicationAboutBox about{QString::fromLatin1(base)};
+        ASSERT_TRUE(about.window);
+        about.window->LicenseAgreementButton()->Press();
+        EXPECT_TRUE(about.opened.isEmpty());
+        ASSERT_EQ(about.files.size(), 1);
+        EXPECT_EQ(QFileInfo(about.files[0]).fileName(), "LICENSE.txt");
+        QFile licence(about.files[0]);
+        ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(licence.readAll().startsWith("MIT License\n\nCopyright (c) 2026 The Tessaly developers\n"));
+        about.files.clear();
+        ASSERT_TRUE(about.window->AcknowledgmentsButton()->Visible());
+        about.window->AcknowledgmentsButton()->Press();
+        ASSERT_EQ(about.files.size(), 1);
+        EXPECT_EQ(QFileInfo(about.files[0]).fileName(), "THIRD-PARTY-NOTICES.txt");
+        QFile notices(about.files[0]);
+        ASSERT_TRUE(notices.open(QIODevice::ReadOnly));
+        const QByteArray text = notices.readAll();
+        for (const char* name : {"Qt 6", "libzint", "BSD-3-Clause", "libqrencode", "LGPL-2.1", "zxing-cpp",
+                                 "Apache-2.0", "TessalyOCRA.ttf", "TessalyOCRB.ttf"}) {
+            EXPECT_TRUE(text.contains(name)) << name;
+        }
+    }
+}
+
+TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
+{
+    ApplicationAboutBox about{QStringLiteral("https://tessaly.example")};
+    ASSERT_TRUE(about.window);
+    auto* window = about.window;
+    QStringList& opened = about.opened;
+    QStringList& files = about.files;
     window->LicenseAgreementButton()->Press();
-    EXPECT_EQ(opened, QStringList{"https://tessaly.invalid/app/links/desktop/about/license"});
+    EXPECT_EQ(opened, QStringList{"https://tessaly.example/app/links/desktop/about/license"});
     EXPECT_TRUE(files.isEmpty());
 
     // A licence file opens after the address, only when it exists.
@@ -320,10 +377,6 @@ TEST(AboutBox, TheLicenceButtonOpensTheLicencePageAndTheFiles)
     opened.clear();
     window->LicenseAgreementButton()->Press();
     EXPECT_TRUE(opened.isEmpty());
-    AboutWindow::SetFileOpener({});
-    app.Event_Closing();
-    CloseAll();
-    AboutWindow::SetDocumentURL(AboutWindow::Document::LicenseAgreement, {});
 }
 
 } // namespace

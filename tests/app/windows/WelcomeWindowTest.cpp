@@ -1,5 +1,6 @@
 #include "../AppTestSupport.h"
 
+#include "app/AboutWindow.h"
 #include "app/WebSite.h"
 #include "app/windows/WelcomeWindow.h"
 #include "platform/UserDefaultsFile.h"
@@ -234,25 +235,35 @@ TEST(WelcomeWindow, EscapeNeverQuitsItMeansGoBack)
     EXPECT_TRUE(openAfterEscape);
 }
 
+// The link opens the licence page of a configured site (over https only);
+// without one, the licence shipped with the application.
 TEST(WelcomeWindow, TheLinkOpensTheLicencePageOfTheWebSiteOnlyOverHttps)
 {
     struct Case {
         const char* base;
         const char* opened; // empty: nothing opened
+        bool local;         // the shipped licence opened
     };
     const Case cases[] = {
-        {"https://tessaly.example", "https://tessaly.example/app/links/desktop/welcome/license"},
-        {"https://www.tessaly.invalid/", "https://www.tessaly.invalid/app/links/desktop/welcome/license"},
-        {"http://tessaly.example", ""},
-        {"file:///etc", ""},
-        {"javascript:alert(1)", ""},
+        {"https://tessaly.example", "https://tessaly.example/app/links/desktop/welcome/license", false},
+        {"https://www.tessaly.invalid/", "", true},
+        {"", "", true},
+        {"http://tessaly.example", "", true},
+        {"file:///etc", "", true},
+        {"javascript:alert(1)", "", true},
     };
+    QStringList files;
+    AboutWindow::SetFileOpener([&files](const QString& path) {
+        files << path;
+        return true;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
         AppTest::TemporaryProfile profile;
         WebSite::SetBaseAddress(QString::fromLatin1(c.base));
         App app;
         QStringList opened;
+        files.clear();
         app.SetURLOpener([&opened](const QString& url) { opened << url; });
         QPointer<WelcomeWindow> welcome = DesktopWindow::Create<WelcomeWindow>();
         welcome->Show();
@@ -269,6 +280,12 @@ TEST(WelcomeWindow, TheLinkOpensTheLicencePageOfTheWebSiteOnlyOverHttps)
         EXPECT_TRUE(opened.isEmpty()) << "the plain words open nothing";
         QTest::mouseClick(line, Qt::LeftButton, {}, link.center().toPoint());
         EXPECT_EQ(opened.join(QLatin1Char(',')), QString::fromLatin1(c.opened));
+        ASSERT_EQ(files.size(), c.local ? 1 : 0);
+        if (c.local) {
+            QFile licence(files[0]);
+            ASSERT_TRUE(licence.open(QIODevice::ReadOnly)) << files[0].toStdString();
+            EXPECT_TRUE(licence.readAll().startsWith("MIT License\n\nCopyright (c) 2026 The Tessaly developers\n"));
+        }
         EXPECT_FALSE(welcome->IsClosed()) << "the link neither agrees nor closes";
         EXPECT_FALSE(welcome->UserAgreed());
         WebSite::SetBaseAddress(QString());
@@ -276,6 +293,7 @@ TEST(WelcomeWindow, TheLinkOpensTheLicencePageOfTheWebSiteOnlyOverHttps)
         welcome->Close();
         DesktopWindow::SetApplicationQuitting(false);
     }
+    AboutWindow::SetFileOpener({});
 }
 
 TEST(WelcomeWindow, TheScreenshotAndBackgroundFollowTheAppearance)

@@ -275,6 +275,7 @@ TEST(DetailsContent, TheWheelScrollsWholePoints)
     GridTest::HostWindow host(page);
     page->SetValue(Described(Lines(120)));
     page->Scroll()->SetValue(100);
+    QApplication::setWheelScrollLines(3);
     const struct {
         const char* what;
         bool precise;
@@ -282,8 +283,8 @@ TEST(DetailsContent, TheWheelScrollsWholePoints)
         std::int64_t change;
     } cases[] = {
         {"trackpad -0.3 points", true, -0.3, 0, 1},    {"trackpad +0.3 points", true, 0.3, 0, -1},
-        {"trackpad -12.5 points", true, -12.5, 0, 13}, {"wheel -1 line", false, 0, -1, 20},
-        {"wheel +2 lines", false, 0, 2, -40},
+        {"trackpad -12.5 points", true, -12.5, 0, 13}, {"wheel -1 notch", false, 0, -1, 60},
+        {"wheel +2 notches", false, 0, 2, -120},
     };
     for (const auto& c : cases) {
         GuideGrid::NativeScrollEvent event;
@@ -295,20 +296,21 @@ TEST(DetailsContent, TheWheelScrollsWholePoints)
         EXPECT_TRUE(page->Event_MouseWheel(10, 10, 0, 0));
         EXPECT_EQ(page->Scroll()->Value() - before, c.change) << c.what;
     }
-    // Without a native event, the framework's lines (positive downwards) times the line step.
+    // Without a native event, the framework's notches (positive downwards) times
+    // the desktop's three lines of the 20-point line step.
     page->Scroll()->SetValue(0);
     EXPECT_TRUE(page->Event_MouseWheel(10, 10, 0, -1));
     EXPECT_EQ(page->Scroll()->Value(), 0) << "clamped at the top";
     EXPECT_TRUE(page->Event_MouseWheel(10, 10, 0, 1.5));
-    EXPECT_EQ(page->Scroll()->Value(), 30);
-    // A real wheel event over the page: one notch down is one line step.
+    EXPECT_EQ(page->Scroll()->Value(), 90);
+    // A real wheel event over the page: one notch down is three line steps.
     QWheelEvent wheel(QPointF(100, 100), page->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(page, &wheel);
-    EXPECT_EQ(page->Scroll()->Value(), 50);
+    EXPECT_EQ(page->Scroll()->Value(), 150);
     page->MouseWheel = [](std::int64_t, std::int64_t, double, double) { return true; };
     EXPECT_TRUE(page->Event_MouseWheel(10, 10, 0, 5));
-    EXPECT_EQ(page->Scroll()->Value(), 50) << "the holder took it";
+    EXPECT_EQ(page->Scroll()->Value(), 150) << "the holder took it";
 }
 
 TEST(DetailsContent, TheStarWritesOnlyWhenToggled)

@@ -144,8 +144,11 @@ TEST_F(GridScroll, OwnerTakesTabFirst)
     EXPECT_EQ(Bar()->Value(), 561);
 }
 
+// A wheel notch moves the desktop's wheel step, three lines of 20 points
+// here; a trackpad its own points.
 TEST_F(GridScroll, Wheel)
 {
+    QApplication::setWheelScrollLines(3);
     ShowTiles(7);
     const struct {
         const char* what;
@@ -155,9 +158,9 @@ TEST_F(GridScroll, Wheel)
     } cases[] = {
         {"precise 0.4", NativeScrollEvent{22, true, 0.4, 0}, 0, 0, -1},
         {"precise -12.5", NativeScrollEvent{22, true, -12.5, 0}, 0, 0, 13},
-        {"lines 1", NativeScrollEvent{22, false, 0, 1}, 0, 0, -5},
-        {"another event, framework delta 2", NativeScrollEvent{1, true, 9, 9}, 0, 2, 10},
-        {"no event, framework delta -0.3", std::nullopt, 0, -0.06, -1},
+        {"lines 1", NativeScrollEvent{22, false, 0, 1}, 0, 0, -60},
+        {"another event, framework delta 2", NativeScrollEvent{1, true, 9, 9}, 0, 2, 120},
+        {"no event, framework delta -0.01", std::nullopt, 0, -0.01, -1},
         {"sideways only", NativeScrollEvent{22, true, 0, 0}, 3, 0, 0},
     };
     for (const auto& c : cases) {
@@ -189,7 +192,8 @@ TEST_F(GridScroll, RealWheelEventsOverTheContents)
     const struct {
         QPoint pixelDelta, angleDelta;
         std::int64_t value;
-    } cases[] = {{{0, -30}, {0, -120}, 30}, {{0, 0}, {0, -120}, 35}, {{0, 0}, {0, 240}, 25}};
+    } cases[] = {{{0, -30}, {0, -120}, 30}, {{0, 0}, {0, -120}, 90}, {{0, 0}, {0, 240}, 0}, {{0, 0}, {0, -240}, 120}};
+    QApplication::setWheelScrollLines(3);
     for (const auto& c : cases) {
         QWheelEvent event(at, grid->Contents()->mapToGlobal(at), c.pixelDelta, c.angleDelta, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -7,9 +7,14 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Platform;
 
@@ -141,6 +146,56 @@ TEST(DesktopTextField, CodeSetsAnyTextAndRaisesTextChanged)
     EXPECT_EQ(changes, 1) << "an unchanged text raises nothing";
     QTest::keyClicks(&field, QStringLiteral("1"));
     EXPECT_EQ(changes, 2) << "typing raises it as well";
+}
+
+// A paste into a masked field keeps the characters the mask allows, by every
+// way a paste arrives: the paste shortcut, the Edit menu's command, a drop.
+TEST(DesktopTextField, APasteKeepsWhatTheMaskAllows)
+{
+    const struct {
+        const char* mask;
+        const char* before;
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"#############", "", "5901234123457\n", "5901234123457"},
+        {"#############", "", "5901234123457\r\n", "5901234123457"},
+        {"#############", "", " 5901234123457", "5901234123457"},
+        {"#############", "", "590-1234-12345", "590123412345"},
+        {"#############", "", "\t590 1234 12345 7 ", "5901234123457"},
+        {"#####", "12", "3-4", "1234"},
+        {"#####", "12", "345678", "12"}, // too long after filtering: refused as a whole
+        {"99.999", "", "1,2.5 mm", "12.5"},
+        {"#####", "", "abc", ""},
+        {"", "", " a-b", " a-b"}, // no mask: the paste as it is
+    };
+    QClipboard* clipboard = QApplication::clipboard();
+    const auto viaShortcut = [](DesktopTextField& field) { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); };
+    const auto viaCommand = [](DesktopTextField& field) { field.Paste(); };
+    for (const auto& paste :
+         {std::function<void(DesktopTextField&)>(viaShortcut), std::function<void(DesktopTextField&)>(viaCommand)}) {
+        for (const auto& c : cases) {
+            DesktopTextField field;
+            field.SetValidationMask(QString::fromUtf8(c.mask));
+            field.SetText(QString::fromUtf8(c.before));
+            field.setCursorPosition(int(field.Text().size()));
+            clipboard->setText(QString::fromUtf8(c.pasted));
+            paste(field);
+            EXPECT_EQ(field.Text().toStdString(), c.after) << c.mask << " pasted " << c.pasted;
+        }
+    }
+
+    // A drop, handed to the field as the drag ends over it.
+    struct DropTarget : DesktopTextField {
+        using DesktopTextField::dropEvent;
+    } field;
+    field.SetValidationMask(QStringLiteral("#############"));
+    field.resize(200, 24);
+    QMimeData data;
+    data.setText(QStringLiteral("590-1234-12345\n"));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    field.dropEvent(&drop);
+    EXPECT_EQ(field.Text().toStdString(), "590123412345");
 }
 
 TEST(DesktopTextField, LimitHintAndSelection)

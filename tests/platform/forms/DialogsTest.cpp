@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,33 @@ TEST(QtDialogs, FileDialogShowsThePromptAndTheFilters)
         EXPECT_TRUE(dialogs.ShowFileDialog(request, nullptr).isEmpty());
         EXPECT_EQ(caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(filters, request.Filters);
+    }
+}
+
+// A message box is wide enough for its whole title beside the title bar's
+// buttons, however short its text.
+TEST(QtDialogs, AMessageBoxHoldsItsWholeTitle)
+{
+    for (const char* title : {"Software Update", "Barcode Vantrel Generator Progress"}) {
+        SCOPED_TRACE(title);
+        Platform::MessageDialogRequest request;
+        request.Title = QString::fromLatin1(title);
+        request.Message = QStringLiteral("Update Error!");
+        request.Explanation = QStringLiteral("None.");
+        int width = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                box->accept();
+            }
+        });
+        poll.start(0);
+        Platform::QtDialogs dialogs;
+        dialogs.ShowMessage(request, nullptr);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(request.Title) + 120);
     }
 }
 
