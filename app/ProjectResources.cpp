@@ -64,7 +64,7 @@ const std::vector<Entry>& Entries()
         {"Symbology_Guide_IconsCoupons_and_DataBar", S::GreySymbol, 24, 24, "ticket"},
         {"Symbology_Guide_IconsSpecialty", S::GreySymbol, 24, 24, "staroflife"},
         {"fathinvideo24", S::GreySymbol, 24, 24, "video"},
-        {"Symbology_Guide_IconsHelp", S::Symbol, 24, 24, "questionmark.circle"},
+        {"Symbology_Guide_IconsHelp", S::GreySymbol, 24, 24, "questionmark.circle"},
         {"ToolbarControlRegularAdvanced_1D", S::Symbol, 32, 32, "barcode"},
         {"ToolbarControlRegularColor", S::Symbol, 32, 32, "paintpalette"},
         {"ToolbarControlRegularText", S::Symbol, 32, 32, "textformat"},
