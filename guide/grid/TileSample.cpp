@@ -54,20 +54,22 @@ std::shared_ptr<Platform::Picture> Draw(const Zephral::Symbology& symbology, con
             return nullptr;
         }
         const bool text = encoder->HumanReadable();
-        // The largest whole number of pixels per module at which the sample fits.
+        // The largest whole number of pixels per module at which the sample
+        // fits, with its text where that is legible and fits, else without.
         for (int k = 64; k >= 1; --k) {
             const auto dpi = static_cast<std::int64_t>(std::llround(k * 25.4 / x));
             if (dpi < 1) {
                 continue;
             }
-            encoder->SetHumanReadable(text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels);
             encoder->SetDPI(dpi);
-            if (encoder->PixelWidth() > pixels.width() || encoder->PixelHeight() > pixels.height()) {
-                if (k > 1) {
-                    continue;
+            const bool legible = text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels;
+            for (const bool withText : {legible, false}) {
+                encoder->SetHumanReadable(withText);
+                const bool fits = encoder->PixelWidth() <= pixels.width() && encoder->PixelHeight() <= pixels.height();
+                if (fits || (k == 1 && !withText)) {
+                    return PictureFunctions::BarcodePicture(generator, dpi);
                 }
             }
-            return PictureFunctions::BarcodePicture(generator, dpi);
         }
         return nullptr;
     } catch (const std::exception&) {
