@@ -21,7 +21,7 @@ namespace {
 
 enum class Source {
     IconFile,   // the application icon's file of that side
-    Symbol,     // a symbol: the theme's icon, else our drawing
+    Symbol,     // a symbol: our drawing, else the theme's icon
     GreySymbol, // the same, in grey for a light and a dark form
     Indicator,  // the check-result pictures of the controls
     ColorBars,  // four squares in the process colours
@@ -64,7 +64,7 @@ const std::vector<Entry>& Entries()
         {"Symbology_Guide_IconsCoupons_and_DataBar", S::GreySymbol, 24, 24, "ticket"},
         {"Symbology_Guide_IconsSpecialty", S::GreySymbol, 24, 24, "staroflife"},
         {"fathinvideo24", S::GreySymbol, 24, 24, "video"},
-        {"Symbology_Guide_IconsHelp", S::Symbol, 24, 24, "questionmark.circle"},
+        {"Symbology_Guide_IconsHelp", S::GreySymbol, 24, 24, "questionmark.circle"},
         {"ToolbarControlRegularAdvanced_1D", S::Symbol, 32, 32, "barcode"},
         {"ToolbarControlRegularColor", S::Symbol, 32, 32, "paintpalette"},
         {"ToolbarControlRegularText", S::Symbol, 32, 32, "textformat"},
@@ -133,7 +133,13 @@ QImage Blank(int width, int height)
 
 QImage SymbolPicture(const Entry& entry, bool grey, const QSize& pixels)
 {
-    const QIcon icon = Platform::SystemSymbolIcon(QString::fromLatin1(entry.symbol));
+    // Our own drawing where there is one, so that the pictures of one place
+    // (the toolbar, the sidebar, a sheet) are of one family; else the theme's.
+    const QString symbol = QString::fromLatin1(entry.symbol);
+    QIcon icon = Platform::DrawnSymbolIcon(symbol);
+    if (icon.isNull()) {
+        icon = Platform::SystemSymbolIcon(symbol);
+    }
     QImage image = icon.isNull() ? QImage() : icon.pixmap(pixels).toImage();
     if (image.isNull()) {
         return {};

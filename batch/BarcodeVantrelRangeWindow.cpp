@@ -129,7 +129,7 @@ void BarcodeVantrelRangeWindow::CreateControls()
         switch (form.kind) {
         case Kind::Label: {
             auto* label = new DesktopLabel;
-            label->SetTextColor(ColorGroup(QColor(0, 0, 0)));
+            label->SetTextColor(ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText));
             label->SetText(text);
             label->SetFontName(QStringLiteral("SmallSystem"));
             label->SetBold(true);

@@ -238,7 +238,7 @@ void BarcodeVantrelWindow::CreateControls()
         }
         case Kind::Label: {
             auto* label = new DesktopLabel;
-            label->SetTextColor(ColorGroup(QColor(0, 0, 0)));
+            label->SetTextColor(ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText));
             label->SetText(text);
             label->SetFontName(QStringLiteral("SmallSystem"));
             const bool caption = QByteArray(form.name) == "FormatLabel" || QByteArray(form.name) == "NamingSchemeLabel";

@@ -35,6 +35,8 @@ QString OutputFolder()
 {
     Platform::FileDialogRequest request;
     request.Kind = Platform::FileDialogRequest::Kinds::SelectFolder;
+    // Without it the desktop's folder dialog is titled with the toolkit's own "Find Directory".
+    request.PromptText = QStringLiteral("Choose the Folder for the Barcode Files");
     const QString chosen = Platform::Dialogs::Current().ShowFileDialog(request, nullptr);
     if (chosen.isEmpty()) return {};
     if (!QFileInfo::exists(chosen) && !QDir().mkpath(chosen)) return {};

@@ -31,7 +31,7 @@ DesktopIconLabel::DesktopIconLabel(QWidget* parent)
     mLabel->SetBounds(32, 0, 168, 28);
     mLabel->SetLocks(true, true, true, true);
     mLabel->SetBold(true);
-    mLabel->SetTextColor(ColorGroup(QColor(Qt::black)));
+    mLabel->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     mLabel->SetTabIndex(1);
     AddControl(mLabel);
 

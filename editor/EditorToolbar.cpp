@@ -244,7 +244,8 @@ void EditorToolbar::InstallDragView()
     // other items' captions do.
     auto* holder = new QWidget(this);
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(2, 2, 2, 2);
+    // Side margins as wide as a tool button's, so the last item keeps clear of the window's edge.
+    layout->setContentsMargins(8, 2, 8, 2);
     layout->setSpacing(0);
     auto* view = new EditorToolbarDragPipView(kIconSide, kIconSide, EditorToolbarDragPipView::Formats::EPS, holder);
     view->SetIcon(ProjectPicture(QStringLiteral("ToolbarControlRegularDrag_and_Drop_Pip_Template")));

@@ -169,6 +169,8 @@ void NewBarcodeWindow::Event_Closing()
 void NewBarcodeWindow::Event_Opening()
 {
     Sparkle::ModalOpened();
+    // Typing a name at once selects its row.
+    SymbologyList()->SetFocus();
 }
 
 void NewBarcodeWindow::Load()

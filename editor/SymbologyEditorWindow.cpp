@@ -16,8 +16,10 @@
 #include "preview3d/Scene.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 
 namespace EditorBatch {
@@ -141,6 +143,45 @@ EditorToolbar* SymbologyEditorWindow::Toolbar() const
 
 // ---- Life cycle ----
 
+namespace {
+
+// The editor opened last, while it is open.
+QPointer<SymbologyEditorWindow>& LastOpenedEditor()
+{
+    static QPointer<SymbologyEditorWindow> last;
+    return last;
+}
+
+// The step between cascaded editors: about a title bar's height.
+constexpr std::int64_t kCascadeStep = 26;
+
+} // namespace
+
+void SymbologyEditorWindow::CascadeFromLastEditor()
+{
+    SymbologyEditorWindow* last = LastOpenedEditor();
+    LastOpenedEditor() = this;
+    if (!last || last == this || last->IsClosed() || !last->isVisible()) {
+        return;
+    }
+    // By frames: this window's own menu bar and toolbar are not laid out yet.
+    QPoint target = last->frameGeometry().topLeft() + QPoint(int(kCascadeStep), int(kCascadeStep));
+    // Past the screen's edge (for a window larger than the screen, near it)
+    // the cascade starts again at the screen's top left corner.
+    if (QScreen* screen = last->screen() ? last->screen() : QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        const QRect frame(target, frameGeometry().size());
+        const bool fits = frame.width() <= available.width() && frame.height() <= available.height();
+        const bool pastEdge = fits ? !available.contains(frame)
+                                   : frame.left() > available.right() - 120 || frame.top() > available.bottom() - 120;
+        if (pastEdge) {
+            target = available.topLeft();
+        }
+    }
+    SetLeft(Left() + target.x() - pos().x());
+    SetTop(Top() + target.y() - pos().y());
+}
+
 void SymbologyEditorWindow::Event_Opening()
 {
     mPageSetup = std::make_unique<BarcodeOutput::PageSetup>();
@@ -173,6 +214,7 @@ void SymbologyEditorWindow::Event_Opening()
         });
     }
     EditorOpening();
+    CascadeFromLastEditor();
 }
 
 void SymbologyEditorWindow::CreateToolbar()

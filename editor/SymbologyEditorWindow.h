@@ -156,6 +156,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the window down and right of the editor opened before it, while that one is open.
+    void CascadeFromLastEditor();
     void Event_Opening();
     void Event_Activated();
     void Event_Closing();

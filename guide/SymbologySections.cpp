@@ -120,7 +120,8 @@ void SymbologySections::HelpList_Opening()
 {
     SymbologySectionListBox* help = HelpList();
     const auto picture = GuidePictures::Picture(QStringLiteral("Symbology_Guide_IconsHelp"));
-    help->AddRow(Controls::PictureGroup::Create(picture, picture), QStringLiteral("Help"));
+    // A grey template like the sections' pictures above it, light on the dark sidebar.
+    help->AddRow(Controls::PictureGroup::FromGrayTemplate(picture, 0), QStringLiteral("Help"));
     help->SetCustomSelectionColor(ColorGroup(QColor(252, 91, 61)));
     help->SetHasCustomSelectionColor(true);
     help->SetCustomSelectedTextColor(ColorGroup(QColor(255, 255, 255)));

@@ -227,6 +227,7 @@ void SettingsWindow::Layout()
 {
     SetTitle(QStringLiteral("Settings"));
     SetType(Types::Document);
+    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     SetHasCloseButton(true);
     SetHasMinimizeButton(false);
     SetHasMaximizeButton(false);

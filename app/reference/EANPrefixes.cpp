@@ -28,6 +28,7 @@ void EANPrefixes::CreateControls()
 {
     SetTitle(QStringLiteral("EAN Country Prefixes"));
     SetType(Types::Document);
+    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     SetContentSize(470, 400);
     SetMinimumSize(300, 200);
     SetMaximumSize(32000, 32000);

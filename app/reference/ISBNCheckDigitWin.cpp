@@ -42,6 +42,7 @@ void ISBNCheckDigitWin::CreateControls()
 {
     SetTitle(QStringLiteral("ISBN Check Digit Calculator"));
     SetType(Types::Document);
+    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     SetMinimumSize(64, 64);
     SetMaximumSize(32000, 32000);
     SetHasCloseButton(true);

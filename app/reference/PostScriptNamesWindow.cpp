@@ -69,6 +69,7 @@ void PostScriptNamesWindow::CreateControls()
 {
     SetTitle(QStringLiteral("PostScript Font Names"));
     SetType(Types::Document);
+    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     SetResizeable(true);
     SetContentSize(400, 306);
     SetMinimumSize(400, 306);

@@ -9,6 +9,7 @@
 AboutWindowBase::AboutWindowBase()
 {
     SetExcludedFromWindowMenu(true);
+    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     AddMenuHandler(QStringLiteral("FileClose"), [this] {
         Close();
         return true;

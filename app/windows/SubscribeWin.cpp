@@ -69,7 +69,7 @@ void SubscribeWin::CreateControls()
     SetResizeable(false);
     SetContentSize(440, 179);
 
-    const ColorGroup black(QColor(0, 0, 0));
+    const ColorGroup black = ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText);
     StartupWindows::AddLabel(*this, kInvitation, black);
 
     DesktopButton* subscribe = StartupWindows::AddButton(*this, kSubscribe);
@@ -85,8 +85,8 @@ void SubscribeWin::CreateControls()
     auto* field = new DesktopTextField;
     field->SetName(QStringLiteral("EmailFld"));
     AddControl(field);
-    field->SetBackgroundColor(ColorGroup(QColor(255, 255, 255)));
-    field->SetTextColor(black);
+    field->SetBackgroundColor(ColorGroup::LightOr(QColor(255, 255, 255), QPalette::Base));
+    field->SetTextColor(ColorGroup::LightOr(QColor(0, 0, 0), QPalette::Text));
     field->SetBounds(156, 97, 200, 22);
     field->SetLocks(true, true, false, false);
     field->SetTabIndex(4);

@@ -18,6 +18,8 @@ using StartupWindows::LabelRow;
 using StartupWindows::Required;
 using Align = Platform::DesktopLabel::TextAlignments;
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHeight = 528;
@@ -35,22 +37,22 @@ struct FeatureRow {
 
 // Each dot stands 5 below its line's top and 20 left of its text.
 constexpr FeatureRow kFeatures[] = {
-    {{"FeatureDescription1", "New “Barcode Camera” tool to scan and recreate barcodes", 120, 272, 580, 50, 16, false,
+    {{"FeatureDescription1", "New “Barcode Camera” tool to scan and recreate barcodes", 120, 272, 660, 50, 16, false,
       Align::Default, true, false, 4},
      "Oval1",
      277,
      28},
-    {{"FeatureDescription2", "Improved Data Matrix GS1 element string validation", 120, 324, 580, 50, 16, false,
+    {{"FeatureDescription2", "Improved Data Matrix GS1 element string validation", 120, 324, 660, 50, 16, false,
       Align::Default, true, false, 29},
      "Oval2",
      329,
      30},
-    {{"FeatureDescription3", "Broad performance improvements", 120, 376, 580, 50, 16, false, Align::Default, true,
+    {{"FeatureDescription3", "Broad performance improvements", 120, 376, 660, 50, 16, false, Align::Default, true,
       false, 31},
      "Oval3",
      381,
      32},
-    {{"FeatureDescription4", "Improved barcode reports", 120, 428, 580, 50, 16, false, Align::Default, true, false, 33},
+    {{"FeatureDescription4", "Improved barcode reports", 120, 428, 660, 50, 16, false, Align::Default, true, false, 33},
      "Oval4",
      433,
      34},
@@ -105,6 +107,20 @@ void WhatsNewMinorWindow::MoveTopControls()
 {
     AppIcon()->SetTop(AppIcon()->Top() + 10);
     TitleLabel()->SetTop(TitleLabel()->Top() + 5);
+    // A line that wraps pushes the lines below it down by its extra lines, so
+    // the space between the items stays even.
+    int extra = 0;
+    for (int number = 1; number <= 4; ++number) {
+        DesktopLabel* line = FeatureDescription(number);
+        line->SetTop(line->Top() + extra);
+        Oval(number)->SetTop(Oval(number)->Top() + extra);
+        const int needed = line->heightForWidth(static_cast<int>(line->Width()));
+        const int oneLine = line->heightForWidth(4000);
+        if (needed > line->Height()) {
+            line->SetHeight(needed);
+        }
+        extra += std::max(0, needed - oneLine);
+    }
 }
 
 void WhatsNewMinorWindow::AppearanceChanged()

@@ -79,24 +79,30 @@ void PlaceAt(Platform::DesktopControl& control, const EditorPanel::Place& place,
     control.SetLocks(anchors.left, anchors.top, anchors.right, anchors.bottom);
 }
 
-// The panel's fixed text colour for the enabled look; a disabled control
-// keeps the style's disabled text colour so it reads as disabled.
-void SetEnabledTextColor(Platform::DesktopControl& control, QPalette::ColorRole role, const QColor& color)
+// The panel's text colour for the enabled look: fixed in the light
+// appearance, the palette's in the dark one; a disabled control keeps the
+// style's disabled text colour so it reads as disabled.
+void SetEnabledTextColor(Platform::DesktopControl& control, QPalette::ColorRole role, const Platform::ColorGroup& color)
 {
     QWidget* widget = control.Widget();
     const QColor disabled = QApplication::palette(widget).color(QPalette::Disabled, role);
     if (auto* field = dynamic_cast<DesktopTextField*>(&control)) {
-        field->SetTextColor(Platform::ColorGroup(color));
+        field->SetTextColor(color);
     } else if (auto* label = dynamic_cast<DesktopLabel*>(&control)) {
-        label->SetTextColor(Platform::ColorGroup(color));
+        label->SetTextColor(color);
     } else if (auto* area = dynamic_cast<Platform::DesktopTextArea*>(&control)) {
-        area->SetTextColor(Platform::ColorGroup(color));
+        area->SetTextColor(color);
     } else if (auto* box = dynamic_cast<Platform::DesktopCheckBox*>(&control)) {
-        box->SetTextColor(Platform::ColorGroup(color));
+        box->SetTextColor(color);
     }
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Disabled, role, disabled);
     widget->setPalette(palette);
+}
+
+void SetEnabledTextColor(Platform::DesktopControl& control, QPalette::ColorRole role, const QColor& light)
+{
+    SetEnabledTextColor(control, role, Platform::ColorGroup::LightOr(light, role));
 }
 
 DesktopLabel* Caption(const QString& text, const EditorPanel::Place& place)
@@ -126,15 +132,17 @@ DesktopTextField* Field(const QString& name, const EditorPanel::Place& place, co
     if (!mask.isEmpty()) {
         field->SetValidationMask(mask);
     }
-    field->SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
+    field->SetBackgroundColor(Platform::ColorGroup::LightOr(QColor(Qt::white), QPalette::Base));
     SetEnabledTextColor(*field, QPalette::Text, Qt::black);
     return field;
 }
 
 void SetTextColorChecked(DesktopTextField* field, bool accepted)
 {
+    // The rejected red is lightened in the dark appearance to stay readable on the dark field.
+    const Platform::ColorGroup rejected(QColor(StandardEditorWindow::RejectedTextColor), QColor(0xFF8080));
     SetEnabledTextColor(*field, QPalette::Text,
-                        accepted ? QColor(Qt::black) : QColor(StandardEditorWindow::RejectedTextColor));
+                        accepted ? Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text) : rejected);
 }
 
 bool IsLastRow(const DesktopPopupMenu* menu)
@@ -287,7 +295,7 @@ void StandardEditorWindow::CreateControls()
     SetMaximumSize(32000, 32000);
     SetResizeable(true);
     SetDefaultLocation(Locations::MainScreen);
-    SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
+    SetBackgroundColor(Platform::ColorGroup::LightOr(QColor(Qt::white), QPalette::Window));
 
     std::int64_t tab = 13;
     const auto add = [this, &tab](Platform::DesktopControl* control) {
@@ -458,7 +466,7 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
     }
     case Kinds::TextArea: {
         auto* area = new Platform::DesktopTextArea;
-        area->SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
+        area->SetBackgroundColor(Platform::ColorGroup::LightOr(QColor(Qt::white), QPalette::Base));
         SetEnabledTextColor(*area, QPalette::Text, Qt::black);
         if (described.maxLength > 0) {
             area->SetMaximumCharactersAllowed(described.maxLength);

@@ -100,7 +100,7 @@ void BarcodeColorWin::CreateControls()
     connect(menu, &Platform::DesktopPopupMenu::Opening, this, &BarcodeColorWin::ColorModeMenu_Opening);
 
     auto* box = Placed(new Platform::DesktopCheckBox, "TransparentBox", 184, 137, 100, 20, 10);
-    box->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    box->SetTextColor(Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     box->SetCaption(QStringLiteral("Transparent"));
     box->SetFontName(QStringLiteral("SmallSystem"));
     box->SetBold(true);

@@ -47,7 +47,7 @@ DesktopCheckBox* CheckBox(const char* name, const QString& caption, const char* 
 {
     auto* box = Placed(new DesktopCheckBox, name, left, top, width, height, tab);
     box->SetCaption(caption);
-    box->SetTextColor(ColorGroup(QColor(Qt::black)));
+    box->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     box->SetFontName(QString::fromLatin1(font));
     box->SetBold(true);
     box->SetValue(false);
@@ -155,8 +155,8 @@ void BarcodeTextWin::CreateControls0()
     AddControl(CustomCaption(0, QStringLiteral("Text"), 52, 431, 100, 14));
     auto* text = Placed(new DesktopTextField, "CustomTextField", 52, 449, 218, 22, 16);
     text->SetFontName(QStringLiteral("System"));
-    text->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
-    text->SetTextColor(ColorGroup(QColor(Qt::black)));
+    text->SetBackgroundColor(ColorGroup::LightOr(QColor(Qt::white), QPalette::Base));
+    text->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::Text));
     text->SetHasBorder(true);
     text->SetEnabled(false);
     AddControl(text);

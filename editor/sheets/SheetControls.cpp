@@ -36,7 +36,7 @@ void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int w
     sheet->SetHasMinimizeButton(false);
     sheet->SetHasMaximizeButton(false);
     sheet->SetDefaultLocation(Platform::DesktopWindow::Locations::MainScreen);
-    sheet->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
+    sheet->SetBackgroundColor(ColorGroup::LightOr(QColor(Qt::white), QPalette::Window));
 }
 
 namespace {
@@ -45,7 +45,7 @@ Platform::DesktopLabel* BlackLabel(const char* name, const QString& text, int le
                                    int tab)
 {
     auto* label = Placed(new Platform::DesktopLabel, name, left, top, width, height, tab);
-    label->SetTextColor(ColorGroup(QColor(Qt::black)));
+    label->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     label->SetText(text);
     return label;
 }
@@ -80,7 +80,7 @@ Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, in
 {
     auto* box = Placed(new Platform::DesktopCheckBox, name, left, top, width, height, tab);
     box->SetCaption(caption);
-    box->SetTextColor(ColorGroup(QColor(Qt::black)));
+    box->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     box->SetFontName(QStringLiteral("SmallSystem"));
     box->SetBold(true);
     box->SetValue(false);
@@ -91,8 +91,8 @@ Platform::DesktopTextField* NumberField(const char* name, const QString& mask, c
                                         int width, int height, int tab)
 {
     auto* field = Placed(new Platform::DesktopTextField, name, left, top, width, height, tab);
-    field->SetBackgroundColor(ColorGroup(QColor(Qt::white)));
-    field->SetTextColor(ColorGroup(QColor(Qt::black)));
+    field->SetBackgroundColor(ColorGroup::LightOr(QColor(Qt::white), QPalette::Base));
+    field->SetTextColor(ColorGroup::LightOr(QColor(Qt::black), QPalette::Text));
     field->SetValidationMask(mask);
     field->SetHasBorder(true);
     field->SetText(text);
@@ -124,8 +124,8 @@ DesktopIconLabel::DesktopIconLabel* SectionHeader(const char* name, const QStrin
     header->SetIcon(SectionIcon(iconName, height));
     header->SetText(text);
     header->SetHasCheckbox(hasCheckbox);
-    // Black on the sheet's white in either appearance, as the header's title is.
-    header->SectionCheckbox()->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    // Black on the sheet's white, or the palette's text in the dark appearance, as the header's title is.
+    header->SectionCheckbox()->SetTextColor(Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     header->SetValue(false);
     header->SetAllowFocus(false);
     return header;

@@ -51,10 +51,12 @@ Control* Placed(Control* control, const char* name, int left, int top, int width
 }
 
 // The sheet's own frame: a fixed-size sheet with a title bar and no frame
-// buttons, on a white background, placed on the main screen.
+// buttons, on a white background (the palette's in the dark appearance),
+// placed on the main screen.
 void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int width, int height);
 
-// A caption over a control: black, bold, in the small system font.
+// A caption over a control: black (the palette's text in the dark
+// appearance), bold, in the small system font.
 Platform::DesktopLabel* Caption(const char* name, const QString& text, int left, int top, int width, int height,
                                 int tab);
 // An explanatory note: black, wrapping, in the small system font.
@@ -65,7 +67,8 @@ Platform::DesktopLabel* UnitLabel(const char* name, const QString& text, int lef
 // A check box with its caption: black, bold, in the small system font; unchecked.
 Platform::DesktopCheckBox* CheckBox(const char* name, const QString& caption, int left, int top, int width, int height,
                                     int tab);
-// A bordered number field: black on white, limited by the validation mask.
+// A bordered number field: black on white (the palette's field colours in the
+// dark appearance), limited by the validation mask.
 Platform::DesktopTextField* NumberField(const char* name, const QString& mask, const QString& text, int left, int top,
                                         int width, int height, int tab);
 

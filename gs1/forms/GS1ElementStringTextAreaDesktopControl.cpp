@@ -61,7 +61,7 @@ DesktopLabel* Caption(const QString& name, const QString& text, int top)
     label->SetText(text);
     label->SetFontName(QStringLiteral("SmallSystem"));
     label->SetBold(true);
-    label->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    label->SetTextColor(Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     return label;
 }
 
@@ -103,8 +103,8 @@ void GS1ElementStringTextAreaDesktopControl::CreateControls()
     mContentField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mContentField->setLineWrapMode(QTextEdit::WidgetWidth);
     mContentField->setTabChangesFocus(true);
-    mContentField->SetBackgroundColor(Platform::ColorGroup(QColor(Qt::white)));
-    mContentField->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    mContentField->SetBackgroundColor(Platform::ColorGroup::LightOr(QColor(Qt::white), QPalette::Base));
+    mContentField->SetTextColor(Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::Text));
     AddControl(mContentField);
 
     mTypeWarningIndicator = new WarningIndicator;
@@ -132,7 +132,7 @@ void GS1ElementStringTextAreaDesktopControl::CreateControls()
     mContentWarningDescription->SetMultiline(true);
     mContentWarningDescription->SetClickToView(true);
     mContentWarningDescription->SetFontName(QStringLiteral("SmallSystem"));
-    mContentWarningDescription->SetTextColor(Platform::ColorGroup(QColor(Qt::black)));
+    mContentWarningDescription->SetTextColor(Platform::ColorGroup::LightOr(QColor(Qt::black), QPalette::WindowText));
     mContentWarningDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     AddControl(mContentWarningDescription);
 

@@ -1,5 +1,7 @@
 #include "guide/grid/SymbologyTile.h"
 
+#include "guide/grid/TileSample.h"
+
 #include "catalogue/Symbology.h"
 #include "engine/GraphicsExtensions.h"
 #include "guide/grid/ContainerOpening.h"
@@ -299,6 +301,7 @@ SymbologyTile* SymbologyTile::FromSymbology(const std::shared_ptr<Zephral::Symbo
             throw Platform::NilObjectException(QStringLiteral("No symbology for the tile."));
         }
         tile = std::make_unique<SymbologyTile>();
+        tile->mSymbology = symbology;
         const std::shared_ptr<Platform::Picture> preview = symbology->Preview();
         if (!preview && !symbology->PreviewSettings().isEmpty()) {
             throw Platform::RuntimeException(QStringLiteral("The sample barcode cannot be drawn."));
@@ -394,6 +397,8 @@ SymbologyTile* SymbologyTile::Clone() const
     clone->mAlternateNamesTruncated = mAlternateNamesTruncated;
     clone->mDescription = mDescription;
     clone->mDescriptionTruncated = mDescriptionTruncated;
+    clone->mAlternateNamesLeftOut = mAlternateNamesLeftOut;
+    clone->mDescriptionLeftOut = mDescriptionLeftOut;
     clone->mBoundsTitle = mBoundsTitle;
     clone->mBoundsAlternateNames = mBoundsAlternateNames;
     clone->mBoundsSeparator = mBoundsSeparator;
@@ -509,7 +514,10 @@ void SymbologyTile::BoundsCalculate(bool wholeDescription)
             a.setHeight(std::max(20.0, std::ceil(m.Line())));
             if (!mAlternateNames.isEmpty()) {
                 mAlternateNamesTruncated = Truncate(m, mAlternateNames, a.size());
+                // Not even a word fits: left out rather than cut.
+                mAlternateNamesLeftOut = mAlternateNamesTruncated.isEmpty();
             } else {
+                mAlternateNamesLeftOut = false;
                 a.setHeight(0);
             }
         }
@@ -525,6 +533,8 @@ void SymbologyTile::BoundsCalculate(bool wholeDescription)
             }
             d.setHeight(std::max(20.0, std::ceil(m.Text(t, d.width()))));
             mDescriptionTruncated = t;
+            // Not even a word fits under a long title: left out rather than cut.
+            mDescriptionLeftOut = t.isEmpty() && !mDescription.isEmpty();
         }
     } catch (const std::exception&) {
         // The rectangles keep what the steps before gave them.
@@ -547,11 +557,17 @@ void SymbologyTile::AutoLayout(bool wholeDescription)
 
 QString SymbologyTile::AlternateNamesTruncated() const
 {
+    if (mAlternateNamesLeftOut) {
+        return QString();
+    }
     return mAlternateNamesTruncated.isEmpty() ? mAlternateNames : mAlternateNamesTruncated;
 }
 
 QString SymbologyTile::DescriptionTruncated() const
 {
+    if (mDescriptionLeftOut) {
+        return QString();
+    }
     return mDescriptionTruncated.isEmpty() ? mDescription : mDescriptionTruncated;
 }
 
@@ -671,7 +687,21 @@ void SymbologyTile::ComputePreviewRepresentations()
         auto set = std::make_shared<PreviewRepresentations>();
         set->width = w;
         set->height = h;
-        for (int k = 1; k <= 2; ++k) {
+        // The record's sample drawn afresh for the area, at one and two pixels per point.
+        if (mSymbology) {
+            for (int k = 1; k <= 2; ++k) {
+                auto bitmap = TileSample::Draw(*mSymbology, QSize(k * int(wc), k * int(hc)));
+                if (!bitmap) {
+                    set->bitmaps.clear();
+                    break;
+                }
+                bitmap->SetHorizontalResolution(72.0 * k);
+                bitmap->SetVerticalResolution(72.0 * k);
+                set->bitmaps.push_back(std::move(bitmap));
+            }
+            set->wholePixels = !set->bitmaps.empty();
+        }
+        for (int k = 1; k <= 2 && !set->wholePixels; ++k) {
             auto bitmap = std::make_shared<Platform::Picture>(k * w, k * h);
             bitmap->SetHorizontalResolution(72.0 * k);
             bitmap->SetVerticalResolution(72.0 * k);
@@ -706,6 +736,16 @@ void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
         }
         const double pw = p->Width();
         const double ph = p->Height();
+        if (mRepresentations && mRepresentations->wholePixels && p != mPreview) {
+            // At its own size, on whole pixels: one bitmap pixel to one device pixel.
+            const double ratio = p->HorizontalResolution() / 72.0;
+            const double width = pw / ratio;
+            const double height = ph / ratio;
+            const double left = std::floor((gw - width) * 0.5 * ratio) / ratio;
+            const double top = std::floor((gh - height) * 0.5 * ratio) / ratio;
+            g.DrawPicture(*p, left, top, width, height, 0, 0, pw, ph);
+            return;
+        }
         const double s = std::min(gw / pw, gh / ph);
         const double width = std::max(1.0, pw * s);
         const double height = std::max(1.0, ph * s);

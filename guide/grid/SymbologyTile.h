@@ -40,6 +40,9 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::shared_ptr<Platform::Picture>> bitmaps;
+        // Drawn for the area at whole pixels per module: shown at their own
+        // size, never scaled.
+        bool wholePixels = false;
         // The first bitmap below scale 1.5, the second from there on; none without bitmaps.
         std::shared_ptr<Platform::Picture> Best(double scale) const;
     };
@@ -180,6 +183,7 @@ private:
     std::int64_t mLastClickX = 0, mLastClickY = 0;
     QString mAlternateNames, mAlternateNamesTruncated;
     QString mDescription, mDescriptionTruncated;
+    bool mAlternateNamesLeftOut = false, mDescriptionLeftOut = false;
     QString mTitle;
     MouseStates mMouseState = MouseStates::Normal;
     std::shared_ptr<Platform::Picture> mPreview;

@@ -21,8 +21,27 @@ ColorGroup ColorGroup::FromPaletteRole(QPalette::ColorRole role)
     return group;
 }
 
+ColorGroup ColorGroup::LightOr(const QColor& light, QPalette::ColorRole darkRole)
+{
+    ColorGroup group(light);
+    group.mRole = darkRole;
+    group.mRoleInDarkOnly = true;
+    return group;
+}
+
+QColor ColorGroup::Dark() const
+{
+    if (mRole) {
+        return QGuiApplication::palette().color(*mRole);
+    }
+    return mDark;
+}
+
 QColor ColorGroup::Value() const
 {
+    if (mRoleInDarkOnly) {
+        return Appearance::IsDarkMode() ? Dark() : mLight;
+    }
     if (mRole) {
         return QGuiApplication::palette().color(*mRole);
     }

@@ -32,17 +32,27 @@ public:
     // A colour of the application palette, read afresh each time it is resolved,
     // so it follows the appearance as the desktop's own colours do.
     static ColorGroup FromPaletteRole(QPalette::ColorRole role);
+    // A fixed colour in the light appearance and the palette's colour of that
+    // role in the dark one, read afresh each time it is resolved.
+    static ColorGroup LightOr(const QColor& light, QPalette::ColorRole darkRole);
 
     bool IsValid() const { return mRole.has_value() || mLight.isValid(); }
-    // A palette colour gives its value now for both.
-    QColor Light() const { return mRole ? Value() : mLight; }
-    QColor Dark() const { return mRole ? Value() : mDark; }
+    // A palette colour gives its value now for both (the dark one only when
+    // the colour is fixed in the light appearance).
+    QColor Light() const { return mRole && !mRoleInDarkOnly ? Value() : mLight; }
+    QColor Dark() const;
     // The colour for the appearance in force now.
     QColor Value() const;
     std::optional<QPalette::ColorRole> PaletteRole() const { return mRole; }
 
     bool operator==(const ColorGroup& other) const
     {
+        if (mRoleInDarkOnly != other.mRoleInDarkOnly) {
+            return false;
+        }
+        if (mRoleInDarkOnly) {
+            return mRole == other.mRole && mLight == other.mLight;
+        }
         if (mRole || other.mRole) {
             return mRole == other.mRole;
         }
@@ -53,6 +63,7 @@ private:
     QColor mLight;
     QColor mDark;
     std::optional<QPalette::ColorRole> mRole;
+    bool mRoleInDarkOnly = false;
 };
 
 } // namespace Platform

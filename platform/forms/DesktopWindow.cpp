@@ -121,8 +121,16 @@ void DesktopWindow::Open()
         return;
     }
     mOpen = true;
-    if (!mMenuBar && mType == Types::Document && DesktopMenuBar::ApplicationMenuBar()) {
-        SetMenuBar(DesktopMenuBar::ApplicationMenuBar());
+    if (DesktopMenuBar* bar = DesktopMenuBar::ApplicationMenuBar(); bar && !mMenuBar && mType == Types::Document) {
+        if (!mToolWindow) {
+            SetMenuBar(bar);
+        } else {
+            for (const QString& name : mKeptCommands) {
+                if (MenuItem* item = bar->Lookup(name)) {
+                    addAction(item->Action());
+                }
+            }
+        }
     }
     // Controls added by an Opening handler open at once (AddControl).
     for (std::size_t i = 0; i < mControls.size(); ++i) {
@@ -150,6 +158,12 @@ void DesktopWindow::Place()
         if (area.isValid()) {
             QRect frame = frameGeometry();
             frame.moveCenter(area.center());
+            // Kept on the screen, its title bar first, when it is larger than its window.
+            if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+                const QRect available = screen->availableGeometry();
+                frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
+                frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
+            }
             move(frame.topLeft());
         }
     }
@@ -211,6 +225,12 @@ void DesktopWindow::SetMenuBar(DesktopMenuBar* bar)
         old->deleteLater();
     }
     SetContentSize(content.width(), content.height());
+}
+
+void DesktopWindow::SetToolWindow(const QStringList& keptCommands)
+{
+    mToolWindow = true;
+    mKeptCommands = keptCommands;
 }
 
 void DesktopWindow::AddMenuHandler(const QString& name, std::function<bool()> handler)
@@ -337,7 +357,9 @@ void DesktopWindow::ApplyFlags()
     case Types::Sheet: flags = Qt::Dialog; break;
     }
     flags |= Qt::CustomizeWindowHint;
-    if (mType != Types::ModalDialog && mType != Types::Sheet) {
+    // A sheet is a window-modal dialog with a title bar, so that the window
+    // manager frames it apart from its window and lets the user move it.
+    if (mType != Types::ModalDialog) {
         flags |= Qt::WindowTitleHint;
     }
     if (mHasCloseButton) {

@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -137,6 +138,10 @@ public:
     // application's bar. Installing a bar keeps the content size.
     DesktopMenuBar* MenuBar() const { return mMenuBar; }
     void SetMenuBar(DesktopMenuBar* bar);
+    // A tool window shows no menu bar; the keys of the application bar's
+    // commands of these names still act in it.
+    void SetToolWindow(const QStringList& keptCommands);
+    bool IsToolWindow() const { return mToolWindow; }
 
     // Menu handlers by item name (ignoring letter case); a handler returns
     // true when it handled the command.
@@ -212,6 +217,8 @@ private:
     QPointer<DesktopMenuBar> mMenuBar;
     std::vector<std::pair<QString, std::function<bool()>>> mMenuHandlers;
     bool mExcludedFromWindowMenu = false;
+    bool mToolWindow = false;
+    QStringList mKeptCommands;
 };
 
 } // namespace Platform

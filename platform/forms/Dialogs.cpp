@@ -1,6 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/ServiceSlot.h"
+#include "platform/forms/MessageBoxes.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -45,16 +46,7 @@ std::shared_ptr<Dialogs> Dialogs::SetCurrent(std::shared_ptr<Dialogs> dialogs)
 MessageDialogButton QtDialogs::ShowMessage(const MessageDialogRequest& request, QWidget* parent)
 {
     QMessageBox box(parent);
-    box.setWindowTitle(request.Title);
-    box.setText(request.Message);
-    box.setInformativeText(request.Explanation);
-    switch (request.Icon) {
-    case MessageDialogRequest::IconTypes::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageDialogRequest::IconTypes::Note: box.setIcon(QMessageBox::Information); break;
-    case MessageDialogRequest::IconTypes::Caution: box.setIcon(QMessageBox::Warning); break;
-    case MessageDialogRequest::IconTypes::Stop: box.setIcon(QMessageBox::Critical); break;
-    case MessageDialogRequest::IconTypes::Question: box.setIcon(QMessageBox::Question); break;
-    }
+    SetUpMessageBox(box, request);
     QPushButton* action = box.addButton(request.ActionCaption, QMessageBox::AcceptRole);
     QPushButton* cancel =
         request.CancelVisible ? box.addButton(request.CancelCaption, QMessageBox::RejectRole) : nullptr;

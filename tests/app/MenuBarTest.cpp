@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -425,6 +426,33 @@ TEST(MenuBar, AHiddenPostScriptListNeitherKeepsTheApplicationRunningNorHoldsUpIt
     emit qGuiApp->lastWindowClosed();
     EXPECT_TRUE(list->IsClosed()) << "the application quit and closed it";
     EXPECT_TRUE(Platform::DesktopWindow::Windows().empty());
+}
+
+// The small tool windows carry no menu bar; the close and quit keys of the
+// application's bar still act in them, and close closes the window.
+TEST(MenuBar, ToolWindowsShowNoMenuBarAndKeepTheirCloseAndQuitKeys)
+{
+    AppTest::TemporaryProfile profile;
+    StartedApp started;
+    Platform::DesktopMenuBar* bar = Platform::DesktopMenuBar::ApplicationMenuBar();
+    QAction* close = bar->Lookup(QStringLiteral("FileClose"))->Action();
+    QAction* quit = bar->Lookup(QStringLiteral("FileQuit"))->Action();
+    for (const char* command : {"AdvancedISBNCheckDigitCalculator", "AdvancedEANPrefixes", "AdvancedPostScriptNameList",
+                                "EditSettings", "AppleAbout"}) {
+        SCOPED_TRACE(command);
+        Platform::RunApplicationMenuHandler(QString::fromLatin1(command));
+        QPointer<Platform::DesktopWindow> window = Platform::DesktopWindow::Windows().front();
+        ASSERT_TRUE(window && window->isVisible());
+        EXPECT_EQ(window->menuWidget(), nullptr);
+        EXPECT_TRUE(window->actions().contains(close));
+        EXPECT_TRUE(window->actions().contains(quit));
+        EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        bar->Refresh();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(!window || !window->isVisible()) << "Ctrl+W closes the tool window";
+    }
 }
 
 TEST(MenuBar, TheSettingsCommandShowsTheOneSettingsWindowWhichHoldsUpNoQuit)

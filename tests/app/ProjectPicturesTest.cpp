@@ -6,8 +6,11 @@
 #include "platform/ResourceLocator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +160,53 @@ TEST(ProjectPictures, GreyPicturesAreGreyAndSizedForTheirPlace)
     EXPECT_GT(qGreen(pass.pixel(8, 3)), qRed(pass.pixel(8, 3)));
     const QImage icon = ProjectResources::AppIcon512();
     EXPECT_EQ(QColor(icon.pixel(40, 256)), QColor(0x1F, 0x5F, 0xA8));
+}
+
+// Beside a desktop theme of full-colour icons, the toolbar's and the
+// sidebar's pictures are all of the application's own monochrome family.
+TEST(ProjectPictures, TheToolbarAndSidebarKeepToTheApplicationsOwnSymbols)
+{
+    QTemporaryDir themes;
+    ASSERT_TRUE(QDir(themes.path()).mkpath(QStringLiteral("vivid/32x32/apps")));
+    QFile index(themes.filePath(QStringLiteral("vivid/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=vivid\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+    index.close();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(230, 20, 20));
+    for (const char* name : {"document-print", "printer", "applications-graphics", "document-send", "emblem-shared",
+                             "help-contents", "help-browser", "internet-web-browser", "package-x-generic",
+                             "camera-video", "camera-web", "starred", "view-grid", "help-faq"}) {
+        ASSERT_TRUE(red.save(themes.filePath(QStringLiteral("vivid/32x32/apps/%1.png").arg(QLatin1String(name)))));
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("vivid"));
+    ASSERT_FALSE(QIcon::fromTheme(QStringLiteral("document-print")).isNull()) << "the vivid theme is in use";
+    for (const char* name :
+         {"ToolbarControlRegularAdvanced_1D", "ToolbarControlRegularColor", "ToolbarControlRegularText",
+          "ToolbarControlRegularFinishing", "ToolbarControlRegularVantrel", "ToolbarControlRegularExport",
+          "ToolbarControlRegularPrint", "ToolbarControlRegularDrag_and_Drop_Pip_Template",
+          "Symbology_Guide_IconsFavorites", "Symbology_Guide_IconsAll_Symbologies",
+          "Symbology_Guide_IconsBooks_and_Periodicals", "Symbology_Guide_IconsSelling_Online",
+          "Symbology_Guide_IconsShipping_and_Logistics", "fathinvideo24", "Symbology_Guide_IconsHelp"}) {
+        SCOPED_TRACE(name);
+        const QImage picture =
+            ProjectResources::Picture(QString::fromLatin1(name)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull());
+        int coloured = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                coloured += qAlpha(p) > 0 && (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p));
+            }
+        }
+        EXPECT_EQ(coloured, 0);
+        EXPECT_GT(Covered(picture), 0.02);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 TEST(ProjectPictures, TheApplicationIconIsEveryWindowsIcon)

@@ -438,6 +438,8 @@ TEST_F(VantrelTest, PromptsAndWhatTheWorkerKeeps)
     vantrel->Go("UPC-A", true, false, nullptr);
     ASSERT_EQ(dialogs->FileDialogs().size(), 1u);
     EXPECT_EQ(dialogs->FileDialogs()[0].Kind, Platform::FileDialogRequest::Kinds::SelectFolder);
+    EXPECT_EQ(dialogs->FileDialogs()[0].PromptText.toStdString(), "Choose the Folder for the Barcode Files");
+    EXPECT_EQ(dialogs->FileDialogs()[0].Title.toStdString(), "") << "the prompt is the dialog's caption";
     EXPECT_FALSE(vantrel->isRunning());
     EXPECT_EQ(vantrel->EntriesLeft(), 3u);
     EXPECT_EQ(vantrel->NamingScheme(), "[barcode] [add on]");

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -460,7 +461,9 @@ TEST(ZephralColorPickerPrompt, TwoRequestsUseTwoFreshWindows)
 {
     Keyboard::SetModifiersOverride(Qt::NoModifier);
     auto color = Rgb(200, 100, 50);
-    Window* first = nullptr;
+    // The first window gone (a null pointer) or still there, the second is another one; an address
+    // alone may be reused by the heap.
+    QPointer<Window> first;
     WhenPickerOpens([&](Window& w) {
         first = &w;
         w.Slide(0)->SetValue(0);
@@ -470,7 +473,7 @@ TEST(ZephralColorPickerPrompt, TwoRequestsUseTwoFreshWindows)
     ASSERT_TRUE(Window::Prompt(color));
     auto second = Rgb(1, 2, 3);
     WhenPickerOpens([&](Window& w) {
-        EXPECT_NE(&w, first);
+        EXPECT_TRUE(first.isNull() || first.data() != &w);
         EXPECT_FALSE(w.Saved()) << "nothing carries over";
         EXPECT_EQ(w.Slide(0)->Value(), 1);
         PressCancel(w);

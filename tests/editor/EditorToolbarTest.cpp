@@ -341,6 +341,33 @@ TEST_F(EditorToolbarTest, TheDragItemsCaptionStandsOnTheOtherCaptionsLine)
     EditorToolbar::SetPictureSource({});
 }
 
+// The last item, the drag item, keeps clear of the toolbar's right edge as
+// the first keeps clear of its left one.
+TEST_F(EditorToolbarTest, TheLastItemKeepsClearOfTheRightEdge)
+{
+    EditorToolbar::SetPictureSource(&ProjectResources::Picture);
+    Code39Editor* editor = Open(3);
+    EditorToolbar* toolbar = editor->Toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shown = toolbar->grab().toImage();
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+        for (int y = 0; y < shown.height(); ++y) {
+            if (qGray(shown.pixel(x, y)) < 110) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(left, 0);
+    EXPECT_GE(shown.width() - 1 - right, 6) << "the caption or picture of the last item touches the edge";
+    EXPECT_GE(shown.width() - 1 - right, left / 2);
+    EditorToolbar::SetPictureSource({});
+}
+
 TEST(EditorToolbarPictures, SizedPicturesAreMadeForTheirPlace)
 {
     const QString border = QStringLiteral("Symbology_SettingsBorder");

@@ -209,6 +209,26 @@ TEST_F(NewBarcodeWindowTest, ChoosingARowOpensItsEditorThenCloses)
     }
 }
 
+// The chooser opens with the keyboard in its list: typing a name selects its
+// row, and Return opens its editor.
+TEST_F(NewBarcodeWindowTest, TypingANameAtOnceSelectsItsRow)
+{
+    const struct {
+        const char* typed;
+        const char* row;
+    } cases[] = {{"JAN", "JAN"}, {"Code 3", "Code 3 of 9"}, {"gs1", "GS1-128"}};
+    for (const auto& c : cases) {
+        QPointer<NewBarcodeWindow> chooser = OpenChooser();
+        DesktopListBox* list = chooser->SymbologyList();
+        EXPECT_EQ(chooser->focusWidget(), list) << c.typed;
+        QTest::keyClicks(chooser->focusWidget(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(list->SelectedRowCount(), 1) << c.typed;
+        EXPECT_EQ(list->CellTextAt(list->SelectedRowIndex()).toStdString(), c.row);
+        EXPECT_TRUE(chooser->OKButton()->isEnabled());
+        chooser->Close();
+    }
+}
+
 TEST_F(NewBarcodeWindowTest, NothingOpensWithoutExactlyOneSelectedRow)
 {
     QPointer<NewBarcodeWindow> chooser = OpenChooser();

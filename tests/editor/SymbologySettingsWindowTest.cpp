@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace EditorTests;
@@ -162,6 +163,48 @@ TEST_F(SettingsSheetTest, TheFirstPaintClosesAOnePointGap)
         EXPECT_EQ(sheet->previews[0]->Left(), c.width - c.place.width - 1);
         sheet->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A sheet is a window-modal dialog with a title bar, which the window manager
+// frames and lets the user move, placed over the middle of its window.
+TEST_F(SettingsSheetTest, ASheetIsATitledWindowModalDialogOverItsWindow)
+{
+    QPointer<Platform::DesktopWindow> editor = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
+    editor->SetContentSize(700, 420);
+    editor->Show();
+    editor->move(60, 50);
+    QPointer<MarginsSheet> seen;
+    QRect sheetFrame;
+    Qt::WindowFlags flags;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+            if (auto* sheet = dynamic_cast<MarginsSheet*>(window)) {
+                seen = sheet;
+                sheetFrame = sheet->frameGeometry();
+                flags = sheet->windowFlags();
+                modality = sheet->windowModality();
+                sheet->Cancel();
+                return;
+            }
+        }
+    });
+    auto* sheet = Platform::DesktopWindow::Create<MarginsSheet>(layer, 300, 200, std::vector<MarginsSheet::Place>{});
+    sheet->ShowModal(editor);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << "the window manager gives it a title bar";
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(seen->parentWidget(), editor.data());
+    const QPoint offset = sheetFrame.center() - editor->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 6) << "over the middle of its window";
+    EXPECT_TRUE(editor->frameGeometry().contains(sheetFrame));
+    editor->close();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopProgressWheel.h"
 #include "platform/forms/DesktopTextField.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -332,6 +334,24 @@ TEST(Newsletter, TheStartUpOfferComesOnceHelpSubscribeEveryTime)
         EXPECT_EQ(shown, run == 0 ? 3 : 2);
         app.Event_Closing();
         CloseAll();
+    }
+}
+
+// The invitation and the field follow the palette in the dark appearance.
+TEST(Newsletter, TheWindowsTextsAreLegibleInEitherAppearance)
+{
+    AppTest::TemporaryProfile profile;
+    for (const bool darkAppearance : {false, true}) {
+        SCOPED_TRACE(darkAppearance);
+        std::optional<DarkAppearance::Scope> dark;
+        if (darkAppearance) {
+            dark.emplace();
+        }
+        QPointer<SubscribeWin> window = SubscribeWin::Instance();
+        window->Show();
+        EXPECT_EQ(DarkAppearance::IllegibleTexts(window).join(QStringLiteral("; ")).toStdString(), "");
+        window->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -201,6 +201,26 @@ TEST(WhatsNew, TheMinorWindowAfterOpening)
     next->Close();
 }
 
+// The feature lines stand evenly: the space from one line's text to the next
+// line is the same for every item, whether a line wraps or not.
+TEST(WhatsNew, TheMinorWindowsLinesAreEvenlySpaced)
+{
+    QPointer<WhatsNewMinorWindow> window = WhatsNewMinorWindow::Instance();
+    window->Show();
+    std::vector<int> gaps;
+    for (int k = 1; k < 4; ++k) {
+        Platform::DesktopLabel* line = window->FeatureDescription(k);
+        const int textBottom = static_cast<int>(line->Top()) + line->heightForWidth(static_cast<int>(line->Width()));
+        gaps.push_back(static_cast<int>(window->FeatureDescription(k + 1)->Top()) - textBottom);
+        EXPECT_LE(line->heightForWidth(static_cast<int>(line->Width())), line->Height()) << k << " is cut";
+    }
+    for (int gap : gaps) {
+        EXPECT_NEAR(gap, gaps.front(), 1);
+        EXPECT_GT(gap, 10);
+    }
+    window->Close();
+}
+
 TEST(WhatsNew, TheMinorIconTakesTheNewPictureFromMacOS26On)
 {
     struct Case {

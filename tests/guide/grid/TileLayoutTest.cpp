@@ -123,8 +123,8 @@ TEST(TileLayout, DescriptionFittedIntoTheRoomDownToTheBottomMargin)
             continue;
         }
         if (room < line + 2) {
-            // Nothing fits: the label shows the text as set, in the height of the empty text.
-            EXPECT_EQ(shown, text);
+            // Nothing fits: the description is left out rather than cut through its letters.
+            EXPECT_EQ(shown, "");
             EXPECT_EQ(tile->BoundsDescription()->height(), 20);
             EXPECT_EQ(tile->DescriptionLabel()->font().pointSizeF(), QApplication::font().pointSizeF())
                 << "clipped in its own font, never shrunk";
@@ -133,6 +133,40 @@ TEST(TileLayout, DescriptionFittedIntoTheRoomDownToTheBottomMargin)
         EXPECT_TRUE(shown.endsWith(kEllipsis)) << shown.toStdString();
         EXPECT_TRUE(text.startsWith(shown.chopped(1))) << "whole words from the start";
         EXPECT_LE(tile->BoundsDescription()->height(), room);
+    }
+}
+
+// At the grid's tile size no text is cut: each label is as tall as the text
+// it shows needs, and ends above the tile's bottom margin.
+TEST(TileLayout, NoTextIsCutAtTheGridsTileSize)
+{
+    const struct {
+        const char* title;
+        const char* names;
+        const char* description;
+    } cases[] = {
+        {"GS1 DataBar Expanded Stacked", "RSS Expanded Stacked",
+         "GS1 DataBar Expanded in several rows for a narrower symbol that keeps all its data."},
+        {"GS1 DataBar Stacked Omnidirectional", "RSS-14 Stacked Omnidirectional",
+         "A two-row GS1 DataBar for a GTIN that scans from any direction at the point of sale."},
+        {"EAN-13", "JAN, EAN", "The retail barcode of most of the world, for a GTIN-13 on consumer goods."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        SymbologyTile* tile =
+            SymbologyTile::FromSymbology(Record(c.title, {QString::fromLatin1(c.names)}, c.description), 0);
+        GridTest::HostWindow host(tile, 300, 300);
+        tile->SetBounds(0, 0, 230, 248);
+        tile->AutoLayout(false);
+        for (Platform::DesktopLabel* label :
+             {tile->TitleLabel(), tile->AlternateNamesLabel(), tile->DescriptionLabel()}) {
+            if (!label->isVisibleTo(tile) || label->Text().isEmpty()) {
+                continue;
+            }
+            SCOPED_TRACE(label->Text().toStdString());
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the text is cut at the bottom";
+            EXPECT_LE(label->geometry().bottom(), tile->height() - 21);
+        }
     }
 }
 

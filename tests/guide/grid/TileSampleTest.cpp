@@ -1,0 +1,93 @@
+// The tiles' samples: drawn for the tile at whole pixels per module, so that
+// every bar and cell has one width and no grey edge, and still read; their
+// human-readable text kept only where it is legible at that size.
+
+#include "catalogue/Symbology.h"
+#include "guide/grid/TileSample.h"
+#include "platform/Picture.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TileSampleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile file(TestSupport::SourceDir() + QStringLiteral("/resources/data/catalogue/Symbologies.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Zephral::Symbology::LoadSymbologiesFrom(file.readAll());
+    }
+};
+
+// The widths of the dark and light runs across one row of the picture, and
+// whether any pixel of it is neither dark nor light.
+struct Row {
+    std::vector<int> runs;
+    bool grey = false;
+};
+
+Row RowAt(const QImage& image, int y)
+{
+    Row row;
+    int run = 0;
+    bool dark = qGray(image.pixel(0, y)) < 128;
+    for (int x = 0; x < image.width(); ++x) {
+        const int level = qGray(image.pixel(x, y));
+        row.grey = row.grey || (level > 40 && level < 215);
+        const bool now = level < 128;
+        if (now != dark) {
+            row.runs.push_back(run);
+            run = 0;
+            dark = now;
+        }
+        ++run;
+    }
+    return row;
+}
+
+TEST_F(TileSampleTest, ModulesAreWholePixelsAndTheSampleStillReads)
+{
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"Data Matrix", "DataMatrix"}, {"EAN-13", "EAN-13"}, {"Code 128", "Code128"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto record = Zephral::Symbology::Lookup(QString::fromLatin1(c.name));
+        ASSERT_TRUE(record);
+        for (const QSize area : {QSize(195, 80), QSize(390, 160)}) {
+            SCOPED_TRACE(area.width());
+            const auto sample = TileSample::Draw(*record, area);
+            ASSERT_TRUE(sample);
+            const QImage image = sample->Image().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_LE(image.width(), area.width());
+            EXPECT_LE(image.height(), area.height());
+            // A row through the symbol, clear of the text below it.
+            const Row row = RowAt(image, image.height() / 3);
+            EXPECT_FALSE(row.grey) << "no edge falls between pixels";
+            ASSERT_GT(row.runs.size(), 4u);
+            // Inner runs (the first and last are margins) are whole multiples of the narrowest.
+            const std::vector<int> inner(row.runs.begin() + 1, row.runs.end());
+            const int module = *std::min_element(inner.begin(), inner.end());
+            for (int width : inner) {
+                EXPECT_EQ(width % module, 0) << width << " in modules of " << module;
+            }
+            // Read enlarged, on a quiet zone of its own.
+            QImage framed(image.size() * 3 + QSize(60, 60), QImage::Format_ARGB32);
+            framed.fill(Qt::white);
+            QPainter painter(&framed);
+            painter.drawImage(30, 30, image.scaled(image.size() * 3));
+            painter.end();
+            EXPECT_EQ(TestSupport::DecodeOne(framed).format.toStdString(), c.format);
+        }
+    }
+}
+
+} // namespace
