@@ -113,10 +113,11 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                 clock.Advance(50);
             }
         }
-        // A GS1-128 without element strings has nothing to draw: it gets one.
+        // A GS1-128 without element strings has nothing to draw (and shows no
+        // error): it gets one.
         for (const EditorPanel::Control& control : d.controls) {
             auto* list = editor->Control<GS1ElementStringListControl>(control.name);
-            if (list && list->ElementCount() == 0) {
+            if (list && list->ElementCount() == 0 && editor->ErrorMessage().isEmpty()) {
                 list->AddElement({std::make_shared<GS1ElementString>(QStringLiteral("01"),
                                                                      QStringLiteral("09501101530003"), QString())});
             }

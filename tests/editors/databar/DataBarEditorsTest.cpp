@@ -554,9 +554,11 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
         } else {
             EXPECT_EQ(Writer(editor)->written.size(), written) << "nothing written";
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-            EXPECT_EQ(
-                dialogs->Messages().back().Message,
-                QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value \"%1\".").arg(r.barcode));
+            // The batch's message, then the editor's reason.
+            const QString message = dialogs->Messages().back().Message;
+            EXPECT_TRUE(message.startsWith(
+                QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value \"%1\".").arg(r.barcode)))
+                << message.toStdString();
         }
         EXPECT_EQ(Encoder(editor).Value(), "04006381333931");
     }
