@@ -14,6 +14,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
 #include "symbologies/twod/ZephralQRCode.h"
@@ -102,6 +103,9 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         if (!editor->ErrorMessage().isEmpty()) {
             for (const EditorPanel::Control& control : d.controls) {
                 if (auto* area = editor->Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
+                    area->SetText(QStringLiteral("Tessaly"));
+                }
+                if (auto* area = editor->Control<Platform::DesktopTextArea>(control.name)) {
                     area->SetText(QStringLiteral("Tessaly"));
                 }
             }
