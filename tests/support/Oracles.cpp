@@ -51,6 +51,7 @@ Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options)
     out.text = QString::fromStdString(result.text());
     out.format = QString::fromStdString(ZXing::ToString(result.format()));
     out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
+    out.ecLevel = QString::fromStdString(result.ecLevel());
     return out;
 }
 

@@ -16,6 +16,7 @@ struct Decoded {
     QString text;                // UTF-8 text; EAN/UPC with add-on read as "<digits> <add-on>"
     QString format;              // zxing format name, e.g. "EAN-13"
     QString symbologyIdentifier; // e.g. "]e0"
+    QString ecLevel;             // "L".."H" for QR Code
 };
 
 // Reader switches; the defaults read EAN/UPC add-ons and try harder.
