@@ -63,14 +63,9 @@ protected:
     void PressAnswering(BarcodeQRCodeWin* editor, std::function<void(Dialog&)> script)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&seen, script] {
-            for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-                if (auto* dialog = dynamic_cast<Dialog*>(window)) {
-                    seen = true;
-                    script(*dialog);
-                    return;
-                }
-            }
+        ActOnceShown<Dialog>([&seen, script](Dialog& dialog) {
+            seen = true;
+            script(dialog);
         });
         editor->ApplicationBtn()->Press();
         EXPECT_TRUE(seen) << "the button opened its dialog";
