@@ -259,6 +259,10 @@ void BarcodeQRCodeWin::CreateControls()
     if (Platform::DesktopButton* button = ApplicationBtn()) {
         button->SetVisible(false);
     }
+    // The Tab key moves the focus on; content never holds a typed tab.
+    if (Platform::DesktopTextArea* field = ContentField()) {
+        field->setTabChangesFocus(true);
+    }
 }
 
 std::shared_ptr<ZephralQRCode> BarcodeQRCodeWin::QRCode() const

@@ -149,6 +149,27 @@ TEST_F(QRCodeEditorTest, FirstOpenShowsTextEmptyContent200DpiAndFactor3)
     EXPECT_EQ(editor->Control<Platform::DesktopControl>(QStringLiteral("Preview"))->Width(), 385);
 }
 
+TEST_F(QRCodeEditorTest, TypingGivesOneApplyFiftyMsAfterTheLastKeyAndThePreviewLater)
+{
+    BarcodeQRCodeWin* editor = OpenQR();
+    const int renders = Renders(editor);
+    for (const QChar c : QStringLiteral("abc")) {
+        Type(editor->ContentField(), c);
+        clock.Advance(20);
+    }
+    clock.Advance(29);
+    EXPECT_EQ(editor->QRCode()->Value(), "");
+    clock.Advance(1);
+    EXPECT_EQ(editor->QRCode()->Value(), "abc");
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    EXPECT_EQ(Renders(editor), renders);
+    ExpectOneRenderLater(editor);
+    // Tab moves the focus on and types nothing.
+    QTest::keyClick(editor->ContentField(), Qt::Key_Tab);
+    clock.Advance(50);
+    EXPECT_EQ(editor->ContentField()->Text(), "abc");
+}
+
 TEST_F(QRCodeEditorTest, LoadedSizesWithoutARowOpenAt600DpiAndFactor3)
 {
     struct Case {
