@@ -22,12 +22,11 @@
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
 #include "editors/twod/BarcodePDF417Win.h"
+#include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
-
-#include "catalogue/EditorTable.h"
 
 namespace Editors {
 
@@ -72,6 +71,7 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<DataBarLimitedWin>(),
         EditorPanel::RecordOf<DataBarExpandedWin>(),
         EditorPanel::RecordOf<DataBarExpStackedWin>(),
+        EditorPanel::RecordOf<BarcodeQRCodeWin>(),
         // clang-format on
     };
     return records;

@@ -135,6 +135,9 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
                     list->AddAllElements(
                         {std::make_shared<GS1ElementString>(QStringLiteral("10"), QStringLiteral("ABC123"))});
                 }
+                if (auto* area = editor->Control<Platform::DesktopTextArea>(control.name)) {
+                    area->SetText(QStringLiteral("Tessaly"));
+                }
             }
             editor->ApplyPendingValue();
         }

@@ -16,7 +16,7 @@ struct Decoded {
     QString text;                // UTF-8 text; EAN/UPC with add-on read as "<digits> <add-on>"
     QString format;              // zxing format name, e.g. "EAN-13"
     QString symbologyIdentifier; // e.g. "]e0"
-    QString ecLevel;             // the error-correction level read, e.g. a PDF417's "5"
+    QString ecLevel;             // the error-correction level read: "L".."H" for QR Code, "0".."8" for PDF417
 };
 
 // Reader switches; the defaults read EAN/UPC add-ons and try harder.

@@ -110,17 +110,26 @@ protected:
     {
         mSheetRenders = std::make_unique<PlacedPreviewRenders>();
         QPointer<Sheet> seen;
-        QTimer::singleShot(0, [&seen, act] {
+        ActOnceShown<Sheet>([&seen, act](Sheet& sheet) {
+            seen = &sheet;
+            act(sheet);
+        });
+        editor->OpenAdvancedSheet();
+        return seen;
+    }
+    // Acts, once the event loop runs (within a modal loop begun meanwhile),
+    // on the first open window of that class; nothing when none is open.
+    template <class Window>
+    static void ActOnceShown(std::function<void(Window&)> act)
+    {
+        QTimer::singleShot(0, [act] {
             for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-                if (auto* sheet = dynamic_cast<Sheet*>(window)) {
-                    seen = sheet;
-                    act(*sheet);
+                if (auto* shown = dynamic_cast<Window*>(window)) {
+                    act(*shown);
                     return;
                 }
             }
         });
-        editor->OpenAdvancedSheet();
-        return seen;
     }
     int SheetRenders() const { return mSheetRenders ? mSheetRenders->renders : 0; }
 

@@ -1,0 +1,291 @@
+#include "editors/twod/BarcodeQRCodeWin.h"
+
+#include "editors/twod/BarcodeQRCodeAdvancedWin.h"
+#include "editors/twod/qrcontent/BarcodeQRCodeAppStoreWin.h"
+#include "editors/twod/qrcontent/BarcodeQRCodeContactWin.h"
+#include "editors/twod/qrcontent/BarcodeQRCodeTelephoneWin.h"
+#include "platform/forms/DesktopButton.h"
+#include "platform/forms/DesktopLabel.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "symbologies/twod/ZephralQRCode.h"
+
+namespace {
+
+using Applications = BarcodeQRCodeWin::Applications;
+
+const QString kApplication = QStringLiteral("ApplicationMenu");
+const QString kContentLabel = QStringLiteral("ContentLabel");
+const QString kValue = QStringLiteral("ValueField");
+const QString kButton = QStringLiteral("ApplicationBtn");
+const QString kTelephonePrefix = QStringLiteral("tel:");
+
+bool IsKind(const QString& text, Applications kind)
+{
+    return text.compare(BarcodeQRCodeWin::ApplicationToString(static_cast<std::int64_t>(kind)), Qt::CaseInsensitive) ==
+           0;
+}
+
+// The content label and the kind's button as the chosen kind shows them.
+void ShowKind(const EditorPanel::Values& values)
+{
+    auto* label = dynamic_cast<Platform::DesktopLabel*>(values.Widget(kContentLabel));
+    auto* button = dynamic_cast<Platform::DesktopButton*>(values.Widget(kButton));
+    if (!label || !button) return;
+    const QVariant tag = values.Tag(kApplication);
+    if (!tag.isValid()) return;
+    struct Shown {
+        const char* label;
+        const char* button; // null: the button is hidden
+    };
+    Shown shown{};
+    switch (static_cast<Applications>(tag.toLongLong())) {
+    case Applications::Text: shown = {"Content", nullptr}; break;
+    case Applications::URL: shown = {"URL", nullptr}; break;
+    case Applications::VCard: shown = {"Content", "Edit vCard\u2026"}; break;
+    case Applications::Telephone: shown = {"Content", "Edit Phone #\u2026"}; break;
+    case Applications::AppStore: shown = {"URL", "Select App\u2026"}; break;
+    default: return;
+    }
+    label->SetText(QString::fromUtf8(shown.label));
+    if (shown.button) {
+        button->SetCaption(QString::fromUtf8(shown.button));
+        button->SetVisible(true);
+    } else {
+        button->SetVisible(false);
+    }
+}
+
+// The content of the kind's dialog; empty when it was cancelled or the kind has none.
+QString AskForContent(const EditorPanel::Values& values)
+{
+    const QString kind = values.RowText(kApplication);
+    if (IsKind(kind, Applications::VCard)) {
+        return BarcodeQRCodeContactWin::Instance()->Prompt();
+    }
+    if (IsKind(kind, Applications::Telephone)) {
+        const QString number = BarcodeQRCodeTelephoneWin::Instance()->Prompt();
+        return number.isEmpty() ? QString() : kTelephonePrefix + number;
+    }
+    if (IsKind(kind, Applications::AppStore)) {
+        return BarcodeQRCodeAppStoreWin::Instance()->Prompt();
+    }
+    return {};
+}
+
+} // namespace
+
+QString BarcodeQRCodeWin::ApplicationToString(std::int64_t kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("Text");
+    case 1: return QStringLiteral("URL");
+    case 2: return QStringLiteral("vCard");
+    case 3: return QStringLiteral("Telephone #");
+    case 4: return QStringLiteral("App Store");
+    default: return {};
+    }
+}
+
+BarcodeQRCodeWin::Applications BarcodeQRCodeWin::ApplicationFromString(const QString& text)
+{
+    for (std::int64_t kind = 0; kind <= 4; ++kind) {
+        if (text.compare(ApplicationToString(kind), Qt::CaseInsensitive) == 0) {
+            return static_cast<Applications>(kind);
+        }
+    }
+    return Applications::Text;
+}
+
+QString BarcodeQRCodeWin::WithCRLF(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return lines;
+}
+
+QString BarcodeQRCodeWin::RowValue(const QString& kind, const QString& row)
+{
+    if (IsKind(kind, Applications::VCard)) {
+        return WithCRLF(row);
+    }
+    if (IsKind(kind, Applications::Telephone) && !row.isEmpty() &&
+        !row.startsWith(kTelephonePrefix, Qt::CaseInsensitive)) {
+        return kTelephonePrefix + row;
+    }
+    return row;
+}
+
+QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
+{
+    // The encoder takes the UTF-8 bytes up to the first NUL.
+    const QByteArray bytes = encoder.Value().toUtf8();
+    if (bytes.isEmpty() || bytes.at(0) == '\0') {
+        return QStringLiteral("Input is too short.");
+    }
+    return encoder.MillimeterWidth() > 0 ? QString() : QStringLiteral("Input is too long.");
+}
+
+EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
+{
+    using namespace EditorPanel;
+    EditorPanel::Description d = DescriptionOf<ZephralQRCode>();
+    d.catalogueName = QStringLiteral("QR Code");
+    d.windowClass = QStringLiteral("BarcodeQRCodeWin");
+    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
+    d.preferenceKey = QStringLiteral("QR Code Settings");
+    d.width = 900;
+    d.height = 500;
+    d.minimumWidth = 690;
+    d.minimumHeight = 312;
+    d.preview = {305, 0, 595, 500};
+    d.previewTab = 32;
+    d.separator = {20, 373, 265, 4};
+    d.separatorAnchors = {true, false, false, true};
+    d.separatorTab = 21;
+    d.valueCaption.clear();
+    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
+        return Platform::DesktopWindow::Create<BarcodeQRCodeAdvancedWin>(std::move(layer));
+    };
+
+    QStringList kinds;
+    QList<QVariant> tags;
+    for (std::int64_t kind = 0; kind <= 4; ++kind) {
+        kinds << ApplicationToString(kind);
+        tags << QVariant::fromValue(static_cast<qint64>(kind));
+    }
+    EditorPanel::Control application = MenuControl(kApplication, {20, 32, 130, 20}, kinds, tags);
+    application.caption = QStringLiteral("Application");
+    application.captionPlace = {20, 14, 100, 16};
+    application.captionName = QStringLiteral("LabelTxt");
+    application.captionIndex = 4;
+    application.captionTabIndex = 13;
+    application.tabIndex = 14;
+    application.changed = ShowKind;
+    application.apply = Typed<ZephralQRCode>(
+        [](ZephralQRCode& qr, const Values& values) { qr.SetSrApplication(values.RowText(kApplication)); });
+    // A kind stored as text; none leaves the menu as it is.
+    application.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) {
+        if (qr.srApplication().isEmpty()) return QVariant();
+        return QVariant::fromValue(static_cast<qint64>(ApplicationFromString(qr.srApplication())));
+    });
+
+    EditorPanel::Control label;
+    label.kind = Control::Kinds::Label;
+    label.name = kContentLabel;
+    label.caption = QStringLiteral("Content");
+    label.place = {20, 64, 265, 16};
+    label.tabIndex = 15;
+
+    EditorPanel::Control content = TextAreaControl(kValue, {20, 82, 265, 279});
+    content.anchors = {true, true, false, true};
+    content.tabIndex = 33;
+    content.apply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values& values) {
+        const QString text = values.Text(kValue);
+        qr.SetValue(IsKind(values.RowText(kApplication), Applications::VCard) ? WithCRLF(text) : text);
+    });
+    content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
+
+    EditorPanel::Control button;
+    button.kind = Control::Kinds::Button;
+    button.name = kButton;
+    button.caption = QStringLiteral("Shorten URL\u2026");
+    button.place = {162, 32, 123, 20};
+    button.tabIndex = 34;
+    button.target = kValue;
+    button.pressed = [](Platform::DesktopWindow&, const Values& values) { return AskForContent(values); };
+
+    d.controls = {application, label, content, button};
+    d.openingFocus = kValue;
+    d.contentKind = Typed<ZephralQRCode>([](ZephralQRCode& qr, std::int64_t kind) {
+        const QString text = ApplicationToString(kind);
+        if (!text.isEmpty()) qr.SetSrApplication(text);
+    });
+
+    d.resolution.caption = QStringLiteral("Output Device Resolution");
+    d.resolution.captionPlace = {20, 389, 150, 16};
+    d.resolution.captionIndex = 1;
+    d.resolution.anchors = {true, false, false, true};
+    d.resolution.tabIndex = 17;
+    d.resolution.menu = {20, 408, 100, 20};
+    for (int dpi = 100; dpi <= 2400; dpi += 100) {
+        d.resolution.rows << QString::number(dpi) + QStringLiteral(" dpi");
+    }
+    d.resolution.custom = false;
+    d.resolution.layoutRow = 5;
+    d.resolution.fallbackRow = 5;
+
+    d.factor.kind = FactorGroup::Kinds::ModuleSize;
+    d.factor.captionPlace = {20, 441, 265, 16};
+    d.factor.anchors = {true, false, false, true};
+    d.factor.tabIndex = 22;
+    d.factor.menu = {20, 460, 60, 20};
+    d.factor.base = 0.254;
+    // n hundredths of an inch.
+    d.factor.moduleWidth = [](int n) { return n / 100.0 * 25.4; };
+    d.factor.openingRow = 2;
+    d.barHeight.present = false;
+
+    d.reset = {
+        ResetStep::Row(kApplication, 0),
+        ResetStep::Text(kValue),
+        ResetStep::Row(QStringLiteral("ResolutionMenu"), 5),
+        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
+    };
+    d.errorText = Typed<ZephralQRCode>([](ZephralQRCode& qr, const Values&) { return SymbolError(qr); });
+    d.suggestedFileName = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return qr.Value(); });
+
+    d.batchKeep = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QStringList{qr.Value()}; });
+    d.batchApply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const EditorBatch::Entry& entry, const Values& values) {
+        qr.SetValue(RowValue(values.RowText(kApplication), entry.Barcode));
+    });
+    d.batchRestore =
+        Typed<ZephralQRCode>([](ZephralQRCode& qr, const QStringList& kept) { qr.SetValue(kept.value(0)); });
+    return d;
+}
+
+BarcodeQRCodeWin::BarcodeQRCodeWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs,
+                                   std::int64_t contentKind)
+    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
+{
+}
+
+void BarcodeQRCodeWin::CreateControls()
+{
+    StandardEditorWindow::CreateControls();
+    // Only the kinds with a dialog show the button.
+    if (Platform::DesktopButton* button = ApplicationBtn()) {
+        button->SetVisible(false);
+    }
+    // The Tab key moves the focus on; content never holds a typed tab.
+    if (Platform::DesktopTextArea* field = ContentField()) {
+        field->setTabChangesFocus(true);
+    }
+}
+
+std::shared_ptr<ZephralQRCode> BarcodeQRCodeWin::QRCode() const
+{
+    return std::dynamic_pointer_cast<ZephralQRCode>(Barcode());
+}
+
+Platform::DesktopPopupMenu* BarcodeQRCodeWin::ApplicationMenu() const
+{
+    return Control<Platform::DesktopPopupMenu>(kApplication);
+}
+
+Platform::DesktopLabel* BarcodeQRCodeWin::ContentLabel() const
+{
+    return Control<Platform::DesktopLabel>(kContentLabel);
+}
+
+Platform::DesktopTextArea* BarcodeQRCodeWin::ContentField() const
+{
+    return Control<Platform::DesktopTextArea>(kValue);
+}
+
+Platform::DesktopButton* BarcodeQRCodeWin::ApplicationBtn() const
+{
+    return Control<Platform::DesktopButton>(kButton);
+}

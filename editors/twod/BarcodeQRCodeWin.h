@@ -1,0 +1,53 @@
+#pragma once
+// The QR Code editor: the content kind ("Text", "URL", "vCard", "Telephone #"
+// or "App Store") with the button of its content dialog, the content in a
+// multi-line field, the output resolution "100 dpi" to "2400 dpi" and the
+// module size "1" to "9", the Advanced sheet and the batch generator. vCard
+// content reaches the encoder with every line end as CR LF; the other kinds
+// as typed. A telephone number from the dialog or a batch row gets one
+// leading "tel:".
+
+#include "editor/panel/StandardEditorWindow.h"
+
+#include <QString>
+#include <cstdint>
+
+class ZephralQRCode;
+
+namespace Platform {
+class DesktopButton;
+class DesktopTextArea;
+} // namespace Platform
+
+class BarcodeQRCodeWin : public StandardEditorWindow {
+    Q_OBJECT
+public:
+    // The content kinds, in the order of the kind menu's rows and tags.
+    enum class Applications : std::int64_t { Text = 0, URL = 1, VCard = 2, Telephone = 3, AppStore = 4 };
+
+    BarcodeQRCodeWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs, std::int64_t contentKind = -1);
+
+    static EditorPanel::Description MakeDescription();
+
+    // A kind's text form ("Telephone #"); empty for a number outside the kinds.
+    static QString ApplicationToString(std::int64_t kind);
+    // The first kind whose text form equals the text ignoring letter case; Text for none.
+    static Applications ApplicationFromString(const QString& text);
+    // Every CR, LF and CR LF as CR LF.
+    static QString WithCRLF(const QString& text);
+    // What the encoder takes for a batch row of the kind: a vCard with CR LF
+    // line ends, a non-empty telephone number with one leading "tel:".
+    static QString RowValue(const QString& kind, const QString& row);
+    // Why the encoder draws no symbol: "Input is too short." without content,
+    // "Input is too long." beyond the symbol's capacity; empty when it draws.
+    static QString SymbolError(ZephralQRCode& encoder);
+
+    std::shared_ptr<ZephralQRCode> QRCode() const;
+    Platform::DesktopPopupMenu* ApplicationMenu() const;
+    Platform::DesktopLabel* ContentLabel() const;
+    Platform::DesktopTextArea* ContentField() const;
+    Platform::DesktopButton* ApplicationBtn() const;
+
+protected:
+    void CreateControls() override;
+};
