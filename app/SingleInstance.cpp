@@ -121,7 +121,10 @@ void SingleInstance::Accept()
             }
             s->write("1");
             s->flush();
-            emit DocumentsReceived(absolute);
+            // Opened after this signal returns: opening may run a message box's
+            // event loop, in which the peer's disconnection deletes the socket.
+            QMetaObject::invokeMethod(
+                this, [this, absolute] { emit DocumentsReceived(absolute); }, Qt::QueuedConnection);
         });
     }
 }
