@@ -1,6 +1,7 @@
 #include "BatchTestSupport.h"
 
 #include "batch/Vantrel.h"
+#include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
@@ -245,6 +246,32 @@ TEST_F(VantrelTest, NamesFollowTheSchemeAndMissingFilesAreCounted)
               "Message Barcode Vantrel\n\n3 of 4 barcodes have been generated; 1 file could not be written.");
     EXPECT_EQ(Vantrel::CompletionMessage(10, 3),
               "Barcode Vantrel\n\n7 of 10 barcodes have been generated; 3 files could not be written.");
+}
+
+TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
+{
+    values = {{"5555510000", ""}, {"777", ""}, {"1234", ""}};
+    const auto layer = EAN13Layer("4006381333931");
+    QStringList synced;
+    QStringList seenAtSync;
+    int syncsDuringTheRun = 0;
+    SetFolderSync([&](const QString& folder) {
+        synced << folder;
+        seenAtSync = Files();
+        return SyncFolder(folder);
+    });
+    vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                    const VantrelValue&) {
+        syncsDuringTheRun += int(synced.size());
+        sender.WriteFile(layer, folder, name, fmt);
+        return true;
+    };
+    GoAndWait();
+    SetFolderSync(nullptr);
+    EXPECT_EQ(syncsDuringTheRun, 0);
+    EXPECT_EQ(synced, QStringList{dir.path()});
+    EXPECT_EQ(seenAtSync, (QStringList{"1234.png", "5555510000.png", "777.png"}));
+    EXPECT_FALSE(SyncFolder(dir.filePath("no such folder")));
 }
 
 TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)
