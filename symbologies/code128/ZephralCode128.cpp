@@ -41,37 +41,6 @@ bool IsLowerRange(std::int64_t code)
     return code >= 96 && code <= 127;
 }
 
-// What the automatic choice of code sets asks about each position, read in
-// one pass from the end: the length of the digit run starting there and the
-// next control and lower-range characters at or after it (-1 for none). One
-// entry past the end answers for the empty rest.
-struct Lookahead {
-    explicit Lookahead(const std::vector<std::int64_t>& codes)
-        : digitRun(codes.size() + 1, 0), nextControl(codes.size() + 1, -1), nextLower(codes.size() + 1, -1)
-    {
-        for (std::size_t i = codes.size(); i-- > 0;) {
-            const std::int64_t code = codes[i];
-            digitRun[i] = IsDigit(code) ? digitRun[i + 1] + 1 : 0;
-            nextControl[i] = IsControl(code) ? static_cast<std::int64_t>(i) : nextControl[i + 1];
-            nextLower[i] = IsLowerRange(code) ? static_cast<std::int64_t>(i) : nextLower[i + 1];
-        }
-    }
-
-    // Whether code set A serves better than B from position from: a control
-    // character comes with no lower-range character before the first one.
-    bool PrefersSetA(std::size_t from) const
-    {
-        const std::int64_t control = nextControl[from];
-        if (control < 0) return false;
-        const std::int64_t lower = nextLower[from];
-        return lower < 0 || lower > control;
-    }
-
-    std::vector<std::size_t> digitRun;
-    std::vector<std::int64_t> nextControl;
-    std::vector<std::int64_t> nextLower;
-};
-
 void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::int64_t code)
 {
     const std::int64_t v = SymbolCharValue(codeSet, code);
@@ -215,10 +184,10 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     const Lookahead ahead(t);
 
     std::int64_t set;
-    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digitRun[0] >= 4) {
+    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4) {
         set = SetC;
         values.push_back(StartC);
-    } else if (ahead.PrefersSetA(0)) {
+    } else if (ahead.AOnlyComesFirst(0)) {
         set = SetA;
         values.push_back(StartA);
     } else {
@@ -244,23 +213,23 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     };
     while (p < n) {
         const std::int64_t front = t[p];
-        if (set != SetC && ahead.digitRun[p] >= 4) {
-            if (ahead.digitRun[p] % 2 != 0) {
+        if (set != SetC && ahead.digits[p] >= 4) {
+            if (ahead.digits[p] % 2 != 0) {
                 AppendValue(values, set, front);
                 ++p;
             }
             values.push_back(CodeC);
             set = SetC;
         } else if (set == SetA && IsLowerRange(front)) {
-            takeOther(front, SetB, CodeB, ahead.nextControl, ahead.nextLower);
+            takeOther(front, SetB, CodeB, ahead.nextA, ahead.nextB);
         } else if (set == SetB && IsControl(front)) {
-            takeOther(front, SetA, CodeA, ahead.nextLower, ahead.nextControl);
+            takeOther(front, SetA, CodeA, ahead.nextB, ahead.nextA);
         } else if (set == SetC) {
-            if (ahead.digitRun[p] >= 2) {
+            if (ahead.digits[p] >= 2) {
                 values.push_back((front - '0') * 10 + (t[p + 1] - '0'));
                 p += 2;
             } else {
-                if (ahead.PrefersSetA(p)) {
+                if (ahead.AOnlyComesFirst(static_cast<std::int64_t>(p))) {
                     values.push_back(CodeA);
                     set = SetA;
                 } else {
