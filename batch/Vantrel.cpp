@@ -9,6 +9,7 @@
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -91,6 +92,7 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     mMissing = 0;
     mFirstFailure.clear();
     mWritesEnded = false;
+    mWrittenFolders.clear();
     mPDFs.reset();
     start();
 }
@@ -352,15 +354,28 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
     mMissing += missing;
     if (missing > 0 && mFirstFailure.isEmpty()) mFirstFailure = failure.reason;
     if (missing > 0 && failure.endsRun) mWritesEnded = true;
+    if (missing == 0 && !mWrittenFolders.contains(folder)) mWrittenFolders.append(folder);
 }
 
 void Vantrel::FinishFiles()
 {
-    if (!mPDFs) return;
-    const PDFBatch::Outcome outcome = mPDFs->Flush();
-    mPDFs.reset();
-    QMutexLocker lock(&mMutex);
-    mMissing += outcome.missing;
+    if (mPDFs) {
+        const PDFBatch::Outcome outcome = mPDFs->Flush();
+        mPDFs.reset();
+        QMutexLocker lock(&mMutex);
+        mMissing += outcome.missing;
+    }
+    // The run's new files reach the disk together, not one sync a file.
+    QStringList folders;
+    {
+        QMutexLocker lock(&mMutex);
+        folders.swap(mWrittenFolders);
+    }
+    for (const QString& folder : folders) {
+        if (!CurrentFolderSync()(folder)) {
+            qWarning().noquote() << "The batch files in" << folder << "could not be synced to the disk";
+        }
+    }
 }
 
 void Vantrel::CloseProgress()

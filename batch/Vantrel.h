@@ -22,6 +22,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QWaitCondition>
 #include <atomic>
@@ -141,6 +142,8 @@ private:
     int mHandling = 0;
 
     std::unique_ptr<PDFBatch> mPDFs;
+    // Folders that received a file this run, synced once at its end.
+    QStringList mWrittenFolders;
     int mRequested = 0;
     int mMissing = 0;
     QString mFirstFailure;     // why the first missing file was not written

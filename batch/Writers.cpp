@@ -115,6 +115,35 @@ void SetFailureProbe(FailureProbe probe)
     Failures() = std::move(probe);
 }
 
+bool SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+namespace {
+
+FolderSync& SyncInUse()
+{
+    static FolderSync sync = SyncFolder;
+    return sync;
+}
+
+} // namespace
+
+void SetFolderSync(FolderSync sync)
+{
+    SyncInUse() = sync ? std::move(sync) : FolderSync(SyncFolder);
+}
+
+const FolderSync& CurrentFolderSync()
+{
+    return SyncInUse();
+}
+
 void SetNameProbe(TakenTest probe)
 {
     NameProbe() = probe ? std::move(probe) : TakenTest(PathTaken);

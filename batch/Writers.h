@@ -33,6 +33,16 @@ QString FormatExtension(const QString& format);
 // cannot be created or written (nothing is left of it then).
 QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
+// Flushes the new files of a run in folder to the disk, once for the whole
+// run: the file system that holds folder is synced (syncfs). False when the
+// folder cannot be opened or the sync fails; the files stay written.
+bool SyncFolder(const QString& folder);
+// The sync a run makes at its end: SyncFolder unless replaced (tests record
+// the calls).
+using FolderSync = std::function<bool(const QString& folder)>;
+void SetFolderSync(FolderSync sync);
+const FolderSync& CurrentFolderSync();
+
 // The test the writers' free-name search uses: PathTaken unless replaced
 // (tests stand in a file that appears between the test and the create).
 void SetNameProbe(TakenTest probe);

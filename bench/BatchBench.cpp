@@ -3,7 +3,7 @@
 // the completion at the end. 1,000 PNG files at 300 DPI beside the zint
 // command making the same symbols in one batch run; 1,000 EPS; 100 PDF; a
 // handler that writes nothing (the step rate); and the peak memory a run of
-// 10,000 entries adds.
+// 10,000 entries adds, without and with its files written.
 
 #include "BenchmarkMain.h"
 
@@ -158,6 +158,24 @@ void BatchPeakMemory10000(benchmark::State& state)
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
 }
 
+// The same run writing its 10,000 PNG files (without icons), the writers'
+// pictures and encoded bytes included.
+void BatchPeakMemory10000Written(benchmark::State& state)
+{
+    BarcodeOutput::SetDocumentIconsWritten(false);
+    long growth = 0;
+    int made = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const long before = PeakKilobytes();
+        made = Run(10000, QStringLiteral("PNG"), true);
+        growth = PeakKilobytes() - before;
+    }
+    BarcodeOutput::SetDocumentIconsWritten(true);
+    if (made != 10000) state.SkipWithError("files missing");
+    state.counters["peak_growth_MB"] = double(growth) / 1024.0;
+}
+
 } // namespace
 
 // Argument: 1 with the document icons the application writes, 0 without.
@@ -166,6 +184,7 @@ BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BatchSteps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

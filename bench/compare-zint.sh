@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs tessaly-render and the zint command side by side on the same symbols,
 # one process per file as a user would, and prints the mean wall time of each,
-# their ratio and the peak memory (resident set) of one run.
+# their ratio and the peak memory (resident set) of one run; then the size of
+# the QR Code EPS documents.
 #
 #   bench/compare-zint.sh [BUILD_DIR] [RUNS]
 #
@@ -50,6 +51,8 @@ settings() { # file symbology value-line...
 settings "$work/ean13.txt" "EAN-13" "Value: 4006381333931" "Output DPI: 300"
 settings "$work/qr.txt" "QR Code" "Value: $(printf '%s' "$qr_text" | base64 -w0)" "Output DPI: 300"
 settings "$work/dm.txt" "Data Matrix" "Value: $(printf '%s' "$dm_text" | base64 -w0)" "Output DPI: 300"
+settings "$work/gs1128.txt" "GS1-128" "Element Application Identifier: 01" "Element Data Field: 09501101530003" \
+  "Output DPI: 300" "Human Readable: Yes"
 
 # Mean wall time of one run in microseconds.
 mean_us() {
@@ -94,10 +97,20 @@ compare "EAN-13 PNG 300 dpi" --settings "$work/ean13.txt" --out "$work/t-ean13.p
   -b 13 -d 4006381333931 --scale 2 -o "$work/z-ean13.png"
 compare "EAN-13 EPS" --settings "$work/ean13.txt" --out "$work/t-ean13.eps" -- \
   -b 13 -d 4006381333931 -o "$work/z-ean13.eps"
+compare "GS1-128 PNG 300 dpi" --settings "$work/gs1128.txt" --out "$work/t-gs1128.png" -- \
+  -b 16 -d "[01]09501101530003" --scale 2 -o "$work/z-gs1128.png"
+compare "QR Code 1000 chars EPS" --settings "$work/qr.txt" --out "$work/t-qr.eps" -- \
+  -b 58 -d "$qr_text" -o "$work/z-qr.eps"
 compare "QR Code 1000 chars PNG" --settings "$work/qr.txt" --out "$work/t-qr.png" -- \
   -b 58 --scale 4.5 -d "$qr_text" -o "$work/z-qr.png"
 compare "Data Matrix 500 chars PNG" --settings "$work/dm.txt" --out "$work/t-dm.png" -- \
   -b 71 --scale 4.5 -d "$dm_text" -o "$work/z-dm.png"
+
+# The size of the QR Code EPS documents written above.
+t=$(stat -c %s "$work/t-qr.eps")
+z=$(stat -c %s "$work/z-qr.eps")
+awk -v t="$t" -v z="$z" \
+  'BEGIN { printf "%-28s %12.1f %12.1f %7.1fx   (KB)\n", "QR Code EPS file size", t / 1024, z / 1024, t / z }'
 
 # Qt's own start-up (Core and Gui loaded, the offscreen GUI application made),
 # beside zint's EAN-13 PNG: the share of every run above that no drawing code sets.

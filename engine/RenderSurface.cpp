@@ -358,6 +358,29 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
     if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
 }
 
+void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
+{
+    if (!IsPostScript()) {
+        std::vector<QRectF> rectangles;
+        for (const AlignedRow& row : rows) {
+            for (const auto& [left, right] : row.runs) {
+                rectangles.emplace_back(left, row.bottom, right - left, row.top - row.bottom);
+            }
+        }
+        FillAlignedRectangles(rectangles);
+        return;
+    }
+    // "bottom top ry" sets the row; "left right rr" fills the path
+    // "n left bottom m left top l right top l right bottom l c f".
+    AppendLine("/ry {/ry1 exch def /ry0 exch def} bd");
+    AppendLine("/rr {n 1 index ry0 m 1 index ry1 l dup ry1 l ry0 l pop c f} bd");
+    for (const AlignedRow& row : rows) {
+        if (row.runs.empty()) continue;
+        AppendLine(FS(row.bottom, 4) + ' ' + FS(row.top, 4) + " ry");
+        for (const auto& [left, right] : row.runs) AppendLine(FS(left, 4) + ' ' + FS(right, 4) + " rr");
+    }
+}
+
 void RenderSurface::FillPage(double width, double height)
 {
     if (HasPicture()) {

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ZephralColor;
@@ -92,6 +93,17 @@ public:
     // the edges of each column and each row rounded once.
     virtual void FillAlignedModules(const std::vector<double>& columnX, const std::vector<double>& rowY, double width,
                                     double height, const std::vector<std::uint8_t>& dark);
+    // Rows of runs: each row's bottom and top and the left and right edges of
+    // its runs, in millimetres. A picture fills them as FillAlignedRectangles;
+    // PostScript gives each row's edges once and each run as its two edges,
+    // through two procedures it defines first, drawing the path FillRectangle
+    // draws for the same edges.
+    struct AlignedRow {
+        double bottom = 0;
+        double top = 0;
+        std::vector<std::pair<double, double>> runs;
+    };
+    void FillAlignedRows(const std::vector<AlignedRow>& rows);
     // Fills the page of width by height millimetres: on a picture every pixel of
     // it, however the page's edges fall on the pixel grid.
     void FillPage(double width, double height);

@@ -116,6 +116,12 @@ std::optional<QSizeF> Scene::PictureSizeFromJPEGImporter(const QString& path)
 
 std::optional<QSizeF> Scene::PictureSizeFromOpen(const QString& path)
 {
+    // The size from the file's header when its reader gives one (PNG does),
+    // else from the decoded picture.
+    const QSize header = QImageReader(path).size();
+    if (header.width() > 0 && header.height() > 0) {
+        return QSizeF(header);
+    }
     const QImage image(path);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
         return std::nullopt;

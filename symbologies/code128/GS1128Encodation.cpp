@@ -25,45 +25,6 @@ bool IsBOnly(std::int64_t code)
 {
     return code >= 96 && code <= 127;
 }
-bool IsDigit(std::int64_t code)
-{
-    return code >= '0' && code <= '9';
-}
-
-// For every position of a code sequence (and one past its end): the length of the
-// digit run beginning there and the first A-only and B-only positions at or after it
-// (-1 for none). Built in one backward pass, so the encodation stays linear.
-struct Lookahead {
-    std::vector<std::int64_t> digits, nextA, nextB;
-
-    explicit Lookahead(const std::vector<std::int64_t>& codes)
-        : digits(codes.size() + 1, 0), nextA(codes.size() + 1, -1), nextB(codes.size() + 1, -1)
-    {
-        for (std::size_t i = codes.size(); i-- > 0;) {
-            const std::int64_t code = codes[i];
-            digits[i] = IsDigit(code) ? digits[i + 1] + 1 : 0;
-            nextA[i] = IsAOnly(code) ? static_cast<std::int64_t>(i) : nextA[i + 1];
-            nextB[i] = IsBOnly(code) ? static_cast<std::int64_t>(i) : nextB[i + 1];
-        }
-    }
-
-    // Whether an A-only code comes at or after from, with no B-only code before it.
-    bool AOnlyComesFirst(std::int64_t from) const
-    {
-        const std::int64_t a = nextA[static_cast<std::size_t>(from)];
-        if (a < 0) return false;
-        const std::int64_t b = nextB[static_cast<std::size_t>(from)];
-        return b < 0 || b > a;
-    }
-    // Whether a B-only code comes at or after from, with no A-only code before it.
-    bool BOnlyComesFirst(std::int64_t from) const
-    {
-        const std::int64_t b = nextB[static_cast<std::size_t>(from)];
-        if (b < 0) return false;
-        const std::int64_t a = nextA[static_cast<std::size_t>(from)];
-        return a < 0 || a > b;
-    }
-};
 
 } // namespace
 

@@ -41,37 +41,6 @@ bool IsLowerRange(std::int64_t code)
     return code >= 96 && code <= 127;
 }
 
-// Length of the digit run starting at from.
-std::size_t DigitRun(const std::vector<std::int64_t>& codes, std::size_t from)
-{
-    std::size_t n = 0;
-    while (from + n < codes.size() && IsDigit(codes[from + n])) {
-        ++n;
-    }
-    return n;
-}
-
-// Position of the first code at or after from that the test accepts, or -1 when there
-// is none; position 0 is a find like any other.
-template <typename Test>
-std::int64_t NextPos(const std::vector<std::int64_t>& codes, std::size_t from, Test test)
-{
-    for (std::size_t i = from; i < codes.size(); ++i) {
-        if (test(codes[i])) return static_cast<std::int64_t>(i);
-    }
-    return -1;
-}
-
-// Whether code set A serves better than B from position from: a control character
-// comes with no lower-range character before the first one.
-bool PrefersSetA(const std::vector<std::int64_t>& codes, std::size_t from)
-{
-    const std::int64_t control = NextPos(codes, from, IsControl);
-    if (control < 0) return false;
-    const std::int64_t lower = NextPos(codes, from, IsLowerRange);
-    return lower < 0 || lower > control;
-}
-
 void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::int64_t code)
 {
     const std::int64_t v = SymbolCharValue(codeSet, code);
@@ -212,12 +181,13 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
 {
     const std::vector<std::int64_t> t = CharacterCodes(pValue);
     const std::size_t n = t.size();
+    const Lookahead ahead(t);
 
     std::int64_t set;
-    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || DigitRun(t, 0) >= 4) {
+    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4) {
         set = SetC;
         values.push_back(StartC);
-    } else if (PrefersSetA(t, 0)) {
+    } else if (ahead.AOnlyComesFirst(0)) {
         set = SetA;
         values.push_back(StartA);
     } else {
@@ -228,10 +198,10 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     std::size_t p = 0;
     // A character of the other of sets A and B: a shift when one only the set in
     // force holds comes before the next only the other holds, else a change of set.
-    const auto takeOther = [&](std::int64_t front, std::int64_t other, std::int64_t code, bool (*own)(std::int64_t),
-                               bool (*others)(std::int64_t)) {
-        const std::int64_t o = NextPos(t, p + 1, own);
-        const std::int64_t x = NextPos(t, p + 1, others);
+    const auto takeOther = [&](std::int64_t front, std::int64_t other, std::int64_t code,
+                               const std::vector<std::int64_t>& own, const std::vector<std::int64_t>& others) {
+        const std::int64_t o = own[p + 1];
+        const std::int64_t x = others[p + 1];
         if (o >= 0 && (x < 0 || o < x)) {
             values.push_back(Shift);
         } else {
@@ -243,23 +213,23 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     };
     while (p < n) {
         const std::int64_t front = t[p];
-        if (set != SetC && DigitRun(t, p) >= 4) {
-            if (DigitRun(t, p) % 2 != 0) {
+        if (set != SetC && ahead.digits[p] >= 4) {
+            if (ahead.digits[p] % 2 != 0) {
                 AppendValue(values, set, front);
                 ++p;
             }
             values.push_back(CodeC);
             set = SetC;
         } else if (set == SetA && IsLowerRange(front)) {
-            takeOther(front, SetB, CodeB, IsControl, IsLowerRange);
+            takeOther(front, SetB, CodeB, ahead.nextA, ahead.nextB);
         } else if (set == SetB && IsControl(front)) {
-            takeOther(front, SetA, CodeA, IsLowerRange, IsControl);
+            takeOther(front, SetA, CodeA, ahead.nextB, ahead.nextA);
         } else if (set == SetC) {
-            if (DigitRun(t, p) >= 2) {
+            if (ahead.digits[p] >= 2) {
                 values.push_back((front - '0') * 10 + (t[p + 1] - '0'));
                 p += 2;
             } else {
-                if (PrefersSetA(t, p)) {
+                if (ahead.AOnlyComesFirst(static_cast<std::int64_t>(p))) {
                     values.push_back(CodeA);
                     set = SetA;
                 } else {

@@ -104,16 +104,26 @@ std::shared_ptr<RenderSurface> ZephralQRCode::Render(std::int64_t type)
         surface->FillAlignedModules(columnX, rowY, h, h, modules);
         return surface;
     }
-    // The dark modules column by column, as the PostScript lists them.
-    std::vector<QRectF> dark;
-    dark.reserve(modules.size() / 2);
-    for (std::int64_t c = 0; c < w; ++c) {
-        for (std::int64_t r = 0; r < w; ++r) {
-            if (modules[static_cast<std::size_t>(r * w + c)] == 0) continue;
-            dark.emplace_back(static_cast<double>(c + q) * h, size - static_cast<double>(r + 1 + q) * h, h, h);
+    // Each row's runs of dark modules, with the edges of the modules at their
+    // ends.
+    std::vector<RenderSurface::AlignedRow> rows;
+    rows.reserve(static_cast<std::size_t>(w));
+    for (std::int64_t r = 0; r < w; ++r) {
+        RenderSurface::AlignedRow& row = rows.emplace_back();
+        row.bottom = size - static_cast<double>(r + 1 + q) * h;
+        row.top = row.bottom + h;
+        for (std::int64_t c = 0; c < w;) {
+            if (modules[static_cast<std::size_t>(r * w + c)] == 0) {
+                ++c;
+                continue;
+            }
+            std::int64_t end = c + 1;
+            while (end < w && modules[static_cast<std::size_t>(r * w + end)] != 0) ++end;
+            row.runs.emplace_back(static_cast<double>(c + q) * h, static_cast<double>(end - 1 + q) * h + h);
+            c = end;
         }
     }
-    surface->FillAlignedRectangles(dark);
+    surface->FillAlignedRows(rows);
     return surface;
 }
 

@@ -359,6 +359,32 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
     EXPECT_EQ(dialogs->Messages().back().Icon, Platform::MessageDialogRequest::IconTypes::Note);
 }
 
+TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
+{
+    values = {{"5555510000", ""}, {"777", ""}, {"1234", ""}};
+    const auto layer = EAN13Layer("4006381333931");
+    QStringList synced;
+    QStringList seenAtSync;
+    int syncsDuringTheRun = 0;
+    SetFolderSync([&](const QString& folder) {
+        synced << folder;
+        seenAtSync = Files();
+        return SyncFolder(folder);
+    });
+    vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                    const VantrelValue&) {
+        syncsDuringTheRun += int(synced.size());
+        sender.WriteFile(layer, folder, name, fmt);
+        return true;
+    };
+    GoAndWait();
+    SetFolderSync(nullptr);
+    EXPECT_EQ(syncsDuringTheRun, 0);
+    EXPECT_EQ(synced, QStringList{dir.path()});
+    EXPECT_EQ(seenAtSync, (QStringList{"1234.png", "5555510000.png", "777.png"}));
+    EXPECT_FALSE(SyncFolder(dir.filePath("no such folder")));
+}
+
 TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)
 {
     for (const bool insideTheStep : {false, true}) {

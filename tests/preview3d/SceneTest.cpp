@@ -339,6 +339,16 @@ TEST(ScenePhotos, JpegSizesFromTheirMarkers)
               QStringLiteral("IOException:"));
     folder.WriteImage(QStringLiteral("real.png"), QSize(30, 20), "png");
     EXPECT_EQ(Scene::PictureSize(folder.Path(QStringLiteral("real.png"))), QSizeF(30, 20));
+    // A PNG's size comes from its header: the chunks up to the picture data's
+    // chunk give it, without the data itself (a picture that cannot be decoded).
+    QFile png(folder.Path(QStringLiteral("real.png")));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray whole = png.readAll();
+    const qsizetype data = whole.indexOf("IDAT");
+    ASSERT_GT(data, 0);
+    folder.Write(QStringLiteral("header-only.png"), whole.left(data + 4));
+    EXPECT_TRUE(QImage(folder.Path(QStringLiteral("header-only.png"))).isNull());
+    EXPECT_EQ(Scene::PictureSize(folder.Path(QStringLiteral("header-only.png"))), QSizeF(30, 20));
     folder.WriteImage(QStringLiteral("real-progressive.jpg"), QSize(33, 21), "jpeg", true);
     EXPECT_EQ(Scene::PictureSizeFromJPEGMarker(folder.Path(QStringLiteral("real-progressive.jpg"))), QSizeF(33, 21));
 }

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -339,12 +340,13 @@ void Run(const Options& options)
     ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
-    // A picture shows by itself whether the symbol draws: the PostScript test
-    // drawing is made first only for documents, or when no picture can be
-    // made (so that a symbol with nothing to draw is named as that), and
-    // after a picture that failed.
+    // The written file shows by itself whether the symbol draws: the
+    // PostScript test drawing is made first only for a PDF, or when no picture
+    // can be made (so that a symbol with nothing to draw is named as that),
+    // and after a file that failed or an EPS without its drawing.
     const bool picture = IsPicture(format);
-    if (!picture || !PictureCanBeMade(*layer)) RequireDrawing(*settings, *layer->GetBase());
+    const bool eps = format == QLatin1String("eps");
+    if (picture ? !PictureCanBeMade(*layer) : !eps) RequireDrawing(*settings, *layer->GetBase());
     if (picture) RequirePicture(*layer, format);
 
     // The writer puts the file into an empty folder of our own under its
@@ -359,20 +361,22 @@ void Run(const Options& options)
     try {
         done = writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path());
     } catch (const Platform::RuntimeException&) {
-        if (picture) RequireDrawing(*settings, *layer->GetBase());
+        if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
         throw;
     }
     if (!done) {
-        if (picture) RequireDrawing(*settings, *layer->GetBase());
+        if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
         Fail(1, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last());
     }
     const QStringList written = QDir(folder.path()).entryList(QDir::Files);
     if (written.size() != 1) Fail(1, notWritten);
     const QString made = folder.filePath(written.first());
-    if (format == QLatin1String("eps")) {
+    if (eps) {
         QFile document(made);
         if (!document.open(QIODevice::ReadOnly) || document.size() < 6 || !document.seek(document.size() - 6) ||
             document.read(6) != "%%EOF\n") {
+            // A symbol with nothing to draw leaves the document without its drawing.
+            RequireDrawing(*settings, *layer->GetBase());
             Fail(1, QStringLiteral("the eps document is incomplete"));
         }
     }
@@ -407,7 +411,11 @@ int main(int argc, char** argv)
             return 0;
         }
         Run(options);
-        return 0;
+        // The file is in place and nothing else is left to do: the process
+        // ends without tearing down the font and GUI state it will not use
+        // again.
+        std::fflush(nullptr);
+        std::_Exit(0);
     } catch (const Failure& failure) {
         PrintLine(QStringLiteral("tessaly-render: ") + failure.message);
         return failure.code;

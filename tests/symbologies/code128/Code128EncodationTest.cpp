@@ -83,6 +83,12 @@ TEST(Code128CodeSets, AutomaticChoiceGivesTheShortSequence)
         // A lower-range character right after the control character decides at once.
         {{'A', TAB, 'a', TAB}, {103, 33, 73, 98, 65, 73}, (103 + 33 + 2 * 73 + 3 * 98 + 4 * 65 + 5 * 73) % 103},
         {{'a', TAB, 'b'}, {104, 65, 98, 73, 66}, (104 + 65 + 2 * 98 + 3 * 73 + 4 * 66) % 103},
+        // A control character that ends the value: nothing of set B follows, so set A.
+        {{'a', TAB}, {104, 65, 101, 73}, (104 + 65 + 2 * 101 + 3 * 73) % 103},
+        // An odd digit run after a letter: its first digit in set B, the rest in pairs.
+        {{'a', '1', '2', '3', '4', '5', '6', '7'},
+         {104, 65, 17, 99, 23, 45, 67},
+         (104 + 65 + 2 * 17 + 3 * 99 + 4 * 23 + 5 * 45 + 6 * 67) % 103},
     };
     for (const auto& c : cases) {
         ZephralCode128 code;
@@ -223,6 +229,11 @@ TEST(Code128Symbols, DrawnModulesReadBackAsTheValue)
         {2, QStringLiteral("code b 1234567890 `~")},
         {3, QStringLiteral("0123456789012345")},
     };
+    // The longest value a symbol takes: a letter, a long digit run, a control
+    // character and a lower-case letter.
+    QString longest = QStringLiteral("a");
+    while (longest.size() < 254) longest += QLatin1Char(static_cast<char>('0' + longest.size() % 10));
+    cases.emplace_back(0, longest + TextOf({TAB, 'b'}));
     std::mt19937 random(93);
     for (int n = 0; n < 40; ++n) {
         std::vector<int> codes;

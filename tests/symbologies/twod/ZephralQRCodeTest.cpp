@@ -4,6 +4,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "platform/Picture.h"
+#include "support/EncoderOracles.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,20 @@ TEST(ZephralQRCode, SizeAndModulePlacesOfVersion1)
     qr.SetValue(QStringLiteral("Hello"));
     EXPECT_NEAR(qr.MillimeterWidth(), 22.098, 1e-9);
     EXPECT_NEAR(qr.MillimeterHeight(), 22.098, 1e-9);
-    // The top-left module, the first one drawn after the background.
-    const QStringList fills = TwoDChecks::LinesWith(qr.GeneratePostScript(), " c f");
-    ASSERT_GE(fills.size(), 2);
-    EXPECT_EQ(fills[1], QStringLiteral("n 3.0480 18.2880 m 3.0480 19.0500 l 3.8100 19.0500 l 3.8100 18.2880 l c f"));
+    // The top row's first run, the first one drawn: the finder pattern's seven
+    // modules after the four of the quiet zone, 0.762 mm each.
+    const QByteArray postScript = qr.GeneratePostScript();
+    const auto ending = [&](const QString& end) {
+        QStringList lines = TwoDChecks::LinesWith(postScript, end.toLatin1());
+        lines.removeIf([&](const QString& line) { return !line.endsWith(end); });
+        return lines;
+    };
+    const QStringList rows = ending(QStringLiteral(" ry"));
+    const QStringList runs = ending(QStringLiteral(" rr"));
+    ASSERT_FALSE(rows.isEmpty());
+    ASSERT_FALSE(runs.isEmpty());
+    EXPECT_EQ(rows[0], QStringLiteral("18.2880 19.0500 ry"));
+    EXPECT_EQ(runs[0], QStringLiteral("3.0480 8.3820 rr"));
 
     qr.SetLightMargins(false);
     EXPECT_NEAR(qr.MillimeterWidth(), 16.002, 1e-9);
@@ -76,6 +87,21 @@ TEST(ZephralQRCode, SizeAndModulePlacesOfVersion1)
     EXPECT_EQ(qr.Render(RenderSurface::Raster), nullptr);
     EXPECT_NE(qr.Render(RenderSurface::PostScriptText), nullptr);
     EXPECT_EQ(qr.Render(3), nullptr);
+}
+
+TEST(ZephralQRCode, PostScriptRunsDrawTheLibrarysModules)
+{
+    const QByteArray text = "Rows of runs, rendered by Ghostscript";
+    ZephralQRCode qr;
+    qr.SetValue(QString::fromLatin1(text));
+    qr.SetErrorCorrection(Level::LevelM);
+    const QStringList modules = LibraryModules(text, Level::LevelM);
+    const int n = modules.size();
+    ASSERT_GT(n, 0);
+    const QImage picture = TestSupport::GhostscriptPicture(qr, 300); // 9 pixels a module
+    ASSERT_FALSE(picture.isNull());
+    const QStringList all = TwoDChecks::SampleModules(picture, n, n, 9, 4 * 9);
+    for (int r = 0; r < n; ++r) EXPECT_EQ(all[r], modules[r]) << r;
 }
 
 TEST(ZephralQRCode, PictureHoldsTheLibrarysModulesInsideTheQuietZone)
