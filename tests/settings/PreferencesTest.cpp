@@ -20,7 +20,11 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override { StartRun(); }
-    void TearDown() override { P::SetStoreFactoryForTesting(nullptr); }
+    void TearDown() override
+    {
+        P::SetSavingHeld(false);
+        P::SetStoreFactoryForTesting(nullptr);
+    }
 
     // A new run of the application: a fresh store object on the same file.
     void StartRun()
@@ -449,4 +453,82 @@ TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
     P::Load();
     EXPECT_TRUE(P::XMLMigration());
     EXPECT_FALSE(P::Subscribe());
+}
+
+TEST_F(PreferencesTest, WhileSavingIsHeldNothingReachesTheDisk)
+{
+    P::SetSavingHeld(true);
+    P::Load();
+    P::SetSubscribe(true);
+    clock.Advance(5000);
+    P::Save();
+    EXPECT_EQ(backing->writes, 0);
+    EXPECT_FALSE(QFileInfo::exists(config.StoreFile()));
+
+    // Released: the changes made while held are written.
+    P::SetSavingHeld(false);
+    P::Save();
+    EXPECT_EQ(backing->writes, 1);
+    EXPECT_TRUE(FileContent().contains("\"Subscribe\""));
+
+    // A run that ends while held (the licence never accepted) leaves the file as it was,
+    // also when its store object goes.
+    const QByteArray before = FileContent();
+    StartRun();
+    P::SetSavingHeld(true);
+    P::Load();
+    P::SetBarcodeVantrelFormat(QStringLiteral("TIFF"));
+    P::Save();
+    StartRun();
+    EXPECT_EQ(FileContent(), before);
+}
+
+TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileIsKept)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* message; // nullptr: nothing to tell
+    };
+    const Case cases[] = {
+        {"a store that reads", "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {}}", nullptr},
+        {"one value that does not read",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": "
+         "{\"Subscribe\": {\"kind\": \"boolean\", \"value\": true}, "
+         "\"n\": {\"kind\": \"integer\", \"value\": \"12345678901234567890\"}}}",
+         "Some of your preferences could not be read."},
+        {"no store at all", "{\"format\": \"Tess", "Your preferences could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig own;
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+        QDir().mkpath(QFileInfo(own.StoreFile()).absolutePath());
+        {
+            QFile f(own.StoreFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        P::Load();
+        const auto notice = P::TakeLoadNotice();
+        if (!c.message) {
+            EXPECT_FALSE(notice.has_value());
+            continue;
+        }
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->message.toStdString(), c.message);
+        const QStringList kept = QDir(QFileInfo(own.StoreFile()).absolutePath())
+                                     .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(notice->explanation.contains(
+            QStringLiteral("\"%1\"").arg(QFileInfo(own.StoreFile()).absolutePath() + QLatin1Char('/') + kept.first())))
+            << notice->explanation.toStdString();
+        EXPECT_FALSE(P::TakeLoadNotice().has_value());
+        if (std::string(c.what) == "one value that does not read") {
+            EXPECT_TRUE(P::Subscribe());
+        }
+    }
 }
