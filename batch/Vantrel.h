@@ -137,7 +137,8 @@ private:
     QPointer<ProgressWindow::ProgressWindow> mProgress;
     int mHandling = 0;
 
-    std::unique_ptr<PDFBatch> mPDFs;
+    // Shared: a step may stop the run (and finish the files) while a PDF group is awaited.
+    std::shared_ptr<PDFBatch> mPDFs;
     int mRequested = 0;
     int mMissing = 0;
 };
