@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <cmath>
 #include <limits>
@@ -323,6 +324,29 @@ TEST_F(DataBarExpandedEncoder, InputChecks)
     EXPECT_FALSE(Make(0, full)->InputTooLong());
     EXPECT_FALSE(Make(6, full)->InputTooLong());
     EXPECT_TRUE(Make(4, full)->InputTooLong());
+}
+
+// A value far beyond what a symbol carries is refused without encoding all of
+// it, and its text is not measured to find that out: the capacity is known
+// after a few hundred characters.
+TEST_F(DataBarExpandedEncoder, AMillionCharacterElementIsRefusedAtOnce)
+{
+    const QString huge = QStringLiteral("(10)") + QString(1000000, QLatin1Char('A'));
+    const auto cpuMilliseconds = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+    };
+    for (int segments : {0, 2}) {
+        SCOPED_TRACE(segments);
+        auto e = Make(segments, huge);
+        ASSERT_EQ(e->ElementStrings.size(), 1u);
+        e->SetHumanReadable(true);
+        const double start = cpuMilliseconds();
+        EXPECT_TRUE(e->InputTooLong());
+        EXPECT_EQ(e->Render(RenderSurface::PostScriptText), nullptr);
+        EXPECT_LT(cpuMilliseconds() - start, 250);
+    }
 }
 
 TEST_F(DataBarExpandedEncoder, SizesAndRows)
