@@ -8,6 +8,8 @@
 #include "output/OutputSupport.h"
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaultsFile.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopLabel.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -85,6 +88,43 @@ TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
     EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
     EXPECT_TRUE(Preferences::VersionHistoryMax().isEmpty());
     CloseAll();
+}
+
+// Nothing reaches the disk until the licence is accepted: not the delayed
+// save while the welcome window is open, nor anything when it is refused.
+TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
+{
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "accepted" : "refused");
+        AppTest::TemporaryProfile profile;
+        Platform::ManualTimerClock clock;
+        const QString store = Platform::UserDefaultsFile::DefaultPath();
+        App app;
+        Observed run;
+        Script(app, run, agree);
+        bool storedMeanwhile = true;
+        app.WindowProviders().WelcomePrompt = [&] {
+            run.welcomeAsked = true;
+            clock.Advance(5000); // the delayed save would have run by now
+            storedMeanwhile = QFileInfo::exists(store);
+            return agree;
+        };
+        try {
+            app.Event_Opening();
+        } catch (const EndOfApplication&) {
+        }
+        ASSERT_TRUE(run.welcomeAsked);
+        EXPECT_FALSE(storedMeanwhile);
+        app.Event_Closing();
+        CloseAll();
+        // Also once the store object goes, as at the end of the process.
+        Preferences::SetStoreFactoryForTesting({});
+        EXPECT_EQ(QFileInfo::exists(store), agree);
+        if (agree) {
+            Preferences::Load();
+            EXPECT_TRUE(Preferences::LicenseAgreement2023());
+        }
+    }
 }
 
 TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
