@@ -14,6 +14,7 @@
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 
 #include "app/QuitSignals.h"
 
@@ -125,6 +126,43 @@ TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
             EXPECT_TRUE(Preferences::LicenseAgreement2023());
         }
     }
+}
+
+// A store that reads only in part keeps what reads (here the accepted
+// licence), and the user is told once where the old file is kept.
+TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
+{
+    AppTest::TemporaryProfile profile;
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
+                   "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
+                   "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": \"123456789012345678901\"}}}");
+    }
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Observed run;
+    App app;
+    Script(app, run, true);
+    app.Event_Opening();
+    EXPECT_FALSE(run.welcomeAsked);
+    QStringList told;
+    for (const auto& message : dialogs->Messages()) {
+        if (message.Message.contains(QStringLiteral("preferences")))
+            told << message.Message + "|" + message.Explanation;
+    }
+    const QStringList kept =
+        QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(told, QStringList{QStringLiteral("Some of your preferences could not be read.|Tessaly uses its defaults "
+                                               "for those and keeps the others. The old preferences file is kept as "
+                                               "\"%1\".")
+                                    .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
+    app.Event_Closing();
+    CloseAll();
 }
 
 TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
