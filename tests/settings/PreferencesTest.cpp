@@ -5,9 +5,12 @@
 #include "settings/Preferences.h"
 
 #include "platform/Timer.h"
+#include "settings/xml/XMLDictionary.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <time.h>
 
 using namespace Defaults;
 using Platform::ManualTimerClock;
@@ -445,6 +448,50 @@ TEST_F(PreferencesTest, TheLegacyImport)
     WriteFile(file, Legacy("<key>Subscribe</key><false/>"));
     Restart();
     EXPECT_TRUE(P::Subscribe());
+}
+
+// Real legacy files are a few kilobytes: one of 5 MB is not imported (it would
+// stay in the preferences for good), one at the cap is imported fast.
+TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
+{
+    const auto entries = [](qint64 bytes) {
+        QByteArray text;
+        for (int i = 0; text.size() < bytes; ++i) {
+            text += "\t<key>Key " + QByteArray::number(i) + "</key>\n\t<string>Value " + QByteArray::number(i) +
+                    "</string>\n";
+        }
+        return text;
+    };
+    const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
+    const auto cpuMilliseconds = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+    };
+
+    WriteFile(file, Legacy(("\t<key>Subscribe</key>\n\t<true/>\n" + entries(5 * 1000 * 1000)).constData()));
+    P::Load();
+    EXPECT_TRUE(P::XMLMigration());
+    EXPECT_FALSE(P::Subscribe());
+    EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
+    P::Save();
+    EXPECT_LT(FileContent().size(), 100000);
+
+    QFile::remove(config.StoreFile());
+    const QByteArray atCap = Legacy(
+        ("\t<key>Subscribe</key>\n\t<true/>\n" + entries(Defaults::XMLDictionary::kMaxFileBytes - 2000)).constData());
+    ASSERT_LE(atCap.size(), Defaults::XMLDictionary::kMaxFileBytes);
+    WriteFile(file, atCap);
+    StartRun();
+    const double start = cpuMilliseconds();
+    P::Load();
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(cpuMilliseconds() - start, 4000); // the sanitizers' own work
+#else
+    EXPECT_LT(cpuMilliseconds() - start, 1000);
+#endif
+    EXPECT_TRUE(P::Subscribe());
+    EXPECT_TRUE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
 }
 
 TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
