@@ -1,4 +1,5 @@
 #include "BatchWindowSupport.h"
+#include "support/TestSupport.h"
 
 #include "batch/ValueFiles.h"
 
@@ -7,7 +8,6 @@
 
 #include <functional>
 #include <sys/stat.h>
-#include <time.h>
 
 using namespace BatchTests;
 
@@ -198,18 +198,9 @@ TEST_F(ValueFilesTest, TheLargestFileTheLimitsAllowImportsInUnderASecond)
     BarcodeVantrelWindow* window = Open("EAN-13", true);
     dialogs->AnswerFile(WriteFile("largest.txt", bytes));
     // The import's own processor time, whatever else the machine runs.
-    const auto cpuMilliseconds = [] {
-        timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-    };
-    const double start = cpuMilliseconds();
+    const double start = TestSupport::ThreadCpuMilliseconds();
     window->ImportButton()->Press();
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(cpuMilliseconds() - start, 4000); // the sanitizers' own work
-#else
-    EXPECT_LT(cpuMilliseconds() - start, 1000);
-#endif
+    EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
     EXPECT_TRUE(dialogs->Messages().empty());
     EXPECT_EQ(window->List()->RowCount(), lines - 1);
 }

@@ -61,6 +61,13 @@ bool HasInk(const QImage& picture)
 
 const QByteArray kEAN13 = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n";
 
+void WriteTo(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 } // namespace
 
 TEST(RenderTool, HelpPrintsTheUsage)
@@ -234,13 +241,7 @@ TEST(RenderTool, SettingsThatAreNoRegularFileAreRefusedAtOnce)
          "not a regular file"},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          "not a regular file"},
-        {"a file above 16 MiB",
-         [](const QString& p) {
-             QFile f(p);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(kEAN13);
-             f.write(QByteArray(16 * 1024 * 1024, '\n'));
-         },
+        {"a file above 16 MiB", [](const QString& p) { WriteTo(p, kEAN13 + QByteArray(16 * 1024 * 1024, '\n')); },
          "larger than"},
     };
     for (const auto& c : cases) {
@@ -264,11 +265,7 @@ TEST(RenderTool, ARefusalAmongFortyThousandEntriesIsFoundAtOnce)
     settings += "% Value: 5901234123457\n% Symbology: EAN-13\n% Foreground: Yes\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(settings);
-    }
+    WriteTo(path, settings);
     QElapsedTimer timer;
     timer.start();
     const ToolResult run = Render({"--settings", path, "--out", dir.filePath("out.eps")});
@@ -283,11 +280,7 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
 {
     QTemporaryDir dir;
     const QString settings = dir.filePath("in.txt");
-    {
-        QFile file(settings);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kEAN13);
-    }
+    WriteTo(settings, kEAN13);
     // A process that has ended: its folder is stale. This test's own process lives: its folder stays.
     QProcess gone;
     gone.setProgram("true");
@@ -300,17 +293,9 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
         dir.filePath(QStringLiteral(".tessaly-render-%1-Ef34Gh").arg(QCoreApplication::applicationPid()));
     ASSERT_TRUE(QDir().mkpath(stale));
     ASSERT_TRUE(QDir().mkpath(live));
-    {
-        QFile half(stale + "/out.tiff");
-        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-        half.write("II*\0");
-    }
+    WriteTo(stale + "/out.tiff", "II*");
     const QString out = dir.filePath("out.tiff");
-    {
-        QFile old(out);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the old file");
-    }
+    WriteTo(out, "the old file");
     // A second name for the old file keeps its content: a replacement by rename leaves it alone,
     // where writing into the old file would change both.
     ASSERT_EQ(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("old.tiff")).constData()), 0);

@@ -1,6 +1,7 @@
 // The preferences: loading, registered defaults, the delayed save, the typed
 // keys, per-symbology settings, and the one-time legacy import.
 #include "SettingsTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "settings/Preferences.h"
 
@@ -9,8 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <time.h>
 
 using namespace Defaults;
 using Platform::ManualTimerClock;
@@ -463,11 +462,6 @@ TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
         return text;
     };
     const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
-    const auto cpuMilliseconds = [] {
-        timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-    };
 
     WriteFile(file, Legacy(("\t<key>Subscribe</key>\n\t<true/>\n" + entries(5 * 1000 * 1000)).constData()));
     P::Load();
@@ -483,13 +477,9 @@ TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
     ASSERT_LE(atCap.size(), Defaults::XMLDictionary::kMaxFileBytes);
     WriteFile(file, atCap);
     StartRun();
-    const double start = cpuMilliseconds();
+    const double start = TestSupport::ThreadCpuMilliseconds();
     P::Load();
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(cpuMilliseconds() - start, 4000); // the sanitizers' own work
-#else
-    EXPECT_LT(cpuMilliseconds() - start, 1000);
-#endif
+    EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
     EXPECT_TRUE(P::Subscribe());
     EXPECT_TRUE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
 }

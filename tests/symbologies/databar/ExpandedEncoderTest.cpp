@@ -9,12 +9,12 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "support/TestSupport.h"
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cmath>
 #include <limits>
@@ -332,20 +332,15 @@ TEST_F(DataBarExpandedEncoder, InputChecks)
 TEST_F(DataBarExpandedEncoder, AMillionCharacterElementIsRefusedAtOnce)
 {
     const QString huge = QStringLiteral("(10)") + QString(1000000, QLatin1Char('A'));
-    const auto cpuMilliseconds = [] {
-        timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-    };
     for (int segments : {0, 2}) {
         SCOPED_TRACE(segments);
         auto e = Make(segments, huge);
         ASSERT_EQ(e->ElementStrings.size(), 1u);
         e->SetHumanReadable(true);
-        const double start = cpuMilliseconds();
+        const double start = TestSupport::ThreadCpuMilliseconds();
         EXPECT_TRUE(e->InputTooLong());
         EXPECT_EQ(e->Render(RenderSurface::PostScriptText), nullptr);
-        EXPECT_LT(cpuMilliseconds() - start, 250);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(250));
     }
 }
 
