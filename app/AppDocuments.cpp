@@ -5,6 +5,7 @@
 #include "app/AppPrivate.h"
 
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QFile>
@@ -57,15 +58,12 @@ void App::Event_DocumentCreated()
 
 QByteArray App::ReadSettingsBlock(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Platform::IOException(file.errorString());
+    // Opened without waiting: a FIFO or a device in the file's place is refused, never read.
+    const auto file = Platform::RegularFile::ReadBeginning(path, MaximumScanBytes + 1);
+    if (!file.Ok()) {
+        throw Platform::IOException(file.error);
     }
-    const QByteArray data = file.read(MaximumScanBytes + 1);
-    if (data.isNull() && file.error() != QFileDevice::NoError) {
-        throw Platform::IOException(file.errorString());
-    }
-    file.close();
+    const QByteArray& data = file.bytes;
     const bool truncated = data.size() > MaximumScanBytes;
     const qsizetype end = truncated ? MaximumScanBytes : data.size();
 

@@ -4,6 +4,7 @@
 #include "app/App.h"
 
 #include "app/AboutWindow.h"
+#include "app/AppPrivate.h"
 #include "app/AppVersion.h"
 #include "app/ProjectResources.h"
 #include "app/Updater.h"
@@ -123,15 +124,21 @@ void App::InstallSymbologyPreferences()
 
 void App::InitializePreferences()
 {
+    // Until the licence is accepted nothing is stored: a first run that ends
+    // at the welcome window leaves no preferences behind.
+    Preferences::SetSavingHeld(true);
     Preferences::Load();
+    if (const auto notice = Preferences::TakeLoadNotice()) {
+        AppPrivate::ShowText(notice->message, notice->explanation);
+    }
     if (!Preferences::LicenseAgreement2023()) {
-        if (mWindows.WelcomePrompt()) {
-            Preferences::SetLicenseAgreement2023(true);
-            Preferences::Save();
-        } else {
+        if (!mWindows.WelcomePrompt()) {
             Quit(0);
         }
+        Preferences::SetLicenseAgreement2023(true);
     }
+    Preferences::SetSavingHeld(false);
+    Preferences::Save();
 }
 
 void App::PromptMoveMe()

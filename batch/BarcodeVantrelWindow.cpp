@@ -20,7 +20,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QSaveFile>
+
 #include <QTreeWidgetItem>
+#include <array>
 
 using namespace Platform;
 using BatchForms::Named;
@@ -668,10 +670,25 @@ void BarcodeVantrelWindow::UpdateColumnWidths()
     const QFontMetricsF metrics(list->font());
     const QStringList headers = ColumnHeaders();
     const std::int64_t rowHeight = list->DefaultRowHeight();
+    // Every cell is measured: a text of characters that need no shaping (below
+    // the combining marks) by the sum of their advances, each measured once, so
+    // that a list of a million cells is measured at once; any other text whole.
+    std::array<double, 0x300> advances;
+    advances.fill(-1);
+    const auto cellWidth = [&](const QString& text) {
+        double width = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advances.size()) return metrics.horizontalAdvance(text);
+            if (advances[u] < 0) advances[u] = metrics.horizontalAdvance(ch);
+            width += advances[u];
+        }
+        return width;
+    };
     for (std::int64_t c = 0; c < list->ColumnCount(); ++c) {
         const std::int64_t width = BarcodeVantrel::FittedColumnWidth(
             metrics.horizontalAdvance(headers.value(int(c))), list->RowCount(),
-            [&](std::int64_t row) { return metrics.horizontalAdvance(list->CellTextAt(row, c)); }, rowHeight);
+            [&](std::int64_t row) { return cellWidth(list->CellTextAt(row, c)); }, rowHeight);
         list->SetColumnWidthAt(c, width);
     }
 }

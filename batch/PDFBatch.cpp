@@ -10,6 +10,7 @@
 #include "platform/PollingTimeoutShell.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +36,10 @@ QByteArray ReadAll(const QString& path)
 } // namespace
 
 PDFBatch::PDFBatch() = default;
-PDFBatch::~PDFBatch() = default;
+PDFBatch::~PDFBatch()
+{
+    if (mRunning) mRunning->thread->wait();
+}
 
 QStringList PDFBatch::GroupArguments(const QString& outputPattern, const QStringList& inputs)
 {
@@ -85,43 +89,97 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
     return true;
 }
 
-bool PDFBatch::ConvertTogether(const QString& outputFolder)
+bool PDFBatch::ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools)
 {
-    const QString gs = Platform::MacCommandPathSearch::Lookup(QStringLiteral("gs"));
-    if (gs.isEmpty() || mPending.size() < 2) return false;
+    if (tools.gs.isEmpty() || files.size() < 2) return false;
     QStringList inputs;
-    for (const Kept& p : mPending) inputs << p.source;
+    for (const Kept& p : files) inputs << p.source;
     Platform::PollingTimeoutShell shell;
-    shell.SetTimeOut(BarcodeOutput::PostScriptToPDF::TimeOut() + 1000 * std::int64_t(mPending.size()));
+    shell.SetTimeOut(tools.timeOut + 1000 * std::int64_t(files.size()));
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
-    shell.Execute(gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
+    shell.Execute(tools.gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
     if (shell.DidTimeout() || shell.ExitCode() != 0) return false;
     // One page per file, and no more: otherwise the pages would not match the files.
-    for (int i = 1; i <= int(mPending.size()); ++i) {
+    for (int i = 1; i <= int(files.size()); ++i) {
         if (QFileInfo(Numbered(outputFolder, "page-", i, "pdf")).size() <= 0) return false;
     }
-    return !QFileInfo::exists(Numbered(outputFolder, "page-", int(mPending.size()) + 1, "pdf"));
+    return !QFileInfo::exists(Numbered(outputFolder, "page-", int(files.size()) + 1, "pdf"));
+}
+
+QByteArray PDFBatch::ConvertOne(const QString& source, const QString& output, const Tools& tools)
+{
+    // As the single writer converts: ps2pdf, else pstopdf.
+    using Tool = BarcodeOutput::PostScriptToPDF::PostScriptTools;
+    const Tool order[] = {Tool::Ps2pdf, Tool::Pstopdf};
+    for (qsizetype i = 0; i < tools.singles.size() && i < 2; ++i) {
+        if (tools.singles[i].isEmpty()) continue;
+        Platform::PollingTimeoutShell shell;
+        shell.SetTimeOut(tools.timeOut);
+        shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
+        shell.Execute(tools.singles[i], BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], source, output));
+        if (!shell.DidTimeout() && shell.ExitCode() == 0 && QFileInfo(output).size() > 0) return ReadAll(output);
+        QFile::remove(output);
+    }
+    return {};
+}
+
+void PDFBatch::Convert(Conversion& conversion, const QString& folder, const Tools& tools)
+{
+    conversion.pdfs.assign(conversion.files.size(), {});
+    QTemporaryDir output(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
+    if (!output.isValid()) return;
+    const bool together = ConvertTogether(conversion.files, output.path(), tools);
+    for (std::size_t i = 0; i < conversion.files.size(); ++i) {
+        if (together) {
+            conversion.pdfs[i] = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
+        } else {
+            conversion.pdfs[i] =
+                ConvertOne(conversion.files[i].source, Numbered(output.path(), "single-", int(i) + 1, "pdf"), tools);
+        }
+        QFile::remove(conversion.files[i].source);
+    }
 }
 
 void PDFBatch::ConvertGroup()
 {
     if (mPending.empty()) return;
-    QTemporaryDir output(QDir(mFolder->path()).filePath(QStringLiteral("pdf-XXXXXX")));
-    const bool together = output.isValid() && ConvertTogether(output.path());
-    for (std::size_t i = 0; i < mPending.size(); ++i) {
-        const Kept& p = mPending[i];
-        QByteArray pdf;
-        if (together) {
-            pdf = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
-        } else if (output.isValid()) {
-            BarcodeOutput::PostScriptToPDF converter;
-            converter.InputFile = p.source;
-            converter.OutputFile = Numbered(output.path(), "single-", int(i) + 1, "pdf");
-            try {
-                if (converter.Convert()) pdf = ReadAll(converter.OutputFile);
-            } catch (const Platform::RuntimeException&) {
-            }
-        }
+    FinishConversion();
+    // A Flush made while waiting may have taken the files already.
+    if (mPending.empty()) return;
+    Tools tools;
+    tools.gs = Platform::MacCommandPathSearch::Lookup(QStringLiteral("gs"));
+    for (const auto tool : {BarcodeOutput::PostScriptToPDF::PostScriptTools::Ps2pdf,
+                            BarcodeOutput::PostScriptToPDF::PostScriptTools::Pstopdf}) {
+        tools.singles << BarcodeOutput::PostScriptToPDF::ToolPath(tool);
+    }
+    tools.timeOut = BarcodeOutput::PostScriptToPDF::TimeOut();
+    auto conversion = std::make_shared<Conversion>();
+    conversion->files = std::move(mPending);
+    mPending.clear();
+    Conversion* converting = conversion.get();
+    const QString folder = mFolder->path();
+    conversion->thread.reset(QThread::create([converting, folder, tools] { Convert(*converting, folder, tools); }));
+    mRunning = conversion;
+    conversion->thread->start();
+}
+
+void PDFBatch::FinishConversion()
+{
+    const std::shared_ptr<Conversion> conversion = mRunning;
+    if (!conversion) return;
+    QThread* thread = conversion->thread.get();
+    if (!thread->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        if (!thread->isFinished()) loop.exec();
+    }
+    thread->wait();
+    // A call made from inside the loop has written the files already.
+    if (mRunning != conversion) return;
+    mRunning.reset();
+    for (std::size_t i = 0; i < conversion->files.size(); ++i) {
+        const Kept& p = conversion->files[i];
+        const QByteArray& pdf = conversion->pdfs[i];
         QString path;
         if (!pdf.isEmpty()) {
             try {
@@ -130,7 +188,6 @@ void PDFBatch::ConvertGroup()
                 path.clear();
             }
         }
-        QFile::remove(p.source);
         if (path.isEmpty()) {
             ++mOutcome.missing;
             continue;
@@ -138,12 +195,12 @@ void PDFBatch::ConvertGroup()
         if (p.icon) BarcodeOutput::SetDocumentIcon(path, p.icon);
         mOutcome.written.push_back(path);
     }
-    mPending.clear();
 }
 
 PDFBatch::Outcome PDFBatch::Flush()
 {
     ConvertGroup();
+    FinishConversion();
     Outcome outcome = std::move(mOutcome);
     mOutcome = {};
     return outcome;

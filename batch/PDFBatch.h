@@ -4,10 +4,16 @@
 // them into one PDF per file. The files are then written in the order they
 // were added. When the group run fails, or gives another number of files,
 // each file is converted on its own as the single writer does.
+//
+// The conversion of a group runs on a thread of its own while the next group
+// is made; waiting for it (before the next group starts, and in Flush) keeps
+// the event loop running, so that the windows go on answering. The files are
+// written on the calling thread.
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <vector>
 
@@ -50,11 +56,30 @@ private:
         QString name;
         std::shared_ptr<Platform::Picture> icon;
     };
+    // The converters' paths and time-out, found on the calling thread.
+    struct Tools {
+        QString gs;
+        QStringList singles; // ps2pdf, then pstopdf, where found
+        std::int64_t timeOut = 0;
+    };
+    // A group handed to a conversion thread, and the PDFs it made (empty where none).
+    struct Conversion {
+        std::vector<Kept> files;
+        std::vector<QByteArray> pdfs;
+        std::unique_ptr<QThread> thread;
+    };
+    // Hands the pending files to a conversion thread, after the one before has finished.
     void ConvertGroup();
-    bool ConvertTogether(const QString& outputFolder);
+    // Waits for the running conversion, the event loop running, and writes its files.
+    void FinishConversion();
+    // On the conversion thread.
+    static void Convert(Conversion& conversion, const QString& folder, const Tools& tools);
+    static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
+    static QByteArray ConvertOne(const QString& source, const QString& output, const Tools& tools);
 
     std::unique_ptr<QTemporaryDir> mFolder;
     std::vector<Kept> mPending;
+    std::shared_ptr<Conversion> mRunning;
     Outcome mOutcome;
     int mCount = 0;
 };

@@ -1,17 +1,19 @@
 #include "batch/ValueFiles.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
+
 #include <QStringDecoder>
 
 namespace BarcodeVantrel::ValueFiles {
 
 QString LimitsText(const Limits& limits)
 {
-    return QStringLiteral("A batch value file holds at most %1 lines of %2 columns, %3 characters a cell and %4 MB "
-                          "in all.")
+    return QStringLiteral("A batch value file holds at most %1 lines of %2 columns, %3 characters a cell, %4 cells "
+                          "and %5 MB in all.")
         .arg(limits.lines)
         .arg(limits.fields)
         .arg(limits.cellCharacters)
+        .arg(limits.cells)
         .arg(limits.fileBytes / (1024 * 1024));
 }
 
@@ -32,11 +34,14 @@ Contents Parse(const QByteArray& bytes, const Limits& limits)
     }
     const QStringView view(text);
     qsizetype start = 0;
+    qsizetype cells = 0;
     while (start < view.size()) {
         qsizetype end = start;
         while (end < view.size() && view[end] != u'\n' && view[end] != u'\r') ++end;
         const QStringView line = view.mid(start, end - start);
-        if (qsizetype(contents.lines.size()) >= limits.lines || line.count(u'\t') + 1 > limits.fields) {
+        const qsizetype fieldCount = line.count(u'\t') + 1;
+        cells += fieldCount;
+        if (qsizetype(contents.lines.size()) >= limits.lines || fieldCount > limits.fields || cells > limits.cells) {
             contents.lines.clear();
             contents.refusal = LimitsText(limits);
             return contents;
@@ -59,23 +64,18 @@ Contents Parse(const QByteArray& bytes, const Limits& limits)
 
 Contents Read(const QString& path, const Limits& limits)
 {
-    Contents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.refusal = kUnreadable;
-        return contents;
-    }
-    if (file.size() > limits.fileBytes) {
+    const auto file = Platform::RegularFile::Read(path, limits.fileBytes);
+    if (file.status == Platform::RegularFile::Status::TooLarge) {
+        Contents contents;
         contents.refusal = LimitsText(limits);
         return contents;
     }
-    // At most one byte over the limit, whatever the file claims its size is.
-    const QByteArray bytes = file.read(limits.fileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
+    if (!file.Ok()) {
+        Contents contents;
         contents.refusal = kUnreadable;
         return contents;
     }
-    return Parse(bytes, limits);
+    return Parse(file.bytes, limits);
 }
 
 QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows)

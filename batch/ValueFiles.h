@@ -2,7 +2,8 @@
 // Batch value files: UTF-8 text, one list row per line, cells separated by
 // one TAB. Reading refuses what a batch list cannot hold before it takes much
 // memory: a file over the size limit, a line of too many fields, a cell too
-// long, too many lines, or text that is not UTF-8. A byte-order mark is
+// long, too many lines or cells in all, or text that is not UTF-8. Only a
+// regular file is read, opened without waiting (a FIFO never blocks). A byte-order mark is
 // dropped; LF, CR LF and CR end lines.
 
 #include <QByteArray>
@@ -17,6 +18,8 @@ struct Limits {
     qsizetype lines = 100000;
     qsizetype fields = 256;
     qsizetype cellCharacters = 1000;
+    // Cells of all the lines together: what the list can show at once.
+    qsizetype cells = 500000;
 };
 
 struct Contents {

@@ -337,10 +337,11 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
     int missing = 0;
     WriteFailure failure;
     if (FormatOf(format) == OutputFormats::PDF) {
-        if (!mPDFs) mPDFs = std::make_unique<PDFBatch>();
+        if (!mPDFs) mPDFs = std::make_shared<PDFBatch>();
+        const std::shared_ptr<PDFBatch> pdfs = mPDFs;
         bool kept = false;
         try {
-            kept = mPDFs->Add(layer, folder, fileName);
+            kept = pdfs->Add(layer, folder, fileName);
         } catch (const Platform::IOException& error) {
             kept = false;
             failure.reason = error.Message();
@@ -360,8 +361,10 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
 void Vantrel::FinishFiles()
 {
     if (mPDFs) {
-        const PDFBatch::Outcome outcome = mPDFs->Flush();
+        // Taken first: a call made while the conversion is awaited finds none.
+        const std::shared_ptr<PDFBatch> pdfs = std::move(mPDFs);
         mPDFs.reset();
+        const PDFBatch::Outcome outcome = pdfs->Flush();
         QMutexLocker lock(&mMutex);
         mMissing += outcome.missing;
     }

@@ -141,7 +141,8 @@ private:
     QPointer<ProgressWindow::ProgressWindow> mProgress;
     int mHandling = 0;
 
-    std::unique_ptr<PDFBatch> mPDFs;
+    // Shared: a step may stop the run (and finish the files) while a PDF group is awaited.
+    std::shared_ptr<PDFBatch> mPDFs;
     // Folders that received a file this run, synced once at its end.
     QStringList mWrittenFolders;
     int mRequested = 0;

@@ -40,6 +40,14 @@ SymbologyBarcodeCamera::SymbologyBarcodeCamera(QWidget* parent)
 SymbologyBarcodeCamera::~SymbologyBarcodeCamera()
 {
     Event_Closing();
+    // The controls are destroyed after this part of the page: what they report
+    // meanwhile (the scanner stops scanning as it goes) must not reach it.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
+    for (BarcodeScanner* scanner : findChildren<BarcodeScanner*>()) {
+        scanner->SuppressScan = nullptr;
+    }
 }
 
 void SymbologyBarcodeCamera::CreateControls()

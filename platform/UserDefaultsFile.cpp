@@ -1,15 +1,38 @@
 #include "platform/UserDefaultsFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Platform {
 
-UserDefaultsFile::UserDefaultsFile(QString path) : mPath(std::move(path)) {}
+UserDefaultsFile::UserDefaultsFile(QString path) : mPath(std::move(path))
+{
+    RemoveStaleCopies();
+}
+
+void UserDefaultsFile::RemoveStaleCopies() const
+{
+    // A save links its finished temporary file under "<name>.XXXXXX" and then
+    // renames it over the file; a kill between the two leaves that copy.
+    const QFileInfo info(mPath);
+    const QDir folder = info.absoluteDir();
+    static const QRegularExpression copy(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (!candidate.isSymLink() && copy.match(name.mid(prefix.size())).hasMatch()) {
+            QFile::remove(candidate.filePath());
+        }
+    }
+}
 
 QString UserDefaultsFile::DefaultPath()
 {
@@ -25,18 +48,13 @@ UserDefaultsBacking::ReadResult UserDefaultsFile::Read()
         result.status = ReadStatus::Missing;
         return result;
     }
-    QFile file(mPath);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    auto contents = RegularFile::Read(mPath, MaxBytes);
+    if (!contents.Ok()) {
         result.status = ReadStatus::Failed;
-        result.error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+        result.error = contents.error;
         return result;
     }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = ReadStatus::Failed;
-        result.error = file.errorString();
-        return result;
-    }
+    result.bytes = std::move(contents.bytes);
     result.status = ReadStatus::Read;
     return result;
 }
@@ -61,14 +79,26 @@ bool UserDefaultsFile::Write(const QByteArray& bytes)
     return file.commit();
 }
 
-QString UserDefaultsFile::MoveAside()
+QString UserDefaultsFile::AsideName() const
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = mPath + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n) {
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
         target = mPath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     }
+    return target;
+}
+
+QString UserDefaultsFile::MoveAside()
+{
+    const QString target = AsideName();
     return QDir().rename(mPath, target) ? target : QString();
+}
+
+QString UserDefaultsFile::CopyAside()
+{
+    const QString target = AsideName();
+    return QFile::copy(mPath, target) ? target : QString();
 }
 
 } // namespace Platform

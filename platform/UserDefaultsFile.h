@@ -26,11 +26,19 @@ public:
     // Moves unusable content out of the way, keeping it; gives its new place,
     // or the empty text when it could not be moved.
     virtual QString MoveAside() = 0;
+    // Keeps a copy of the content beside it, leaving it in place; gives the
+    // copy's place, or the empty text when no copy could be made.
+    virtual QString CopyAside() { return {}; }
 };
 
-// A backing file, written through a temporary file and a rename.
+// A backing file, written through a temporary file and a rename. Only a
+// regular file of at most MaxBytes is read, opened without waiting.
 class UserDefaultsFile : public UserDefaultsBacking {
 public:
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+
+    // Removes the temporary copies that saves killed before their rename left
+    // beside the file.
     explicit UserDefaultsFile(QString path);
     // $XDG_CONFIG_HOME/Tessaly/UserDefaults.json
     static QString DefaultPath();
@@ -39,8 +47,12 @@ public:
     ReadResult Read() override;
     bool Write(const QByteArray& bytes) override;
     QString MoveAside() override;
+    QString CopyAside() override;
 
 private:
+    QString AsideName() const;
+    void RemoveStaleCopies() const;
+
     QString mPath;
 };
 

@@ -170,9 +170,9 @@ QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error)
+std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error)
 {
-    auto fail = [error](const QString& why) -> std::optional<QMap<QString, UserDefaultsValue>> {
+    auto fail = [error](const QString& why) -> std::optional<UserDefaultsReading> {
         if (error) {
             *error = why;
         }
@@ -187,23 +187,36 @@ std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByte
     if (root.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName)) {
         return fail(QStringLiteral("not a user defaults file"));
     }
-    if (root.value(QStringLiteral("version")).toInt(-1) != kFormatVersion) {
-        return fail(QStringLiteral("unknown version"));
-    }
     const QJsonValue content = root.value(QStringLiteral("values"));
     if (!content.isObject()) {
         return fail(QStringLiteral("no values"));
     }
-    QMap<QString, UserDefaultsValue> values;
+    UserDefaultsReading reading;
+    reading.otherVersion = root.value(QStringLiteral("version")).toInt(-1) != kFormatVersion;
     const QJsonObject o = content.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        auto v = FromJson(it.value());
-        if (!v) {
-            return fail(QStringLiteral("unreadable value under \"%1\"").arg(it.key()));
+        if (auto v = FromJson(it.value())) {
+            reading.values.insert(it.key(), *v);
+        } else {
+            reading.dropped << it.key();
         }
-        values.insert(it.key(), *v);
     }
-    return values;
+    if (error) {
+        *error = reading.otherVersion ? QStringLiteral("unknown version")
+                 : reading.dropped.isEmpty()
+                     ? QString()
+                     : QStringLiteral("unreadable value under \"%1\"").arg(reading.dropped.first());
+    }
+    return reading;
+}
+
+std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error)
+{
+    auto reading = UserDefaultsFromJsonKeeping(bytes, error);
+    if (!reading || !reading->Complete()) {
+        return std::nullopt;
+    }
+    return std::move(reading->values);
 }
 
 } // namespace Platform

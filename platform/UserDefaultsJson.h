@@ -7,13 +7,27 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace Platform {
 
 QByteArray UserDefaultsToJson(const QMap<QString, UserDefaultsValue>& values);
-// Nullopt for content that is not such a document; error, when given, says why.
+// Nullopt for content that is not such a document, or that holds a value that
+// cannot be read; error, when given, says why.
 std::optional<QMap<QString, UserDefaultsValue>> UserDefaultsFromJson(const QByteArray& bytes, QString* error = nullptr);
+
+// The values of a store document read one by one: those that read are kept,
+// the keys of the others listed. A document of another version is read the
+// same way and marked.
+struct UserDefaultsReading {
+    QMap<QString, UserDefaultsValue> values;
+    QStringList dropped;
+    bool otherVersion = false;
+    bool Complete() const { return dropped.isEmpty() && !otherVersion; }
+};
+// Nullopt only for content that is not a store document at all.
+std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace Platform

@@ -39,13 +39,29 @@ void UserDefaultsStore::LoadFromBacking()
     }
     QString error = read.error;
     if (read.status == UserDefaultsBacking::ReadStatus::Read) {
-        if (auto values = Deserialize(read.bytes, &error)) {
-            mValues = *values;
+        if (auto reading = UserDefaultsFromJsonKeeping(read.bytes, &error)) {
+            mValues = std::move(reading->values);
+            if (reading->Complete()) {
+                return;
+            }
+            // Some values lost: a copy of the old content is kept, and the
+            // store is written again without them (only once it is kept).
+            mProblem = LoadProblem{false, reading->dropped, mBacking->CopyAside()};
+            mDirty = !mProblem->keptAt.isEmpty();
+            if (mProblem->keptAt.isEmpty()) {
+                qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
+                          qUtf8Printable(mBacking->Location()), qUtf8Printable(error));
+            } else {
+                qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); kept as %s",
+                          qUtf8Printable(mBacking->Location()), qUtf8Printable(error),
+                          qUtf8Printable(mProblem->keptAt));
+            }
             return;
         }
     }
     // Unusable content: keep it, out of the way, and start empty.
     const QString kept = mBacking->MoveAside();
+    mProblem = LoadProblem{true, {}, kept};
     if (kept.isEmpty()) {
         mBlocked = true;
         qCWarning(lcUserDefaults,
@@ -60,6 +76,9 @@ void UserDefaultsStore::LoadFromBacking()
 
 bool UserDefaultsStore::Synchronize()
 {
+    if (mWritesHeld) {
+        return true;
+    }
     if (mBlocked) {
         const QString kept = mBacking->MoveAside();
         if (kept.isEmpty()) {

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,11 @@ public:
 
 class UserDefaultsStore {
 public:
-    // Reads the backing at once. Content that cannot be read or understood is
-    // moved aside (never overwritten) and the store starts empty.
+    // Reads the backing at once. Every value that reads is kept; when some do
+    // not (or the content is of another version), a copy of the content is kept
+    // beside it and the store is saved without them at the next Synchronize.
+    // Content that cannot be read or understood at all is moved aside (never
+    // overwritten) and the store starts empty.
     explicit UserDefaultsStore(std::shared_ptr<UserDefaultsBacking> backing);
     // The current user's store, in its default file: the same object for every
     // caller while one holds it (main thread only).
@@ -45,6 +49,17 @@ public:
     // not be written (the changes stay in memory and the next call tries again).
     bool Synchronize();
     bool HasUnsavedChanges() const { return mDirty; }
+    // While held, Synchronize writes nothing and keeps the changes in memory.
+    void SetWritesHeld(bool held) { mWritesHeld = held; }
+    bool WritesHeld() const { return mWritesHeld; }
+
+    // What the reading of the backing lost, if anything.
+    struct LoadProblem {
+        bool wholeContent = false; // nothing could be used
+        QStringList droppedKeys;   // the values that could not be read
+        QString keptAt;            // where the old content is kept; empty when it could not be kept
+    };
+    const std::optional<LoadProblem>& Problem() const { return mProblem; }
 
     void RegisterDefaults(const UserDefaultsValue::Entries& defaults);
     // The key's own value, else its registered default.
@@ -83,6 +98,8 @@ private:
     QMap<QString, UserDefaultsValue> mRegistered;
     bool mDirty = false;
     bool mBlocked = false; // unusable content is still in the way of a save
+    bool mWritesHeld = false;
+    std::optional<LoadProblem> mProblem;
 };
 
 } // namespace Platform

@@ -60,6 +60,25 @@ IDefaults& Required()
     return *Store();
 }
 
+bool& SavingHeld()
+{
+    static bool held = false;
+    return held;
+}
+
+// The user-defaults store under the preferences, when they are kept there.
+std::shared_ptr<Platform::UserDefaultsStore> UserStore()
+{
+    const auto ns = std::dynamic_pointer_cast<Defaults::NSUserDefaults>(Store());
+    return ns ? ns->Store() : nullptr;
+}
+
+bool& LoadNoticeGiven()
+{
+    static bool given = false;
+    return given;
+}
+
 // Version texts: one to four numbers separated by ".", then an optional "-" and a tag.
 struct Version {
     std::array<std::int64_t, 4> numbers{};
@@ -163,6 +182,10 @@ void Load()
 {
     try {
         Store() = Factory() ? Factory()() : std::make_shared<Defaults::NSUserDefaults>();
+        LoadNoticeGiven() = false;
+        if (const auto store = UserStore()) {
+            store->SetWritesHeld(SavingHeld());
+        }
         Store()->Load();
         CheckMigration();
         CheckDefaults();
@@ -173,6 +196,10 @@ void Load()
 
 void Save()
 {
+    if (SavingHeld()) {
+        CancelSave();
+        return;
+    }
     try {
         CancelSave();
         Required().Save();
@@ -184,8 +211,44 @@ void Save()
     }
 }
 
+void SetSavingHeld(bool held)
+{
+    SavingHeld() = held;
+    if (const auto store = UserStore()) {
+        store->SetWritesHeld(held);
+    }
+    if (held) {
+        CancelSave();
+    }
+}
+
+std::optional<LoadNotice> TakeLoadNotice()
+{
+    const auto store = UserStore();
+    if (!store || !store->Problem() || LoadNoticeGiven()) {
+        return std::nullopt;
+    }
+    LoadNoticeGiven() = true;
+    const auto& problem = *store->Problem();
+    LoadNotice notice;
+    if (problem.wholeContent) {
+        notice.message = QStringLiteral("Your preferences could not be read.");
+        notice.explanation = QStringLiteral("Tessaly starts with its default preferences.");
+    } else {
+        notice.message = QStringLiteral("Some of your preferences could not be read.");
+        notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
+    }
+    notice.explanation += problem.keptAt.isEmpty()
+                              ? QStringLiteral(" The old preferences file could not be kept.")
+                              : QStringLiteral(" The old preferences file is kept as \"%1\".").arg(problem.keptAt);
+    return notice;
+}
+
 void SaveLater()
 {
+    if (SavingHeld()) {
+        return;
+    }
     try {
         CancelSave();
         SaveTimer().SetRunMode(Platform::Timer::RunModes::Single);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace Preferences {
@@ -28,6 +29,16 @@ void Load();
 void Save();
 // Saves 1000 ms from now, replacing a save already scheduled.
 void SaveLater();
+// While held, nothing reaches the disk: neither Save nor the store's own
+// saves write, and the changes wait in memory for the release.
+void SetSavingHeld(bool held);
+// When the store's file could not be read whole at Load: what the user is
+// told (a message and its explanation); given once, then empty.
+struct LoadNotice {
+    QString message;
+    QString explanation;
+};
+std::optional<LoadNotice> TakeLoadNotice();
 void CheckDefaults();
 // The one-time import of the legacy preferences file.
 void CheckMigration();

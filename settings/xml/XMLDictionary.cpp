@@ -1,5 +1,7 @@
 #include "settings/xml/XMLDictionary.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -11,12 +13,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <locale.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Defaults::XMLDictionary {
@@ -808,48 +807,14 @@ bool LoadXML(const DictionaryRef& target, const FolderItemRef& file)
     }
     // Opened without waiting, and read only when it is a regular file within
     // the size cap: a FIFO or a device in its place is never read.
-    const QByteArray path = QFile::encodeName(file->NativePath());
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-        ::close(fd);
-        return false;
-    }
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size));
-    qsizetype have = 0;
-    bool failed = false;
-    while (true) {
-        if (have == bytes.size()) {
-            if (bytes.size() > kMaxFileBytes) {
-                break;
-            }
-            bytes.resize(have + 4096); // the file may have grown since it was measured
-        }
-        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failed = true;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        have += got;
-    }
-    ::close(fd);
-    if (failed) {
+    auto contents = Platform::RegularFile::Read(file->NativePath(), kMaxFileBytes);
+    if (contents.status == Platform::RegularFile::Status::Failed) {
         throw IOException(QStringLiteral("Unable to read the XML settings file."));
     }
-    if (have > kMaxFileBytes) {
+    if (!contents.Ok()) {
         return false;
     }
-    bytes.resize(have);
+    const QByteArray bytes = std::move(contents.bytes);
     if (!target) {
         throw NilObjectException(QStringLiteral("No dictionary to load into."));
     }

@@ -21,8 +21,9 @@ namespace Defaults::XMLDictionary {
 
 // Deepest element nesting that is read, the root element counting 1.
 inline constexpr int kMaxDepth = 256;
-// Largest settings file that is read.
-inline constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
+// Largest settings file that is read: some hundred times a real preferences
+// file, and small enough that its import stays fast.
+inline constexpr std::int64_t kMaxFileBytes = 2 * 1024 * 1024;
 
 // The xmldict document type line: "<!DOCTYPE xmldict PUBLIC "-//<owner>//DTD
 // XMLDICT 1.1//EN" "<system identifier>">".

@@ -133,7 +133,6 @@ void ZephralCode128::SetCodeSet(std::int64_t codeSet)
 
 void ZephralCode128::SetValue(const QString& value)
 {
-    pValue.clear();
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
@@ -146,8 +145,8 @@ void ZephralCode128::SetValue(const QString& value)
         default: keep = u <= 127; break;
         }
         if (keep) kept.append(c);
-        if (kept.size() == LinearLimits::ValueCharacters) break;
     }
+    LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
     if (pCodeSet == SetC && kept.size() % 2 != 0) {
         kept.chop(1);
     }

@@ -24,8 +24,9 @@ public:
     std::int64_t CodeSet() const { return pCodeSet; }
     void SetCodeSet(std::int64_t codeSet);
 
-    // The value keeps what the code set in force when it is set can carry, up to
-    // LinearLimits::ValueCharacters characters.
+    // The value keeps what the code set in force when it is set can carry; more
+    // than LinearLimits::ValueCharacters such characters are refused
+    // (InvalidArgumentException).
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 

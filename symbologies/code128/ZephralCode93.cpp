@@ -119,9 +119,9 @@ void ZephralCode93::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
-        if (kept.size() == LinearLimits::ValueCharacters) break;
         if (!EncodeChar(QString(c)).isEmpty()) kept.append(c);
     }
+    LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
     pValue = kept;
 }
 

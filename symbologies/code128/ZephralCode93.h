@@ -20,8 +20,8 @@ public:
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // The value keeps the characters that have a Full ASCII encoding, the first
-    // LinearLimits::ValueCharacters of them.
+    // The value keeps the characters that have a Full ASCII encoding; more than
+    // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Ranges shared by the Code 128 family, Code 93 and the two-width encoders.
 
+#include "platform/Errors.h"
+
+#include <QString>
 #include <QtGlobal>
 
 namespace LinearLimits {
@@ -9,6 +12,19 @@ namespace LinearLimits {
 // standards set no limit: more than any reader takes in one scan, and the artwork
 // stays under about a metre wide.
 inline constexpr qsizetype ValueCharacters = 256;
+
+// A value of more characters than ValueCharacters is refused whole, never cut:
+// InvalidArgumentException naming the symbology and the limit.
+inline void RequireValueCharacters(const QString& symbology, qsizetype characters)
+{
+    if (characters > ValueCharacters) {
+        throw Platform::InvalidArgumentException(
+            QStringLiteral("A %1 value holds at most %2 characters; this one has %3.")
+                .arg(symbology)
+                .arg(ValueCharacters)
+                .arg(characters));
+    }
+}
 
 // Most data characters (application identifiers and data fields, the FNC1
 // separators not counted) one GS1-128 symbol carries.

@@ -2,6 +2,8 @@
 
 #include "engine/StringParsing.h"
 
+#include <algorithm>
+
 namespace DataBar {
 
 namespace {
@@ -96,8 +98,12 @@ bool AnyIso646Only(QStringView text)
 
 QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std::int64_t segmentsPerRow)
 {
+    // No character takes less than 3.5 bits (two digits in 7), so no more than
+    // this many can fit; the rest is never looked at.
+    const qsizetype most = static_cast<qsizetype>(std::max<std::int64_t>(0, kMaxSymbolBits - bitsBefore) / 3 + 2);
     QString text;
     for (QChar c : data) {
+        if (text.size() > most) break;
         if (IsIso646(c)) text.append(c);
     }
     QStringView rest(text);
@@ -105,7 +111,7 @@ QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std:
     Mode mode = Mode::Numeric;
     const auto take = [&rest](qsizetype n) { rest = rest.mid(n); };
 
-    while (!rest.isEmpty()) {
+    while (!rest.isEmpty() && bitsBefore + bits.size() <= kMaxSymbolBits) {
         switch (mode) {
         case Mode::Numeric:
             if (rest.size() >= 2 && !(IsNumeric(rest[0]) && IsNumeric(rest[1]))) {

@@ -8,9 +8,13 @@
 
 namespace DataBar {
 
+// Most bits a DataBar Expanded symbol carries: 21 data characters of 12 bits.
+inline constexpr std::int64_t kMaxSymbolBits = 21 * 12;
+
 // The general-purpose field of data followed by the pad bits that complete the
 // symbol's data; bitsBefore bits precede it, segmentsPerRow is 0 for the
-// single-row symbol.
+// single-row symbol. A field that does not fit in kMaxSymbolBits is cut as
+// soon as it overflows, then padded: such a symbol cannot be made.
 QString EncodeCompactionField(const QString& data, std::int64_t bitsBefore, std::int64_t segmentsPerRow);
 
 // Pad bits needed after bitsUsed bits: 0 to 36; with segmentsPerRow above 0

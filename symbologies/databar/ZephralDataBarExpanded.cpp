@@ -60,6 +60,11 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     if (!XInRange() || pSymbolHeight < 34) {
         return nullptr;
     }
+    // The capacity first: a value that makes no symbol is not measured as text.
+    const std::optional<Widths> widths = ElementWidths();
+    if (!widths || widths->empty()) {
+        return nullptr;
+    }
     const QString text = ParseElementStringsToDisplayText();
     const double x = XDimension();
     const double ascent = HumanReadable() ? TextAscent() : 0;
@@ -74,10 +79,6 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     auto surface = SymbolSurface::Painted(*this, type, width, height);
     if (HumanReadable()) {
         surface->SetFont(TextFont(), TextPoints(), TextMetricKerning());
-    }
-    const std::optional<Widths> widths = ElementWidths();
-    if (!widths || widths->empty()) {
-        return nullptr;
     }
     const double modules = static_cast<double>(Modules(widths));
     const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);

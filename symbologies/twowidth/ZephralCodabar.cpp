@@ -31,7 +31,9 @@ ZephralCodabar::ZephralCodabar() : TableSettings(Linear::Sizes{.minimumX = 0.191
 
 void ZephralCodabar::SetValue(const QString& value)
 {
-    pValue = StringParsing::FilterCharset(value, kDataCharacters).left(LinearLimits::ValueCharacters);
+    const QString kept = StringParsing::FilterCharset(value, kDataCharacters);
+    LinearLimits::RequireValueCharacters(QStringLiteral("Codabar"), kept.size());
+    pValue = kept;
 }
 
 void ZephralCodabar::SetStartChar(const QString& character)

@@ -14,8 +14,8 @@ public:
     // at least 5 mm; W/N ratio 2 to 3, at first 2.5.
 
     QString Value() const { return pValue; }
-    // Keeps the characters of "0123456789-$:/.+", the first
-    // LinearLimits::ValueCharacters of them.
+    // Keeps the characters of "0123456789-$:/.+"; more than
+    // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     void SetValue(const QString& value);
     QString StartChar() const { return pStartChar; }
     // One of A to D in either case, stored as written; anything else is ignored.

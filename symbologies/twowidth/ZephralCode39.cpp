@@ -102,9 +102,9 @@ void ZephralCode39::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
-        if (kept.size() == LinearLimits::ValueCharacters) break;
         if (Latin1Code(c) <= 127) kept.append(c);
     }
+    LinearLimits::RequireValueCharacters(QStringLiteral("Code 39"), kept.size());
     pValue = kept;
 }
 

@@ -19,8 +19,8 @@ public:
     // each side, "<" and ">" in them only with the light margins on.
 
     QString Value() const { return pValue; }
-    // Keeps the characters whose Latin-1 code is 0 to 127, in order, the first
-    // LinearLimits::ValueCharacters of them.
+    // Keeps the characters whose Latin-1 code is 0 to 127, in order; more than
+    // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     void SetValue(const QString& value);
     double MillimeterWidth() override;
     double MillimeterHeight() override;

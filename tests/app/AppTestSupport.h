@@ -34,9 +34,12 @@ public:
         qputenv("XDG_CONFIG_HOME", (mDir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", (mDir.path() + QStringLiteral("/data")).toLocal8Bit());
         Preferences::SetStoreFactoryForTesting({});
+        Preferences::SetSavingHeld(false);
     }
     ~TemporaryProfile()
     {
+        // A start refused at the licence leaves saving held.
+        Preferences::SetSavingHeld(false);
         Preferences::SetStoreFactoryForTesting({});
         Sparkle::ResetForTesting();
         Restore("XDG_CONFIG_HOME", mConfig);

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+
 #include <QStringList>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -247,6 +249,17 @@ TEST_F(DocumentOpening, ReadingIsBounded)
     const QString huge = Write(QStringLiteral("huge.eps"), "%!PS\n");
     ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), 6LL * 1024 * 1024 * 1024), 0);
     EXPECT_EQ(Open(huge), QStringList{kRefusal});
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DocumentOpening, OnlyARegularFileIsReadAndAFIFONeverWaitedOn)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo.eps"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(Open(fifo), QStringList{kRefusal});
+    const QString zero = dir.filePath(QStringLiteral("zero.eps"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    EXPECT_EQ(Open(zero), QStringList{kRefusal});
     EXPECT_TRUE(opened.empty());
 }
 

@@ -8,16 +8,20 @@
 #include "output/OutputSupport.h"
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaultsFile.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopContainer.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/Dialogs.h"
 
 #include "app/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -84,6 +88,80 @@ TEST(Startup, RefusingTheLicenceQuitsWithoutRecordingAnything)
     EXPECT_FALSE(Preferences::LicenseAgreement2023());
     EXPECT_TRUE(Preferences::VersionHistoryLast().isEmpty());
     EXPECT_TRUE(Preferences::VersionHistoryMax().isEmpty());
+    CloseAll();
+}
+
+// Nothing reaches the disk until the licence is accepted: not the delayed
+// save while the welcome window is open, nor anything when it is refused.
+TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
+{
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "accepted" : "refused");
+        AppTest::TemporaryProfile profile;
+        Platform::ManualTimerClock clock;
+        const QString store = Platform::UserDefaultsFile::DefaultPath();
+        App app;
+        Observed run;
+        Script(app, run, agree);
+        bool storedMeanwhile = true;
+        app.WindowProviders().WelcomePrompt = [&] {
+            run.welcomeAsked = true;
+            clock.Advance(5000); // the delayed save would have run by now
+            storedMeanwhile = QFileInfo::exists(store);
+            return agree;
+        };
+        try {
+            app.Event_Opening();
+        } catch (const EndOfApplication&) {
+        }
+        ASSERT_TRUE(run.welcomeAsked);
+        EXPECT_FALSE(storedMeanwhile);
+        app.Event_Closing();
+        CloseAll();
+        // Also once the store object goes, as at the end of the process.
+        Preferences::SetStoreFactoryForTesting({});
+        EXPECT_EQ(QFileInfo::exists(store), agree);
+        if (agree) {
+            Preferences::Load();
+            EXPECT_TRUE(Preferences::LicenseAgreement2023());
+        }
+    }
+}
+
+// A store that reads only in part keeps what reads (here the accepted
+// licence), and the user is told once where the old file is kept.
+TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
+{
+    AppTest::TemporaryProfile profile;
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
+                   "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
+                   "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": \"123456789012345678901\"}}}");
+    }
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    Observed run;
+    App app;
+    Script(app, run, true);
+    app.Event_Opening();
+    EXPECT_FALSE(run.welcomeAsked);
+    QStringList told;
+    for (const auto& message : dialogs->Messages()) {
+        if (message.Message.contains(QStringLiteral("preferences")))
+            told << message.Message + "|" + message.Explanation;
+    }
+    const QStringList kept =
+        QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(told, QStringList{QStringLiteral("Some of your preferences could not be read.|Tessaly uses its defaults "
+                                               "for those and keeps the others. The old preferences file is kept as "
+                                               "\"%1\".")
+                                    .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
+    app.Event_Closing();
     CloseAll();
 }
 

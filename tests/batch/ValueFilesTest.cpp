@@ -1,8 +1,13 @@
 #include "BatchWindowSupport.h"
+#include "support/TestSupport.h"
 
 #include "batch/ValueFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+
+#include <functional>
+#include <sys/stat.h>
 
 using namespace BatchTests;
 
@@ -114,6 +119,9 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
         {"a 50 MB file", QByteArray(50 * 1024 * 1024, 'x'), true},
         {"too many lines", QByteArray("1\n").repeated(100001), true},
         {"a cell too long", QByteArray(1001, '7') + "\n", true},
+        // Within the bytes, lines and columns, but too many cells in all.
+        {"32,768 lines of 256 one-character cells", ("7" + QByteArray("\t7").repeated(255) + "\n").repeated(32768),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +152,57 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
     const std::size_t messages = dialogs->Messages().size();
     window->ImportButton()->Press();
     EXPECT_EQ(dialogs->Messages().size(), messages);
+}
+
+TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRow(QStringList{"kept", "1"});
+        const QString path = dir.filePath(QStringLiteral("special-%1").arg(&c - cases));
+        c.make(path);
+        own->AnswerFile(path);
+        window->ImportButton()->Press();
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_EQ(own->Messages()[0].Message, "Could not open file.");
+        EXPECT_EQ(Rows(window), QStringList{"kept|1"});
+        window->close();
+    }
+}
+
+TEST_F(ValueFilesTest, TheLargestFileTheLimitsAllowImportsInUnderASecond)
+{
+    // As many cells as allowed, each as long as the size limit lets them be.
+    const BarcodeVantrel::ValueFiles::Limits limits;
+    const qsizetype columns = 5;
+    const qsizetype lines = limits.cells / columns;
+    const qsizetype cell = limits.fileBytes / limits.cells - 1; // and its TAB or LF
+    QByteArray line = QByteArray(cell, '7');
+    for (qsizetype i = 1; i < columns; ++i) line += '\t' + QByteArray(cell, 'a' + char(i));
+    // A header line names the columns; every other line is a row.
+    QByteArray header = "Item\tAdd-On";
+    for (qsizetype i = 3; i <= columns; ++i) header += "\tField" + QByteArray::number(i);
+    const QByteArray bytes = header + '\n' + (line + '\n').repeated(lines - 1);
+    ASSERT_LE(bytes.size(), limits.fileBytes);
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    dialogs->AnswerFile(WriteFile("largest.txt", bytes));
+    // The import's own processor time, whatever else the machine runs.
+    const double start = TestSupport::ThreadCpuMilliseconds();
+    window->ImportButton()->Press();
+    EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
+    EXPECT_TRUE(dialogs->Messages().empty());
+    EXPECT_EQ(window->List()->RowCount(), lines - 1);
 }
 
 TEST_F(ValueFilesTest, ExportWritesTheExactBytes)

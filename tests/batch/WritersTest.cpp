@@ -9,12 +9,18 @@
 #include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
+#include "platform/PollingTimeoutShell.h"
 #include "support/ReferenceValues.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -168,6 +174,54 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
     EXPECT_EQ(arguments.mid(arguments.size() - 3),
               (QStringList{"-sOutputFile=/t/page-%05d.pdf", "/t/a.eps", "/t/b.eps"}));
     EXPECT_TRUE(arguments.contains("-dSAFER"));
+}
+
+// The conversion runs off the calling thread: while Ghostscript works, the
+// event loop goes on (here a zero timer, which lets the converter go on).
+TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
+{
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty()) GTEST_SKIP() << "no Ghostscript";
+    QTemporaryDir tools;
+    const QString gate = tools.filePath("gate");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    // A Ghostscript that waits for the gate to open (at most 60 s) before it converts.
+    const QString script = tools.filePath("gs");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\ntimeout 60 sh -c 'read line < \"$0\"' '" + QFile::encodeName(gate) + "'\nexec '" +
+                   QFile::encodeName(gs) + "' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    auto& path = Platform::MacCommandPathSearch::Path();
+    const QStringList oldPath = path;
+    path.prepend(tools.path());
+    Platform::MacCommandPathSearch::ClearCache();
+
+    const QStringList values = {TestSupport::WithCheck("400638133393"), TestSupport::WithCheck("590123412345")};
+    PDFBatch batch;
+    const auto layer = EAN13Layer(values[0]);
+    for (const QString& value : values) {
+        std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(value);
+        ASSERT_TRUE(batch.Add(layer, dir.path(), "gated"));
+    }
+    bool ranDuringConversion = false;
+    QTimer::singleShot(0, [&] {
+        ranDuringConversion = true;
+        QFile open(gate);
+        if (open.open(QIODevice::WriteOnly)) open.write("go\n");
+    });
+    const PDFBatch::Outcome outcome = batch.Flush();
+    path = oldPath;
+    Platform::MacCommandPathSearch::ClearCache();
+    EXPECT_TRUE(ranDuringConversion);
+    EXPECT_EQ(outcome.missing, 0);
+    ASSERT_EQ(outcome.written.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(DecodeFile(outcome.written[i]), values[i]) << i;
+    }
+    EXPECT_EQ(PrivateFiles(), QStringList());
 }
 
 TEST_F(BatchWritersTest, ADPIBelowOneWritesNoPictureButTheDocuments)

@@ -4,6 +4,8 @@
 #include "support/Oracles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,13 @@ bool HasInk(const QImage& picture)
 }
 
 const QByteArray kEAN13 = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n";
+
+void WriteTo(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 } // namespace
 
@@ -145,6 +158,23 @@ TEST(RenderTool, HostileSettings)
          "% Element Data Field: 0123456789012345678901234567890123456789012345678901234567890123456789\n",
          "eps", 2, "at most 48 characters"},
         {"most negative width adjustment", kEAN13 + "% Width Adjustment: -9223372036854775808\n", "png", 0, {}},
+        // A value beyond the limit is refused, never cut.
+        {"Code 128 of 257 characters", "%SETTINGS\n% Symbology: Code 128\n% Value: " + QByteArray(257, 'A') + "\n",
+         "eps", 2, "the Code 128 encoder refuses \"Value\": A Code 128 value holds at most 256 characters"},
+        {"Codabar of 300 characters", "%SETTINGS\n% Symbology: Codabar\n% Value: " + QByteArray(300, '1') + "\n", "png",
+         2, "the Codabar encoder refuses \"Value\": A Codabar value holds at most 256 characters"},
+        // Every refusal names its entry and the encoder that refused, the one "Library" chose.
+        {"an option the generator refuses",
+         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: QR Code\n% Symbology ID: 71\n% Option 2: 1\n"
+         "% Option 1: 1000\n% Value: QUJD\n",
+         "eps", 2, "the Barcode Generator encoder refuses \"Option 1\": Invalid option."},
+        {"a value the generator refuses",
+         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: QR Code\n% Symbology ID: 13\n% Value: QUJD\n", "eps", 2,
+         "the Barcode Generator encoder refuses \"Value\": Invalid value."},
+        {"a colour refused by the encoder \"Library\" chose",
+         "%SETTINGS\n% Symbology: EAN-13\n% Library: Barcode Generator\n% Symbology ID: 20\n% Value: QUJD\n"
+         "% Foreground: Yes\n",
+         "eps", 2, "the Barcode Generator encoder refuses \"Foreground\": \"Yes\" is not a hexadecimal byte."},
         {"huge text object",
          kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
                   "% Text Object Text: Lot 7\n",
@@ -198,4 +228,87 @@ TEST(RenderTool, HostileSettings)
         ASSERT_FALSE(page.isNull()) << c.what << ": Ghostscript renders the file";
         EXPECT_TRUE(HasInk(page)) << c.what << ": a page with the artwork";
     }
+}
+
+// The settings input is opened without waiting and read only when it is a
+// regular file within the cap.
+TEST(RenderTool, SettingsThatAreNoRegularFileAreRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* message;
+    } cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "not a regular file"},
+        {"a file above 16 MiB", [](const QString& p) { WriteTo(p, kEAN13 + QByteArray(16 * 1024 * 1024, '\n')); },
+         "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("in.txt");
+        c.make(settings);
+        const QString out = dir.filePath("out.eps");
+        const ToolResult run = Render({"--settings", settings, "--out", out});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.error.contains(c.message)) << run.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+// A refusal takes a few applications of the settings, not one for each entry.
+TEST(RenderTool, ARefusalAmongFortyThousandEntriesIsFoundAtOnce)
+{
+    QByteArray settings = "%SETTINGS\n";
+    for (int i = 0; i < 40000; ++i) settings += "% Key " + QByteArray::number(i) + ": " + QByteArray::number(i) + "\n";
+    settings += "% Value: 5901234123457\n% Symbology: EAN-13\n% Foreground: Yes\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    WriteTo(path, settings);
+    QElapsedTimer timer;
+    timer.start();
+    const ToolResult run = Render({"--settings", path, "--out", dir.filePath("out.eps")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.error.contains("the EAN-13 encoder refuses \"Foreground\"")) << run.error.toStdString();
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// The output replaces an old file in one rename in its own folder, and work
+// folders that killed runs left there are removed.
+TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("in.txt");
+    WriteTo(settings, kEAN13);
+    // A process that has ended: its folder is stale. This test's own process lives: its folder stays.
+    QProcess gone;
+    gone.setProgram("true");
+    gone.start();
+    const qint64 goneId = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    ASSERT_GT(goneId, 0);
+    const QString stale = dir.filePath(QStringLiteral(".tessaly-render-%1-Ab12Cd").arg(goneId));
+    const QString live =
+        dir.filePath(QStringLiteral(".tessaly-render-%1-Ef34Gh").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(QDir().mkpath(stale));
+    ASSERT_TRUE(QDir().mkpath(live));
+    WriteTo(stale + "/out.tiff", "II*");
+    const QString out = dir.filePath("out.tiff");
+    WriteTo(out, "the old file");
+    // A second name for the old file keeps its content: a replacement by rename leaves it alone,
+    // where writing into the old file would change both.
+    ASSERT_EQ(::link(QFile::encodeName(out).constData(), QFile::encodeName(dir.filePath("old.tiff")).constData()), 0);
+    const ToolResult run = Render({"--settings", settings, "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    EXPECT_EQ(TestSupport::DecodeOne(QImage(out)).text, "5901234123457");
+    EXPECT_EQ(Read(dir.filePath("old.tiff")), "the old file");
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".tessaly-render-" + QString::number(QCoreApplication::applicationPid()) + "-Ef34Gh",
+                                 "in.txt", "old.tiff", "out.tiff"}));
 }

@@ -1,10 +1,12 @@
 // The preferences: loading, registered defaults, the delayed save, the typed
 // keys, per-symbology settings, and the one-time legacy import.
 #include "SettingsTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "settings/Preferences.h"
 
 #include "platform/Timer.h"
+#include "settings/xml/XMLDictionary.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,11 @@ namespace {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override { StartRun(); }
-    void TearDown() override { P::SetStoreFactoryForTesting(nullptr); }
+    void TearDown() override
+    {
+        P::SetSavingHeld(false);
+        P::SetStoreFactoryForTesting(nullptr);
+    }
 
     // A new run of the application: a fresh store object on the same file.
     void StartRun()
@@ -443,10 +449,123 @@ TEST_F(PreferencesTest, TheLegacyImport)
     EXPECT_TRUE(P::Subscribe());
 }
 
+// Real legacy files are a few kilobytes: one of 5 MB is not imported (it would
+// stay in the preferences for good), one at the cap is imported fast.
+TEST_F(PreferencesTest, TheLegacyImportReadsAFileUpToItsCapAndFast)
+{
+    const auto entries = [](qint64 bytes) {
+        QByteArray text;
+        for (int i = 0; text.size() < bytes; ++i) {
+            text += "\t<key>Key " + QByteArray::number(i) + "</key>\n\t<string>Value " + QByteArray::number(i) +
+                    "</string>\n";
+        }
+        return text;
+    };
+    const QString file = config.Path() + QStringLiteral("/Wendrith, Inc./Tessaly.xml");
+
+    WriteFile(file, Legacy(("\t<key>Subscribe</key>\n\t<true/>\n" + entries(5 * 1000 * 1000)).constData()));
+    P::Load();
+    EXPECT_TRUE(P::XMLMigration());
+    EXPECT_FALSE(P::Subscribe());
+    EXPECT_FALSE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
+    P::Save();
+    EXPECT_LT(FileContent().size(), 100000);
+
+    QFile::remove(config.StoreFile());
+    const QByteArray atCap = Legacy(
+        ("\t<key>Subscribe</key>\n\t<true/>\n" + entries(Defaults::XMLDictionary::kMaxFileBytes - 2000)).constData());
+    ASSERT_LE(atCap.size(), Defaults::XMLDictionary::kMaxFileBytes);
+    WriteFile(file, atCap);
+    StartRun();
+    const double start = TestSupport::ThreadCpuMilliseconds();
+    P::Load();
+    EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(1000));
+    EXPECT_TRUE(P::Subscribe());
+    EXPECT_TRUE(P::Prefs()->DictionaryRepresentation()->HasKey(QStringLiteral("Key 0")));
+}
+
 TEST_F(PreferencesTest, AnUnreadableLegacyFileIsNotTriedAgain)
 {
     WriteFile(config.Path() + QStringLiteral("/Wendrith, Inc/Tessaly.xml"), "<xmldict><key>Subscribe</key><true/>");
     P::Load();
     EXPECT_TRUE(P::XMLMigration());
     EXPECT_FALSE(P::Subscribe());
+}
+
+TEST_F(PreferencesTest, WhileSavingIsHeldNothingReachesTheDisk)
+{
+    P::SetSavingHeld(true);
+    P::Load();
+    P::SetSubscribe(true);
+    clock.Advance(5000);
+    P::Save();
+    EXPECT_EQ(backing->writes, 0);
+    EXPECT_FALSE(QFileInfo::exists(config.StoreFile()));
+
+    // Released: the changes made while held are written.
+    P::SetSavingHeld(false);
+    P::Save();
+    EXPECT_EQ(backing->writes, 1);
+    EXPECT_TRUE(FileContent().contains("\"Subscribe\""));
+
+    // A run that ends while held (the licence never accepted) leaves the file as it was,
+    // also when its store object goes.
+    const QByteArray before = FileContent();
+    StartRun();
+    P::SetSavingHeld(true);
+    P::Load();
+    P::SetBarcodeVantrelFormat(QStringLiteral("TIFF"));
+    P::Save();
+    StartRun();
+    EXPECT_EQ(FileContent(), before);
+}
+
+TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileIsKept)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* message; // nullptr: nothing to tell
+    };
+    const Case cases[] = {
+        {"a store that reads", "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {}}", nullptr},
+        {"one value that does not read",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": "
+         "{\"Subscribe\": {\"kind\": \"boolean\", \"value\": true}, "
+         "\"n\": {\"kind\": \"integer\", \"value\": \"12345678901234567890\"}}}",
+         "Some of your preferences could not be read."},
+        {"no store at all", "{\"format\": \"Tess", "Your preferences could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig own;
+        backing = std::make_shared<CountingBacking>(own.StoreFile());
+        P::SetStoreFactoryForTesting([b = backing] {
+            return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
+        });
+        QDir().mkpath(QFileInfo(own.StoreFile()).absolutePath());
+        {
+            QFile f(own.StoreFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        P::Load();
+        const auto notice = P::TakeLoadNotice();
+        if (!c.message) {
+            EXPECT_FALSE(notice.has_value());
+            continue;
+        }
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(notice->message.toStdString(), c.message);
+        const QStringList kept = QDir(QFileInfo(own.StoreFile()).absolutePath())
+                                     .entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(notice->explanation.contains(
+            QStringLiteral("\"%1\"").arg(QFileInfo(own.StoreFile()).absolutePath() + QLatin1Char('/') + kept.first())))
+            << notice->explanation.toStdString();
+        EXPECT_FALSE(P::TakeLoadNotice().has_value());
+        if (std::string(c.what) == "one value that does not read") {
+            EXPECT_TRUE(P::Subscribe());
+        }
+    }
 }

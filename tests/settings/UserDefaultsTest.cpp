@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Defaults;
 using SettingsTest::CountingBacking;
@@ -347,14 +348,17 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
              f.open(QIODevice::WriteOnly);
              f.write("[1, 2, 3]");
          }},
-        {"bad value",
+        {"unreadable (a folder)", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); }},
+        // Neither waited on nor read without end.
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        {"larger than the cap",
          [](const QString& p) {
              QFile f(p);
              f.open(QIODevice::WriteOnly);
-             f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": "
-                     "{\"n\": {\"kind\": \"integer\", \"value\": \"12x\"}}}");
+             f.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {}}");
+             f.write(QByteArray(Platform::UserDefaultsFile::MaxBytes, ' '));
          }},
-        {"unreadable (a folder)", [](const QString& p) { QDir().mkpath(p + QStringLiteral("/inside")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,8 +367,10 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
         QDir().mkpath(QFileInfo(path).absolutePath());
         c.spoil(path);
         const QFileInfo before(path);
+        const bool wasDir = before.isDir();
+        const bool wasLink = before.isSymLink();
         QByteArray spoiled;
-        if (before.isFile()) {
+        if (before.isFile() && !wasLink) {
             QFile f(path);
             f.open(QIODevice::ReadOnly);
             spoiled = f.readAll();
@@ -384,15 +390,18 @@ TEST(UserDefaultsFile, UnusableContentIsMovedAsideNeverOverwritten)
 
         const QStringList kept = QDir(QFileInfo(path).absolutePath())
                                      .entryList({QStringLiteral("UserDefaults.json.damaged-*")},
-                                                QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+                                                QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
         ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
         const QString keptPath = QFileInfo(path).absolutePath() + QLatin1Char('/') + kept.first();
-        if (before.isFile()) {
+        if (wasDir) {
+            EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/inside")).isDir());
+        } else if (!spoiled.isEmpty()) {
             QFile f(keptPath);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), spoiled);
         } else {
-            EXPECT_TRUE(QFileInfo(keptPath + QStringLiteral("/inside")).isDir());
+            // The FIFO or the link itself, moved.
+            EXPECT_EQ(QFileInfo(keptPath).isSymLink(), wasLink);
         }
         EXPECT_EQ(NSUserDefaults().StringValue(QStringLiteral("fresh")), QStringLiteral("start"));
     }
@@ -449,4 +458,100 @@ TEST(UserDefaultsFile, EveryUserOfTheDefaultStoreSharesOneStore)
     NSUserDefaults reloaded;
     EXPECT_EQ(reloaded.StringValue(QStringLiteral("ViewMode")), QStringLiteral("2"));
     EXPECT_TRUE(reloaded.BooleanValue(QStringLiteral("moveToApplicationsFolderAlertSuppress")));
+}
+
+TEST(UserDefaultsFile, AValueThatCannotBeReadIsDroppedAloneAndTheOldFileKept)
+{
+    const QByteArray good = "\"kept\": {\"kind\": \"string\", \"value\": \"yes\"}, "
+                            "\"count\": {\"kind\": \"integer\", \"value\": \"42\"}";
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QStringList dropped;
+    };
+    const Case cases[] = {
+        {"an integer of 20 digits",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good +
+             ", \"n\": {\"kind\": \"integer\", \"value\": \"12345678901234567890\"}}}",
+         {"n"}},
+        {"an integer with a letter",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good +
+             ", \"n\": {\"kind\": \"integer\", \"value\": \"12x\"}}}",
+         {"n"}},
+        {"an unknown kind and an array with one bad element",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {" + good +
+             ", \"a\": {\"kind\": \"colour\", \"value\": \"red\"}, \"b\": {\"kind\": \"array\", \"value\": "
+             "[{\"kind\": \"boolean\", \"value\": true}, {\"kind\": \"boolean\", \"value\": 3}]}}}",
+         {"a", "b"}},
+        {"an unknown format version",
+         "{\"format\": \"Tessaly user defaults\", \"version\": 7, \"values\": {" + good + "}}",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryConfig config;
+        const QString path = config.StoreFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        {
+            SettingsTest::LogCapture log;
+            NSUserDefaults store;
+            EXPECT_EQ(store.StringValue(QStringLiteral("kept")), QStringLiteral("yes"));
+            EXPECT_EQ(store.IntegerValue(QStringLiteral("count")), 42);
+            for (const QString& key : c.dropped) {
+                EXPECT_FALSE(store.DictionaryRepresentation()->HasKey(key)) << key.toStdString();
+            }
+            const auto& problem = store.Store()->Problem();
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_FALSE(problem->wholeContent);
+            EXPECT_EQ(problem->droppedKeys, c.dropped);
+            // The old content, byte for byte, beside the file, which stays in place until the save.
+            QFile copy(problem->keptAt);
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << problem->keptAt.toStdString();
+            EXPECT_EQ(copy.readAll(), c.content);
+            EXPECT_TRUE(QFileInfo(problem->keptAt).fileName().startsWith(QStringLiteral("UserDefaults.json.damaged-")));
+            EXPECT_TRUE(QFileInfo::exists(path));
+            ASSERT_EQ(log.warnings.size(), 1);
+            EXPECT_TRUE(log.warnings.first().contains(problem->keptAt)) << log.warnings.first().toStdString();
+            store.Save();
+        }
+        // Written again with what was read, and read whole from then on.
+        NSUserDefaults again;
+        EXPECT_FALSE(again.Store()->Problem().has_value());
+        EXPECT_EQ(again.StringValue(QStringLiteral("kept")), QStringLiteral("yes"));
+        EXPECT_EQ(again.IntegerValue(QStringLiteral("count")), 42);
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files).size(), 1);
+    }
+}
+
+TEST(UserDefaultsFile, CopiesThatKilledSavesLeftAreRemovedAtOpening)
+{
+    TemporaryConfig config;
+    const QString path = config.StoreFile();
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    const auto make = [&](const QString& name) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+    };
+    // A save's temporary copies: the file's name, "." and six letters or digits.
+    const QStringList stale = {"UserDefaults.json.Ab3xYz", "UserDefaults.json.000000"};
+    // Not ours to remove.
+    const QStringList others = {"UserDefaults.json.damaged-20261219-101010", "UserDefaults.json.bak",
+                                "UserDefaults.json.ab-cde", "UserDefaults.json.Ab3xYz7", "Other.json.Ab3xYz"};
+    for (const QString& name : stale + others) {
+        make(name);
+    }
+    NSUserDefaults store;
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = others;
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }

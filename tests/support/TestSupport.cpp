@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QPainter>
 
+#include <time.h>
+
 namespace TestSupport {
 
 QString SourceDir()
@@ -20,6 +22,22 @@ QImage OnWhite(const QImage& picture, int margin)
     QPainter painter(&out);
     painter.drawImage(margin, margin, picture);
     return out;
+}
+
+double ThreadCpuMilliseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+double CpuBound(double milliseconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4 * milliseconds;
+#else
+    return milliseconds;
+#endif
 }
 
 } // namespace TestSupport

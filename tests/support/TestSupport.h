@@ -12,4 +12,11 @@ QString SourceDir();
 // The picture flattened onto white with a light margin of that many pixels around it.
 QImage OnWhite(const QImage& picture, int margin);
 
+// Processor time the calling thread has used, in milliseconds: a measure of
+// work that the other processes on the machine do not change.
+double ThreadCpuMilliseconds();
+// A bound of processor time for work a plain build does within milliseconds:
+// four times as much under the sanitizers, for their own work.
+double CpuBound(double milliseconds);
+
 } // namespace TestSupport

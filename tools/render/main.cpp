@@ -24,20 +24,28 @@
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "platform/RegularFile.h"
 #include "symbologies/twod/ZephralZint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -196,6 +204,20 @@ std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& set
     return generator;
 }
 
+// The entry that chose the encoder: "Library" when it names one, else "Symbology".
+QString SelectorKey(const BarcodeSettings& settings)
+{
+    Zephral::Generators kind = Zephral::Generators::None;
+    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    return kind == Zephral::Generators::None ? QStringLiteral("Symbology") : QStringLiteral("Library");
+}
+
+// The encoder the settings chose, by the name of the entry that chose it.
+QString SymbologyName(const BarcodeSettings& settings)
+{
+    return OneLine(settings.Value(SelectorKey(settings)), 40);
+}
+
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key)
 {
@@ -213,53 +235,140 @@ std::shared_ptr<ArtisticLayer> LayerFor(const std::shared_ptr<BarcodeSettings>& 
     return layer;
 }
 
-// Applies the settings; an entry that cannot be read is named by its key
-// (found by applying the entries one at a time to a fresh encoder).
+// Applies the settings; an entry that cannot be read is named by its key and
+// the encoder. The entries are applied in order and the first that fails
+// stops them, so a failing beginning stays failing as it grows: the entry is
+// the last of the shortest failing beginning, found by halving (a few
+// applications, not one for each entry).
 std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     try {
         return LayerFor(settings);
     } catch (const Platform::RuntimeException& e) {
-        const QString selector = settings->Value(QStringLiteral("Library")).isEmpty() ? QStringLiteral("Symbology")
-                                                                                      : QStringLiteral("Library");
-        for (std::int64_t i = 0; i < settings->Count(); ++i) {
-            auto one = std::make_shared<BarcodeSettings>();
-            one->Add(selector, settings->Value(selector));
-            one->Add(settings->Key(i), settings->Value(i));
+        const QString selector = SelectorKey(*settings);
+        const QString selected = settings->Value(selector);
+        const QString encoder = SymbologyName(*settings);
+        // The message applying the first count entries gives; empty when they apply.
+        const auto failure = [&](std::int64_t count) -> std::optional<QString> {
+            auto beginning = std::make_shared<BarcodeSettings>();
+            beginning->Add(selector, selected);
+            for (std::int64_t i = 0; i < count; ++i) beginning->Add(settings->Key(i), settings->Value(i));
             try {
-                LayerFor(one);
-            } catch (const Platform::RuntimeException& single) {
-                Fail(2, QStringLiteral("\"%1\": %2").arg(OneLine(settings->Key(i), 60), single.Message()));
+                LayerFor(beginning);
+                return std::nullopt;
+            } catch (const Platform::RuntimeException& refused) {
+                return refused.Message();
+            }
+        };
+        std::int64_t applies = 0;               // a beginning known to apply
+        std::int64_t fails = settings->Count(); // and one known to fail
+        QString message = e.Message();
+        while (fails - applies > 1) {
+            const std::int64_t middle = applies + (fails - applies) / 2;
+            if (const auto refused = failure(middle)) {
+                fails = middle;
+                message = *refused;
+            } else {
+                applies = middle;
             }
         }
-        Fail(2, e.Message());
+        if (fails >= 1 && fails <= settings->Count()) {
+            Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
+                        .arg(encoder, OneLine(settings->Key(fails - 1), 60), message));
+        }
+        Fail(2, QStringLiteral("the %1 encoder refuses the settings: %2").arg(encoder, message));
     }
 }
 
-QString SymbologyName(const BarcodeSettings& settings)
+// Why the encoder draws nothing: the message of a failed drawing or the
+// encoder's own error text; an empty text when it gives no reason; nullopt
+// when it draws.
+std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
 {
-    const QString name = LastValue(settings, QStringLiteral("Symbology"));
-    return OneLine(name.isEmpty() ? LastValue(settings, QStringLiteral("Library")) : name, 40);
+    try {
+        if (generator.Render(RenderSurface::PostScriptText)) return std::nullopt;
+    } catch (const Platform::RuntimeException& e) {
+        return e.Message();
+    }
+    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
+        try {
+            if (zint->HasError()) return zint->ErrorText();
+        } catch (const Platform::RuntimeException&) {
+        }
+    }
+    return QString();
 }
 
-// Refuses a symbol that has nothing to draw, with the encoder's reason when
-// it has one, else the value it did not take.
+// Whether the encoder's error is about the value itself (its length, its
+// characters, its check digit).
+bool ValueError(ZephralBarcodeGenerator& generator)
+{
+    auto* zint = dynamic_cast<ZephralZint*>(&generator);
+    try {
+        const std::int64_t code = zint ? zint->LastError() : 0;
+        return code >= 5 && code <= 7;
+    } catch (const Platform::RuntimeException&) {
+        return false;
+    }
+}
+
+// The key of the entry that keeps the settings from drawing, for a refusal
+// that names none: "Value" when the value drawn with the encoder's defaults
+// already fails as they do, else the entry that ends the shortest failing
+// beginning of the other entries (each beginning drawn with the value
+// after it), found by halving.
+QString RefusedKey(const BarcodeSettings& given, const std::function<bool(ZephralBarcodeGenerator&)>& failsAlike)
+{
+    const QString value = QStringLiteral("Value");
+    const QString selector = SelectorKey(given);
+    const QString selected = given.Value(selector);
+    const auto fails = [&](std::int64_t count) {
+        auto part = std::make_shared<BarcodeSettings>();
+        part->Add(selector, selected);
+        std::int64_t taken = 0;
+        for (std::int64_t i = 0; i < given.Count() && taken < count; ++i) {
+            if (given.Key(i).compare(value, Qt::CaseInsensitive) == 0) continue;
+            part->Add(given.Key(i), given.Value(i));
+            ++taken;
+        }
+        part->Add(value, LastValue(given, value));
+        try {
+            const auto layer = LayerFor(part);
+            return layer->GetBase() && failsAlike(*layer->GetBase());
+        } catch (const Platform::RuntimeException&) {
+            return false;
+        }
+    };
+    std::vector<std::int64_t> others; // the positions of the entries other than the value
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        if (given.Key(i).compare(value, Qt::CaseInsensitive) != 0) others.push_back(i);
+    }
+    if (others.empty() || fails(0)) return value;
+    std::int64_t draws = 0;
+    std::int64_t failing = std::int64_t(others.size());
+    if (!fails(failing)) return value;
+    while (failing - draws > 1) {
+        const std::int64_t middle = draws + (failing - draws) / 2;
+        (fails(middle) ? failing : draws) = middle;
+    }
+    return OneLine(given.Key(others[std::size_t(failing - 1)]), 60);
+}
+
+// Refuses a symbol that has nothing to draw, naming the entry and the
+// encoder, with the encoder's reason when it has one, else the value it did
+// not take.
 void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& generator)
 {
     const QString name = SymbologyName(given);
-    try {
-        if (generator.Render(RenderSurface::PostScriptText)) return;
-    } catch (const Platform::RuntimeException& e) {
-        Fail(2, QStringLiteral("the %1 symbol cannot be drawn: %2").arg(name, e.Message()));
-    }
-    if (auto* zint = dynamic_cast<ZephralZint*>(&generator)) {
-        QString reason;
-        try {
-            if (zint->HasError()) reason = zint->ErrorText();
-        } catch (const Platform::RuntimeException&) {
-            reason.clear();
-        }
-        if (!reason.isEmpty()) Fail(2, QStringLiteral("the %1 encoder refuses the value: %2").arg(name, reason));
+    const auto refusal = DrawingRefusal(generator);
+    if (!refusal) return;
+    if (!refusal->isEmpty()) {
+        const QString key =
+            ValueError(generator) ? QStringLiteral("Value") : RefusedKey(given, [&](ZephralBarcodeGenerator& part) {
+                const auto again = DrawingRefusal(part);
+                return again && *again == *refusal;
+            });
+        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3").arg(name, key, *refusal));
     }
     const QString value = LastValue(given, QStringLiteral("Value"));
     const auto own = generator.SymbSettings();
@@ -268,9 +377,12 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
         Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2").arg(name, Quoted(value)));
     }
     if (kept.isEmpty()) {
-        Fail(2, QStringLiteral("the %1 symbol has no value to draw").arg(name));
+        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(name));
     }
-    Fail(2, QStringLiteral("the %1 encoder cannot draw the value %2 with these settings").arg(name, Quoted(kept)));
+    const QString key =
+        RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
+    Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": it cannot draw the value %3 with these settings")
+                .arg(name, key, Quoted(kept)));
 }
 
 bool IsPicture(const QString& format)
@@ -321,6 +433,33 @@ const std::map<QString, Writer>& Writers()
     return writers;
 }
 
+// Largest settings text or EPS file read.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
+
+// The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
+constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
+
+// Removes the work folders that runs killed before they finished left in the
+// folder: those whose process is gone.
+void RemoveStaleWorkFolders(const QString& folder)
+{
+    static const QRegularExpression form(QStringLiteral("^\\.tessaly-render-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QLatin1String(kWorkFolderPrefix) + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const auto match = form.match(name);
+        bool ok = false;
+        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            QDir(dir.filePath(name)).removeRecursively();
+        }
+    }
+}
+
 void Run(const Options& options)
 {
     const QString format = (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
@@ -328,11 +467,12 @@ void Run(const Options& options)
     if (writer == Writers().end()) {
         Fail(2, QStringLiteral("unknown output format %1").arg(Quoted(format)));
     }
-    QFile in(options.settings);
-    if (!in.open(QIODevice::ReadOnly)) {
-        Fail(2, QStringLiteral("cannot read %1: %2").arg(options.settings, in.errorString()));
+    // Opened without waiting, and only a regular file within the cap is read.
+    const auto in = Platform::RegularFile::Read(options.settings, kMaxSettingsFileBytes);
+    if (!in.Ok()) {
+        Fail(2, QStringLiteral("cannot read %1: %2").arg(options.settings, in.error));
     }
-    const auto settings = BarcodeSettings::FromString(SettingsBlock(in.readAll()));
+    const auto settings = BarcodeSettings::FromString(SettingsBlock(in.bytes));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
     // The OCR faces are registered (and fontconfig read) only when some text
@@ -349,10 +489,17 @@ void Run(const Options& options)
     if (picture ? !PictureCanBeMade(*layer) : !eps) RequireDrawing(*settings, *layer->GetBase());
     if (picture) RequirePicture(*layer, format);
 
-    // The writer puts the file into an empty folder of our own under its
-    // exact name; it is moved into place only when complete.
-    QTemporaryDir folder;
-    if (!folder.isValid()) Fail(1, QStringLiteral("no temporary folder: %1").arg(folder.errorString()));
+    // The writer puts the file into an empty folder of our own beside the
+    // destination, under its exact name; it replaces the destination in one
+    // rename only when complete, so the old file stays until then.
+    const QString destination = QFileInfo(options.out).absolutePath();
+    RemoveStaleWorkFolders(destination);
+    QTemporaryDir folder(QDir(destination)
+                             .filePath(QStringLiteral("%1%2-XXXXXX")
+                                           .arg(QLatin1String(kWorkFolderPrefix))
+                                           .arg(QCoreApplication::applicationPid())));
+    if (!folder.isValid())
+        Fail(1, QStringLiteral("no work folder beside %1: %2").arg(options.out, folder.errorString()));
     const QString name = QFileInfo(options.out).completeBaseName();
     const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
     // Only a message the writer shows explains its failure.
@@ -380,11 +527,8 @@ void Run(const Options& options)
             Fail(1, QStringLiteral("the eps document is incomplete"));
         }
     }
-    if (QFileInfo::exists(options.out) && !QFile::remove(options.out)) {
-        Fail(1, QStringLiteral("cannot replace %1").arg(options.out));
-    }
-    if (!QFile::rename(made, options.out) && !QFile::copy(made, options.out)) {
-        Fail(1, QStringLiteral("cannot write %1").arg(options.out));
+    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(options.out).constData()) != 0) {
+        Fail(1, QStringLiteral("cannot write %1: %2").arg(options.out, QString::fromLocal8Bit(std::strerror(errno))));
     }
 }
 

@@ -121,7 +121,7 @@ std::vector<Hostile> HostileFiles()
          [](const QString& path, const QString&) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
         {"invalid UTF-8", bytes(Document("<key>a</key><string>\xC3\x28</string>"))},
         {"an overlong UTF-8 form", bytes(Document("<key>a</key><string>\xC0\xBC</string>"))},
-        {"a NUL byte", bytes(Document(QByteArrayLiteral("<key>a</key><string>x\0y</string>")))},
+        {"a NUL byte", bytes(Document(QByteArray("<key>a</key><string>x") + '\0' + "y</string>"))},
         {"a Latin-1 encoding declaration",
          bytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<xmldict><key>a</key><true/></xmldict>\n")},
         {"a UTF-16 encoding declaration",

@@ -1,6 +1,7 @@
-// The longest values the linear encoders keep: the characters past the limit are
-// dropped as unencodable ones are, Interleaved 2 of 5 refuses a longer value as it
-// refuses a non-digit, and GS1-128 refuses element strings beyond its data limit.
+// The longest values the linear encoders keep: a longer value is refused whole,
+// with the limit named (unencodable characters, dropped, do not count),
+// Interleaved 2 of 5 refuses a longer value as it refuses a non-digit, and
+// GS1-128 refuses element strings beyond its data limit.
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
 #include "symbologies/code128/Code128Symbols.h"
@@ -27,6 +28,7 @@ QString Repeated(const QString& pattern, qsizetype count)
 
 struct Encoder {
     const char* name;
+    const char* symbology;
     std::function<QString(const QString&)> keep; // sets the value, returns what was kept
     QString characters;                          // characters the encoder carries
 };
@@ -44,17 +46,18 @@ std::function<QString(const QString&)> Keeps(std::function<void(T&)> setUp = {})
 
 } // namespace
 
-TEST(ValueLength, LinearValuesStopAtTheLimit)
+TEST(ValueLength, LinearValuesBeyondTheLimitAreRefusedWhole)
 {
     constexpr qsizetype limit = 256;
     ASSERT_EQ(LinearLimits::ValueCharacters, limit);
     const Encoder encoders[] = {
-        {"Code 128", Keeps<ZephralCode128>(), QStringLiteral("Ab1-x")},
-        {"Code 128, set C", Keeps<ZephralCode128>([](ZephralCode128& e) { e.SetCodeSet(Code128Symbols::SetC); }),
+        {"Code 128", "Code 128", Keeps<ZephralCode128>(), QStringLiteral("Ab1-x")},
+        {"Code 128, set C", "Code 128",
+         Keeps<ZephralCode128>([](ZephralCode128& e) { e.SetCodeSet(Code128Symbols::SetC); }),
          QStringLiteral("0123456789")},
-        {"Code 93", Keeps<ZephralCode93>(), QStringLiteral("CODE93-a")},
-        {"Code 39", Keeps<ZephralCode39>(), QStringLiteral("CODE39 $%")},
-        {"Codabar", Keeps<ZephralCodabar>(), QStringLiteral("0123-$:/.+")},
+        {"Code 93", "Code 93", Keeps<ZephralCode93>(), QStringLiteral("CODE93-a")},
+        {"Code 39", "Code 39", Keeps<ZephralCode39>(), QStringLiteral("CODE39 $%")},
+        {"Codabar", "Codabar", Keeps<ZephralCodabar>(), QStringLiteral("0123-$:/.+")},
     };
     // é is carried by none of them and so takes no room.
     const QString foreign = QStringLiteral("\u00e9");
@@ -62,10 +65,20 @@ TEST(ValueLength, LinearValuesStopAtTheLimit)
         SCOPED_TRACE(e.name);
         const QString full = Repeated(e.characters, limit);
         EXPECT_EQ(e.keep(full), full);
-        EXPECT_EQ(e.keep(full + e.characters), full);
-        EXPECT_EQ(e.keep(Repeated(e.characters, 100000)), full);
         EXPECT_EQ(e.keep(foreign + full + foreign), full);
         EXPECT_EQ(e.keep(Repeated(e.characters, 10)), Repeated(e.characters, 10));
+        for (const qsizetype length : {limit + 1, qsizetype(100000)}) {
+            QString refusal;
+            try {
+                e.keep(foreign + Repeated(e.characters, length));
+            } catch (const Platform::InvalidArgumentException& error) {
+                refusal = error.Message();
+            }
+            EXPECT_EQ(refusal.toStdString(), QStringLiteral("A %1 value holds at most 256 characters; this one has %2.")
+                                                 .arg(QLatin1String(e.symbology))
+                                                 .arg(length)
+                                                 .toStdString());
+        }
     }
 }
 

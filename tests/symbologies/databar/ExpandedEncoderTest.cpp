@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
+#include "support/TestSupport.h"
 #include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 
@@ -326,6 +327,24 @@ TEST_F(DataBarExpandedEncoder, InputChecks)
     const QString full = QStringLiteral("(01)00012345678905(10)ABCDEFGHIJ1234567890(21)abcdefghij");
     for (int segments : {0, 2, 4, 6, 10, 20}) {
         EXPECT_FALSE(Make(segments, full)->InputTooLong()) << segments;
+    }
+}
+
+// A value far beyond what a symbol carries is refused without encoding all of
+// it, and its text is not measured to find that out: the capacity is known
+// after a few hundred characters.
+TEST_F(DataBarExpandedEncoder, AMillionCharacterElementIsRefusedAtOnce)
+{
+    const QString huge = QStringLiteral("(10)") + QString(1000000, QLatin1Char('A'));
+    for (int segments : {0, 2}) {
+        SCOPED_TRACE(segments);
+        auto e = Make(segments, huge);
+        ASSERT_EQ(e->ElementStrings.size(), 1u);
+        e->SetHumanReadable(true);
+        const double start = TestSupport::ThreadCpuMilliseconds();
+        EXPECT_TRUE(e->InputTooLong());
+        EXPECT_EQ(e->Render(RenderSurface::PostScriptText), nullptr);
+        EXPECT_LT(TestSupport::ThreadCpuMilliseconds() - start, TestSupport::CpuBound(250));
     }
 }
 

@@ -1,0 +1,99 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::RegularFile {
+
+namespace {
+
+Contents Refusal(Status status, QString error)
+{
+    Contents contents;
+    contents.status = status;
+    contents.error = std::move(error);
+    return contents;
+}
+
+QString SystemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// keepBeginning: a longer file gives its first limit bytes instead of TooLarge.
+Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int number = errno;
+        return number == ENOENT ? Refusal(Status::Missing, QStringLiteral("no such file"))
+                                : Refusal(Status::Failed, SystemError(number));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return Refusal(Status::Failed, SystemError(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refusal(Status::NotRegular,
+                       S_ISDIR(info.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("not a regular file"));
+    }
+    const auto tooLarge = [limit] {
+        return Refusal(Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(limit));
+    };
+    if (!keepBeginning && info.st_size > limit) {
+        return tooLarge();
+    }
+    // One byte more than the limit tells a file that grew past it since it was measured.
+    const qint64 most = keepBeginning ? limit : limit + 1;
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(info.st_size, 0), most)));
+    qsizetype have = 0;
+    while (have < most) {
+        if (have == bytes.size()) {
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(have + 65536, most)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Refusal(Status::Failed, SystemError(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        have += got;
+    }
+    if (have > limit) {
+        return tooLarge();
+    }
+    bytes.resize(have);
+    Contents contents;
+    contents.status = Status::Read;
+    contents.bytes = std::move(bytes);
+    return contents;
+}
+
+} // namespace
+
+Contents Read(const QString& path, qint64 limit)
+{
+    return ReadUpTo(path, limit, false);
+}
+
+Contents ReadBeginning(const QString& path, qint64 limit)
+{
+    return ReadUpTo(path, limit, true);
+}
+
+} // namespace Platform::RegularFile

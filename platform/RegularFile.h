@@ -1,0 +1,33 @@
+#pragma once
+// Reading a file whose path comes from outside (the user's folders, the
+// command line): it is opened without waiting, so that a FIFO or a device in
+// its place never blocks, only a regular file is read, and never more than a
+// limit, whatever the file claims its size is.
+
+#include <QByteArray>
+#include <QString>
+
+namespace Platform::RegularFile {
+
+enum class Status {
+    Read,       // bytes holds the content (or its beginning, for ReadBeginning)
+    Missing,    // nothing at the path (a link that leads nowhere included)
+    NotRegular, // a folder, FIFO, socket or device (also through a link)
+    TooLarge,   // more than the limit; nothing was kept
+    Failed,     // it could not be opened or read
+};
+
+struct Contents {
+    Status status = Status::Missing;
+    QByteArray bytes;
+    // The system's words for Failed; a short reason for the other refusals.
+    QString error;
+    bool Ok() const { return status == Status::Read; }
+};
+
+// The whole content of a regular file of at most limit bytes.
+Contents Read(const QString& path, qint64 limit);
+// At most the first limit bytes of a regular file of any size.
+Contents ReadBeginning(const QString& path, qint64 limit);
+
+} // namespace Platform::RegularFile

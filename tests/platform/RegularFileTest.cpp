@@ -1,0 +1,116 @@
+// Reading files whose paths come from outside: only regular files, never more
+// than the limit, and never waiting on a FIFO or a device.
+#include "platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+using Platform::RegularFile::Status;
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    const QByteArray ten = "0123456789";
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        qint64 limit;
+        Status whole;              // Read
+        QByteArray wholeBytes;     // what Read gives
+        Status beginning;          // ReadBeginning
+        QByteArray beginningBytes; // what ReadBeginning gives
+    };
+    const Case cases[] = {
+        {"a regular file", [&](const QString& p) { Write(p, ten); }, 10, Status::Read, ten, Status::Read, ten},
+        {"an empty file", [](const QString& p) { Write(p, {}); }, 10, Status::Read, {}, Status::Read, {}},
+        {"one byte above the limit",
+         [&](const QString& p) { Write(p, ten + "A"); },
+         10,
+         Status::TooLarge,
+         {},
+         Status::Read,
+         ten},
+        {"a link to a regular file",
+         [&](const QString& p) {
+             Write(p + ".target", ten);
+             ASSERT_TRUE(QFile::link(p + ".target", p));
+         },
+         10, Status::Read, ten, Status::Read, ten},
+        {"nothing", [](const QString&) {}, 10, Status::Missing, {}, Status::Missing, {}},
+        {"a link that leads nowhere",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".gone", p)); },
+         10,
+         Status::Missing,
+         {},
+         Status::Missing,
+         {}},
+        {"a folder",
+         [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
+         10,
+         Status::NotRegular,
+         {},
+         Status::NotRegular,
+         {}},
+        // Opening a FIFO for reading would wait for a writer for good.
+        {"a FIFO",
+         [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         10,
+         Status::NotRegular,
+         {},
+         Status::NotRegular,
+         {}},
+        // An endless device behind a link.
+        {"a link to /dev/zero",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         10,
+         Status::NotRegular,
+         {},
+         Status::NotRegular,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file"));
+        c.make(path);
+        const auto whole = Platform::RegularFile::Read(path, c.limit);
+        EXPECT_EQ(whole.status, c.whole);
+        EXPECT_EQ(whole.bytes, c.wholeBytes);
+        EXPECT_EQ(whole.Ok(), c.whole == Status::Read);
+        if (!whole.Ok()) {
+            EXPECT_FALSE(whole.error.isEmpty());
+        }
+        const auto beginning = Platform::RegularFile::ReadBeginning(path, c.limit);
+        EXPECT_EQ(beginning.status, c.beginning);
+        EXPECT_EQ(beginning.bytes, c.beginningBytes);
+    }
+}
+
+TEST(RegularFile, AFileThatCannotBeOpenedIsAFailureWithTheSystemsWords)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser opens every file";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("closed"));
+    Write(path, "secret");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const auto read = Platform::RegularFile::Read(path, 100);
+    EXPECT_EQ(read.status, Status::Failed);
+    EXPECT_EQ(read.error.toStdString(), "Permission denied");
+}
