@@ -33,10 +33,7 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
 
     StandardSizes(d, FactorFamily::EANUPC, 131, 200);
     d.resolution.tabIndex = 18;
-    d.barHeight.captionPlace = {20, 234, 100, 16};
-    d.barHeight.menu = {20, 253, 90, 20};
-    d.barHeight.field = {122, 252, 55, 22};
-    d.barHeight.unit = {189, 253, 25, 20};
+    PlaceSizeRow(d.barHeight, 234, 100);
 
     d.reset = {
         ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Row(QStringLiteral("ISMNTextMenu"), 1),
