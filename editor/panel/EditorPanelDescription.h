@@ -413,6 +413,20 @@ Description DescriptionOf()
     return d;
 }
 
+// The same with the editor's names: its catalogue entry, its window class,
+// its toolbar's flags and the key its settings are kept under.
+template <class Encoder>
+Description DescriptionOf(const QString& catalogueName, const QString& windowClass, std::uint64_t toolbarFlags,
+                          const QString& preferenceKey)
+{
+    Description d = DescriptionOf<Encoder>();
+    d.catalogueName = catalogueName;
+    d.windowClass = windowClass;
+    d.toolbarFlags = toolbarFlags;
+    d.preferenceKey = preferenceKey;
+    return d;
+}
+
 } // namespace EditorPanel
 
 Q_DECLARE_METATYPE(EditorPanel::ElementList)

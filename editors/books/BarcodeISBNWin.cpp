@@ -37,11 +37,10 @@ QStringList LinesOf(const QString& lines)
 EditorPanel::Description BarcodeISBNWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralISBN>();
-    d.catalogueName = QStringLiteral("ISBN");
-    d.windowClass = QStringLiteral("BarcodeISBNWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ISBN Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralISBN>(QStringLiteral("ISBN"), QStringLiteral("BarcodeISBNWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("ISBN Settings"));
     d.minimumWidth = 717;
     d.minimumHeight = 352;
     d.preview = {364, 0, 536, 500};

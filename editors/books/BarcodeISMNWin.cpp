@@ -14,11 +14,10 @@ using Platform::DesktopTextField;
 EditorPanel::Description BarcodeISMNWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralISMN>();
-    d.catalogueName = QStringLiteral("ISMN");
-    d.windowClass = QStringLiteral("BarcodeISMNWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ISMN Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralISMN>(QStringLiteral("ISMN"), QStringLiteral("BarcodeISMNWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("ISMN Settings"));
     d.minimumWidth = 690;
     d.minimumHeight = 296;
     d.preview = {240, 0, 660, 500};
