@@ -89,6 +89,15 @@ std::optional<QString> Find(Retained& expression, QString (*pattern)(), QString 
     return Search(expression.Get([&] { return CreateRegEx(anchored(SharedPattern(pattern))); }), text);
 }
 
+// The same for a pattern and anchoring fixed at compile time, each pair
+// keeping its own expression.
+template <QString (*Pattern)(), QString (*Anchored)(const QString&)>
+std::optional<QString> Match(const QString& text)
+{
+    static Retained expression;
+    return Find(expression, Pattern, Anchored, text);
+}
+
 bool IsLineEnd(QChar c)
 {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -119,50 +128,42 @@ void GS1ElementStringValidator::SetError(ValidationErrors kind, const QString& t
 
 QString GS1ElementStringValidator::MatchApplicationIdentifierFormatted(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExApplicationIdentifierFormatted, StartAnchored, text).value_or(QString());
+    return Match<&Metadata::RegExApplicationIdentifierFormatted, StartAnchored>(text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchApplicationIdentifierRaw(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExApplicationIdentifierRaw, StartAnchored, text).value_or(QString());
+    return Match<&Metadata::RegExApplicationIdentifierRaw, StartAnchored>(text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchElementStringFormatted(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringFormatted, StartAnchored, text).value_or(QString());
+    return Match<&Metadata::RegExElementStringFormatted, StartAnchored>(text).value_or(QString());
 }
 
 QString GS1ElementStringValidator::MatchElementStringRaw(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringRaw, StartAnchored, text).value_or(QString());
+    return Match<&Metadata::RegExElementStringRaw, StartAnchored>(text).value_or(QString());
 }
 
 bool GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExApplicationIdentifierFormatted, Anywhere, text).has_value();
+    return Match<&Metadata::RegExApplicationIdentifierFormatted, Anywhere>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsApplicationIdentifierRaw(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExApplicationIdentifierRaw, Anywhere, text).has_value();
+    return Match<&Metadata::RegExApplicationIdentifierRaw, Anywhere>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementStringFormatted(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringFormatted, Anywhere, text).has_value();
+    return Match<&Metadata::RegExElementStringFormatted, Anywhere>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementStringRaw(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringRaw, Anywhere, text).has_value();
+    return Match<&Metadata::RegExElementStringRaw, Anywhere>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringContainsElementString(const QString& text)
@@ -172,8 +173,7 @@ bool GS1ElementStringValidator::StringContainsElementString(const QString& text)
 
 bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringFormatted, WholeAnchored, text).has_value();
+    return Match<&Metadata::RegExElementStringFormatted, WholeAnchored>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& text, QString& ai, QString& dataField)
@@ -195,8 +195,7 @@ bool GS1ElementStringValidator::StringIsElementStringFormatted(const QString& te
 
 bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text)
 {
-    static Retained expression;
-    return Find(expression, &Metadata::RegExElementStringRaw, WholeAnchored, text).has_value();
+    return Match<&Metadata::RegExElementStringRaw, WholeAnchored>(text).has_value();
 }
 
 bool GS1ElementStringValidator::StringIsElementStringRaw(const QString& text, QString& ai, QString& dataField)

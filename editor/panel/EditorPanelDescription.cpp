@@ -22,15 +22,20 @@ void PlaceResolution(ResolutionGroup& resolution, int top)
 
 } // namespace
 
+void PlaceSizeRow(SizeGroup& group, int top, int captionWidth)
+{
+    group.captionPlace = {20, top, captionWidth, 16};
+    group.menu = {20, top + 19, 90, 20};
+    group.field = {122, top + 18, 55, 22};
+    group.unit = {189, top + 19, 25, 20};
+}
+
 void StandardSizes(Description& d, FactorFamily family, int top, int width)
 {
     PlaceResolution(d.resolution, top);
 
     FactorGroup& factor = d.factor;
-    factor.captionPlace = {20, top + 52, width, 16};
-    factor.menu = {20, top + 71, 90, 20};
-    factor.field = {122, top + 70, 55, 22};
-    factor.unit = {189, top + 71, 25, 20};
+    PlaceSizeRow(factor, top + 52, width);
     factor.fieldMask = QStringLiteral("9.9999");
     factor.unitText = QStringLiteral("mm");
     struct Rows {
@@ -50,10 +55,7 @@ void StandardSizes(Description& d, FactorFamily family, int top, int width)
     factor.initialFieldText = Platform::Format(rows.base, QStringLiteral("0.0000"));
 
     d.barHeight.caption = QStringLiteral("Bar Height");
-    d.barHeight.captionPlace = {20, top + 104, 100, 16};
-    d.barHeight.menu = {20, top + 123, 90, 20};
-    d.barHeight.field = {122, top + 122, 55, 22};
-    d.barHeight.unit = {189, top + 123, 25, 20};
+    PlaceSizeRow(d.barHeight, top + 104, 100);
     d.barHeight.fieldMask = QStringLiteral("99.999");
     d.barHeight.unitText = QStringLiteral("mm");
 }

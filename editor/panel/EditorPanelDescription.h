@@ -372,6 +372,10 @@ enum class FactorFamily { EANUPC, Linear, Codabar, ITF14 };
 // width wide.
 void StandardSizes(Description& d, FactorFamily family, int top = 82, int width = 212);
 
+// Places a factor or bar-height group as the standard sizes do: its caption
+// captionWidth wide at top, the menu, field and unit in a row under it.
+void PlaceSizeRow(SizeGroup& group, int top, int captionWidth);
+
 // The two-dimensional symbols' size groups: the same resolution menu and the
 // module size "1" to "9" times 0.254 mm ("3" when the menu opens), without a
 // bar height, placed from top (the resolution caption's) down, their
@@ -406,6 +410,20 @@ Description DescriptionOf()
 {
     Description d;
     d.newEncoder = [] { return std::make_shared<Encoder>(); };
+    return d;
+}
+
+// The same with the editor's names: its catalogue entry, its window class,
+// its toolbar's flags and the key its settings are kept under.
+template <class Encoder>
+Description DescriptionOf(const QString& catalogueName, const QString& windowClass, std::uint64_t toolbarFlags,
+                          const QString& preferenceKey)
+{
+    Description d = DescriptionOf<Encoder>();
+    d.catalogueName = catalogueName;
+    d.windowClass = windowClass;
+    d.toolbarFlags = toolbarFlags;
+    d.preferenceKey = preferenceKey;
     return d;
 }
 

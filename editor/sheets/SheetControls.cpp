@@ -172,12 +172,17 @@ void AddButtons(Platform::DesktopWindow* sheet, const Buttons& buttons, std::fun
     QObject::connect(buttons.ok, &Platform::DesktopButton::Pressed, sheet, std::move(ok));
 }
 
-Buttons AddPreviewAndButtons(SymbologySettingsWindow* sheet, const Place& place, int resetLeft, int cancelLeft,
-                             int okLeft, int top, int resetTab, std::function<void()> reset, ButtonSide okCancelSide)
+void AddSettingsPreview(SymbologySettingsWindow* sheet, const Place& place)
 {
     auto* preview = new ZephralPreview::ZephralPreviewSettings;
     PlacePreview(preview, place.left, place.top, place.width, place.height, place.tab);
     sheet->AddControl(preview);
+}
+
+Buttons AddPreviewAndButtons(SymbologySettingsWindow* sheet, const Place& place, int resetLeft, int cancelLeft,
+                             int okLeft, int top, int resetTab, std::function<void()> reset, ButtonSide okCancelSide)
+{
+    AddSettingsPreview(sheet, place);
     const Buttons buttons = MakeButtons(resetLeft, cancelLeft, okLeft, top, resetTab, okCancelSide);
     AddButtons(
         sheet, buttons, std::move(reset), [sheet] { sheet->Cancel(); }, [sheet] { sheet->Accept(); });

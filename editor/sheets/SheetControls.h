@@ -86,6 +86,9 @@ std::shared_ptr<Platform::Picture> SectionIcon(const QString& name, int side);
 // no focus.
 void PlacePreview(ZephralPreview::ZephralPreview* preview, int left, int top, int width, int height, int tab);
 
+// A settings preview placed as above and added to the sheet.
+void AddSettingsPreview(SymbologySettingsWindow* sheet, const Place& place);
+
 // The button row: Reset at the left, Cancel (Escape) and OK (Return) at the
 // right, each 72 x 20. All three are locked to the bottom edge; Reset to the
 // left edge, Cancel and OK to the side given.

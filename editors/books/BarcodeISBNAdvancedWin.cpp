@@ -1,7 +1,6 @@
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/StrippableIndicatorGroup.h"
@@ -81,9 +80,7 @@ void BarcodeISBNAdvancedWin::CreateControls()
     strippable.literalCaption = QStringLiteral("EAN Literal");
     mStrippable = new StrippableIndicatorGroup(this, mLightMarginIndicator, strippable);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 0, 237, 656, 226, 18);
-    AddControl(preview);
+    AddSettingsPreview(this, {0, 237, 656, 226, 18});
     AddButtons(
         this, MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right), [this] { ResetBtnPressed(); },
         [this] { Cancel(); }, [this] { OKBtnPressed(); });

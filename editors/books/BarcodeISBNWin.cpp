@@ -37,11 +37,10 @@ QStringList LinesOf(const QString& lines)
 EditorPanel::Description BarcodeISBNWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralISBN>();
-    d.catalogueName = QStringLiteral("ISBN");
-    d.windowClass = QStringLiteral("BarcodeISBNWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ISBN Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralISBN>(QStringLiteral("ISBN"), QStringLiteral("BarcodeISBNWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("ISBN Settings"));
     d.minimumWidth = 717;
     d.minimumHeight = 352;
     d.preview = {364, 0, 536, 500};
@@ -56,14 +55,8 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
 
     StandardSizes(d, FactorFamily::EANUPC, 182, 324);
     d.resolution.tabIndex = 26;
-    d.factor.captionPlace = {20, 233, 324, 16};
-    d.factor.menu = {20, 252, 90, 20};
-    d.factor.field = {122, 251, 55, 22};
-    d.factor.unit = {189, 252, 25, 20};
-    d.barHeight.captionPlace = {20, 285, 100, 16};
-    d.barHeight.menu = {20, 304, 90, 20};
-    d.barHeight.field = {122, 303, 55, 22};
-    d.barHeight.unit = {189, 304, 25, 20};
+    PlaceSizeRow(d.factor, 233, 324);
+    PlaceSizeRow(d.barHeight, 285, 100);
 
     d.reset = {
         ResetStep::Row(QStringLiteral("TypeMenu"), 1),

@@ -14,11 +14,10 @@ using Platform::DesktopTextField;
 EditorPanel::Description BarcodeISMNWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralISMN>();
-    d.catalogueName = QStringLiteral("ISMN");
-    d.windowClass = QStringLiteral("BarcodeISMNWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ISMN Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralISMN>(QStringLiteral("ISMN"), QStringLiteral("BarcodeISMNWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("ISMN Settings"));
     d.minimumWidth = 690;
     d.minimumHeight = 296;
     d.preview = {240, 0, 660, 500};
@@ -33,10 +32,7 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
 
     StandardSizes(d, FactorFamily::EANUPC, 131, 200);
     d.resolution.tabIndex = 18;
-    d.barHeight.captionPlace = {20, 234, 100, 16};
-    d.barHeight.menu = {20, 253, 90, 20};
-    d.barHeight.field = {122, 252, 55, 22};
-    d.barHeight.unit = {189, 253, 25, 20};
+    PlaceSizeRow(d.barHeight, 234, 100);
 
     d.reset = {
         ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Row(QStringLiteral("ISMNTextMenu"), 1),

@@ -1,7 +1,6 @@
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -18,9 +17,7 @@ void BarcodeISSNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISSN Options"), 722, 412);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 369, 0, 353, 412, 0);
-    AddControl(preview);
+    AddSettingsPreview(this, {369, 0, 353, 412, 0});
 
     AddControl(SectionHeader("AddOnBarcodeHelper", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 1));

@@ -39,11 +39,10 @@ BarcodeISSNWin::Row BarcodeISSNWin::SplitBatchRow(const QString& barcode)
 EditorPanel::Description BarcodeISSNWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralISSN>();
-    d.catalogueName = QStringLiteral("ISSN");
-    d.windowClass = QStringLiteral("BarcodeISSNWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ISSN Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralISSN>(QStringLiteral("ISSN"), QStringLiteral("BarcodeISSNWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("ISSN Settings"));
     d.preview = {244, 0, 656, 500};
     d.previewTab = 34;
     d.separator = {20, 66, 204, 4};

@@ -36,11 +36,10 @@ QString BarcodeCode128Win::FilterValue(const QString& text, const QVariant& code
 EditorPanel::Description BarcodeCode128Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralCode128>();
-    d.catalogueName = QStringLiteral("Code 128");
-    d.windowClass = QStringLiteral("BarcodeCode128Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Code 128 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralCode128>(QStringLiteral("Code 128"), QStringLiteral("BarcodeCode128Win"),
+                                      SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                      QStringLiteral("Code 128 Settings"));
     d.minimumWidth = 723;
     d.minimumHeight = 272;
     Code128FamilyPanel::Column<BarcodeCode128AdvancedWin>(d, 249, 290);

@@ -15,11 +15,10 @@ const QString kValueField = QStringLiteral("ValueField");
 EditorPanel::Description BarcodeCode93Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralCode93>();
-    d.catalogueName = QStringLiteral("Code 93");
-    d.windowClass = QStringLiteral("BarcodeCode93Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Code 93 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralCode93>(QStringLiteral("Code 93"), QStringLiteral("BarcodeCode93Win"),
+                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                     QStringLiteral("Code 93 Settings"));
     d.minimumWidth = 690;
     d.minimumHeight = 272;
     Code128FamilyPanel::Column<BarcodeCode93AdvancedWin>(d, 265, 305);

@@ -120,12 +120,10 @@ std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponEle
 EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralUPCAPlusGS1128>();
-    d.catalogueName = QStringLiteral("GS1-128 Coupon");
+    EditorPanel::Description d = DescriptionOf<ZephralUPCAPlusGS1128>(
+        QStringLiteral("GS1-128 Coupon"), QStringLiteral("BarcodeGS1128CouponWin"),
+        SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("GS1-128 Coupon Settings"));
     d.title = QStringLiteral("GS1-128 Coupon (Obsolete)");
-    d.windowClass = QStringLiteral("BarcodeGS1128CouponWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
-    d.preferenceKey = QStringLiteral("GS1-128 Coupon Settings");
     d.minimumWidth = 690;
     d.minimumHeight = 352;
     Code128FamilyPanel::Column<BarcodeGS1128CouponAdvancedWin>(d, 232, 272);

@@ -15,11 +15,9 @@ const QString kValueList = QStringLiteral("ValueList");
 EditorPanel::Description BarcodeGS1128Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralGS1128>();
-    d.catalogueName = QStringLiteral("GS1-128");
-    d.windowClass = QStringLiteral("BarcodeGS1128Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
-    d.preferenceKey = QStringLiteral("GS1-128 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralGS1128>(QStringLiteral("GS1-128"), QStringLiteral("BarcodeGS1128Win"),
+                                     SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("GS1-128 Settings"));
     d.minimumWidth = 737;
     d.minimumHeight = 320;
     Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);

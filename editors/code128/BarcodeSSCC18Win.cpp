@@ -69,11 +69,10 @@ QString BarcodeSSCC18Win::DisplayValue(const QString& text)
 EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralGS1128>();
-    d.catalogueName = QStringLiteral("SSCC-18");
-    d.windowClass = QStringLiteral("BarcodeSSCC18Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("SSCC-18 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralGS1128>(QStringLiteral("SSCC-18"), QStringLiteral("BarcodeSSCC18Win"),
+                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                     QStringLiteral("SSCC-18 Settings"));
     Code128FamilyPanel::Column<BarcodeSSCC18AdvancedWin>(d, 199, 239);
     d.barHeight.captionPlace.top = 185;
 

@@ -21,11 +21,9 @@ QString BarcodeBIPADWin::CompletedIssue(const QString& issue)
 EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralUPCA>();
-    d.catalogueName = QStringLiteral("BIPAD");
-    d.windowClass = QStringLiteral("BarcodeBIPADWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
-    d.preferenceKey = QStringLiteral("BIPAD Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeBIPADAdvancedWin>(std::move(layer));
     };

@@ -1,7 +1,6 @@
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -22,9 +21,7 @@ void BarcodeEAN13AdvancedWin::CreateControls()
     mBox = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicator"), 318, 60, 160, 20, 3);
     AddControl(mBox);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 0, 169, 560, 226, 8);
-    AddControl(preview);
+    AddSettingsPreview(this, {0, 169, 560, 226, 8});
 
     const Buttons buttons = MakeButtons(20, 384, 468, 407, 9, ButtonSide::Right);
     AddButtons(

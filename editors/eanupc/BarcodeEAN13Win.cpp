@@ -16,11 +16,10 @@ QString BarcodeEAN13Win::CompletedValue(const QString& text)
 EditorPanel::Description BarcodeEAN13Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralEAN13>();
-    d.catalogueName = QStringLiteral("EAN-13");
-    d.windowClass = QStringLiteral("BarcodeEAN13Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("EAN-13 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralEAN13>(QStringLiteral("EAN-13"), QStringLiteral("BarcodeEAN13Win"),
+                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                    QStringLiteral("EAN-13 Settings"));
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(std::move(layer));
     };

@@ -1,7 +1,6 @@
 #include "editors/eanupc/BarcodeEAN8AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
@@ -19,9 +18,7 @@ void BarcodeEAN8AdvancedWin::CreateControls()
     mBox = CheckBox("LightMarginIndicatorBox", QStringLiteral("Light Margin Indicators"), 52, 60, 160, 20, 1);
     AddControl(mBox);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 0, 92, 520, 226, 2);
-    AddControl(preview);
+    AddSettingsPreview(this, {0, 92, 520, 226, 2});
 
     const Buttons buttons = MakeButtons(20, 344, 428, 330, 3, ButtonSide::Left);
     AddButtons(

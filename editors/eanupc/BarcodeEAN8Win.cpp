@@ -14,11 +14,10 @@ QString BarcodeEAN8Win::CompletedValue(const QString& text)
 EditorPanel::Description BarcodeEAN8Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralEAN8>();
-    d.catalogueName = QStringLiteral("EAN-8");
-    d.windowClass = QStringLiteral("BarcodeEAN8Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("EAN-8 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralEAN8>(QStringLiteral("EAN-8"), QStringLiteral("BarcodeEAN8Win"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("EAN-8 Settings"));
     d.previewTab = 30;
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeEAN8AdvancedWin>(std::move(layer));

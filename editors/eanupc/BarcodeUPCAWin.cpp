@@ -32,11 +32,10 @@ QString BarcodeUPCAWin::FilterDisplayValue(const QString& text)
 EditorPanel::Description BarcodeUPCAWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralUPCA>();
-    d.catalogueName = QStringLiteral("UPC-A");
-    d.windowClass = QStringLiteral("BarcodeUPCAWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("UPC-A Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralUPCA>(QStringLiteral("UPC-A"), QStringLiteral("BarcodeUPCAWin"),
+                                   SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                   QStringLiteral("UPC-A Settings"));
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeUPCAAdvancedWin>(std::move(layer));
     };

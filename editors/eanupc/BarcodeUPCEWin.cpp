@@ -15,11 +15,9 @@ QString BarcodeUPCEWin::CompletedValue(const QString& text)
 EditorPanel::Description BarcodeUPCEWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralUPCE>();
-    d.catalogueName = QStringLiteral("UPC-E");
-    d.windowClass = QStringLiteral("BarcodeUPCEWin");
-    d.toolbarFlags = SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("UPC-E Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralUPCE>(QStringLiteral("UPC-E"), QStringLiteral("BarcodeUPCEWin"),
+                                   SymbologyEditorWindow::SupportsBatch, QStringLiteral("UPC-E Settings"));
     d.previewTab = 30;
     EANUPCPanel::Column(d);
 

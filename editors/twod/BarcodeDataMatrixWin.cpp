@@ -79,11 +79,10 @@ QString BarcodeDataMatrixWin::ContentInputError()
 EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralDataMatrix>();
-    d.catalogueName = QStringLiteral("Data Matrix");
-    d.windowClass = QStringLiteral("BarcodeDataMatrixWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Data Matrix Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralDataMatrix>(QStringLiteral("Data Matrix"), QStringLiteral("BarcodeDataMatrixWin"),
+                                         SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                         QStringLiteral("Data Matrix Settings"));
     d.width = 900;
     d.height = 440;
     d.minimumWidth = 690;

@@ -72,11 +72,10 @@ QString BarcodePDF417Win::SizeWarning(std::int64_t requestedColumns, std::int64_
 EditorPanel::Description BarcodePDF417Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralPDF417>();
-    d.catalogueName = QStringLiteral("PDF417");
-    d.windowClass = QStringLiteral("BarcodePDF417Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("PDF417 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralPDF417>(QStringLiteral("PDF417"), QStringLiteral("BarcodePDF417Win"),
+                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                     QStringLiteral("PDF417 Settings"));
     d.width = 900;
     d.height = 500;
     d.minimumWidth = 690;

@@ -131,11 +131,10 @@ QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
 EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralQRCode>();
-    d.catalogueName = QStringLiteral("QR Code");
-    d.windowClass = QStringLiteral("BarcodeQRCodeWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("QR Code Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralQRCode>(QStringLiteral("QR Code"), QStringLiteral("BarcodeQRCodeWin"),
+                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                     QStringLiteral("QR Code Settings"));
     d.width = 900;
     d.height = 500;
     d.minimumWidth = 690;

@@ -48,11 +48,10 @@ QString BarcodeCodabarWin::StartStopOf(QChar character)
 EditorPanel::Description BarcodeCodabarWin::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralCodabar>();
-    d.catalogueName = QStringLiteral("Codabar");
-    d.windowClass = QStringLiteral("BarcodeCodabarWin");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Codabar Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralCodabar>(QStringLiteral("Codabar"), QStringLiteral("BarcodeCodabarWin"),
+                                      SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                      QStringLiteral("Codabar Settings"));
     d.minimumWidth = 690;
     d.minimumHeight = 248;
     TwoWidthPanel::Column<BarcodeCodabarAdvancedWin>(d, FactorFamily::Codabar);

@@ -15,11 +15,10 @@ const QString kValueField = QStringLiteral("ValueField");
 EditorPanel::Description BarcodeCode39Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralCode39>();
-    d.catalogueName = QStringLiteral("Code 39");
-    d.windowClass = QStringLiteral("BarcodeCode39Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Code 39 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralCode39>(QStringLiteral("Code 39"), QStringLiteral("BarcodeCode39Win"),
+                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                     QStringLiteral("Code 39 Settings"));
     d.minimumWidth = 690;
     d.minimumHeight = 272;
     TwoWidthPanel::Column<BarcodeCode39AdvancedWin>(d, FactorFamily::Linear);

@@ -1,7 +1,6 @@
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
@@ -17,9 +16,7 @@ void BarcodeITF14AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ITF-14 Options"), 713, 296);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 304, 0, 409, 296, 0);
-    AddControl(preview);
+    AddSettingsPreview(this, {304, 0, 409, 296, 0});
 
     // The sheet's one section heads the ratio under the light margins' name.
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Bar Widths"),

@@ -25,11 +25,10 @@ void PutValue(ZephralITF14& code, const QString& text, bool formatDigits)
 EditorPanel::Description BarcodeITF14Win::MakeDescription()
 {
     using namespace EditorPanel;
-    EditorPanel::Description d = DescriptionOf<ZephralITF14>();
-    d.catalogueName = QStringLiteral("ITF-14");
-    d.windowClass = QStringLiteral("BarcodeITF14Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("ITF-14 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<ZephralITF14>(QStringLiteral("ITF-14"), QStringLiteral("BarcodeITF14Win"),
+                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                                    QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeITF14AdvancedWin>(std::move(layer));

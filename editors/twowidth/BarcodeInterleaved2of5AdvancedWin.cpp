@@ -1,7 +1,6 @@
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
-#include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
@@ -35,9 +34,7 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
                              QStringLiteral("Symbology_SettingsBar_Widths"), false, 20, 168, 200, 28, 5));
     mRatio = new RatioMenu(this);
 
-    auto* preview = new ZephralPreview::ZephralPreviewSettings;
-    PlacePreview(preview, 352, 0, 409, 312, 0);
-    AddControl(preview);
+    AddSettingsPreview(this, {352, 0, 409, 312, 0});
 
     const Buttons buttons = MakeButtons(20, 176, 260, 272, 8);
     AddButtons(

@@ -55,11 +55,10 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
 {
     using namespace EditorPanel;
     using I2of5 = ZephralInterleaved2of5;
-    EditorPanel::Description d = DescriptionOf<I2of5>();
-    d.catalogueName = QStringLiteral("Interleaved 2 of 5");
-    d.windowClass = QStringLiteral("BarcodeInterleaved2of5Win");
-    d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch;
-    d.preferenceKey = QStringLiteral("Interleaved 2 of 5 Settings");
+    EditorPanel::Description d =
+        DescriptionOf<I2of5>(QStringLiteral("Interleaved 2 of 5"), QStringLiteral("BarcodeInterleaved2of5Win"),
+                             SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
+                             QStringLiteral("Interleaved 2 of 5 Settings"));
     d.minimumHeight = 248;
     d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
         return Platform::DesktopWindow::Create<BarcodeInterleaved2of5AdvancedWin>(std::move(layer));

@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/books/BookKeys.h"
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
@@ -236,11 +237,8 @@ const ISBNKeys& ZephralISBN::Keys()
         ISBNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         ISBNKeys::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
         ISBNKeys::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
-        ISBNKeys::Custom(
-            QStringLiteral("ISBN Text Font"), [](const C& c) { return Books::FontText(c.ISBNTextFont()); },
-            [](C& c, const QString& value) { Books::ReadFont(value, c.pISBNTextFont); })
-            .When([](const C& c) { return c.ISBNTextFont() != nullptr; }),
-        ISBNKeys::Integer(QStringLiteral("ISBN Text Font Automatic Option"), &C::ISBNTextFontAutomaticOption),
+        Books::TitleFontKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextFont, &C::pISBNTextFont,
+                                &C::ISBNTextFontAutomaticOption),
         // "No" and "Yes" stand for 0 and 1.
         ISBNKeys::Custom(
             QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
@@ -252,8 +250,8 @@ const ISBNKeys& ZephralISBN::Keys()
                 else
                     c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
             }),
-        ISBNKeys::Number(QStringLiteral("ISBN Text Size"), &C::ISBNTextSize, &C::SetISBNTextSize, EANUPC::Number),
-        ISBNKeys::YesNo(QStringLiteral("ISBN Text Size Automatic"), &C::ISBNTextSizeAutomatic),
+        Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
+                                &C::ISBNTextSizeAutomatic),
         ISBNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
         ISBNKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.

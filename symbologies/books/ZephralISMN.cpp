@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/books/BookKeys.h"
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
@@ -121,13 +122,10 @@ const ISMNKeys& ZephralISMN::Keys()
         }),
         EANUPC::SizeKeys<C>(),
         ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
-        ISMNKeys::Custom(
-            QStringLiteral("ISMN Text Font"), [](const C& c) { return Books::FontText(c.ISMNTextFont()); },
-            [](C& c, const QString& value) { Books::ReadFont(value, c.pISMNTextFont); })
-            .When([](const C& c) { return c.ISMNTextFont() != nullptr; }),
-        ISMNKeys::Integer(QStringLiteral("ISMN Text Font Automatic Option"), &C::ISMNTextFontAutomaticOption),
-        ISMNKeys::Number(QStringLiteral("ISMN Text Size"), &C::ISMNTextSize, &C::SetISMNTextSize, EANUPC::Number),
-        ISMNKeys::YesNo(QStringLiteral("ISMN Text Size Automatic"), &C::ISMNTextSizeAutomatic),
+        Books::TitleFontKeys<C>(QStringLiteral("ISMN"), &C::ISMNTextFont, &C::pISMNTextFont,
+                                &C::ISMNTextFontAutomaticOption),
+        Books::TitleSizeKeys<C>(QStringLiteral("ISMN"), &C::ISMNTextSize, &C::SetISMNTextSize,
+                                &C::ISMNTextSizeAutomatic),
         ISMNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;

@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/books/BookKeys.h"
 #include "symbologies/books/BookSymbol.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
@@ -156,13 +157,10 @@ const ISSNKeys& ZephralISSN::Keys()
         EANUPC::SizeKeys<C>(),
         ISSNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
         ISSNKeys::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
-        ISSNKeys::Custom(
-            QStringLiteral("ISSN Text Font"), [](const C& c) { return Books::FontText(c.ISSNTextFont()); },
-            [](C& c, const QString& value) { Books::ReadFont(value, c.pISSNTextFont); })
-            .When([](const C& c) { return c.ISSNTextFont() != nullptr; }),
-        ISSNKeys::Integer(QStringLiteral("ISSN Text Font Automatic Option"), &C::ISSNTextFontAutomaticOption),
-        ISSNKeys::Number(QStringLiteral("ISSN Text Size"), &C::ISSNTextSize, &C::SetISSNTextSize, EANUPC::Number),
-        ISSNKeys::YesNo(QStringLiteral("ISSN Text Size Automatic"), &C::ISSNTextSizeAutomatic),
+        Books::TitleFontKeys<C>(QStringLiteral("ISSN"), &C::ISSNTextFont, &C::pISSNTextFont,
+                                &C::ISSNTextFontAutomaticOption),
+        Books::TitleSizeKeys<C>(QStringLiteral("ISSN"), &C::ISSNTextSize, &C::SetISSNTextSize,
+                                &C::ISSNTextSizeAutomatic),
         ISSNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
