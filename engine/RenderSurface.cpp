@@ -245,6 +245,18 @@ void RenderSurface::DrawRectangle(double x, double y, double width, double heigh
     }
 }
 
+namespace {
+
+// The filled rectangle's path from its edges, PostScript numbers or expressions.
+QByteArray FilledRectangle(const QByteArray& left, const QByteArray& bottom, const QByteArray& right,
+                           const QByteArray& top)
+{
+    return "n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right + ' ' +
+           bottom + " l c f";
+}
+
+} // namespace
+
 void RenderSurface::FillRectangle(double x, double y, double width, double height, bool roundUp)
 {
     if (HasPicture()) {
@@ -256,9 +268,7 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
             graphics.FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
         }
     } else if (IsPostScript()) {
-        const QByteArray left = FS(x, 4), bottom = FS(y, 4), right = FS(x + width, 4), top = FS(y + height, 4);
-        AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right +
-                   ' ' + bottom + " l c f");
+        AppendLine(FilledRectangle(FS(x, 4), FS(y, 4), FS(x + width, 4), FS(y + height, 4)));
     }
 }
 
@@ -274,10 +284,7 @@ void RenderSurface::FillRectangleWithDeviceCorrections(double x, double y, doubl
         const QByteArray nominal = FS(at, 4);
         return correction == 0 ? nominal : nominal + ' ' + FS(correction, 4) + " px add";
     };
-    const QByteArray left = edge(x, correctLeft), right = edge(x + width, correctRight);
-    const QByteArray bottom = FS(y, 4), top = FS(y + height, 4);
-    AppendLine("n " + left + ' ' + bottom + " m " + left + ' ' + top + " l " + right + ' ' + top + " l " + right + ' ' +
-               bottom + " l c f");
+    AppendLine(FilledRectangle(edge(x, correctLeft), FS(y, 4), edge(x + width, correctRight), FS(y + height, 4)));
 }
 
 void RenderSurface::FillAlignedRectangle(double x, double y, double width, double height)
