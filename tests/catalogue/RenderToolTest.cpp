@@ -181,6 +181,23 @@ TEST(RenderTool, SystemFontConfigurationOnlyForDocumentsThatNameASystemFace)
     EXPECT_NE(QImage(dir.filePath("named.png")), QImage(dir.filePath("builtin.png")));
 }
 
+// The cipher library is loaded only by a run that reads an enciphered table:
+// a symbol that needs none does not pay for its loading.
+TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
+    loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    for (const char* out : {"ean13.png", "ean13.eps"}) {
+        const ToolRun run = Render({"--settings", settings, "--out", dir.filePath(out)}, loader);
+        ASSERT_EQ(run.exitCode, 0) << out;
+        ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << out << ": the loader names what it loads";
+        EXPECT_FALSE(run.error.contains("libcrypto.so")) << out;
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(out))).text, "5901234123457") << out;
+    }
+}
+
 } // namespace
 
 // PDFs made side by side by several processes of one user each come out whole:
