@@ -4,6 +4,7 @@
 #include "support/Oracles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -167,6 +168,16 @@ TEST(RenderTool, SystemFontConfigurationOnlyForDocumentsThatNameASystemFace)
         EXPECT_EQ(bytes(own), bytes(withSystem)) << format << ": the same file as with the system's configuration";
         EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(own))).text, "5901234123457") << format;
     }
+
+    // A configuration of the user's may change how any face is drawn: the
+    // system's, which reads it, is kept.
+    ASSERT_TRUE(QDir(home.path()).mkpath(".config/fontconfig"));
+    Write(home, ".config/fontconfig/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const ToolRun user = Render({"--settings", builtInSettings, "--out", dir.filePath("user.png")}, logged);
+    ASSERT_EQ(user.exitCode, 0) << user.error.toStdString();
+    EXPECT_TRUE(user.output.contains(readsSystem));
+    EXPECT_EQ(bytes("user.png"), bytes("builtin.png"));
+    QFile::remove(home.filePath(".config/fontconfig/fonts.conf"));
 
     for (const char* format : {"png", "eps"}) {
         const QString out = QStringLiteral("named.%1").arg(format);
