@@ -2,7 +2,9 @@
 # Runs tessaly-render and the zint command side by side on the same symbols,
 # one process per file as a user would, and prints the mean wall time of each,
 # their ratio and the peak memory (resident set) of one run; then the size of
-# the QR Code EPS documents.
+# the QR Code EPS documents. With INSTRUCTIONS=1 in the environment it also
+# counts the instructions of one run of each under callgrind (steadier than
+# wall time on a shared machine).
 #
 #   bench/compare-zint.sh [BUILD_DIR] [RUNS]
 #
@@ -68,13 +70,26 @@ mean_us() {
   echo $(((end - start) / runs / 1000))
 }
 
+# Instructions of one run, in millions (valgrind's callgrind).
+instructions_m() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" >/dev/null 2>"$work/callgrind" || true
+  awk '/refs:/ { gsub(",", "", $NF); printf "%.2f", $NF / 1e6 }' "$work/callgrind"
+}
+counting=0
+if [ "${INSTRUCTIONS:-0}" = 1 ]; then
+  if command -v valgrind >/dev/null; then counting=1; else echo "no valgrind: instructions not counted" >&2; fi
+fi
+
 # Peak resident memory of one run in kilobytes.
 peak_kb() {
   /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1
   tail -n 1 "$work/time"
 }
 
-printf '%-28s %12s %12s %8s %12s %12s\n' "case" "tessaly ms" "zint ms" "ratio" "tessaly MB" "zint MB"
+printf '%-28s %12s %12s %8s %12s %12s' "case" "tessaly ms" "zint ms" "ratio" "tessaly MB" "zint MB"
+if [ "$counting" = 1 ]; then printf ' %12s %12s %8s' "tessaly MIr" "zint MIr" "ratio"; fi
+printf '\n'
+
 compare() { # name, tessaly-render arguments, --, zint arguments
   local name=$1
   shift
@@ -90,7 +105,14 @@ compare() { # name, tessaly-render arguments, --, zint arguments
   tm=$(peak_kb "$render" "${ours[@]}")
   zm=$(peak_kb "$zint_bin" "${theirs[@]}")
   awk -v n="$name" -v t="$t" -v z="$z" -v tm="$tm" -v zm="$zm" \
-    'BEGIN { printf "%-28s %12.2f %12.2f %7.1fx %12.1f %12.1f\n", n, t / 1000, z / 1000, t / z, tm / 1024, zm / 1024 }'
+    'BEGIN { printf "%-28s %12.2f %12.2f %7.1fx %12.1f %12.1f", n, t / 1000, z / 1000, t / z, tm / 1024, zm / 1024 }'
+  if [ "$counting" = 1 ]; then
+    local ti zi
+    ti=$(instructions_m "$render" "${ours[@]}")
+    zi=$(instructions_m "$zint_bin" "${theirs[@]}")
+    awk -v t="$ti" -v z="$zi" 'BEGIN { printf " %12.2f %12.2f %7.1fx", t, z, (z > 0 ? t / z : 0) }'
+  fi
+  printf '\n'
 }
 
 compare "EAN-13 PNG 300 dpi" --settings "$work/ean13.txt" --out "$work/t-ean13.png" -- \

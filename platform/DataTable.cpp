@@ -4,6 +4,7 @@
 
 #include <QJsonParseError>
 #include <bzlib.h>
+#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -19,8 +20,50 @@ namespace {
 constexpr int kKeyLength = 16;
 constexpr int kBlockLength = 16;
 
+// OpenSSL's cipher functions, from its library opened the first time a table
+// is unpacked or packed: most runs of a tool read no table, and the library's
+// loading and set-up would cost each of them.
+struct Crypto {
+    decltype(&EVP_CIPHER_CTX_new) ContextNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) ContextFree = nullptr;
+    decltype(&EVP_CipherInit_ex) CipherInit = nullptr;
+    decltype(&EVP_CipherUpdate) CipherUpdate = nullptr;
+    decltype(&EVP_CipherFinal_ex) CipherFinal = nullptr;
+    decltype(&EVP_aes_128_cbc) Aes128Cbc = nullptr;
+    QString Problem; // why the library is not usable; empty when it is
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Crypto& CryptoLibrary()
+{
+    static const Crypto crypto = [] {
+        Crypto c;
+        void* library = dlopen(TESSALY_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            c.Problem = QString::fromLocal8Bit(dlerror());
+            return c;
+        }
+        if (!Resolve(library, "EVP_CIPHER_CTX_new", c.ContextNew) ||
+            !Resolve(library, "EVP_CIPHER_CTX_free", c.ContextFree) ||
+            !Resolve(library, "EVP_CipherInit_ex", c.CipherInit) ||
+            !Resolve(library, "EVP_CipherUpdate", c.CipherUpdate) ||
+            !Resolve(library, "EVP_CipherFinal_ex", c.CipherFinal) ||
+            !Resolve(library, "EVP_aes_128_cbc", c.Aes128Cbc)) {
+            c.Problem = QStringLiteral("%1 lacks a cipher function").arg(QLatin1String(TESSALY_CRYPTO_LIBRARY));
+        }
+        return c;
+    }();
+    return crypto;
+}
+
 struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { CryptoLibrary().ContextFree(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
@@ -38,27 +81,36 @@ void CheckKey(const QByteArray& key)
     }
 }
 
+// Why the cipher cannot run at all; empty when it can.
+QString CipherProblem()
+{
+    const QString& problem = CryptoLibrary().Problem;
+    return problem.isEmpty() ? QString() : QStringLiteral("the cipher library cannot be loaded (%1).").arg(problem);
+}
+
 // Runs the cipher over input; false when OpenSSL refuses (a bad final block).
+// CipherProblem must be empty.
 bool RunCipher(bool encrypt, const QByteArray& key, const QByteArray& input, QByteArray& output)
 {
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const Crypto& crypto = CryptoLibrary();
+    CipherContext context(crypto.ContextNew());
     if (!context) {
         return false;
     }
     const unsigned char iv[kBlockLength] = {};
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.constData());
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, keyBytes, iv, encrypt ? 1 : 0) != 1) {
+    if (crypto.CipherInit(context.get(), crypto.Aes128Cbc(), nullptr, keyBytes, iv, encrypt ? 1 : 0) != 1) {
         return false;
     }
     output.resize(input.size() + kBlockLength);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int written = 0;
-    if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size())) != 1) {
+    if (crypto.CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char*>(input.constData()),
+                            static_cast<int>(input.size())) != 1) {
         return false;
     }
     int last = 0;
-    if (EVP_CipherFinal_ex(context.get(), out + written, &last) != 1) {
+    if (crypto.CipherFinal(context.get(), out + written, &last) != 1) {
         return false;
     }
     output.resize(written + last);
@@ -110,6 +162,9 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit out
         Fail<UnsupportedFormatException>(name, QStringLiteral("the enciphered data is not whole blocks."));
     }
 
+    if (const QString problem = CipherProblem(); !problem.isEmpty()) {
+        Fail<IOException>(name, problem);
+    }
     QByteArray compressed;
     if (!RunCipher(false, key, decoded.decoded, compressed)) {
         Fail<UnsupportedFormatException>(name, QStringLiteral("the data does not decipher with the key."));
@@ -164,6 +219,9 @@ QByteArray Pack(const QByteArray& document, const QByteArray& key)
     }
     compressed.resize(static_cast<qsizetype>(capacity));
 
+    if (const QString problem = CipherProblem(); !problem.isEmpty()) {
+        throw IOException(problem);
+    }
     QByteArray enciphered;
     if (!RunCipher(true, key, compressed, enciphered)) {
         throw IOException(QStringLiteral("AES enciphering failed."));

@@ -4,10 +4,12 @@
 #include "support/Oracles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,17 +29,19 @@ QString Tool()
 struct ToolRun {
     int exitCode = -1;
     QString error;
+    QString output;
 };
 
-ToolRun Render(const QStringList& arguments)
+ToolRun Render(const QStringList& arguments, const QProcessEnvironment& environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty()) process.setProcessEnvironment(environment);
     process.start(Tool(), arguments);
     if (!process.waitForFinished(60000)) {
         return {};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
@@ -124,6 +128,85 @@ TEST(RenderTool, BadInputWritesNothing)
     EXPECT_EQ(Render({"--settings", dir.filePath("missing.txt"), "--out", dir.filePath("x.png")}).exitCode, 2);
     EXPECT_EQ(Render({"--out", dir.filePath("x.png")}).exitCode, 2);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("x.png")));
+}
+
+// A document drawn with the built-in faces only is drawn without the system's
+// font configuration, exactly as with it; one that names a system face reads
+// the system's configuration and draws with that face.
+TEST(RenderTool, SystemFontConfigurationOnlyForDocumentsThatNameASystemFace)
+{
+    QTemporaryDir dir;
+    QTemporaryDir home; // no font configuration of the user's
+    QProcessEnvironment logged = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) logged.remove(variable);
+    logged.insert("HOME", home.path());
+    logged.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    logged.insert("FC_DEBUG", "1024"); // fontconfig names each configuration file it reads
+    QProcessEnvironment system = logged;
+    system.insert("FONTCONFIG_FILE", "/etc/fonts/fonts.conf");
+    const QString readsSystem = "Loading config file from /etc/fonts/fonts.conf";
+
+    const QByteArray builtIn = QByteArray(kEAN13) + "% Text Font: OCR-B\n% Text Font Automatic Option: 0\n";
+    const QByteArray named =
+        QByteArray(kEAN13) + "% Text Font: DejaVu Sans (PostScript: DejaVuSans)\n% Text Font Automatic Option: 0\n";
+    const QString builtInSettings = Write(dir, "builtin.txt", builtIn);
+    const QString namedSettings = Write(dir, "named.txt", named);
+    const auto bytes = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const char* format : {"png", "eps", "tiff"}) {
+        const QString own = QStringLiteral("builtin.%1").arg(format);
+        const QString withSystem = QStringLiteral("builtin-system.%1").arg(format);
+        const ToolRun run = Render({"--settings", builtInSettings, "--out", dir.filePath(own)}, logged);
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_FALSE(run.output.contains(readsSystem)) << format << ": " << run.output.toStdString();
+        const ToolRun forced = Render({"--settings", builtInSettings, "--out", dir.filePath(withSystem)}, system);
+        ASSERT_EQ(forced.exitCode, 0) << forced.error.toStdString();
+        EXPECT_TRUE(forced.output.contains(readsSystem)) << format;
+        EXPECT_FALSE(bytes(own).isEmpty());
+        EXPECT_EQ(bytes(own), bytes(withSystem)) << format << ": the same file as with the system's configuration";
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(own))).text, "5901234123457") << format;
+    }
+
+    // A configuration of the user's may change how any face is drawn: the
+    // system's, which reads it, is kept.
+    ASSERT_TRUE(QDir(home.path()).mkpath(".config/fontconfig"));
+    Write(home, ".config/fontconfig/fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const ToolRun user = Render({"--settings", builtInSettings, "--out", dir.filePath("user.png")}, logged);
+    ASSERT_EQ(user.exitCode, 0) << user.error.toStdString();
+    EXPECT_TRUE(user.output.contains(readsSystem));
+    EXPECT_EQ(bytes("user.png"), bytes("builtin.png"));
+    QFile::remove(home.filePath(".config/fontconfig/fonts.conf"));
+
+    for (const char* format : {"png", "eps"}) {
+        const QString out = QStringLiteral("named.%1").arg(format);
+        const ToolRun run = Render({"--settings", namedSettings, "--out", dir.filePath(out)}, logged);
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_TRUE(run.output.contains(readsSystem)) << format;
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(out))).text, "5901234123457") << format;
+    }
+    // The named face is the one drawn: the document sets it, and the picture's
+    // text is not the built-in face's.
+    EXPECT_TRUE(bytes("named.eps").contains("/DejaVuSans findfont"));
+    EXPECT_NE(QImage(dir.filePath("named.png")), QImage(dir.filePath("builtin.png")));
+}
+
+// The cipher library is loaded only by a run that reads an enciphered table:
+// a symbol that needs none does not pay for its loading.
+TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
+    loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    for (const char* out : {"ean13.png", "ean13.eps"}) {
+        const ToolRun run = Render({"--settings", settings, "--out", dir.filePath(out)}, loader);
+        ASSERT_EQ(run.exitCode, 0) << out;
+        ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << out << ": the loader names what it loads";
+        EXPECT_FALSE(run.error.contains("libcrypto.so")) << out;
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(out))).text, "5901234123457") << out;
+    }
 }
 
 } // namespace

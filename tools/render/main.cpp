@@ -16,6 +16,7 @@
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/BuiltInFaces.h"
 #include "engine/OCRFonts.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
@@ -475,6 +476,9 @@ void Run(const Options& options)
     const auto settings = BarcodeSettings::FromString(SettingsBlock(in.bytes));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
+    // A document drawn with the built-in faces only does without the system's
+    // font configuration and font list.
+    if (OCRFonts::DrawsWithBuiltInFacesOnly(*settings)) OCRFonts::UseOnlyBuiltInFaces();
     // The OCR faces are registered (and fontconfig read) only when some text
     // needs a font; a symbol without text never loads one.
     ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
