@@ -99,16 +99,6 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     return d;
 }
 
-BarcodeISBNWin::BarcodeISBNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISBN> BarcodeISBNWin::ISBN() const
-{
-    return std::dynamic_pointer_cast<ZephralISBN>(Barcode());
-}
-
 // ---- The value area ----
 
 void BarcodeISBNWin::CreateOwnValueArea()

@@ -59,16 +59,6 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     return d;
 }
 
-BarcodeISMNWin::BarcodeISMNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISMN> BarcodeISMNWin::ISMN() const
-{
-    return std::dynamic_pointer_cast<ZephralISMN>(Barcode());
-}
-
 // ---- The value area ----
 
 void BarcodeISMNWin::CreateOwnValueArea()

@@ -118,13 +118,3 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.batchTakesAddOn = true;
     return d;
 }
-
-BarcodeISSNWin::BarcodeISSNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISSN> BarcodeISSNWin::ISSN() const
-{
-    return std::dynamic_pointer_cast<ZephralISSN>(Barcode());
-}

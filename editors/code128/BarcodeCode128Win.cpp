@@ -85,13 +85,3 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
         Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
     return d;
 }
-
-BarcodeCode128Win::BarcodeCode128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode128> BarcodeCode128Win::Code128() const
-{
-    return std::dynamic_pointer_cast<ZephralCode128>(Barcode());
-}

@@ -40,13 +40,3 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
     return d;
 }
-
-BarcodeCode93Win::BarcodeCode93Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode93> BarcodeCode93Win::Code93() const
-{
-    return std::dynamic_pointer_cast<ZephralCode93>(Barcode());
-}

@@ -199,11 +199,6 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     return d;
 }
 
-BarcodeGS1128CouponWin::BarcodeGS1128CouponWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
 void BarcodeGS1128CouponWin::CreateControls()
 {
     StandardEditorWindow::CreateControls();
@@ -216,9 +211,4 @@ void BarcodeGS1128CouponWin::CreateControls()
         UpdateSettings(true);
     });
     ShowFormat(PanelValues());
-}
-
-std::shared_ptr<ZephralUPCAPlusGS1128> BarcodeGS1128CouponWin::Coupon() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCAPlusGS1128>(Barcode());
 }

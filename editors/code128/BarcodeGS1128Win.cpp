@@ -61,16 +61,6 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     return d;
 }
 
-BarcodeGS1128Win::BarcodeGS1128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralGS1128> BarcodeGS1128Win::GS1128() const
-{
-    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
-}
-
 GS1ElementStringListControl* BarcodeGS1128Win::ValueList() const
 {
     return Control<GS1ElementStringListControl>(kValueList);

@@ -127,13 +127,3 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     });
     return d;
 }
-
-BarcodeSSCC18Win::BarcodeSSCC18Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralGS1128> BarcodeSSCC18Win::GS1128() const
-{
-    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
-}

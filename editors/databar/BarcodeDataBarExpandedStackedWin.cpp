@@ -26,17 +26,6 @@ EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
     return d;
 }
 
-BarcodeDataBarExpandedStackedWin::BarcodeDataBarExpandedStackedWin(std::shared_ptr<BarcodeSettings> settings,
-                                                                   bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataBarExpandedStacked> BarcodeDataBarExpandedStackedWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<ZephralDataBarExpandedStacked>(Barcode());
-}
-
 GS1ElementStringListControl* BarcodeDataBarExpandedStackedWin::ValueList() const
 {
     return Control<GS1ElementStringListControl>(QStringLiteral("ValueList"));

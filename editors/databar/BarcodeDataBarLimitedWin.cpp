@@ -51,13 +51,3 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });
     return d;
 }
-
-BarcodeDataBarLimitedWin::BarcodeDataBarLimitedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataBarLimited> BarcodeDataBarLimitedWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<ZephralDataBarLimited>(Barcode());
-}

@@ -63,13 +63,3 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
     return d;
 }
-
-BarcodeBIPADWin::BarcodeBIPADWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeBIPADWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
-}

@@ -36,19 +36,3 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, CompletedValue);
     return d;
 }
-
-BarcodeEAN13Win::BarcodeEAN13Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-BarcodeEAN13Win::BarcodeEAN13Win(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
-                                 bool loadFromPrefs)
-    : StandardEditorWindow(std::move(description), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralEAN13> BarcodeEAN13Win::EAN13() const
-{
-    return std::dynamic_pointer_cast<ZephralEAN13>(Barcode());
-}

@@ -31,13 +31,3 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
     EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, CompletedValue);
     return d;
 }
-
-BarcodeEAN8Win::BarcodeEAN8Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralEAN8> BarcodeEAN8Win::EAN8() const
-{
-    return std::dynamic_pointer_cast<ZephralEAN8>(Barcode());
-}

@@ -95,13 +95,3 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     });
     return d;
 }
-
-BarcodeUPCANDCWin::BarcodeUPCANDCWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeUPCANDCWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
-}

@@ -74,13 +74,3 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.batchTakesAddOn = true;
     return d;
 }
-
-BarcodeUPCAWin::BarcodeUPCAWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeUPCAWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
-}

@@ -224,16 +224,6 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     return d;
 }
 
-BarcodeDataMatrixWin::BarcodeDataMatrixWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataMatrix> BarcodeDataMatrixWin::DataMatrix() const
-{
-    return std::dynamic_pointer_cast<ZephralDataMatrix>(Barcode());
-}
-
 GS1ElementStringTextAreaDesktopControl* BarcodeDataMatrixWin::ContentField() const
 {
     return Control<GS1ElementStringTextAreaDesktopControl>(kContent);

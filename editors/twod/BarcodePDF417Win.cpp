@@ -160,16 +160,6 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     return d;
 }
 
-BarcodePDF417Win::BarcodePDF417Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralPDF417> BarcodePDF417Win::PDF417() const
-{
-    return std::dynamic_pointer_cast<ZephralPDF417>(Barcode());
-}
-
 Platform::DesktopTextArea* BarcodePDF417Win::ContentField() const
 {
     return Control<Platform::DesktopTextArea>(kContent);

@@ -247,7 +247,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
 
 BarcodeQRCodeWin::BarcodeQRCodeWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs,
                                    std::int64_t contentKind)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
+    : TypedEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
 {
 }
 
@@ -262,11 +262,6 @@ void BarcodeQRCodeWin::CreateControls()
     if (Platform::DesktopTextArea* field = ContentField()) {
         field->setTabChangesFocus(true);
     }
-}
-
-std::shared_ptr<ZephralQRCode> BarcodeQRCodeWin::QRCode() const
-{
-    return std::dynamic_pointer_cast<ZephralQRCode>(Barcode());
 }
 
 Platform::DesktopPopupMenu* BarcodeQRCodeWin::ApplicationMenu() const

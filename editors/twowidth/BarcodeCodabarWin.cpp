@@ -120,13 +120,3 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     });
     return d;
 }
-
-BarcodeCodabarWin::BarcodeCodabarWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCodabar> BarcodeCodabarWin::Codabar() const
-{
-    return std::dynamic_pointer_cast<ZephralCodabar>(Barcode());
-}

@@ -44,13 +44,3 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);
     return d;
 }
-
-BarcodeCode39Win::BarcodeCode39Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode39> BarcodeCode39Win::Code39() const
-{
-    return std::dynamic_pointer_cast<ZephralCode39>(Barcode());
-}

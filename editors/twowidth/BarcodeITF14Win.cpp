@@ -93,13 +93,3 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     });
     return d;
 }
-
-BarcodeITF14Win::BarcodeITF14Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralITF14> BarcodeITF14Win::ITF14() const
-{
-    return std::dynamic_pointer_cast<ZephralITF14>(Barcode());
-}

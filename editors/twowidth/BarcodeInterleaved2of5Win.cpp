@@ -101,13 +101,3 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     });
     return d;
 }
-
-BarcodeInterleaved2of5Win::BarcodeInterleaved2of5Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralInterleaved2of5> BarcodeInterleaved2of5Win::Interleaved2of5() const
-{
-    return std::dynamic_pointer_cast<ZephralInterleaved2of5>(Barcode());
-}
