@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeCode128Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -71,8 +72,7 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     codeSet.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(int(code.CodeSet())); });
     d.controls = {value, codeSet};
 
-    d.reset = {ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });

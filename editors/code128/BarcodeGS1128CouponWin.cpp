@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
@@ -182,15 +183,9 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     // Loaded in this order: the format's row before the fields it shows.
     d.controls = {upc, format, field1, field2};
 
-    d.reset = {ResetStep::Row(kFormatMenu, 0),
-               ResetStep::Text(kUPCAField),
-               ResetStep::Text(kField1),
-               ResetStep::Text(kField2),
-               ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-               ResetStep::Text(QStringLiteral("ResolutionField")),
-               ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-               ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-               ResetStep::Text(QStringLiteral("BarHeightField"))};
+    d.reset = WithSizeResets({ResetStep::Row(kFormatMenu, 0), ResetStep::Text(kUPCAField), ResetStep::Text(kField1),
+                              ResetStep::Text(kField2)},
+                             FactorRow(4));
     d.openingFocus = kUPCAField;
 
     // The element strings as "(AI)data", without the UPC-A value.

@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeGS1128Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeGS1128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "gs1/GS1ElementString.h"
@@ -52,8 +53,7 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
         return QString();
     };
 
-    d.reset = {ResetStep::Text(kValueList)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueList)}, FactorRow(0));
 
     // The elements as "(AI)data", in row order; display texts never reach the list.
     d.suggestedFileName =

@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeBIPADWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeBIPADAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -24,9 +25,7 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     EditorPanel::Description d =
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeBIPADAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.

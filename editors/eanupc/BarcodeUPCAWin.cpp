@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -36,9 +37,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         DescriptionOf<ZephralUPCA>(QStringLiteral("UPC-A"), QStringLiteral("BarcodeUPCAWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("UPC-A Settings"));
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeUPCAAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeUPCAAdvancedWin>();
     EANUPCPanel::Column(d);
 
     EditorPanel::Control value =

@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeDataMatrixWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -93,9 +94,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 5;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeDataMatrixAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
 
     // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};
@@ -153,14 +152,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.resolution.anchors = {true, false, false, true};
     d.factor.anchors = {true, false, false, true};
 
-    d.reset = {
-        ResetStep::Row(kSize, 0),
-        ResetStep::Row(kContent, static_cast<int>(Area::Types::Auto)),
-        ResetStep::Text(kContent),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
-    };
+    d.reset = WithSizeResets({ResetStep::Row(kSize, 0), ResetStep::Row(kContent, static_cast<int>(Area::Types::Auto)),
+                              ResetStep::Text(kContent)},
+                             FactorRow(2), false);
 
     // Only element strings the area could not read are refused: plain text
     // that merely looks like them is written as typed, with the area's warning.

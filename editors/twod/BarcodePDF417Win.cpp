@@ -1,6 +1,7 @@
 #include "editors/twod/BarcodePDF417Win.h"
 
 #include "controls/WarningIndicator.h"
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodePDF417AdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -85,9 +86,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separator = {20, 186, 265, 4};
     d.separatorTab = 6;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodePDF417AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};
@@ -134,13 +133,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
 
     ModuleSizes(d, 202, 7, 11);
 
-    d.reset = {
-        ResetStep::Row(kSize, 0),
-        ResetStep::Text(kContent),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
-    };
+    d.reset = WithSizeResets({ResetStep::Row(kSize, 0), ResetStep::Text(kContent)}, FactorRow(2), false);
 
     d.errorText = Typed<ZephralPDF417>(
         [](ZephralPDF417& pdf, const Values&) { return pdf.HasError() ? pdf.ErrorText() : QString(); });

@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeQRCodeWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeQRCodeAdvancedWin.h"
 #include "editors/twod/qrcontent/BarcodeQRCodeAppStoreWin.h"
 #include "editors/twod/qrcontent/BarcodeQRCodeContactWin.h"
@@ -145,9 +146,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 21;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeQRCodeAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeQRCodeAdvancedWin>();
 
     QStringList kinds;
     QList<QVariant> tags;

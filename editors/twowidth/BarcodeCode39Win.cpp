@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeCode39Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/FullAsciiCharset.h"
 #include "editors/twowidth/BarcodeCode39AdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
@@ -37,8 +38,7 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     value.tabIndex = 16;
     d.controls = {charset, value};
 
-    d.reset = {ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)};
-    for (const ResetStep& step : TwoWidthPanel::SizeResetSteps(0)) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);

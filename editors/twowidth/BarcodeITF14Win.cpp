@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeITF14Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/GS1DigitsField.h"
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 #include "editors/twowidth/TypedValueFiles.h"
@@ -30,9 +31,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeITF14AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeITF14AdvancedWin>();
     d.preview = {305, 0, 595, 500};
     d.previewTab = 33;
     d.separator = {20, 117, 265, 4};
@@ -75,16 +74,9 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
     d.controls = {value, bearer, format};
 
-    d.reset = {
-        ResetStep::Text(kValueField),
-        ResetStep::FromLast(kBearerBarMenu, 0),
-        ResetStep::Check(kFormatDigitsBox, true),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::FromLast(QStringLiteral("FactorMenu"), 1),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
+                              ResetStep::Check(kFormatDigitsBox, true)},
+                             ResetStep::FromLast(QStringLiteral("FactorMenu"), 1));
     d.openingFocus = kValueField;
 
     // A row's digits after any leading "(01)".
