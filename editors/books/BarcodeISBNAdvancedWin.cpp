@@ -40,11 +40,6 @@ private:
     std::int64_t mKept = 1;
 };
 
-BarcodeISBNAdvancedWin::BarcodeISBNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeISBNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISBN Options"), 656, 515);

@@ -8,11 +8,6 @@
 
 using namespace SheetControls;
 
-BarcodeISSNAdvancedWin::BarcodeISSNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeISSNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISSN Options"), 722, 412);

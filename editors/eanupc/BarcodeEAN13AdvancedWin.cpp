@@ -7,11 +7,6 @@
 
 using namespace SheetControls;
 
-BarcodeEAN13AdvancedWin::BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : AddOnSpacingSheet(std::move(finishing))
-{
-}
-
 void BarcodeEAN13AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced EAN-13 Options"), 560, 447);

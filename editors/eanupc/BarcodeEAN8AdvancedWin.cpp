@@ -6,11 +6,6 @@
 
 using namespace SheetControls;
 
-BarcodeEAN8AdvancedWin::BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeEAN8AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced EAN-8 Options"), 520, 370);

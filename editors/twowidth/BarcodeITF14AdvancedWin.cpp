@@ -7,11 +7,6 @@
 
 using namespace SheetControls;
 
-BarcodeITF14AdvancedWin::BarcodeITF14AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeITF14AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ITF-14 Options"), 713, 296);

@@ -9,11 +9,6 @@
 
 using namespace SheetControls;
 
-BarcodeInterleaved2of5AdvancedWin::BarcodeInterleaved2of5AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeInterleaved2of5AdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced Interleaved 2 of 5 Options"), 761, 312);
