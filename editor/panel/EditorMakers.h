@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of editor descriptions that the symbology editors share: the
-// Advanced sheet's factory and Reset's steps of the standard size groups.
+// Advanced sheet's factory, a control's bold caption and Reset's steps of the
+// standard size groups.
 
 #include "editor/panel/EditorPanelDescription.h"
 #include "platform/forms/DesktopWindow.h"
@@ -16,6 +17,20 @@ auto SheetOf()
 {
     return
         [](std::shared_ptr<ArtisticLayer> layer) { return Platform::DesktopWindow::Create<Sheet>(std::move(layer)); };
+}
+
+// Puts a bold caption over a control: its text and place, the element of that
+// name and index, and the caption's and the control's tab indexes. An index
+// or tab index of -1 leaves the control's own.
+inline void Captioned(Control& control, const QString& caption, const Place& place, int index = -1, int captionTab = -1,
+                      int tab = -1, const QString& name = QStringLiteral("LabelTxt"))
+{
+    control.caption = caption;
+    control.captionPlace = place;
+    control.captionName = name;
+    if (index >= 0) control.captionIndex = index;
+    if (captionTab >= 0) control.captionTabIndex = captionTab;
+    if (tab >= 0) control.tabIndex = tab;
 }
 
 // The factor menu's step of Reset: its row, counted from the first.

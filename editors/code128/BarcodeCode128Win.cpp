@@ -58,13 +58,8 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
         MenuControl(kCodeSetMenu, {20, 33, 80, 20},
                     {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
                     {QVariant(0), QVariant(1), QVariant(2), QVariant(3)});
-    codeSet.caption = QStringLiteral("Code Set");
-    codeSet.captionPlace = {20, 14, 80, 16};
-    codeSet.captionName = QStringLiteral("LabelTxt");
-    codeSet.captionIndex = 4;
     // Last in the keyboard order, though first on screen.
-    codeSet.captionTabIndex = 31;
-    codeSet.tabIndex = 32;
+    Captioned(codeSet, QStringLiteral("Code Set"), {20, 14, 80, 16}, 4, 31, 32);
     codeSet.applyOrder = -1;
     codeSet.fallbackRow = 0;
     codeSet.apply = Typed<ZephralCode128>(

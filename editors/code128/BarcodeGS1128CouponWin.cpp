@@ -137,11 +137,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
 
     EditorPanel::Control upc =
         FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
-    upc.caption = QStringLiteral("UPC-A Value");
-    upc.captionPlace = {20, 65, 100, 16};
-    upc.captionName = QStringLiteral("StaticText1");
-    upc.captionTabIndex = 29;
-    upc.tabIndex = 28;
+    Captioned(upc, QStringLiteral("UPC-A Value"), {20, 65, 100, 16}, -1, 29, 28, QStringLiteral("StaticText1"));
     upc.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
         coupon.SetUPCValue(UPCValueOf(values.Text(kUPCAField)));
     });
@@ -152,11 +148,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
                     {QStringLiteral("Format 1"), QStringLiteral("Format 2"), QStringLiteral("Format 3"),
                      QStringLiteral("Format 4"), QStringLiteral("Format 5")},
                     {QVariant(0), QVariant(1), QVariant(2), QVariant(3), QVariant(4)});
-    format.caption = QStringLiteral("Coupon Format");
-    format.captionPlace = {20, 14, 100, 16};
-    format.captionName = QStringLiteral("StaticText2");
-    format.captionTabIndex = 31;
-    format.tabIndex = 30;
+    Captioned(format, QStringLiteral("Coupon Format"), {20, 14, 100, 16}, -1, 31, 30, QStringLiteral("StaticText2"));
     format.changed = ShowFormat;
     format.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
         coupon.SetGS1128Value(CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2)));

@@ -104,12 +104,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
         tags << QVariant::fromValue(size);
     }
     EditorPanel::Control size = MenuControl(kSize, {20, 33, 140, 20}, rows, tags);
-    size.caption = QStringLiteral("Size");
-    size.captionPlace = {20, 14, 100, 16};
-    size.captionName = QStringLiteral("LabelTxt");
-    size.captionIndex = 0;
-    size.captionTabIndex = 1;
-    size.tabIndex = 2;
+    Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     size.dropFailures = true;
     size.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const int row = values.Row(kSize);

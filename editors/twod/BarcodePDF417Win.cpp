@@ -98,18 +98,8 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
         rows << QString::number(n) + QStringLiteral(" Rows");
         tags << QPoint(0, n);
     }
-    // A control under its bold caption, the "LabelTxt" element of that index, just before it in tab order.
-    const auto captioned = [](EditorPanel::Control& control, const QString& caption, const EditorPanel::Place& place,
-                              int index, int tab) {
-        control.caption = caption;
-        control.captionPlace = place;
-        control.captionName = QStringLiteral("LabelTxt");
-        control.captionIndex = index;
-        control.captionTabIndex = tab - 1;
-        control.tabIndex = tab;
-    };
     EditorPanel::Control size = MenuControl(kSize, {20, 33, 174, 20}, rows, tags, -1);
-    captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 2);
+    Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     // A load asking for no row's size (columns and rows at once) shows "Auto (Recommended)".
     size.fallbackRow = 0;
     size.apply = Typed<ZephralPDF417>([](ZephralPDF417& pdf, const Values& values) {
@@ -122,7 +112,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     });
 
     EditorPanel::Control content = TextAreaControl(kContent, {20, 83, 265, 91});
-    captioned(content, QStringLiteral("Content"), {20, 65, 100, 16}, 1, 5);
+    Captioned(content, QStringLiteral("Content"), {20, 65, 100, 16}, 1, 4, 5);
     content.maxLength = ContentLimit;
     // Written exactly as typed: no filter, no trimming, no line-end change.
     content.apply =

@@ -155,12 +155,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
         tags << QVariant::fromValue(static_cast<qint64>(kind));
     }
     EditorPanel::Control application = MenuControl(kApplication, {20, 32, 130, 20}, kinds, tags);
-    application.caption = QStringLiteral("Application");
-    application.captionPlace = {20, 14, 100, 16};
-    application.captionName = QStringLiteral("LabelTxt");
-    application.captionIndex = 4;
-    application.captionTabIndex = 13;
-    application.tabIndex = 14;
+    Captioned(application, QStringLiteral("Application"), {20, 14, 100, 16}, 4, 13, 14);
     application.changed = ShowKind;
     application.apply = Typed<ZephralQRCode>(
         [](ZephralQRCode& qr, const Values& values) { qr.SetSrApplication(values.RowText(kApplication)); });

@@ -58,9 +58,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
         MenuControl(kBearerBarMenu, {20, 84, 140, 20},
                     {QStringLiteral("None"), QStringLiteral("Top and Bottom"), QStringLiteral("Complete")},
                     {QVariant(2), QVariant(1), QVariant(0)}, Control::LastRow);
-    bearer.caption = QStringLiteral("Bearer Bar");
-    bearer.captionPlace = {20, 66, 150, 16};
-    bearer.captionName = QStringLiteral("StaticText1");
+    Captioned(bearer, QStringLiteral("Bearer Bar"), {20, 66, 150, 16}, -1, -1, -1, QStringLiteral("StaticText1"));
     bearer.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
         const QVariant tag = values.Tag(kBearerBarMenu);
         if (tag.isValid()) code.BearerBar = tag.toInt();
