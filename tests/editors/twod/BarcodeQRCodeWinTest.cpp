@@ -317,8 +317,8 @@ TEST_F(QRCodeEditorTest, VCardContentReachesTheEncoderWithCRLFAndTheOtherKindsAs
 
 TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheValue)
 {
-    BarcodeQRCodeTelephoneWin::SetPhoneState(QString());
-    BarcodeQRCodeAppStoreWin::SetURLState(QString());
+    BarcodeQRCodeTelephoneWin::SetState(QString());
+    BarcodeQRCodeAppStoreWin::SetState(QString());
     BarcodeQRCodeContactWin::SetState(
         BarcodeQRCodeContactWin::Snapshot{{QStringLiteral("FirstName"), QStringLiteral("Robin")},
                                           {QStringLiteral("LastName"), QStringLiteral("Sample")}});
