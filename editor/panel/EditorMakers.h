@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of editor descriptions that the symbology editors share: the
-// Advanced sheet's factory, a control's bold caption and Reset's steps of the
-// standard size groups.
+// Advanced sheet's factory, a control's bold caption, labels and buttons, and
+// Reset's steps of the standard size groups.
 
 #include "editor/panel/EditorPanelDescription.h"
 #include "platform/forms/DesktopWindow.h"
@@ -31,6 +31,17 @@ inline void Captioned(Control& control, const QString& caption, const Place& pla
     if (index >= 0) control.captionIndex = index;
     if (captionTab >= 0) control.captionTabIndex = captionTab;
     if (tab >= 0) control.tabIndex = tab;
+}
+
+// A label or a push button of the value area: its name, text, place and tab index.
+inline Control TextControl(Control::Kinds kind, const QString& name, const QString& caption, const Place& place,
+                           int tab)
+{
+    Control c = FieldControl(name, place, {});
+    c.kind = kind;
+    c.caption = caption;
+    c.tabIndex = tab;
+    return c;
 }
 
 // The factor menu's step of Reset: its row, counted from the first.

@@ -165,12 +165,8 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
         return QVariant::fromValue(static_cast<qint64>(ApplicationFromString(qr.srApplication())));
     });
 
-    EditorPanel::Control label;
-    label.kind = Control::Kinds::Label;
-    label.name = kContentLabel;
-    label.caption = QStringLiteral("Content");
-    label.place = {20, 64, 265, 16};
-    label.tabIndex = 15;
+    EditorPanel::Control label =
+        TextControl(Control::Kinds::Label, kContentLabel, QStringLiteral("Content"), {20, 64, 265, 16}, 15);
 
     EditorPanel::Control content = TextAreaControl(kValue, {20, 82, 265, 279});
     content.anchors = {true, true, false, true};
@@ -181,12 +177,8 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     });
     content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
 
-    EditorPanel::Control button;
-    button.kind = Control::Kinds::Button;
-    button.name = kButton;
-    button.caption = QStringLiteral("Shorten URL\u2026");
-    button.place = {162, 32, 123, 20};
-    button.tabIndex = 34;
+    EditorPanel::Control button =
+        TextControl(Control::Kinds::Button, kButton, QStringLiteral("Shorten URL\u2026"), {162, 32, 123, 20}, 34);
     button.target = kValue;
     button.pressed = [](Platform::DesktopWindow&, const Values& values) { return AskForContent(values); };
 
