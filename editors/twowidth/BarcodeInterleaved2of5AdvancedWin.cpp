@@ -1,6 +1,7 @@
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
@@ -31,9 +32,7 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
 
     AddSettingsPreview(this, {352, 0, 409, 312, 0});
 
-    const Buttons buttons = MakeButtons(20, 176, 260, 272, 8);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 176, 260, 272, 8));
     ApplyTabOrder();
 
     mBindings.Bind(mQuietZones, &ZephralInterleaved2of5::QuietZones, &ZephralInterleaved2of5::SetQuietZones);
