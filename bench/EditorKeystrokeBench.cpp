@@ -61,7 +61,7 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
             preview->render(&target);
             benchmark::DoNotOptimize(target.constBits());
         }
-        if (editor->EAN13()->Value().left(11) != QStringLiteral("40063813339")) {
+        if (editor->Encoder()->Value().left(11) != QStringLiteral("40063813339")) {
             state.SkipWithError("the value did not reach the encoder");
         }
         editor->close();

@@ -30,15 +30,6 @@
 
 namespace Editors {
 
-// Short names that keep the table below in its columns.
-using DataBarOmniWin = BarcodeDataBarOmnidirectionalWin;
-using DataBarTruncWin = BarcodeDataBarTruncatedWin;
-using DataBarStackedWin = BarcodeDataBarStackedWin;
-using DataBarStackedOmniWin = BarcodeDataBarStackedOmnidirectionalWin;
-using DataBarLimitedWin = BarcodeDataBarLimitedWin;
-using DataBarExpandedWin = BarcodeDataBarExpandedWin;
-using DataBarExpStackedWin = BarcodeDataBarExpandedStackedWin;
-
 const std::vector<EditorPanel::EditorRecord>& EditorRecords()
 {
     static const std::vector<EditorPanel::EditorRecord> records = {
@@ -64,13 +55,13 @@ const std::vector<EditorPanel::EditorRecord>& EditorRecords()
         EditorPanel::RecordOf<BarcodeInterleaved2of5Win>(),
         EditorPanel::RecordOf<BarcodeITF14Win>(),
         EditorPanel::RecordOf<BarcodePDF417Win>(),
-        EditorPanel::RecordOf<DataBarOmniWin>(),
-        EditorPanel::RecordOf<DataBarTruncWin>(),
-        EditorPanel::RecordOf<DataBarStackedWin>(),
-        EditorPanel::RecordOf<DataBarStackedOmniWin>(),
-        EditorPanel::RecordOf<DataBarLimitedWin>(),
-        EditorPanel::RecordOf<DataBarExpandedWin>(),
-        EditorPanel::RecordOf<DataBarExpStackedWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarStackedWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarLimitedWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarExpandedWin>(),
+        EditorPanel::RecordOf<BarcodeDataBarExpandedStackedWin>(),
         EditorPanel::RecordOf<BarcodeQRCodeWin>(),
         // clang-format on
     };

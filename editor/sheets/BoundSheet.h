@@ -12,6 +12,8 @@ public:
 
     // The controls from the encoder's defaults.
     void ResetBtnPressed() { mBindings.Reset(); }
+    // Writes the controls into the layer's encoder.
+    void UpdateObject() { ApplyControls(); }
 
 protected:
     void SheetOpening() override { mBindings.Open(); }

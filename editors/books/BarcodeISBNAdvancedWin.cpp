@@ -2,6 +2,7 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "editor/sheets/StrippableIndicatorGroup.h"
 #include "platform/forms/DesktopCheckBox.h"
@@ -40,11 +41,6 @@ private:
     std::int64_t mKept = 1;
 };
 
-BarcodeISBNAdvancedWin::BarcodeISBNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeISBNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISBN Options"), 656, 515);
@@ -81,9 +77,8 @@ void BarcodeISBNAdvancedWin::CreateControls()
     mStrippable = new StrippableIndicatorGroup(this, mLightMarginIndicator, strippable);
 
     AddSettingsPreview(this, {0, 237, 656, 226, 18});
-    AddButtons(
-        this, MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right), [this] { ResetBtnPressed(); },
-        [this] { Cancel(); }, [this] { OKBtnPressed(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 480, 564, 475, 19, ButtonSide::Right),
+                         &BarcodeISBNAdvancedWin::OKBtnPressed);
 
     AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));

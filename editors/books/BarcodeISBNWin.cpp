@@ -1,6 +1,7 @@
 #include "editors/books/BarcodeISBNWin.h"
 
 #include "controls/FilteringDesktopTextField.h"
+#include "editor/panel/EditorMakers.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -49,28 +50,19 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.separatorTab = 25;
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeISBNAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeISBNAdvancedWin>();
 
     StandardSizes(d, FactorFamily::EANUPC, 182, 324);
     d.resolution.tabIndex = 26;
     PlaceSizeRow(d.factor, 233, 324);
     PlaceSizeRow(d.barHeight, 285, 100);
 
-    d.reset = {
-        ResetStep::Row(QStringLiteral("TypeMenu"), 1),
-        ResetStep::Row(QStringLiteral("PrefixMenu"), 0),
-        ResetStep::WithTag(QStringLiteral("PriceTypeMenu"), QVariant::fromValue<qint64>(USD)),
-        ResetStep::Text(QStringLiteral("ValueField")),
-        ResetStep::Text(QStringLiteral("PriceField")),
-        ResetStep::Row(QStringLiteral("ISBNTextMenu"), 3),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset =
+        WithSizeResets({ResetStep::Row(QStringLiteral("TypeMenu"), 1), ResetStep::Row(QStringLiteral("PrefixMenu"), 0),
+                        ResetStep::WithTag(QStringLiteral("PriceTypeMenu"), QVariant::fromValue<qint64>(USD)),
+                        ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Text(QStringLiteral("PriceField")),
+                        ResetStep::Row(QStringLiteral("ISBNTextMenu"), 3)},
+                       FactorRow(4));
 
     d.suggestedFileName = Typed<ZephralISBN>([](ZephralISBN& isbn) { return isbn.Value() + isbn.AddOn(); });
     d.batchKeep = Typed<ZephralISBN>([](ZephralISBN& isbn) {
@@ -97,16 +89,6 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
                                       "51995); any other value gives its own digits, five or two of them (19,95 "
                                       "gives 19).");
     return d;
-}
-
-BarcodeISBNWin::BarcodeISBNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISBN> BarcodeISBNWin::ISBN() const
-{
-    return std::dynamic_pointer_cast<ZephralISBN>(Barcode());
 }
 
 // ---- The value area ----

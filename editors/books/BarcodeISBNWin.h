@@ -7,7 +7,7 @@
 // The conversions between the typed texts and what the encoder holds are
 // plain functions of their arguments, below.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 #include <QStringList>
 #include <optional>
@@ -17,17 +17,16 @@ namespace Controls {
 class FilteringDesktopTextField;
 }
 
-class BarcodeISBNWin : public StandardEditorWindow {
+class BarcodeISBNWin : public TypedEditorWindow<BarcodeISBNWin, ZephralISBN> {
     Q_OBJECT
 public:
     // The price types, carried as the price type menu's row tags.
     enum PriceType : std::int64_t { USD = 1, Custom = 2, None = 3 };
 
-    BarcodeISBNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
-    std::shared_ptr<ZephralISBN> ISBN() const;
     // The add-on the encoder took at the last apply while the price field was enabled.
     QString AddOnCache() const { return mAddOnCache; }
 

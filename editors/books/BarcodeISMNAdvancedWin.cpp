@@ -6,11 +6,6 @@
 
 using namespace SheetControls;
 
-BarcodeISMNAdvancedWin::BarcodeISMNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeISMNAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced ISMN Options"), 656, 390);

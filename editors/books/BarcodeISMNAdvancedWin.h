@@ -21,7 +21,7 @@ struct TitleFontAccess<ZephralISMN>
 class BarcodeISMNAdvancedWin : public BoundSheet<ZephralISMN> {
     Q_OBJECT
 public:
-    explicit BarcodeISMNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     TitleFontGroup* TitleFont() const { return mTitleFont; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mLightMarginIndicator; }

@@ -1,5 +1,6 @@
 #include "editors/books/BarcodeISMNWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "platform/forms/DesktopLabel.h"
@@ -26,20 +27,15 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.separatorTab = 17;
     d.valueCaption.clear();
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeISMNAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeISMNAdvancedWin>();
 
     StandardSizes(d, FactorFamily::EANUPC, 131, 200);
     d.resolution.tabIndex = 18;
     PlaceSizeRow(d.barHeight, 234, 100);
 
-    d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),       ResetStep::Row(QStringLiteral("ISMNTextMenu"), 1),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 4),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = WithSizeResets(
+        {ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Row(QStringLiteral("ISMNTextMenu"), 1)},
+        FactorRow(4));
 
     d.suggestedFileName = Typed<ZephralISMN>([](ZephralISMN& ismn) { return ismn.Value(); });
     d.batchKeep = Typed<ZephralISMN>([](ZephralISMN& ismn) {
@@ -57,16 +53,6 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         ismn.ISMNValue = kept.value(2);
     });
     return d;
-}
-
-BarcodeISMNWin::BarcodeISMNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISMN> BarcodeISMNWin::ISMN() const
-{
-    return std::dynamic_pointer_cast<ZephralISMN>(Barcode());
 }
 
 // ---- The value area ----

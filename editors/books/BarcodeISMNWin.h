@@ -6,20 +6,18 @@
 // The conversions between the typed text and what the encoder holds are
 // plain functions of their arguments, below.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 #include <QStringList>
 
 class ZephralISMN;
 
-class BarcodeISMNWin : public StandardEditorWindow {
+class BarcodeISMNWin : public TypedEditorWindow<BarcodeISMNWin, ZephralISMN> {
     Q_OBJECT
 public:
-    BarcodeISMNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<ZephralISMN> ISMN() const;
 
     // ---- Value forms ----
     // The encoder value: the item digits (the first eight, padded with "0")

@@ -1,17 +1,13 @@
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 
 using namespace SheetControls;
-
-BarcodeISSNAdvancedWin::BarcodeISSNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
 
 void BarcodeISSNAdvancedWin::CreateControls()
 {
@@ -48,9 +44,7 @@ void BarcodeISSNAdvancedWin::CreateControls()
     mShowISSN = CheckBox("ShowISSNBox", QStringLiteral("Show ISSN Above Barcode"), 52, 328, 200, 16, 13);
     AddControl(mShowISSN);
 
-    const Buttons buttons = MakeButtons(20, 193, 277, 372, 14);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 193, 277, 372, 14), &BarcodeISSNAdvancedWin::OKBtnPressed);
     ApplyTabOrder();
 
     // Written in this order: distance, light margin indicator, shown line, font.

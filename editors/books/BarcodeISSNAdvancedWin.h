@@ -35,7 +35,7 @@ public:
     static constexpr double MinimumSpacing = 7.0;
     static constexpr double MaximumSpacing = 12.0;
 
-    explicit BarcodeISSNAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     AddOnSpacingGroup* Spacing() const { return mSpacing; }
     TitleFontGroup* TitleFont() const { return mTitleFont; }

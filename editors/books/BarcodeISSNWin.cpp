@@ -1,5 +1,6 @@
 #include "editors/books/BarcodeISSNWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -48,9 +49,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.separator = {20, 66, 204, 4};
     d.separatorTab = 19;
     d.openingFocus = QStringLiteral("ValueField");
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeISSNAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeISSNAdvancedWin>();
 
     d.valueCaption.clear();
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* captionName,
@@ -92,12 +91,10 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     StandardSizes(d, FactorFamily::EANUPC, 82, 199);
     d.resolution.tabIndex = 20;
 
-    d.reset = {
-        ResetStep::Text(QStringLiteral("ValueField")),      ResetStep::Text(QStringLiteral("VariantField")),
-        ResetStep::Text(QStringLiteral("IssueField")),      ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset =
+        WithSizeResets({ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Text(QStringLiteral("VariantField")),
+                        ResetStep::Text(QStringLiteral("IssueField"))},
+                       FactorRow(4));
 
     d.suggestedFileName = Typed<ZephralISSN>([](ZephralISSN& issn) { return issn.Value(); });
     d.batchKeep = Typed<ZephralISSN>([](ZephralISSN& issn) {
@@ -117,14 +114,4 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     });
     d.batchTakesAddOn = true;
     return d;
-}
-
-BarcodeISSNWin::BarcodeISSNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralISSN> BarcodeISSNWin::ISSN() const
-{
-    return std::dynamic_pointer_cast<ZephralISSN>(Barcode());
 }

@@ -3,20 +3,18 @@
 // variant and the issue add-on, over the standard size rows; the Advanced
 // sheet and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 #include <optional>
 
 class ZephralISSN;
 
-class BarcodeISSNWin : public StandardEditorWindow {
+class BarcodeISSNWin : public TypedEditorWindow<BarcodeISSNWin, ZephralISSN> {
     Q_OBJECT
 public:
-    BarcodeISSNWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<ZephralISSN> ISSN() const;
 
     // The seven ISSN digits of a text: its digits padded with "0" or cut to seven.
     static QString ParseValue(const QString& text);

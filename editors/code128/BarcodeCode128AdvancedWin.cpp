@@ -1,10 +1,8 @@
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 
+#include "editors/code128/Code128FamilyPanel.h"
+
 BarcodeCode128AdvancedWin::BarcodeCode128AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : LightMarginsSheetOf<ZephralCode128>(std::move(finishing), {.title = QStringLiteral("Advanced Code 128 Options"),
-                                                                 .width = 761,
-                                                                 .height = 280,
-                                                                 .previewWidth = 409,
-                                                                 .noteHeight = 60})
+    : LightMarginsSheetOf(std::move(finishing), Code128FamilyPanel::SheetDesign(QStringLiteral("Code 128"), 409, 60))
 {
 }

@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeCode128Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -57,13 +58,8 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
         MenuControl(kCodeSetMenu, {20, 33, 80, 20},
                     {QStringLiteral("Auto"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
                     {QVariant(0), QVariant(1), QVariant(2), QVariant(3)});
-    codeSet.caption = QStringLiteral("Code Set");
-    codeSet.captionPlace = {20, 14, 80, 16};
-    codeSet.captionName = QStringLiteral("LabelTxt");
-    codeSet.captionIndex = 4;
     // Last in the keyboard order, though first on screen.
-    codeSet.captionTabIndex = 31;
-    codeSet.tabIndex = 32;
+    Captioned(codeSet, QStringLiteral("Code Set"), {20, 14, 80, 16}, 4, 31, 32);
     codeSet.applyOrder = -1;
     codeSet.fallbackRow = 0;
     codeSet.apply = Typed<ZephralCode128>(
@@ -71,8 +67,7 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     codeSet.load = Typed<ZephralCode128>([](ZephralCode128& code) { return QVariant(int(code.CodeSet())); });
     d.controls = {value, codeSet};
 
-    d.reset = {ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });
@@ -84,14 +79,4 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.batchRestore =
         Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
     return d;
-}
-
-BarcodeCode128Win::BarcodeCode128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode128> BarcodeCode128Win::Code128() const
-{
-    return std::dynamic_pointer_cast<ZephralCode128>(Barcode());
 }

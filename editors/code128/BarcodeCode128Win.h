@@ -3,14 +3,14 @@
 // field of at most 60 characters, whose text reaches the encoder filtered by
 // the code set; the Advanced sheet (light margins) and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralCode128;
 
-class BarcodeCode128Win : public StandardEditorWindow {
+class BarcodeCode128Win : public TypedEditorWindow<BarcodeCode128Win, ZephralCode128> {
     Q_OBJECT
 public:
-    BarcodeCode128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The characters of text that the code set (0 Auto, 1 A, 2 B, 3 C) carries,
@@ -18,6 +18,4 @@ public:
     // an odd last digit dropped. No code set gives the empty text. The others
     // are dropped without notice; the field keeps them.
     static QString FilterValue(const QString& text, const QVariant& codeSet);
-
-    std::shared_ptr<ZephralCode128> Code128() const;
 };

@@ -1,10 +1,8 @@
 #include "editors/code128/BarcodeCode93AdvancedWin.h"
 
+#include "editors/code128/Code128FamilyPanel.h"
+
 BarcodeCode93AdvancedWin::BarcodeCode93AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : LightMarginsSheetOf<ZephralCode93>(std::move(finishing), {.title = QStringLiteral("Advanced Code 93 Options"),
-                                                                .width = 793,
-                                                                .height = 280,
-                                                                .previewWidth = 441,
-                                                                .noteHeight = 32})
+    : LightMarginsSheetOf(std::move(finishing), Code128FamilyPanel::SheetDesign(QStringLiteral("Code 93"), 441, 32))
 {
 }

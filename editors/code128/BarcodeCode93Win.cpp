@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeCode93Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/FullAsciiCharset.h"
 #include "editors/code128/BarcodeCode93AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
@@ -33,20 +34,9 @@ EditorPanel::Description BarcodeCode93Win::MakeDescription()
     charset.tabIndex = 32;
     d.controls = {value, charset};
 
-    d.reset = {ResetStep::Row(kCharsetMenu, 0), ResetStep::Text(kValueField)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Row(kCharsetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     FullAsciiCharset::ValueAndBatch<ZephralCode93>(d);
     return d;
-}
-
-BarcodeCode93Win::BarcodeCode93Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode93> BarcodeCode93Win::Code93() const
-{
-    return std::dynamic_pointer_cast<ZephralCode93>(Barcode());
 }

@@ -5,16 +5,14 @@
 // Advanced sheet (light margins) and the batch generator, whose rows are taken
 // as Full ASCII whatever the menu shows.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralCode93;
 
-class BarcodeCode93Win : public StandardEditorWindow {
+class BarcodeCode93Win : public TypedEditorWindow<BarcodeCode93Win, ZephralCode93> {
     Q_OBJECT
 public:
-    BarcodeCode93Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<ZephralCode93> Code93() const;
 };

@@ -1,10 +1,8 @@
 #include "editors/code128/BarcodeGS1128AdvancedWin.h"
 
+#include "editors/code128/Code128FamilyPanel.h"
+
 BarcodeGS1128AdvancedWin::BarcodeGS1128AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : LightMarginsSheetOf<ZephralGS1128>(std::move(finishing), {.title = QStringLiteral("Advanced GS1-128 Options"),
-                                                                .width = 793,
-                                                                .height = 280,
-                                                                .previewWidth = 441,
-                                                                .noteHeight = 32})
+    : LightMarginsSheetOf(std::move(finishing), Code128FamilyPanel::SheetDesign(QStringLiteral("GS1-128"), 441, 32))
 {
 }

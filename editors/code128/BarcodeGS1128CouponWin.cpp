@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
@@ -136,11 +137,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
 
     EditorPanel::Control upc =
         FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
-    upc.caption = QStringLiteral("UPC-A Value");
-    upc.captionPlace = {20, 65, 100, 16};
-    upc.captionName = QStringLiteral("StaticText1");
-    upc.captionTabIndex = 29;
-    upc.tabIndex = 28;
+    Captioned(upc, QStringLiteral("UPC-A Value"), {20, 65, 100, 16}, -1, 29, 28, QStringLiteral("StaticText1"));
     upc.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
         coupon.SetUPCValue(UPCValueOf(values.Text(kUPCAField)));
     });
@@ -151,11 +148,7 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
                     {QStringLiteral("Format 1"), QStringLiteral("Format 2"), QStringLiteral("Format 3"),
                      QStringLiteral("Format 4"), QStringLiteral("Format 5")},
                     {QVariant(0), QVariant(1), QVariant(2), QVariant(3), QVariant(4)});
-    format.caption = QStringLiteral("Coupon Format");
-    format.captionPlace = {20, 14, 100, 16};
-    format.captionName = QStringLiteral("StaticText2");
-    format.captionTabIndex = 31;
-    format.tabIndex = 30;
+    Captioned(format, QStringLiteral("Coupon Format"), {20, 14, 100, 16}, -1, 31, 30, QStringLiteral("StaticText2"));
     format.changed = ShowFormat;
     format.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
         coupon.SetGS1128Value(CouponElements(values.Row(kFormatMenu), values.Text(kField1), values.Text(kField2)));
@@ -182,26 +175,15 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     // Loaded in this order: the format's row before the fields it shows.
     d.controls = {upc, format, field1, field2};
 
-    d.reset = {ResetStep::Row(kFormatMenu, 0),
-               ResetStep::Text(kUPCAField),
-               ResetStep::Text(kField1),
-               ResetStep::Text(kField2),
-               ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-               ResetStep::Text(QStringLiteral("ResolutionField")),
-               ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-               ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-               ResetStep::Text(QStringLiteral("BarHeightField"))};
+    d.reset = WithSizeResets({ResetStep::Row(kFormatMenu, 0), ResetStep::Text(kUPCAField), ResetStep::Text(kField1),
+                              ResetStep::Text(kField2)},
+                             FactorRow(4));
     d.openingFocus = kUPCAField;
 
     // The element strings as "(AI)data", without the UPC-A value.
     d.suggestedFileName = Typed<ZephralUPCAPlusGS1128>(
         [](ZephralUPCAPlusGS1128& coupon) { return Code128FamilyPanel::ElementsName(coupon.ElementStrings); });
     return d;
-}
-
-BarcodeGS1128CouponWin::BarcodeGS1128CouponWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
 }
 
 void BarcodeGS1128CouponWin::CreateControls()
@@ -216,9 +198,4 @@ void BarcodeGS1128CouponWin::CreateControls()
         UpdateSettings(true);
     });
     ShowFormat(PanelValues());
-}
-
-std::shared_ptr<ZephralUPCAPlusGS1128> BarcodeGS1128CouponWin::Coupon() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCAPlusGS1128>(Barcode());
 }

@@ -4,7 +4,7 @@
 // which give the GS1-128 companion's element strings (8100, 8101 or 8102,
 // and 21); the standard sizes over 0.33 mm and the Advanced sheet.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 #include "gs1/GS1ElementString.h"
 
 #include <memory>
@@ -12,10 +12,10 @@
 
 class ZephralUPCAPlusGS1128;
 
-class BarcodeGS1128CouponWin : public StandardEditorWindow {
+class BarcodeGS1128CouponWin : public TypedEditorWindow<BarcodeGS1128CouponWin, ZephralUPCAPlusGS1128> {
     Q_OBJECT
 public:
-    BarcodeGS1128CouponWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
@@ -26,8 +26,6 @@ public:
     // The UPC-A field's text as the encoder takes it: the first 11 characters,
     // completed with zeros, and their GS1 check digit.
     static QString UPCValueOf(const QString& text);
-
-    std::shared_ptr<ZephralUPCAPlusGS1128> Coupon() const;
 
 protected:
     void CreateControls() override;

@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeGS1128Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeGS1128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "gs1/GS1ElementString.h"
@@ -52,23 +53,12 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
         return QString();
     };
 
-    d.reset = {ResetStep::Text(kValueList)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueList)}, FactorRow(0));
 
     // The elements as "(AI)data", in row order; display texts never reach the list.
     d.suggestedFileName =
         Typed<ZephralGS1128>([](ZephralGS1128& code) { return Code128FamilyPanel::ElementsName(code.ElementStrings); });
     return d;
-}
-
-BarcodeGS1128Win::BarcodeGS1128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralGS1128> BarcodeGS1128Win::GS1128() const
-{
-    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
 }
 
 GS1ElementStringListControl* BarcodeGS1128Win::ValueList() const

@@ -3,18 +3,17 @@
 // it (new, edit, delete, reorder) applied at once, beside the standard size
 // groups; the Advanced sheet (light margins), no batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralGS1128;
 class GS1ElementStringListControl;
 
-class BarcodeGS1128Win : public StandardEditorWindow {
+class BarcodeGS1128Win : public TypedEditorWindow<BarcodeGS1128Win, ZephralGS1128> {
     Q_OBJECT
 public:
-    BarcodeGS1128Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
-    std::shared_ptr<ZephralGS1128> GS1128() const;
     GS1ElementStringListControl* ValueList() const;
 };

@@ -1,10 +1,8 @@
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 
+#include "editors/code128/Code128FamilyPanel.h"
+
 BarcodeSSCC18AdvancedWin::BarcodeSSCC18AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : LightMarginsSheetOf<ZephralGS1128>(std::move(finishing), {.title = QStringLiteral("Advanced SSCC-18 Options"),
-                                                                .width = 761,
-                                                                .height = 280,
-                                                                .previewWidth = 409,
-                                                                .noteHeight = 32})
+    : LightMarginsSheetOf(std::move(finishing), Code128FamilyPanel::SheetDesign(QStringLiteral("SSCC-18"), 409, 32))
 {
 }

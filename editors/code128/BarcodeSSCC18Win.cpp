@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeSSCC18Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
@@ -97,8 +98,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     });
     d.controls = {value};
 
-    d.reset = {ResetStep::Text(kValueField)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     // The encoder holds the field's value once the pending value is applied.
@@ -126,14 +126,4 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         gs1.SetValue(elements);
     });
     return d;
-}
-
-BarcodeSSCC18Win::BarcodeSSCC18Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralGS1128> BarcodeSSCC18Win::GS1128() const
-{
-    return std::dynamic_pointer_cast<ZephralGS1128>(Barcode());
 }

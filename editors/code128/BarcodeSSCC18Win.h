@@ -5,14 +5,14 @@
 // kept in the human-readable line; the Advanced sheet (light margins) and the
 // batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralGS1128;
 
-class BarcodeSSCC18Win : public StandardEditorWindow {
+class BarcodeSSCC18Win : public TypedEditorWindow<BarcodeSSCC18Win, ZephralGS1128> {
     Q_OBJECT
 public:
-    BarcodeSSCC18Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
@@ -25,6 +25,4 @@ public:
     static QString FilterDisplayValue(const QString& text);
     // "00" and the data field.
     static QString DisplayValue(const QString& text);
-
-    std::shared_ptr<ZephralGS1128> GS1128() const;
 };

@@ -2,10 +2,12 @@
 // What the panels of the Code 128 family's editors share: the left column
 // from x = 20 with the separator under the value row and the resolution,
 // factor (100% to 400% over 0.254 mm) and bar-height groups, the preview
-// filling the rest of the window, the Advanced sheet on the editor's layer,
-// Reset's steps of the three size groups, and the file name of element strings.
+// filling the rest of the window, the Advanced sheet on the editor's layer
+// and its light-margins design, and the file name of element strings.
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "editor/sheets/LightMarginsSheet.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -19,9 +21,7 @@ void Column(EditorPanel::Description& d, int columnWidth, int previewLeft)
     d.preview = {previewLeft, 0, d.width - previewLeft, d.height};
     d.previewTab = 30;
     d.separator = {20, 66, columnWidth, 4};
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<Sheet>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<Sheet>();
     EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 82, columnWidth);
     d.resolution.tabIndex = 15;
 }
@@ -39,15 +39,16 @@ inline void SizesBelow(EditorPanel::Description& d, EditorPanel::FactorFamily fa
     }
 }
 
-// "600 dpi" with the custom field emptied, the 100% row, "Auto" with the custom field emptied.
-inline std::vector<EditorPanel::ResetStep> SizeResetSteps()
+// The family's light-margins sheet, "Advanced <name> Options": the boxes and
+// their note noteHeight tall in the left 352 points, the preview previewWidth
+// wide right of them.
+inline LightMarginsDesign SheetDesign(const QString& name, int previewWidth, int noteHeight)
 {
-    using EditorPanel::ResetStep;
-    return {
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1), ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 0),     ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    return {.title = QStringLiteral("Advanced %1 Options").arg(name),
+            .width = 352 + previewWidth,
+            .height = 280,
+            .previewWidth = previewWidth,
+            .noteHeight = noteHeight};
 }
 
 // Element strings as "(AI)data", in order, without custom display texts: a suggested file name.

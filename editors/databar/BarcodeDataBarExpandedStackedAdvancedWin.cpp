@@ -7,12 +7,6 @@
 using namespace SheetControls;
 using DataBar::ZephralDataBarExpandedStacked;
 
-BarcodeDataBarExpandedStackedAdvancedWin::BarcodeDataBarExpandedStackedAdvancedWin(
-    std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
-
 void BarcodeDataBarExpandedStackedAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced DataBar Expanded Stacked Options"), 714, 280);

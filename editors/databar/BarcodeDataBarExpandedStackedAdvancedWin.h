@@ -13,12 +13,9 @@ class DesktopPopupMenu;
 class BarcodeDataBarExpandedStackedAdvancedWin : public BoundSheet<DataBar::ZephralDataBarExpandedStacked> {
     Q_OBJECT
 public:
-    explicit BarcodeDataBarExpandedStackedAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     Platform::DesktopPopupMenu* SegmentsPerRowMenu() const { return mSegments; }
-
-    // Writes the menu's count into the layer's encoder.
-    void UpdateObject() { ApplyControls(); }
 
 protected:
     void CreateControls() override;

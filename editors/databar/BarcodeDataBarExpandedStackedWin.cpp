@@ -1,5 +1,6 @@
 #include "editors/databar/BarcodeDataBarExpandedStackedWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/databar/BarcodeDataBarExpandedStackedAdvancedWin.h"
 #include "editors/databar/DataBarExpandedPanel.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
@@ -15,26 +16,13 @@ EditorPanel::Description BarcodeDataBarExpandedStackedWin::MakeDescription()
                                                               QStringLiteral("Row Height"), 68);
     d.newEncoder = [] { return std::make_shared<ZephralDataBarExpandedStacked>(); };
     d.toolbarFlags = SymbologyEditorWindow::HasAdvancedSheet;
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeDataBarExpandedStackedAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeDataBarExpandedStackedAdvancedWin>();
     DataBarExpandedPanel::ValueList<ZephralDataBarExpandedStacked>(d);
     d.barHeight.countedApply = Typed<ZephralDataBarExpandedStacked>(
         [](ZephralDataBarExpandedStacked& bar, double count) { bar.SetRowHeight(count); });
     d.barHeight.countedLoad =
         Typed<ZephralDataBarExpandedStacked>([](ZephralDataBarExpandedStacked& bar) { return bar.RowHeight(); });
     return d;
-}
-
-BarcodeDataBarExpandedStackedWin::BarcodeDataBarExpandedStackedWin(std::shared_ptr<BarcodeSettings> settings,
-                                                                   bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataBarExpandedStacked> BarcodeDataBarExpandedStackedWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<ZephralDataBarExpandedStacked>(Barcode());
 }
 
 GS1ElementStringListControl* BarcodeDataBarExpandedStackedWin::ValueList() const

@@ -3,20 +3,20 @@
 // row height counted in X (34X to 68X) and the Advanced sheet of segments
 // per row; no batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class GS1ElementStringListControl;
 namespace DataBar {
 class ZephralDataBarExpandedStacked;
 }
 
-class BarcodeDataBarExpandedStackedWin : public StandardEditorWindow {
+class BarcodeDataBarExpandedStackedWin
+    : public TypedEditorWindow<BarcodeDataBarExpandedStackedWin, DataBar::ZephralDataBarExpandedStacked> {
     Q_OBJECT
 public:
-    BarcodeDataBarExpandedStackedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
-    std::shared_ptr<DataBar::ZephralDataBarExpandedStacked> Encoder() const;
     GS1ElementStringListControl* ValueList() const;
 };

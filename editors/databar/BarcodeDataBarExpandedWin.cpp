@@ -21,16 +21,6 @@ EditorPanel::Description BarcodeDataBarExpandedWin::MakeDescription()
     return d;
 }
 
-BarcodeDataBarExpandedWin::BarcodeDataBarExpandedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataBarExpanded> BarcodeDataBarExpandedWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<ZephralDataBarExpanded>(Barcode());
-}
-
 GS1ElementStringListControl* BarcodeDataBarExpandedWin::ValueList() const
 {
     return Control<GS1ElementStringListControl>(QStringLiteral("ValueList"));

@@ -3,20 +3,19 @@
 // the size column with the symbol height counted in X (34X to 102X), no
 // Advanced sheet and no batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class GS1ElementStringListControl;
 namespace DataBar {
 class ZephralDataBarExpanded;
 }
 
-class BarcodeDataBarExpandedWin : public StandardEditorWindow {
+class BarcodeDataBarExpandedWin : public TypedEditorWindow<BarcodeDataBarExpandedWin, DataBar::ZephralDataBarExpanded> {
     Q_OBJECT
 public:
-    BarcodeDataBarExpandedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
-    std::shared_ptr<DataBar::ZephralDataBarExpanded> Encoder() const;
     GS1ElementStringListControl* ValueList() const;
 };

@@ -1,5 +1,6 @@
 #include "editors/databar/BarcodeDataBarLimitedWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/databar/DataBarPanel.h"
 #include "platform/Errors.h"
 #include "symbologies/databar/ZephralDataBarLimited.h"
@@ -29,10 +30,7 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
 
     EditorPanel::Control indicator =
         MenuControl(QStringLiteral("IndicatorMenu"), {20, 33, 65, 20}, {QStringLiteral("0"), QStringLiteral("1")});
-    indicator.caption = QStringLiteral("Indicator");
-    indicator.captionPlace = {20, 14, 65, 16};
-    indicator.captionName = QStringLiteral("LabelTxt");
-    indicator.captionIndex = 4;
+    Captioned(indicator, QStringLiteral("Indicator"), {20, 14, 65, 16}, 4);
     // The value field writes the indicator with its digits.
     indicator.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) {
         return QVariant(bar.Value().startsWith(QLatin1Char('1')) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -50,14 +48,4 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });
     return d;
-}
-
-BarcodeDataBarLimitedWin::BarcodeDataBarLimitedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataBarLimited> BarcodeDataBarLimitedWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<ZephralDataBarLimited>(Barcode());
 }

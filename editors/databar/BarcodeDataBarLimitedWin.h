@@ -3,16 +3,16 @@
 // GTIN-13 field, the standard size column (33X to 50X, "Auto" the encoder's
 // 10X), the batch generator, no Advanced sheet.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 namespace DataBar {
 class ZephralDataBarLimited;
 }
 
-class BarcodeDataBarLimitedWin : public StandardEditorWindow {
+class BarcodeDataBarLimitedWin : public TypedEditorWindow<BarcodeDataBarLimitedWin, DataBar::ZephralDataBarLimited> {
     Q_OBJECT
 public:
-    BarcodeDataBarLimitedWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // A batch row's 14 digits: after a leading "(01)", digits beginning with 0
@@ -20,6 +20,4 @@ public:
     // indicator 0. Any other row beginning with 2 to 9 is refused (an
     // InvalidArgumentException).
     static QString RowValue(const QString& row);
-
-    std::shared_ptr<DataBar::ZephralDataBarLimited> Encoder() const;
 };

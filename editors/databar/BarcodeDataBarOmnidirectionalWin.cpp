@@ -8,14 +8,3 @@ EditorPanel::Description BarcodeDataBarOmnidirectionalWin::MakeDescription()
     return DataBarPanel::Describe<DataBar::ZephralDataBarOmnidirectional>(
         QStringLiteral("DataBar Omnidirectional"), QStringLiteral("BarcodeDataBarOmnidirectionalWin"), {33, 99, 33});
 }
-
-BarcodeDataBarOmnidirectionalWin::BarcodeDataBarOmnidirectionalWin(std::shared_ptr<BarcodeSettings> settings,
-                                                                   bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<DataBar::ZephralDataBarOmnidirectional> BarcodeDataBarOmnidirectionalWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<DataBar::ZephralDataBarOmnidirectional>(Barcode());
-}

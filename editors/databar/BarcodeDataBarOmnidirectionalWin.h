@@ -2,18 +2,17 @@
 // The DataBar Omnidirectional editor: a GTIN-14 value field and the standard size
 // column (one row, 33X to 99X tall), the batch generator, no Advanced sheet.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 namespace DataBar {
 class ZephralDataBarOmnidirectional;
 }
 
-class BarcodeDataBarOmnidirectionalWin : public StandardEditorWindow {
+class BarcodeDataBarOmnidirectionalWin
+    : public TypedEditorWindow<BarcodeDataBarOmnidirectionalWin, DataBar::ZephralDataBarOmnidirectional> {
     Q_OBJECT
 public:
-    BarcodeDataBarOmnidirectionalWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<DataBar::ZephralDataBarOmnidirectional> Encoder() const;
 };

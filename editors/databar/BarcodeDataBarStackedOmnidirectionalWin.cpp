@@ -9,14 +9,3 @@ EditorPanel::Description BarcodeDataBarStackedOmnidirectionalWin::MakeDescriptio
         QStringLiteral("DataBar Stacked Omnidirectional"), QStringLiteral("BarcodeDataBarStackedOmnidirectionalWin"),
         {69, 207, 69});
 }
-
-BarcodeDataBarStackedOmnidirectionalWin::BarcodeDataBarStackedOmnidirectionalWin(
-    std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<DataBar::ZephralDataBarStackedOmnidirectional> BarcodeDataBarStackedOmnidirectionalWin::Encoder() const
-{
-    return std::dynamic_pointer_cast<DataBar::ZephralDataBarStackedOmnidirectional>(Barcode());
-}

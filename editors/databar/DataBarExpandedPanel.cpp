@@ -1,6 +1,7 @@
 #include "editors/databar/DataBarExpandedPanel.h"
 
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/panel/EditorMakers.h"
 
 namespace DataBarExpandedPanel {
 
@@ -34,9 +35,7 @@ EditorPanel::Description Column(const QString& name, const QString& windowClass,
     d.barHeight.countedFirst = 34;
     d.barHeight.countedLast = lastHeight;
     d.barHeight.autoCount = 34;
-    d.reset = {ResetStep::Text(QStringLiteral("ValueList")),       ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-               ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 0),
-               ResetStep::Row(QStringLiteral("BarHeightMenu"), 0), ResetStep::Text(QStringLiteral("BarHeightField"))};
+    d.reset = EditorPanel::WithSizeResets({ResetStep::Text(QStringLiteral("ValueList"))}, EditorPanel::FactorRow(0));
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "editors/databar/DataBarPanel.h"
 
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/panel/EditorMakers.h"
 
 namespace DataBarPanel {
 
@@ -18,8 +19,8 @@ void Column(EditorPanel::Description& d, const QString& name, const QString& win
     d.valueCaptionPlace = {20, 14, 120, 16};
     EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 82, 199);
 
-    d.reset = {ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-               ResetStep::Text(QStringLiteral("ResolutionField")), ResetStep::Row(QStringLiteral("FactorMenu"), 0)};
+    d.reset = EditorPanel::WithSizeResets({ResetStep::Text(QStringLiteral("ValueField"))}, EditorPanel::FactorRow(0),
+                                          heights.last > 0);
     if (heights.last <= 0) {
         d.barHeight.present = false;
         return;
@@ -29,8 +30,6 @@ void Column(EditorPanel::Description& d, const QString& name, const QString& win
     d.barHeight.countedFirst = heights.first;
     d.barHeight.countedLast = heights.last;
     d.barHeight.autoCount = heights.minimum;
-    d.reset.push_back(ResetStep::Row(QStringLiteral("BarHeightMenu"), 0));
-    d.reset.push_back(ResetStep::Text(QStringLiteral("BarHeightField")));
 }
 
 } // namespace DataBarPanel

@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeBIPADWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeBIPADAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -24,9 +25,7 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
     EditorPanel::Description d =
         DescriptionOf<ZephralUPCA>(QStringLiteral("BIPAD"), QStringLiteral("BarcodeBIPADWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet, QStringLiteral("BIPAD Settings"));
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeBIPADAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeBIPADAdvancedWin>();
     EANUPCPanel::Column(d);
 
     // Three fields under their own captions instead of one "Content" caption.
@@ -62,14 +61,4 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 
     d.suggestedFileName = Typed<ZephralUPCA>([](ZephralUPCA& upc) { return upc.Value() + upc.AddOn(); });
     return d;
-}
-
-BarcodeBIPADWin::BarcodeBIPADWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeBIPADWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
 }

@@ -4,14 +4,14 @@
 // sheet, no batch generator. Every symbol is marked BIPAD so that its files
 // open again in this editor.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralUPCA;
 
-class BarcodeBIPADWin : public StandardEditorWindow {
+class BarcodeBIPADWin : public TypedEditorWindow<BarcodeBIPADWin, ZephralUPCA> {
     Q_OBJECT
 public:
-    BarcodeBIPADWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: the vendor ID padded with "0" or cut to 6, the
@@ -19,6 +19,4 @@ public:
     static QString CompletedValue(const QString& vendor, const QString& bipad);
     // The add-on the issue field gives: 5 digits from 5 on, none under 2, else 2.
     static QString CompletedIssue(const QString& issue);
-
-    std::shared_ptr<ZephralUPCA> UPCA() const;
 };

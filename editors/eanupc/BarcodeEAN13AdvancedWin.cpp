@@ -2,15 +2,11 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/sheets/AddOnSpacingGroup.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
-
-BarcodeEAN13AdvancedWin::BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : AddOnSpacingSheet(std::move(finishing))
-{
-}
 
 void BarcodeEAN13AdvancedWin::CreateControls()
 {
@@ -23,9 +19,8 @@ void BarcodeEAN13AdvancedWin::CreateControls()
 
     AddSettingsPreview(this, {0, 169, 560, 226, 8});
 
-    const Buttons buttons = MakeButtons(20, 384, 468, 407, 9, ButtonSide::Right);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 384, 468, 407, 9, ButtonSide::Right),
+                         &BarcodeEAN13AdvancedWin::OKBtnPressed);
 
     AddControl(SectionHeader("AddOnBarcodeHeader", QStringLiteral("Add-On Barcode"),
                              QStringLiteral("Symbology_SettingsAdd_On_Barcode"), false, 20, 20, 200, 28, 0));

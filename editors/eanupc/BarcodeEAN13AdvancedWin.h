@@ -18,12 +18,9 @@ public:
     static constexpr double MinimumSpacing = 7.0;
     static constexpr double MaximumSpacing = 12.0;
 
-    explicit BarcodeEAN13AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using AddOnSpacingSheet::AddOnSpacingSheet;
 
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }
-
-    // Writes the controls into the layer's encoder, the custom distance clamped to 7 to 12.
-    void UpdateObject() { ApplyControls(); }
 
 protected:
     void CreateControls() override;

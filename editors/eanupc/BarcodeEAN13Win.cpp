@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeEAN13Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeEAN13AdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -20,9 +21,7 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         DescriptionOf<ZephralEAN13>(QStringLiteral("EAN-13"), QStringLiteral("BarcodeEAN13Win"),
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("EAN-13 Settings"));
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeEAN13AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeEAN13AdvancedWin>();
     EANUPCPanel::Column(d);
 
     d.controls = {
@@ -35,20 +34,4 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, CompletedValue);
     return d;
-}
-
-BarcodeEAN13Win::BarcodeEAN13Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-BarcodeEAN13Win::BarcodeEAN13Win(EditorPanel::Description description, std::shared_ptr<BarcodeSettings> settings,
-                                 bool loadFromPrefs)
-    : StandardEditorWindow(std::move(description), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralEAN13> BarcodeEAN13Win::EAN13() const
-{
-    return std::dynamic_pointer_cast<ZephralEAN13>(Barcode());
 }

@@ -1,15 +1,11 @@
 #include "editors/eanupc/BarcodeEAN8AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
-
-BarcodeEAN8AdvancedWin::BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
 
 void BarcodeEAN8AdvancedWin::CreateControls()
 {
@@ -20,9 +16,7 @@ void BarcodeEAN8AdvancedWin::CreateControls()
 
     AddSettingsPreview(this, {0, 92, 520, 226, 2});
 
-    const Buttons buttons = MakeButtons(20, 344, 428, 330, 3, ButtonSide::Left);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 344, 428, 330, 3, ButtonSide::Left));
 
     AddControl(SectionHeader("LightMarginsHeader", QStringLiteral("Light Margins"),
                              QStringLiteral("Symbology_SettingsLight_Margins"), false, 20, 20, 200, 28, 0));

@@ -13,12 +13,9 @@ class DesktopCheckBox;
 class BarcodeEAN8AdvancedWin : public BoundSheet<ZephralEAN8> {
     Q_OBJECT
 public:
-    explicit BarcodeEAN8AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mBox; }
-
-    // Writes the check box into the layer's encoder.
-    void UpdateObject() { ApplyControls(); }
 
 protected:
     void CreateControls() override;

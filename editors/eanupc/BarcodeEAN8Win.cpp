@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeEAN8Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeEAN8AdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/StringParsing.h"
@@ -19,9 +20,7 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("EAN-8 Settings"));
     d.previewTab = 30;
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeEAN8AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeEAN8AdvancedWin>();
     EANUPCPanel::Column(d, 199);
 
     d.controls = {EANUPCPanel::CompletedValueControl<ZephralEAN8>(
@@ -30,14 +29,4 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, CompletedValue);
     return d;
-}
-
-BarcodeEAN8Win::BarcodeEAN8Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralEAN8> BarcodeEAN8Win::EAN8() const
-{
-    return std::dynamic_pointer_cast<ZephralEAN8>(Barcode());
 }

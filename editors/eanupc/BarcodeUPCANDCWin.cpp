@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
@@ -70,9 +71,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.width = 690;
     d.height = 248;
     d.preview = {252, 0, 438, 248};
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeUPCANDCAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
 
     // The field loads the display value, as UPC-A's does, so that its separators come back.
     EditorPanel::Control& value = *d.Find(QStringLiteral("ValueField"));
@@ -94,14 +93,4 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     return d;
-}
-
-BarcodeUPCANDCWin::BarcodeUPCANDCWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeUPCANDCWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
 }

@@ -4,14 +4,14 @@
 // display value keeps, and every symbol marked NDC so that its files open
 // again in this editor.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralUPCA;
 
-class BarcodeUPCANDCWin : public StandardEditorWindow {
+class BarcodeUPCANDCWin : public TypedEditorWindow<BarcodeUPCANDCWin, ZephralUPCA> {
     Q_OBJECT
 public:
-    BarcodeUPCANDCWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: a complete ten-digit NDC behind a "3"; otherwise
@@ -22,6 +22,4 @@ public:
     // hyphens between them where they were typed; separators before the
     // first digit are dropped.
     static QString FilterDisplayValue(const QString& text);
-
-    std::shared_ptr<ZephralUPCA> UPCA() const;
 };

@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -36,9 +37,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         DescriptionOf<ZephralUPCA>(QStringLiteral("UPC-A"), QStringLiteral("BarcodeUPCAWin"),
                                    SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                    QStringLiteral("UPC-A Settings"));
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeUPCAAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeUPCAAdvancedWin>();
     EANUPCPanel::Column(d);
 
     EditorPanel::Control value =
@@ -73,14 +72,4 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     d.batchTakesAddOn = true;
     return d;
-}
-
-BarcodeUPCAWin::BarcodeUPCAWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCA> BarcodeUPCAWin::UPCA() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCA>(Barcode());
 }

@@ -3,14 +3,14 @@
 // and hyphens (the hyphens kept in the printed display value) and a 5-digit
 // add-on field, the Advanced sheet and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralUPCA;
 
-class BarcodeUPCAWin : public StandardEditorWindow {
+class BarcodeUPCAWin : public TypedEditorWindow<BarcodeUPCAWin, ZephralUPCA> {
     Q_OBJECT
 public:
-    BarcodeUPCAWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: the text's digits padded with "0" or cut to 11,
@@ -19,6 +19,4 @@ public:
     // The printed value: the same 12 digits with the text's hyphens kept
     // between them, one at a time and never first.
     static QString FilterDisplayValue(const QString& text);
-
-    std::shared_ptr<ZephralUPCA> UPCA() const;
 };

@@ -28,13 +28,3 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, CompletedValue);
     return d;
 }
-
-BarcodeUPCEWin::BarcodeUPCEWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralUPCE> BarcodeUPCEWin::UPCE() const
-{
-    return std::dynamic_pointer_cast<ZephralUPCE>(Barcode());
-}

@@ -3,20 +3,18 @@
 // add-on, the batch generator and no Advanced sheet. Its symbols are of
 // number system 0.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralUPCE;
 
-class BarcodeUPCEWin : public StandardEditorWindow {
+class BarcodeUPCEWin : public TypedEditorWindow<BarcodeUPCEWin, ZephralUPCE> {
     Q_OBJECT
 public:
-    BarcodeUPCEWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: six digits are the data digits, behind the number
     // system 0; any other text is padded with "0" or cut to 7 characters and
     // its first character becomes the number system 0.
     static QString CompletedValue(const QString& text);
-
-    std::shared_ptr<ZephralUPCE> UPCE() const;
 };

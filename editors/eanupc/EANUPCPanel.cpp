@@ -1,5 +1,6 @@
 #include "editors/eanupc/EANUPCPanel.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "engine/ValueCalculations.h"
 
 namespace EANUPCPanel {
@@ -19,14 +20,7 @@ std::vector<EditorPanel::ResetStep> ResetSteps(const QStringList& fields)
     using EditorPanel::ResetStep;
     std::vector<ResetStep> steps;
     for (const QString& field : fields) steps.push_back(ResetStep::Text(field));
-    steps.insert(steps.end(), {
-                                  ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-                                  ResetStep::Text(QStringLiteral("ResolutionField")),
-                                  ResetStep::Row(QStringLiteral("FactorMenu"), 4),
-                                  ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-                                  ResetStep::Text(QStringLiteral("BarHeightField")),
-                              });
-    return steps;
+    return EditorPanel::WithSizeResets(std::move(steps), EditorPanel::FactorRow(4));
 }
 
 QString CompletedDisplayValue(const QString& shown, const QString& digits, int length)

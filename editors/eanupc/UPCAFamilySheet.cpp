@@ -2,6 +2,7 @@
 
 #include "controls/DesktopIconLabel.h"
 #include "editor/preview/ZephralPreviewVariants.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "platform/forms/DesktopCheckBox.h"
 
 using namespace SheetControls;
@@ -63,9 +64,9 @@ void UPCAFamilySheet::CreateControls()
     PlacePreview(preview, d.preview.left, d.preview.top, d.preview.width, d.preview.height, d.preview.tab);
     AddControl(preview);
 
-    const Buttons buttons = MakeButtons(d.resetLeft, d.cancelLeft, d.okLeft, d.buttonsTop, d.resetTab, d.okCancelSide);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { OKBtnPressed(); });
+    AddBoundSheetButtons(this,
+                         MakeButtons(d.resetLeft, d.cancelLeft, d.okLeft, d.buttonsTop, d.resetTab, d.okCancelSide),
+                         &UPCAFamilySheet::OKBtnPressed);
 
     if (d.strippableIndicator) {
         mStrippableIndicator = new StrippableIndicatorGroup(this, mLightMarginIndicator, *d.strippableIndicator);

@@ -31,11 +31,6 @@ private:
     float mKept = 0;
 };
 
-BarcodeDataMatrixAdvancedWin::BarcodeDataMatrixAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : SymbologySettingsWindow(std::move(finishing))
-{
-}
-
 QString BarcodeDataMatrixAdvancedWin::FormatDotSize(double value)
 {
     return Platform::Format(value, QStringLiteral("#.0"));

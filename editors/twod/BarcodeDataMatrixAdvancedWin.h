@@ -19,7 +19,7 @@ class DesktopPopupMenu;
 class BarcodeDataMatrixAdvancedWin : public SymbologySettingsWindow {
     Q_OBJECT
 public:
-    explicit BarcodeDataMatrixAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using SymbologySettingsWindow::SymbologySettingsWindow;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopPopupMenu* ShapeMenu() const { return mShape; }

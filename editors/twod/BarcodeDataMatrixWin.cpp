@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeDataMatrixWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -93,9 +94,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 5;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeDataMatrixAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeDataMatrixAdvancedWin>();
 
     // "Auto", "Auto Square", "Auto + DMRE" untagged, then every size tagged with itself.
     QStringList rows = {QStringLiteral("Auto"), QStringLiteral("Auto Square"), QStringLiteral("Auto + DMRE")};
@@ -105,12 +104,7 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
         tags << QVariant::fromValue(size);
     }
     EditorPanel::Control size = MenuControl(kSize, {20, 33, 140, 20}, rows, tags);
-    size.caption = QStringLiteral("Size");
-    size.captionPlace = {20, 14, 100, 16};
-    size.captionName = QStringLiteral("LabelTxt");
-    size.captionIndex = 0;
-    size.captionTabIndex = 1;
-    size.tabIndex = 2;
+    Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     size.dropFailures = true;
     size.apply = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const Values& values) {
         const int row = values.Row(kSize);
@@ -153,14 +147,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
     d.resolution.anchors = {true, false, false, true};
     d.factor.anchors = {true, false, false, true};
 
-    d.reset = {
-        ResetStep::Row(kSize, 0),
-        ResetStep::Row(kContent, static_cast<int>(Area::Types::Auto)),
-        ResetStep::Text(kContent),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
-    };
+    d.reset = WithSizeResets({ResetStep::Row(kSize, 0), ResetStep::Row(kContent, static_cast<int>(Area::Types::Auto)),
+                              ResetStep::Text(kContent)},
+                             FactorRow(2), false);
 
     // Only element strings the area could not read are refused: plain text
     // that merely looks like them is written as typed, with the area's warning.
@@ -222,16 +211,6 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
         }
     });
     return d;
-}
-
-BarcodeDataMatrixWin::BarcodeDataMatrixWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralDataMatrix> BarcodeDataMatrixWin::DataMatrix() const
-{
-    return std::dynamic_pointer_cast<ZephralDataMatrix>(Barcode());
 }
 
 GS1ElementStringTextAreaDesktopControl* BarcodeDataMatrixWin::ContentField() const

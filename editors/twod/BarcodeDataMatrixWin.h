@@ -4,7 +4,7 @@
 // + DMRE" or one of the 48 fixed sizes), the output resolution and the module
 // size "1" to "9", the Advanced sheet and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
 
 #include <QMetaType>
@@ -14,10 +14,10 @@ class ZephralDataMatrix;
 
 Q_DECLARE_METATYPE(ZephralDataMatrixSize::Ptr)
 
-class BarcodeDataMatrixWin : public StandardEditorWindow {
+class BarcodeDataMatrixWin : public TypedEditorWindow<BarcodeDataMatrixWin, ZephralDataMatrix> {
     Q_OBJECT
 public:
-    BarcodeDataMatrixWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The size menu's caption of a fixed size: "16 × 48", "8 × 48 (DMRE)".
@@ -26,7 +26,6 @@ public:
     // could not read: their symbol would lack them, so nothing is written.
     static QString ContentInputError();
 
-    std::shared_ptr<ZephralDataMatrix> DataMatrix() const;
     GS1ElementStringTextAreaDesktopControl* ContentField() const;
     Platform::DesktopPopupMenu* SizeMenu() const;
 

@@ -45,11 +45,6 @@ private:
     std::int64_t mKept = 0;
 };
 
-BarcodePDF417AdvancedWin::BarcodePDF417AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet<ZephralPDF417>(std::move(finishing))
-{
-}
-
 void BarcodePDF417AdvancedWin::ResetBtnPressed()
 {
     mResetting = true;

@@ -16,13 +16,11 @@ class DesktopPopupMenu;
 class BarcodePDF417AdvancedWin : public BoundSheet<ZephralPDF417> {
     Q_OBJECT
 public:
-    explicit BarcodePDF417AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopPopupMenu* CodewordsMenu() const { return mCodewords; }
 
-    // Writes the controls into the layer's encoder.
-    void UpdateObject() { ApplyControls(); }
     // The check box from a new encoder, then one preview.
     void ResetBtnPressed();
 

@@ -1,6 +1,7 @@
 #include "editors/twod/BarcodePDF417Win.h"
 
 #include "controls/WarningIndicator.h"
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodePDF417AdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -85,9 +86,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.separator = {20, 186, 265, 4};
     d.separatorTab = 6;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodePDF417AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodePDF417AdvancedWin>();
 
     QStringList rows = {QStringLiteral("Auto (Recommended)")};
     QList<QVariant> tags = {QPoint(0, 0)};
@@ -99,18 +98,8 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
         rows << QString::number(n) + QStringLiteral(" Rows");
         tags << QPoint(0, n);
     }
-    // A control under its bold caption, the "LabelTxt" element of that index, just before it in tab order.
-    const auto captioned = [](EditorPanel::Control& control, const QString& caption, const EditorPanel::Place& place,
-                              int index, int tab) {
-        control.caption = caption;
-        control.captionPlace = place;
-        control.captionName = QStringLiteral("LabelTxt");
-        control.captionIndex = index;
-        control.captionTabIndex = tab - 1;
-        control.tabIndex = tab;
-    };
     EditorPanel::Control size = MenuControl(kSize, {20, 33, 174, 20}, rows, tags, -1);
-    captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 2);
+    Captioned(size, QStringLiteral("Size"), {20, 14, 100, 16}, 0, 1, 2);
     // A load asking for no row's size (columns and rows at once) shows "Auto (Recommended)".
     size.fallbackRow = 0;
     size.apply = Typed<ZephralPDF417>([](ZephralPDF417& pdf, const Values& values) {
@@ -123,7 +112,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     });
 
     EditorPanel::Control content = TextAreaControl(kContent, {20, 83, 265, 91});
-    captioned(content, QStringLiteral("Content"), {20, 65, 100, 16}, 1, 5);
+    Captioned(content, QStringLiteral("Content"), {20, 65, 100, 16}, 1, 4, 5);
     content.maxLength = ContentLimit;
     // Written exactly as typed: no filter, no trimming, no line-end change.
     content.apply =
@@ -134,13 +123,7 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
 
     ModuleSizes(d, 202, 7, 11);
 
-    d.reset = {
-        ResetStep::Row(kSize, 0),
-        ResetStep::Text(kContent),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::Row(QStringLiteral("FactorMenu"), 2),
-    };
+    d.reset = WithSizeResets({ResetStep::Row(kSize, 0), ResetStep::Text(kContent)}, FactorRow(2), false);
 
     d.errorText = Typed<ZephralPDF417>(
         [](ZephralPDF417& pdf, const Values&) { return pdf.HasError() ? pdf.ErrorText() : QString(); });
@@ -158,16 +141,6 @@ EditorPanel::Description BarcodePDF417Win::MakeDescription()
     d.batchRestore =
         Typed<ZephralPDF417>([](ZephralPDF417& pdf, const QStringList& kept) { pdf.SetValue(kept.value(0)); });
     return d;
-}
-
-BarcodePDF417Win::BarcodePDF417Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralPDF417> BarcodePDF417Win::PDF417() const
-{
-    return std::dynamic_pointer_cast<ZephralPDF417>(Barcode());
 }
 
 Platform::DesktopTextArea* BarcodePDF417Win::ContentField() const

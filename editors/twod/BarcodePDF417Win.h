@@ -4,7 +4,7 @@
 // 2710 characters typed or pasted), the output resolution and the module
 // size "1" to "9", the Advanced sheet and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralPDF417;
 
@@ -15,10 +15,10 @@ namespace Platform {
 class DesktopTextArea;
 }
 
-class BarcodePDF417Win : public StandardEditorWindow {
+class BarcodePDF417Win : public TypedEditorWindow<BarcodePDF417Win, ZephralPDF417> {
     Q_OBJECT
 public:
-    BarcodePDF417Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The most characters the content field takes from the keyboard or a paste.
@@ -31,7 +31,6 @@ public:
     static QString SizeWarning(std::int64_t requestedColumns, std::int64_t requestedRows, std::int64_t actualColumns,
                                std::int64_t actualRows);
 
-    std::shared_ptr<ZephralPDF417> PDF417() const;
     Platform::DesktopTextArea* ContentField() const;
     Platform::DesktopPopupMenu* SizeMenu() const;
     Controls::WarningIndicator* SizeWarningIndicator() const;

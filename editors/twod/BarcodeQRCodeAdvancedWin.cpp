@@ -10,11 +10,6 @@
 using namespace SheetControls;
 using Level = ZephralQRCode::QRecLevel;
 
-BarcodeQRCodeAdvancedWin::BarcodeQRCodeAdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet<ZephralQRCode>(std::move(finishing))
-{
-}
-
 void BarcodeQRCodeAdvancedWin::CreateControls()
 {
     ApplySheetFrame(this, QStringLiteral("Advanced QR Code Options"), 713, 296);

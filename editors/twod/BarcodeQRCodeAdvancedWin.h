@@ -16,7 +16,7 @@ class DesktopPopupMenu;
 class BarcodeQRCodeAdvancedWin : public BoundSheet<ZephralQRCode> {
     Q_OBJECT
 public:
-    explicit BarcodeQRCodeAdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopLabel* StaticText2() const { return mErrorLabel; }

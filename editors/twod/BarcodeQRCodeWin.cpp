@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeQRCodeWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeQRCodeAdvancedWin.h"
 #include "editors/twod/qrcontent/BarcodeQRCodeAppStoreWin.h"
 #include "editors/twod/qrcontent/BarcodeQRCodeContactWin.h"
@@ -145,9 +146,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.separatorAnchors = {true, false, false, true};
     d.separatorTab = 21;
     d.valueCaption.clear();
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeQRCodeAdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeQRCodeAdvancedWin>();
 
     QStringList kinds;
     QList<QVariant> tags;
@@ -156,12 +155,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
         tags << QVariant::fromValue(static_cast<qint64>(kind));
     }
     EditorPanel::Control application = MenuControl(kApplication, {20, 32, 130, 20}, kinds, tags);
-    application.caption = QStringLiteral("Application");
-    application.captionPlace = {20, 14, 100, 16};
-    application.captionName = QStringLiteral("LabelTxt");
-    application.captionIndex = 4;
-    application.captionTabIndex = 13;
-    application.tabIndex = 14;
+    Captioned(application, QStringLiteral("Application"), {20, 14, 100, 16}, 4, 13, 14);
     application.changed = ShowKind;
     application.apply = Typed<ZephralQRCode>(
         [](ZephralQRCode& qr, const Values& values) { qr.SetSrApplication(values.RowText(kApplication)); });
@@ -171,12 +165,8 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
         return QVariant::fromValue(static_cast<qint64>(ApplicationFromString(qr.srApplication())));
     });
 
-    EditorPanel::Control label;
-    label.kind = Control::Kinds::Label;
-    label.name = kContentLabel;
-    label.caption = QStringLiteral("Content");
-    label.place = {20, 64, 265, 16};
-    label.tabIndex = 15;
+    EditorPanel::Control label =
+        TextControl(Control::Kinds::Label, kContentLabel, QStringLiteral("Content"), {20, 64, 265, 16}, 15);
 
     EditorPanel::Control content = TextAreaControl(kValue, {20, 82, 265, 279});
     content.anchors = {true, true, false, true};
@@ -187,12 +177,8 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     });
     content.load = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QVariant(qr.Value()); });
 
-    EditorPanel::Control button;
-    button.kind = Control::Kinds::Button;
-    button.name = kButton;
-    button.caption = QStringLiteral("Shorten URL\u2026");
-    button.place = {162, 32, 123, 20};
-    button.tabIndex = 34;
+    EditorPanel::Control button =
+        TextControl(Control::Kinds::Button, kButton, QStringLiteral("Shorten URL\u2026"), {162, 32, 123, 20}, 34);
     button.target = kValue;
     button.pressed = [](Platform::DesktopWindow&, const Values& values) { return AskForContent(values); };
 
@@ -247,7 +233,7 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
 
 BarcodeQRCodeWin::BarcodeQRCodeWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs,
                                    std::int64_t contentKind)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
+    : TypedEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs, contentKind)
 {
 }
 
@@ -262,11 +248,6 @@ void BarcodeQRCodeWin::CreateControls()
     if (Platform::DesktopTextArea* field = ContentField()) {
         field->setTabChangesFocus(true);
     }
-}
-
-std::shared_ptr<ZephralQRCode> BarcodeQRCodeWin::QRCode() const
-{
-    return std::dynamic_pointer_cast<ZephralQRCode>(Barcode());
 }
 
 Platform::DesktopPopupMenu* BarcodeQRCodeWin::ApplicationMenu() const

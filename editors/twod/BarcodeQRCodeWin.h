@@ -7,7 +7,7 @@
 // as typed. A telephone number from the dialog or a batch row gets one
 // leading "tel:".
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,7 +19,7 @@ class DesktopButton;
 class DesktopTextArea;
 } // namespace Platform
 
-class BarcodeQRCodeWin : public StandardEditorWindow {
+class BarcodeQRCodeWin : public TypedEditorWindow<BarcodeQRCodeWin, ZephralQRCode> {
     Q_OBJECT
 public:
     // The content kinds, in the order of the kind menu's rows and tags.
@@ -42,7 +42,6 @@ public:
     // "Input is too long." beyond the symbol's capacity; empty when it draws.
     static QString SymbolError(ZephralQRCode& encoder);
 
-    std::shared_ptr<ZephralQRCode> QRCode() const;
     Platform::DesktopPopupMenu* ApplicationMenu() const;
     Platform::DesktopLabel* ContentLabel() const;
     Platform::DesktopTextArea* ContentField() const;

@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeCodabarWin.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/FullAsciiCharset.h"
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
@@ -85,8 +86,8 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     end.load = Typed<ZephralCodabar>([](ZephralCodabar& code) { return QVariant(code.EndChar().toUpper()); });
     d.controls = {value, start, end};
 
-    d.reset = {ResetStep::Row(kStartMenu, 0), ResetStep::Text(kValueField), ResetStep::Row(kEndMenu, 0)};
-    for (const ResetStep& step : TwoWidthPanel::SizeResetSteps(4)) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Row(kStartMenu, 0), ResetStep::Text(kValueField), ResetStep::Row(kEndMenu, 0)},
+                             FactorRow(4));
     d.openingFocus = kValueField;
 
     d.suggestedFileName = Typed<ZephralCodabar>([](ZephralCodabar& code) { return code.Value(); });
@@ -119,14 +120,4 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
         code.SetEndChar(kept.value(2));
     });
     return d;
-}
-
-BarcodeCodabarWin::BarcodeCodabarWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCodabar> BarcodeCodabarWin::Codabar() const
-{
-    return std::dynamic_pointer_cast<ZephralCodabar>(Barcode());
 }

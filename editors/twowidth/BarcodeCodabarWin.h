@@ -5,20 +5,18 @@
 // alone choose the start and stop characters. The Advanced sheet and the
 // batch generator, whose rows may bring their own start and stop letters.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralCodabar;
 
-class BarcodeCodabarWin : public StandardEditorWindow {
+class BarcodeCodabarWin : public TypedEditorWindow<BarcodeCodabarWin, ZephralCodabar> {
     Q_OBJECT
 public:
-    BarcodeCodabarWin(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
     // The start or stop character a batch row's first or last character
     // stands for ("A" or "T" gives "A", "N" gives "B", "*" gives "C", "E"
     // gives "D", in either case); empty for any other.
     static QString StartStopOf(QChar character);
-
-    std::shared_ptr<ZephralCodabar> Codabar() const;
 };

@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeCode39Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/FullAsciiCharset.h"
 #include "editors/twowidth/BarcodeCode39AdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
@@ -37,20 +38,9 @@ EditorPanel::Description BarcodeCode39Win::MakeDescription()
     value.tabIndex = 16;
     d.controls = {charset, value};
 
-    d.reset = {ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)};
-    for (const ResetStep& step : TwoWidthPanel::SizeResetSteps(0)) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Row(kCharsetMenu, 0)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     FullAsciiCharset::ValueAndBatch<ZephralCode39>(d);
     return d;
-}
-
-BarcodeCode39Win::BarcodeCode39Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralCode39> BarcodeCode39Win::Code39() const
-{
-    return std::dynamic_pointer_cast<ZephralCode39>(Barcode());
 }

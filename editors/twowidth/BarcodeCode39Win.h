@@ -5,16 +5,14 @@
 // character set; the Advanced sheet and the batch generator, whose rows are
 // taken as Full ASCII whatever the menu shows.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralCode39;
 
-class BarcodeCode39Win : public StandardEditorWindow {
+class BarcodeCode39Win : public TypedEditorWindow<BarcodeCode39Win, ZephralCode39> {
     Q_OBJECT
 public:
-    BarcodeCode39Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<ZephralCode39> Code39() const;
 };

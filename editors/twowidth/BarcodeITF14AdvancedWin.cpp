@@ -1,16 +1,12 @@
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
 
 using namespace SheetControls;
-
-BarcodeITF14AdvancedWin::BarcodeITF14AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
 
 void BarcodeITF14AdvancedWin::CreateControls()
 {
@@ -29,9 +25,7 @@ void BarcodeITF14AdvancedWin::CreateControls()
     ratio.opening = 2.5;
     mRatio = new RatioMenu(this, ratio);
 
-    const Buttons buttons = MakeButtons(20, 128, 212, 256, 4);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 128, 212, 256, 4));
     ApplyTabOrder();
 
     mBindings.Bind(mRatio);

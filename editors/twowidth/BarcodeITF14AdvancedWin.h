@@ -11,7 +11,7 @@ class RatioMenu;
 class BarcodeITF14AdvancedWin : public BoundSheet<ZephralITF14> {
     Q_OBJECT
 public:
-    explicit BarcodeITF14AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     RatioMenu* Ratio() const { return mRatio; }
 

@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeITF14Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editor/panel/GS1DigitsField.h"
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
 #include "editors/twowidth/TypedValueFiles.h"
@@ -30,9 +31,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                                     SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                                     QStringLiteral("ITF-14 Settings"));
     d.minimumHeight = 296;
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeITF14AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeITF14AdvancedWin>();
     d.preview = {305, 0, 595, 500};
     d.previewTab = 33;
     d.separator = {20, 117, 265, 4};
@@ -59,9 +58,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
         MenuControl(kBearerBarMenu, {20, 84, 140, 20},
                     {QStringLiteral("None"), QStringLiteral("Top and Bottom"), QStringLiteral("Complete")},
                     {QVariant(2), QVariant(1), QVariant(0)}, Control::LastRow);
-    bearer.caption = QStringLiteral("Bearer Bar");
-    bearer.captionPlace = {20, 66, 150, 16};
-    bearer.captionName = QStringLiteral("StaticText1");
+    Captioned(bearer, QStringLiteral("Bearer Bar"), {20, 66, 150, 16}, -1, -1, -1, QStringLiteral("StaticText1"));
     bearer.apply = Typed<ZephralITF14>([](ZephralITF14& code, const Values& values) {
         const QVariant tag = values.Tag(kBearerBarMenu);
         if (tag.isValid()) code.BearerBar = tag.toInt();
@@ -75,16 +72,9 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
     d.controls = {value, bearer, format};
 
-    d.reset = {
-        ResetStep::Text(kValueField),
-        ResetStep::FromLast(kBearerBarMenu, 0),
-        ResetStep::Check(kFormatDigitsBox, true),
-        ResetStep::Row(QStringLiteral("ResolutionMenu"), 1),
-        ResetStep::Text(QStringLiteral("ResolutionField")),
-        ResetStep::FromLast(QStringLiteral("FactorMenu"), 1),
-        ResetStep::Row(QStringLiteral("BarHeightMenu"), 0),
-        ResetStep::Text(QStringLiteral("BarHeightField")),
-    };
+    d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
+                              ResetStep::Check(kFormatDigitsBox, true)},
+                             ResetStep::FromLast(QStringLiteral("FactorMenu"), 1));
     d.openingFocus = kValueField;
 
     // A row's digits after any leading "(01)".
@@ -92,14 +82,4 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
         PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
     });
     return d;
-}
-
-BarcodeITF14Win::BarcodeITF14Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralITF14> BarcodeITF14Win::ITF14() const
-{
-    return std::dynamic_pointer_cast<ZephralITF14>(Barcode());
 }

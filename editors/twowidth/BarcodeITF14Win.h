@@ -6,16 +6,14 @@
 // keeps the typed spaces unless Format Digits groups it. The Advanced sheet
 // and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralITF14;
 
-class BarcodeITF14Win : public StandardEditorWindow {
+class BarcodeITF14Win : public TypedEditorWindow<BarcodeITF14Win, ZephralITF14> {
     Q_OBJECT
 public:
-    BarcodeITF14Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
-
-    std::shared_ptr<ZephralITF14> ITF14() const;
 };

@@ -1,6 +1,7 @@
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 
 #include "controls/DesktopIconLabel.h"
+#include "editor/sheets/BoundSheetButtons.h"
 #include "editor/sheets/RatioMenu.h"
 #include "editor/sheets/SheetControls.h"
 #include "platform/forms/DesktopButton.h"
@@ -8,11 +9,6 @@
 #include "platform/forms/DesktopLabel.h"
 
 using namespace SheetControls;
-
-BarcodeInterleaved2of5AdvancedWin::BarcodeInterleaved2of5AdvancedWin(std::shared_ptr<ArtisticLayer> finishing)
-    : BoundSheet(std::move(finishing))
-{
-}
 
 void BarcodeInterleaved2of5AdvancedWin::CreateControls()
 {
@@ -36,9 +32,7 @@ void BarcodeInterleaved2of5AdvancedWin::CreateControls()
 
     AddSettingsPreview(this, {352, 0, 409, 312, 0});
 
-    const Buttons buttons = MakeButtons(20, 176, 260, 272, 8);
-    AddButtons(
-        this, buttons, [this] { ResetBtnPressed(); }, [this] { Cancel(); }, [this] { Accept(); });
+    AddBoundSheetButtons(this, MakeButtons(20, 176, 260, 272, 8));
     ApplyTabOrder();
 
     mBindings.Bind(mQuietZones, &ZephralInterleaved2of5::QuietZones, &ZephralInterleaved2of5::SetQuietZones);

@@ -17,7 +17,7 @@ class DesktopLabel;
 class BarcodeInterleaved2of5AdvancedWin : public BoundSheet<ZephralInterleaved2of5> {
     Q_OBJECT
 public:
-    explicit BarcodeInterleaved2of5AdvancedWin(std::shared_ptr<ArtisticLayer> finishing);
+    using BoundSheet::BoundSheet;
 
     Platform::DesktopCheckBox* QuietZonesBox() const { return mQuietZones; }
     Platform::DesktopCheckBox* LightMarginIndicatorBox() const { return mIndicators; }

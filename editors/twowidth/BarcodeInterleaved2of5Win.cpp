@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 
+#include "editor/panel/EditorMakers.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 #include "editors/twowidth/TypedValueFiles.h"
@@ -60,9 +61,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
                              SymbologyEditorWindow::HasAdvancedSheet | SymbologyEditorWindow::SupportsBatch,
                              QStringLiteral("Interleaved 2 of 5 Settings"));
     d.minimumHeight = 248;
-    d.sheet = [](std::shared_ptr<ArtisticLayer> layer) {
-        return Platform::DesktopWindow::Create<BarcodeInterleaved2of5AdvancedWin>(std::move(layer));
-    };
+    d.sheet = EditorPanel::SheetOf<BarcodeInterleaved2of5AdvancedWin>();
     d.preview = {305, 0, 595, 500};
     d.separator = {20, 66, 265, 4};
     d.valueCaptionPlace = {20, 14, 100, 16};
@@ -87,8 +86,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     check.load = Typed<I2of5>([](I2of5& code) { return QVariant(code.srCheckDigit); });
     d.controls = {value, check};
 
-    d.reset = {ResetStep::Text(kValueField), ResetStep::Check(kCheckDigitBox, false)};
-    for (const ResetStep& step : Code128FamilyPanel::SizeResetSteps()) d.reset.push_back(step);
+    d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Check(kCheckDigitBox, false)}, FactorRow(0));
     d.openingFocus = kValueField;
 
     // A row's digits, with the box's check digit.
@@ -100,14 +98,4 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
         code.srValueInput = digits;
     });
     return d;
-}
-
-BarcodeInterleaved2of5Win::BarcodeInterleaved2of5Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs)
-    : StandardEditorWindow(MakeDescription(), std::move(settings), loadFromPrefs)
-{
-}
-
-std::shared_ptr<ZephralInterleaved2of5> BarcodeInterleaved2of5Win::Interleaved2of5() const
-{
-    return std::dynamic_pointer_cast<ZephralInterleaved2of5>(Barcode());
 }

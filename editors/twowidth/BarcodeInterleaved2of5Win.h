@@ -4,14 +4,14 @@
 // with their GS1 check digit when the box is ticked, behind a leading zero
 // when their count is odd. The Advanced sheet and the batch generator.
 
-#include "editor/panel/StandardEditorWindow.h"
+#include "editor/panel/TypedEditorWindow.h"
 
 class ZephralInterleaved2of5;
 
-class BarcodeInterleaved2of5Win : public StandardEditorWindow {
+class BarcodeInterleaved2of5Win : public TypedEditorWindow<BarcodeInterleaved2of5Win, ZephralInterleaved2of5> {
     Q_OBJECT
 public:
-    BarcodeInterleaved2of5Win(std::shared_ptr<BarcodeSettings> settings, bool loadFromPrefs);
+    using TypedEditorWindow::TypedEditorWindow;
 
     static EditorPanel::Description MakeDescription();
 
@@ -25,6 +25,4 @@ public:
     // What the value field shows for a loaded encoder: the typed text it
     // kept, else its value, without the check digit when the value carries one.
     static QString LoadedFieldText(const ZephralInterleaved2of5& encoder);
-
-    std::shared_ptr<ZephralInterleaved2of5> Interleaved2of5() const;
 };

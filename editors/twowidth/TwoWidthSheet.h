@@ -22,9 +22,6 @@ public:
     Platform::DesktopPopupMenu* WNRatioMenu() const { return mRatio ? mRatio->Menu() : nullptr; }
     RatioMenu* Ratio() const { return mRatio; }
 
-    // Writes the controls into the layer's encoder.
-    void UpdateObject() { this->ApplyControls(); }
-
 protected:
     LightMarginsSection mLightMargins;
     RatioMenu* mRatio = nullptr;

@@ -95,7 +95,7 @@ TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
 {
     rows = {{"590123412345", "12"}, {"400638133393", ""}, {"978020137962", "123456"}};
     Open();
-    editor->EAN13()->SetValue("0000000000000");
+    editor->Encoder()->SetValue("0000000000000");
     dialogs->AnswerFile(dir.path());
     RunBatch();
     EXPECT_EQ(prompts, 1);
@@ -110,7 +110,7 @@ TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
               TestSupport::WithCheck("978020137962") + " 12345");
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
-    EXPECT_EQ(editor->EAN13()->Value(), "0000000000000") << "the editor's own value is back";
+    EXPECT_EQ(editor->Encoder()->Value(), "0000000000000") << "the editor's own value is back";
 }
 
 TEST_F(EditorRunTest, EachFormatOfTheEditorDecodes)
@@ -150,17 +150,17 @@ TEST_F(EditorRunTest, MergeFieldsReachTheTextAndLeaveItAfterwards)
     // holding a tag is put in as it is, not filled again.
     const std::pair<const char*, const char*> expected[] = {{"590123412345", "Lot A-1"},
                                                             {"400638133393", "Lot [[Lot]]"}};
-    const QString kept = editor->EAN13()->Value();
+    const QString kept = editor->Encoder()->Value();
     for (const auto& [value, typed] : expected) {
         text->SetText(typed);
-        editor->EAN13()->SetValue(TestSupport::WithCheck(value));
+        editor->Encoder()->SetValue(TestSupport::WithCheck(value));
         const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
         const QImage written =
             QImage(QDir(dir.path()).filePath(QString(value) + ".png")).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(written, drawn) << typed;
     }
     text->SetText("Lot other");
-    editor->EAN13()->SetValue(kept);
+    editor->Encoder()->SetValue(kept);
     const QImage other = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(QImage(QDir(dir.path()).filePath("590123412345.png")).convertToFormat(QImage::Format_RGB32), other)
         << "the text shows in the picture";
@@ -273,7 +273,7 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         EXPECT_EQ(DecodeFile(folder.filePath(value + ".png")), TestSupport::WithCheck(value));
         // The picture is the artwork drawn with the merge value typed into the text.
         text->SetText("Lot " + lot);
-        editor->EAN13()->SetValue(TestSupport::WithCheck(value));
+        editor->Encoder()->SetValue(TestSupport::WithCheck(value));
         const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn)
             << lot.toStdString();
@@ -286,7 +286,7 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
     rows = {{"First", ""}, {QString(2000, QLatin1Char('Z')), ""}, {"Third", ""}};
     QPointer<BarcodePDF417Win> pdf = Platform::DesktopWindow::Create<BarcodePDF417Win>(nullptr, false);
     pdf->Show();
-    pdf->PDF417()->SetValue("Own");
+    pdf->Encoder()->SetValue("Own");
     dialogs->AnswerFile(dir.path());
     pdf->VantrelStart();
     const QDeadlineTimer deadline(60000);
@@ -299,7 +299,7 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
                                                   rows[1][0] + "\".\n\nInput is too long.");
     EXPECT_EQ(Files(), QStringList{"First.png"}) << "nothing written for it, and no later value requested";
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(pdf->PDF417()->Value(), "Own");
+    EXPECT_EQ(pdf->Encoder()->Value(), "Own");
     pdf->close();
 }
 

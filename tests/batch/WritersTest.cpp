@@ -126,7 +126,7 @@ TEST_F(BatchWritersTest, EPSIsTheDocumentsBytesWithLineFeedsAndOpensAgainInTheEd
     auto* editor = dynamic_cast<BarcodeEAN13Win*>(window.data());
     ASSERT_NE(editor, nullptr);
     if (!editor->IsOpen()) editor->Show();
-    EXPECT_EQ(editor->EAN13()->Value(), value);
+    EXPECT_EQ(editor->Encoder()->Value(), value);
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -609,6 +609,6 @@ TEST_F(CameraPageEndToEnd, AnEAN13HeldBeforeTheCameraOpensInTheEAN13Editor)
     }
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->EAN13()->Value(), "4006381333931");
+    EXPECT_EQ(editor->Encoder()->Value(), "4006381333931");
     EXPECT_TRUE(dialogs->Messages().empty());
 }

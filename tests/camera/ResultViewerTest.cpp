@@ -555,7 +555,7 @@ TEST_F(MakeBarcodeEndToEnd, AScannedEAN13OpensInTheEAN13Editor)
     }
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->EAN13()->Value(), "4006381333931");
-    EXPECT_EQ(editor->EAN13()->AddOn(), "54321");
+    EXPECT_EQ(editor->Encoder()->Value(), "4006381333931");
+    EXPECT_EQ(editor->Encoder()->AddOn(), "54321");
     EXPECT_TRUE(dialogs->Messages().empty());
 }

@@ -19,12 +19,6 @@ using Platform::MessageDialogRequest;
 
 namespace {
 
-QString& StoredURL()
-{
-    static QString text;
-    return text;
-}
-
 const QString kTitle = QStringLiteral("App Store QR Code");
 
 MessageDialogButton Ask(const QString& message, const QString& explanation, bool offerContinue)
@@ -43,23 +37,6 @@ MessageDialogButton Ask(const QString& message, const QString& explanation, bool
 }
 
 } // namespace
-
-BarcodeQRCodeAppStoreWin::BarcodeQRCodeAppStoreWin() : RememberedFieldDialog(StoredURL()) {}
-
-BarcodeQRCodeAppStoreWin* BarcodeQRCodeAppStoreWin::Instance()
-{
-    return Platform::SingleWindow<BarcodeQRCodeAppStoreWin>();
-}
-
-QString BarcodeQRCodeAppStoreWin::URLState()
-{
-    return StoredURL();
-}
-
-void BarcodeQRCodeAppStoreWin::SetURLState(const QString& text)
-{
-    StoredURL() = text;
-}
 
 QString BarcodeQRCodeAppStoreWin::AppStoreDomain()
 {

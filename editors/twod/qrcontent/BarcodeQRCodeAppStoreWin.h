@@ -16,18 +16,9 @@ class DesktopSeparator;
 class DesktopTextField;
 } // namespace Platform
 
-class BarcodeQRCodeAppStoreWin : public RememberedFieldDialog {
+class BarcodeQRCodeAppStoreWin : public RememberedFieldDialogOf<BarcodeQRCodeAppStoreWin> {
     Q_OBJECT
 public:
-    BarcodeQRCodeAppStoreWin();
-
-    // The open dialog, else a new one (built, not yet shown).
-    static BarcodeQRCodeAppStoreWin* Instance();
-
-    // What the next opening puts into the field.
-    static QString URLState();
-    static void SetURLState(const QString& text);
-
     // The text every App Store link holds in its host name; a setting, with
     // DefaultAppStoreDomain when it is not set.
     static QString AppStoreDomain();

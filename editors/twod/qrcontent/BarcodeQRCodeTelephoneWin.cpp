@@ -13,32 +13,9 @@ using Platform::ControlByName;
 
 namespace {
 
-QString& StoredPhone()
-{
-    static QString text;
-    return text;
-}
-
 const QString kPrefix = QStringLiteral("tel:");
 
 } // namespace
-
-BarcodeQRCodeTelephoneWin::BarcodeQRCodeTelephoneWin() : RememberedFieldDialog(StoredPhone()) {}
-
-BarcodeQRCodeTelephoneWin* BarcodeQRCodeTelephoneWin::Instance()
-{
-    return Platform::SingleWindow<BarcodeQRCodeTelephoneWin>();
-}
-
-QString BarcodeQRCodeTelephoneWin::PhoneState()
-{
-    return StoredPhone();
-}
-
-void BarcodeQRCodeTelephoneWin::SetPhoneState(const QString& text)
-{
-    StoredPhone() = text;
-}
 
 void BarcodeQRCodeTelephoneWin::CreateControls()
 {

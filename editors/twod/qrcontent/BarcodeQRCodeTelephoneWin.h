@@ -15,18 +15,9 @@ class DesktopSeparator;
 class DesktopTextField;
 } // namespace Platform
 
-class BarcodeQRCodeTelephoneWin : public RememberedFieldDialog {
+class BarcodeQRCodeTelephoneWin : public RememberedFieldDialogOf<BarcodeQRCodeTelephoneWin> {
     Q_OBJECT
 public:
-    BarcodeQRCodeTelephoneWin();
-
-    // The open dialog, else a new one (built, not yet shown).
-    static BarcodeQRCodeTelephoneWin* Instance();
-
-    // What the next opening puts into the field.
-    static QString PhoneState();
-    static void SetPhoneState(const QString& text);
-
     Platform::DesktopLabel* Label1() const;
     Platform::DesktopTextField* PhoneField() const;
     Platform::DesktopLabel* Label10() const;

@@ -5,6 +5,7 @@
 // text; Cancel answers empty text; every way of closing remembers the text.
 
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QString>
 #include <optional>
@@ -40,4 +41,27 @@ private:
     QString mFieldName;
     QString mOKName;
     QString mAnswer;
+};
+
+// A remembered-field dialog of one kind: the text kept for the process, and
+// the one open dialog of the kind.
+template <class Dialog>
+class RememberedFieldDialogOf : public RememberedFieldDialog {
+public:
+    // The open dialog, else a new one (built, not yet shown).
+    static Dialog* Instance() { return Platform::SingleWindow<Dialog>(); }
+
+    // What the next opening puts into the field.
+    static QString State() { return Remembered(); }
+    static void SetState(const QString& text) { Remembered() = text; }
+
+protected:
+    RememberedFieldDialogOf() : RememberedFieldDialog(Remembered()) {}
+
+private:
+    static QString& Remembered()
+    {
+        static QString text;
+        return text;
+    }
 };

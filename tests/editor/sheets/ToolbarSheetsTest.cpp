@@ -101,7 +101,7 @@ TEST_F(ToolbarSheetsTest, TheColorItemOpensTheSheetOnTheEditorsEncoderAndTheEdit
 {
     for (const bool ok : {true, false}) {
         TestEAN13Win* editor = OpenEditor(kDpi);
-        const auto encoder = editor->EAN13();
+        const auto encoder = editor->Encoder();
         const auto front = encoder->ColorFront();
         const std::size_t before = editor->preview->renders.size();
         WhenShown<BarcodeColorWin>([&](BarcodeColorWin* sheet) {

@@ -64,7 +64,7 @@ protected:
         editor = dynamic_cast<BarcodeISBNWin*>(Open(EditorPanel::RecordOf<BarcodeISBNWin>()));
         ASSERT_NE(editor, nullptr);
     }
-    ZephralISBN& Encoder() const { return *editor->ISBN(); }
+    ZephralISBN& Encoder() const { return *editor->Encoder(); }
     QByteArray SettingsText() const { return editor->GetFinishing()->Settings()->ToString(); }
     QPointer<Sheet> OnSheet(std::function<void(Sheet&)> act) { return WithSheet<Sheet>(editor, std::move(act)); }
 

@@ -87,7 +87,7 @@ TEST_F(ISBNEditorTest, FirstOpenWithAnEmptyStore)
               "ISBNTextMenu=ISBN-13: [ISBN13]\nResolutionMenu=Custom\nResolutionField=200\nFactorMenu=100%\n"
               "FactorField=.3300 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)\n=Book Cover");
     EXPECT_EQ(Renders(editor), 1) << "one immediate preview";
-    const auto isbn = editor->ISBN();
+    const auto isbn = editor->Encoder();
     EXPECT_EQ(isbn->Value(), "9780000000002");
     EXPECT_EQ(isbn->srISBN13, "978-0000000002");
     EXPECT_EQ(isbn->AddOn(), "");
@@ -134,7 +134,7 @@ TEST_F(ISBNEditorTest, TypedAndPastedISBNsGiveTheirValue)
         clock.Advance(50);
         EXPECT_EQ(Field(editor, "ValueField")->Text().toStdString(), c.field);
         EXPECT_EQ(Menu(editor, "PrefixMenu")->SelectedRowText().toStdString(), c.prefix);
-        EXPECT_EQ(editor->ISBN()->Value().toStdString(), c.value);
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
     }
 }
 
@@ -155,10 +155,10 @@ TEST_F(ISBNEditorTest, TheFieldTakesTenCharactersOfABodyAndOneApply50msAfterTheL
     Type(field, QStringLiteral("1"));
     EXPECT_EQ(field->Text(), "1306406152") << "a selection is replaced";
     clock.Advance(49);
-    EXPECT_EQ(editor->ISBN()->Value(), "9780306406157");
+    EXPECT_EQ(editor->Encoder()->Value(), "9780306406157");
     clock.Advance(1);
     // 978130640615: 9+21+8+3+3+0+6+12+0+18+1+15 = 96, check 4.
-    EXPECT_EQ(editor->ISBN()->Value(), "9781306406154");
+    EXPECT_EQ(editor->Encoder()->Value(), "9781306406154");
     clock.Advance(99);
     EXPECT_EQ(Renders(editor), renders);
     clock.Advance(1);
@@ -195,8 +195,8 @@ TEST_F(ISBNEditorTest, TheSizeRowsAndTheirLimits)
         Choose(editor, "BarHeightMenu", QStringLiteral("Custom"));
         editor->FactorField()->SetText(QString::fromLatin1(c.factor));
         editor->BarHeightField()->SetText(QString::fromLatin1(c.height));
-        EXPECT_DOUBLE_EQ(editor->ISBN()->XDimension(), c.x);
-        EXPECT_DOUBLE_EQ(editor->ISBN()->BarHeight(), c.barHeight);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.x);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.barHeight);
         EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.factorColor);
         EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.heightColor);
     }
@@ -204,9 +204,9 @@ TEST_F(ISBNEditorTest, TheSizeRowsAndTheirLimits)
     const int renders = Renders(editor);
     Choose(editor, "ResolutionMenu", QStringLiteral("Custom"));
     editor->ResolutionField()->SetText(QString());
-    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
     editor->ResolutionField()->SetText(QStringLiteral("0"));
-    EXPECT_EQ(editor->ISBN()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
     clock.Advance(1000);
     EXPECT_EQ(Renders(editor), renders + 1) << "a resolution of 0 still draws";
 }
@@ -242,7 +242,7 @@ TEST_F(ISBNEditorTest, PriceTypesAndPrices)
         EXPECT_EQ(label->Text().toStdString(), c.caption);
         Retype(price, QString::fromLatin1(c.typed));
         EXPECT_EQ(price->Text().toStdString(), c.field);
-        EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), c.addOn);
+        EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), c.addOn);
     }
 
     struct Switch {
@@ -256,7 +256,7 @@ TEST_F(ISBNEditorTest, PriceTypesAndPrices)
             Choose(editor, "PriceTypeMenu", QString::fromLatin1(s.type));
             clock.Advance(50);
             EXPECT_EQ(price->Text().toStdString(), s.field);
-            EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), s.addOn);
+            EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), s.addOn);
         }
     };
     Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
@@ -301,8 +301,8 @@ TEST_F(ISBNEditorTest, TheTextMenuFollowsThePrefix)
         EXPECT_EQ(text->RowCount(), c.rows);
         EXPECT_EQ(text->SelectedRowText().toStdString(), c.shown);
         EXPECT_EQ(text->SelectedRowIndex(), c.index);
-        EXPECT_EQ(editor->ISBN()->ISBNLine1.toStdString(), c.line1);
-        EXPECT_EQ(editor->ISBN()->ISBNLine2.toStdString(), c.line2);
+        EXPECT_EQ(editor->Encoder()->ISBNLine1.toStdString(), c.line1);
+        EXPECT_EQ(editor->Encoder()->ISBNLine2.toStdString(), c.line2);
     }
     Choose(editor, "PrefixMenu", QStringLiteral("979"));
     Choose(editor, "TypeMenu", QStringLiteral("ISBN 10"));
@@ -371,8 +371,8 @@ TEST_F(ISBNEditorTest, LoadedListsOpenWithTheirNumberAndPrice)
         EXPECT_EQ(Menu(editor, "PriceTypeMenu")->SelectedRowText().toStdString(), c.priceType);
         EXPECT_EQ(Field(editor, "PriceField")->Text().toStdString(), c.price);
         clock.Advance(50);
-        EXPECT_EQ(editor->ISBN()->Value().toStdString(), c.value);
-        EXPECT_EQ(editor->ISBN()->AddOn().toStdString(), c.addOn);
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
+        EXPECT_EQ(editor->Encoder()->AddOn().toStdString(), c.addOn);
         editor->close();
     }
 }
@@ -390,10 +390,10 @@ TEST_F(ISBNEditorTest, ResetPutsTheControlsBackWithOnePreview)
               "TypeMenu=ISBN 13\nPrefixMenu=978\nPriceTypeMenu=USD\nValueField=\nPriceField=\n"
               "ISBNTextMenu=ISBN-13: [ISBN13]\nResolutionMenu=600 dpi\nResolutionField= (off)\nFactorMenu=100%\n"
               "FactorField=.3300 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)\n=Book Cover");
-    EXPECT_EQ(editor->ISBN()->Value(), "9780000000002");
-    EXPECT_EQ(editor->ISBN()->AddOn(), "90000");
-    EXPECT_EQ(editor->ISBN()->DPI(), 600);
-    EXPECT_EQ(editor->ISBN()->ISBNLine1, "ISBN-13: 978-0000000002");
+    EXPECT_EQ(editor->Encoder()->Value(), "9780000000002");
+    EXPECT_EQ(editor->Encoder()->AddOn(), "90000");
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->ISBNLine1, "ISBN-13: 978-0000000002");
 }
 
 TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
@@ -404,7 +404,7 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
     Choose(editor, "PriceTypeMenu", QStringLiteral("USD"));
     Retype(Field(editor, "PriceField"), QStringLiteral("5"));
     Choose(editor, "ISBNTextMenu", QStringLiteral("ISBN [ISBN13]"));
-    const auto isbn = editor->ISBN();
+    const auto isbn = editor->Encoder();
     const QStringList kept = {isbn->Value(), isbn->srISBN13, isbn->AddOn(), isbn->ISBNLine1, isbn->ISBNLine2};
     EXPECT_EQ(kept, QStringList({"9791234567896", "979-1234567896", "50500", "ISBN 979-1234567896", ""}));
     struct Row {

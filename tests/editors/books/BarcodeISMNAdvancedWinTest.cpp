@@ -39,7 +39,7 @@ protected:
         editor = dynamic_cast<BarcodeISMNWin*>(Open(EditorPanel::RecordOf<BarcodeISMNWin>()));
         ASSERT_NE(editor, nullptr);
     }
-    ZephralISMN& Encoder() const { return *editor->ISMN(); }
+    ZephralISMN& Encoder() const { return *editor->Encoder(); }
     QByteArray SettingsText() const { return editor->GetFinishing()->Settings()->ToString(); }
     QPointer<Sheet> OnSheet(std::function<void(Sheet&)> act) { return WithSheet<Sheet>(editor, std::move(act)); }
 

@@ -76,8 +76,8 @@ TEST_F(ISMNEditorTest, FirstOpenWithAnEmptyStore)
     EXPECT_EQ(PanelOf(*editor), "ValueField=\nISMNTextMenu=None\nResolutionMenu=Custom\nResolutionField=200\n"
                                 "FactorMenu=100%\nFactorField=.3300 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)");
     EXPECT_EQ(Renders(editor), 1) << "one immediate preview";
-    EXPECT_EQ(editor->ISMN()->Value(), "00000000");
-    EXPECT_EQ(editor->ISMN()->ISMNValue, "");
+    EXPECT_EQ(editor->Encoder()->Value(), "00000000");
+    EXPECT_EQ(editor->Encoder()->ISMNValue, "");
     EXPECT_EQ(Value(editor)->Hint(), "ISMN Value");
     EXPECT_EQ(editor->focusWidget(), Value(editor));
     EXPECT_EQ(Menu(editor, "ISMNTextMenu")->RowCount(), 7);
@@ -98,9 +98,9 @@ TEST_F(ISMNEditorTest, ALowerCaseMBecomesUpperCaseWithTheCaretKept)
     Type(field, QStringLiteral("a/x"));
     EXPECT_EQ(field->Text(), "M1234") << "characters outside the set never reach the field";
     clock.Advance(49);
-    EXPECT_EQ(editor->ISMN()->Value(), "00000000");
+    EXPECT_EQ(editor->Encoder()->Value(), "00000000");
     clock.Advance(1);
-    EXPECT_EQ(editor->ISMN()->Value(), "12340000");
+    EXPECT_EQ(editor->Encoder()->Value(), "12340000");
     clock.Advance(99);
     EXPECT_EQ(Renders(editor), renders);
     clock.Advance(1);
@@ -124,12 +124,12 @@ TEST_F(ISMNEditorTest, TypedISMNsGiveTheirItemDigitsAndLine)
          }) {
         SCOPED_TRACE(c.typed);
         Retype(Value(editor), QString::fromLatin1(c.typed));
-        EXPECT_EQ(editor->ISMN()->Value().toStdString(), c.value);
-        EXPECT_EQ(editor->ISMN()->ISMNValue.toStdString(), c.line);
-        EXPECT_EQ(editor->ISMN()->srValueInput, Value(editor)->Text());
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
+        EXPECT_EQ(editor->Encoder()->ISMNValue.toStdString(), c.line);
+        EXPECT_EQ(editor->Encoder()->srValueInput, Value(editor)->Text());
     }
     Choose(editor, "ISMNTextMenu", "None");
-    EXPECT_EQ(editor->ISMN()->ISMNValue, "");
+    EXPECT_EQ(editor->Encoder()->ISMNValue, "");
 }
 
 TEST_F(ISMNEditorTest, ClosingStoresTheDefaultsAndTheEPSRestoresEveryControl)
@@ -191,7 +191,7 @@ TEST_F(ISMNEditorTest, AnEmptyValueReopensAsItsEightZeros)
     auto* reopened = dynamic_cast<BarcodeISMNWin*>(Reopen(eps));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Value(reopened)->Text(), "00000000");
-    EXPECT_EQ(reopened->ISMN()->Value(), editor->ISMN()->Value()) << "the same bars";
+    EXPECT_EQ(reopened->Encoder()->Value(), editor->Encoder()->Value()) << "the same bars";
 }
 
 TEST_F(ISMNEditorTest, ResetPutsTheControlsBackWithOnePreview)
@@ -206,9 +206,9 @@ TEST_F(ISMNEditorTest, ResetPutsTheControlsBackWithOnePreview)
     EXPECT_EQ(PanelOf(*editor), "ValueField=\nISMNTextMenu=ISMN [ISMN13]\nResolutionMenu=600 dpi\n"
                                 "ResolutionField= (off)\nFactorMenu=100%\nFactorField=.3300 (off)\n"
                                 "BarHeightMenu=Auto\nBarHeightField= (off)");
-    EXPECT_EQ(editor->ISMN()->Value(), "00000000");
-    EXPECT_EQ(editor->ISMN()->ISMNValue, "ISMN 979-0-000000001");
-    EXPECT_EQ(editor->ISMN()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->Value(), "00000000");
+    EXPECT_EQ(editor->Encoder()->ISMNValue, "ISMN 979-0-000000001");
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
 }
 
 TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
@@ -216,7 +216,7 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
     BarcodeISMNWin* editor = OpenISMN();
     Retype(Value(editor), QStringLiteral("M-2306-7223-8"));
     Choose(editor, "ISMNTextMenu", "ISMN [ISMN13]");
-    const auto ismn = editor->ISMN();
+    const auto ismn = editor->Encoder();
     const QStringList kept = {ismn->Value(), ismn->srValueInput, ismn->ISMNValue};
     struct Row {
         const char* barcode;

@@ -30,7 +30,7 @@ protected:
         editor = dynamic_cast<BarcodeISSNWin*>(Open(EditorPanel::RecordOf<BarcodeISSNWin>()));
         ASSERT_NE(editor, nullptr);
     }
-    ZephralISSN& Encoder() const { return *editor->ISSN(); }
+    ZephralISSN& Encoder() const { return *editor->Encoder(); }
     QByteArray SettingsText() const { return editor->GetFinishing()->Settings()->ToString(); }
     QPointer<Sheet> OnSheet(std::function<void(Sheet&)> act) { return WithSheet<Sheet>(editor, std::move(act)); }
 

@@ -99,9 +99,9 @@ TEST_F(ISSNEditorTest, TypedValuesVariantsAndIssues)
         Retype(Field(editor, "ValueField"), QString::fromLatin1(c.value));
         Retype(Field(editor, "VariantField"), QString::fromLatin1(c.variant));
         Retype(Field(editor, "IssueField"), QString::fromLatin1(c.issue));
-        EXPECT_EQ(editor->ISSN()->Value().toStdString(), c.encoded);
-        EXPECT_EQ(editor->ISSN()->Variant().toStdString(), c.encodedVariant);
-        EXPECT_EQ(editor->ISSN()->Issue().toStdString(), c.addOn);
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.encoded);
+        EXPECT_EQ(editor->Encoder()->Variant().toStdString(), c.encodedVariant);
+        EXPECT_EQ(editor->Encoder()->Issue().toStdString(), c.addOn);
         EXPECT_EQ(editor->GetSuggestedFileName().toStdString(), c.encoded) << "with or without an issue";
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("issn.png"));
         ASSERT_FALSE(png.isEmpty());
@@ -118,15 +118,15 @@ TEST_F(ISSNEditorTest, ALoadedValueWithItsXShowsStaysEditableAndSurvivesTheNextA
     EXPECT_EQ(field->Text(), "2434561X");
     EXPECT_EQ(Field(editor, "VariantField")->Text(), "07");
     clock.Advance(1000);
-    EXPECT_EQ(editor->ISSN()->Value(), "2434561X");
+    EXPECT_EQ(editor->Encoder()->Value(), "2434561X");
     field->SetSelectionStart(field->Text().size());
     QTest::keyClick(field, Qt::Key_Backspace);
     Type(field, QStringLiteral("X"));
     EXPECT_EQ(field->Text(), "2434561X") << "the field takes back what it showed";
     clock.Advance(50);
-    EXPECT_EQ(editor->ISSN()->Value(), "2434561X");
+    EXPECT_EQ(editor->Encoder()->Value(), "2434561X");
     Retype(field, QStringLiteral("2434-561X"));
-    EXPECT_EQ(editor->ISSN()->Value(), "2434561X");
+    EXPECT_EQ(editor->Encoder()->Value(), "2434561X");
 }
 
 TEST_F(ISSNEditorTest, ResetTwiceLeaves600dpiAndClosingStoresTheDefaults)
@@ -137,10 +137,10 @@ TEST_F(ISSNEditorTest, ResetTwiceLeaves600dpiAndClosingStoresTheDefaults)
     editor->EditResetSettingsAction();
     editor->EditResetSettingsAction();
     clock.Advance(1000);
-    EXPECT_EQ(editor->ISSN()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "600 dpi");
-    EXPECT_EQ(editor->ISSN()->Value(), "00000000");
-    EXPECT_EQ(editor->ISSN()->Issue(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "00000000");
+    EXPECT_EQ(editor->Encoder()->Issue(), "");
 
     Retype(Field(editor, "ValueField"), QStringLiteral("0317-8471"));
     editor->close();
@@ -157,7 +157,7 @@ TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)
     BarcodeISSNWin* editor = OpenISSN();
     Retype(Field(editor, "ValueField"), QStringLiteral("1234-5679"));
     Retype(Field(editor, "VariantField"), QStringLiteral("5"));
-    const auto issn = editor->ISSN();
+    const auto issn = editor->Encoder();
     const QStringList kept = {issn->Value(), issn->Variant(), issn->Issue()};
     struct Row {
         const char* barcode;

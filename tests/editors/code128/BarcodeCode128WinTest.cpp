@@ -83,10 +83,10 @@ TEST_F(Code128EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
         EXPECT_EQ(label->Text(), text);
     }
     EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 2), nullptr);
-    EXPECT_EQ(editor->Code128()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->Code128()->XDimension(), 0.254);
-    EXPECT_EQ(editor->Code128()->CodeSet(), 0);
-    EXPECT_EQ(editor->Code128()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.254);
+    EXPECT_EQ(editor->Encoder()->CodeSet(), 0);
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
     clock.Advance(1000);
     EXPECT_EQ(Renders(editor), 1);
@@ -118,16 +118,16 @@ TEST_F(Code128EditorTest, TheCodeSetFiltersTheTypedValueAndTheFieldKeepsIt)
         }
         clock.Advance(50);
         EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
-        EXPECT_EQ(editor->Code128()->Value(), c.encoded);
-        EXPECT_EQ(editor->Code128()->CodeSet(), c.codeSet);
+        EXPECT_EQ(editor->Encoder()->Value(), c.encoded);
+        EXPECT_EQ(editor->Encoder()->CodeSet(), c.codeSet);
     }
     // Switching back re-filters the field's whole text.
     editor->ValueField()->SetText(QStringLiteral("Abc123"));
     clock.Advance(50);
     CodeSetMenu(editor)->SetSelectedRowIndex(3);
-    EXPECT_EQ(editor->Code128()->Value(), "12");
+    EXPECT_EQ(editor->Encoder()->Value(), "12");
     CodeSetMenu(editor)->SetSelectedRowIndex(0);
-    EXPECT_EQ(editor->Code128()->Value(), "Abc123");
+    EXPECT_EQ(editor->Encoder()->Value(), "Abc123");
 
     // The sixty-first character is refused.
     editor->ValueField()->SetText(QString());
@@ -144,9 +144,9 @@ TEST_F(Code128EditorTest, TypingReachesTheEncoder50msAfterTheLastKeyAndThePrevie
         clock.Advance(20);
     }
     clock.Advance(29);
-    EXPECT_EQ(editor->Code128()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->Code128()->Value(), "ABC123");
+    EXPECT_EQ(editor->Encoder()->Value(), "ABC123");
     clock.Advance(99);
     EXPECT_EQ(Renders(editor), renders);
     clock.Advance(1);
@@ -172,7 +172,7 @@ TEST_F(Code128EditorTest, FactorRowsCaptionAndCustomSizes)
                          Row{60, "1.0160", 1.016}, Row{0, ".2540", 0.254}}) {
         factor->SetSelectedRowIndex(r.row);
         EXPECT_EQ(editor->FactorField()->Text(), r.field) << r.row;
-        EXPECT_NEAR(editor->Code128()->XDimension(), r.x, 1e-9) << r.row;
+        EXPECT_NEAR(editor->Encoder()->XDimension(), r.x, 1e-9) << r.row;
         EXPECT_EQ(editor->FactorTxt()->Text(), "Factor");
         EXPECT_EQ(ColorOf(editor->FactorField()), kBlack);
     }
@@ -185,7 +185,7 @@ TEST_F(Code128EditorTest, FactorRowsCaptionAndCustomSizes)
          {SizeCase{"0.25", 0.25, kBlack}, SizeCase{"1.016", 1.016, kBlack}, SizeCase{"0.2499", 0.254, kDarkRed},
           SizeCase{"1.0161", 0.254, kDarkRed}, SizeCase{"", 0.254, kDarkRed}}) {
         editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Code128()->XDimension(), c.kept) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.kept) << c.text;
         EXPECT_EQ(ColorOf(editor->FactorField()), c.colour) << c.text;
     }
 
@@ -196,7 +196,7 @@ TEST_F(Code128EditorTest, FactorRowsCaptionAndCustomSizes)
         for (const SizeCase& c : {SizeCase{"4.999", 0, kDarkRed}, SizeCase{"5", 5, kBlack},
                                   SizeCase{"12.5", 12.5, kBlack}, SizeCase{"0", 0, kBlack}, SizeCase{"", 0, kBlack}}) {
             editor->BarHeightField()->SetText(c.text);
-            EXPECT_DOUBLE_EQ(editor->Code128()->BarHeight(), c.kept) << x << " " << c.text;
+            EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.kept) << x << " " << c.text;
             EXPECT_EQ(ColorOf(editor->BarHeightField()), c.colour) << x << " " << c.text;
         }
     }
@@ -291,9 +291,9 @@ TEST_F(Code128EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_EQ(Panel(*second), "ValueField=\nCodeSetMenu=Auto\nResolutionMenu=600 dpi\n"
                               "ResolutionField= (off)\nFactorMenu=100%\nFactorField=.2540 (off)\nBarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
-    EXPECT_EQ(second->Code128()->Value(), "");
-    EXPECT_EQ(second->Code128()->CodeSet(), 0);
-    EXPECT_EQ(second->Code128()->DPI(), 600);
+    EXPECT_EQ(second->Encoder()->Value(), "");
+    EXPECT_EQ(second->Encoder()->CodeSet(), 0);
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
     EXPECT_EQ(Preferences::Code128_Settings()->Value("Value"), "Tessaly 7") << "Reset stores nothing";
 }
 
@@ -302,7 +302,7 @@ TEST_F(Code128EditorTest, FilesKeepATabNameNoControlCharactersAndThePNGReads)
     BarcodeCode128Win* editor = OpenCode128();
     Paste(editor->ValueField(), QStringLiteral("Tab\there\x01"));
     clock.Advance(50);
-    EXPECT_EQ(editor->Code128()->Value(), QStringLiteral("Tab\there\x01"));
+    EXPECT_EQ(editor->Encoder()->Value(), QStringLiteral("Tab\there\x01"));
     const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("code128.eps"));
     ASSERT_FALSE(eps.isEmpty());
     EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, "Tabhere.eps") << "control characters left out";
@@ -326,7 +326,7 @@ TEST_F(Code128EditorTest, ACustomResolutionLeftEmptySavesNoPictureWithOneMessage
     editor->ValueField()->SetText(QStringLiteral("Abc123"));
     editor->ResolutionField()->SetText(QString());
     ASSERT_EQ(editor->ResolutionMenu()->SelectedRowText(), "Custom");
-    EXPECT_EQ(editor->Code128()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
     const std::size_t before = dialogs->Messages().size();
     EXPECT_TRUE(Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("none.png")).isEmpty());
     ASSERT_EQ(dialogs->Messages().size(), before + 1);
@@ -352,13 +352,13 @@ TEST_F(Code128EditorTest, BatchRowsAreFilteredByTheChosenCodeSetAndTheValueComes
                           Case{0, QStringLiteral("a\tb"), QStringLiteral("a\tb")}, Case{1, "abc1", "1"}}) {
         SCOPED_TRACE(c.row.toStdString());
         CodeSetMenu(editor)->SetSelectedRowIndex(c.codeSet);
-        const QString own = editor->Code128()->Value();
+        const QString own = editor->Encoder()->Value();
         EditorBatch::Entry entry;
         entry.Barcode = c.row;
         ASSERT_TRUE(BatchRow(editor, entry));
         ASSERT_FALSE(Writer(editor)->written.empty());
         EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);
-        EXPECT_EQ(editor->Code128()->Value(), own) << "the editor's value is back";
+        EXPECT_EQ(editor->Encoder()->Value(), own) << "the editor's value is back";
         EXPECT_EQ(editor->ValueField()->Text(), "Own");
     }
     Writer(editor)->fail = true;
@@ -366,7 +366,7 @@ TEST_F(Code128EditorTest, BatchRowsAreFilteredByTheChosenCodeSetAndTheValueComes
     EditorBatch::Entry entry;
     entry.Barcode = QStringLiteral("fails");
     EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(editor->Code128()->Value(), "Own") << "also after a failed row";
+    EXPECT_EQ(editor->Encoder()->Value(), "Own") << "also after a failed row";
 }
 
 } // namespace

@@ -71,9 +71,9 @@ TEST_F(Code93EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->Left(), 305);
     EXPECT_EQ(preview->Width(), 595);
-    EXPECT_EQ(editor->Code93()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->Code93()->XDimension(), 0.254);
-    EXPECT_EQ(editor->Code93()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.254);
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
     clock.Advance(1000);
     EXPECT_EQ(Renders(editor), 1);
@@ -104,7 +104,7 @@ TEST_F(Code93EditorTest, TheCharacterSetFiltersTheTypedValueAndTheFieldKeepsIt)
         }
         clock.Advance(50);
         EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
-        EXPECT_EQ(editor->Code93()->Value(), c.encoded);
+        EXPECT_EQ(editor->Encoder()->Value(), c.encoded);
     }
 
     // Under Normal the value reaches the encoder once, 50 ms after the last key.
@@ -116,18 +116,18 @@ TEST_F(Code93EditorTest, TheCharacterSetFiltersTheTypedValueAndTheFieldKeepsIt)
         clock.Advance(20);
     }
     clock.Advance(29);
-    EXPECT_EQ(editor->Code93()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->Code93()->Value(), "CODE-93 TEST");
+    EXPECT_EQ(editor->Encoder()->Value(), "CODE-93 TEST");
     EXPECT_EQ(editor->ValueField()->Text(), "code-93 test");
     ExpectOneRenderLater(editor);
 
     // A switch of character set applies at once, and the preview follows 100 ms later.
     CharsetMenu(editor)->SetSelectedRowIndex(1);
-    EXPECT_EQ(editor->Code93()->Value(), "code-93 test");
+    EXPECT_EQ(editor->Encoder()->Value(), "code-93 test");
     ExpectOneRenderLater(editor);
     CharsetMenu(editor)->SetSelectedRowIndex(0);
-    EXPECT_EQ(editor->Code93()->Value(), "CODE-93 TEST");
+    EXPECT_EQ(editor->Encoder()->Value(), "CODE-93 TEST");
 
     // The sixty-first character is refused.
     editor->ValueField()->SetText(QString());
@@ -187,8 +187,8 @@ TEST_F(Code93EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_EQ(Panel(*second), "ValueField=\nCharsetMenu=Normal\nResolutionMenu=600 dpi\n"
                               "ResolutionField= (off)\nFactorMenu=100%\nFactorField=.2540 (off)\nBarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
-    EXPECT_EQ(second->Code93()->Value(), "");
-    EXPECT_EQ(second->Code93()->DPI(), 600);
+    EXPECT_EQ(second->Encoder()->Value(), "");
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
     EXPECT_EQ(Preferences::Code93_Settings()->Value("Value"), "Tessaly 93") << "Reset stores nothing";
 }
 

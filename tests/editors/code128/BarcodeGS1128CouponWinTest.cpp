@@ -50,7 +50,7 @@ protected:
     static QStringList Encoded(const BarcodeGS1128CouponWin* editor)
     {
         QStringList read;
-        for (const auto& e : editor->Coupon()->ElementStrings) {
+        for (const auto& e : editor->Encoder()->ElementStrings) {
             read << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField() + QLatin1Char('|') +
                         e->DisplayText();
         }
@@ -97,9 +97,9 @@ TEST_F(CouponEditorTest, FirstOpenShowsFormat1AndTheKeyboardRunsThroughTheSizesF
     EditorHarness::ExpectKeyboardOrder(*editor, {"ResolutionMenu", "ResolutionField", "FactorMenu", "FactorField",
                                                  "BarHeightMenu", "BarHeightField", "UPCAField", "FormatMenu",
                                                  "GS1128Field1", "GS1128Field2"});
-    EXPECT_EQ(editor->Coupon()->UPCValue(), "000000000000");
+    EXPECT_EQ(editor->Encoder()->UPCValue(), "000000000000");
     EXPECT_EQ(Encoded(editor), QStringList{"8100|000000|(8100)0 00000"});
-    EXPECT_DOUBLE_EQ(editor->Coupon()->XDimension(), 0.33);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.33);
     EXPECT_EQ(Renders(editor), 1);
 }
 
@@ -118,10 +118,10 @@ TEST_F(CouponEditorTest, TheUPCAValueIsCompletedWithItsCheckDigit50msAfterTheLas
         EXPECT_EQ(FieldOf(editor, "UPCAField")->Text(), typed) << "digits only";
         clock.Advance(49);
         if (QString::fromLatin1(typed).size() > 0) {
-            EXPECT_NE(editor->Coupon()->UPCValue(), kept) << "not yet";
+            EXPECT_NE(editor->Encoder()->UPCValue(), kept) << "not yet";
         }
         clock.Advance(1);
-        EXPECT_EQ(editor->Coupon()->UPCValue(), kept);
+        EXPECT_EQ(editor->Encoder()->UPCValue(), kept);
     }
 }
 
@@ -252,14 +252,14 @@ TEST_F(CouponEditorTest, TheBarHeightIsJudgedAgainWhenTheFactorChanges)
         SCOPED_TRACE(std::string(c.height) + " at row " + std::to_string(c.factorRow));
         editor->FactorMenu()->SetSelectedRowIndex(c.factorRow);
         editor->BarHeightField()->SetText(QString::fromLatin1(c.height));
-        EXPECT_DOUBLE_EQ(editor->Coupon()->BarHeight(), c.kept);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.kept);
         EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.colour);
     }
     // Only the factor changes: the same 10 mm refused at 200%.
     editor->FactorMenu()->SetSelectedRowIndex(24);
-    EXPECT_DOUBLE_EQ(editor->Coupon()->BarHeight(), 0);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), 0);
     EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), kDarkRed);
-    EXPECT_DOUBLE_EQ(editor->Coupon()->XDimension(), 0.66);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.66);
 }
 
 TEST_F(CouponEditorTest, ClosingStoresTheSettingsAndResetGoesBackToFormat1)
@@ -288,7 +288,7 @@ TEST_F(CouponEditorTest, ClosingStoresTheSettingsAndResetGoesBackToFormat1)
                               "BarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
 
-    second->Coupon()->LightMarginIndicator = true;
+    second->Encoder()->LightMarginIndicator = true;
     const auto layer = second->GetFinishing();
     second->EditResetSettingsAction();
     EXPECT_NE(second->GetFinishing(), layer);
@@ -303,8 +303,8 @@ TEST_F(CouponEditorTest, ClosingStoresTheSettingsAndResetGoesBackToFormat1)
                               "BarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
     EXPECT_FALSE(FieldOf(second, "GS1128Field2")->Visible());
-    EXPECT_FALSE(second->Coupon()->LightMarginIndicator);
-    EXPECT_EQ(second->Coupon()->DPI(), 600);
+    EXPECT_FALSE(second->Encoder()->LightMarginIndicator);
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
     EXPECT_EQ(Encoded(second), QStringList{"8100|000000|(8100)0 00000"});
     EXPECT_EQ(Preferences::GS1_128_Coupon_Settings()->Value("Value"), "036000291452") << "Reset stores nothing";
 }
@@ -356,13 +356,13 @@ TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)
         sheet.LightMarginIndicatorBox()->SetValue(true);
         sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->click();
     });
-    EXPECT_TRUE(editor->Coupon()->LightMarginIndicator);
+    EXPECT_TRUE(editor->Encoder()->LightMarginIndicator);
     editor->close();
     EXPECT_EQ(Preferences::GS1_128_Coupon_Settings()->Value("Light Margin Indicator"), "Yes");
 
     // Reset in the sheet takes the new coupon's indicator, off.
     BarcodeGS1128CouponWin* second = OpenCoupon();
-    EXPECT_TRUE(second->Coupon()->LightMarginIndicator);
+    EXPECT_TRUE(second->Encoder()->LightMarginIndicator);
     WithSheet<BarcodeGS1128CouponAdvancedWin>(second, [](BarcodeGS1128CouponAdvancedWin& sheet) {
         EXPECT_TRUE(sheet.LightMarginIndicatorBox()->Value());
         sheet.ResetBtnPressed();
@@ -370,7 +370,7 @@ TEST_F(CouponEditorTest, TheAdvancedSheetActsOnTheCouponsIndicator)
         EXPECT_TRUE(sheet.QuietZonesBox()->Value());
         sheet.Control<Platform::DesktopButton>(QStringLiteral("OKBtn"))->click();
     });
-    EXPECT_FALSE(second->Coupon()->LightMarginIndicator);
+    EXPECT_FALSE(second->Encoder()->LightMarginIndicator);
 }
 
 } // namespace

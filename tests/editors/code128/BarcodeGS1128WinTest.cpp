@@ -46,7 +46,7 @@ protected:
     static QStringList Encoded(const BarcodeGS1128Win* editor)
     {
         QStringList read;
-        for (const auto& e : editor->GS1128()->ElementStrings) {
+        for (const auto& e : editor->Encoder()->ElementStrings) {
             read << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
         }
         return read;
@@ -123,9 +123,9 @@ TEST_F(GS1128EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     // The keyboard runs from the list down through the size groups.
     EditorHarness::ExpectKeyboardOrder(*editor, {"ValueList", "ResolutionMenu", "ResolutionField", "FactorMenu",
                                                  "FactorField", "BarHeightMenu", "BarHeightField"});
-    EXPECT_EQ(editor->GS1128()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->GS1128()->XDimension(), 0.254);
-    EXPECT_TRUE(editor->GS1128()->ElementStrings.empty());
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.254);
+    EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
     clock.Advance(1000);
     EXPECT_EQ(Renders(editor), 1);
@@ -225,7 +225,7 @@ TEST_F(GS1128EditorTest, TheAIValueWindowRefusesAnInvalidElementWithTheReason)
         EXPECT_EQ(warning.toStdString(), c.warning);
         EXPECT_FALSE(okEnabled);
         EXPECT_EQ(editor->ValueList()->ElementCount(), 0);
-        EXPECT_TRUE(editor->GS1128()->ElementStrings.empty());
+        EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
     }
 }
 
@@ -312,7 +312,7 @@ TEST_F(GS1128EditorTest, FactorRowsAndCustomSizesTheEncoderRefusesTurnDarkRed)
           SizeCase{"1.0161", 0.254, kDarkRed}, SizeCase{"", 0.254, kDarkRed}}) {
         SCOPED_TRACE(c.text);
         editor->FactorField()->SetText(QString::fromLatin1(c.text));
-        EXPECT_DOUBLE_EQ(editor->GS1128()->XDimension(), c.kept) << "at once";
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.kept) << "at once";
         EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.colour);
     }
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
@@ -320,11 +320,11 @@ TEST_F(GS1128EditorTest, FactorRowsAndCustomSizesTheEncoderRefusesTurnDarkRed)
          {SizeCase{"5", 5, kBlack}, SizeCase{"4.99", 0, kDarkRed}, SizeCase{"", 0, kBlack}, SizeCase{"0", 0, kBlack}}) {
         SCOPED_TRACE(c.text);
         editor->BarHeightField()->SetText(QString::fromLatin1(c.text));
-        EXPECT_DOUBLE_EQ(editor->GS1128()->BarHeight(), c.kept);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.kept);
         EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.colour);
     }
     factor->SetSelectedRowIndex(10);
-    EXPECT_DOUBLE_EQ(editor->GS1128()->XDimension(), 0.381);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.381);
     EXPECT_EQ(editor->FactorField()->TextColor().Light(), kBlack);
 }
 
@@ -346,16 +346,16 @@ TEST_F(GS1128EditorTest, ClosingStoresTheSettingsAndResetAppliesEvenWithNothingE
     // The sizes already at their reset values: the list's emptying still applies.
     second->ResolutionMenu()->SetSelectedRowIndex(1);
     second->FactorMenu()->SetSelectedRowIndex(0);
-    second->GS1128()->SetLightMarginIndicators(true);
+    second->Encoder()->SetLightMarginIndicators(true);
     const auto layer = second->GetFinishing();
     QSignalSpy changes(second->ValueList(), &GS1ElementStringListControl::ValueChanged);
     second->EditResetSettingsAction();
     EXPECT_EQ(changes.size(), 1);
     EXPECT_NE(second->GetFinishing(), layer);
-    EXPECT_TRUE(second->GS1128()->ElementStrings.empty());
-    EXPECT_FALSE(second->GS1128()->LightMarginIndicators());
-    EXPECT_EQ(second->GS1128()->DPI(), 600) << "the new encoder got the controls";
-    EXPECT_DOUBLE_EQ(second->GS1128()->XDimension(), 0.254);
+    EXPECT_TRUE(second->Encoder()->ElementStrings.empty());
+    EXPECT_FALSE(second->Encoder()->LightMarginIndicators());
+    EXPECT_EQ(second->Encoder()->DPI(), 600) << "the new encoder got the controls";
+    EXPECT_DOUBLE_EQ(second->Encoder()->XDimension(), 0.254);
     EXPECT_EQ(Panel(*second), "ValueList=\nResolutionMenu=600 dpi\nResolutionField= (off)\nFactorMenu=100%\n"
                               "FactorField=.2540 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)");
     EXPECT_EQ(Preferences::GS1_128_Settings()->Value("Element Data Field"), "ABC123") << "Reset stores nothing";
@@ -368,10 +368,10 @@ TEST_F(GS1128EditorTest, AListBeyondTheSymbolsCapacityIsShownAsAnError)
     editor->ValueList()->AddAllElements({std::make_shared<GS1ElementString>("10", QString(20, 'A')),
                                          std::make_shared<GS1ElementString>("21", QString(20, 'B')),
                                          std::make_shared<GS1ElementString>("90", QString(2, 'C'))});
-    EXPECT_EQ(editor->GS1128()->ElementStrings.size(), 3u);
+    EXPECT_EQ(editor->Encoder()->ElementStrings.size(), 3u);
     EXPECT_TRUE(editor->ErrorMessage().isEmpty());
     editor->ValueList()->AddAllElements({std::make_shared<GS1ElementString>("91", "D")});
-    EXPECT_EQ(editor->GS1128()->ElementStrings.size(), 3u) << "the encoder keeps what it had";
+    EXPECT_EQ(editor->Encoder()->ElementStrings.size(), 3u) << "the encoder keeps what it had";
     EXPECT_FALSE(editor->ErrorMessage().isEmpty()) << "and the preview says why";
     editor->ValueList()->ValueList()->SetSelectedRowIndex(3);
     editor->ValueList()->DeleteButton()->click();

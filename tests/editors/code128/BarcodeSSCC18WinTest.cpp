@@ -34,7 +34,7 @@ protected:
     static const GS1ElementString& Element(const BarcodeSSCC18Win* editor)
     {
         static const GS1ElementString none;
-        const auto& elements = editor->GS1128()->ElementStrings;
+        const auto& elements = editor->Encoder()->ElementStrings;
         EXPECT_EQ(elements.size(), 1u);
         return elements.empty() ? none : *elements.front();
     }
@@ -60,7 +60,7 @@ TEST_F(SSCC18EditorTest, FirstOpenGivesEighteenZerosInSSCC18Mode)
     EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "100%");
     EXPECT_EQ(editor->FactorField()->Text(), ".2540");
     EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
-    EXPECT_TRUE(editor->GS1128()->SSCC18());
+    EXPECT_TRUE(editor->Encoder()->SSCC18());
     EXPECT_EQ(Element(editor).ApplicationIdentifier(), "00");
     EXPECT_EQ(Element(editor).DataField(), "000000000000000000");
     EXPECT_EQ(Element(editor).DisplayText(), "(00)000000000000000000");
@@ -94,7 +94,7 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
         EXPECT_EQ(Element(editor).DataField(), c.data);
         EXPECT_EQ(Element(editor).DisplayText(), c.display);
         EXPECT_EQ(editor->GetSuggestedFileName(), QStringLiteral("00") + c.data);
-        EXPECT_TRUE(editor->GS1128()->SSCC18());
+        EXPECT_TRUE(editor->Encoder()->SSCC18());
     }
     Retype(editor, QStringLiteral("12a-3"));
     EXPECT_EQ(editor->ValueField()->Text(), "123") << "letters and hyphens refused";
@@ -275,16 +275,16 @@ TEST_F(SSCC18EditorTest, TheAutomaticBarHeightIsThreeTenthsOfTheBarsWidth)
     Type(editor->ValueField(), QStringLiteral("00614141123456789"));
     clock.Advance(50);
     // Without the text line, the symbol's height is its bars'.
-    editor->GS1128()->SetHumanReadable(false);
+    editor->Encoder()->SetHumanReadable(false);
     for (const char* x : {"0.25", "0.5", "1.016"}) {
         for (bool margins : {true, false}) {
             SCOPED_TRACE(std::string(x) + (margins ? " with" : " without") + " light margins");
             editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
             editor->FactorField()->SetText(x);
-            editor->GS1128()->SetQuietZones(margins);
+            editor->Encoder()->SetQuietZones(margins);
             const double width = modules * QString(x).toDouble();
-            EXPECT_NEAR(editor->GS1128()->MillimeterWidth(), width + (margins ? 20 * QString(x).toDouble() : 0), 1e-9);
-            EXPECT_NEAR(editor->GS1128()->MillimeterHeight(), std::max(5.0, 0.3 * width), 1e-9);
+            EXPECT_NEAR(editor->Encoder()->MillimeterWidth(), width + (margins ? 20 * QString(x).toDouble() : 0), 1e-9);
+            EXPECT_NEAR(editor->Encoder()->MillimeterHeight(), std::max(5.0, 0.3 * width), 1e-9);
         }
     }
 }
@@ -302,8 +302,8 @@ TEST_F(SSCC18EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
         double expected;
         bool refused;
     };
-    const auto x = [editor] { return editor->GS1128()->XDimension(); };
-    const auto height = [editor] { return editor->GS1128()->BarHeight(); };
+    const auto x = [editor] { return editor->Encoder()->XDimension(); };
+    const auto height = [editor] { return editor->Encoder()->BarHeight(); };
     Platform::DesktopPopupMenu* factor = editor->FactorMenu();
     Platform::DesktopPopupMenu* bars = editor->BarHeightMenu();
     for (Platform::DesktopPopupMenu* menu : {factor, bars}) menu->SetSelectedRowIndex(menu->LastRowIndex());
@@ -353,17 +353,17 @@ TEST_F(SSCC18EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     clock.Advance(50);
     EXPECT_EQ(Element(second).DataField(), "123456789012345675") << "the display value loads the same data";
 
-    second->GS1128()->SetLightMarginIndicators(true);
+    second->Encoder()->SetLightMarginIndicators(true);
     EXPECT_FALSE(second->RunMenuHandler(QStringLiteral("EditResetSettings")));
     EXPECT_EQ(second->ValueField()->Text(), "");
     EXPECT_EQ(second->ResolutionMenu()->SelectedRowText(), "600 dpi");
     EXPECT_EQ(second->FactorMenu()->SelectedRowText(), "100%");
     EXPECT_EQ(second->BarHeightMenu()->SelectedRowText(), "Auto");
     EXPECT_EQ(second->BarHeightField()->Text(), "");
-    EXPECT_FALSE(second->GS1128()->LightMarginIndicators());
-    EXPECT_TRUE(second->GS1128()->SSCC18()) << "the fresh encoder is an SSCC-18 one";
+    EXPECT_FALSE(second->Encoder()->LightMarginIndicators());
+    EXPECT_TRUE(second->Encoder()->SSCC18()) << "the fresh encoder is an SSCC-18 one";
     EXPECT_EQ(Element(second).DataField(), "000000000000000000");
-    EXPECT_EQ(second->GS1128()->DPI(), 600);
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
 }
 
 TEST_F(SSCC18EditorTest, BatchRowsGiveTheEncoderBackItsOwnValue)

@@ -253,7 +253,7 @@ TEST_F(EAN13AdvancedTest, TheEditorsAdvancedButtonOpensTheSheetOnItsLayer)
     });
     EXPECT_TRUE(editor->Toolbar()->Press("AdvancedButton"));
     EXPECT_TRUE(seen.isNull() || seen->IsClosed());
-    EXPECT_EQ(editor->EAN13()->AddOnSpacing(), 9.0);
+    EXPECT_EQ(editor->Encoder()->AddOnSpacing(), 9.0);
 }
 
 } // namespace

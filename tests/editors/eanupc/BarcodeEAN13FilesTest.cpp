@@ -152,7 +152,7 @@ TEST_F(EAN13FilesTest, TheSymbologiesMenuAndDocumentsReachTheRegisteredEditor)
     EXPECT_EQ(Zephral::EditorClassForMenuItem("SymbologiesEAN13"), "BarcodeEAN13Win");
     EXPECT_EQ(Zephral::EditorClassForSettings(*Settings("% Symbology: EAN-13\n")), "BarcodeEAN13Win");
     window->Show();
-    EXPECT_EQ(static_cast<BarcodeEAN13Win*>(window)->EAN13()->Value(), "0000000000000");
+    EXPECT_EQ(static_cast<BarcodeEAN13Win*>(window)->Encoder()->Value(), "0000000000000");
 }
 
 class EAN13HarnessTest : public EditorHarness::Harness {};

@@ -41,11 +41,11 @@ TEST_F(EAN13EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
     EXPECT_EQ(editor->ValueField()->Hint(), "EAN-13 Value");
     EXPECT_EQ(editor->AddOnField()->Hint(), "Add-On");
-    EXPECT_EQ(editor->EAN13()->Value(), "0000000000000");
-    EXPECT_EQ(editor->EAN13()->AddOn(), "");
-    EXPECT_EQ(editor->EAN13()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->EAN13()->XDimension(), 0.33);
-    EXPECT_EQ(editor->EAN13()->BarHeight(), 0.0);
+    EXPECT_EQ(editor->Encoder()->Value(), "0000000000000");
+    EXPECT_EQ(editor->Encoder()->AddOn(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.33);
+    EXPECT_EQ(editor->Encoder()->BarHeight(), 0.0);
     ASSERT_EQ(editor->preview->renders.size(), 1u) << "the first preview is drawn at once";
     clock.Advance(1000);
     EXPECT_EQ(editor->preview->renders.size(), 1u);
@@ -69,10 +69,10 @@ TEST_F(EAN13EditorTest, TypingReachesTheEncoderOnce50msAfterTheLastKeyAndThePrev
     EXPECT_EQ(editor->ValueField()->Text(), "400");
     clock.Advance(49);
     EXPECT_EQ(editor->counters->valueApplied, appliedAtOpening);
-    EXPECT_EQ(editor->EAN13()->Value(), "0000000000000");
+    EXPECT_EQ(editor->Encoder()->Value(), "0000000000000");
     clock.Advance(1);
     EXPECT_EQ(editor->counters->valueApplied, appliedAtOpening + 1);
-    EXPECT_EQ(editor->EAN13()->Value(), "4000000000006");
+    EXPECT_EQ(editor->Encoder()->Value(), "4000000000006");
     clock.Advance(99);
     EXPECT_EQ(editor->preview->renders.size(), rendersAtOpening);
     clock.Advance(1);
@@ -101,8 +101,8 @@ TEST_F(EAN13EditorTest, ValueAndAddOnRules)
         editor->ValueField()->SetText(c.value);
         editor->AddOnField()->SetText(c.addOn);
         clock.Advance(50);
-        EXPECT_EQ(editor->EAN13()->Value(), c.expectedValue) << c.value;
-        EXPECT_EQ(editor->EAN13()->AddOn(), c.expectedAddOn) << c.addOn;
+        EXPECT_EQ(editor->Encoder()->Value(), c.expectedValue) << c.value;
+        EXPECT_EQ(editor->Encoder()->AddOn(), c.expectedAddOn) << c.addOn;
         EXPECT_EQ(editor->GetSuggestedFileName(), QString(c.expectedValue) + c.expectedAddOn);
         editor->close();
     }
@@ -114,7 +114,7 @@ TEST_F(EAN13EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
     TestEAN13Win* editor = Open();
     editor->FactorMenu()->SetSelectedRowIndex(1); // 85%
     EXPECT_EQ(editor->FactorField()->Text(), ".2805");
-    EXPECT_DOUBLE_EQ(editor->EAN13()->XDimension(), 0.85 * 0.33);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.85 * 0.33);
     editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.264 - 0.66)");
     EXPECT_TRUE(editor->FactorField()->Enabled());
@@ -127,7 +127,7 @@ TEST_F(EAN13EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
     for (const XCase& c : {XCase{"0.7", 0.33, kDarkRed}, XCase{"0.66", 0.66, kBlack}, XCase{"0.264", 0.264, kBlack},
                            XCase{"0.2", 0.33, kDarkRed}, XCase{"", 0.33, kDarkRed}}) {
         editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->EAN13()->XDimension(), c.encoder) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.encoder) << c.text;
         EXPECT_EQ(TextColorOf(editor->FactorField()), c.colour) << c.text;
     }
     editor->FactorMenu()->SetSelectedRowIndex(4);
@@ -144,13 +144,13 @@ TEST_F(EAN13EditorTest, CustomSizesTheEncoderRefusesTurnDarkRed)
     for (const HCase& c :
          {HCase{"6.599", 0, kDarkRed}, HCase{"6.6", 6.6, kBlack}, HCase{"25.5", 25.5, kBlack}, HCase{"", 0, kBlack}}) {
         editor->BarHeightField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->EAN13()->BarHeight(), c.encoder) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.encoder) << c.text;
         EXPECT_EQ(TextColorOf(editor->BarHeightField()), c.colour) << c.text;
     }
     editor->BarHeightField()->SetText("6.6");
     editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
     editor->FactorField()->SetText("0.5");
-    EXPECT_EQ(editor->EAN13()->BarHeight(), 0.0) << "6.6 mm is under 20 X of 0.5 mm";
+    EXPECT_EQ(editor->Encoder()->BarHeight(), 0.0) << "6.6 mm is under 20 X of 0.5 mm";
     EXPECT_EQ(TextColorOf(editor->BarHeightField()), kDarkRed);
     editor->BarHeightMenu()->SetSelectedRowIndex(0);
     EXPECT_EQ(TextColorOf(editor->BarHeightField()), kBlack);
@@ -163,16 +163,16 @@ TEST_F(EAN13EditorTest, CustomResolutionWithAnEmptyFieldStillPreviews)
     ManualTimerClock clock;
     TestEAN13Win* editor = Open();
     editor->ResolutionField()->SetText("");
-    EXPECT_EQ(editor->EAN13()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
     const std::size_t before = editor->preview->renders.size();
     clock.Advance(100);
     ASSERT_EQ(editor->preview->renders.size(), before + 1);
     EXPECT_GT(editor->preview->renders.back().widthMm, 30.0);
     EXPECT_FALSE(editor->preview->grab().isNull());
     editor->ResolutionField()->SetText("450");
-    EXPECT_EQ(editor->EAN13()->DPI(), 450);
+    EXPECT_EQ(editor->Encoder()->DPI(), 450);
     editor->ResolutionMenu()->SetSelectedRowIndex(2);
-    EXPECT_EQ(editor->EAN13()->DPI(), 1200);
+    EXPECT_EQ(editor->Encoder()->DPI(), 1200);
     EXPECT_FALSE(editor->ResolutionField()->Enabled());
 }
 
@@ -223,7 +223,7 @@ TEST_F(EAN13EditorTest, LoadingShowsWhatTheEncoderKept)
     ManualTimerClock clock;
     TestEAN13Win* editor = Open(Settings("% Symbology: EAN-13\n% Output DPI: 0\n"), false);
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "300 dpi");
-    EXPECT_EQ(editor->EAN13()->DPI(), 300);
+    EXPECT_EQ(editor->Encoder()->DPI(), 300);
 }
 
 TEST_F(EAN13EditorTest, ClosingStoresTheSettingsAndTheNextEditorOpensWithThem)
@@ -274,11 +274,11 @@ TEST_F(EAN13EditorTest, ResetAppliesTheWholePanelOnceOnAFreshLayer)
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "600 dpi");
     EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "100%");
     EXPECT_EQ(editor->BarHeightMenu()->SelectedRowText(), "Auto");
-    EXPECT_EQ(editor->EAN13()->Value(), "0000000000000");
-    EXPECT_EQ(editor->EAN13()->AddOn(), "");
-    EXPECT_EQ(editor->EAN13()->DPI(), 600);
-    EXPECT_EQ(editor->EAN13()->AddOnSpacing(), 7.0);
-    EXPECT_EQ(editor->EAN13()->BarHeight(), 0.0);
+    EXPECT_EQ(editor->Encoder()->Value(), "0000000000000");
+    EXPECT_EQ(editor->Encoder()->AddOn(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->AddOnSpacing(), 7.0);
+    EXPECT_EQ(editor->Encoder()->BarHeight(), 0.0);
     const std::size_t renders = editor->preview->renders.size();
     clock.Advance(200);
     ASSERT_GT(editor->preview->renders.size(), renders);
@@ -302,7 +302,7 @@ TEST_F(EAN13EditorTest, AFailedLoadLeavesTheWindowUsable)
     EXPECT_FALSE(editor->DoNotUpdateSettings());
     editor->ValueField()->SetText("400");
     clock.Advance(50);
-    EXPECT_EQ(editor->EAN13()->Value(), "4000000000006");
+    EXPECT_EQ(editor->Encoder()->Value(), "4000000000006");
 }
 
 } // namespace

@@ -80,9 +80,9 @@ TEST_F(DataMatrixSheetTest, OpeningShowsTheEncodersShapeAndDotSizeWithOnePreview
                           Case{false, false, 0.3f, ".8", 0.8f}}) {
         SCOPED_TRACE(c.dotSize);
         BarcodeDataMatrixWin* editor = OpenDataMatrix();
-        editor->DataMatrix()->SetLightMargins(c.margins);
-        editor->DataMatrix()->SetDottyMode(c.round);
-        editor->DataMatrix()->SetDotSize(c.dotSize);
+        editor->Encoder()->SetLightMargins(c.margins);
+        editor->Encoder()->SetDottyMode(c.round);
+        editor->Encoder()->SetDotSize(c.dotSize);
         const QByteArray before = editor->GetFinishing()->Settings()->ToString();
         WithSheet<Sheet>(editor, [&](Sheet& sheet) {
             EXPECT_EQ(SheetRenders(), 1);
@@ -95,7 +95,7 @@ TEST_F(DataMatrixSheetTest, OpeningShowsTheEncodersShapeAndDotSizeWithOnePreview
         });
         EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), before) << "Cancel keeps the stored dot size";
         WithSheet<Sheet>(editor, [&](Sheet& sheet) { Press(sheet, "OKBtn"); });
-        EXPECT_FLOAT_EQ(editor->DataMatrix()->DotSize(), c.okWrites);
+        EXPECT_FLOAT_EQ(editor->Encoder()->DotSize(), c.okWrites);
         editor->close();
     }
 }
@@ -115,7 +115,7 @@ TEST_F(DataMatrixSheetTest, EachChangePreviewsOnceAndCancelLeavesEverySetting)
         sheet.ShapeMenu()->SetSelectedRowIndex(0);
         EXPECT_FALSE(sheet.DotSizeMenu()->Enabled());
         EXPECT_EQ(sheet.DotSizeMenu()->SelectedRowText(), "1.5") << "a disabled menu keeps its row";
-        EXPECT_FALSE(editor->DataMatrix()->DottyMode()) << "each preview puts the encoder back";
+        EXPECT_FALSE(editor->Encoder()->DottyMode()) << "each preview puts the encoder back";
         Press(sheet, "CancelBtn");
     });
     EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), before);
@@ -126,17 +126,17 @@ TEST_F(DataMatrixSheetTest, EachChangePreviewsOnceAndCancelLeavesEverySetting)
         sheet.DotSizeMenu()->SetSelectedRowIndex(10);
         Press(sheet, "OKBtn");
     });
-    EXPECT_TRUE(editor->DataMatrix()->LightMargins());
-    EXPECT_FALSE(editor->DataMatrix()->DottyMode());
-    EXPECT_FLOAT_EQ(editor->DataMatrix()->DotSize(), 1.5f);
+    EXPECT_TRUE(editor->Encoder()->LightMargins());
+    EXPECT_FALSE(editor->Encoder()->DottyMode());
+    EXPECT_FLOAT_EQ(editor->Encoder()->DotSize(), 1.5f);
 }
 
 TEST_F(DataMatrixSheetTest, ResetThenOKWritesANewEncodersValues)
 {
     BarcodeDataMatrixWin* editor = OpenDataMatrix();
-    editor->DataMatrix()->SetLightMargins(true);
-    editor->DataMatrix()->SetDottyMode(true);
-    editor->DataMatrix()->SetDotSize(1.7f);
+    editor->Encoder()->SetLightMargins(true);
+    editor->Encoder()->SetDottyMode(true);
+    editor->Encoder()->SetDotSize(1.7f);
     const ZephralDataMatrix defaults;
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         const int renders = SheetRenders();
@@ -145,12 +145,12 @@ TEST_F(DataMatrixSheetTest, ResetThenOKWritesANewEncodersValues)
         EXPECT_EQ(sheet.QuietZonesBox()->Value(), defaults.LightMargins());
         EXPECT_EQ(sheet.ShapeMenu()->SelectedRowIndex(), defaults.DottyMode() ? 1 : 0);
         EXPECT_EQ(sheet.DotSizeMenu()->SelectedRowText(), ".8");
-        EXPECT_TRUE(editor->DataMatrix()->DottyMode()) << "the encoder waits for OK";
+        EXPECT_TRUE(editor->Encoder()->DottyMode()) << "the encoder waits for OK";
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->DataMatrix()->LightMargins(), defaults.LightMargins());
-    EXPECT_EQ(editor->DataMatrix()->DottyMode(), defaults.DottyMode());
-    EXPECT_FLOAT_EQ(editor->DataMatrix()->DotSize(), defaults.DotSize());
+    EXPECT_EQ(editor->Encoder()->LightMargins(), defaults.LightMargins());
+    EXPECT_EQ(editor->Encoder()->DottyMode(), defaults.DottyMode());
+    EXPECT_FLOAT_EQ(editor->Encoder()->DotSize(), defaults.DotSize());
 }
 
 // zxing-cpp reads round modules that touch (dot size 1.0 and more).
@@ -168,7 +168,7 @@ TEST_F(DataMatrixSheetTest, RoundModulesReadBack)
             sheet.DotSizeMenu()->SelectRowWithText(QString::fromLatin1(c.dotSize));
             Press(sheet, "OKBtn");
         });
-        ASSERT_TRUE(editor->DataMatrix()->DottyMode());
+        ASSERT_TRUE(editor->Encoder()->DottyMode());
         editor->FactorMenu()->SelectRowWithText(QString::fromLatin1(c.factor));
         const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("dots.png"));
         ASSERT_FALSE(png.isEmpty());

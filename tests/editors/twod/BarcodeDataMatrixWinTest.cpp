@@ -134,9 +134,9 @@ TEST_F(DataMatrixEditorTest, TypingGivesOneApplyTwoHundredMsAfterTheLastKeyAndTh
         clock.Advance(50);
     }
     clock.Advance(149);
-    EXPECT_EQ(editor->DataMatrix()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
+    EXPECT_EQ(editor->Encoder()->Value(), "Hello");
     EXPECT_EQ(editor->ErrorMessage(), "");
     EXPECT_EQ(Renders(editor), renders);
     ExpectOneRenderLater(editor);
@@ -167,8 +167,8 @@ TEST_F(DataMatrixEditorTest, TheInputTypeDecidesPlainTextOrElementStrings)
          }) {
         SCOPED_TRACE(c.typed.toStdString());
         Enter(editor, c.typed, c.type);
-        EXPECT_EQ(editor->DataMatrix()->Value(), c.value);
-        EXPECT_EQ(Formatted(*editor->DataMatrix()), c.elements);
+        EXPECT_EQ(editor->Encoder()->Value(), c.value);
+        EXPECT_EQ(Formatted(*editor->Encoder()), c.elements);
         EXPECT_EQ(editor->ErrorMessage(), c.error);
         EXPECT_EQ(editor->ContentField()->HasError(), c.warned);
     }
@@ -214,19 +214,19 @@ TEST_F(DataMatrixEditorTest, TheFiftyOneSizeRowsAreZintsSizesOneToFortyEight)
     // zint's option 3 of the automatic rows: 0, square only (100), DMRE allowed (101).
     for (const auto& [row, option3] : {std::pair{0, 0}, std::pair{1, DM_SQUARE}, std::pair{2, DM_DMRE}}) {
         menu->SetSelectedRowIndex(row);
-        EXPECT_EQ(editor->DataMatrix()->Option3(), option3) << row;
-        EXPECT_EQ(editor->DataMatrix()->Option2(), 0) << row;
+        EXPECT_EQ(editor->Encoder()->Option3(), option3) << row;
+        EXPECT_EQ(editor->Encoder()->Option2(), 0) << row;
     }
     for (int row = 3; row <= 50; ++row) {
         menu->SetSelectedRowIndex(row);
-        EXPECT_EQ(editor->DataMatrix()->SizeMode(), ZephralDataMatrix::SizeModes::Fixed) << row;
-        EXPECT_EQ(editor->DataMatrix()->FixedSize(), row - 2) << row;
+        EXPECT_EQ(editor->Encoder()->SizeMode(), ZephralDataMatrix::SizeModes::Fixed) << row;
+        EXPECT_EQ(editor->Encoder()->FixedSize(), row - 2) << row;
     }
     // No row selected is no size: the last one stays, the rest still applies.
     menu->SetSelectedRowIndex(-1);
     Enter(editor, QStringLiteral("Hello"));
-    EXPECT_EQ(editor->DataMatrix()->FixedSize(), 48);
-    EXPECT_EQ(editor->DataMatrix()->Value(), "Hello");
+    EXPECT_EQ(editor->Encoder()->FixedSize(), 48);
+    EXPECT_EQ(editor->Encoder()->Value(), "Hello");
 }
 
 TEST_F(DataMatrixEditorTest, ATooSmallFixedSizeShowsZintsErrorAndEachRectangularSizeReads)
@@ -264,7 +264,7 @@ TEST_F(DataMatrixEditorTest, TheModuleSizeRowsAreTaggedAndLoadTheirFirstMatch)
         EXPECT_EQ(editor->FactorMenu()->RowTextAt(n - 1), QString::number(n));
         EXPECT_DOUBLE_EQ(editor->FactorMenu()->RowTagAt(n - 1).toDouble(), n * 0.254);
         editor->FactorMenu()->SetSelectedRowIndex(n - 1);
-        EXPECT_DOUBLE_EQ(editor->DataMatrix()->XDimension(), n * 0.254);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), n * 0.254);
     }
     struct Case {
         const char* lines;
@@ -284,7 +284,7 @@ TEST_F(DataMatrixEditorTest, TheModuleSizeRowsAreTaggedAndLoadTheirFirstMatch)
     // "Custom" with an empty field writes 0 dpi.
     editor->ResolutionMenu()->SetSelectedRowIndex(3);
     editor->ResolutionField()->SetText(QString());
-    EXPECT_EQ(editor->DataMatrix()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
 }
 
 TEST_F(DataMatrixEditorTest, ItsPNGsReadBackAndItsEPSReopensWithEverySetting)
@@ -321,7 +321,7 @@ TEST_F(DataMatrixEditorTest, ItsPNGsReadBackAndItsEPSReopensWithEverySetting)
     EXPECT_EQ(reopened->SizeMenu()->SelectedRowText(), "12 \u00D7 36");
     EXPECT_EQ(reopened->FactorMenu()->SelectedRowText(), "6");
     EXPECT_EQ(reopened->ResolutionMenu()->SelectedRowText(), "1200 dpi");
-    EXPECT_EQ(Formatted(*reopened->DataMatrix()), kGS1);
+    EXPECT_EQ(Formatted(*reopened->Encoder()), kGS1);
 }
 
 TEST_F(DataMatrixEditorTest, PlainContentThatReadsAsElementStringsReopensAsPlainText)
@@ -334,8 +334,8 @@ TEST_F(DataMatrixEditorTest, PlainContentThatReadsAsElementStringsReopensAsPlain
     ASSERT_NE(reopened, nullptr);
     clock.Advance(200);
     EXPECT_EQ(reopened->ContentField()->Type(), Area::Types::PlainText);
-    EXPECT_EQ(reopened->DataMatrix()->Value(), "(01)09501101530003");
-    EXPECT_TRUE(reopened->DataMatrix()->Elements().empty()) << "the same symbol, not element strings";
+    EXPECT_EQ(reopened->Encoder()->Value(), "(01)09501101530003");
+    EXPECT_TRUE(reopened->Encoder()->Elements().empty()) << "the same symbol, not element strings";
 
     // A block without either input mode opens in Auto.
     BarcodeDataMatrixWin* scanned = OpenDataMatrix(Settings("% Symbology: Data Matrix\n"));
@@ -391,8 +391,8 @@ TEST_F(DataMatrixEditorTest, ResetGivesAutoEmptyContentAndSixHundredDpi)
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "600 dpi");
     EXPECT_EQ(editor->ResolutionField()->Text(), "");
     EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "3");
-    EXPECT_EQ(editor->DataMatrix()->DPI(), 600);
-    EXPECT_EQ(editor->DataMatrix()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
 }
 
@@ -405,7 +405,7 @@ TEST_F(DataMatrixEditorTest, SavingRightAfterTypingWritesTheNewContent)
     ASSERT_FALSE(eps.isEmpty()) << "the typed content is applied before the save";
     auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(Reopen(eps));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->DataMatrix()->Value(), "Hello");
+    EXPECT_EQ(reopened->Encoder()->Value(), "Hello");
 }
 
 TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
@@ -432,7 +432,7 @@ TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
          }) {
         SCOPED_TRACE(r.barcode);
         editor->ContentField()->TypeMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(r.type));
-        const QString own = Formatted(*editor->DataMatrix()) + editor->DataMatrix()->Value();
+        const QString own = Formatted(*editor->Encoder()) + editor->Encoder()->Value();
         const std::size_t before = Writer(editor)->written.size();
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);
@@ -449,7 +449,7 @@ TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
                 EXPECT_EQ(WrittenValue(written), r.value);
             }
         }
-        EXPECT_EQ(Formatted(*editor->DataMatrix()) + editor->DataMatrix()->Value(), own) << "the content is put back";
+        EXPECT_EQ(Formatted(*editor->Encoder()) + editor->Encoder()->Value(), own) << "the content is put back";
         EXPECT_EQ(editor->ContentField()->Text(), kGS1);
     }
     editor->VantrelStart();
@@ -457,11 +457,11 @@ TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
 
     Writer(editor)->fail = true;
     editor->ContentField()->TypeMenu()->SetSelectedRowIndex(0);
-    const QString own = Formatted(*editor->DataMatrix());
+    const QString own = Formatted(*editor->Encoder());
     EditorBatch::Entry entry;
     entry.Barcode = QStringLiteral("(01)09501101530003");
     EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(Formatted(*editor->DataMatrix()), own) << "also after a failed row";
+    EXPECT_EQ(Formatted(*editor->Encoder()), own) << "also after a failed row";
 }
 
 } // namespace

@@ -92,8 +92,8 @@ TEST_F(PDF417SheetTest, OpeningShowsTheEncodersLevelWithOnePreviewAndCancelKeeps
                           Case{true, 8, "512 codewords"}}) {
         SCOPED_TRACE(c.level);
         BarcodePDF417Win* editor = OpenPDF417();
-        editor->PDF417()->SetLightMargins(c.margins);
-        editor->PDF417()->SetErrorCorrectionLevel(c.level);
+        editor->Encoder()->SetLightMargins(c.margins);
+        editor->Encoder()->SetErrorCorrectionLevel(c.level);
         const QByteArray before = editor->GetFinishing()->Settings()->ToString();
         WithSheet<Sheet>(editor, [&](Sheet& sheet) {
             EXPECT_EQ(SheetRenders(), 1);
@@ -102,7 +102,7 @@ TEST_F(PDF417SheetTest, OpeningShowsTheEncodersLevelWithOnePreviewAndCancelKeeps
             QTest::keyClick(sheet.QuietZonesBox(), Qt::Key_Space);
             sheet.CodewordsMenu()->SelectRowWithText(QStringLiteral("128 codewords"));
             EXPECT_EQ(SheetRenders(), 3) << "one preview per change";
-            EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), c.level) << "each preview puts the encoder back";
+            EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), c.level) << "each preview puts the encoder back";
             Press(sheet, "CancelBtn");
         });
         EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), before);
@@ -111,8 +111,8 @@ TEST_F(PDF417SheetTest, OpeningShowsTheEncodersLevelWithOnePreviewAndCancelKeeps
             sheet.CodewordsMenu()->SelectRowWithText(QStringLiteral("128 codewords"));
             Press(sheet, "OKBtn");
         });
-        EXPECT_EQ(editor->PDF417()->LightMargins(), !c.margins);
-        EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), 6);
+        EXPECT_EQ(editor->Encoder()->LightMargins(), !c.margins);
+        EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 6);
         editor->close();
     }
 }
@@ -120,8 +120,8 @@ TEST_F(PDF417SheetTest, OpeningShowsTheEncodersLevelWithOnePreviewAndCancelKeeps
 TEST_F(PDF417SheetTest, ResetSetsTheCheckBoxOnlyAndOneNoneOrUntaggedRowWritesNoLevel)
 {
     BarcodePDF417Win* editor = OpenPDF417();
-    editor->PDF417()->SetLightMargins(true);
-    editor->PDF417()->SetErrorCorrectionLevel(7);
+    editor->Encoder()->SetLightMargins(true);
+    editor->Encoder()->SetErrorCorrectionLevel(7);
     const ZephralPDF417 defaults;
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         sheet.CodewordsMenu()->SelectRowWithText(QStringLiteral("32 codewords"));
@@ -130,24 +130,24 @@ TEST_F(PDF417SheetTest, ResetSetsTheCheckBoxOnlyAndOneNoneOrUntaggedRowWritesNoL
         EXPECT_EQ(SheetRenders(), renders + 1) << "one preview for the reset";
         EXPECT_EQ(sheet.QuietZonesBox()->Value(), defaults.LightMargins());
         EXPECT_EQ(sheet.CodewordsMenu()->SelectedRowText(), "32 codewords") << "the level's row stays";
-        EXPECT_TRUE(editor->PDF417()->LightMargins()) << "the encoder waits for OK";
+        EXPECT_TRUE(editor->Encoder()->LightMargins()) << "the encoder waits for OK";
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->PDF417()->LightMargins(), defaults.LightMargins());
-    EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), 4);
+    EXPECT_EQ(editor->Encoder()->LightMargins(), defaults.LightMargins());
+    EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 4);
 
     // Neither no row nor a row without a level reads as level 0.
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         sheet.CodewordsMenu()->SetSelectedRowIndex(-1);
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), 4);
+    EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 4);
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         sheet.CodewordsMenu()->AddRow(QStringLiteral("untagged"));
         sheet.CodewordsMenu()->SelectRowWithText(QStringLiteral("untagged"));
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), 4);
+    EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 4);
 }
 
 // A file's level outside the rows is invalid and the encoder reports it as 0:
@@ -158,7 +158,7 @@ TEST_F(PDF417SheetTest, ALevelOutsideTheRowsComesBackAsZeroEvenOnCancel)
         Open(EditorPanel::RecordOf<BarcodePDF417Win>(),
              Settings("% Symbology: PDF417\n% Value: " + QByteArray("Hello").toBase64() + "\n% Option 1: 12\n")));
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->PDF417()->ErrorCorrectionLevel(), 0);
+    EXPECT_EQ(editor->Encoder()->ErrorCorrectionLevel(), 0);
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         EXPECT_EQ(sheet.CodewordsMenu()->SelectedRowText(), "2 codewords");
         Press(sheet, "CancelBtn");

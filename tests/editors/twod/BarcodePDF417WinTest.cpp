@@ -86,8 +86,8 @@ TEST_F(PDF417EditorTest, FirstOpenShowsAutoFactorThreeAndTheEncodersTwoHundredDp
     EXPECT_EQ(editor->SizeWarningIndicator()->VisualState(), Indicator::Pass);
     EXPECT_EQ(Renders(editor), 1);
     EXPECT_EQ(editor->focusWidget(), editor->ContentField());
-    EXPECT_EQ(editor->PDF417()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->PDF417()->XDimension(), 0.762);
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.762);
 
     struct Placed {
         const char* name;
@@ -147,9 +147,9 @@ TEST_F(PDF417EditorTest, TypingAppliesOnce50msAfterTheLastKeyAsTypedAndPreviews1
         clock.Advance(40);
     }
     clock.Advance(9);
-    EXPECT_EQ(editor->PDF417()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->PDF417()->Value(), "Hi  there") << "no filter, no trimming";
+    EXPECT_EQ(editor->Encoder()->Value(), "Hi  there") << "no filter, no trimming";
     EXPECT_EQ(editor->ErrorMessage(), "");
     EXPECT_EQ(Renders(editor), renders);
     ExpectOneRenderLater(editor);
@@ -157,7 +157,7 @@ TEST_F(PDF417EditorTest, TypingAppliesOnce50msAfterTheLastKeyAsTypedAndPreviews1
     // The Tab key moves on and types nothing.
     Type(editor->ContentField(), QStringLiteral("\t"));
     clock.Advance(50);
-    EXPECT_EQ(editor->PDF417()->Value(), "Hi  there");
+    EXPECT_EQ(editor->Encoder()->Value(), "Hi  there");
 }
 
 TEST_F(PDF417EditorTest, TheContentTakes2710CharactersFromKeysAndPastesButLoadsWhole)
@@ -171,14 +171,14 @@ TEST_F(PDF417EditorTest, TheContentTakes2710CharactersFromKeysAndPastesButLoadsW
 
     Enter(editor, QString(3000, QLatin1Char('1')));
     EXPECT_EQ(editor->ContentField()->Text().size(), 2710) << "a paste is cut";
-    EXPECT_EQ(editor->PDF417()->Value(), QString(2710, QLatin1Char('1')));
+    EXPECT_EQ(editor->Encoder()->Value(), QString(2710, QLatin1Char('1')));
 
     // A file's content is not cut, and an edit may shorten it.
     const QString loaded(2800, QLatin1Char('2'));
     auto settings = Settings("% Symbology: PDF417\n% Value: " + loaded.toUtf8().toBase64() + "\n");
     BarcodePDF417Win* opened = OpenPDF417(settings);
     EXPECT_EQ(opened->ContentField()->Text(), loaded);
-    EXPECT_EQ(opened->PDF417()->Value(), loaded);
+    EXPECT_EQ(opened->Encoder()->Value(), loaded);
     opened->ContentField()->moveCursor(QTextCursor::End);
     Type(opened->ContentField(), QStringLiteral("3"));
     EXPECT_EQ(opened->ContentField()->Text(), loaded) << "but not lengthen it";
@@ -202,19 +202,19 @@ TEST_F(PDF417EditorTest, The119SizeRowsAskForColumnsOrRows)
         SCOPED_TRACE(r.text);
         EXPECT_EQ(menu->RowTextAt(r.row).toStdString(), r.text);
         menu->SetSelectedRowIndex(r.row);
-        EXPECT_EQ(editor->PDF417()->OptionColumns(), r.columns);
-        EXPECT_EQ(editor->PDF417()->OptionRows(), r.rows);
+        EXPECT_EQ(editor->Encoder()->OptionColumns(), r.columns);
+        EXPECT_EQ(editor->Encoder()->OptionRows(), r.rows);
     }
     // A column row after a row row asks for automatic rows.
     menu->SetSelectedRowIndex(40);
     menu->SetSelectedRowIndex(12);
-    EXPECT_EQ(editor->PDF417()->OptionColumns(), 12);
-    EXPECT_EQ(editor->PDF417()->OptionRows(), 0);
+    EXPECT_EQ(editor->Encoder()->OptionColumns(), 12);
+    EXPECT_EQ(editor->Encoder()->OptionRows(), 0);
     // No row selected leaves the size; the rest still applies.
     menu->SetSelectedRowIndex(-1);
     Enter(editor, QStringLiteral("Hello"));
-    EXPECT_EQ(editor->PDF417()->OptionColumns(), 12);
-    EXPECT_EQ(editor->PDF417()->Value(), "Hello");
+    EXPECT_EQ(editor->Encoder()->OptionColumns(), 12);
+    EXPECT_EQ(editor->Encoder()->Value(), "Hello");
 }
 
 TEST_F(PDF417EditorTest, TheSizeWarningFollowsWhatZintMade)
@@ -314,7 +314,7 @@ TEST_F(PDF417EditorTest, LoadingSelectsTheSizeResolutionAndFactorRows)
         EXPECT_EQ(editor->ResolutionField()->Text(), c.field);
         EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), c.factor);
         // The apply that follows writes what the rows show.
-        const ZephralPDF417& pdf = *editor->PDF417();
+        const ZephralPDF417& pdf = *editor->Encoder();
         EXPECT_DOUBLE_EQ(pdf.XDimension(), QString::fromLatin1(c.factor).toInt() * 0.254);
         if (QString::fromLatin1(c.size).startsWith(QLatin1String("Auto"))) {
             EXPECT_EQ(pdf.OptionColumns() + pdf.OptionRows(), 0);
@@ -332,20 +332,20 @@ TEST_F(PDF417EditorTest, TheModuleSizeRowsAndACustomResolutionOfNothing)
         EXPECT_EQ(editor->FactorMenu()->RowTextAt(n - 1), QString::number(n));
         EXPECT_DOUBLE_EQ(editor->FactorMenu()->RowTagAt(n - 1).toDouble(), n * 0.254);
         editor->FactorMenu()->SetSelectedRowIndex(n - 1);
-        EXPECT_DOUBLE_EQ(editor->PDF417()->XDimension(), n * 0.254);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), n * 0.254);
     }
     // "Custom" with an empty field writes 0 dpi; the symbol still previews.
     editor->ResolutionMenu()->SetSelectedRowIndex(3);
     EXPECT_TRUE(editor->ResolutionField()->Enabled());
     editor->ResolutionField()->SetText(QString());
-    EXPECT_EQ(editor->PDF417()->DPI(), 0);
+    EXPECT_EQ(editor->Encoder()->DPI(), 0);
     EXPECT_EQ(editor->ErrorMessage(), "");
     const int renders = Renders(editor);
     clock.Advance(100);
     EXPECT_EQ(Renders(editor), renders + 1);
     editor->ResolutionMenu()->SetSelectedRowIndex(1);
     EXPECT_FALSE(editor->ResolutionField()->Enabled());
-    EXPECT_EQ(editor->PDF417()->DPI(), 600);
+    EXPECT_EQ(editor->Encoder()->DPI(), 600);
 }
 
 TEST_F(PDF417EditorTest, SavingRightAfterTypingWritesTheNewContent)
@@ -357,7 +357,7 @@ TEST_F(PDF417EditorTest, SavingRightAfterTypingWritesTheNewContent)
     ASSERT_FALSE(eps.isEmpty()) << "the typed content is applied before the save";
     auto* reopened = dynamic_cast<BarcodePDF417Win*>(Reopen(eps));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->PDF417()->Value(), "Typed");
+    EXPECT_EQ(reopened->Encoder()->Value(), "Typed");
 }
 
 TEST_F(PDF417EditorTest, ClosingStoresTheDefaultsAndResetGivesSixHundredDpi)
@@ -390,8 +390,8 @@ TEST_F(PDF417EditorTest, ClosingStoresTheDefaultsAndResetGivesSixHundredDpi)
     EXPECT_EQ(next->ResolutionMenu()->SelectedRowText(), "600 dpi");
     EXPECT_EQ(next->ResolutionField()->Text(), "");
     EXPECT_EQ(next->FactorMenu()->SelectedRowText(), "3");
-    EXPECT_EQ(next->PDF417()->DPI(), 600);
-    EXPECT_EQ(next->PDF417()->OptionRows(), 0);
+    EXPECT_EQ(next->Encoder()->DPI(), 600);
+    EXPECT_EQ(next->Encoder()->OptionRows(), 0);
     EXPECT_EQ(next->ErrorMessage(), "Input is too short.");
     EXPECT_EQ(WrittenValue(*Preferences::PDF417_Settings()), "Stored content") << "Reset stores nothing";
     next->close();
@@ -450,8 +450,8 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
 
     // The size options of another row than the menu's are replaced by the menu's choice.
     editor->SizeMenu()->SelectRowWithText(QStringLiteral("5 Columns"));
-    editor->PDF417()->SetOptionColumns(0);
-    editor->PDF417()->SetOptionRows(20);
+    editor->Encoder()->SetOptionColumns(0);
+    editor->Encoder()->SetOptionRows(20);
     struct Row {
         QString barcode;
         bool written;
@@ -480,14 +480,14 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
                           .arg(r.barcode, r.barcode.isEmpty() ? QStringLiteral("Input is too short.")
                                                               : QStringLiteral("Input is too long.")));
         }
-        EXPECT_EQ(editor->PDF417()->Value(), "Own") << "the content is put back";
+        EXPECT_EQ(editor->Encoder()->Value(), "Own") << "the content is put back";
         EXPECT_EQ(editor->ContentField()->Text(), "Own");
         EXPECT_EQ(editor->ErrorMessage(), "");
     }
 
     // No row selected: each file keeps the encoder's size options.
     editor->SizeMenu()->SetSelectedRowIndex(-1);
-    editor->PDF417()->SetOptionRows(20);
+    editor->Encoder()->SetOptionRows(20);
     EditorBatch::Entry entry;
     entry.Barcode = QStringLiteral("D");
     EXPECT_TRUE(BatchRow(editor, entry));
@@ -495,7 +495,7 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
 
     Writer(editor)->fail = true;
     EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(editor->PDF417()->Value(), "Own") << "also after a failed write";
+    EXPECT_EQ(editor->Encoder()->Value(), "Own") << "also after a failed write";
 }
 
 } // namespace

@@ -115,15 +115,15 @@ TEST_F(QRCodeSheetTest, OpeningShowsTheEncodersLevelAndMarginsWithOnePreview)
                           Case{static_cast<Level>(7), true, "Level M (15%)"}}) {
         SCOPED_TRACE(c.shown);
         BarcodeQRCodeWin* editor = OpenQR();
-        editor->QRCode()->SetErrorCorrection(c.level);
-        editor->QRCode()->SetLightMargins(c.margins);
+        editor->Encoder()->SetErrorCorrection(c.level);
+        editor->Encoder()->SetLightMargins(c.margins);
         WithSheet<Sheet>(editor, [&](Sheet& sheet) {
             EXPECT_EQ(SheetRenders(), 1);
             EXPECT_EQ(sheet.ErrorMenu()->SelectedRowText(), c.shown);
             EXPECT_EQ(sheet.QuietZonesBox()->Value(), c.margins);
             Press(sheet, "CancelBtn");
         });
-        EXPECT_EQ(editor->QRCode()->ErrorCorrection(), c.level);
+        EXPECT_EQ(editor->Encoder()->ErrorCorrection(), c.level);
         editor->close();
     }
 }
@@ -131,15 +131,15 @@ TEST_F(QRCodeSheetTest, OpeningShowsTheEncodersLevelAndMarginsWithOnePreview)
 TEST_F(QRCodeSheetTest, EachChangePreviewsOnceAndCancelOrResetThenCancelLeavesEverySetting)
 {
     BarcodeQRCodeWin* editor = OpenQR();
-    editor->QRCode()->SetErrorCorrection(Level::LevelH);
-    editor->QRCode()->SetLightMargins(false);
+    editor->Encoder()->SetErrorCorrection(Level::LevelH);
+    editor->Encoder()->SetLightMargins(false);
     const QByteArray before = editor->GetFinishing()->Settings()->ToString();
     WithSheet<Sheet>(editor, [&](Sheet& sheet) {
         QTest::keyClick(sheet.QuietZonesBox(), Qt::Key_Space);
         sheet.ErrorMenu()->SetSelectedRowIndex(0);
         EXPECT_EQ(SheetRenders(), 3);
-        EXPECT_EQ(editor->QRCode()->ErrorCorrection(), Level::LevelH) << "each preview puts the encoder back";
-        EXPECT_FALSE(editor->QRCode()->LightMargins());
+        EXPECT_EQ(editor->Encoder()->ErrorCorrection(), Level::LevelH) << "each preview puts the encoder back";
+        EXPECT_FALSE(editor->Encoder()->LightMargins());
         Press(sheet, "CancelBtn");
     });
     EXPECT_EQ(editor->GetFinishing()->Settings()->ToString(), before);
@@ -158,8 +158,8 @@ TEST_F(QRCodeSheetTest, EachChangePreviewsOnceAndCancelOrResetThenCancelLeavesEv
         Press(sheet, "ResetBtn");
         Press(sheet, "OKBtn");
     });
-    EXPECT_EQ(editor->QRCode()->ErrorCorrection(), Level::LevelM);
-    EXPECT_TRUE(editor->QRCode()->LightMargins());
+    EXPECT_EQ(editor->Encoder()->ErrorCorrection(), Level::LevelM);
+    EXPECT_TRUE(editor->Encoder()->LightMargins());
     EXPECT_EQ(editor->ContentField()->Text(), "Tessaly");
 }
 
@@ -194,7 +194,7 @@ TEST_F(QRCodeSheetTest, AnEPSKeepsItsLevelAndOneWithoutTheEntryOpensAtM)
     ASSERT_FALSE(eps.isEmpty());
     auto* reopened = dynamic_cast<BarcodeQRCodeWin*>(Reopen(eps));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->QRCode()->ErrorCorrection(), Level::LevelH);
+    EXPECT_EQ(reopened->Encoder()->ErrorCorrection(), Level::LevelH);
     reopened->close();
 
     // The same file as one written before the level was stored.
@@ -211,8 +211,8 @@ TEST_F(QRCodeSheetTest, AnEPSKeepsItsLevelAndOneWithoutTheEntryOpensAtM)
     out.close();
     auto* older = dynamic_cast<BarcodeQRCodeWin*>(Reopen(old));
     ASSERT_NE(older, nullptr);
-    EXPECT_EQ(older->QRCode()->ErrorCorrection(), Level::LevelM);
-    EXPECT_EQ(older->QRCode()->Value(), "Tessaly");
+    EXPECT_EQ(older->Encoder()->ErrorCorrection(), Level::LevelM);
+    EXPECT_EQ(older->Encoder()->Value(), "Tessaly");
 }
 
 TEST_F(QRCodeSheetTest, ALevelTheContentDoesNotFitSaysSo)

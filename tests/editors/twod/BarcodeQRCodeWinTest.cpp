@@ -86,9 +86,9 @@ TEST_F(QRCodeEditorTest, FirstOpenShowsTextEmptyContent200DpiAndFactor3)
     EXPECT_EQ(editor->ContentLabel()->Text(), "Content");
     EXPECT_FALSE(editor->ApplicationBtn()->Visible());
     EXPECT_EQ(editor->ResolutionField(), nullptr) << "no custom resolution";
-    EXPECT_EQ(editor->QRCode()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->QRCode()->XDimension(), 0.762);
-    EXPECT_EQ(editor->QRCode()->srApplication(), "Text");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.762);
+    EXPECT_EQ(editor->Encoder()->srApplication(), "Text");
     EXPECT_EQ(editor->ErrorMessage(), "Input is too short.");
     EXPECT_EQ(Renders(editor), 1);
     EXPECT_EQ(editor->focusWidget(), editor->ContentField());
@@ -158,9 +158,9 @@ TEST_F(QRCodeEditorTest, TypingGivesOneApplyFiftyMsAfterTheLastKeyAndThePreviewL
         clock.Advance(20);
     }
     clock.Advance(29);
-    EXPECT_EQ(editor->QRCode()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->QRCode()->Value(), "abc");
+    EXPECT_EQ(editor->Encoder()->Value(), "abc");
     EXPECT_EQ(editor->ErrorMessage(), "");
     EXPECT_EQ(Renders(editor), renders);
     ExpectOneRenderLater(editor);
@@ -190,8 +190,8 @@ TEST_F(QRCodeEditorTest, LoadedSizesWithoutARowOpenAt600DpiAndFactor3)
         BarcodeQRCodeWin* editor = OpenQR(Settings(QByteArray("% Symbology: QR Code\n") + c.lines));
         EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), c.resolution);
         EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), c.factor);
-        EXPECT_EQ(editor->QRCode()->DPI(), c.dpi);
-        EXPECT_DOUBLE_EQ(editor->QRCode()->XDimension(), c.x);
+        EXPECT_EQ(editor->Encoder()->DPI(), c.dpi);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.x);
         editor->close();
     }
 }
@@ -220,8 +220,8 @@ TEST_F(QRCodeEditorTest, EachKindShowsItsCaptionAndButtonAndIsStoredAsItsText)
         if (c.button) {
             EXPECT_EQ(editor->ApplicationBtn()->Caption(), QString::fromUtf8(c.button));
         }
-        EXPECT_EQ(editor->QRCode()->srApplication(), c.application);
-        EXPECT_EQ(editor->QRCode()->Value(), "kept") << "the content stays";
+        EXPECT_EQ(editor->Encoder()->srApplication(), c.application);
+        EXPECT_EQ(editor->Encoder()->Value(), "kept") << "the content stays";
         EXPECT_EQ(editor->ContentField()->Text(), "kept");
         EXPECT_EQ(editor->GetFinishing()->Settings()->Value(QStringLiteral("Application")), c.application);
     }
@@ -254,10 +254,10 @@ TEST_F(QRCodeEditorTest, TheFiveCatalogueNamesOpenOnTheirKindsWithTheStoredValue
         EXPECT_EQ(editor->ApplicationMenu()->SelectedRowText(), c.kind);
         EXPECT_EQ(editor->ContentLabel()->Text(), c.label);
         EXPECT_EQ(editor->ApplicationBtn()->Visible(), c.button);
-        EXPECT_EQ(editor->QRCode()->srApplication(), c.kind);
+        EXPECT_EQ(editor->Encoder()->srApplication(), c.kind);
         EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
         const bool vCard = QLatin1String(c.kind) == QLatin1String("vCard");
-        EXPECT_EQ(editor->QRCode()->Value(),
+        EXPECT_EQ(editor->Encoder()->Value(),
                   vCard ? "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD" : "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
         // Closed without a change: the next name starts from the same stored vCard kind.
         editor->ApplicationMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(Applications::VCard));
@@ -278,7 +278,7 @@ TEST_F(QRCodeEditorTest, TheApplicationEntryLoadsIgnoringLetterCase)
         SCOPED_TRACE(c.line);
         BarcodeQRCodeWin* editor = OpenQR(Settings(QByteArray("% Symbology: QR Code\n% Value: dGVs\n") + c.line), -1);
         EXPECT_EQ(editor->ApplicationMenu()->SelectedRowText(), c.shown);
-        EXPECT_EQ(editor->QRCode()->srApplication(), c.shown);
+        EXPECT_EQ(editor->Encoder()->srApplication(), c.shown);
         EXPECT_EQ(editor->ContentField()->Text(), "tel");
         editor->close();
     }
@@ -299,26 +299,26 @@ TEST_F(QRCodeEditorTest, VCardContentReachesTheEncoderWithCRLFAndTheOtherKindsAs
         Choose(editor, Applications::VCard);
         Enter(editor, text);
         EXPECT_EQ(editor->ContentField()->Text(), field);
-        EXPECT_EQ(editor->QRCode()->Value(), "BEGIN:VCARD\r\nN:A;B\r\nTEL:1\r\n\r\nEND:VCARD");
+        EXPECT_EQ(editor->Encoder()->Value(), "BEGIN:VCARD\r\nN:A;B\r\nTEL:1\r\n\r\nEND:VCARD");
         EXPECT_EQ(editor->ContentField()->Text(), field) << "the field is left as it is";
         for (const Applications other :
              {Applications::Text, Applications::URL, Applications::Telephone, Applications::AppStore}) {
             Choose(editor, other);
-            EXPECT_EQ(editor->QRCode()->Value(), field)
+            EXPECT_EQ(editor->Encoder()->Value(), field)
                 << BarcodeQRCodeWin::ApplicationToString(static_cast<std::int64_t>(other)).toStdString();
         }
     }
     // Blanks at either end stay, for every kind.
     Choose(editor, Applications::URL);
     Enter(editor, QStringLiteral("  https://example.org/a b  "));
-    EXPECT_EQ(editor->QRCode()->Value(), "  https://example.org/a b  ");
+    EXPECT_EQ(editor->Encoder()->Value(), "  https://example.org/a b  ");
     EXPECT_EQ(BarcodeQRCodeWin::WithCRLF(QStringLiteral("a\r\n\rb\n")), "a\r\n\r\nb\r\n");
 }
 
 TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheValue)
 {
-    BarcodeQRCodeTelephoneWin::SetPhoneState(QString());
-    BarcodeQRCodeAppStoreWin::SetURLState(QString());
+    BarcodeQRCodeTelephoneWin::SetState(QString());
+    BarcodeQRCodeAppStoreWin::SetState(QString());
     BarcodeQRCodeContactWin::SetState(
         BarcodeQRCodeContactWin::Snapshot{{QStringLiteral("FirstName"), QStringLiteral("Robin")},
                                           {QStringLiteral("LastName"), QStringLiteral("Sample")}});
@@ -336,7 +336,7 @@ TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheVal
         const QString number = QString::fromLatin1(typed).section(QLatin1Char(':'), -1);
         EXPECT_EQ(editor->ContentField()->Text(), QStringLiteral("tel:") + number);
         clock.Advance(50);
-        EXPECT_EQ(editor->QRCode()->Value(), QStringLiteral("tel:") + number);
+        EXPECT_EQ(editor->Encoder()->Value(), QStringLiteral("tel:") + number);
     }
 
     Choose(editor, Applications::AppStore);
@@ -346,12 +346,12 @@ TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheVal
         dialog.OKBtn()->Press();
     });
     clock.Advance(50);
-    EXPECT_EQ(editor->QRCode()->Value(), link);
+    EXPECT_EQ(editor->Encoder()->Value(), link);
 
     Choose(editor, Applications::VCard);
     PressAnswering<BarcodeQRCodeContactWin>(editor, [](BarcodeQRCodeContactWin& dialog) { dialog.OKBtn()->Press(); });
     clock.Advance(50);
-    EXPECT_EQ(editor->QRCode()->Value().toLatin1(), QByteArray("BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD"));
+    EXPECT_EQ(editor->Encoder()->Value().toLatin1(), QByteArray("BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD"));
 
     // Cancel in each dialog changes nothing and asks for no preview.
     clock.Advance(1000);
@@ -377,7 +377,7 @@ TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheVal
                                              [](BarcodeQRCodeAppStoreWin& dialog) { dialog.CancelBtn()->Press(); });
     clock.Advance(1000);
     EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
-    EXPECT_EQ(editor->QRCode()->Value(), editor->ContentField()->Text());
+    EXPECT_EQ(editor->Encoder()->Value(), editor->ContentField()->Text());
     EXPECT_EQ(afterChoice, renders + 1);
     EXPECT_EQ(afterSecondChoice, afterChoice + 1);
     EXPECT_EQ(Renders(editor), afterSecondChoice) << "no preview after a cancelled dialog";
@@ -388,7 +388,7 @@ TEST_F(QRCodeEditorTest, ContentBeyondTheCapacityIsRefusedLikeNoContent)
     BarcodeQRCodeWin* editor = OpenQR();
     Enter(editor, QString(kCapacityM, QLatin1Char('a')));
     EXPECT_EQ(editor->ErrorMessage(), "");
-    EXPECT_GT(editor->QRCode()->MillimeterWidth(), 0);
+    EXPECT_GT(editor->Encoder()->MillimeterWidth(), 0);
 
     for (const int length : {kCapacityM + 1, 0}) {
         SCOPED_TRACE(length);
@@ -412,7 +412,7 @@ TEST_F(QRCodeEditorTest, UTF8ContentReadsBackFromThePNG)
     const QString text = QString::fromUtf8("h\xc3\xa9llo \xe2\x82\xac");
     Paste(editor->ContentField(), text);
     clock.Advance(50);
-    EXPECT_EQ(editor->QRCode()->Value(), text);
+    EXPECT_EQ(editor->Encoder()->Value(), text);
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("utf8.png"));
     ASSERT_FALSE(png.isEmpty());
     const TestSupport::Decoded read = DecodePNG(png);
@@ -427,18 +427,18 @@ TEST_F(QRCodeEditorTest, ResetGivesTextEmpty600DpiFactor3AndANewEncoder)
     BarcodeQRCodeWin* editor =
         OpenQR(Settings("% Symbology: QR Code\n% Application: URL\n% Value: eA==\n% Output DPI: 1200\n"
                         "% X-Dimension: 1.27000000 mm\n% Error Correction: H\n% Light Margins: No\n% Border: Yes\n"));
-    ASSERT_EQ(editor->QRCode()->ErrorCorrection(), ZephralQRCode::QRecLevel::LevelH);
+    ASSERT_EQ(editor->Encoder()->ErrorCorrection(), ZephralQRCode::QRecLevel::LevelH);
     ASSERT_TRUE(editor->GetFinishing()->Border());
-    const std::shared_ptr<ZephralQRCode> before = editor->QRCode();
+    const std::shared_ptr<ZephralQRCode> before = editor->Encoder();
     editor->EditResetSettingsAction();
     clock.Advance(50);
-    EXPECT_NE(editor->QRCode(), before);
+    EXPECT_NE(editor->Encoder(), before);
     EXPECT_EQ(editor->ApplicationMenu()->SelectedRowText(), "Text");
     EXPECT_EQ(editor->ContentLabel()->Text(), "Content");
     EXPECT_EQ(editor->ContentField()->Text(), "");
     EXPECT_EQ(editor->ResolutionMenu()->SelectedRowText(), "600 dpi");
     EXPECT_EQ(editor->FactorMenu()->SelectedRowText(), "3");
-    const ZephralQRCode& qr = *editor->QRCode();
+    const ZephralQRCode& qr = *editor->Encoder();
     EXPECT_EQ(qr.DPI(), 600);
     EXPECT_DOUBLE_EQ(qr.XDimension(), 0.762);
     EXPECT_EQ(qr.ErrorCorrection(), ZephralQRCode::QRecLevel::LevelM);
@@ -480,7 +480,7 @@ TEST_F(QRCodeEditorTest, BatchRowsTakeTheKindsRulesAndTheValueComesBack)
         } else {
             EXPECT_EQ(writer->written.size(), files) << "nothing written for a row without a symbol";
         }
-        EXPECT_EQ(editor->QRCode()->Value(), "own value");
+        EXPECT_EQ(editor->Encoder()->Value(), "own value");
         EXPECT_EQ(editor->ErrorMessage(), "");
     }
 
@@ -490,11 +490,11 @@ TEST_F(QRCodeEditorTest, BatchRowsTakeTheKindsRulesAndTheValueComesBack)
     EXPECT_EQ(writer->written.size(), files);
     ASSERT_FALSE(dialogs->Messages().empty());
     EXPECT_TRUE(dialogs->Messages().back().Message.contains(QStringLiteral("An error occurred while generating")));
-    EXPECT_EQ(editor->QRCode()->Value(), "own value");
+    EXPECT_EQ(editor->Encoder()->Value(), "own value");
 
     writer->fail = true;
     EXPECT_FALSE(BatchRow(editor, Row(QStringLiteral("row"))));
-    EXPECT_EQ(editor->QRCode()->Value(), "own value");
+    EXPECT_EQ(editor->Encoder()->Value(), "own value");
     EXPECT_EQ(editor->ContentField()->Text(), "own value");
 }
 

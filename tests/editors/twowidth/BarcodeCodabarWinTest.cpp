@@ -76,9 +76,9 @@ TEST_F(CodabarEditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     ASSERT_EQ(editor->FactorMenu()->RowCount(), 66);
     EXPECT_EQ(editor->FactorMenu()->RowTextAt(0), "80%");
     EXPECT_EQ(editor->FactorMenu()->RowTextAt(64), "400%");
-    EXPECT_EQ(editor->Codabar()->StartChar(), "A");
-    EXPECT_EQ(editor->Codabar()->EndChar(), "A");
-    EXPECT_DOUBLE_EQ(editor->Codabar()->XDimension(), 0.254);
+    EXPECT_EQ(editor->Encoder()->StartChar(), "A");
+    EXPECT_EQ(editor->Encoder()->EndChar(), "A");
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.254);
     EXPECT_EQ(Renders(editor), 1);
 }
 
@@ -99,7 +99,7 @@ TEST_F(CodabarEditorTest, TheMenusChooseStartAndStopAndTypedLettersChooseNothing
         clock.Advance(50);
         StartMenu(editor)->SetSelectedRowIndex(c.start);
         EndMenu(editor)->SetSelectedRowIndex(c.end);
-        EXPECT_EQ(Held(*editor->Codabar()), c.held) << "the menus apply at once";
+        EXPECT_EQ(Held(*editor->Encoder()), c.held) << "the menus apply at once";
         EXPECT_EQ(editor->ValueField()->Text(), c.typed);
     }
     editor->ValueField()->SetText(QString());
@@ -175,9 +175,9 @@ TEST_F(CodabarEditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_FALSE(second->RunMenuHandler(QStringLiteral("EditResetSettings")));
     EXPECT_EQ(Panel(*second), "ValueField=\nStartMenu=A\nEndMenu=A/T\nResolutionMenu=600 dpi\nResolutionField= (off)\n"
                               "FactorMenu=100%\nFactorField=.2540 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)");
-    EXPECT_EQ(Held(*second->Codabar()), "AA");
-    EXPECT_EQ(second->Codabar()->DPI(), 600);
-    EXPECT_DOUBLE_EQ(second->Codabar()->XDimension(), 0.254);
+    EXPECT_EQ(Held(*second->Encoder()), "AA");
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
+    EXPECT_DOUBLE_EQ(second->Encoder()->XDimension(), 0.254);
 }
 
 TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
@@ -190,7 +190,7 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
     EndMenu(editor)->SetSelectedRowIndex(2);
     Type(editor->ValueField(), QStringLiteral("777"));
     clock.Advance(50);
-    ASSERT_EQ(Held(*editor->Codabar()), "B777C");
+    ASSERT_EQ(Held(*editor->Encoder()), "B777C");
     struct Case {
         QString row;
         QString held; // start, value, stop while written
@@ -206,7 +206,7 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
         ASSERT_TRUE(BatchRow(editor, entry));
         const auto& written = Writer(editor)->written.back();
         EXPECT_EQ(written->Value("Value"), c.held);
-        EXPECT_EQ(Held(*editor->Codabar()), "B777C") << "the editor's characters are back";
+        EXPECT_EQ(Held(*editor->Encoder()), "B777C") << "the editor's characters are back";
         EXPECT_EQ(StartMenu(editor)->SelectedRowText(), "B");
         EXPECT_EQ(text->MergeFields(), nullptr);
     }
@@ -215,7 +215,7 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
     entry.Barcode = QStringLiteral("D999D");
     entry.MergeFields = {{"Code", "A17"}};
     EXPECT_FALSE(BatchRow(editor, entry));
-    EXPECT_EQ(Held(*editor->Codabar()), "B777C") << "also after a failed row";
+    EXPECT_EQ(Held(*editor->Encoder()), "B777C") << "also after a failed row";
     EXPECT_EQ(editor->ValueField()->Text(), "777");
     EXPECT_EQ(text->MergeFields(), nullptr);
 }
@@ -243,7 +243,7 @@ TEST_F(CodabarEditorTest, TheFactorRowsFrom80PercentAndTheCustomWidthsBounds)
     for (const Custom& c : {Custom{"0.191", 0.191, black}, Custom{"1.016", 1.016, black},
                             Custom{"0.19", 0.254, darkRed}, Custom{"1.017", 0.254, darkRed}}) {
         editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Codabar()->XDimension(), c.kept) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.kept) << c.text;
         EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.colour) << c.text;
     }
 }

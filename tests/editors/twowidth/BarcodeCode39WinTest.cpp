@@ -70,9 +70,9 @@ TEST_F(Code39EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
         EXPECT_EQ(label->Text(), text);
     }
     EXPECT_EQ(editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 2), nullptr);
-    EXPECT_EQ(editor->Code39()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->Code39()->WNRatio(), 3.0);
-    EXPECT_EQ(editor->Code39()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->WNRatio(), 3.0);
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
 }
 
@@ -92,11 +92,11 @@ TEST_F(Code39EditorTest, TheCharacterSetFiltersTheTypedValueAndAppliesAtOnce)
         editor->ValueField()->SetText(QString());
         Paste(editor->ValueField(), c.typed);
         clock.Advance(49);
-        EXPECT_NE(editor->Code39()->Value(), c.normal) << "not before 50 ms";
+        EXPECT_NE(editor->Encoder()->Value(), c.normal) << "not before 50 ms";
         clock.Advance(1);
-        EXPECT_EQ(editor->Code39()->Value(), c.normal);
+        EXPECT_EQ(editor->Encoder()->Value(), c.normal);
         CharsetMenu(editor)->SetSelectedRowIndex(1);
-        EXPECT_EQ(editor->Code39()->Value(), c.fullAscii) << "at once";
+        EXPECT_EQ(editor->Encoder()->Value(), c.fullAscii) << "at once";
         EXPECT_EQ(editor->ValueField()->Text(), c.typed) << "the field keeps what was typed";
     }
     editor->ValueField()->SetText(QString());
@@ -150,8 +150,8 @@ TEST_F(Code39EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheLayout)
     EXPECT_EQ(Panel(*second), "CharsetMenu=Normal\nValueField=\nResolutionMenu=600 dpi\n"
                               "ResolutionField= (off)\nFactorMenu=100%\nFactorField=.2540 (off)\nBarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
-    EXPECT_EQ(second->Code39()->DPI(), 600);
-    EXPECT_DOUBLE_EQ(second->Code39()->BarHeight(), 0);
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
+    EXPECT_DOUBLE_EQ(second->Encoder()->BarHeight(), 0);
     EXPECT_EQ(Preferences::Code39_Settings()->Value("Value"), "Tessaly 39") << "Reset stores nothing";
 }
 
@@ -171,13 +171,13 @@ TEST_F(Code39EditorTest, TheCustomWidthsBoundsAndTheBarHeightsRule)
     for (const Custom& c : {Custom{"0.25", 0.25, black}, Custom{"1.016", 1.016, black},
                             Custom{"0.2499", 0.254, darkRed}, Custom{"", 0.254, darkRed}}) {
         editor->FactorField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Code39()->XDimension(), c.kept) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), c.kept) << c.text;
         EXPECT_EQ(editor->FactorField()->TextColor().Light(), c.colour) << c.text;
     }
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
     for (const Custom& c : {Custom{"4.999", 0, darkRed}, Custom{"5", 5, black}, Custom{"", 0, black}}) {
         editor->BarHeightField()->SetText(c.text);
-        EXPECT_DOUBLE_EQ(editor->Code39()->BarHeight(), c.kept) << c.text;
+        EXPECT_DOUBLE_EQ(editor->Encoder()->BarHeight(), c.kept) << c.text;
         EXPECT_EQ(editor->BarHeightField()->TextColor().Light(), c.colour) << c.text;
     }
 }

@@ -73,7 +73,7 @@ TEST_F(ITF14EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoderInTheLowerC
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(control->Top() - origin, top) << name;
     }
-    const auto code = editor->ITF14();
+    const auto code = editor->Encoder();
     EXPECT_EQ(code->DPI(), 200);
     EXPECT_DOUBLE_EQ(code->XDimension(), 1.016);
     EXPECT_DOUBLE_EQ(code->WNRatio(), 2.5);
@@ -112,7 +112,7 @@ TEST_F(ITF14EditorTest, TheFieldsDigitsAreCompletedAndPrintedAsTypedOrGrouped)
             Type(editor->ValueField(), QString::fromLatin1(c.typed));
             EXPECT_EQ(editor->ValueField()->Text().toStdString(), c.field);
             clock.Advance(50);
-            const auto code = editor->ITF14();
+            const auto code = editor->Encoder();
             EXPECT_EQ(code->Value().toStdString(), c.value);
             EXPECT_EQ(code->DisplayValue().toStdString(), format ? c.grouped : c.shown);
             EXPECT_EQ(QString(code->DisplayValue()).remove(QLatin1Char(' ')), code->Value());
@@ -125,9 +125,9 @@ TEST_F(ITF14EditorTest, TheFieldsDigitsAreCompletedAndPrintedAsTypedOrGrouped)
     editor->ValueField()->SetText(QStringLiteral("1 54 00141 28876"));
     clock.Advance(50);
     FormatDigitsBox(editor)->SetValue(false);
-    EXPECT_EQ(editor->ITF14()->DisplayValue(), "1 54 00141 288763");
+    EXPECT_EQ(editor->Encoder()->DisplayValue(), "1 54 00141 288763");
     FormatDigitsBox(editor)->SetValue(true);
-    EXPECT_EQ(editor->ITF14()->DisplayValue(), "1 54 00141 28876 3");
+    EXPECT_EQ(editor->Encoder()->DisplayValue(), "1 54 00141 28876 3");
 }
 
 TEST_F(ITF14EditorTest, TheBearerBarRowsCarryTheEncodersCodes)
@@ -141,7 +141,7 @@ TEST_F(ITF14EditorTest, TheBearerBarRowsCarryTheEncodersCodes)
         EXPECT_EQ(menu->RowTextAt(row), text);
         EXPECT_EQ(menu->RowTagAt(row).toInt(), code);
         menu->SetSelectedRowIndex(row);
-        EXPECT_EQ(editor->ITF14()->BearerBar, code) << text;
+        EXPECT_EQ(editor->Encoder()->BearerBar, code) << text;
     }
     // Loading selects the row of the code; a code without a row keeps "Complete" and becomes 0.
     for (const auto& [stored, row, applied] : {std::tuple<const char*, const char*, int>{"2", "None", 2},
@@ -151,7 +151,7 @@ TEST_F(ITF14EditorTest, TheBearerBarRowsCarryTheEncodersCodes)
                                                {"x", "Complete", 0}}) {
         BarcodeITF14Win* loaded = OpenITF14(ITF14Settings(QByteArray("% Bearer Bar: ") + stored + "\n"));
         EXPECT_EQ(BearerBarMenu(loaded)->SelectedRowText().toStdString(), row) << stored;
-        EXPECT_EQ(loaded->ITF14()->BearerBar, applied) << stored;
+        EXPECT_EQ(loaded->Encoder()->BearerBar, applied) << stored;
         loaded->close();
     }
 }
@@ -168,13 +168,13 @@ TEST_F(ITF14EditorTest, FactorRowsAreQuartersToTheWholeOf1016AndCustomSizes)
         EXPECT_EQ(factor->RowTextAt(row).toStdString(), std::to_string(25 + 5 * row) + "%");
         factor->SetSelectedRowIndex(row);
         EXPECT_EQ(editor->FactorField()->Text().toStdString(), widths[row]) << row;
-        EXPECT_NEAR(editor->ITF14()->XDimension(), (25 + 5 * row) / 100.0 * 1.016, 1e-12) << row;
+        EXPECT_NEAR(editor->Encoder()->XDimension(), (25 + 5 * row) / 100.0 * 1.016, 1e-12) << row;
         EXPECT_EQ(editor->FactorTxt()->Text(), "Factor");
     }
     factor->SetSelectedRowIndex(16);
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
     EXPECT_TRUE(editor->FactorField()->Enabled());
-    const auto x = [editor] { return editor->ITF14()->XDimension(); };
+    const auto x = [editor] { return editor->Encoder()->XDimension(); };
     ExpectSizes(editor->FactorField(),
                 {{"0.25", 0.25, kBlack},
                  {"1.016", 1.016, kBlack},
@@ -188,7 +188,7 @@ TEST_F(ITF14EditorTest, FactorRowsAreQuartersToTheWholeOf1016AndCustomSizes)
     EXPECT_EQ(ColorOf(editor->FactorField()), kBlack);
 
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
-    const auto height = [editor] { return editor->ITF14()->BarHeight(); };
+    const auto height = [editor] { return editor->Encoder()->BarHeight(); };
     ExpectSizes(
         editor->BarHeightField(),
         {{"12.699", 0, kDarkRed}, {"12.7", 12.7, kBlack}, {"5", 0, kDarkRed}, {"0", 0, kBlack}, {"", 0, kBlack}},
@@ -196,7 +196,7 @@ TEST_F(ITF14EditorTest, FactorRowsAreQuartersToTheWholeOf1016AndCustomSizes)
     editor->ResolutionMenu()->SetSelectedRowIndex(3);
     for (const char* dpi : {"0", "", "1200"}) {
         editor->ResolutionField()->SetText(dpi);
-        EXPECT_EQ(editor->ITF14()->DPI(), QString::fromLatin1(dpi).toInt()) << dpi;
+        EXPECT_EQ(editor->Encoder()->DPI(), QString::fromLatin1(dpi).toInt()) << dpi;
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(ITF14EditorTest, LoadingShowsTheTypedTextOrTheValue)
         BarcodeITF14Win* editor = OpenITF14(ITF14Settings(c.lines));
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), c.field);
         EXPECT_EQ(FormatDigitsBox(editor)->Value(), c.format);
-        EXPECT_EQ(editor->ITF14()->DisplayValue().toStdString(), c.shown);
+        EXPECT_EQ(editor->Encoder()->DisplayValue().toStdString(), c.shown);
         editor->close();
     }
     BarcodeITF14Win* sized =
@@ -264,7 +264,7 @@ TEST_F(ITF14EditorTest, ClosingStoresTheSettingsAndResetTicksFormatDigits)
     EXPECT_EQ(Panel(*second), "ValueField=\nBearerBarMenu=Complete\nFormatDigitsBox=checked\n"
                               "ResolutionMenu=600 dpi\nResolutionField= (off)\nFactorMenu=100%\n"
                               "FactorField=1.0160 (off)\nBarHeightMenu=Auto\nBarHeightField= (off)");
-    const auto code = second->ITF14();
+    const auto code = second->Encoder();
     EXPECT_EQ(code->Value(), "00000000000000");
     EXPECT_EQ(code->DisplayValue(), "0 00 00000 00000 0");
     EXPECT_TRUE(code->srFormatDigits);
@@ -324,8 +324,8 @@ TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBac
                         {" (01)1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
                     });
     ExpectBatchRows(editor, "FormatDigitsBox", {{"(01)15400141288763", false, "", "", ""}}, true);
-    EXPECT_EQ(editor->ITF14()->Value(), "12000000000005") << "also after a failed row";
-    EXPECT_EQ(editor->ITF14()->DisplayValue(), "1 2000000000005");
+    EXPECT_EQ(editor->Encoder()->Value(), "12000000000005") << "also after a failed row";
+    EXPECT_EQ(editor->Encoder()->DisplayValue(), "1 2000000000005");
 }
 
 } // namespace

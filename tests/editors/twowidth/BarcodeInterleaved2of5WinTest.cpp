@@ -54,10 +54,10 @@ TEST_F(Interleaved2of5EditorTest, FirstOpenWithAnEmptyStoreShowsTheFreshEncoder)
     EXPECT_EQ(editor->ValueField()->Hint(), "Interleaved 2 of 5 Value");
     EXPECT_EQ(CheckDigitBox(editor)->Caption(), "Check Digit");
     ExpectCaptions(editor);
-    EXPECT_EQ(editor->Interleaved2of5()->DPI(), 200);
-    EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->XDimension(), 0.254);
-    EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->WNRatio(), 3.0);
-    EXPECT_EQ(editor->Interleaved2of5()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->DPI(), 200);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->XDimension(), 0.254);
+    EXPECT_DOUBLE_EQ(editor->Encoder()->WNRatio(), 3.0);
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     EXPECT_EQ(Renders(editor), 1) << "the first preview at once";
     clock.Advance(1000);
     EXPECT_EQ(Renders(editor), 1);
@@ -90,7 +90,7 @@ TEST_F(Interleaved2of5EditorTest, TypedDigitsGiveTheValueAndThePrintedTextWithAn
         editor->ValueField()->SetText(QString());
         Type(editor->ValueField(), QString::fromLatin1(c.typed));
         clock.Advance(50);
-        const auto code = editor->Interleaved2of5();
+        const auto code = editor->Encoder();
         EXPECT_EQ(code->Value().toStdString(), c.value);
         EXPECT_EQ(code->DisplayValue().toStdString(), c.shown);
         EXPECT_EQ(code->srValueInput.toStdString(), c.typed);
@@ -104,10 +104,10 @@ TEST_F(Interleaved2of5EditorTest, TypedDigitsGiveTheValueAndThePrintedTextWithAn
     editor->ValueField()->SetText(QString(60, QLatin1Char('1')));
     clock.Advance(50);
     CheckDigitBox(editor)->SetValue(false);
-    EXPECT_EQ(editor->Interleaved2of5()->Value().size(), 60);
+    EXPECT_EQ(editor->Encoder()->Value().size(), 60);
     CheckDigitBox(editor)->SetValue(true);
-    EXPECT_EQ(editor->Interleaved2of5()->Value().size(), 62);
-    EXPECT_TRUE(editor->Interleaved2of5()->Value().startsWith(QLatin1Char('0')));
+    EXPECT_EQ(editor->Encoder()->Value().size(), 62);
+    EXPECT_TRUE(editor->Encoder()->Value().startsWith(QLatin1Char('0')));
 }
 
 TEST_F(Interleaved2of5EditorTest, LettersAndDashesAreRefusedAndAPasteKeepsDigitsAndSpaces)
@@ -121,7 +121,7 @@ TEST_F(Interleaved2of5EditorTest, LettersAndDashesAreRefusedAndAPasteKeepsDigits
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), kept) << pasted;
     }
     clock.Advance(50);
-    EXPECT_EQ(editor->Interleaved2of5()->Value(), "0123");
+    EXPECT_EQ(editor->Encoder()->Value(), "0123");
     // The sixty-first character is refused.
     editor->ValueField()->SetText(QString());
     Type(editor->ValueField(), QString(61, QLatin1Char('7')));
@@ -136,9 +136,9 @@ TEST_F(Interleaved2of5EditorTest, TypingReachesTheEncoder50msAfterTheLastKeyAndT
         clock.Advance(20);
     }
     clock.Advance(29);
-    EXPECT_EQ(editor->Interleaved2of5()->Value(), "");
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(1);
-    EXPECT_EQ(editor->Interleaved2of5()->Value(), "123456");
+    EXPECT_EQ(editor->Encoder()->Value(), "123456");
     ExpectOneRenderLater(editor);
 }
 
@@ -156,14 +156,14 @@ TEST_F(Interleaved2of5EditorTest, FactorRowsCaptionAndCustomSizes)
                                         {0, ".2540", 0.254}}) {
         factor->SetSelectedRowIndex(row);
         EXPECT_EQ(editor->FactorField()->Text(), field) << row;
-        EXPECT_NEAR(editor->Interleaved2of5()->XDimension(), x, 1e-9) << row;
+        EXPECT_NEAR(editor->Encoder()->XDimension(), x, 1e-9) << row;
         EXPECT_EQ(editor->FactorTxt()->Text(), "Factor");
     }
     factor->SetSelectedRowIndex(30);
     factor->SetSelectedRowIndex(61);
     EXPECT_EQ(editor->FactorTxt()->Text(), "Narrowest Bar Width (0.25 - 1.016)");
     EXPECT_EQ(editor->FactorField()->SelectedText(), ".6350");
-    const auto x = [editor] { return editor->Interleaved2of5()->XDimension(); };
+    const auto x = [editor] { return editor->Encoder()->XDimension(); };
     ExpectSizes(editor->FactorField(),
                 {{"0.25", 0.25, kBlack},
                  {"1.016", 1.016, kBlack},
@@ -173,7 +173,7 @@ TEST_F(Interleaved2of5EditorTest, FactorRowsCaptionAndCustomSizes)
                  {"", 0.254, kDarkRed}},
                 x);
     editor->BarHeightMenu()->SetSelectedRowIndex(1);
-    const auto height = [editor] { return editor->Interleaved2of5()->BarHeight(); };
+    const auto height = [editor] { return editor->Encoder()->BarHeight(); };
     ExpectSizes(
         editor->BarHeightField(),
         {{"4.999", 0, kDarkRed}, {"5", 5, kBlack}, {"99.999", 99.999, kBlack}, {"0", 0, kBlack}, {"", 0, kBlack}},
@@ -185,7 +185,7 @@ TEST_F(Interleaved2of5EditorTest, FactorRowsCaptionAndCustomSizes)
     editor->ResolutionMenu()->SetSelectedRowIndex(3);
     for (const char* dpi : {"0", "", "2400"}) {
         editor->ResolutionField()->SetText(dpi);
-        EXPECT_EQ(editor->Interleaved2of5()->DPI(), QString::fromLatin1(dpi).toInt()) << dpi;
+        EXPECT_EQ(editor->Encoder()->DPI(), QString::fromLatin1(dpi).toInt()) << dpi;
     }
 }
 
@@ -220,9 +220,9 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
         BarcodeInterleaved2of5Win* editor = OpenI2of5(I2of5Settings(c.lines));
         EXPECT_EQ(editor->ValueField()->Text().toStdString(), c.field);
         EXPECT_EQ(CheckDigitBox(editor)->Value(), c.check);
-        EXPECT_EQ(editor->Interleaved2of5()->Value().toStdString(), c.value);
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value);
         clock.Advance(50);
-        EXPECT_EQ(editor->Interleaved2of5()->Value().toStdString(), c.value) << "the field's own apply";
+        EXPECT_EQ(editor->Encoder()->Value().toStdString(), c.value) << "the field's own apply";
         editor->close();
     }
 
@@ -244,7 +244,7 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
         SCOPED_TRACE(s.lines.toStdString());
         BarcodeInterleaved2of5Win* editor = OpenI2of5(I2of5Settings("% Value: 12\n" + s.lines));
         EXPECT_EQ(Panel(*editor), std::string("ValueField=12\nCheckDigitBox=unchecked\n") + s.state);
-        EXPECT_DOUBLE_EQ(editor->Interleaved2of5()->WNRatio(), 3.0);
+        EXPECT_DOUBLE_EQ(editor->Encoder()->WNRatio(), 3.0);
         editor->close();
     }
 }
@@ -267,7 +267,7 @@ TEST_F(Interleaved2of5EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheL
     EXPECT_EQ(Panel(*second), "ValueField=12 34\nCheckDigitBox=checked\nResolutionMenu=1200 dpi\n"
                               "ResolutionField= (off)\nFactorMenu=150%\nFactorField=.3810 (off)\nBarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
-    EXPECT_EQ(second->Interleaved2of5()->Value(), "012348");
+    EXPECT_EQ(second->Encoder()->Value(), "012348");
     const std::shared_ptr<ArtisticLayer> layer = second->GetFinishing();
     const int renders = Renders(second);
     EXPECT_FALSE(second->RunMenuHandler(QStringLiteral("EditResetSettings")));
@@ -275,8 +275,8 @@ TEST_F(Interleaved2of5EditorTest, ClosingStoresTheSettingsAndResetGoesBackToTheL
     EXPECT_EQ(Panel(*second), "ValueField=\nCheckDigitBox=unchecked\nResolutionMenu=600 dpi\n"
                               "ResolutionField= (off)\nFactorMenu=100%\nFactorField=.2540 (off)\nBarHeightMenu=Auto\n"
                               "BarHeightField= (off)");
-    EXPECT_EQ(second->Interleaved2of5()->Value(), "");
-    EXPECT_EQ(second->Interleaved2of5()->DPI(), 600);
+    EXPECT_EQ(second->Encoder()->Value(), "");
+    EXPECT_EQ(second->Encoder()->DPI(), 600);
     clock.Advance(100);
     EXPECT_EQ(Renders(second), renders + 1) << "Reset applies once, at its end";
     EXPECT_EQ(Preferences::Interleaved_2of5_Settings()->Value("Value"), "012348") << "Reset stores nothing";
@@ -335,8 +335,8 @@ TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)
                      {"ABC", false, "", "", ""},
                      {"ABC", true, "00", "00", ""}});
     ExpectBatchRows(editor, "CheckDigitBox", {{"5678", false, "", "", ""}}, true);
-    EXPECT_EQ(editor->Interleaved2of5()->Value(), "98") << "also after a failed row";
-    EXPECT_EQ(editor->Interleaved2of5()->DisplayValue(), "9 8");
+    EXPECT_EQ(editor->Encoder()->Value(), "98") << "also after a failed row";
+    EXPECT_EQ(editor->Encoder()->DisplayValue(), "9 8");
 }
 
 } // namespace

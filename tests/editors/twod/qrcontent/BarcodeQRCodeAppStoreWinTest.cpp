@@ -36,10 +36,10 @@ const Box kBoxC{
 
 class AppStoreWin : public ::testing::Test {
 protected:
-    void SetUp() override { Win::SetURLState(QString()); }
+    void SetUp() override { Win::SetState(QString()); }
     void TearDown() override
     {
-        Win::SetURLState(QString());
+        Win::SetState(QString());
         MainMenu::SetUrlOpener({});
         MainMenu::SetWebLinkBaseSource({});
     }
@@ -58,9 +58,9 @@ protected:
             if (!w->IsClosed()) {
                 EXPECT_EQ(w->URLField()->Text().toStdString(), text.toStdString());
                 EXPECT_EQ(w->focusWidget(), w->URLField());
-                Win::SetURLState(QStringLiteral("(unchanged)"));
+                Win::SetState(QStringLiteral("(unchanged)"));
                 w->CancelBtn()->Press();
-                EXPECT_EQ(Win::URLState().toStdString(), text.toStdString());
+                EXPECT_EQ(Win::State().toStdString(), text.toStdString());
                 answeredOpen = true;
             }
         });
@@ -170,7 +170,7 @@ TEST_F(AppStoreWin, TheLinkMakerButtonOpensThePageAndLeavesTheDialogAsItWas)
             EXPECT_FALSE(w->IsClosed()) << c.base;
             EXPECT_EQ(w->URLField()->Text().toStdString(), "https://apps") << c.base;
             EXPECT_TRUE(w->OKBtn()->Enabled()) << c.base;
-            EXPECT_EQ(Win::URLState().toStdString(), "") << c.base;
+            EXPECT_EQ(Win::State().toStdString(), "") << c.base;
             w->CancelBtn()->Press();
         });
         EXPECT_EQ(answer.toStdString(), "") << c.base;
@@ -179,7 +179,7 @@ TEST_F(AppStoreWin, TheLinkMakerButtonOpensThePageAndLeavesTheDialogAsItWas)
         for (const QString& address : opened) {
             EXPECT_EQ(address.toStdString(), expected);
         }
-        Win::SetURLState(QString());
+        Win::SetState(QString());
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(AppStoreWin, TheFormHasItsElevenControls)
 TEST_F(AppStoreWin, ARememberedLinkOutsideAsciiIsSelectedWhole)
 {
     const QString link = QString::fromUtf8("https://apps.apple.com/fr/app/caf\xc3\xa9-\xf0\x9f\x98\x80/id1");
-    Win::SetURLState(link);
+    Win::SetState(link);
     PromptWith<Win>(Win::Instance(), [&](Win* w) {
         EXPECT_EQ(w->URLField()->SelectedText().toStdString(), link.toStdString());
         EXPECT_TRUE(w->OKBtn()->Enabled());
@@ -219,5 +219,5 @@ TEST_F(AppStoreWin, ARememberedLinkOutsideAsciiIsSelectedWhole)
         EXPECT_EQ(w->URLField()->Text().toStdString(), "x");
         w->CancelBtn()->Press();
     });
-    EXPECT_EQ(Win::URLState().toStdString(), "x");
+    EXPECT_EQ(Win::State().toStdString(), "x");
 }

@@ -15,8 +15,8 @@ namespace {
 
 class TelephoneWin : public ::testing::Test {
 protected:
-    void SetUp() override { Win::SetPhoneState(QString()); }
-    void TearDown() override { Win::SetPhoneState(QString()); }
+    void SetUp() override { Win::SetState(QString()); }
+    void TearDown() override { Win::SetState(QString()); }
 };
 
 } // namespace
@@ -53,8 +53,8 @@ TEST_F(TelephoneWin, AnswersTheTypedTextLessOneLeadingTelPrefix)
         });
         EXPECT_EQ(answer.toStdString(), std::string(c.answer)) << c.typed;
         // The field's whole text is what the next opening shows, prefix and all.
-        EXPECT_EQ(Win::PhoneState().toStdString(), typed.toStdString()) << c.typed;
-        Win::SetPhoneState(QString());
+        EXPECT_EQ(Win::State().toStdString(), typed.toStdString()) << c.typed;
+        Win::SetState(QString());
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(TelephoneWin, TabReturnAndEscapeAreNeverTyped)
         QTest::keyClick(w->CancelBtn(), Qt::Key_Escape);
     });
     EXPECT_EQ(answer.toStdString(), "");
-    EXPECT_EQ(Win::PhoneState().toStdString(), "555");
+    EXPECT_EQ(Win::State().toStdString(), "555");
 }
 
 TEST_F(TelephoneWin, PastedTextIsTakenAsItIsLessThePrefix)

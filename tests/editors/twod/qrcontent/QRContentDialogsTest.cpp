@@ -72,7 +72,7 @@ const std::vector<DialogKind>& Kinds()
         {"Telephone #",
          [] { return Telephone::Instance(); },
          Prompter<Telephone>(),
-         [](const QString& text) { Telephone::SetPhoneState(text); },
+         [](const QString& text) { Telephone::SetState(text); },
          [](DesktopWindow* w) { return As<Telephone>(w)->PhoneField(); },
          [](DesktopWindow* w) { return As<Telephone>(w)->OKBtn(); },
          [](DesktopWindow* w) { TypeOver(As<Telephone>(w)->PhoneField(), QStringLiteral("+12125551212")); },
@@ -82,7 +82,7 @@ const std::vector<DialogKind>& Kinds()
         {"App Store",
          [] { return AppStore::Instance(); },
          Prompter<AppStore>(),
-         [](const QString& text) { AppStore::SetURLState(text); },
+         [](const QString& text) { AppStore::SetState(text); },
          [](DesktopWindow* w) { return As<AppStore>(w)->URLField(); },
          [](DesktopWindow* w) { return As<AppStore>(w)->OKBtn(); },
          [](DesktopWindow* w) {
@@ -120,8 +120,8 @@ const std::vector<DialogKind>& Kinds()
 
 void ForgetAll()
 {
-    Telephone::SetPhoneState(QString());
-    AppStore::SetURLState(QString());
+    Telephone::SetState(QString());
+    AppStore::SetState(QString());
     Contact::SetState(std::nullopt);
 }
 
