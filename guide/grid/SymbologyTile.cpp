@@ -302,11 +302,9 @@ SymbologyTile* SymbologyTile::FromSymbology(const std::shared_ptr<Zephral::Symbo
         }
         tile = std::make_unique<SymbologyTile>();
         tile->mSymbology = symbology;
-        const std::shared_ptr<Platform::Picture> preview = symbology->Preview();
-        if (!preview && !symbology->PreviewSettings().isEmpty()) {
-            throw Platform::RuntimeException(QStringLiteral("The sample barcode cannot be drawn."));
-        }
-        tile->SetPreview(preview);
+        Platform::DesktopCanvas* area = tile->PreviewCanvas();
+        tile->mSampleArea = QSize(int(area->Width()), int(area->Height()));
+        tile->mSamplePending = true;
         tile->SetTitle(symbology->DisplayName());
         tile->SetAlternateNames(symbology->AlternateNames().join(QStringLiteral(", ")));
         tile->SetDescription(symbology->ShortDescription());
@@ -405,6 +403,8 @@ SymbologyTile* SymbologyTile::Clone() const
     clone->mBoundsDescription = mBoundsDescription;
     clone->mPreview = mPreview;
     clone->mRepresentations = mRepresentations;
+    clone->mSamplePending = mSamplePending;
+    clone->mSampleArea = mSampleArea;
     clone->mSymbology = mSymbology;
     return clone;
 }
@@ -654,8 +654,43 @@ std::shared_ptr<Platform::Picture> SymbologyTile::PreviewRepresentations::Best(d
     return scale >= 1.5 && bitmaps.size() > 1 ? bitmaps[1] : bitmaps[0];
 }
 
+std::shared_ptr<Platform::Picture> SymbologyTile::Preview() const
+{
+    const_cast<SymbologyTile*>(this)->DrawSample();
+    return mPreview;
+}
+
+std::shared_ptr<SymbologyTile::PreviewRepresentations> SymbologyTile::Representations() const
+{
+    const_cast<SymbologyTile*>(this)->DrawSample();
+    return mRepresentations;
+}
+
+void SymbologyTile::DrawSample()
+{
+    if (!mSamplePending) {
+        return;
+    }
+    mSamplePending = false;
+    if (!mSymbology) {
+        return;
+    }
+    const std::shared_ptr<Platform::Picture> preview = mSymbology->Preview();
+    if (!preview) {
+        if (!mSymbology->PreviewSettings().isEmpty()) {
+            qCWarning(lcTile).noquote() << "No sample for" << mSymbology->Name()
+                                        << "- The sample barcode cannot be drawn.";
+        }
+        return;
+    }
+    // Drawn before the area first paints, so nothing shown needs painting again.
+    mPreview = preview;
+    FitPreview(mSampleArea);
+}
+
 void SymbologyTile::SetPreview(const std::shared_ptr<Platform::Picture>& picture)
 {
+    mSamplePending = false;
     if (picture == mPreview) {
         return;
     }
@@ -667,12 +702,21 @@ void SymbologyTile::SetPreview(const std::shared_ptr<Platform::Picture>& picture
 void SymbologyTile::ComputePreviewRepresentations()
 {
     try {
+        Platform::DesktopCanvas* area = PreviewCanvas();
+        FitPreview(QSize(int(area->Width()), int(area->Height())));
+    } catch (const std::exception&) {
+        // The bitmaps of the preview before stay.
+    }
+}
+
+void SymbologyTile::FitPreview(const QSize& area)
+{
+    try {
         if (!mPreview) {
             return;
         }
-        Platform::DesktopCanvas* area = PreviewCanvas();
-        const double wc = double(area->Width());
-        const double hc = double(area->Height());
+        const double wc = double(area.width());
+        const double hc = double(area.height());
         const double wp = mPreview->Width();
         const double hp = mPreview->Height();
         const double s = std::min(wc / wp, hc / hp);
@@ -724,6 +768,7 @@ void SymbologyTile::ComputePreviewRepresentations()
 void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
 {
     try {
+        DrawSample();
         if (!mPreview) {
             return;
         }
