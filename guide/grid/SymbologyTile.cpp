@@ -171,6 +171,50 @@ QHash<RepresentationKey, KeptRepresentations>& RepresentationCache()
     return cache;
 }
 
+// The whole-pixel samples of a record for an area, kept while the record lives.
+struct RecordSampleKey {
+    const Zephral::Symbology* record;
+    int width, height;
+    bool operator==(const RecordSampleKey&) const = default;
+};
+
+size_t qHash(const RecordSampleKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(k.record), k.width, k.height);
+}
+
+struct KeptSample {
+    std::weak_ptr<Zephral::Symbology> record;
+    std::shared_ptr<SymbologyTile::PreviewRepresentations> representations;
+};
+
+QHash<RecordSampleKey, KeptSample>& RecordSampleCache()
+{
+    static QHash<RecordSampleKey, KeptSample> cache;
+    return cache;
+}
+
+// The record's sample drawn afresh for the area at one and two pixels per
+// point, each at whole pixels per module; none when either cannot be drawn.
+std::shared_ptr<SymbologyTile::PreviewRepresentations> WholePixelSample(const Zephral::Symbology& record,
+                                                                        const QSize& area)
+{
+    auto set = std::make_shared<SymbologyTile::PreviewRepresentations>();
+    for (int k = 1; k <= 2; ++k) {
+        auto bitmap = TileSample::Draw(record, area * k);
+        if (!bitmap) {
+            return nullptr;
+        }
+        bitmap->SetHorizontalResolution(72.0 * k);
+        bitmap->SetVerticalResolution(72.0 * k);
+        set->bitmaps.push_back(std::move(bitmap));
+    }
+    set->width = set->bitmaps[0]->Image().width();
+    set->height = set->bitmaps[0]->Image().height();
+    set->wholePixels = true;
+    return set;
+}
+
 // The tile fits its texts itself, by whole words, and shows them in the
 // labels' own fonts: a label never shrinks its font to make a text fit.
 class TileLabel : public Platform::DesktopLabel {
@@ -305,6 +349,7 @@ SymbologyTile* SymbologyTile::FromSymbology(const std::shared_ptr<Zephral::Symbo
         Platform::DesktopCanvas* area = tile->PreviewCanvas();
         tile->mSampleArea = QSize(int(area->Width()), int(area->Height()));
         tile->mSamplePending = true;
+        tile->mPreviewPending = true;
         tile->SetTitle(symbology->DisplayName());
         tile->SetAlternateNames(symbology->AlternateNames().join(QStringLiteral(", ")));
         tile->SetDescription(symbology->ShortDescription());
@@ -404,6 +449,7 @@ SymbologyTile* SymbologyTile::Clone() const
     clone->mPreview = mPreview;
     clone->mRepresentations = mRepresentations;
     clone->mSamplePending = mSamplePending;
+    clone->mPreviewPending = mPreviewPending;
     clone->mSampleArea = mSampleArea;
     clone->mSymbology = mSymbology;
     return clone;
@@ -656,7 +702,10 @@ std::shared_ptr<Platform::Picture> SymbologyTile::PreviewRepresentations::Best(d
 
 std::shared_ptr<Platform::Picture> SymbologyTile::Preview() const
 {
-    const_cast<SymbologyTile*>(this)->DrawSample();
+    if (mPreviewPending) {
+        mPreviewPending = false;
+        mPreview = mSymbology ? mSymbology->Preview() : nullptr;
+    }
     return mPreview;
 }
 
@@ -672,25 +721,37 @@ void SymbologyTile::DrawSample()
         return;
     }
     mSamplePending = false;
-    if (!mSymbology) {
-        return;
-    }
-    const std::shared_ptr<Platform::Picture> preview = mSymbology->Preview();
-    if (!preview) {
-        if (!mSymbology->PreviewSettings().isEmpty()) {
-            qCWarning(lcTile).noquote() << "No sample for" << mSymbology->Name()
-                                        << "- The sample barcode cannot be drawn.";
-        }
+    if (!mSymbology || mSymbology->PreviewSettings().isEmpty()) {
         return;
     }
     // Drawn before the area first paints, so nothing shown needs painting again.
-    mPreview = preview;
+    const RecordSampleKey key{mSymbology.get(), mSampleArea.width(), mSampleArea.height()};
+    auto& cache = RecordSampleCache();
+    if (const auto it = cache.constFind(key); it != cache.constEnd() && it->record.lock() == mSymbology) {
+        mRepresentations = it->representations;
+        return;
+    }
+    // At whole pixels per module for the area; the record's own picture is
+    // drawn (and fitted) only when that cannot be done.
+    if (auto set = WholePixelSample(*mSymbology, mSampleArea)) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            it = it->record.expired() ? cache.erase(it) : std::next(it);
+        }
+        cache.insert(key, {mSymbology, set});
+        mRepresentations = std::move(set);
+        return;
+    }
+    if (!Preview()) {
+        qCWarning(lcTile).noquote() << "No sample for" << mSymbology->Name() << "- The sample barcode cannot be drawn.";
+        return;
+    }
     FitPreview(mSampleArea);
 }
 
 void SymbologyTile::SetPreview(const std::shared_ptr<Platform::Picture>& picture)
 {
     mSamplePending = false;
+    mPreviewPending = false;
     if (picture == mPreview) {
         return;
     }
@@ -728,23 +789,12 @@ void SymbologyTile::FitPreview(const QSize& area)
             mRepresentations = it->representations;
             return;
         }
-        auto set = std::make_shared<PreviewRepresentations>();
+        auto set = mSymbology ? WholePixelSample(*mSymbology, QSize(int(wc), int(hc))) : nullptr;
+        if (!set) {
+            set = std::make_shared<PreviewRepresentations>();
+        }
         set->width = w;
         set->height = h;
-        // The record's sample drawn afresh for the area, at one and two pixels per point.
-        if (mSymbology) {
-            for (int k = 1; k <= 2; ++k) {
-                auto bitmap = TileSample::Draw(*mSymbology, QSize(k * int(wc), k * int(hc)));
-                if (!bitmap) {
-                    set->bitmaps.clear();
-                    break;
-                }
-                bitmap->SetHorizontalResolution(72.0 * k);
-                bitmap->SetVerticalResolution(72.0 * k);
-                set->bitmaps.push_back(std::move(bitmap));
-            }
-            set->wholePixels = !set->bitmaps.empty();
-        }
         for (int k = 1; k <= 2 && !set->wholePixels; ++k) {
             auto bitmap = std::make_shared<Platform::Picture>(k * w, k * h);
             bitmap->SetHorizontalResolution(72.0 * k);
@@ -769,7 +819,7 @@ void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
 {
     try {
         DrawSample();
-        if (!mPreview) {
+        if (!mRepresentations && !Preview()) {
             return;
         }
         const double gw = g.Width();
@@ -777,7 +827,10 @@ void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
         std::shared_ptr<Platform::Picture> p =
             mRepresentations ? mRepresentations->Best(PreviewCanvas()->devicePixelRatioF()) : nullptr;
         if (!p) {
-            p = mPreview;
+            p = Preview();
+        }
+        if (!p) {
+            return;
         }
         const double pw = p->Width();
         const double ph = p->Height();

@@ -68,16 +68,18 @@ public:
     // When the symbology's editor was last opened; NilObjectException without one.
     std::optional<QDateTime> LastAccess() const;
 
-    // The sample and its bitmaps, drawn first if they are still to be drawn.
+    // The record's picture and the sample's bitmaps, drawn first if they are
+    // still to be drawn.
     std::shared_ptr<Platform::Picture> Preview() const;
     void SetPreview(const std::shared_ptr<Platform::Picture>& picture);
     std::shared_ptr<PreviewRepresentations> Representations() const;
     void ComputePreviewRepresentations();
-    // A tile made from a record draws the record's sample and fits it into the
-    // preview area as that area was when the tile was made, once: when the tile
-    // paints it, when it is asked for, or when the grid draws the samples of the
-    // tiles out of view. A sample that cannot be drawn leaves the tile without
-    // one (said in the log).
+    // A tile made from a record draws the record's sample for the preview area
+    // as that area was when the tile was made, once: when the tile paints it,
+    // when it is asked for, or when the grid draws the samples of the tiles out
+    // of view. Drawn at whole pixels per module, it needs the record's own
+    // picture only where that cannot be done. A sample that cannot be drawn
+    // leaves the tile without one (said in the log).
     bool SamplePending() const { return mSamplePending; }
     void DrawSample();
 
@@ -195,7 +197,9 @@ private:
     bool mAlternateNamesLeftOut = false, mDescriptionLeftOut = false;
     QString mTitle;
     MouseStates mMouseState = MouseStates::Normal;
-    std::shared_ptr<Platform::Picture> mPreview;
+    // The record's own picture, fetched from the record when first asked for.
+    mutable std::shared_ptr<Platform::Picture> mPreview;
+    mutable bool mPreviewPending = false;
     std::shared_ptr<PreviewRepresentations> mRepresentations;
     bool mSamplePending = false;
     QSize mSampleArea;
