@@ -77,14 +77,12 @@ BENCHMARK(BM_DetectFrameOnWorker)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The frame as a camera delivers it: NV12, BT.601 video range, mapped and filled.
+// The frame as a camera delivers it: NV12, mapped and filled, in the frame's
+// default colours (BT.709, video range, as for high definition).
 QVideoFrame CameraFrame(const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QVideoFrameFormat format(rgb.size(), QVideoFrameFormat::Format_NV12);
-    format.setColorSpace(QVideoFrameFormat::ColorSpace_BT601);
-    format.setColorRange(QVideoFrameFormat::ColorRange_Video);
-    QVideoFrame frame(format);
+    QVideoFrame frame(QVideoFrameFormat(rgb.size(), QVideoFrameFormat::Format_NV12));
     if (!frame.map(QVideoFrame::WriteOnly)) {
         return {};
     }
@@ -94,10 +92,10 @@ QVideoFrame CameraFrame(const QImage& picture)
         uchar* chroma = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
         for (int x = 0; x < rgb.width(); ++x) {
             const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            luma[x] = uchar((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
+            luma[x] = uchar((47 * r + 157 * g + 16 * b + 128) / 256 + 16);
             if (y % 2 == 0 && x % 2 == 0) {
-                chroma[x] = uchar((-38 * r - 74 * g + 112 * b + 128) / 256 + 128);
-                chroma[x + 1] = uchar((112 * r - 94 * g - 18 * b + 128) / 256 + 128);
+                chroma[x] = uchar((-26 * r - 87 * g + 112 * b + 128) / 256 + 128);
+                chroma[x + 1] = uchar((112 * r - 102 * g - 10 * b + 128) / 256 + 128);
             }
         }
     }

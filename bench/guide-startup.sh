@@ -13,31 +13,21 @@
 # tessaly and bench_window_mapped), PAIRS to 14.
 set -euo pipefail
 
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$here/build-release}"
+build="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-release}"
 pairs="${2:-14}"
 tessaly="$build/app/tessaly"
 mapped="$build/bench/mapped/bench_window_mapped"
-studio="$(command -v zint-qt || true)"
 
+fail() {
+  echo "$*" >&2
+  exit 1
+}
 for program in "$tessaly" "$mapped"; do
-  if [ ! -x "$program" ]; then
-    echo "no $program: build it first (cmake --build $build --target tessaly bench_window_mapped)" >&2
-    exit 1
-  fi
+  [ -x "$program" ] || fail "no $program: build it first (cmake --build $build --target tessaly bench_window_mapped)"
 done
-if [ -z "$studio" ]; then
-  echo "no zint-qt command (Debian package zint-qt)" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "no Xvfb (Debian package xvfb)" >&2
-  exit 1
-fi
-if ! [[ "$pairs" =~ ^[1-9][0-9]*$ ]]; then
-  echo "PAIRS must be a positive number" >&2
-  exit 1
-fi
+studio="$(command -v zint-qt)" || fail "no zint-qt command (Debian package zint-qt)"
+command -v Xvfb >/dev/null || fail "no Xvfb (Debian package xvfb)"
+[[ "$pairs" =~ ^[1-9][0-9]*$ ]] || fail "PAIRS must be a positive number"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -54,10 +44,7 @@ trap cleanup EXIT
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-read -r -t 10 display <&"$display_fd" || {
-  echo "Xvfb did not start" >&2
-  exit 1
-}
+read -r -t 10 display <&"$display_fd" || fail "Xvfb did not start"
 exec {display_fd}>&-
 
 # One home per application, kept across its runs as a user's is.
@@ -84,10 +71,7 @@ run() { # app, then bench_window_mapped's arguments
   shift
   env HOME="$work/$app" XDG_CONFIG_HOME="$work/$app/config" XDG_CACHE_HOME="$work/$app/cache" \
     XDG_DATA_HOME="$work/$app/data" XDG_RUNTIME_DIR="$work/$app/run" DISPLAY=":$display" \
-    QT_QPA_PLATFORM=xcb "$mapped" "$@" 2>"$work/stderr" || {
-    echo "failed: $app ($(head -c 300 "$work/stderr"))" >&2
-    exit 1
-  }
+    QT_QPA_PLATFORM=xcb "$mapped" "$@" 2>"$work/stderr" || fail "failed: $app ($(head -c 300 "$work/stderr"))"
 }
 ours() { run tessaly --exact Tessaly -- "$tessaly"; }
 theirs() { run studio "Zint Barcode Studio" -- "$studio"; }

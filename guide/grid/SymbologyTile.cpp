@@ -146,52 +146,50 @@ const Measurer& LabelMeasurer(const Platform::DesktopLabel& label)
     return *entry.measurer;
 }
 
-// The sample fitted into a preview area, kept by picture object and area size
-// while the picture lives: tiles of the same record, in this guide or the next,
+// Fitted samples kept by their source (a record or its picture) and area size
+// while the source lives: tiles of the same record, in this guide or the next,
 // share one pair of bitmaps.
-struct RepresentationKey {
-    const Platform::Picture* picture;
-    int width, height;
-    bool operator==(const RepresentationKey&) const = default;
+class KeptRepresentations {
+public:
+    using Set = std::shared_ptr<SymbologyTile::PreviewRepresentations>;
+
+    Set Find(const std::shared_ptr<const void>& source, const QSize& area) const
+    {
+        const auto it = mKept.constFind(Key{quintptr(source.get()), area.width(), area.height()});
+        return it != mKept.constEnd() && it->source.lock() == source ? it->set : nullptr;
+    }
+    void Keep(const std::shared_ptr<const void>& source, const QSize& area, const Set& set)
+    {
+        for (auto it = mKept.begin(); it != mKept.end();) {
+            it = it->source.expired() ? mKept.erase(it) : std::next(it);
+        }
+        mKept.insert(Key{quintptr(source.get()), area.width(), area.height()}, {source, set});
+    }
+
+private:
+    struct Key {
+        quintptr source;
+        int width, height;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.source, k.width, k.height); }
+    };
+    struct Entry {
+        std::weak_ptr<const void> source;
+        Set set;
+    };
+    QHash<Key, Entry> mKept;
 };
 
-size_t qHash(const RepresentationKey& k, size_t seed = 0)
+// The samples fitted from the records' pictures, and those drawn from the records at whole pixels.
+KeptRepresentations& PictureSamples()
 {
-    return qHashMulti(seed, quintptr(k.picture), k.width, k.height);
+    static KeptRepresentations kept;
+    return kept;
 }
-
-struct KeptRepresentations {
-    std::weak_ptr<Platform::Picture> picture;
-    std::shared_ptr<SymbologyTile::PreviewRepresentations> representations;
-};
-
-QHash<RepresentationKey, KeptRepresentations>& RepresentationCache()
+KeptRepresentations& RecordSamples()
 {
-    static QHash<RepresentationKey, KeptRepresentations> cache;
-    return cache;
-}
-
-// The whole-pixel samples of a record for an area, kept while the record lives.
-struct RecordSampleKey {
-    const Zephral::Symbology* record;
-    int width, height;
-    bool operator==(const RecordSampleKey&) const = default;
-};
-
-size_t qHash(const RecordSampleKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, quintptr(k.record), k.width, k.height);
-}
-
-struct KeptSample {
-    std::weak_ptr<Zephral::Symbology> record;
-    std::shared_ptr<SymbologyTile::PreviewRepresentations> representations;
-};
-
-QHash<RecordSampleKey, KeptSample>& RecordSampleCache()
-{
-    static QHash<RecordSampleKey, KeptSample> cache;
-    return cache;
+    static KeptRepresentations kept;
+    return kept;
 }
 
 // The record's sample drawn afresh for the area at one and two pixels per
@@ -725,19 +723,14 @@ void SymbologyTile::DrawSample()
         return;
     }
     // Drawn before the area first paints, so nothing shown needs painting again.
-    const RecordSampleKey key{mSymbology.get(), mSampleArea.width(), mSampleArea.height()};
-    auto& cache = RecordSampleCache();
-    if (const auto it = cache.constFind(key); it != cache.constEnd() && it->record.lock() == mSymbology) {
-        mRepresentations = it->representations;
+    if (auto kept = RecordSamples().Find(mSymbology, mSampleArea)) {
+        mRepresentations = std::move(kept);
         return;
     }
     // At whole pixels per module for the area; the record's own picture is
     // drawn (and fitted) only when that cannot be done.
     if (auto set = WholePixelSample(*mSymbology, mSampleArea)) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            it = it->record.expired() ? cache.erase(it) : std::next(it);
-        }
-        cache.insert(key, {mSymbology, set});
+        RecordSamples().Keep(mSymbology, mSampleArea, set);
         mRepresentations = std::move(set);
         return;
     }
@@ -783,13 +776,11 @@ void SymbologyTile::FitPreview(const QSize& area)
         const double s = std::min(wc / wp, hc / hp);
         const int w = std::max(1, int(std::lround(wp * s)));
         const int h = std::max(1, int(std::lround(hp * s)));
-        const RepresentationKey key{mPreview.get(), int(wc), int(hc)};
-        auto& cache = RepresentationCache();
-        if (const auto it = cache.constFind(key); it != cache.constEnd() && it->picture.lock() == mPreview) {
-            mRepresentations = it->representations;
+        if (auto kept = PictureSamples().Find(mPreview, area)) {
+            mRepresentations = std::move(kept);
             return;
         }
-        auto set = mSymbology ? WholePixelSample(*mSymbology, QSize(int(wc), int(hc))) : nullptr;
+        auto set = mSymbology ? WholePixelSample(*mSymbology, area) : nullptr;
         if (!set) {
             set = std::make_shared<PreviewRepresentations>();
         }
@@ -805,10 +796,7 @@ void SymbologyTile::FitPreview(const QSize& area)
             painter.drawImage(QRectF(0, 0, k * w, k * h), mPreview->Image(), QRectF(0, 0, wp, hp));
             set->bitmaps.push_back(std::move(bitmap));
         }
-        for (auto it = cache.begin(); it != cache.end();) {
-            it = it->picture.expired() ? cache.erase(it) : std::next(it);
-        }
-        cache.insert(key, {mPreview, set});
+        PictureSamples().Keep(mPreview, area, set);
         mRepresentations = std::move(set);
     } catch (const std::exception&) {
         // The bitmaps of the preview before stay.
