@@ -2,10 +2,10 @@
 # Start-up to the first window mapped, side by side with the zint-qt barcode
 # studio: each run a fresh process on a virtual X server of its own (no window
 # manager), in alternating pairs, timed from the process's start to the X
-# server's notice that its window is mapped. Tessaly starts with a profile that
-# has been through the first run, so its first window is the guide. Prints
-# each application's median, the ratio of the medians and the median of the
-# pairs' ratios.
+# server's notice that its window is mapped, then from there to its first
+# paint. Tessaly starts with a profile that has been through the first run, so
+# its first window is the guide. Prints each application's medians, the ratio
+# of the medians to the mapping and the median of the pairs' ratios.
 #
 #   bench/guide-startup.sh [BUILD_DIR] [PAIRS]
 #
@@ -73,8 +73,8 @@ run() { # app, then bench_window_mapped's arguments
     XDG_DATA_HOME="$work/$app/data" XDG_RUNTIME_DIR="$work/$app/run" DISPLAY=":$display" \
     QT_QPA_PLATFORM=xcb "$mapped" "$@" 2>"$work/stderr" || fail "failed: $app ($(head -c 300 "$work/stderr"))"
 }
-ours() { run tessaly --exact Tessaly -- "$tessaly"; }
-theirs() { run studio "Zint Barcode Studio" -- "$studio"; }
+ours() { run tessaly --exact --painted Tessaly -- "$tessaly"; }
+theirs() { run studio --painted "Zint Barcode Studio" -- "$studio"; }
 
 # Untimed first runs: caches (page cache, GStreamer's plug-in registry) filled.
 ours >/dev/null
@@ -93,9 +93,13 @@ for ((i = 0; i < pairs; i++)); do
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-t=$(awk '{ print $1 }' "$work/pairs" | median)
-z=$(awk '{ print $2 }' "$work/pairs" | median)
-r=$(awk '{ print $1 / $2 }' "$work/pairs" | median)
-printf '%-34s %12s %12s %8s %12s\n' "start-up to the window mapped" "tessaly ms" "zint-qt ms" "ratio" "pair ratio"
-awk -v t="$t" -v z="$z" -v r="$r" -v n="$pairs" \
-  'BEGIN { printf "%-34s %12.1f %12.1f %7.2fx %11.2fx\n", "median of " n " alternating pairs", t, z, t / z, r }'
+column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
+# Each line of pairs: tessaly mapped, its first paint after, zint-qt mapped, its first paint after.
+t=$(column 1)
+tp=$(column 2)
+z=$(column 3)
+zp=$(column 4)
+r=$(awk '{ print $1 / $3 }' "$work/pairs" | median)
+printf '%-34s %12s %12s %8s %12s\n' "median of $pairs alternating pairs" "tessaly ms" "zint-qt ms" "ratio" "pair ratio"
+awk -v t="$t" -v z="$z" -v r="$r" 'BEGIN { printf "%-34s %12.1f %12.1f %7.2fx %11.2fx\n", "start to the window mapped", t, z, t / z, r }'
+awk -v t="$tp" -v z="$zp" 'BEGIN { printf "%-34s %12.1f %12.1f\n", "mapped to its first paint", t, z }'

@@ -2,14 +2,16 @@
 // from its start to the mapping of its first window whose title contains a
 // text, then ends the program.
 //
-//   bench_window_mapped [--exact] [--timeout-ms N] [--hold-ms N] TITLE -- PROGRAM [ARGUMENT...]
+//   bench_window_mapped [--exact] [--painted] [--timeout-ms N] [--hold-ms N] TITLE -- PROGRAM [ARGUMENT...]
 //
 // The window is watched through the root window's structure notices, so the
 // time is the X server's, not a poll's. With a reparenting window manager the
 // mapped window is the manager's frame: its children's titles are read too.
 // --hold-ms keeps the program running that long after the mapping (to let it
 // paint, for screenshots); --timeout-ms (default 20000) gives up; --exact
-// takes only a title equal to TITLE.
+// takes only a title equal to TITLE; --painted also prints the milliseconds
+// from the mapping until the window first shows more than one colour (its
+// first paint), read back from the server every millisecond.
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -79,6 +81,32 @@ bool Titled(xcb_connection_t* connection, xcb_window_t window, const std::string
     return found;
 }
 
+// Whether the window's picture on the screen is all of one colour.
+bool OneColour(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!geometry) {
+        return true;
+    }
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
+        nullptr);
+    std::free(geometry);
+    if (!image) {
+        return true;
+    }
+    const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image));
+    const int count = xcb_get_image_data_length(image) / 4;
+    bool one = true;
+    for (int p = 1; p < count && one; ++p) {
+        one = ((pixels[p] ^ pixels[0]) & 0xFFFFFFu) == 0;
+    }
+    std::free(image);
+    return one;
+}
+
 void End(pid_t child)
 {
     kill(child, SIGTERM);
@@ -105,9 +133,10 @@ int main(int argc, char** argv)
 {
     long timeoutMs = 20000;
     long holdMs = 0;
+    bool painted = false;
     int i = 1;
-    for (; i < argc && std::strcmp(argv[i], "--exact") == 0; ++i) {
-        sExact = true;
+    for (; i < argc && (std::strcmp(argv[i], "--exact") == 0 || std::strcmp(argv[i], "--painted") == 0); ++i) {
+        (argv[i][2] == 'e' ? sExact : painted) = true;
     }
     for (; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--timeout-ms") == 0) {
@@ -149,6 +178,7 @@ int main(int argc, char** argv)
 
     const int fd = xcb_get_file_descriptor(connection);
     double mappedMs = -1;
+    xcb_window_t mapped = XCB_WINDOW_NONE;
     while (mappedMs < 0) {
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         if (waited >= timeoutMs || waitpid(child, nullptr, WNOHANG) == child) {
@@ -165,9 +195,21 @@ int main(int argc, char** argv)
             const Clock::time_point at = Clock::now();
             if (Titled(connection, map->window, title, netName, 2)) {
                 mappedMs = std::chrono::duration<double, std::milli>(at - start).count();
+                mapped = map->window;
             }
         }
         std::free(event);
+    }
+    double paintedMs = -1;
+    if (mappedMs >= 0 && painted) {
+        const Clock::time_point at = start + std::chrono::microseconds(static_cast<long>(mappedMs * 1000));
+        while (paintedMs < 0 && Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+            if (!OneColour(connection, mapped)) {
+                paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - at).count();
+            } else {
+                usleep(1000);
+            }
+        }
     }
     if (mappedMs >= 0 && holdMs > 0) {
         usleep(static_cast<useconds_t>(holdMs) * 1000);
@@ -178,6 +220,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window titled \"%s\" was mapped\n", title.c_str());
         return 1;
     }
-    std::printf("%.1f\n", mappedMs);
+    if (painted) {
+        std::printf("%.1f %.1f\n", mappedMs, paintedMs);
+    } else {
+        std::printf("%.1f\n", mappedMs);
+    }
     return 0;
 }
