@@ -1,25 +1,33 @@
-// Opening the guide's all-symbologies view: one tile per catalogue symbology
-// with its sample fitted, all shown and sorted in the grid, and the grid
-// painted. The first opening in a process draws every sample; a second guide
-// in the same process finds the samples kept on the catalogue records.
+// Opening the guide's all-symbologies view: one tile per catalogue symbology,
+// all shown and sorted in the grid, and the grid painted, which draws the
+// samples of the tiles in view (counter first_paint_ms, from the start), then
+// the samples of every other tile drawn after it (counter rest_ms); the time
+// is the whole. The first opening in a process draws the samples; a second
+// guide in the same process finds them kept on the catalogue records.
 #include "bench/BenchmarkMain.h"
 #include "catalogue/Symbology.h"
 #include "guide/grid/SymbologyTile.h"
 #include "guide/grid/SymbologyTileGrid.h"
+#include "guide/grid/SymbologyTileGridContents.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 struct Opened {
     std::size_t tiles = 0;
-    std::size_t samples = 0; // tiles whose sample is fitted and drawn
+    std::size_t samples = 0; // tiles whose sample was drawn as the grid first painted
+    double firstPaintMs = 0; // from the start to the window painted
+    double restMs = 0;       // from then until every sample is drawn
 };
 
 Opened OpenAllSymbologies()
 {
+    QElapsedTimer clock;
+    clock.start();
     auto* window = Platform::DesktopWindow::Create<Platform::DesktopWindow>();
     window->SetContentSize(801, 651);
     auto* grid = new SymbologyTileGrid;
@@ -41,10 +49,14 @@ Opened OpenAllSymbologies()
     grid->Sort();
     // The window as it first shows: the event loop lays out and paints it.
     QApplication::processEvents();
-    Opened opened{tiles.size(), 0};
+    Opened opened{tiles.size(), 0, double(clock.nsecsElapsed()) / 1e6, 0};
     for (const SymbologyTile* tile : tiles) {
-        opened.samples += tile->Representations() ? 1 : 0;
+        opened.samples += tile->SamplePending() ? 0 : 1;
     }
+    while (grid->Contents()->SamplesPending()) {
+        QApplication::processEvents();
+    }
+    opened.restMs = double(clock.nsecsElapsed()) / 1e6 - opened.firstPaintMs;
     window->Close();
     delete window;
     return opened;
@@ -65,6 +77,8 @@ void Open(benchmark::State& state)
         const Opened opened = OpenAllSymbologies();
         state.counters["tiles"] = double(opened.tiles);
         state.counters["samples"] = double(opened.samples);
+        state.counters["first_paint_ms"] = opened.firstPaintMs;
+        state.counters["rest_ms"] = opened.restMs;
         Settle(state);
     }
 }

@@ -166,10 +166,17 @@ void SymbologyGuideWindow::CreateControls0()
     connect(grid, &Guide::TileGrid::DoublePressed, this,
             [this, grid](Guide::Tile* tile, qint64 x, qint64 y) { Grid_DoublePressed(grid, tile, x, y); });
 
+    // The details and camera pages are made when first needed (see Details and
+    // Scanner). Tab order: grid, details page, sidebar, search field, camera page.
+    setTabOrder(grid, sections->SectionList());
+    setTabOrder(sections->SectionList(), field);
+}
+
+Guide::Details* SymbologyGuideWindow::MakeDetails()
+{
     auto* details = new Guide::Details;
     details->SetName(QStringLiteral("Details"));
     details->SetVisible(false);
-    AddControl(details);
     details->SetBounds(250, 681, 800, 651);
     details->SetLocks(true, true, true, true);
     details->SetTabIndex(1);
@@ -178,24 +185,28 @@ void SymbologyGuideWindow::CreateControls0()
     connect(details, &Guide::Details::GoBack, this, [this, details] { Details_GoBack(details); });
     connect(details, &Guide::Details::MakeBarcode, this, [this, details] { Details_MakeBarcode(details); });
     details->KeyDown = [this, details](const QString& key) { return Details_KeyDown(details, key); };
+    // Made on an open window, the page opens as it is added.
+    AddControl(details);
+    setTabOrder(Grid(), details);
+    setTabOrder(details, Sections()->SectionList());
+    return details;
+}
 
+Guide::Camera* SymbologyGuideWindow::MakeScanner()
+{
     auto* scanner = new Guide::Camera;
     scanner->SetName(QStringLiteral("Scanner"));
     scanner->DesktopContainer::SetVisible(false);
-    AddControl(scanner);
     scanner->SetBounds(249, 1358, 799, 640);
     scanner->SetLocks(true, true, true, true);
     scanner->SetTabIndex(4);
     scanner->SetAllowFocus(true);
-    scanner->SetPaused(false);
+    scanner->SetPaused(isMinimized());
     connect(scanner, &Guide::Camera::PageOpening, this, [this, scanner] { Scanner_Opening(scanner); });
     scanner->KeyDown = [this, scanner](const QString& key) { return Scanner_KeyDown(scanner, key); };
-
-    // Tab order: grid, details page, sidebar, search field, camera page.
-    setTabOrder(grid, details);
-    setTabOrder(details, sections->SectionList());
-    setTabOrder(sections->SectionList(), field);
-    setTabOrder(field, scanner);
+    AddControl(scanner);
+    setTabOrder(SymbologySearchField(), scanner);
+    return scanner;
 }
 
 Guide::SearchField* SymbologyGuideWindow::SymbologySearchField() const
@@ -215,10 +226,26 @@ Guide::TileGrid* SymbologyGuideWindow::Grid() const
 
 Guide::Details* SymbologyGuideWindow::Details() const
 {
-    return Control<Guide::Details>(QStringLiteral("Details"));
+    if (Guide::Details* details = MadeDetails()) {
+        return details;
+    }
+    return const_cast<SymbologyGuideWindow*>(this)->MakeDetails();
 }
 
 Guide::Camera* SymbologyGuideWindow::Scanner() const
+{
+    if (Guide::Camera* scanner = MadeScanner()) {
+        return scanner;
+    }
+    return const_cast<SymbologyGuideWindow*>(this)->MakeScanner();
+}
+
+Guide::Details* SymbologyGuideWindow::MadeDetails() const
+{
+    return Control<Guide::Details>(QStringLiteral("Details"));
+}
+
+Guide::Camera* SymbologyGuideWindow::MadeScanner() const
 {
     return Control<Guide::Camera>(QStringLiteral("Scanner"));
 }
@@ -226,8 +253,13 @@ Guide::Camera* SymbologyGuideWindow::Scanner() const
 void SymbologyGuideWindow::ChangeState(States state)
 {
     Grid()->SetVisible(state == States::GridPage);
-    Details()->SetVisible(state == States::DetailsPage);
-    Scanner()->SetVisible(state == States::CameraPage);
+    // A page not made yet is hidden already.
+    if (state == States::DetailsPage || MadeDetails()) {
+        Details()->SetVisible(state == States::DetailsPage);
+    }
+    if (state == States::CameraPage || MadeScanner()) {
+        Scanner()->SetVisible(state == States::CameraPage);
+    }
     mState = state;
 }
 
@@ -325,10 +357,14 @@ void SymbologyGuideWindow::changeEvent(QEvent* event)
     const Qt::WindowStates now = windowState();
     if (now.testFlag(Qt::WindowMinimized) && !before.testFlag(Qt::WindowMinimized)) {
         CloseResults();
-        Scanner()->SetPaused(true);
+        if (Guide::Camera* scanner = MadeScanner()) {
+            scanner->SetPaused(true);
+        }
     } else if (!now.testFlag(Qt::WindowMinimized) && before.testFlag(Qt::WindowMinimized)) {
         CloseResults();
-        Scanner()->SetPaused(false);
+        if (Guide::Camera* scanner = MadeScanner()) {
+            scanner->SetPaused(false);
+        }
     } else if (now.testFlag(Qt::WindowMaximized) && !before.testFlag(Qt::WindowMaximized)) {
         CloseResults();
     }

@@ -54,7 +54,8 @@ public:
     static Platform::ColorGroup controlTextColor();
     static Platform::ColorGroup separatorColor();
 
-    // The controls, by name.
+    // The controls, by name. The details and camera pages are made, hidden,
+    // when first asked for.
     Guide::SearchField* SymbologySearchField() const;
     SymbologySections* Sections() const;
     Guide::TileGrid* Grid() const;
@@ -118,6 +119,11 @@ protected:
 private:
     void Layout();
     void CreateControls0();
+    Guide::Details* MakeDetails();
+    Guide::Camera* MakeScanner();
+    // The page when it has been made, else null.
+    Guide::Details* MadeDetails() const;
+    Guide::Camera* MadeScanner() const;
     void CloseResults();
     void Event_Opening();
 

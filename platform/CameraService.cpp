@@ -1,6 +1,7 @@
 #include "platform/CameraService.h"
 
 #include "platform/Errors.h"
+#include "platform/VideoFrameConverter.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -75,17 +76,15 @@ VideoSinkFrames::VideoSinkFrames(QVideoSink* sink, QObject* parent) : QObject(pa
     if (!sink) {
         throw NilObjectException(QStringLiteral("No video sink."));
     }
+    mConverter = new VideoFrameConverter(this);
+    connect(mConverter, &VideoFrameConverter::Converted, this, &VideoSinkFrames::FrameArrived);
     connect(sink, &QVideoSink::videoFrameChanged, this, &VideoSinkFrames::Frame);
 }
 
 void VideoSinkFrames::Frame(const QVideoFrame& frame)
 {
-    if (!frame.isValid()) {
-        return;
-    }
-    const QImage picture = frame.toImage();
-    if (!picture.isNull()) {
-        emit FrameArrived(picture);
+    if (frame.isValid()) {
+        mConverter->Convert(frame);
     }
 }
 

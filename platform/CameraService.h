@@ -16,6 +16,8 @@ class QVideoFrame;
 
 namespace Platform {
 
+class VideoFrameConverter;
+
 struct CameraDevice {
     QString uniqueID;
     QString displayName;
@@ -80,17 +82,22 @@ signals:
     void DevicesChanged();
 };
 
-// The frames a video sink receives, as pictures.
+// The frames a video sink receives, as pictures: each is converted off the
+// main thread and arrives on it later; frames that come while one is being
+// converted are dropped.
 class VideoSinkFrames : public QObject {
     Q_OBJECT
 public:
     explicit VideoSinkFrames(QVideoSink* sink, QObject* parent = nullptr);
+    VideoFrameConverter& Converter() const { return *mConverter; }
 
 signals:
     void FrameArrived(const QImage& frame);
 
 private:
     void Frame(const QVideoFrame& frame);
+
+    VideoFrameConverter* mConverter = nullptr;
 };
 
 // Qt Multimedia: devices from QMediaDevices, sessions over QCamera,

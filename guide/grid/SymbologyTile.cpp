@@ -146,29 +146,71 @@ const Measurer& LabelMeasurer(const Platform::DesktopLabel& label)
     return *entry.measurer;
 }
 
-// The sample fitted into a preview area, kept by picture object and area size
-// while the picture lives: tiles of the same record, in this guide or the next,
+// Fitted samples kept by their source (a record or its picture) and area size
+// while the source lives: tiles of the same record, in this guide or the next,
 // share one pair of bitmaps.
-struct RepresentationKey {
-    const Platform::Picture* picture;
-    int width, height;
-    bool operator==(const RepresentationKey&) const = default;
+class KeptRepresentations {
+public:
+    using Set = std::shared_ptr<SymbologyTile::PreviewRepresentations>;
+
+    Set Find(const std::shared_ptr<const void>& source, const QSize& area) const
+    {
+        const auto it = mKept.constFind(Key{quintptr(source.get()), area.width(), area.height()});
+        return it != mKept.constEnd() && it->source.lock() == source ? it->set : nullptr;
+    }
+    void Keep(const std::shared_ptr<const void>& source, const QSize& area, const Set& set)
+    {
+        for (auto it = mKept.begin(); it != mKept.end();) {
+            it = it->source.expired() ? mKept.erase(it) : std::next(it);
+        }
+        mKept.insert(Key{quintptr(source.get()), area.width(), area.height()}, {source, set});
+    }
+
+private:
+    struct Key {
+        quintptr source;
+        int width, height;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.source, k.width, k.height); }
+    };
+    struct Entry {
+        std::weak_ptr<const void> source;
+        Set set;
+    };
+    QHash<Key, Entry> mKept;
 };
 
-size_t qHash(const RepresentationKey& k, size_t seed = 0)
+// The samples fitted from the records' pictures, and those drawn from the records at whole pixels.
+KeptRepresentations& PictureSamples()
 {
-    return qHashMulti(seed, quintptr(k.picture), k.width, k.height);
+    static KeptRepresentations kept;
+    return kept;
+}
+KeptRepresentations& RecordSamples()
+{
+    static KeptRepresentations kept;
+    return kept;
 }
 
-struct KeptRepresentations {
-    std::weak_ptr<Platform::Picture> picture;
-    std::shared_ptr<SymbologyTile::PreviewRepresentations> representations;
-};
-
-QHash<RepresentationKey, KeptRepresentations>& RepresentationCache()
+// The record's sample drawn afresh for the area at one and two pixels per
+// point, each at whole pixels per module; none when either cannot be drawn.
+std::shared_ptr<SymbologyTile::PreviewRepresentations> WholePixelSample(const Zephral::Symbology& record,
+                                                                        const QSize& area)
 {
-    static QHash<RepresentationKey, KeptRepresentations> cache;
-    return cache;
+    auto set = std::make_shared<SymbologyTile::PreviewRepresentations>();
+    for (int k = 1; k <= 2; ++k) {
+        auto bitmap = TileSample::Draw(record, area * k);
+        if (!bitmap) {
+            return nullptr;
+        }
+        bitmap->SetHorizontalResolution(72.0 * k);
+        bitmap->SetVerticalResolution(72.0 * k);
+        set->bitmaps.push_back(std::move(bitmap));
+    }
+    set->width = set->bitmaps[0]->Image().width();
+    set->height = set->bitmaps[0]->Image().height();
+    set->wholePixels = true;
+    return set;
 }
 
 // The tile fits its texts itself, by whole words, and shows them in the
@@ -302,11 +344,10 @@ SymbologyTile* SymbologyTile::FromSymbology(const std::shared_ptr<Zephral::Symbo
         }
         tile = std::make_unique<SymbologyTile>();
         tile->mSymbology = symbology;
-        const std::shared_ptr<Platform::Picture> preview = symbology->Preview();
-        if (!preview && !symbology->PreviewSettings().isEmpty()) {
-            throw Platform::RuntimeException(QStringLiteral("The sample barcode cannot be drawn."));
-        }
-        tile->SetPreview(preview);
+        Platform::DesktopCanvas* area = tile->PreviewCanvas();
+        tile->mSampleArea = QSize(int(area->Width()), int(area->Height()));
+        tile->mSamplePending = true;
+        tile->mPreviewPending = true;
         tile->SetTitle(symbology->DisplayName());
         tile->SetAlternateNames(symbology->AlternateNames().join(QStringLiteral(", ")));
         tile->SetDescription(symbology->ShortDescription());
@@ -405,6 +446,9 @@ SymbologyTile* SymbologyTile::Clone() const
     clone->mBoundsDescription = mBoundsDescription;
     clone->mPreview = mPreview;
     clone->mRepresentations = mRepresentations;
+    clone->mSamplePending = mSamplePending;
+    clone->mPreviewPending = mPreviewPending;
+    clone->mSampleArea = mSampleArea;
     clone->mSymbology = mSymbology;
     return clone;
 }
@@ -654,8 +698,53 @@ std::shared_ptr<Platform::Picture> SymbologyTile::PreviewRepresentations::Best(d
     return scale >= 1.5 && bitmaps.size() > 1 ? bitmaps[1] : bitmaps[0];
 }
 
+std::shared_ptr<Platform::Picture> SymbologyTile::Preview() const
+{
+    if (mPreviewPending) {
+        mPreviewPending = false;
+        mPreview = mSymbology ? mSymbology->Preview() : nullptr;
+    }
+    return mPreview;
+}
+
+std::shared_ptr<SymbologyTile::PreviewRepresentations> SymbologyTile::Representations() const
+{
+    const_cast<SymbologyTile*>(this)->DrawSample();
+    return mRepresentations;
+}
+
+void SymbologyTile::DrawSample()
+{
+    if (!mSamplePending) {
+        return;
+    }
+    mSamplePending = false;
+    if (!mSymbology || mSymbology->PreviewSettings().isEmpty()) {
+        return;
+    }
+    // Drawn before the area first paints, so nothing shown needs painting again.
+    if (auto kept = RecordSamples().Find(mSymbology, mSampleArea)) {
+        mRepresentations = std::move(kept);
+        return;
+    }
+    // At whole pixels per module for the area; the record's own picture is
+    // drawn (and fitted) only when that cannot be done.
+    if (auto set = WholePixelSample(*mSymbology, mSampleArea)) {
+        RecordSamples().Keep(mSymbology, mSampleArea, set);
+        mRepresentations = std::move(set);
+        return;
+    }
+    if (!Preview()) {
+        qCWarning(lcTile).noquote() << "No sample for" << mSymbology->Name() << "- The sample barcode cannot be drawn.";
+        return;
+    }
+    FitPreview(mSampleArea);
+}
+
 void SymbologyTile::SetPreview(const std::shared_ptr<Platform::Picture>& picture)
 {
+    mSamplePending = false;
+    mPreviewPending = false;
     if (picture == mPreview) {
         return;
     }
@@ -667,40 +756,36 @@ void SymbologyTile::SetPreview(const std::shared_ptr<Platform::Picture>& picture
 void SymbologyTile::ComputePreviewRepresentations()
 {
     try {
+        Platform::DesktopCanvas* area = PreviewCanvas();
+        FitPreview(QSize(int(area->Width()), int(area->Height())));
+    } catch (const std::exception&) {
+        // The bitmaps of the preview before stay.
+    }
+}
+
+void SymbologyTile::FitPreview(const QSize& area)
+{
+    try {
         if (!mPreview) {
             return;
         }
-        Platform::DesktopCanvas* area = PreviewCanvas();
-        const double wc = double(area->Width());
-        const double hc = double(area->Height());
+        const double wc = double(area.width());
+        const double hc = double(area.height());
         const double wp = mPreview->Width();
         const double hp = mPreview->Height();
         const double s = std::min(wc / wp, hc / hp);
         const int w = std::max(1, int(std::lround(wp * s)));
         const int h = std::max(1, int(std::lround(hp * s)));
-        const RepresentationKey key{mPreview.get(), int(wc), int(hc)};
-        auto& cache = RepresentationCache();
-        if (const auto it = cache.constFind(key); it != cache.constEnd() && it->picture.lock() == mPreview) {
-            mRepresentations = it->representations;
+        if (auto kept = PictureSamples().Find(mPreview, area)) {
+            mRepresentations = std::move(kept);
             return;
         }
-        auto set = std::make_shared<PreviewRepresentations>();
+        auto set = mSymbology ? WholePixelSample(*mSymbology, area) : nullptr;
+        if (!set) {
+            set = std::make_shared<PreviewRepresentations>();
+        }
         set->width = w;
         set->height = h;
-        // The record's sample drawn afresh for the area, at one and two pixels per point.
-        if (mSymbology) {
-            for (int k = 1; k <= 2; ++k) {
-                auto bitmap = TileSample::Draw(*mSymbology, QSize(k * int(wc), k * int(hc)));
-                if (!bitmap) {
-                    set->bitmaps.clear();
-                    break;
-                }
-                bitmap->SetHorizontalResolution(72.0 * k);
-                bitmap->SetVerticalResolution(72.0 * k);
-                set->bitmaps.push_back(std::move(bitmap));
-            }
-            set->wholePixels = !set->bitmaps.empty();
-        }
         for (int k = 1; k <= 2 && !set->wholePixels; ++k) {
             auto bitmap = std::make_shared<Platform::Picture>(k * w, k * h);
             bitmap->SetHorizontalResolution(72.0 * k);
@@ -711,10 +796,7 @@ void SymbologyTile::ComputePreviewRepresentations()
             painter.drawImage(QRectF(0, 0, k * w, k * h), mPreview->Image(), QRectF(0, 0, wp, hp));
             set->bitmaps.push_back(std::move(bitmap));
         }
-        for (auto it = cache.begin(); it != cache.end();) {
-            it = it->picture.expired() ? cache.erase(it) : std::next(it);
-        }
-        cache.insert(key, {mPreview, set});
+        PictureSamples().Keep(mPreview, area, set);
         mRepresentations = std::move(set);
     } catch (const std::exception&) {
         // The bitmaps of the preview before stay.
@@ -724,7 +806,8 @@ void SymbologyTile::ComputePreviewRepresentations()
 void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
 {
     try {
-        if (!mPreview) {
+        DrawSample();
+        if (!mRepresentations && !Preview()) {
             return;
         }
         const double gw = g.Width();
@@ -732,7 +815,10 @@ void SymbologyTile::PreviewCanvas_Paint(Platform::Graphics& g)
         std::shared_ptr<Platform::Picture> p =
             mRepresentations ? mRepresentations->Best(PreviewCanvas()->devicePixelRatioF()) : nullptr;
         if (!p) {
-            p = mPreview;
+            p = Preview();
+        }
+        if (!p) {
+            return;
         }
         const double pw = p->Width();
         const double ph = p->Height();

@@ -50,8 +50,8 @@ public:
     explicit SymbologyTile(QWidget* parent = nullptr);
     ~SymbologyTile() override;
 
-    // A filled tile, not embedded, shown or laid out; none when anything fails,
-    // a sample that cannot be drawn included (said in the log).
+    // A filled tile, not embedded, shown or laid out; none without a record.
+    // Its sample is drawn when first needed (see DrawSample).
     static SymbologyTile* FromSymbology(const std::shared_ptr<Zephral::Symbology>& symbology, std::int64_t popularity);
     // A new tile sharing this one's pictures and record, with no press in progress.
     SymbologyTile* Clone() const;
@@ -68,10 +68,20 @@ public:
     // When the symbology's editor was last opened; NilObjectException without one.
     std::optional<QDateTime> LastAccess() const;
 
-    std::shared_ptr<Platform::Picture> Preview() const { return mPreview; }
+    // The record's picture and the sample's bitmaps, drawn first if they are
+    // still to be drawn.
+    std::shared_ptr<Platform::Picture> Preview() const;
     void SetPreview(const std::shared_ptr<Platform::Picture>& picture);
-    std::shared_ptr<PreviewRepresentations> Representations() const { return mRepresentations; }
+    std::shared_ptr<PreviewRepresentations> Representations() const;
     void ComputePreviewRepresentations();
+    // A tile made from a record draws the record's sample for the preview area
+    // as that area was when the tile was made, once: when the tile paints it,
+    // when it is asked for, or when the grid draws the samples of the tiles out
+    // of view. Drawn at whole pixels per module, it needs the record's own
+    // picture only where that cannot be done. A sample that cannot be drawn
+    // leaves the tile without one (said in the log).
+    bool SamplePending() const { return mSamplePending; }
+    void DrawSample();
 
     // Children.
     Platform::DesktopRectangle* Box() const;
@@ -172,6 +182,7 @@ private:
     void PreviewCanvas_Paint(Platform::Graphics& g);
     void SeparatorLine_Paint(Platform::Graphics& g);
     void ClickTimerActionHandler();
+    void FitPreview(const QSize& area);
     static double MicrosecondClock();
 
     bool mAutoLayoutBeforePainting = false;
@@ -186,8 +197,12 @@ private:
     bool mAlternateNamesLeftOut = false, mDescriptionLeftOut = false;
     QString mTitle;
     MouseStates mMouseState = MouseStates::Normal;
-    std::shared_ptr<Platform::Picture> mPreview;
+    // The record's own picture, fetched from the record when first asked for.
+    mutable std::shared_ptr<Platform::Picture> mPreview;
+    mutable bool mPreviewPending = false;
     std::shared_ptr<PreviewRepresentations> mRepresentations;
+    bool mSamplePending = false;
+    QSize mSampleArea;
     std::optional<Platform::ColorGroup> mSeparatorDrawingColor;
     std::shared_ptr<Zephral::Symbology> mSymbology;
     std::int64_t mPopularity = 0;

@@ -5,6 +5,7 @@
 #include "guide/grid/NativeScrollEvent.h"
 #include "guide/grid/SymbologyTile.h"
 #include "platform/Errors.h"
+#include "platform/Timer.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopScrollBar.h"
@@ -56,6 +57,9 @@ SymbologyTileGridContents::SymbologyTileGridContents(QWidget* parent) : DesktopC
     SetLocks(true, true, true, true);
     SetAllowFocus(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    mSampleTimer = new Platform::Timer(this);
+    mSampleTimer->SetPeriod(0);
+    connect(mSampleTimer, &Platform::Timer::Action, this, &SymbologyTileGridContents::DrawNextSample);
     CreateControls();
 }
 
@@ -409,6 +413,9 @@ void SymbologyTileGridContents::paintEvent(QPaintEvent*)
         mLayoutGridBeforePainting = false;
         LayoutGrid();
     }
+    if (mSampleTimer->RunMode() == Platform::Timer::RunModes::Off && SamplesPending()) {
+        mSampleTimer->SetRunMode(Platform::Timer::RunModes::Single);
+    }
     if (!Empty() || mEmptyMessage.isEmpty()) {
         return;
     }
@@ -417,6 +424,28 @@ void SymbologyTileGridContents::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     GuideGrid::PaintEmptyMessage(painter, *this, QPointF(0, 0));
+}
+
+bool SymbologyTileGridContents::SamplesPending() const
+{
+    return std::any_of(mTiles.begin(), mTiles.end(), [](const SymbologyTile* t) { return t && t->SamplePending(); });
+}
+
+void SymbologyTileGridContents::DrawNextSample()
+{
+    SymbologyTile* next = nullptr;
+    for (SymbologyTile* tile : mTiles) {
+        if (tile && tile->SamplePending() && (!next || (tile->Visible() && !next->Visible()))) {
+            next = tile;
+        }
+    }
+    if (!next) {
+        return;
+    }
+    next->DrawSample();
+    if (SamplesPending()) {
+        mSampleTimer->SetRunMode(Platform::Timer::RunModes::Single);
+    }
 }
 
 void SymbologyTileGridContents::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,7 @@
 
 namespace Platform {
 class DesktopLabel;
+class Timer;
 class DesktopPopupMenu;
 class DesktopSeparator;
 } // namespace Platform
@@ -93,6 +94,10 @@ public:
     std::int64_t Count(bool visibleOnly) const;
     bool TileVisibleAt(std::int64_t index) const;
     void SetTileVisibleAt(std::int64_t index, bool visible);
+    // Once the contents have painted, the samples of the tiles not drawn yet
+    // (out of view, or of other sections) are drawn one per pass of the event
+    // loop, shown tiles first.
+    bool SamplesPending() const;
     std::int64_t FirstIndex() const { return 0; }
     std::int64_t LastIndex() const { return static_cast<std::int64_t>(mTiles.size()) - 1; }
 
@@ -128,6 +133,7 @@ private:
     void TileEmbed(SymbologyTile* tile);
     void TileDestroy(SymbologyTile* tile);
     void CheckIndex(std::int64_t index, std::int64_t last) const;
+    void DrawNextSample();
 
     std::int64_t mHeaderHeight = 0;
     bool mLayoutGridBeforePainting = false;
@@ -138,5 +144,6 @@ private:
     bool mOpeningHasOccurred = false;
     bool mMessagePaintedByOwner = false;
     bool mSettingOwnHeight = false;
+    Platform::Timer* mSampleTimer = nullptr;
     QPointer<Platform::DesktopScrollBar> mScroll;
 };

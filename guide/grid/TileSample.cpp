@@ -9,6 +9,7 @@
 #include "platform/Picture.h"
 
 #include <cmath>
+#include <optional>
 
 namespace TileSample {
 
@@ -54,24 +55,45 @@ std::shared_ptr<Platform::Picture> Draw(const Zephral::Symbology& symbology, con
             return nullptr;
         }
         const bool text = encoder->HumanReadable();
-        // The largest whole number of pixels per module at which the sample
-        // fits, with its text where that is legible and fits, else without.
-        for (int k = 64; k >= 1; --k) {
-            const auto dpi = static_cast<std::int64_t>(std::llround(k * 25.4 / x));
-            if (dpi < 1) {
-                continue;
-            }
+        const auto dpiOf = [x](int k) { return static_cast<std::int64_t>(std::llround(k * 25.4 / x)); };
+        const auto fits = [&](bool withText) {
+            encoder->SetHumanReadable(withText);
+            return encoder->PixelWidth() <= pixels.width() && encoder->PixelHeight() <= pixels.height();
+        };
+        // How the sample is drawn at k pixels per module: with its text where
+        // that is legible and fits, else without where that fits (always at 1);
+        // none where neither fits.
+        const auto variant = [&](int k) -> std::optional<bool> {
+            const std::int64_t dpi = dpiOf(k);
             encoder->SetDPI(dpi);
-            const bool legible = text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels;
-            for (const bool withText : {legible, false}) {
-                encoder->SetHumanReadable(withText);
-                const bool fits = encoder->PixelWidth() <= pixels.width() && encoder->PixelHeight() <= pixels.height();
-                if (fits || (k == 1 && !withText)) {
-                    return PictureFunctions::BarcodePicture(generator, dpi);
-                }
+            if (text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels && fits(true)) {
+                return true;
             }
+            if (fits(false) || k == 1) {
+                return false;
+            }
+            return std::nullopt;
+        };
+        // The largest k from 1 to 64 that has a variant. A sample only grows
+        // with k, so the ks that have one run from the least up to that k,
+        // which halving the range finds.
+        int least = 1;
+        while (least <= 64 && dpiOf(least) < 1) {
+            ++least;
         }
-        return nullptr;
+        if (least > 64 || !variant(least)) {
+            return nullptr;
+        }
+        int found = least;
+        int above = 65;
+        while (above - found > 1) {
+            const int k = (found + above) / 2;
+            (variant(k) ? found : above) = k;
+        }
+        const bool withText = *variant(found);
+        encoder->SetDPI(dpiOf(found));
+        encoder->SetHumanReadable(withText);
+        return PictureFunctions::BarcodePicture(generator, dpiOf(found));
     } catch (const std::exception&) {
         return nullptr;
     }

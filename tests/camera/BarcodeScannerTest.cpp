@@ -2,6 +2,7 @@
 #include "ScanResultTestSupport.h"
 
 #include "platform/Timer.h"
+#include "platform/VideoFrameConverter.h"
 #include "platform/forms/DesktopWindow.h"
 #include "support/ApplicationFonts.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -450,14 +451,19 @@ TEST(VideoSinkFrames, AFrameSetOnTheSinkArrivesAsAPicture)
         std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), picture.constScanLine(y), 64 * 4);
     }
     frame.unmap();
+    QSignalSpy spy(&frames, &Platform::VideoSinkFrames::FrameArrived);
     sink.setVideoFrame(frame);
+    EXPECT_TRUE(arrived.empty()) << "converted off the main thread, delivered later";
+    ASSERT_TRUE(spy.wait(10000));
     ASSERT_EQ(arrived.size(), 1u);
     const QImage got = arrived[0].convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(got.size(), picture.size());
     EXPECT_EQ(got.pixel(10, 20), qRgb(40, 100, 90));
     EXPECT_EQ(got.pixel(63, 47), qRgb(252, 235, 90));
     sink.setVideoFrame(QVideoFrame());
+    QCoreApplication::processEvents();
     EXPECT_EQ(arrived.size(), 1u);
+    EXPECT_FALSE(frames.Converter().Busy()) << "an empty frame is not converted";
 }
 
 TEST_F(ScannerTest, CamerasAreListedFilteredAndCompared)

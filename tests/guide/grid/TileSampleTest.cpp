@@ -2,7 +2,12 @@
 // every bar and cell has one width and no grey edge, and still read; their
 // human-readable text kept only where it is legible at that size.
 
+#include "catalogue/Generators.h"
 #include "catalogue/Symbology.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/PictureFunctions.h"
+#include "engine/ZephralBarcodeGenerator.h"
 #include "guide/grid/TileSample.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
@@ -88,6 +93,51 @@ TEST_F(TileSampleTest, ModulesAreWholePixelsAndTheSampleStillReads)
             EXPECT_EQ(TestSupport::DecodeOne(framed).format.toStdString(), c.format);
         }
     }
+}
+
+// Every record's sample is the one the plain search finds: from 64 pixels per
+// module down, the first size at which the sample fits, with its text where
+// that is legible, else without; at one pixel per module without text anyway.
+TEST_F(TileSampleTest, EverySampleTakesTheLargestWholePixelSizeThatFits)
+{
+    std::size_t drawn = 0;
+    for (const auto& record : Zephral::Symbology::Symbologies()) {
+        if (record->PreviewSettings().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(record->Name().toStdString());
+        for (const QSize area : {QSize(195, 80), QSize(390, 160)}) {
+            SCOPED_TRACE(area.width());
+            const auto generator = Zephral::BarcodeGenerator(record->Generator());
+            generator->SetSymbSettings(BarcodeSettings::FromString(record->PreviewSettings().toLatin1()));
+            Zephral::Symbology::Personalize(generator);
+            auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
+            ASSERT_TRUE(encoder);
+            const double x = encoder->XDimension();
+            const bool text = encoder->HumanReadable();
+            std::shared_ptr<Platform::Picture> expected;
+            for (int k = 64; k >= 1 && !expected; --k) {
+                const auto dpi = static_cast<std::int64_t>(std::llround(k * 25.4 / x));
+                encoder->SetDPI(dpi);
+                const bool legible = text && encoder->TextSize() * double(dpi) / 72.0 >= TileSample::LegibleTextPixels;
+                for (const bool withText : {legible, false}) {
+                    encoder->SetHumanReadable(withText);
+                    if ((encoder->PixelWidth() <= area.width() && encoder->PixelHeight() <= area.height()) ||
+                        (k == 1 && !withText)) {
+                        expected = PictureFunctions::BarcodePicture(generator, dpi);
+                        break;
+                    }
+                }
+            }
+            ASSERT_TRUE(expected);
+            const auto sample = TileSample::Draw(*record, area);
+            ASSERT_TRUE(sample);
+            EXPECT_EQ(sample->Image().convertToFormat(QImage::Format_ARGB32),
+                      expected->Image().convertToFormat(QImage::Format_ARGB32));
+            ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 40u);
 }
 
 } // namespace

@@ -65,19 +65,31 @@ TEST(SymbologyTile, AfterOpeningTheLabelsShowTheTextsAndEmptyAlternateNamesAreHi
     }
 }
 
-TEST(SymbologyTile, NoRecordOrNoDrawableSampleGivesNoTileAndSaysSo)
+TEST(SymbologyTile, NoRecordGivesNoTileAndAnUndrawableSampleNoPreviewSaidWhenDrawn)
 {
     GridTest::LogCatcher log;
     EXPECT_EQ(SymbologyTile::FromSymbology(nullptr, 0), nullptr);
-    EXPECT_EQ(SymbologyTile::FromSymbology(Record("Broken EAN-13", {}, "", "EAN-13", "ABC"), 0), nullptr);
+    ASSERT_EQ(log.messages.size(), 1);
+
+    // The sample is drawn when first needed: the broken one says so then, once.
+    const auto broken = Tile(Record("Broken EAN-13", {}, "", "EAN-13", "ABC"));
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(broken->SamplePending());
+    EXPECT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(broken->Preview(), nullptr);
+    EXPECT_EQ(broken->Representations(), nullptr);
+    EXPECT_FALSE(broken->SamplePending());
     ASSERT_EQ(log.messages.size(), 2);
     EXPECT_TRUE(log.messages[1].contains("Broken EAN-13")) << log.messages[1].toStdString();
+    broken->DrawSample();
+    EXPECT_EQ(log.messages.size(), 2);
 
     // A record without sample settings has a tile without a preview.
     const auto plain = Tile(GridTest::RecordWithoutSample("Plain"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->Preview(), nullptr);
     EXPECT_EQ(plain->Representations(), nullptr);
+    EXPECT_EQ(log.messages.size(), 2);
 }
 
 TEST(SymbologyTile, TextSettersIgnoreCaseAndAskForOneLayout)
