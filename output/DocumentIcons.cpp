@@ -209,10 +209,10 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
     const QImage largeImage = large ? large->Image() : QImage();
     const QString normalFile = IconFileOf(uri, false), largeFile = IconFileOf(uri, true);
     const auto store = [texts, normal, largeImage, normalFile, largeFile] {
-        const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), texts);
+        const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), texts, PNG::Transparency::Palette);
         if (bytes.isEmpty() || !StoreThumbnail(normalFile, bytes)) return false;
         if (!largeImage.isNull()) {
-            const QByteArray largeBytes = PNG::Encoded(IconImage(largeImage, 256), texts);
+            const QByteArray largeBytes = PNG::Encoded(IconImage(largeImage, 256), texts, PNG::Transparency::Palette);
             if (!largeBytes.isEmpty()) StoreThumbnail(largeFile, largeBytes);
         }
         return true;
