@@ -104,7 +104,8 @@ int TimedRun(benchmark::State& state, int count, const QString& format, bool wri
 }
 
 // The zint command making the same 1,000 EAN-13 symbols in one batch run, at
-// the pixel size of ours at 300 DPI (4 pixels a module).
+// the pixel size of ours at 300 DPI: 4 pixels a module, and bars of 68.25
+// modules, so that its pictures are 452 x 305 pixels against our 441 x 305.
 double ZintSeconds(int count)
 {
     const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
@@ -119,7 +120,7 @@ double ZintSeconds(int count)
     QProcess process;
     process.start(zint,
                   {QStringLiteral("--batch"), QStringLiteral("-b"), QStringLiteral("13"), QStringLiteral("--scale=2"),
-                   QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
+                   QStringLiteral("--height=68.25"), QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
                    QDir(out.path()).filePath(QStringLiteral("~~~~.png")), QStringLiteral("-i"), input.fileName()});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
     return double(timer.nsecsElapsed()) / 1e9;
@@ -195,7 +196,8 @@ void BatchPeakMemory10000Written(benchmark::State& state)
 
 } // namespace
 
-// Argument: 1 with the document icons the application writes, 0 without.
+// Argument: 1 with the document icons, as the application writes them by
+// default (each file's normal and large thumbnail), 0 without.
 BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
