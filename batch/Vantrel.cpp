@@ -274,6 +274,7 @@ void Vantrel::HandleStep(const Step& step)
 {
     if (step.name == u"Start") {
         mStateRunning = true;
+        mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
         if (Started) Started(*this);
         const auto maximum = std::int64_t(EntriesLeft());
         auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(
@@ -368,6 +369,7 @@ void Vantrel::FinishFiles()
         QMutexLocker lock(&mMutex);
         mMissing += outcome.missing;
     }
+    mDeferredIcons.reset();
     // The run's new files reach the disk together, not one sync a file.
     QStringList folders;
     {

@@ -17,6 +17,7 @@
 #include "batch/PDFBatch.h"
 #include "batch/VantrelValue.h"
 #include "controls/ProgressWindow.h"
+#include "output/BarcodeOutput.h"
 #include "platform/forms/DesktopWindow.h"
 
 #include <QMutex>
@@ -145,6 +146,8 @@ private:
     std::shared_ptr<PDFBatch> mPDFs;
     // Folders that received a file this run, synced once at its end.
     QStringList mWrittenFolders;
+    // The run's thumbnails, encoded and stored beside it until its files are finished.
+    std::unique_ptr<BarcodeOutput::DeferredDocumentIcons> mDeferredIcons;
     int mRequested = 0;
     int mMissing = 0;
     QString mFirstFailure;     // why the first missing file was not written

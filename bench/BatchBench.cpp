@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace BarcodeVantrel;
 
 namespace {
@@ -52,15 +54,14 @@ void ResetPeak()
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-// One run of count entries in format into a fresh folder; writes nothing when
-// write is false. Gives the files made.
-int Run(int count, const QString& format, bool write)
+// One run of count entries in format into the empty folder out; writes nothing
+// when write is false. Gives the files made.
+int Run(int count, const QString& format, bool write, const QString& out)
 {
     static QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    QTemporaryDir out;
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
-    dialogs->AnswerFile(out.path());
+    dialogs->AnswerFile(out);
     Platform::DialogsOverride inUse(dialogs);
     Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
     SetValuePrompt([count, format](const QString&, bool, bool, Platform::DesktopWindow*, ValueList& list) {
@@ -85,11 +86,26 @@ int Run(int count, const QString& format, bool write)
     vantrel.Go(QStringLiteral("EAN-13"), false, false, nullptr);
     if (vantrel.isRunning()) loop.exec();
     SetValuePrompt(nullptr);
-    return int(QDir(out.path()).entryList(QDir::Files).size());
+    return int(QDir(out).entryList(QDir::Files).size());
+}
+
+// A run into a fresh folder, timed without making and removing the folder: the
+// zint command's figure leaves its clean-up out too.
+int TimedRun(benchmark::State& state, int count, const QString& format, bool write)
+{
+    state.PauseTiming();
+    auto out = std::make_unique<QTemporaryDir>();
+    state.ResumeTiming();
+    const int made = Run(count, format, write, out->path());
+    state.PauseTiming();
+    out.reset();
+    state.ResumeTiming();
+    return made;
 }
 
 // The zint command making the same 1,000 EAN-13 symbols in one batch run, at
-// the pixel size of ours at 300 DPI (4 pixels a module).
+// the pixel size of ours at 300 DPI: 4 pixels a module, and bars of 68.25
+// modules, so that its pictures are 452 x 305 pixels against our 441 x 305.
 double ZintSeconds(int count)
 {
     const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
@@ -104,7 +120,7 @@ double ZintSeconds(int count)
     QProcess process;
     process.start(zint,
                   {QStringLiteral("--batch"), QStringLiteral("-b"), QStringLiteral("13"), QStringLiteral("--scale=2"),
-                   QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
+                   QStringLiteral("--height=68.25"), QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
                    QDir(out.path()).filePath(QStringLiteral("~~~~.png")), QStringLiteral("-i"), input.fileName()});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
     return double(timer.nsecsElapsed()) / 1e9;
@@ -118,7 +134,7 @@ void Files(benchmark::State& state, const QString& format, int count, bool icons
     }
     BarcodeOutput::SetDocumentIconsWritten(icons);
     int made = 0;
-    for (auto _ : state) made = Run(count, format, true);
+    for (auto _ : state) made = TimedRun(state, count, format, true);
     BarcodeOutput::SetDocumentIconsWritten(true);
     if (made != count) state.SkipWithError("files missing");
     state.counters["files"] = made;
@@ -142,7 +158,7 @@ void BatchPDF100(benchmark::State& state)
 void BatchSteps(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    for (auto _ : state) Run(count, QStringLiteral("PNG"), false);
+    for (auto _ : state) TimedRun(state, count, QStringLiteral("PNG"), false);
     state.counters["steps/s"] = benchmark::Counter(double(count + 4), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -152,7 +168,8 @@ void BatchPeakMemory10000(benchmark::State& state)
     for (auto _ : state) {
         ResetPeak();
         const long before = PeakKilobytes();
-        Run(10000, QStringLiteral("PNG"), false);
+        QTemporaryDir out;
+        Run(10000, QStringLiteral("PNG"), false, out.path());
         growth = PeakKilobytes() - before;
     }
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
@@ -168,7 +185,8 @@ void BatchPeakMemory10000Written(benchmark::State& state)
     for (auto _ : state) {
         ResetPeak();
         const long before = PeakKilobytes();
-        made = Run(10000, QStringLiteral("PNG"), true);
+        QTemporaryDir out;
+        made = Run(10000, QStringLiteral("PNG"), true, out.path());
         growth = PeakKilobytes() - before;
     }
     BarcodeOutput::SetDocumentIconsWritten(true);
@@ -178,7 +196,8 @@ void BatchPeakMemory10000Written(benchmark::State& state)
 
 } // namespace
 
-// Argument: 1 with the document icons the application writes, 0 without.
+// Argument: 1 with the document icons, as the application writes them by
+// default (each file's normal and large thumbnail), 0 without.
 BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);

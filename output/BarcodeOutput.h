@@ -138,6 +138,22 @@ QString DocumentIconFile(const QString& file, bool large = false);
 bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
                      const std::shared_ptr<Platform::Picture>& large = nullptr);
 
+// While one lives, SetDocumentIcon checks the file and removes its old
+// thumbnails at once but leaves encoding and storing the new ones to
+// background threads, and gives true once they are queued; at most a few wait
+// at a time. Its end waits for all of them. A batch of files holds one for its
+// run. Made and ended on the thread that sets the icons; one at a time.
+class DeferredDocumentIcons {
+public:
+    DeferredDocumentIcons();
+    ~DeferredDocumentIcons();
+    DeferredDocumentIcons(const DeferredDocumentIcons&) = delete;
+    DeferredDocumentIcons& operator=(const DeferredDocumentIcons&) = delete;
+
+private:
+    bool mOwnsQueue = false;
+};
+
 // ---- Clipboard ----
 
 // The layer's PDF as bytes; empty when none was made. Leaves no file behind.

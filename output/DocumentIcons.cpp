@@ -1,5 +1,6 @@
 #include "output/BarcodeOutput.h"
 
+#include "output/DocumentIconQueue.h"
 #include "output/PNGEncoder.h"
 #include "platform/Picture.h"
 
@@ -23,13 +24,14 @@
 
 namespace BarcodeOutput {
 
-QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int side)
+namespace {
+
+QImage IconImage(const QImage& image, int side)
 {
     // Straight alpha, as the PNG holds it, so the encoder need not convert.
     QImage canvas(side, side, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
-    if (!picture || picture->Image().isNull()) return canvas;
-    const QImage& image = picture->Image();
+    if (image.isNull()) return canvas;
     const int w = image.width();
     const int h = image.height();
     const double scale = std::min({double(side) / w, double(side) / h, 1.0});
@@ -55,6 +57,13 @@ QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int 
         painter.drawImage(QRect(left, top, dw, dh), image, QRect(0, 0, w, h));
     }
     return drawn.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int side)
+{
+    return IconImage(picture ? picture->Image() : QImage(), side);
 }
 
 namespace {
@@ -194,13 +203,22 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
         {QStringLiteral("Thumb::Size"), QString::number(qint64(status.st_size))},
         {QStringLiteral("Software"), QStringLiteral("Tessaly")},
     };
-    const QByteArray bytes = PNG::Encoded(DocumentIconImage(picture), texts);
-    if (bytes.isEmpty() || !StoreThumbnail(IconFileOf(uri, false), bytes)) return false;
-    if (large && !large->Image().isNull()) {
-        const QByteArray largeBytes = PNG::Encoded(DocumentIconImage(large, 256), texts);
-        if (!largeBytes.isEmpty()) StoreThumbnail(IconFileOf(uri, true), largeBytes);
-    }
-    return true;
+    // Copies: a picture still open to its painter is copied in full here, not
+    // shared with another thread.
+    const QImage normal = picture->Image();
+    const QImage largeImage = large ? large->Image() : QImage();
+    const QString normalFile = IconFileOf(uri, false), largeFile = IconFileOf(uri, true);
+    const auto store = [texts, normal, largeImage, normalFile, largeFile] {
+        const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), texts, PNG::Transparency::Palette);
+        if (bytes.isEmpty() || !StoreThumbnail(normalFile, bytes)) return false;
+        if (!largeImage.isNull()) {
+            const QByteArray largeBytes = PNG::Encoded(IconImage(largeImage, 256), texts, PNG::Transparency::Palette);
+            if (!largeBytes.isEmpty()) StoreThumbnail(largeFile, largeBytes);
+        }
+        return true;
+    };
+    if (DocumentIconQueue::Post(uri, [store] { store(); })) return true;
+    return store();
 }
 
 } // namespace BarcodeOutput

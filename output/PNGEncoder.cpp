@@ -15,7 +15,7 @@ namespace BarcodeOutput::PNG {
 
 namespace {
 
-// The distinct colours of an opaque picture, up to 256: grays looked up
+// The distinct colours of a picture, up to 256: opaque grays looked up
 // directly by their level, other colours in a list.
 struct Colours {
     std::array<QRgb, 256> values{};
@@ -27,7 +27,7 @@ struct Colours {
 
     Colours() { grayIndex.fill(-1); }
 
-    static bool IsGray(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
+    static bool IsGray(QRgb c) { return qAlpha(c) == 255 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
 
     int Find(QRgb colour) const
     {
@@ -66,8 +66,9 @@ std::vector<bool> RepeatedLines(const QImage& image)
 }
 
 // A repeated line brings no new colour: only the others are read, and there
-// only where the colour changes.
-Colours Survey(const QImage& image, const std::vector<bool>& repeated)
+// only where the colour changes. The first pixel not fully opaque ends the
+// survey unless the colours of such a picture are counted too.
+Colours Survey(const QImage& image, const std::vector<bool>& repeated, bool countTransparent = false)
 {
     Colours colours;
     const int width = image.width();
@@ -83,7 +84,7 @@ Colours Survey(const QImage& image, const std::vector<bool>& repeated)
             last = p;
             if (qAlpha(p) != 255) {
                 colours.opaque = false;
-                return colours;
+                if (!countTransparent) return colours;
             }
             if (colours.many || colours.Find(p) >= 0) continue;
             if (colours.count == 256) {
@@ -114,13 +115,14 @@ struct Form {
     int colorType = PNG_COLOR_TYPE_GRAY;
     int bitDepth = 8;
     std::vector<png_color> palette;
-    std::size_t stride = 0; // bytes of one packed line
+    std::vector<png_byte> alphas; // of the palette's entries, when some are not opaque
+    std::size_t stride = 0;       // bytes of one packed line
 };
 
 Form FormOf(const Colours& colours, int width)
 {
     Form form;
-    if (!colours.opaque) {
+    if (!colours.opaque && (colours.many || colours.count == 0)) {
         form.samples = Samples::RGBA;
         form.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     } else if (colours.many) {
@@ -138,6 +140,7 @@ Form FormOf(const Colours& colours, int width)
         for (int i = 0; i < colours.count; ++i) {
             const QRgb c = colours.values[std::size_t(i)];
             form.palette.push_back(png_color{png_byte(qRed(c)), png_byte(qGreen(c)), png_byte(qBlue(c))});
+            if (!colours.opaque) form.alphas.push_back(png_byte(qAlpha(c)));
         }
     }
     const std::size_t bits = std::size_t(width) * std::size_t(form.bitDepth) *
@@ -405,6 +408,9 @@ bool WriteHeader(const Form& form, png_uint_32 width, png_uint_32 height, png_ui
     if (!form.palette.empty()) {
         png_set_PLTE(png, info, form.palette.data(), int(form.palette.size()));
     }
+    if (!form.alphas.empty()) {
+        png_set_tRNS(png, info, form.alphas.data(), int(form.alphas.size()), nullptr);
+    }
     if (dotsPerMeterX > 0 || dotsPerMeterY > 0) {
         png_set_pHYs(png, info, dotsPerMeterX, dotsPerMeterY, PNG_RESOLUTION_METER);
     }
@@ -428,6 +434,11 @@ bool IsLatin1(const QString& text)
 
 QByteArray Encoded(const QImage& source, const QList<Text>& texts)
 {
+    return Encoded(source, texts, Transparency::RGBA);
+}
+
+QByteArray Encoded(const QImage& source, const QList<Text>& texts, Transparency transparency)
+{
     if (source.isNull()) return {};
     QImage image = source;
     const QImage::Format format = image.format();
@@ -436,11 +447,14 @@ QByteArray Encoded(const QImage& source, const QList<Text>& texts)
         image = image.convertToFormat(QImage::Format_ARGB32);
     }
     const std::vector<bool> repeated = RepeatedLines(image);
-    const Colours colours = Survey(image, repeated);
+    Colours colours = Survey(image, repeated);
     // Not premultiplied in the file: Qt's own conversion, as its writer does.
     if (!colours.opaque && image.format() == QImage::Format_ARGB32_Premultiplied) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }
+    // The colours as the file holds them, alpha straight.
+    if (!colours.opaque && transparency == Transparency::Palette) colours = Survey(image, repeated, true);
+    if (!colours.opaque && transparency == Transparency::RGBA) colours.many = true;
     const Form form = FormOf(colours, image.width());
 
     // The chunk texts live here until the file is written.

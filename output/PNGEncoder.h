@@ -7,7 +7,9 @@
 //   - opaque, gray only: 8-bit gray;
 //   - opaque, up to 256 colours: an 8-bit palette;
 //   - opaque, more colours: 24-bit RGB;
-//   - any pixel not fully opaque: 32-bit RGBA (not premultiplied).
+//   - any pixel not fully opaque: 32-bit RGBA (not premultiplied), or on
+//     request, with up to 256 colours (alpha included), a palette of those
+//     colours with their alpha in a transparency table.
 // The resolution is kept (pHYs in dots per metre, when the image has one).
 
 #include <QByteArray>
@@ -23,7 +25,11 @@ struct Text {
     QString text;
 };
 
+// How a picture not fully opaque is held.
+enum class Transparency { RGBA, Palette };
+
 // The file's bytes; empty for a null image or when libpng fails.
 QByteArray Encoded(const QImage& image, const QList<Text>& texts = {});
+QByteArray Encoded(const QImage& image, const QList<Text>& texts, Transparency transparency);
 
 } // namespace BarcodeOutput::PNG

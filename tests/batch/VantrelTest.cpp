@@ -6,6 +6,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -383,6 +384,49 @@ TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
     EXPECT_EQ(synced, QStringList{dir.path()});
     EXPECT_EQ(seenAtSync, (QStringList{"1234.png", "5555510000.png", "777.png"}));
     EXPECT_FALSE(SyncFolder(dir.filePath("no such folder")));
+}
+
+// The thumbnails are made beside the run: every file has both of its own once
+// the files are finished, before they are synced.
+TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
+{
+    values = {{"4006381333931", ""}, {"5901234123457", ""}, {"9780201379624", ""}};
+    const auto layer = EAN13Layer("4006381333931");
+    for (const char* fileFormat : {"PNG", "EPS"}) {
+        SCOPED_TRACE(fileFormat);
+        Restart();
+        format = fileFormat;
+        scheme = QStringLiteral("[barcode]");
+        QStringList missingAtSync;
+        SetFolderSync([&](const QString& folder) {
+            for (const QString& name : Files()) {
+                const QString file = QDir(folder).filePath(name);
+                for (const bool large : {false, true}) {
+                    if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, large))) missingAtSync << name;
+                }
+            }
+            return true;
+        });
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue& entry) {
+            std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(entry.Barcode());
+            sender.WriteFile(layer, folder, name, fmt);
+            return true;
+        };
+        GoAndWait();
+        SetFolderSync(nullptr);
+        EXPECT_EQ(missingAtSync, QStringList());
+        ASSERT_EQ(Files().size(), 3);
+        for (const auto& [barcode, addOn] : values) {
+            const QString file = dir.filePath(barcode + '.' + QString::fromLatin1(fileFormat).toLower());
+            const QImage large(BarcodeOutput::DocumentIconFile(file, true));
+            ASSERT_EQ(large.size(), QSize(256, 256)) << barcode.toStdString();
+            EXPECT_EQ(large.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text.toStdString(),
+                      barcode.toStdString());
+        }
+        for (const QString& name : Files()) QFile::remove(dir.filePath(name));
+    }
 }
 
 TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)

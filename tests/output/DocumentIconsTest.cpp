@@ -394,3 +394,51 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
     BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("THIRD")));
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
 }
+
+// A batch defers its thumbnails: they are queued at once and stored by the
+// scope's end as they would have been stored at once, the last one queued for
+// a file being the one kept.
+TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
+{
+    const PrivateCache cache(Path(QStringLiteral("deferred-cache")));
+    const auto coloured = [](int width, int height, Qt::GlobalColor colour) {
+        auto picture = std::make_shared<Platform::Picture>(width, height);
+        picture->Image().fill(colour);
+        return picture;
+    };
+    QStringList files;
+    for (int i = 0; i < 12; ++i) {
+        files << Path(QStringLiteral("deferred %1.eps").arg(i));
+        Write(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    }
+    {
+        BarcodeOutput::DeferredDocumentIcons deferred;
+        for (const QString& file : files) {
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(40, 20, Qt::red), coloured(300, 100, Qt::red)));
+            // The same file again with other pictures: these are the ones kept.
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(20, 40, Qt::blue), coloured(128, 256, Qt::blue)));
+        }
+        // Refusals are still given at once.
+        EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(Path(QStringLiteral("missing.eps")), Opaque(10, 10)));
+        EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(files[0], nullptr));
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QImage normal(BarcodeOutput::DocumentIconFile(file));
+        const QImage large(BarcodeOutput::DocumentIconFile(file, true));
+        ASSERT_EQ(normal.size(), QSize(128, 128));
+        ASSERT_EQ(large.size(), QSize(256, 256));
+        // Both fit: copied whole and centred.
+        EXPECT_EQ(OpaqueBox(normal), QRect(54, 44, 20, 40));
+        EXPECT_EQ(OpaqueBox(large), QRect(64, 0, 128, 256));
+        EXPECT_EQ(normal.pixel(64, 64), QColor(Qt::blue).rgb());
+        EXPECT_EQ(large.pixel(128, 128), QColor(Qt::blue).rgb());
+        EXPECT_EQ(normal.text(QStringLiteral("Thumb::URI")).toStdString(),
+                  QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toStdString());
+        EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
+    }
+    // Without a scope the thumbnails are stored before the call returns.
+    ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], coloured(10, 10, Qt::green)));
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[0])).pixel(64, 64), QColor(Qt::green).rgb());
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[0], true)));
+}

@@ -129,6 +129,42 @@ TEST(PNGEncoder, ChoosesTheSmallestFormThatKeepsEveryPixel)
     }
 }
 
+// Thumbnails ask for a palette where pixels are not all opaque: the colours
+// with their alpha (a tRNS chunk of one entry per colour), else RGBA.
+TEST(PNGEncoder, TransparentPicturesOfFewColoursTakeAPaletteWithAlphaOnRequest)
+{
+    const auto halfCovered = [](int count) {
+        QImage image = Columns(count, [](int i) { return qRgb(i % 256, i / 256, 40); });
+        image.setPixel(0, 0, qPremultiply(qRgba(200, 40, 10, 128)));
+        image.setPixel(1, 4, qRgba(0, 0, 0, 0));
+        return image;
+    };
+    const struct {
+        const char* name;
+        QImage image;
+        int bitDepth, colourType, alphas;
+    } cases[] = {
+        {"transparent and black", Columns(2, [](int i) { return i ? qRgba(0, 0, 0, 0) : Gray(0); }), 1, 3, 2},
+        {"two colours and two partly covered", halfCovered(2), 2, 3, 4},
+        {"254 colours and two partly covered", halfCovered(254), 8, 3, 256},
+        {"255 colours and two partly covered", halfCovered(255), 8, 6, 0},
+        {"opaque", Columns(3, [](int i) { return Gray(i * 100); }), 2, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = BarcodeOutput::PNG::Encoded(c.image, {}, BarcodeOutput::PNG::Transparency::Palette);
+        const Header header = HeaderOf(png);
+        EXPECT_EQ(header.bitDepth, c.bitDepth);
+        EXPECT_EQ(header.colourType, c.colourType);
+        int alphas = 0;
+        for (const Chunk& chunk : ChunksOf(png)) {
+            if (chunk.type == "tRNS") alphas = int(chunk.data.size());
+        }
+        EXPECT_EQ(alphas, c.alphas);
+        EXPECT_EQ(Decoded(png), c.image.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
 TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
 {
     // Widths that end inside a byte of packed samples; heights and line sizes

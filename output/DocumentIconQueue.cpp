@@ -1,0 +1,118 @@
+#include "output/DocumentIconQueue.h"
+
+#include "output/BarcodeOutput.h"
+
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace BarcodeOutput {
+
+namespace {
+
+class Queue {
+public:
+    Queue()
+    {
+        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+        mMostWaiting = std::size_t(threads) * 2;
+        for (int i = 0; i < threads; ++i) mThreads.emplace_back([this] { Work(); });
+    }
+
+    ~Queue()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mEnding = true;
+        }
+        mChanged.notify_all();
+        for (std::thread& thread : mThreads) thread.join();
+    }
+
+    void Post(const QString& key, std::function<void()> job)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return mJobs.size() < mMostWaiting && !mKeys.contains(key); });
+        mKeys.append(key);
+        mJobs.emplace_back(key, std::move(job));
+        lock.unlock();
+        mChanged.notify_all();
+    }
+
+private:
+    // Runs jobs until the queue is ending and empty.
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mChanged.wait(lock, [&] { return mEnding || !mJobs.empty(); });
+            if (mJobs.empty()) return;
+            auto [key, job] = std::move(mJobs.front());
+            mJobs.pop_front();
+            lock.unlock();
+            try {
+                job();
+            } catch (...) {
+                // A thumbnail can always be made again; the file is written.
+            }
+            job = nullptr;
+            lock.lock();
+            mKeys.removeOne(key);
+            mChanged.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<std::pair<QString, std::function<void()>>> mJobs;
+    // Keys of the jobs waiting or running.
+    QStringList mKeys;
+    std::size_t mMostWaiting = 2;
+    bool mEnding = false;
+    std::vector<std::thread> mThreads;
+};
+
+std::mutex gQueueLock;
+Queue* gQueue = nullptr;
+
+} // namespace
+
+DeferredDocumentIcons::DeferredDocumentIcons()
+{
+    const std::lock_guard<std::mutex> lock(gQueueLock);
+    if (gQueue) return; // the one living already serves
+    gQueue = new Queue;
+    mOwnsQueue = true;
+}
+
+DeferredDocumentIcons::~DeferredDocumentIcons()
+{
+    if (!mOwnsQueue) return;
+    Queue* queue = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(gQueueLock);
+        std::swap(queue, gQueue);
+    }
+    delete queue; // waits for the jobs
+}
+
+namespace DocumentIconQueue {
+
+bool Post(const QString& key, std::function<void()> job)
+{
+    const std::lock_guard<std::mutex> lock(gQueueLock);
+    if (!gQueue) return false;
+    gQueue->Post(key, std::move(job));
+    return true;
+}
+
+} // namespace DocumentIconQueue
+
+} // namespace BarcodeOutput
