@@ -13,6 +13,7 @@
 
 class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISBN");
     ZephralISBN();
 
     double MillimeterHeight() override;
@@ -54,7 +55,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISBN>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     struct Metrics;

@@ -13,6 +13,7 @@
 
 class ZephralISMN : public SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISMN");
     ZephralISMN();
 
     double MillimeterHeight() override;
@@ -40,7 +41,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISMN>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     // The 13 digits the bars carry; empty without a value.

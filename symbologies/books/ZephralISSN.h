@@ -14,6 +14,7 @@
 
 class ZephralISSN : public SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISSN");
     ZephralISSN();
 
     double MillimeterHeight() override;
@@ -47,7 +48,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISSN>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     QString Code() const;

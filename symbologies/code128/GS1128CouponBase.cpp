@@ -182,29 +182,25 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
-namespace {
-
-using CouponKeys = SettingsText::SettingsTable<GS1128CouponBase>;
-
-} // namespace
-
 // Element strings read are added to the coupon's.
-const CouponKeys& GS1128CouponBase::Keys()
+const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
 {
     using C = GS1128CouponBase;
-    static const CouponKeys keys = {
-        CouponKeys::Custom(QStringLiteral("Symbology"), [](const C& c) { return c.SymbologyName(); }, {}),
-        CouponKeys::Custom(
+    // A table of its own: the name is the kind's.
+    using Table = SettingsText::SettingsTable<C>;
+    static const Table keys = {
+        Table::Custom(QStringLiteral("Symbology"), [](const C& c) { return c.SymbologyName(); }, {}),
+        Table::Custom(
             QStringLiteral("Value"), [](const C& c) { return c.StoredValue(); },
             [](C& c, const QString& value) { c.ApplyValue(value); }),
-        CouponKeys::Elements([](const C& c) { return c.ElementStrings; },
-                             [](C& c, Elements elements) {
-                                 for (const auto& element : elements) c.ElementStrings.push_back(element);
-                             }),
+        Table::Elements([](const C& c) { return c.ElementStrings; },
+                        [](C& c, Elements elements) {
+                            for (const auto& element : elements) c.ElementStrings.push_back(element);
+                        }),
         Linear::SizeKeys<C>(),
-        CouponKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
-                           [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
-        CouponKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        Table::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
+                      [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
+        Table::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

@@ -96,19 +96,12 @@ std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-namespace {
-
-using Code128Keys = SettingsText::SettingsTable<ZephralCode128>;
-
-} // namespace
-
-const Code128Keys& ZephralCode128::Keys()
+const ZephralCode128::KeyTable& ZephralCode128::Keys()
 {
     using C = ZephralCode128;
-    static const Code128Keys keys = {
-        Code128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+    static const KeyTable keys = {
         // A name other than A, B or C reads as automatic.
-        Code128Keys::Custom(
+        KeyTable::Custom(
             QStringLiteral("Code Set"), [](const C& c) { return CodeSetNames[c.CodeSet()]; },
             [](C& c, const QString& value) {
                 std::int64_t set = Automatic;
@@ -117,7 +110,7 @@ const Code128Keys& ZephralCode128::Keys()
                 }
                 c.SetCodeSet(set);
             }),
-        Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };

@@ -49,7 +49,7 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCode128>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
     double ScaledTextSize() const;

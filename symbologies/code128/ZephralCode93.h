@@ -41,7 +41,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralCode93, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCode93>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
     bool InRange() const { return XInRange() && pBarHeight >= 0; }

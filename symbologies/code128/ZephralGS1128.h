@@ -57,7 +57,7 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralGS1128>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 
     double ScaledTextSize() const;

@@ -32,7 +32,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpanded, ExpandedEncoder>;
-    static const SettingsText::SettingsTable<ZephralDataBarExpanded>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     bool mLinkageFlag = false;

@@ -52,7 +52,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder>;
-    static const SettingsText::SettingsTable<ZephralDataBarExpandedStacked>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     // Width in modules of a full row.

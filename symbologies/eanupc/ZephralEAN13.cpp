@@ -154,22 +154,15 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using EAN13Keys = SettingsText::SettingsTable<ZephralEAN13>;
-
-} // namespace
-
-const EAN13Keys& ZephralEAN13::Keys()
+const ZephralEAN13::KeyTable& ZephralEAN13::Keys()
 {
     using C = ZephralEAN13;
-    static const EAN13Keys keys = {
-        EAN13Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-13")),
-        EAN13Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        EAN13Keys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        EAN13Keys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        EAN13Keys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

@@ -11,6 +11,7 @@
 
 class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("EAN-13");
     ZephralEAN13();
 
     // Element widths ("3211" ...) of a digit in set A/C or, for any other set,
@@ -40,7 +41,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralEAN13>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     // Text size in points for the current X-dimension.

@@ -120,20 +120,13 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using EAN8Keys = SettingsText::SettingsTable<ZephralEAN8>;
-
-} // namespace
-
-const EAN8Keys& ZephralEAN8::Keys()
+const ZephralEAN8::KeyTable& ZephralEAN8::Keys()
 {
     using C = ZephralEAN8;
-    static const EAN8Keys keys = {
-        EAN8Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-8")),
-        EAN8Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         EANUPC::SizeKeys<C>(),
-        EAN8Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
     };
     return keys;
 }

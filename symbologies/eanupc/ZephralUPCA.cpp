@@ -365,34 +365,27 @@ void ZephralUPCA::DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Pt
     }
 }
 
-namespace {
-
-using UPCAKeys = SettingsText::SettingsTable<ZephralUPCA>;
-
-} // namespace
-
-const UPCAKeys& ZephralUPCA::Keys()
+const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
 {
     using C = ZephralUPCA;
-    static const UPCAKeys keys = {
-        UPCAKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-A")),
-        UPCAKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
             return !c.DisplayValue().isEmpty();
         }),
-        UPCAKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        UPCAKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        UPCAKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
-        UPCAKeys::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
-        UPCAKeys::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
-        UPCAKeys::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
-        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
+        KeyTable::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
+        KeyTable::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.
-        UPCAKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
+        KeyTable::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
             return c.Strippable || c.StrippableIndicator;
         }),
-        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
 }

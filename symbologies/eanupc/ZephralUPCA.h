@@ -18,6 +18,7 @@ class TextPen;
 
 class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("UPC-A");
     ZephralUPCA();
 
     double MillimeterHeight() override;
@@ -54,7 +55,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralUPCA>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = "No settings to apply.";
 
     struct Frame;

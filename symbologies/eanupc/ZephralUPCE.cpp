@@ -125,18 +125,11 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using UPCEKeys = SettingsText::SettingsTable<ZephralUPCE>;
-
-} // namespace
-
-const UPCEKeys& ZephralUPCE::Keys()
+const ZephralUPCE::KeyTable& ZephralUPCE::Keys()
 {
     using C = ZephralUPCE;
-    static const UPCEKeys keys = {
-        UPCEKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-E")),
-        UPCEKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         EANUPC::SizeKeys<C>(),
     };
     return keys;
