@@ -3,6 +3,7 @@
 // the catalogue's list of them, read once from the built-in collection table.
 
 #include "catalogue/Symbology.h"
+#include "catalogue/TableSupport.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -13,7 +14,7 @@
 
 namespace Zephral {
 
-class SymbologyCollection {
+class SymbologyCollection : public TableSupport::RecordList<SymbologyCollection> {
 public:
     // The members are the catalogue's own records.
     SymbologyCollection(const QString& name, const QList<std::shared_ptr<Symbology>>& symbologies,
@@ -40,24 +41,29 @@ public:
     // is KeyNotFoundException.
     static std::shared_ptr<SymbologyCollection> FromDictionary(const QJsonObject& dictionary);
     // Reads the built-in table unless it was read to its end.
-    static void LoadCollections();
+    static void LoadCollections() { Load(); }
     // Each loads the table first when it is not loaded.
-    static QList<std::shared_ptr<SymbologyCollection>> Collections();
+    static QList<std::shared_ptr<SymbologyCollection>> Collections() { return Records(); }
     // The first collection of that name, ignoring letter case;
     // InvalidArgumentException when none.
     static std::shared_ptr<SymbologyCollection> Lookup(const QString& name);
-    static std::int64_t CollectionCount();
-    static std::int64_t CollectionFirstIndex();
-    static std::int64_t CollectionLastIndex();
     // The list as it stands, without loading; OutOfBoundsException outside it.
-    static std::shared_ptr<SymbologyCollection> CollectionAt(std::int64_t index);
+    static std::shared_ptr<SymbologyCollection> CollectionAt(std::int64_t index) { return RecordAt(index); }
 
     // Reads the table from another stored text and key from now on (the
     // built-in table again for an empty text); the list is emptied and unloaded.
-    static void SetCollectionTableForTesting(const QByteArray& stored, const QByteArray& key);
-    static bool IsLoaded();
+    static void SetCollectionTableForTesting(const QByteArray& stored, const QByteArray& key)
+    {
+        Loaded().SetStored(stored, key);
+    }
 
 private:
+    friend TableSupport::RecordList<SymbologyCollection>;
+    static TableText Table()
+    {
+        return {QStringLiteral("collections"), CatalogueTables::CollectionTable, CatalogueTables::kCollectionMinimum};
+    }
+
     QString mName;
     QList<std::shared_ptr<Symbology>> mSymbologies;
     QStringList mKeywords;
