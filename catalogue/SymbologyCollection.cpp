@@ -6,7 +6,7 @@ namespace Zephral {
 
 SymbologyCollection::SymbologyCollection(const QString& name, const QList<std::shared_ptr<Symbology>>& symbologies,
                                          const QStringList& keywords)
-    : mName(name), mSymbologies(symbologies), mKeywords(keywords)
+    : SymbologyMembers(symbologies), mName(name), mKeywords(keywords)
 {
 }
 
@@ -18,11 +18,6 @@ std::int64_t SymbologyCollection::IndexOf(const std::shared_ptr<Symbology>& symb
         }
     }
     return -1;
-}
-
-std::shared_ptr<Symbology> SymbologyCollection::SymbologyAt(std::int64_t index) const
-{
-    return TableSupport::ItemAt(mSymbologies, index);
 }
 
 std::shared_ptr<SymbologyCollection> SymbologyCollection::FromDictionary(const QJsonObject& dictionary)

@@ -14,16 +14,14 @@
 
 namespace Zephral {
 
-class SymbologyCollection : public TableSupport::RecordList<SymbologyCollection> {
+class SymbologyCollection : public TableSupport::SymbologyMembers,
+                            public TableSupport::RecordList<SymbologyCollection> {
 public:
     // The members are the catalogue's own records.
     SymbologyCollection(const QString& name, const QList<std::shared_ptr<Symbology>>& symbologies,
                         const QStringList& keywords);
 
     QString Name() const { return mName; }
-    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
-    std::int64_t SymbologyFirstIndex() const { return 0; }
-    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
     std::int64_t KeywordCount() const { return mKeywords.size(); }
     std::int64_t KeywordsFirstIndex() const { return 0; }
     std::int64_t KeywordsLastIndex() const { return KeywordCount() - 1; }
@@ -32,9 +30,6 @@ public:
     std::int64_t IndexOf(const std::shared_ptr<Symbology>& symbology) const;
     bool Contains(const std::shared_ptr<Symbology>& symbology) const { return IndexOf(symbology) >= 0; }
     QStringList Keywords() const { return mKeywords; }
-    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
-    // OutOfBoundsException outside the members.
-    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const;
 
     // A collection from a table record: members named by internal or
     // alternate name, a name no symbology answers to left out. A missing key
@@ -65,7 +60,6 @@ private:
     }
 
     QString mName;
-    QList<std::shared_ptr<Symbology>> mSymbologies;
     QStringList mKeywords;
 };
 

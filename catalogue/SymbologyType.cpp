@@ -14,18 +14,13 @@ bool Same(const QString& a, const QString& b)
 } // namespace
 
 SymbologyType::SymbologyType(const QStringList& names, const QList<std::shared_ptr<Symbology>>& symbologies)
-    : mNames(names), mSymbologies(symbologies)
+    : SymbologyMembers(symbologies), mNames(names)
 {
 }
 
 QString SymbologyType::NameAt(std::int64_t index) const
 {
     return TableSupport::ItemAt(mNames, index);
-}
-
-std::shared_ptr<Symbology> SymbologyType::SymbologyAt(std::int64_t index) const
-{
-    return TableSupport::ItemAt(mSymbologies, index);
 }
 
 std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& dictionary)

@@ -15,7 +15,7 @@
 
 namespace Zephral {
 
-class SymbologyType : public TableSupport::RecordList<SymbologyType> {
+class SymbologyType : public TableSupport::SymbologyMembers, public TableSupport::RecordList<SymbologyType> {
 public:
     // The primary name comes first in names; the symbologies are the catalogue's own records.
     SymbologyType(const QStringList& names, const QList<std::shared_ptr<Symbology>>& symbologies);
@@ -23,16 +23,10 @@ public:
     std::int64_t NameCount() const { return mNames.size(); }
     std::int64_t NameFirstIndex() const { return 0; }
     std::int64_t NameLastIndex() const { return NameCount() - 1; }
-    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
-    std::int64_t SymbologyFirstIndex() const { return 0; }
-    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
 
     // OutOfBoundsException outside the names.
     QString NameAt(std::int64_t index) const;
     QStringList Names() const { return mNames; }
-    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
-    // OutOfBoundsException outside the symbologies.
-    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const;
 
     // A type from a table record; a symbology name none answers to is left
     // out. A missing key is KeyNotFoundException.
@@ -62,7 +56,6 @@ private:
     }
 
     QStringList mNames;
-    QList<std::shared_ptr<Symbology>> mSymbologies;
 };
 
 } // namespace Zephral

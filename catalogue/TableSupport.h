@@ -65,6 +65,23 @@ struct LoadedRecords {
     }
 };
 
+// The catalogue symbologies a record groups, in their order.
+class SymbologyMembers {
+public:
+    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
+    std::int64_t SymbologyFirstIndex() const { return 0; }
+    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
+    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
+    // OutOfBoundsException outside the members.
+    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const { return ItemAt(mSymbologies, index); }
+
+protected:
+    // The members are the catalogue's own records.
+    explicit SymbologyMembers(const QList<std::shared_ptr<Symbology>>& symbologies) : mSymbologies(symbologies) {}
+
+    QList<std::shared_ptr<Symbology>> mSymbologies;
+};
+
 // The catalogue's list of one kind of record, read once per process from its
 // table, with the functions on the list that the record classes share. The
 // record gives its table as a static Table() and reads an element with a
