@@ -175,17 +175,7 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     const std::size_t n = t.size();
     const Lookahead ahead(t);
 
-    std::int64_t set;
-    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4) {
-        set = SetC;
-        values.push_back(StartC);
-    } else if (ahead.AOnlyComesFirst(0)) {
-        set = SetA;
-        values.push_back(StartA);
-    } else {
-        set = SetB;
-        values.push_back(StartB);
-    }
+    std::int64_t set = StartSet((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4, ahead, values);
 
     std::size_t p = 0;
     // A character of the other of sets A and B: a shift when one only the set in
