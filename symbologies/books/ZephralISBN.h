@@ -56,7 +56,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     struct Metrics;
     Metrics Measure();

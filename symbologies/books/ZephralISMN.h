@@ -42,7 +42,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     // The 13 digits the bars carry; empty without a value.
     QString Code() const;

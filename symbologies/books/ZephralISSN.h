@@ -49,7 +49,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     QString Code() const;
     QString Title() const;

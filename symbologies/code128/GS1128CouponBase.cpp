@@ -132,7 +132,7 @@ void GS1128CouponBase::DrawCharacters(RenderSurface& surface, const Frame& f, do
     const double x = f.x;
     for (qsizetype i = 0; i < 12; ++i) {
         const QString set = sets.mid(i, 1);
-        const QString order = CouponDigits::SetPattern(set);
+        const QString order = SetPattern(set);
         const std::int64_t d = CouponDigits::DigitAt(digits, i);
         const QString widths = ZephralEAN13::ElementWidths(set, d);
         const bool longBars = upcEnds && (i == 0 || i == 11);

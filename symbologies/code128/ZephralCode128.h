@@ -50,7 +50,6 @@ protected:
 private:
     friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
 
     double ScaledTextSize() const;
 

@@ -42,7 +42,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralCode93, Linear::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
 
     bool InRange() const { return XInRange() && pBarHeight >= 0; }
     LinearText::Band TextBand() const;

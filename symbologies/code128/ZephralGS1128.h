@@ -58,7 +58,6 @@ protected:
 private:
     friend SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
 
     double ScaledTextSize() const;
     LinearText::Band TextBand(const QString& text) const;

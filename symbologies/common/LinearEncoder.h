@@ -64,6 +64,9 @@ public:
 protected:
     using Encoder::Encoder;
 
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to read.";
+
     bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
 
     bool mQuietZones = true;

@@ -3,7 +3,8 @@
 // SettingsTable: SymbSettings appends the table's entries to the common
 // settings; SetSymbSettings applies the common entries, then reads every entry
 // through the table. The encoder keeps its table (a KeyTable, which opens
-// with the encoder's SymbologyName) and names what no settings do:
+// with the encoder's SymbologyName) and names what no settings do, or takes
+// that from the class it builds on:
 //
 //   class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8> {
 //   public:

@@ -59,6 +59,9 @@ public:
     static std::int64_t Checksum(const Widths& widths) { return ExpandedEncoding::Checksum(widths); }
 
 protected:
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     double AutomaticTextSize() const override { return 6; }
 
     // The first row of a kind's settings table after "Symbology": the element

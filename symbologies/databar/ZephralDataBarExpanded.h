@@ -33,7 +33,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpanded, ExpandedEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     bool mLinkageFlag = false;
     double pSymbolHeight = 34;

@@ -53,7 +53,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     // Width in modules of a full row.
     std::int64_t FullRowModules() const;

@@ -6,6 +6,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
+#include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QString>
 #include <vector>
@@ -21,8 +22,14 @@ public:
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override { pXDimension = XDimensionOrDefault(x); }
+    // The element order of a digit in a number set: "SBSB" for A and B,
+    // "BSBS" for C, else empty (letter case ignored).
+    QString SetPattern(const QString& set) const { return EANUPC::SetPattern(set); }
 
 protected:
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     double pBarHeight = 0;
     double pXDimension = 0.33;
 };

@@ -63,13 +63,7 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
 
 void ZephralEAN13::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 13) v.truncate(12);
-    if (v.size() == 12 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) pValue = v + QString::number(check);
-    }
+    pValue = EANUPC::WithCheckDigit(value, 13);
 }
 
 void ZephralEAN13::SetAddOn(const QString& value)

@@ -42,7 +42,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     // Text size in points for the current X-dimension.
     double ScaledTextSize() const;

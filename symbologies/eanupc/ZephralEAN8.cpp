@@ -27,20 +27,9 @@ constexpr std::int64_t MeasuringDPI = 600;
 
 ZephralEAN8::ZephralEAN8() = default;
 
-QString ZephralEAN8::SetPattern(const QString& set) const
-{
-    return EANUPC::SetPattern(set);
-}
-
 void ZephralEAN8::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 8) v.truncate(7);
-    if (v.size() == 7 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) pValue = v + QString::number(check);
-    }
+    pValue = EANUPC::WithCheckDigit(value, 8);
 }
 
 double ZephralEAN8::ScaledTextSize() const

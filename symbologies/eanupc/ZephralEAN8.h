@@ -28,9 +28,7 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
-    QString SetPattern(const QString& set) const;
     double ScaledTextSize() const;
 
     QString pValue;

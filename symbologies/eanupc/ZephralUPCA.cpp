@@ -57,23 +57,10 @@ double Padding(const QString& text, const ZephralFont::Ptr& font, double size, P
 
 ZephralUPCA::ZephralUPCA() = default;
 
-QString ZephralUPCA::SetPattern(const QString& set) const
-{
-    return EANUPC::SetPattern(set);
-}
-
 void ZephralUPCA::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 12) v.truncate(11);
-    if (v.size() == 11 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) {
-            pDisplayValue.clear();
-            pValue = v + QString::number(check);
-        }
-    }
+    pValue = EANUPC::WithCheckDigit(value, 12);
+    if (!pValue.isEmpty()) pDisplayValue.clear();
 }
 
 void ZephralUPCA::SetDisplayValue(const QString& value)

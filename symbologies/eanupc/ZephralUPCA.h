@@ -41,10 +41,6 @@ public:
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 
-    // The element order of a digit in a number set: "SBSB" for A and B,
-    // "BSBS" for C, else empty (letter case ignored).
-    QString SetPattern(const QString& set) const;
-
     bool BIPAD = false;
     bool LightMarginIndicator = false;
     bool NDC = false;
@@ -56,7 +52,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     struct Frame;
 

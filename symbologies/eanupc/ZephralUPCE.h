@@ -30,7 +30,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
 
     double ScaledTextSize() const;
 

@@ -40,7 +40,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralCodabar, TwoWidth::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
 
     QString Text() const;
     double TextPoints() const;

@@ -63,7 +63,6 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
 
     double TextPoints() const;
     bool HasTextRow() const;

@@ -46,7 +46,6 @@ protected:
 private:
     friend SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
 
     double TextPoints() const;
     bool Framed() const { return BearerBar == 0; }

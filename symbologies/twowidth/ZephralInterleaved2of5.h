@@ -40,7 +40,6 @@ protected:
 private:
     friend SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder>;
     static const KeyTable& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
 
     double TextPoints() const;
     bool HasTextRow() const;
