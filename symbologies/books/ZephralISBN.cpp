@@ -49,7 +49,7 @@ struct ZephralISBN::Metrics {
     double band = 0; // c
 };
 
-ZephralISBN::ZephralISBN() = default;
+ZephralISBN::ZephralISBN() : TableSettings(7) {}
 
 void ZephralISBN::SetValue(const QString& value)
 {
@@ -57,16 +57,6 @@ void ZephralISBN::SetValue(const QString& value)
     QString v = value;
     if (v.size() == 13) v.truncate(12);
     if (v.size() == 12 && StringParsing::IsDigits(v)) pValue = ValueCalculations::AddGS1CheckDigit(v);
-}
-
-void ZephralISBN::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralISBN::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISBN::ISBNTextFont() const

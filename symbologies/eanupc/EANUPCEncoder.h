@@ -34,6 +34,28 @@ protected:
     double pXDimension = 0.33;
 };
 
+// An encoder with an add-on of 2 or 5 digits and the gap before it
+// (EAN-13, UPC-A, ISBN).
+class AddOnEncoder : public Encoder {
+public:
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }
+    // Gap before the add-on in modules, the encoder's minimum to 12; anything
+    // else stores the minimum.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules) { pAddOnSpacing = AddOnSpacingOrMinimum(modules, mMinimumSpacing); }
+
+protected:
+    explicit AddOnEncoder(double minimumSpacing) : pAddOnSpacing(minimumSpacing), mMinimumSpacing(minimumSpacing) {}
+
+    QString pAddOn;
+    double pAddOnSpacing;
+
+private:
+    double mMinimumSpacing;
+};
+
 // "X-Dimension" and, when there is one, "Bar Height".
 template <class C>
 std::vector<typename SettingsText::SettingsTable<C>::Row> SizeKeys()

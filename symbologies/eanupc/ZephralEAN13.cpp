@@ -24,7 +24,7 @@ constexpr std::int64_t MeasuringDPI = 600;
 
 } // namespace
 
-ZephralEAN13::ZephralEAN13() = default;
+ZephralEAN13::ZephralEAN13() : TableSettings(7) {}
 
 QString ZephralEAN13::ElementWidths(const QString& set, std::int64_t digit)
 {
@@ -64,16 +64,6 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
 void ZephralEAN13::SetValue(const QString& value)
 {
     pValue = EANUPC::WithCheckDigit(value, 13);
-}
-
-void ZephralEAN13::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralEAN13::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 double ZephralEAN13::ScaledTextSize() const

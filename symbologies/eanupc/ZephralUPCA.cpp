@@ -55,7 +55,7 @@ double Padding(const QString& text, const ZephralFont::Ptr& font, double size, P
 
 } // namespace
 
-ZephralUPCA::ZephralUPCA() = default;
+ZephralUPCA::ZephralUPCA() : TableSettings(9) {}
 
 void ZephralUPCA::SetValue(const QString& value)
 {
@@ -70,16 +70,6 @@ void ZephralUPCA::SetDisplayValue(const QString& value)
     while (!v.isEmpty() && !isDigit(v.front())) v.remove(0, 1);
     while (!v.isEmpty() && !isDigit(v.back())) v.chop(1);
     pDisplayValue = v.size() > 1 ? v : QString();
-}
-
-void ZephralUPCA::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralUPCA::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 9);
 }
 
 double ZephralUPCA::ScaledTextSize() const

@@ -16,7 +16,7 @@ class BarPen;
 class TextPen;
 } // namespace EANUPC
 
-class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder> {
+class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-A");
     ZephralUPCA();
@@ -25,12 +25,7 @@ public:
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // Empty, or 2 or 5 digits.
-    virtual QString AddOn() const { return pAddOn; }
-    virtual void SetAddOn(const QString& value);
-    // Gap before the add-on in modules, 9 to 12; anything else stores 9.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap before the add-on is 9 to 12 modules, at first 9.
     // Digits, spaces and hyphens printed in place of the plain digits (with
     // TextUnderGuardBars); kept only when it begins and ends with a digit and
     // has two characters or more, else empty.
@@ -50,7 +45,7 @@ public:
     bool TextUnderGuardBars = false;
 
 private:
-    friend SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder>;
+    friend SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();
 
     struct Frame;
@@ -70,8 +65,6 @@ private:
     void DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPen& text, const Frame& frame) const;
     void DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Ptr& ocrb, double size, double x, double y) const;
 
-    QString pAddOn;
-    double pAddOnSpacing = 9;
     QString pDisplayValue;
     QString pValue;
 };
