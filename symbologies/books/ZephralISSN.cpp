@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-ZephralISSN::ZephralISSN() = default;
+ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
 void ZephralISSN::SetValue(const QString& value)
 {
@@ -35,11 +35,6 @@ void ZephralISSN::SetVariant(const QString& value)
 void ZephralISSN::SetIssue(const QString& value)
 {
     pIssue = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralISSN::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISSN::ISSNTextFont() const

@@ -27,12 +27,7 @@ const QString DigitsAndIndicator = QStringLiteral("0123456789>");
 constexpr std::int64_t InkDPI = 600;
 } // namespace
 
-GS1128CouponBase::GS1128CouponBase() = default;
-
-void GS1128CouponBase::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 10);
-}
+GS1128CouponBase::GS1128CouponBase() : TableSettings(10) {}
 
 void GS1128CouponBase::SetGS1128Value(const Elements& elements)
 {

@@ -57,11 +57,6 @@ const QString CodeSetNames[] = {QStringLiteral("Auto"), QStringLiteral("A"), QSt
 
 ZephralCode128::ZephralCode128() = default;
 
-double ZephralCode128::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
-}
-
 double ZephralCode128::MillimeterWidth()
 {
     double text = 0;

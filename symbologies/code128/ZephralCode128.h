@@ -51,8 +51,6 @@ private:
     friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
     static const KeyTable& Keys();
 
-    double ScaledTextSize() const;
-
     std::int64_t pCodeSet = Code128Symbols::Automatic;
     QString pValue;
 };

@@ -129,11 +129,6 @@ void ZephralGS1128::SymbolRepresentation(std::vector<std::int64_t>& values) cons
     GS1128Encodation::AppendSymbolValues(values, codes);
 }
 
-double ZephralGS1128::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
-}
-
 LinearText::Band ZephralGS1128::TextBand(const QString& text) const
 {
     return LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), ScaledTextSize(), text);

@@ -59,7 +59,6 @@ private:
     friend SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder>;
     static const KeyTable& Keys();
 
-    double ScaledTextSize() const;
     LinearText::Band TextBand(const QString& text) const;
 
     bool mSSCC18 = false;

@@ -44,6 +44,8 @@ protected:
     explicit Encoder(const Sizes& sizes = {}) : pXDimension(sizes.defaultX), mSizes(sizes) {}
 
     bool XInRange() const { return pXDimension >= mSizes.minimumX && pXDimension <= mSizes.maximumX; }
+    // The text size in points scaled from the default X-dimension to the module width.
+    double ScaledTextSize() const { return TextSize() * pXDimension / LinearLimits::DefaultXDimension; }
 
     double pBarHeight = 0;
     double pXDimension;

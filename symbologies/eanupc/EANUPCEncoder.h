@@ -27,6 +27,9 @@ public:
     QString SetPattern(const QString& set) const { return EANUPC::SetPattern(set); }
 
 protected:
+    // The text size in points scaled from X = 0.33 mm to the module width.
+    double ScaledTextSize() const { return TextSize() * pXDimension / 0.33; }
+
     // What no settings do in these encoders' SetSymbSettings.
     static constexpr const char* NoSettings = "No settings to apply.";
 
@@ -34,26 +37,36 @@ protected:
     double pXDimension = 0.33;
 };
 
-// An encoder with an add-on of 2 or 5 digits and the gap before it
-// (EAN-13, UPC-A, ISBN).
-class AddOnEncoder : public Encoder {
+// An encoder with a second symbol after a gap: the add-on, the issue of an
+// ISSN or the coupons' GS1-128 part.
+class GapEncoder : public Encoder {
 public:
-    // Empty, or 2 or 5 digits.
-    virtual QString AddOn() const { return pAddOn; }
-    virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }
-    // Gap before the add-on in modules, the encoder's minimum to 12; anything
-    // else stores the minimum.
+    // The gap before the second symbol in modules, the encoder's minimum to
+    // 12; anything else stores the minimum.
     virtual double AddOnSpacing() const { return pAddOnSpacing; }
     virtual void SetAddOnSpacing(double modules) { pAddOnSpacing = AddOnSpacingOrMinimum(modules, mMinimumSpacing); }
 
 protected:
-    explicit AddOnEncoder(double minimumSpacing) : pAddOnSpacing(minimumSpacing), mMinimumSpacing(minimumSpacing) {}
+    explicit GapEncoder(double minimumSpacing) : pAddOnSpacing(minimumSpacing), mMinimumSpacing(minimumSpacing) {}
 
-    QString pAddOn;
     double pAddOnSpacing;
 
 private:
     double mMinimumSpacing;
+};
+
+// An encoder with an add-on of 2 or 5 digits after the gap (EAN-13, UPC-A,
+// ISBN).
+class AddOnEncoder : public GapEncoder {
+public:
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }
+
+protected:
+    using GapEncoder::GapEncoder;
+
+    QString pAddOn;
 };
 
 // "X-Dimension" and, when there is one, "Bar Height".

@@ -66,11 +66,6 @@ void ZephralEAN13::SetValue(const QString& value)
     pValue = EANUPC::WithCheckDigit(value, 13);
 }
 
-double ZephralEAN13::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
-}
-
 double ZephralEAN13::MillimeterWidth()
 {
     const double x = pXDimension;

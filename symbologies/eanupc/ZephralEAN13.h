@@ -38,8 +38,5 @@ private:
     friend SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();
 
-    // Text size in points for the current X-dimension.
-    double ScaledTextSize() const;
-
     QString pValue;
 };

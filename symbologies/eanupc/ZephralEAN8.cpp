@@ -32,11 +32,6 @@ void ZephralEAN8::SetValue(const QString& value)
     pValue = EANUPC::WithCheckDigit(value, 8);
 }
 
-double ZephralEAN8::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
-}
-
 double ZephralEAN8::MillimeterWidth()
 {
     return 81 * pXDimension;

@@ -29,7 +29,5 @@ private:
     friend SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder>;
     static const KeyTable& Keys();
 
-    double ScaledTextSize() const;
-
     QString pValue;
 };

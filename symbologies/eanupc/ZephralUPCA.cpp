@@ -72,11 +72,6 @@ void ZephralUPCA::SetDisplayValue(const QString& value)
     pDisplayValue = v.size() > 1 ? v : QString();
 }
 
-double ZephralUPCA::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
-}
-
 qsizetype ZephralUPCA::AddOnCount() const
 {
     return (pAddOn.size() == 2 || pAddOn.size() == 5) ? pAddOn.size() : 0;

@@ -50,7 +50,6 @@ private:
 
     struct Frame;
 
-    double ScaledTextSize() const;
     qsizetype AddOnCount() const;
 
     // The drawing's steps, in the order Render takes them. Measure is false

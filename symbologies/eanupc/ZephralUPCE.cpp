@@ -42,11 +42,6 @@ void ZephralUPCE::SetValue(const QString& value)
     }
 }
 
-double ZephralUPCE::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
-}
-
 double ZephralUPCE::MillimeterWidth()
 {
     return EANUPC::XInRange(pXDimension) ? 67 * pXDimension : 0;

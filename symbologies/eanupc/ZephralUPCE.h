@@ -31,7 +31,5 @@ private:
     friend SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder>;
     static const KeyTable& Keys();
 
-    double ScaledTextSize() const;
-
     QString pValue;
 };
