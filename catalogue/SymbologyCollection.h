@@ -3,6 +3,7 @@
 // the catalogue's list of them, read once from the built-in collection table.
 
 #include "catalogue/Symbology.h"
+#include "catalogue/TableSupport.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -13,16 +14,14 @@
 
 namespace Zephral {
 
-class SymbologyCollection {
+class SymbologyCollection : public TableSupport::SymbologyMembers,
+                            public TableSupport::RecordList<SymbologyCollection> {
 public:
     // The members are the catalogue's own records.
     SymbologyCollection(const QString& name, const QList<std::shared_ptr<Symbology>>& symbologies,
                         const QStringList& keywords);
 
     QString Name() const { return mName; }
-    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
-    std::int64_t SymbologyFirstIndex() const { return 0; }
-    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
     std::int64_t KeywordCount() const { return mKeywords.size(); }
     std::int64_t KeywordsFirstIndex() const { return 0; }
     std::int64_t KeywordsLastIndex() const { return KeywordCount() - 1; }
@@ -31,35 +30,36 @@ public:
     std::int64_t IndexOf(const std::shared_ptr<Symbology>& symbology) const;
     bool Contains(const std::shared_ptr<Symbology>& symbology) const { return IndexOf(symbology) >= 0; }
     QStringList Keywords() const { return mKeywords; }
-    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
-    // OutOfBoundsException outside the members.
-    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const;
 
     // A collection from a table record: members named by internal or
     // alternate name, a name no symbology answers to left out. A missing key
     // is KeyNotFoundException.
     static std::shared_ptr<SymbologyCollection> FromDictionary(const QJsonObject& dictionary);
     // Reads the built-in table unless it was read to its end.
-    static void LoadCollections();
+    static void LoadCollections() { Load(); }
     // Each loads the table first when it is not loaded.
-    static QList<std::shared_ptr<SymbologyCollection>> Collections();
+    static QList<std::shared_ptr<SymbologyCollection>> Collections() { return Records(); }
     // The first collection of that name, ignoring letter case;
     // InvalidArgumentException when none.
     static std::shared_ptr<SymbologyCollection> Lookup(const QString& name);
-    static std::int64_t CollectionCount();
-    static std::int64_t CollectionFirstIndex();
-    static std::int64_t CollectionLastIndex();
     // The list as it stands, without loading; OutOfBoundsException outside it.
-    static std::shared_ptr<SymbologyCollection> CollectionAt(std::int64_t index);
+    static std::shared_ptr<SymbologyCollection> CollectionAt(std::int64_t index) { return RecordAt(index); }
 
     // Reads the table from another stored text and key from now on (the
     // built-in table again for an empty text); the list is emptied and unloaded.
-    static void SetCollectionTableForTesting(const QByteArray& stored, const QByteArray& key);
-    static bool IsLoaded();
+    static void SetCollectionTableForTesting(const QByteArray& stored, const QByteArray& key)
+    {
+        Loaded().SetStored(stored, key);
+    }
 
 private:
+    friend TableSupport::RecordList<SymbologyCollection>;
+    static TableText Table()
+    {
+        return {QStringLiteral("collections"), CatalogueTables::CollectionTable, CatalogueTables::kCollectionMinimum};
+    }
+
     QString mName;
-    QList<std::shared_ptr<Symbology>> mSymbologies;
     QStringList mKeywords;
 };
 

@@ -1,25 +1,10 @@
 #include "catalogue/SymbologyType.h"
 
-#include "catalogue/CatalogueTables.h"
-#include "catalogue/TableSupport.h"
 #include "platform/Errors.h"
 
 namespace Zephral {
 
 namespace {
-
-TableSupport::LoadedRecords<SymbologyType>& TheTypes()
-{
-    static TableSupport::LoadedRecords<SymbologyType> types;
-    return types;
-}
-
-void EnsureLoaded()
-{
-    if (!TheTypes().loaded) {
-        SymbologyType::LoadTypes();
-    }
-}
 
 bool Same(const QString& a, const QString& b)
 {
@@ -29,18 +14,13 @@ bool Same(const QString& a, const QString& b)
 } // namespace
 
 SymbologyType::SymbologyType(const QStringList& names, const QList<std::shared_ptr<Symbology>>& symbologies)
-    : mNames(names), mSymbologies(symbologies)
+    : SymbologyMembers(symbologies), mNames(names)
 {
 }
 
 QString SymbologyType::NameAt(std::int64_t index) const
 {
     return TableSupport::ItemAt(mNames, index);
-}
-
-std::shared_ptr<Symbology> SymbologyType::SymbologyAt(std::int64_t index) const
-{
-    return TableSupport::ItemAt(mSymbologies, index);
 }
 
 std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& dictionary)
@@ -52,23 +32,9 @@ std::shared_ptr<SymbologyType> SymbologyType::FromDictionary(const QJsonObject& 
     return std::make_shared<SymbologyType>(names, members);
 }
 
-void SymbologyType::LoadTypes()
-{
-    auto& types = TheTypes();
-    types.Load(QStringLiteral("types"), QByteArray(CatalogueTables::TypeTable), CatalogueTables::kTypeMinimum,
-               [&types](const QJsonObject& element) { types.list.append(FromDictionary(element)); });
-}
-
-QList<std::shared_ptr<SymbologyType>> SymbologyType::Types()
-{
-    EnsureLoaded();
-    return TheTypes().list;
-}
-
 std::shared_ptr<SymbologyType> SymbologyType::Lookup(const QString& text)
 {
-    EnsureLoaded();
-    const auto& list = TheTypes().list;
+    const auto& list = Records();
     for (const auto& type : list) {
         if (type->NameCount() > 0 && Same(type->NameAt(type->NameFirstIndex()), text)) {
             return type;
@@ -82,38 +48,6 @@ std::shared_ptr<SymbologyType> SymbologyType::Lookup(const QString& text)
         }
     }
     throw Platform::InvalidArgumentException();
-}
-
-std::int64_t SymbologyType::CollectionCount()
-{
-    EnsureLoaded();
-    return TheTypes().list.size();
-}
-
-std::int64_t SymbologyType::CollectionFirstIndex()
-{
-    EnsureLoaded();
-    return 0;
-}
-
-std::int64_t SymbologyType::CollectionLastIndex()
-{
-    return CollectionCount() - 1;
-}
-
-std::shared_ptr<SymbologyType> SymbologyType::TypeAt(std::int64_t index)
-{
-    return TableSupport::ItemAt(TheTypes().list, index);
-}
-
-void SymbologyType::SetTypeTableForTesting(const QByteArray& stored, const QByteArray& key)
-{
-    TheTypes().SetStored(stored, key);
-}
-
-bool SymbologyType::IsLoaded()
-{
-    return TheTypes().loaded;
 }
 
 } // namespace Zephral

@@ -4,6 +4,7 @@
 // once from the built-in type table.
 
 #include "catalogue/Symbology.h"
+#include "catalogue/TableSupport.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -14,7 +15,7 @@
 
 namespace Zephral {
 
-class SymbologyType {
+class SymbologyType : public TableSupport::SymbologyMembers, public TableSupport::RecordList<SymbologyType> {
 public:
     // The primary name comes first in names; the symbologies are the catalogue's own records.
     SymbologyType(const QStringList& names, const QList<std::shared_ptr<Symbology>>& symbologies);
@@ -22,42 +23,39 @@ public:
     std::int64_t NameCount() const { return mNames.size(); }
     std::int64_t NameFirstIndex() const { return 0; }
     std::int64_t NameLastIndex() const { return NameCount() - 1; }
-    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
-    std::int64_t SymbologyFirstIndex() const { return 0; }
-    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
 
     // OutOfBoundsException outside the names.
     QString NameAt(std::int64_t index) const;
     QStringList Names() const { return mNames; }
-    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
-    // OutOfBoundsException outside the symbologies.
-    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const;
 
     // A type from a table record; a symbology name none answers to is left
     // out. A missing key is KeyNotFoundException.
     static std::shared_ptr<SymbologyType> FromDictionary(const QJsonObject& dictionary);
     // Reads the built-in table unless it was read to its end.
-    static void LoadTypes();
+    static void LoadTypes() { Load(); }
     // Each loads the table first when it is not loaded.
-    static QList<std::shared_ptr<SymbologyType>> Types();
+    static QList<std::shared_ptr<SymbologyType>> Types() { return Records(); }
     // The first type whose primary name is the text, else the first that bears
     // it among all its names, ignoring letter case; InvalidArgumentException when none.
     static std::shared_ptr<SymbologyType> Lookup(const QString& text);
-    // These count types.
-    static std::int64_t CollectionCount();
-    static std::int64_t CollectionFirstIndex();
-    static std::int64_t CollectionLastIndex();
     // The list as it stands, without loading; OutOfBoundsException outside it.
-    static std::shared_ptr<SymbologyType> TypeAt(std::int64_t index);
+    static std::shared_ptr<SymbologyType> TypeAt(std::int64_t index) { return RecordAt(index); }
 
     // Reads the table from another stored text and key from now on (the
     // built-in table again for an empty text); the list is emptied and unloaded.
-    static void SetTypeTableForTesting(const QByteArray& stored, const QByteArray& key);
-    static bool IsLoaded();
+    static void SetTypeTableForTesting(const QByteArray& stored, const QByteArray& key)
+    {
+        Loaded().SetStored(stored, key);
+    }
 
 private:
+    friend TableSupport::RecordList<SymbologyType>;
+    static TableText Table()
+    {
+        return {QStringLiteral("types"), CatalogueTables::TypeTable, CatalogueTables::kTypeMinimum};
+    }
+
     QStringList mNames;
-    QList<std::shared_ptr<Symbology>> mSymbologies;
 };
 
 } // namespace Zephral

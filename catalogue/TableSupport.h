@@ -65,4 +65,68 @@ struct LoadedRecords {
     }
 };
 
+// The catalogue symbologies a record groups, in their order.
+class SymbologyMembers {
+public:
+    std::int64_t SymbologyCount() const { return mSymbologies.size(); }
+    std::int64_t SymbologyFirstIndex() const { return 0; }
+    std::int64_t SymbologyLastIndex() const { return SymbologyCount() - 1; }
+    QList<std::shared_ptr<Symbology>> Symbologies() const { return mSymbologies; }
+    // OutOfBoundsException outside the members.
+    std::shared_ptr<Symbology> SymbologyAt(std::int64_t index) const { return ItemAt(mSymbologies, index); }
+
+protected:
+    // The members are the catalogue's own records.
+    explicit SymbologyMembers(const QList<std::shared_ptr<Symbology>>& symbologies) : mSymbologies(symbologies) {}
+
+    QList<std::shared_ptr<Symbology>> mSymbologies;
+};
+
+// The catalogue's list of one kind of record, read once per process from its
+// table, with the functions on the list that the record classes share. The
+// record gives its table as a static Table() and reads an element with a
+// static FromDictionary.
+template <class Record>
+class RecordList {
+public:
+    // These load the table first when it is not loaded.
+    static std::int64_t CollectionCount() { return Records().size(); }
+    static std::int64_t CollectionFirstIndex()
+    {
+        Records();
+        return 0;
+    }
+    static std::int64_t CollectionLastIndex() { return CollectionCount() - 1; }
+    static bool IsLoaded() { return Loaded().loaded; }
+
+protected:
+    struct TableText {
+        QString name;
+        const char* builtIn;
+        std::int64_t minimum;
+    };
+
+    static LoadedRecords<Record>& Loaded()
+    {
+        static LoadedRecords<Record> records;
+        return records;
+    }
+    // Reads the table unless it was read to its end.
+    static void Load()
+    {
+        auto& records = Loaded();
+        const TableText table = Record::Table();
+        records.Load(table.name, QByteArray(table.builtIn), table.minimum,
+                     [&records](const QJsonObject& element) { records.list.append(Record::FromDictionary(element)); });
+    }
+    // The list, loaded first when it is not loaded.
+    static const QList<std::shared_ptr<Record>>& Records()
+    {
+        if (!Loaded().loaded) Load();
+        return Loaded().list;
+    }
+    // The list as it stands, without loading; OutOfBoundsException outside it.
+    static std::shared_ptr<Record> RecordAt(std::int64_t index) { return ItemAt(Loaded().list, index); }
+};
+
 } // namespace Zephral::TableSupport

@@ -49,7 +49,7 @@ struct ZephralISBN::Metrics {
     double band = 0; // c
 };
 
-ZephralISBN::ZephralISBN() = default;
+ZephralISBN::ZephralISBN() : TableSettings(7) {}
 
 void ZephralISBN::SetValue(const QString& value)
 {
@@ -57,16 +57,6 @@ void ZephralISBN::SetValue(const QString& value)
     QString v = value;
     if (v.size() == 13) v.truncate(12);
     if (v.size() == 12 && StringParsing::IsDigits(v)) pValue = ValueCalculations::AddGS1CheckDigit(v);
-}
-
-void ZephralISBN::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralISBN::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISBN::ISBNTextFont() const
@@ -216,31 +206,24 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using ISBNKeys = SettingsText::SettingsTable<ZephralISBN>;
-
-} // namespace
-
 // The title font is read into the font the encoder keeps.
-const ISBNKeys& ZephralISBN::Keys()
+const ZephralISBN::KeyTable& ZephralISBN::Keys()
 {
     using C = ZephralISBN;
-    static const ISBNKeys keys = {
-        ISBNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISBN")),
-        ISBNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ISBNKeys::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("ISBN 13"), &C::srISBN13, &C::srISBN13).When([](const C& c) {
             return !c.srISBN13.isEmpty();
         }),
-        ISBNKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        ISBNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        ISBNKeys::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
-        ISBNKeys::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
+        KeyTable::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
         Books::TitleFontKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextFont, &C::pISBNTextFont,
                                 &C::ISBNTextFontAutomaticOption),
         // "No" and "Yes" stand for 0 and 1.
-        ISBNKeys::Custom(
+        KeyTable::Custom(
             QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
             [](C& c, const QString& value) {
                 if (SettingsText::SameKey(value, QStringLiteral("No")))
@@ -252,13 +235,13 @@ const ISBNKeys& ZephralISBN::Keys()
             }),
         Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
                                 &C::ISBNTextSizeAutomatic),
-        ISBNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
-        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.
-        ISBNKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
+        KeyTable::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
             return c.Strippable || c.StrippableIndicator;
         }),
-        ISBNKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
 }

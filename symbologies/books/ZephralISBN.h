@@ -11,20 +11,16 @@
 #include <QString>
 #include <cstdint>
 
-class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder> {
+class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISBN");
     ZephralISBN();
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // Empty, or 2 or 5 digits.
-    virtual QString AddOn() const { return pAddOn; }
-    virtual void SetAddOn(const QString& value);
-    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap before the add-on is 7 to 12 modules, at first 7.
     // The title font in force, by ISBNTextFontAutomaticOption.
     virtual ZephralFont::Ptr ISBNTextFont() const;
     virtual void SetISBNTextFont(ZephralFont::Ptr font) { pISBNTextFont = std::move(font); }
@@ -53,16 +49,13 @@ public:
     bool StrippableIndicatorLiteral = true;
 
 private:
-    friend SettingsText::TableSettings<ZephralISBN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISBN>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    friend SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder>;
+    static const KeyTable& Keys();
 
     struct Metrics;
     Metrics Measure();
     double Modules() const;
 
-    QString pAddOn;
-    double pAddOnSpacing = 7.0;
     ZephralFont::Ptr pISBNTextFont;
     double pISBNTextSize = 0;
     QString pValue;

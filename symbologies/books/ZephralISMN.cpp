@@ -104,29 +104,22 @@ std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using ISMNKeys = SettingsText::SettingsTable<ZephralISMN>;
-
-} // namespace
-
 // The title font is read into the font the encoder keeps.
-const ISMNKeys& ZephralISMN::Keys()
+const ZephralISMN::KeyTable& ZephralISMN::Keys()
 {
     using C = ZephralISMN;
-    static const ISMNKeys keys = {
-        ISMNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISMN")),
-        ISMNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ISMNKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
             return !c.srValueInput.isEmpty();
         }),
         EANUPC::SizeKeys<C>(),
-        ISMNKeys::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
+        KeyTable::Text(QStringLiteral("ISMN Value"), &C::ISMNValue, &C::ISMNValue),
         Books::TitleFontKeys<C>(QStringLiteral("ISMN"), &C::ISMNTextFont, &C::pISMNTextFont,
                                 &C::ISMNTextFontAutomaticOption),
         Books::TitleSizeKeys<C>(QStringLiteral("ISMN"), &C::ISMNTextSize, &C::SetISMNTextSize,
                                 &C::ISMNTextSizeAutomatic),
-        ISMNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

@@ -13,6 +13,7 @@
 
 class ZephralISMN : public SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISMN");
     ZephralISMN();
 
     double MillimeterHeight() override;
@@ -40,8 +41,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISMN>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    static const KeyTable& Keys();
 
     // The 13 digits the bars carry; empty without a value.
     QString Code() const;

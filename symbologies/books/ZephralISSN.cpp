@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-ZephralISSN::ZephralISSN() = default;
+ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
 void ZephralISSN::SetValue(const QString& value)
 {
@@ -35,11 +35,6 @@ void ZephralISSN::SetVariant(const QString& value)
 void ZephralISSN::SetIssue(const QString& value)
 {
     pIssue = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralISSN::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
 }
 
 ZephralFont::Ptr ZephralISSN::ISSNTextFont() const
@@ -139,29 +134,22 @@ std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using ISSNKeys = SettingsText::SettingsTable<ZephralISSN>;
-
-} // namespace
-
 // The title font is read into the font the encoder keeps.
-const ISSNKeys& ZephralISSN::Keys()
+const ZephralISSN::KeyTable& ZephralISSN::Keys()
 {
     using C = ZephralISSN;
-    static const ISSNKeys keys = {
-        ISSNKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ISSN")),
-        ISSNKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ISSNKeys::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant),
-        ISSNKeys::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant),
+        KeyTable::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
         EANUPC::SizeKeys<C>(),
-        ISSNKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        ISSNKeys::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
         Books::TitleFontKeys<C>(QStringLiteral("ISSN"), &C::ISSNTextFont, &C::pISSNTextFont,
                                 &C::ISSNTextFontAutomaticOption),
         Books::TitleSizeKeys<C>(QStringLiteral("ISSN"), &C::ISSNTextSize, &C::SetISSNTextSize,
                                 &C::ISSNTextSizeAutomatic),
-        ISSNKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

@@ -12,17 +12,16 @@
 #include <QString>
 #include <cstdint>
 
-class ZephralISSN : public SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder> {
+class ZephralISSN : public SettingsText::TableSettings<ZephralISSN, EANUPC::GapEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ISSN");
     ZephralISSN();
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap before the issue is 7 to 12 modules, at first 7.
     // The title font in force: 1 and 2 OCR-A, 3 OCR-B, else the chosen font.
     virtual ZephralFont::Ptr ISSNTextFont() const;
     virtual void SetISSNTextFont(ZephralFont::Ptr font) { pISSNTextFont = std::move(font); }
@@ -46,16 +45,14 @@ public:
     bool ShowISSN = true;
 
 private:
-    friend SettingsText::TableSettings<ZephralISSN, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralISSN>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    friend SettingsText::TableSettings<ZephralISSN, EANUPC::GapEncoder>;
+    static const KeyTable& Keys();
 
     QString Code() const;
     QString Title() const;
     double TitleSize() const;
     double TitleBand() const;
 
-    double pAddOnSpacing = 7.0;
     ZephralFont::Ptr pISSNTextFont;
     double pISSNTextSize = 0;
     QString pIssue;

@@ -63,4 +63,18 @@ QString ElementWidths(const SymbolValues& values)
     return widths;
 }
 
+std::int64_t StartSet(bool inC, const Lookahead& ahead, std::vector<std::int64_t>& values)
+{
+    if (inC) {
+        values.push_back(StartC);
+        return SetC;
+    }
+    if (ahead.AOnlyComesFirst(0)) {
+        values.push_back(StartA);
+        return SetA;
+    }
+    values.push_back(StartB);
+    return SetB;
+}
+
 } // namespace Code128Symbols

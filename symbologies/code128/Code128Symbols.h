@@ -78,4 +78,8 @@ struct Lookahead {
     }
 };
 
+// The set an automatic encodation starts in, its start code appended to values:
+// C when inC holds, else A when an A-only code comes first, else B.
+std::int64_t StartSet(bool inC, const Lookahead& ahead, std::vector<std::int64_t>& values);
+
 } // namespace Code128Symbols

@@ -27,12 +27,7 @@ const QString DigitsAndIndicator = QStringLiteral("0123456789>");
 constexpr std::int64_t InkDPI = 600;
 } // namespace
 
-GS1128CouponBase::GS1128CouponBase() = default;
-
-void GS1128CouponBase::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 10);
-}
+GS1128CouponBase::GS1128CouponBase() : TableSettings(10) {}
 
 void GS1128CouponBase::SetGS1128Value(const Elements& elements)
 {
@@ -132,7 +127,7 @@ void GS1128CouponBase::DrawCharacters(RenderSurface& surface, const Frame& f, do
     const double x = f.x;
     for (qsizetype i = 0; i < 12; ++i) {
         const QString set = sets.mid(i, 1);
-        const QString order = CouponDigits::SetPattern(set);
+        const QString order = SetPattern(set);
         const std::int64_t d = CouponDigits::DigitAt(digits, i);
         const QString widths = ZephralEAN13::ElementWidths(set, d);
         const bool longBars = upcEnds && (i == 0 || i == 11);
@@ -182,29 +177,25 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
-namespace {
-
-using CouponKeys = SettingsText::SettingsTable<GS1128CouponBase>;
-
-} // namespace
-
 // Element strings read are added to the coupon's.
-const CouponKeys& GS1128CouponBase::Keys()
+const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
 {
     using C = GS1128CouponBase;
-    static const CouponKeys keys = {
-        CouponKeys::Custom(QStringLiteral("Symbology"), [](const C& c) { return c.SymbologyName(); }, {}),
-        CouponKeys::Custom(
+    // A table of its own: the name is the kind's.
+    using Table = SettingsText::SettingsTable<C>;
+    static const Table keys = {
+        Table::Custom(QStringLiteral("Symbology"), [](const C& c) { return c.SymbologyName(); }, {}),
+        Table::Custom(
             QStringLiteral("Value"), [](const C& c) { return c.StoredValue(); },
             [](C& c, const QString& value) { c.ApplyValue(value); }),
-        CouponKeys::Elements([](const C& c) { return c.ElementStrings; },
-                             [](C& c, Elements elements) {
-                                 for (const auto& element : elements) c.ElementStrings.push_back(element);
-                             }),
+        Table::Elements([](const C& c) { return c.ElementStrings; },
+                        [](C& c, Elements elements) {
+                            for (const auto& element : elements) c.ElementStrings.push_back(element);
+                        }),
         Linear::SizeKeys<C>(),
-        CouponKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
-                           [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
-        CouponKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        Table::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
+                      [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
+        Table::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

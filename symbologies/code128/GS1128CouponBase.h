@@ -12,16 +12,14 @@
 #include <memory>
 #include <vector>
 
-class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::Encoder> {
+class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder> {
 public:
     using Elements = std::vector<std::shared_ptr<GS1ElementString>>;
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;
 
-    // Gap between the two symbols in modules, 10 to 12; anything else gives 10.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap between the two symbols is 10 to 12 modules, at first 10.
     // Copies of the element strings, display texts included; a missing element raises
     // NilObjectException after the ones before it are stored.
     virtual void SetGS1128Value(const Elements& elements);
@@ -82,10 +80,8 @@ protected:
     // when it has no bars.
     bool DrawCouponPart(RenderSurface& surface, const Frame& frame, double x) const;
 
-    double pAddOnSpacing = 10;
-
 private:
-    friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::Encoder>;
+    friend SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder>;
     static const SettingsText::SettingsTable<GS1128CouponBase>& Keys();
     static constexpr const char* NoSettings = "No settings to read.";
 };

@@ -70,20 +70,8 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
     const auto size = static_cast<std::int64_t>(all.size());
     const auto digitsAt = [&](std::int64_t i) { return ahead.digits[static_cast<std::size_t>(i)]; };
 
-    std::int64_t set;
-    if (all.size() == 1 && all[0] == FNC1Marker) {
-        set = SetC;
-        values.push_back(StartC);
-    } else if (size > 1 && digitsAt(1) >= 2) {
-        set = SetC;
-        values.push_back(StartC);
-    } else if (ahead.AOnlyComesFirst(0)) {
-        set = SetA;
-        values.push_back(StartA);
-    } else {
-        set = SetB;
-        values.push_back(StartB);
-    }
+    std::int64_t set =
+        StartSet((all.size() == 1 && all[0] == FNC1Marker) || (size > 1 && digitsAt(1) >= 2), ahead, values);
 
     // The codes still to encode are all[p..]; positions below are absolute.
     std::int64_t p = 0;

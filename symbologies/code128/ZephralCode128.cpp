@@ -57,11 +57,6 @@ const QString CodeSetNames[] = {QStringLiteral("Auto"), QStringLiteral("A"), QSt
 
 ZephralCode128::ZephralCode128() = default;
 
-double ZephralCode128::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
-}
-
 double ZephralCode128::MillimeterWidth()
 {
     double text = 0;
@@ -96,19 +91,12 @@ std::shared_ptr<RenderSurface> ZephralCode128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-namespace {
-
-using Code128Keys = SettingsText::SettingsTable<ZephralCode128>;
-
-} // namespace
-
-const Code128Keys& ZephralCode128::Keys()
+const ZephralCode128::KeyTable& ZephralCode128::Keys()
 {
     using C = ZephralCode128;
-    static const Code128Keys keys = {
-        Code128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
+    static const KeyTable keys = {
         // A name other than A, B or C reads as automatic.
-        Code128Keys::Custom(
+        KeyTable::Custom(
             QStringLiteral("Code Set"), [](const C& c) { return CodeSetNames[c.CodeSet()]; },
             [](C& c, const QString& value) {
                 std::int64_t set = Automatic;
@@ -117,7 +105,7 @@ const Code128Keys& ZephralCode128::Keys()
                 }
                 c.SetCodeSet(set);
             }),
-        Code128Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };
@@ -182,17 +170,7 @@ void ZephralCode128::SymbolRepresentationAuto(std::vector<std::int64_t>& values)
     const std::size_t n = t.size();
     const Lookahead ahead(t);
 
-    std::int64_t set;
-    if ((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4) {
-        set = SetC;
-        values.push_back(StartC);
-    } else if (ahead.AOnlyComesFirst(0)) {
-        set = SetA;
-        values.push_back(StartA);
-    } else {
-        set = SetB;
-        values.push_back(StartB);
-    }
+    std::int64_t set = StartSet((n == 2 && IsDigit(t[0]) && IsDigit(t[1])) || ahead.digits[0] >= 4, ahead, values);
 
     std::size_t p = 0;
     // A character of the other of sets A and B: a shift when one only the set in

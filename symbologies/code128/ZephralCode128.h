@@ -49,10 +49,7 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCode128>& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
-
-    double ScaledTextSize() const;
+    static const KeyTable& Keys();
 
     std::int64_t pCodeSet = Code128Symbols::Automatic;
     QString pValue;

@@ -96,18 +96,11 @@ std::shared_ptr<RenderSurface> ZephralCode93::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-namespace {
-
-using Code93Keys = SettingsText::SettingsTable<ZephralCode93>;
-
-} // namespace
-
-const Code93Keys& ZephralCode93::Keys()
+const ZephralCode93::KeyTable& ZephralCode93::Keys()
 {
     using C = ZephralCode93;
-    static const Code93Keys keys = {
-        Code93Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
-        Code93Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };

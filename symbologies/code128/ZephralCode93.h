@@ -41,8 +41,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralCode93, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCode93>& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
+    static const KeyTable& Keys();
 
     bool InRange() const { return XInRange() && pBarHeight >= 0; }
     LinearText::Band TextBand() const;

@@ -5,8 +5,6 @@
 #include "symbologies/code128/CouponDigits.h"
 #include "symbologies/common/SymbolSurface.h"
 
-#include <array>
-
 using PictureFunctions::PaddingSides;
 
 const QString ZephralEAN13PlusGS1128::Name = QStringLiteral("EAN-13 Plus GS1-128");
@@ -15,20 +13,17 @@ ZephralEAN13PlusGS1128::ZephralEAN13PlusGS1128() = default;
 
 void ZephralEAN13PlusGS1128::SetEANValue(const QString& value)
 {
-    pEANValue = CouponDigits::WithCheckDigit(value, 12);
+    pEANValue = EANUPC::WithCheckDigit(value, 13);
 }
 
 QString ZephralEAN13PlusGS1128::EANNumberSets(std::int64_t leadingDigit)
 {
-    static const std::array<const char*, 10> leftHalves = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-                                                           "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
-    if (leadingDigit < 0 || leadingDigit > 9) return {};
-    return QString::fromLatin1(leftHalves[static_cast<std::size_t>(leadingDigit)]) + QStringLiteral("CCCCCC");
+    return EANUPC::NumberSets(leadingDigit);
 }
 
 QString ZephralEAN13PlusGS1128::EANSetPattern(const QString& set)
 {
-    return CouponDigits::SetPattern(set);
+    return EANUPC::SetPattern(set);
 }
 
 std::shared_ptr<RenderSurface> ZephralEAN13PlusGS1128::Render(std::int64_t type)

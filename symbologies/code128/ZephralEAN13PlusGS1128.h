@@ -19,7 +19,7 @@ public:
 
     // Number sets of the twelve symbol characters for a leading digit; empty for others.
     static QString EANNumberSets(std::int64_t leadingDigit);
-    // Element order of a digit in a number set: "SBSB" for A and B, "BSBS" for C.
+    // Element order of a digit in a number set, as EANUPC::SetPattern gives it.
     static QString EANSetPattern(const QString& set);
 
 protected:

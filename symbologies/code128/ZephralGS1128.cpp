@@ -129,11 +129,6 @@ void ZephralGS1128::SymbolRepresentation(std::vector<std::int64_t>& values) cons
     GS1128Encodation::AppendSymbolValues(values, codes);
 }
 
-double ZephralGS1128::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / LinearLimits::DefaultXDimension;
-}
-
 LinearText::Band ZephralGS1128::TextBand(const QString& text) const
 {
     return LinearText::Measure(HumanReadable(), IndicatorsDrawn(), TextFont(), ScaledTextSize(), text);
@@ -173,26 +168,19 @@ std::shared_ptr<RenderSurface> ZephralGS1128::Render(std::int64_t type)
     return LinearSymbol::Draw(*this, type, layout);
 }
 
-namespace {
-
-using GS1128Keys = SettingsText::SettingsTable<ZephralGS1128>;
-
-} // namespace
-
 // Element strings read are added to the symbol's, within what it carries.
-const GS1128Keys& ZephralGS1128::Keys()
+const ZephralGS1128::KeyTable& ZephralGS1128::Keys()
 {
     using C = ZephralGS1128;
-    static const GS1128Keys keys = {
-        GS1128Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
-        GS1128Keys::YesNo(QStringLiteral("SSCC-18"), &C::SSCC18, &C::SetSSCC18).When(&C::SSCC18),
-        GS1128Keys::Elements([](const C& c) { return c.ElementStrings; },
-                             [](C& c, Elements elements) {
-                                 Elements read = c.ElementStrings;
-                                 for (const auto& element : elements) read.push_back(element);
-                                 CheckDataLength(read);
-                                 c.ElementStrings = std::move(read);
-                             }),
+    static const KeyTable keys = {
+        KeyTable::YesNo(QStringLiteral("SSCC-18"), &C::SSCC18, &C::SetSSCC18).When(&C::SSCC18),
+        KeyTable::Elements([](const C& c) { return c.ElementStrings; },
+                           [](C& c, Elements elements) {
+                               Elements read = c.ElementStrings;
+                               for (const auto& element : elements) read.push_back(element);
+                               CheckDataLength(read);
+                               c.ElementStrings = std::move(read);
+                           }),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };

@@ -57,10 +57,8 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralGS1128>& Keys();
-    static constexpr const char* NoSettings = "No settings to read.";
+    static const KeyTable& Keys();
 
-    double ScaledTextSize() const;
     LinearText::Band TextBand(const QString& text) const;
 
     bool mSSCC18 = false;

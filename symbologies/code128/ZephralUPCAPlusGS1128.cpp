@@ -13,12 +13,12 @@ ZephralUPCAPlusGS1128::ZephralUPCAPlusGS1128() = default;
 
 void ZephralUPCAPlusGS1128::SetUPCValue(const QString& value)
 {
-    pUPCValue = CouponDigits::WithCheckDigit(value, 11);
+    pUPCValue = EANUPC::WithCheckDigit(value, 12);
 }
 
 QString ZephralUPCAPlusGS1128::UPCSetPattern(const QString& set)
 {
-    return CouponDigits::SetPattern(set);
+    return EANUPC::SetPattern(set);
 }
 
 std::shared_ptr<RenderSurface> ZephralUPCAPlusGS1128::Render(std::int64_t type)

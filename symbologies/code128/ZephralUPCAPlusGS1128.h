@@ -17,7 +17,7 @@ public:
     virtual QString UPCValue() const { return pUPCValue; }
     virtual void SetUPCValue(const QString& value);
 
-    // Element order of a digit in a number set: "SBSB" for A and B, "BSBS" for C.
+    // Element order of a digit in a number set, as EANUPC::SetPattern gives it.
     static QString UPCSetPattern(const QString& set);
 
 protected:

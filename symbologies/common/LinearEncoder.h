@@ -44,6 +44,8 @@ protected:
     explicit Encoder(const Sizes& sizes = {}) : pXDimension(sizes.defaultX), mSizes(sizes) {}
 
     bool XInRange() const { return pXDimension >= mSizes.minimumX && pXDimension <= mSizes.maximumX; }
+    // The text size in points scaled from the default X-dimension to the module width.
+    double ScaledTextSize() const { return TextSize() * pXDimension / LinearLimits::DefaultXDimension; }
 
     double pBarHeight = 0;
     double pXDimension;
@@ -63,6 +65,9 @@ public:
 
 protected:
     using Encoder::Encoder;
+
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to read.";
 
     bool IndicatorsDrawn() const { return mLightMarginIndicators && mQuietZones; }
 

@@ -6,11 +6,10 @@
 // time it comes and a key no row reads is passed over. A run of rows that
 // several tables share stands in a table in one place.
 //
-//   static const SettingsText::SettingsTable<ZephralEAN8> keys = {
-//       Keys::Fixed("Symbology", "EAN-8"),
+//   static const SettingsText::SettingsTable<ZephralEAN8> keys("EAN-8", {
 //       Keys::Text("Value", &ZephralEAN8::Value, &ZephralEAN8::SetValue),
 //       Keys::Millimetres("Bar Height", ...).When([](const ZephralEAN8& e) { return e.BarHeight() > 0; }),
-//   };
+//   });
 
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
@@ -69,6 +68,12 @@ public:
     SettingsTable(std::initializer_list<Rows> rows)
     {
         for (const Rows& run : rows) mRows.insert(mRows.end(), run.list.begin(), run.list.end());
+    }
+    // A table that opens with the symbology's name under "Symbology", written
+    // and never read.
+    SettingsTable(const QString& symbology, std::initializer_list<Rows> rows) : SettingsTable(rows)
+    {
+        mRows.insert(mRows.begin(), Fixed(QStringLiteral("Symbology"), symbology));
     }
 
     // Appends the entries in table order.
@@ -243,6 +248,16 @@ private:
     }
 
     std::vector<Row> mRows;
+};
+
+// An encoder's table: the "Symbology" entry of T::SymbologyName, then the rows.
+template <class T>
+class NamedSettingsTable : public SettingsTable<T> {
+public:
+    NamedSettingsTable(std::initializer_list<typename SettingsTable<T>::Rows> rows)
+        : SettingsTable<T>(T::SymbologyName, rows)
+    {
+    }
 };
 
 } // namespace SettingsText

@@ -2,14 +2,17 @@
 // The settings functions of an encoder whose own entries are one
 // SettingsTable: SymbSettings appends the table's entries to the common
 // settings; SetSymbSettings applies the common entries, then reads every entry
-// through the table. The encoder keeps its table and names what no settings
-// do:
+// through the table. The encoder keeps its table (a KeyTable, which opens
+// with the encoder's SymbologyName) and names what no settings do, or takes
+// that from the class it builds on:
 //
 //   class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8> {
+//   public:
+//       static inline const QString SymbologyName = QStringLiteral("EAN-8");
 //       ...
 //   private:
 //       friend SettingsText::TableSettings<ZephralEAN8>;
-//       static const SettingsText::SettingsTable<ZephralEAN8>& Keys();
+//       static const KeyTable& Keys();
 //       // Raised as NilObjectException for no settings; nullptr: they are ignored.
 //       static constexpr const char* NoSettings = "No settings to apply.";
 //   };
@@ -31,6 +34,8 @@ namespace SettingsText {
 template <class Encoder, class Base = BarcodeBase>
 class TableSettings : public Base {
 public:
+    using KeyTable = NamedSettingsTable<Encoder>;
+
     std::shared_ptr<BarcodeSettings> SymbSettings() override
     {
         return Encoder::Keys().Written(this->BaseSettings(), static_cast<const Encoder&>(*this));

@@ -13,6 +13,43 @@
 
 namespace DataBar {
 
+// The kinds, side by side.
+const DataBarEncoder::Kind DataBarEncoder::OmnidirectionalKind{.symbology = "DataBar Omnidirectional",
+                                                               .modules = 96,
+                                                               .hasSymbolHeight = true,
+                                                               .minimumHeight = 33.0,
+                                                               .maximumHeight = kNoLimit,
+                                                               .defaultHeight = 33.0,
+                                                               .indicatorZeroOrOne = false};
+const DataBarEncoder::Kind DataBarEncoder::TruncatedKind{.symbology = "DataBar Truncated",
+                                                         .modules = 96,
+                                                         .hasSymbolHeight = true,
+                                                         .minimumHeight = 13.0,
+                                                         .maximumHeight = 33.0,
+                                                         .defaultHeight = 13.0,
+                                                         .indicatorZeroOrOne = false};
+const DataBarEncoder::Kind DataBarEncoder::StackedKind{.symbology = "DataBar Stacked",
+                                                       .modules = 50,
+                                                       .hasSymbolHeight = false,
+                                                       .minimumHeight = 13.0,
+                                                       .maximumHeight = 13.0,
+                                                       .defaultHeight = 13.0,
+                                                       .indicatorZeroOrOne = false};
+const DataBarEncoder::Kind DataBarEncoder::StackedOmnidirectionalKind{.symbology = "DataBar Stacked Omnidirectional",
+                                                                      .modules = 50,
+                                                                      .hasSymbolHeight = true,
+                                                                      .minimumHeight = 69.0,
+                                                                      .maximumHeight = kNoLimit,
+                                                                      .defaultHeight = 69.0,
+                                                                      .indicatorZeroOrOne = false};
+const DataBarEncoder::Kind DataBarEncoder::LimitedKind{.symbology = "DataBar Limited",
+                                                       .modules = 74,
+                                                       .hasSymbolHeight = true,
+                                                       .minimumHeight = 10.0,
+                                                       .maximumHeight = kNoLimit,
+                                                       .defaultHeight = 10.0,
+                                                       .indicatorZeroOrOne = true};
+
 DataBarEncoder::DataBarEncoder(const Kind& kind) : mKind(kind), pSymbolHeight(kind.defaultHeight) {}
 
 void DataBarEncoder::SetValue(const QString& value)

@@ -60,6 +60,11 @@ protected:
         double defaultHeight;
         bool indicatorZeroOrOne;
     };
+    static const Kind OmnidirectionalKind;
+    static const Kind TruncatedKind;
+    static const Kind StackedKind;
+    static const Kind StackedOmnidirectionalKind;
+    static const Kind LimitedKind;
     explicit DataBarEncoder(const Kind& kind);
 
     double AutomaticTextSize() const override { return 6; }

@@ -59,20 +59,22 @@ public:
     static std::int64_t Checksum(const Widths& widths) { return ExpandedEncoding::Checksum(widths); }
 
 protected:
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     double AutomaticTextSize() const override { return 6; }
 
-    // The first rows of a kind's settings table: "Symbology", then the
-    // element strings as encoded, so that the settings give back the same
-    // symbol; the elements read are added to the symbol's.
+    // The first row of a kind's settings table after "Symbology": the element
+    // strings as encoded, so that the settings give back the same symbol; the
+    // elements read are added to the symbol's.
     template <class Kind>
-    static std::vector<typename SettingsText::SettingsTable<Kind>::Row> ElementKeys()
+    static typename SettingsText::SettingsTable<Kind>::Row ElementKeys()
     {
         using Keys = SettingsText::SettingsTable<Kind>;
-        return {Keys::Fixed(QStringLiteral("Symbology"), Kind::SymbologyName),
-                Keys::Elements([](const Kind& kind) { return kind.EncodedElementStrings(); },
-                               [](Kind& kind, Elements read) {
-                                   for (const auto& element : read) kind.ElementStrings.push_back(element);
-                               })};
+        return Keys::Elements([](const Kind& kind) { return kind.EncodedElementStrings(); },
+                              [](Kind& kind, Elements read) {
+                                  for (const auto& element : read) kind.ElementStrings.push_back(element);
+                              });
     }
 
     bool XInRange() const { return pXDimension >= 0.25 && pXDimension <= 1.016; }

@@ -89,20 +89,14 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using ExpandedKeys = SettingsText::SettingsTable<ZephralDataBarExpanded>;
-
-} // namespace
-
-const ExpandedKeys& ZephralDataBarExpanded::Keys()
+const ZephralDataBarExpanded::KeyTable& ZephralDataBarExpanded::Keys()
 {
     using C = ZephralDataBarExpanded;
-    static const ExpandedKeys keys = {
+    static const KeyTable keys = {
         ElementKeys<C>(),
-        ExpandedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        ExpandedKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
-        ExpandedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
+        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };
     return keys;
 }

@@ -32,8 +32,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpanded, ExpandedEncoder>;
-    static const SettingsText::SettingsTable<ZephralDataBarExpanded>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    static const KeyTable& Keys();
 
     bool mLinkageFlag = false;
     double pSymbolHeight = 34;

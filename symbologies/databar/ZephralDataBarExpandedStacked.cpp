@@ -171,20 +171,14 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     return surface;
 }
 
-namespace {
-
-using StackedKeys = SettingsText::SettingsTable<ZephralDataBarExpandedStacked>;
-
-} // namespace
-
-const StackedKeys& ZephralDataBarExpandedStacked::Keys()
+const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Keys()
 {
     using C = ZephralDataBarExpandedStacked;
-    static const StackedKeys keys = {
+    static const KeyTable keys = {
         ElementKeys<C>(),
-        StackedKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        StackedKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
-        StackedKeys::Custom(
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
+        KeyTable::Custom(
             QStringLiteral("Segments Per Row"), [](const C& c) { return QString::number(c.SegmentsPerRow()); },
             [](C& c, const QString& value) {
                 const double segments = std::trunc(SettingsText::LeadingNumber(value));
@@ -192,7 +186,7 @@ const StackedKeys& ZephralDataBarExpandedStacked::Keys()
                 c.SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
             }),
         // A file without it keeps the automatic height.
-        StackedKeys::Number(QStringLiteral("Row Height"), &C::RowHeight, &C::SetRowHeight, HeightInX),
+        KeyTable::Number(QStringLiteral("Row Height"), &C::RowHeight, &C::SetRowHeight, HeightInX),
     };
     return keys;
 }

@@ -52,8 +52,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder>;
-    static const SettingsText::SettingsTable<ZephralDataBarExpandedStacked>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    static const KeyTable& Keys();
 
     // Width in modules of a full row.
     std::int64_t FullRowModules() const;

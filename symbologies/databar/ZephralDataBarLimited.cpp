@@ -4,16 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarLimited::ZephralDataBarLimited()
-    : DataBarEncoder(Kind{.symbology = "DataBar Limited",
-                          .modules = 74,
-                          .hasSymbolHeight = true,
-                          .minimumHeight = 10.0,
-                          .maximumHeight = kNoLimit,
-                          .defaultHeight = 10.0,
-                          .indicatorZeroOrOne = true})
-{
-}
+ZephralDataBarLimited::ZephralDataBarLimited() : DataBarEncoder(LimitedKind) {}
 
 Widths ZephralDataBarLimited::ElementWidths() const
 {

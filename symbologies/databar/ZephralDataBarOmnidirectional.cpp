@@ -4,16 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional()
-    : DataBarEncoder(Kind{.symbology = "DataBar Omnidirectional",
-                          .modules = 96,
-                          .hasSymbolHeight = true,
-                          .minimumHeight = 33.0,
-                          .maximumHeight = kNoLimit,
-                          .defaultHeight = 33.0,
-                          .indicatorZeroOrOne = false})
-{
-}
+ZephralDataBarOmnidirectional::ZephralDataBarOmnidirectional() : DataBarEncoder(OmnidirectionalKind) {}
 
 Widths ZephralDataBarOmnidirectional::ElementWidths() const
 {

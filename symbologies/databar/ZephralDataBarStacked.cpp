@@ -5,16 +5,7 @@
 
 namespace DataBar {
 
-ZephralDataBarStacked::ZephralDataBarStacked()
-    : DataBarEncoder(Kind{.symbology = "DataBar Stacked",
-                          .modules = 50,
-                          .hasSymbolHeight = false,
-                          .minimumHeight = 13.0,
-                          .maximumHeight = 13.0,
-                          .defaultHeight = 13.0,
-                          .indicatorZeroOrOne = false})
-{
-}
+ZephralDataBarStacked::ZephralDataBarStacked() : DataBarEncoder(StackedKind) {}
 
 Widths ZephralDataBarStacked::ElementWidths() const
 {

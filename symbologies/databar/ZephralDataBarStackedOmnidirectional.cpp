@@ -6,13 +6,7 @@
 namespace DataBar {
 
 ZephralDataBarStackedOmnidirectional::ZephralDataBarStackedOmnidirectional()
-    : DataBarEncoder(Kind{.symbology = "DataBar Stacked Omnidirectional",
-                          .modules = 50,
-                          .hasSymbolHeight = true,
-                          .minimumHeight = 69.0,
-                          .maximumHeight = kNoLimit,
-                          .defaultHeight = 69.0,
-                          .indicatorZeroOrOne = false})
+    : DataBarEncoder(StackedOmnidirectionalKind)
 {
 }
 

@@ -4,16 +4,7 @@
 
 namespace DataBar {
 
-ZephralDataBarTruncated::ZephralDataBarTruncated()
-    : DataBarEncoder(Kind{.symbology = "DataBar Truncated",
-                          .modules = 96,
-                          .hasSymbolHeight = true,
-                          .minimumHeight = 13.0,
-                          .maximumHeight = 33.0,
-                          .defaultHeight = 13.0,
-                          .indicatorZeroOrOne = false})
-{
-}
+ZephralDataBarTruncated::ZephralDataBarTruncated() : DataBarEncoder(TruncatedKind) {}
 
 Widths ZephralDataBarTruncated::ElementWidths() const
 {

@@ -3,6 +3,7 @@
 #include "engine/RenderSurface.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
+#include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -170,6 +171,15 @@ std::int64_t DigitAt(const QString& text, qsizetype index)
 QString AddOnOrEmpty(const QString& value)
 {
     return (value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value) ? value : QString();
+}
+
+QString WithCheckDigit(const QString& value, qsizetype length)
+{
+    QString v = value;
+    if (v.size() == length) v.truncate(length - 1);
+    if (v.size() != length - 1 || !StringParsing::IsDigits(v)) return {};
+    const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
+    return check >= 0 ? v + QString::number(check) : QString();
 }
 
 } // namespace EANUPC

@@ -135,6 +135,9 @@ inline double BarHeightOrAutomatic(double height, double x)
 }
 // The value when it is 2 or 5 digits, else empty.
 QString AddOnOrEmpty(const QString& value);
+// Empty, or the first length - 1 digits of a value of length - 1 or length
+// digits followed by their GS1 check digit (a given one is replaced).
+QString WithCheckDigit(const QString& value, qsizetype length);
 // The gap before an add-on in modules: minimum to 12, else minimum.
 inline double AddOnSpacingOrMinimum(double modules, double minimum)
 {

@@ -6,6 +6,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
+#include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QString>
 #include <vector>
@@ -21,10 +22,51 @@ public:
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override { pXDimension = XDimensionOrDefault(x); }
+    // The element order of a digit in a number set: "SBSB" for A and B,
+    // "BSBS" for C, else empty (letter case ignored).
+    QString SetPattern(const QString& set) const { return EANUPC::SetPattern(set); }
 
 protected:
+    // The text size in points scaled from X = 0.33 mm to the module width.
+    double ScaledTextSize() const { return TextSize() * pXDimension / 0.33; }
+
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings to apply.";
+
     double pBarHeight = 0;
     double pXDimension = 0.33;
+};
+
+// An encoder with a second symbol after a gap: the add-on, the issue of an
+// ISSN or the coupons' GS1-128 part.
+class GapEncoder : public Encoder {
+public:
+    // The gap before the second symbol in modules, the encoder's minimum to
+    // 12; anything else stores the minimum.
+    virtual double AddOnSpacing() const { return pAddOnSpacing; }
+    virtual void SetAddOnSpacing(double modules) { pAddOnSpacing = AddOnSpacingOrMinimum(modules, mMinimumSpacing); }
+
+protected:
+    explicit GapEncoder(double minimumSpacing) : pAddOnSpacing(minimumSpacing), mMinimumSpacing(minimumSpacing) {}
+
+    double pAddOnSpacing;
+
+private:
+    double mMinimumSpacing;
+};
+
+// An encoder with an add-on of 2 or 5 digits after the gap (EAN-13, UPC-A,
+// ISBN).
+class AddOnEncoder : public GapEncoder {
+public:
+    // Empty, or 2 or 5 digits.
+    virtual QString AddOn() const { return pAddOn; }
+    virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }
+
+protected:
+    using GapEncoder::GapEncoder;
+
+    QString pAddOn;
 };
 
 // "X-Dimension" and, when there is one, "Bar Height".

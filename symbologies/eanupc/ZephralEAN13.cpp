@@ -24,7 +24,7 @@ constexpr std::int64_t MeasuringDPI = 600;
 
 } // namespace
 
-ZephralEAN13::ZephralEAN13() = default;
+ZephralEAN13::ZephralEAN13() : TableSettings(7) {}
 
 QString ZephralEAN13::ElementWidths(const QString& set, std::int64_t digit)
 {
@@ -63,28 +63,7 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
 
 void ZephralEAN13::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 13) v.truncate(12);
-    if (v.size() == 12 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) pValue = v + QString::number(check);
-    }
-}
-
-void ZephralEAN13::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralEAN13::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 7);
-}
-
-double ZephralEAN13::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
+    pValue = EANUPC::WithCheckDigit(value, 13);
 }
 
 double ZephralEAN13::MillimeterWidth()
@@ -154,22 +133,15 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using EAN13Keys = SettingsText::SettingsTable<ZephralEAN13>;
-
-} // namespace
-
-const EAN13Keys& ZephralEAN13::Keys()
+const ZephralEAN13::KeyTable& ZephralEAN13::Keys()
 {
     using C = ZephralEAN13;
-    static const EAN13Keys keys = {
-        EAN13Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-13")),
-        EAN13Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        EAN13Keys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        EAN13Keys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        EAN13Keys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;
 }

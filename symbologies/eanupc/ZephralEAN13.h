@@ -9,8 +9,9 @@
 #include <QString>
 #include <cstdint>
 
-class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder> {
+class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("EAN-13");
     ZephralEAN13();
 
     // Element widths ("3211" ...) of a digit in set A/C or, for any other set,
@@ -24,12 +25,7 @@ public:
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // Empty, or 2 or 5 digits.
-    virtual QString AddOn() const { return pAddOn; }
-    virtual void SetAddOn(const QString& value);
-    // Gap before the add-on in modules, 7 to 12; anything else stores 7.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap before the add-on is 7 to 12 modules, at first 7.
     // Empty, or 12 digits and their check digit; a given check digit is
     // replaced by the computed one.
     virtual QString Value() const { return pValue; }
@@ -39,14 +35,8 @@ public:
     bool LightMarginIndicator = false;
 
 private:
-    friend SettingsText::TableSettings<ZephralEAN13, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralEAN13>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    friend SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder>;
+    static const KeyTable& Keys();
 
-    // Text size in points for the current X-dimension.
-    double ScaledTextSize() const;
-
-    QString pAddOn;
-    double pAddOnSpacing = 7.0;
     QString pValue;
 };

@@ -27,25 +27,9 @@ constexpr std::int64_t MeasuringDPI = 600;
 
 ZephralEAN8::ZephralEAN8() = default;
 
-QString ZephralEAN8::SetPattern(const QString& set) const
-{
-    return EANUPC::SetPattern(set);
-}
-
 void ZephralEAN8::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 8) v.truncate(7);
-    if (v.size() == 7 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) pValue = v + QString::number(check);
-    }
-}
-
-double ZephralEAN8::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
+    pValue = EANUPC::WithCheckDigit(value, 8);
 }
 
 double ZephralEAN8::MillimeterWidth()
@@ -120,20 +104,13 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using EAN8Keys = SettingsText::SettingsTable<ZephralEAN8>;
-
-} // namespace
-
-const EAN8Keys& ZephralEAN8::Keys()
+const ZephralEAN8::KeyTable& ZephralEAN8::Keys()
 {
     using C = ZephralEAN8;
-    static const EAN8Keys keys = {
-        EAN8Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("EAN-8")),
-        EAN8Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         EANUPC::SizeKeys<C>(),
-        EAN8Keys::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicators"), &C::LightMarginIndicators),
     };
     return keys;
 }

@@ -10,6 +10,7 @@
 
 class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("EAN-8");
     ZephralEAN8();
 
     double MillimeterHeight() override;
@@ -26,11 +27,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralEAN8>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
-
-    QString SetPattern(const QString& set) const;
-    double ScaledTextSize() const;
+    static const KeyTable& Keys();
 
     QString pValue;
 };

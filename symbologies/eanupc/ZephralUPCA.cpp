@@ -55,25 +55,12 @@ double Padding(const QString& text, const ZephralFont::Ptr& font, double size, P
 
 } // namespace
 
-ZephralUPCA::ZephralUPCA() = default;
-
-QString ZephralUPCA::SetPattern(const QString& set) const
-{
-    return EANUPC::SetPattern(set);
-}
+ZephralUPCA::ZephralUPCA() : TableSettings(9) {}
 
 void ZephralUPCA::SetValue(const QString& value)
 {
-    pValue.clear();
-    QString v = value;
-    if (v.size() == 12) v.truncate(11);
-    if (v.size() == 11 && StringParsing::IsDigits(v)) {
-        const std::int64_t check = ValueCalculations::GS1CheckDigit(v);
-        if (check >= 0) {
-            pDisplayValue.clear();
-            pValue = v + QString::number(check);
-        }
-    }
+    pValue = EANUPC::WithCheckDigit(value, 12);
+    if (!pValue.isEmpty()) pDisplayValue.clear();
 }
 
 void ZephralUPCA::SetDisplayValue(const QString& value)
@@ -83,21 +70,6 @@ void ZephralUPCA::SetDisplayValue(const QString& value)
     while (!v.isEmpty() && !isDigit(v.front())) v.remove(0, 1);
     while (!v.isEmpty() && !isDigit(v.back())) v.chop(1);
     pDisplayValue = v.size() > 1 ? v : QString();
-}
-
-void ZephralUPCA::SetAddOn(const QString& value)
-{
-    pAddOn = EANUPC::AddOnOrEmpty(value);
-}
-
-void ZephralUPCA::SetAddOnSpacing(double modules)
-{
-    pAddOnSpacing = EANUPC::AddOnSpacingOrMinimum(modules, 9);
-}
-
-double ZephralUPCA::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
 }
 
 qsizetype ZephralUPCA::AddOnCount() const
@@ -365,34 +337,27 @@ void ZephralUPCA::DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Pt
     }
 }
 
-namespace {
-
-using UPCAKeys = SettingsText::SettingsTable<ZephralUPCA>;
-
-} // namespace
-
-const UPCAKeys& ZephralUPCA::Keys()
+const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
 {
     using C = ZephralUPCA;
-    static const UPCAKeys keys = {
-        UPCAKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-A")),
-        UPCAKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        UPCAKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
             return !c.DisplayValue().isEmpty();
         }),
-        UPCAKeys::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
+        KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        UPCAKeys::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
-        UPCAKeys::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
-        UPCAKeys::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
-        UPCAKeys::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
-        UPCAKeys::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
-        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
+        KeyTable::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
+        KeyTable::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),
+        KeyTable::YesNo(QStringLiteral("Text Under Guard Bars"), &C::TextUnderGuardBars).When(&C::TextUnderGuardBars),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.
-        UPCAKeys::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
+        KeyTable::YesNo(QStringLiteral("Strippable"), &C::Strippable).When([](const C& c) {
             return c.Strippable || c.StrippableIndicator;
         }),
-        UPCAKeys::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
+        KeyTable::YesNo(QStringLiteral("Strippable Indicator Literal"), &C::StrippableIndicatorLiteral),
     };
     return keys;
 }

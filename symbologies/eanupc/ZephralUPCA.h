@@ -16,20 +16,16 @@ class BarPen;
 class TextPen;
 } // namespace EANUPC
 
-class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder> {
+class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("UPC-A");
     ZephralUPCA();
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
-    // Empty, or 2 or 5 digits.
-    virtual QString AddOn() const { return pAddOn; }
-    virtual void SetAddOn(const QString& value);
-    // Gap before the add-on in modules, 9 to 12; anything else stores 9.
-    virtual double AddOnSpacing() const { return pAddOnSpacing; }
-    virtual void SetAddOnSpacing(double modules);
+    // The gap before the add-on is 9 to 12 modules, at first 9.
     // Digits, spaces and hyphens printed in place of the plain digits (with
     // TextUnderGuardBars); kept only when it begins and ends with a digit and
     // has two characters or more, else empty.
@@ -40,10 +36,6 @@ public:
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 
-    // The element order of a digit in a number set: "SBSB" for A and B,
-    // "BSBS" for C, else empty (letter case ignored).
-    QString SetPattern(const QString& set) const;
-
     bool BIPAD = false;
     bool LightMarginIndicator = false;
     bool NDC = false;
@@ -53,13 +45,11 @@ public:
     bool TextUnderGuardBars = false;
 
 private:
-    friend SettingsText::TableSettings<ZephralUPCA, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralUPCA>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
+    friend SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder>;
+    static const KeyTable& Keys();
 
     struct Frame;
 
-    double ScaledTextSize() const;
     qsizetype AddOnCount() const;
 
     // The drawing's steps, in the order Render takes them. Measure is false
@@ -74,8 +64,6 @@ private:
     void DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPen& text, const Frame& frame) const;
     void DrawIndicatorWord(EANUPC::TextPen& text, const ZephralFont::Ptr& ocrb, double size, double x, double y) const;
 
-    QString pAddOn;
-    double pAddOnSpacing = 9;
     QString pDisplayValue;
     QString pValue;
 };

@@ -42,11 +42,6 @@ void ZephralUPCE::SetValue(const QString& value)
     }
 }
 
-double ZephralUPCE::ScaledTextSize() const
-{
-    return TextSize() * pXDimension / 0.33;
-}
-
 double ZephralUPCE::MillimeterWidth()
 {
     return EANUPC::XInRange(pXDimension) ? 67 * pXDimension : 0;
@@ -125,18 +120,11 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using UPCEKeys = SettingsText::SettingsTable<ZephralUPCE>;
-
-} // namespace
-
-const UPCEKeys& ZephralUPCE::Keys()
+const ZephralUPCE::KeyTable& ZephralUPCE::Keys()
 {
     using C = ZephralUPCE;
-    static const UPCEKeys keys = {
-        UPCEKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("UPC-E")),
-        UPCEKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         EANUPC::SizeKeys<C>(),
     };
     return keys;

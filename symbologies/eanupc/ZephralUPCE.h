@@ -11,6 +11,7 @@
 
 class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("UPC-E");
     ZephralUPCE();
 
     // The parities of the six data digits for a check digit; empty outside 0..9.
@@ -28,10 +29,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder>;
-    static const SettingsText::SettingsTable<ZephralUPCE>& Keys();
-    static constexpr const char* NoSettings = "No settings to apply.";
-
-    double ScaledTextSize() const;
+    static const KeyTable& Keys();
 
     QString pValue;
 };

@@ -130,23 +130,16 @@ QString ZephralDataMatrix::ErrorText()
     return InputLengthErrorText();
 }
 
-namespace {
-
-using DataMatrixKeys = SettingsText::SettingsTable<ZephralDataMatrix>;
-
-} // namespace
-
 // Written in place of the entries of the same keys, the element strings after them.
-const DataMatrixKeys& ZephralDataMatrix::Keys()
+const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
 {
     using C = ZephralDataMatrix;
-    static const DataMatrixKeys keys = {
-        DataMatrixKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
-        DataMatrixKeys::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
-        DataMatrixKeys::Elements([](const C& c) { return c.Elements(); },
-                                 [](C& c, Elements_t read) {
-                                     if (!read.empty()) c.SetElements(read);
-                                 }),
+    static const KeyTable keys = {
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+        KeyTable::Elements([](const C& c) { return c.Elements(); },
+                           [](C& c, Elements_t read) {
+                               if (!read.empty()) c.SetElements(read);
+                           }),
     };
     return keys;
 }

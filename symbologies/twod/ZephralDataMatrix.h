@@ -49,7 +49,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralDataMatrix, ZephralZint>;
-    static const SettingsText::SettingsTable<ZephralDataMatrix>& Keys();
+    static const KeyTable& Keys();
 
     Elements_t mElements;
 };

@@ -130,19 +130,12 @@ QString ZephralPDF417::ErrorText()
     return InputLengthErrorText();
 }
 
-namespace {
-
-using PDF417Keys = SettingsText::SettingsTable<ZephralPDF417>;
-
-} // namespace
-
 // Written in place of the entries of the same keys.
-const PDF417Keys& ZephralPDF417::Keys()
+const ZephralPDF417::KeyTable& ZephralPDF417::Keys()
 {
     using C = ZephralPDF417;
-    static const PDF417Keys keys = {
-        PDF417Keys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
-        PDF417Keys::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+    static const KeyTable keys = {
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
     };
     return keys;
 }

@@ -59,5 +59,5 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralPDF417, ZephralZint>;
-    static const SettingsText::SettingsTable<ZephralPDF417>& Keys();
+    static const KeyTable& Keys();
 };

@@ -139,32 +139,25 @@ QByteArray ZephralQRCode::GeneratePostScript()
     return surface ? surface->PostScript(false) : QByteArray();
 }
 
-namespace {
-
-using QRKeys = SettingsText::SettingsTable<ZephralQRCode>;
-
-} // namespace
-
-const QRKeys& ZephralQRCode::Keys()
+const ZephralQRCode::KeyTable& ZephralQRCode::Keys()
 {
     using C = ZephralQRCode;
     using Level = C::QRecLevel;
-    static const QRKeys keys = {
-        QRKeys::Fixed(QStringLiteral("Symbology"), C::SymbologyName),
-        QRKeys::Text(QStringLiteral("Application"), &C::srApplication, &C::SetSrApplication).When([](const C& q) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Application"), &C::srApplication, &C::SetSrApplication).When([](const C& q) {
             return !q.srApplication().isEmpty();
         }),
         // The UTF-8 bytes in Base64, on one line: the settings' text form keeps
         // line ends (escaped), so breaking the value into lines would only escape them.
-        QRKeys::Custom(
+        KeyTable::Custom(
             QStringLiteral("Value"), [](const C& q) { return QString::fromLatin1(q.Value().toUtf8().toBase64()); },
             [](C& q, const QString& value) {
                 q.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
             }),
-        QRKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-        QRKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // One of the letters L, M, Q and H in any letter case; anything else leaves the level.
-        QRKeys::Custom(
+        KeyTable::Custom(
             QStringLiteral("Error Correction"), [](const C& q) { return LevelLetter(q.ErrorCorrection()); },
             [](C& q, const QString& value) {
                 for (const Level level : {Level::LevelL, Level::LevelM, Level::LevelQ, Level::LevelH})

@@ -47,7 +47,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralQRCode>;
-    static const SettingsText::SettingsTable<ZephralQRCode>& Keys();
+    static const KeyTable& Keys();
     static constexpr const char* NoSettings = nullptr;
 
     // The modules row by row from the top, non-zero for dark; empty when there

@@ -175,6 +175,8 @@ namespace SettingsText {
 template <class Encoder>
 class TableSettings<Encoder, ZephralZint> : public ZephralZint {
 public:
+    using KeyTable = NamedSettingsTable<Encoder>;
+
     std::shared_ptr<BarcodeSettings> SymbSettings() override
     {
         return Encoder::Keys().Replaced(SettingsWithoutLibraryKeys(), static_cast<const Encoder&>(*this));

@@ -84,6 +84,9 @@ protected:
     {
     }
 
+    // What no settings do in these encoders' SetSymbSettings.
+    static constexpr const char* NoSettings = "No settings given.";
+
     double pWNRatio;
 
 private:

@@ -117,19 +117,12 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
     return TwoWidth::Draw(*this, type, symbol);
 }
 
-namespace {
-
-using CodabarKeys = SettingsText::SettingsTable<ZephralCodabar>;
-
-} // namespace
-
 // The value is kept with its start and stop characters around it.
-const CodabarKeys& ZephralCodabar::Keys()
+const ZephralCodabar::KeyTable& ZephralCodabar::Keys()
 {
     using C = ZephralCodabar;
-    static const CodabarKeys keys = {
-        CodabarKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Codabar")),
-        CodabarKeys::Custom(
+    static const KeyTable keys = {
+        KeyTable::Custom(
             QStringLiteral("Value"), [](const C& c) { return c.StartChar() + c.Value() + c.EndChar(); },
             [](C& c, const QString& value) {
                 if (value.size() < 2) return;
@@ -139,7 +132,7 @@ const CodabarKeys& ZephralCodabar::Keys()
             }),
         TwoWidth::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
-        CodabarKeys::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
+        KeyTable::YesNo(QStringLiteral("Show Start Stop"), &C::ShowStartStop, &C::SetShowStartStop),
     };
     return keys;
 }

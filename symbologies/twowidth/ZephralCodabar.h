@@ -8,6 +8,7 @@
 
 class ZephralCodabar : public SettingsText::TableSettings<ZephralCodabar, TwoWidth::MarginEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("Codabar");
     ZephralCodabar();
 
     // X-dimension 0.191 to 1.016 mm, else 0.254; bar height 0 (automatic) or
@@ -38,8 +39,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralCodabar, TwoWidth::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCodabar>& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
+    static const KeyTable& Keys();
 
     QString Text() const;
     double TextPoints() const;

@@ -277,25 +277,17 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     return TwoWidth::Draw(*this, type, symbol);
 }
 
-namespace {
-
-using Code39Keys = SettingsText::SettingsTable<ZephralCode39>;
-
-} // namespace
-
-const Code39Keys& ZephralCode39::Keys()
+const ZephralCode39::KeyTable& ZephralCode39::Keys()
 {
     using C = ZephralCode39;
-    static const Code39Keys keys = {
-        Code39Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Code 39")),
-        Code39Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        Code39Keys::YesNo(QStringLiteral("Symbol Check Character"), &C::SymbolCheckCharacter,
-                          &C::SetSymbolCheckCharacter)
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::YesNo(QStringLiteral("Symbol Check Character"), &C::SymbolCheckCharacter, &C::SetSymbolCheckCharacter)
             .When(&C::SymbolCheckCharacter),
         TwoWidth::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
-        Code39Keys::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
-                          &C::SetShowStartStopCharacters),
+        KeyTable::YesNo(QStringLiteral("Show Start Stop Characters"), &C::ShowStartStopCharacters,
+                        &C::SetShowStartStopCharacters),
     };
     return keys;
 }

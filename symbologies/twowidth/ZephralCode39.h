@@ -12,6 +12,7 @@
 
 class ZephralCode39 : public SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("Code 39");
     ZephralCode39();
 
     // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or
@@ -61,8 +62,7 @@ public:
 
 private:
     friend SettingsText::TableSettings<ZephralCode39, TwoWidth::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralCode39>& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
+    static const KeyTable& Keys();
 
     double TextPoints() const;
     bool HasTextRow() const;

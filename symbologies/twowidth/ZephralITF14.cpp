@@ -112,28 +112,21 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     return surface;
 }
 
-namespace {
-
-using ITF14Keys = SettingsText::SettingsTable<ZephralITF14>;
-
-} // namespace
-
-const ITF14Keys& ZephralITF14::Keys()
+const ZephralITF14::KeyTable& ZephralITF14::Keys()
 {
     using C = ZephralITF14;
-    static const ITF14Keys keys = {
-        ITF14Keys::Fixed(QStringLiteral("Symbology"), QStringLiteral("ITF-14")),
-        ITF14Keys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        ITF14Keys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
             return !c.DisplayValue().isEmpty();
         }),
-        ITF14Keys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+        KeyTable::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
             return !c.srValueInput.isEmpty();
         }),
-        ITF14Keys::YesNo(QStringLiteral("Format Digits"), &C::srFormatDigits).When(&C::srFormatDigits),
+        KeyTable::YesNo(QStringLiteral("Format Digits"), &C::srFormatDigits).When(&C::srFormatDigits),
         TwoWidth::SizeKeys<C>(),
         // A count beyond the range of whole numbers, or none at all, reads as 0.
-        ITF14Keys::Custom(
+        KeyTable::Custom(
             QStringLiteral("Bearer Bar"), [](const C& c) { return QString::number(c.BearerBar); },
             [](C& c, const QString& value) {
                 const double n = SettingsText::LeadingNumber(value);

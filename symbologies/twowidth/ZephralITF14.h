@@ -10,6 +10,7 @@
 
 class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("ITF-14");
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
     static constexpr double AutomaticBarHeight = 32;
@@ -44,8 +45,7 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>>;
-    static const SettingsText::SettingsTable<ZephralITF14>& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
+    static const KeyTable& Keys();
 
     double TextPoints() const;
     bool Framed() const { return BearerBar == 0; }

@@ -100,24 +100,18 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     return TwoWidth::Draw(*this, type, symbol);
 }
 
-namespace {
-
-using InterleavedKeys = SettingsText::SettingsTable<ZephralInterleaved2of5>;
-
-} // namespace
-
-const InterleavedKeys& ZephralInterleaved2of5::Keys()
+const ZephralInterleaved2of5::KeyTable& ZephralInterleaved2of5::Keys()
 {
     using C = ZephralInterleaved2of5;
-    static const InterleavedKeys keys = {
-        InterleavedKeys::Fixed(QStringLiteral("Symbology"), QStringLiteral("Interleaved 2 of 5")),
-        InterleavedKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        InterleavedKeys::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
-            .When([](const C& c) { return !c.DisplayValue().isEmpty(); }),
-        InterleavedKeys::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
+    static const KeyTable keys = {
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
+            return !c.DisplayValue().isEmpty();
+        }),
+        KeyTable::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
             return !c.srValueInput.isEmpty();
         }),
-        InterleavedKeys::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
+        KeyTable::YesNo(QStringLiteral("Check Digit"), &C::srCheckDigit).When(&C::srCheckDigit),
         TwoWidth::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };

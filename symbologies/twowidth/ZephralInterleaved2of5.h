@@ -9,6 +9,7 @@
 
 class ZephralInterleaved2of5 : public SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder> {
 public:
+    static inline const QString SymbologyName = QStringLiteral("Interleaved 2 of 5");
     ZephralInterleaved2of5();
 
     // X-dimension 0.25 to 1.016 mm, else 0.254; bar height 0 (automatic) or
@@ -38,8 +39,7 @@ protected:
 
 private:
     friend SettingsText::TableSettings<ZephralInterleaved2of5, TwoWidth::MarginEncoder>;
-    static const SettingsText::SettingsTable<ZephralInterleaved2of5>& Keys();
-    static constexpr const char* NoSettings = "No settings given.";
+    static const KeyTable& Keys();
 
     double TextPoints() const;
     bool HasTextRow() const;
