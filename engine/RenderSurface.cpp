@@ -1,6 +1,7 @@
 #include "engine/RenderSurface.h"
 
 #include "engine/OCRFonts.h"
+#include "engine/PostScriptNumbers.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
@@ -22,7 +23,7 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 
 QByteArray FS(double value, std::int64_t decimals)
 {
-    return ValueCalculations::FormatPS(value, decimals).toLatin1();
+    return PostScriptNumbers::Text(value, decimals);
 }
 
 // std::round, halves away from zero, without a library call where the
@@ -381,10 +382,17 @@ void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
     // "n left bottom m left top l right top l right bottom l c f".
     AppendLine("/ry {/ry1 exch def /ry0 exch def} bd");
     AppendLine("/rr {n 1 index ry0 m 1 index ry1 l dup ry1 l ry0 l pop c f} bd");
+    // Each line is written straight into the body: a symbol has thousands.
+    const auto pair = [this](double a, double b, const char* procedure) {
+        PostScriptNumbers::Append(mPostScript, a, 4);
+        mPostScript += ' ';
+        PostScriptNumbers::Append(mPostScript, b, 4);
+        mPostScript += procedure;
+    };
     for (const AlignedRow& row : rows) {
         if (row.runs.empty()) continue;
-        AppendLine(FS(row.bottom, 4) + ' ' + FS(row.top, 4) + " ry");
-        for (const auto& [left, right] : row.runs) AppendLine(FS(left, 4) + ' ' + FS(right, 4) + " rr");
+        pair(row.bottom, row.top, " ry\n");
+        for (const auto& [left, right] : row.runs) pair(left, right, " rr\n");
     }
 }
 
