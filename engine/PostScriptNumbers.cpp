@@ -43,28 +43,33 @@ bool FastDigits(double value, int places, char*& first, char* last, bool& negati
 
 } // namespace
 
-void Append(QByteArray& out, double value, std::int64_t decimals)
+char* Write(char* at, double value, std::int64_t decimals)
 {
     if (!std::isfinite(value)) {
-        out += '0';
-        return;
+        *at = '0';
+        return at + 1;
     }
     const int places = decimals < 1 ? 0 : int(std::min<std::int64_t>(decimals, 100));
-    // Large enough for every finite double written in fixed notation.
-    std::array<char, 512> buffer;
-    char* const last = buffer.data() + buffer.size();
+    std::array<char, 32> digits;
+    char* const last = digits.data() + digits.size();
     char* first = nullptr;
     bool negative = false;
     if (FastDigits(value, places, first, last, negative)) {
-        if (negative) out += '-';
-        out.append(first, last - first);
-        return;
+        if (negative) *at++ = '-';
+        return std::copy(first, last, at);
     }
-    const auto result = std::to_chars(buffer.data(), last, value, std::chars_format::fixed, places);
-    first = buffer.data();
+    const auto result = std::to_chars(at, at + MaxLength, value, std::chars_format::fixed, places);
     // A value that rounds to zero is written without its sign.
-    if (*first == '-' && std::all_of(first + 1, result.ptr, [](char c) { return c == '0' || c == '.'; })) ++first;
-    out.append(first, result.ptr - first);
+    if (*at == '-' && std::all_of(at + 1, result.ptr, [](char c) { return c == '0' || c == '.'; })) {
+        return std::copy(at + 1, result.ptr, at);
+    }
+    return result.ptr;
+}
+
+void Append(QByteArray& out, double value, std::int64_t decimals)
+{
+    std::array<char, MaxLength> buffer;
+    out.append(buffer.data(), Write(buffer.data(), value, decimals) - buffer.data());
 }
 
 QByteArray Text(double value, std::int64_t decimals)

@@ -9,10 +9,16 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace PostScriptNumbers {
 
+// Room enough for any number's text.
+inline constexpr std::size_t MaxLength = 512;
+// Writes the number's text at `at`, which has MaxLength bytes of room, and
+// returns its end.
+char* Write(char* at, double value, std::int64_t decimals);
 // Appends the number's text to out.
 void Append(QByteArray& out, double value, std::int64_t decimals);
 // The number's text alone.

@@ -14,8 +14,10 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -382,12 +384,14 @@ void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
     // "n left bottom m left top l right top l right bottom l c f".
     AppendLine("/ry {/ry1 exch def /ry0 exch def} bd");
     AppendLine("/rr {n 1 index ry0 m 1 index ry1 l dup ry1 l ry0 l pop c f} bd");
-    // Each line is written straight into the body: a symbol has thousands.
-    const auto pair = [this](double a, double b, const char* procedure) {
-        PostScriptNumbers::Append(mPostScript, a, 4);
-        mPostScript += ' ';
-        PostScriptNumbers::Append(mPostScript, b, 4);
-        mPostScript += procedure;
+    // Each line is made in place and added to the body at once: a symbol has thousands.
+    const auto pair = [this](double a, double b, std::string_view procedure) {
+        std::array<char, 2 * PostScriptNumbers::MaxLength + 8> line;
+        char* end = PostScriptNumbers::Write(line.data(), a, 4);
+        *end++ = ' ';
+        end = PostScriptNumbers::Write(end, b, 4);
+        end = std::copy(procedure.begin(), procedure.end(), end);
+        mPostScript.append(line.data(), end - line.data());
     };
     for (const AlignedRow& row : rows) {
         if (row.runs.empty()) continue;

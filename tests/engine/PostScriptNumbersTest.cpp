@@ -28,12 +28,13 @@ std::string Printed(double value, int places)
 }
 
 // Values of every size, and values just beside the rounding boundaries of
-// their decimals, read as the C library prints them.
+// their decimals, read as the C library prints them (more than 15 decimals
+// take the library's path).
 TEST(PostScriptNumbers, TextIsTheCLibrarysFixedNotation)
 {
     std::mt19937_64 random(20261220);
     std::uniform_real_distribution<double> unit(0, 1);
-    std::uniform_int_distribution<int> exponent(-14, 18), places(0, 12), nudge(-3, 3);
+    std::uniform_int_distribution<int> exponent(-14, 18), places(0, 20), nudge(-3, 3);
     for (int i = 0; i < 200000; ++i) {
         const int p = places(random);
         double value = (unit(random) - 0.5) * std::pow(10.0, exponent(random));
