@@ -1,6 +1,7 @@
 #include "engine/RenderSurface.h"
 
 #include "engine/OCRFonts.h"
+#include "engine/PostScriptNumbers.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
@@ -13,8 +14,10 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -22,7 +25,7 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 
 QByteArray FS(double value, std::int64_t decimals)
 {
-    return ValueCalculations::FormatPS(value, decimals).toLatin1();
+    return PostScriptNumbers::Text(value, decimals);
 }
 
 // std::round, halves away from zero, without a library call where the
@@ -381,10 +384,19 @@ void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
     // "n left bottom m left top l right top l right bottom l c f".
     AppendLine("/ry {/ry1 exch def /ry0 exch def} bd");
     AppendLine("/rr {n 1 index ry0 m 1 index ry1 l dup ry1 l ry0 l pop c f} bd");
+    // Each line is made in place and added to the body at once: a symbol has thousands.
+    const auto pair = [this](double a, double b, std::string_view procedure) {
+        std::array<char, 2 * PostScriptNumbers::MaxLength + 8> line;
+        char* end = PostScriptNumbers::Write(line.data(), a, 4);
+        *end++ = ' ';
+        end = PostScriptNumbers::Write(end, b, 4);
+        end = std::copy(procedure.begin(), procedure.end(), end);
+        mPostScript.append(line.data(), end - line.data());
+    };
     for (const AlignedRow& row : rows) {
         if (row.runs.empty()) continue;
-        AppendLine(FS(row.bottom, 4) + ' ' + FS(row.top, 4) + " ry");
-        for (const auto& [left, right] : row.runs) AppendLine(FS(left, 4) + ' ' + FS(right, 4) + " rr");
+        pair(row.bottom, row.top, " ry\n");
+        for (const auto& [left, right] : row.runs) pair(left, right, " rr\n");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Kerning.h"
 #include "engine/OCRFonts.h"
+#include "engine/PostScriptNumbers.h"
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
@@ -24,7 +25,7 @@ constexpr double kDefaultTextSize = 12;
 
 QByteArray FS(double value, std::int64_t decimals)
 {
-    return ValueCalculations::FormatPS(value, decimals).toLatin1();
+    return PostScriptNumbers::Text(value, decimals);
 }
 
 bool IsOCR(const ZephralFont& font)

@@ -1,5 +1,6 @@
 #include "engine/ValueCalculations.h"
 
+#include "engine/PostScriptNumbers.h"
 #include "engine/StringParsing.h"
 
 #include <array>
@@ -99,20 +100,7 @@ std::int64_t UPCECheckDigit(const QString& upce)
 
 QString FormatPS(double value, std::int64_t decimals)
 {
-    if (!std::isfinite(value)) {
-        return QStringLiteral("0");
-    }
-    const int places = decimals < 1 ? 0 : int(std::min<std::int64_t>(decimals, 100));
-    // Large enough for every finite double written in fixed notation.
-    std::array<char, 512> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, places);
-    QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-    // A value that rounds to zero is written without its sign.
-    if (text.startsWith(u'-') && text.count(u'0') == text.size() - (places > 0 ? 2 : 1)) {
-        text.remove(0, 1);
-    }
-    return text;
+    return QString::fromLatin1(PostScriptNumbers::Text(value, decimals));
 }
 
 double CeilingWithTolerance(double value, std::int64_t exponent)

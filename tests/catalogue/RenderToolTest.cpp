@@ -209,6 +209,57 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
     }
 }
 
+// A document's lines but its creation date (two runs may straddle midnight).
+QByteArray WithoutDate(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QByteArray kept;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("%%CreationDate:")) kept += line + '\n';
+    }
+    return kept;
+}
+
+// An EPS of a matrix symbol that draws no text is made without the GUI
+// application (the loader never opens the platform plugin), and comes out as
+// the same document made with it; a symbol with its text keeps it.
+TEST(RenderTool, AnEPSThatDrawsNoTextIsMadeWithoutTheGUIApplication)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
+    loader.insert("LD_DEBUG", "files");
+    const struct {
+        const char* symbology;
+        const char* value;
+        bool gui; // also: the value written as itself, not in Base64
+    } cases[] = {
+        {"QR Code", "HELLO QR 12345", false},
+        {"Data Matrix", "Data Matrix 0042", false},
+        {"PDF417", "PDF417 TEXT 77", false},
+        {"EAN-13", "5901234123457", true},
+    };
+    for (const auto& c : cases) {
+        const QByteArray value = c.gui ? QByteArray(c.value) : QByteArray(c.value).toBase64();
+        const QByteArray text = QByteArray("%SETTINGS\n% Symbology: ") + c.symbology + "\n% Value: " + value + "\n";
+        const QString plain = Write(dir, "plain.txt", text);
+        // Any colour-bars entry keeps the GUI application, whatever its value.
+        const QString withGui = Write(dir, "gui.txt", text + "% CMYK Color Bars: No\n");
+        const ToolRun run = Render({"--settings", plain, "--out", dir.filePath("plain.eps")}, loader);
+        ASSERT_EQ(run.exitCode, 0) << c.symbology << ": " << run.error.right(300).toStdString();
+        ASSERT_TRUE(run.error.contains("libQt6Core.so")) << c.symbology << ": the loader names what it loads";
+        EXPECT_EQ(run.error.contains("libqoffscreen.so"), c.gui) << c.symbology;
+        const ToolRun gui = Render({"--settings", withGui, "--out", dir.filePath("gui.eps")}, loader);
+        ASSERT_EQ(gui.exitCode, 0) << c.symbology;
+        EXPECT_TRUE(gui.error.contains("libqoffscreen.so")) << c.symbology;
+        EXPECT_EQ(WithoutDate(dir.filePath("plain.eps")), WithoutDate(dir.filePath("gui.eps"))) << c.symbology;
+        // The document has no quiet zone: the reader gets one, transparent (read as white).
+        const QImage picture = PictureOf(dir.filePath("plain.eps")).convertToFormat(QImage::Format_ARGB32);
+        const QImage quiet = picture.copy(-40, -40, picture.width() + 80, picture.height() + 80);
+        EXPECT_EQ(TestSupport::DecodeOne(quiet).text, c.value) << c.symbology;
+    }
+}
+
 } // namespace
 
 // PDFs made side by side by several processes of one user each come out whole:

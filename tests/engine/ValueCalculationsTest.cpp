@@ -143,6 +143,14 @@ TEST(ValueCalculations, FormatPSWritesAFullStopWhateverTheLocale)
         {inf, 3, "0"},
         {-inf, 3, "0"},
         {std::nan(""), 8, "0"},
+        // Exact ties of the last decimal go to even.
+        {0.03125, 4, "0.0312"},
+        {0.09375, 4, "0.0938"},
+        {-0.03125, 4, "-0.0312"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {4398046511104.5, 0, "4398046511104"}, // 2^42 + 1/2
+        {1e15, 4, "1000000000000000.0000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatPS(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value << " with " << c.decimals;

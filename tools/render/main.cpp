@@ -44,6 +44,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 #include <vector>
@@ -188,13 +189,20 @@ QByteArray SettingsBlock(const QByteArray& text)
     return block;
 }
 
-std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
+// The encoder the settings choose: "Library" when it names one, else "Symbology".
+Zephral::Generators KindOf(const BarcodeSettings& settings)
 {
     Zephral::Generators kind = Zephral::Generators::None;
     Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
     if (kind == Zephral::Generators::None) {
         Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
     }
+    return kind;
+}
+
+std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& settings)
+{
+    const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
         Fail(2, QStringLiteral("unknown symbology %1").arg(Quoted(settings.Value(QStringLiteral("Symbology")))));
     }
@@ -461,19 +469,80 @@ void RemoveStaleWorkFolders(const QString& folder)
     }
 }
 
+QString FormatOf(const Options& options)
+{
+    return (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
+}
+
+// The settings file as read before the application was made, so that the
+// document drawn is the one that chose it.
+struct EarlyRead {
+    QString path;
+    QByteArray bytes;
+};
+std::optional<EarlyRead> gEarlyRead;
+
+QByteArray ReadSettingsFile(const QString& path)
+{
+    if (gEarlyRead && gEarlyRead->path == path) return gEarlyRead->bytes;
+    // Opened without waiting, and only a regular file within the cap is read.
+    const auto in = Platform::RegularFile::Read(path, kMaxSettingsFileBytes);
+    if (!in.Ok()) {
+        Fail(2, QStringLiteral("cannot read %1: %2").arg(path, in.error));
+    }
+    return in.bytes;
+}
+
+// Whether the run can do without the GUI application: an EPS of a matrix
+// symbol that draws no text (QR Code, Data Matrix, PDF417), whose settings
+// name no face but the built-in ones and hold no text object and no colour
+// bars. Its PostScript needs neither a font engine nor a picture, and the font
+// catalogue comes from fontconfig alone. Arguments or settings this does not
+// fully understand keep the GUI application.
+bool NeedsNoGuiApplication(int argc, char** argv)
+{
+    if (argc < 1 || argc % 2 == 0) return false;
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        QString* target = arg == QLatin1String("--settings") ? &options.settings
+                          : arg == QLatin1String("--out")    ? &options.out
+                          : arg == QLatin1String("--format") ? &options.format
+                                                             : nullptr;
+        // A value that looks like an option could be one of the GUI application's.
+        if (!target || !target->isEmpty() || value.isEmpty() || value.startsWith(QLatin1Char('-'))) return false;
+        *target = value;
+    }
+    if (options.settings.isEmpty() || options.out.isEmpty() || FormatOf(options) != QLatin1String("eps")) {
+        return false;
+    }
+    const auto in = Platform::RegularFile::Read(options.settings, kMaxSettingsFileBytes);
+    if (!in.Ok()) return false;
+    gEarlyRead = EarlyRead{options.settings, in.bytes};
+    std::shared_ptr<BarcodeSettings> settings;
+    try {
+        settings = BarcodeSettings::FromString(SettingsBlock(in.bytes));
+    } catch (...) {
+        return false; // the run reports it
+    }
+    if (!settings || !OCRFonts::DrawsWithBuiltInFacesOnly(*settings)) return false;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) {
+        if (settings->Key(i).contains(QLatin1String("Color Bars"), Qt::CaseInsensitive)) return false;
+    }
+    const Zephral::Generators kind = KindOf(*settings);
+    return kind == Zephral::Generators::QRCode || kind == Zephral::Generators::DataMatrix ||
+           kind == Zephral::Generators::PDF417;
+}
+
 void Run(const Options& options)
 {
-    const QString format = (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
+    const QString format = FormatOf(options);
     const auto writer = Writers().find(format);
     if (writer == Writers().end()) {
         Fail(2, QStringLiteral("unknown output format %1").arg(Quoted(format)));
     }
-    // Opened without waiting, and only a regular file within the cap is read.
-    const auto in = Platform::RegularFile::Read(options.settings, kMaxSettingsFileBytes);
-    if (!in.Ok()) {
-        Fail(2, QStringLiteral("cannot read %1: %2").arg(options.settings, in.error));
-    }
-    const auto settings = BarcodeSettings::FromString(SettingsBlock(in.bytes));
+    const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
 
     // A document drawn with the built-in faces only does without the system's
@@ -545,15 +614,21 @@ int main(int argc, char** argv)
     }
     qInstallMessageHandler(Log);
     // Pictures and fonts need a GUI application; no widget is ever made, so
-    // not a widget application.
-    QGuiApplication app(argc, argv);
+    // not a widget application. A document that needs neither has a core
+    // application: the platform plugin and the font database are most of the
+    // start-up.
+    const std::unique_ptr<QCoreApplication> app(NeedsNoGuiApplication(argc, argv) ? new QCoreApplication(argc, argv)
+                                                                                  : new QGuiApplication(argc, argv));
     gDialogs = std::make_shared<ConsoleDialogs>();
     BarcodeOutput::OutputDialogs::SetCurrent(gDialogs);
     // The file is made in a folder of our own and moved; the user's thumbnail
     // cache is not ours to fill from a command.
     BarcodeOutput::SetDocumentIconsWritten(false);
+    // Files go into a folder always: no modifier key is asked for (of a GUI
+    // application that may have none).
+    BarcodeOutput::SetOptionKeyProbe([] { return false; });
     try {
-        const Options options = ParseArguments(app.arguments().mid(1));
+        const Options options = ParseArguments(QCoreApplication::arguments().mid(1));
         if (options.help) {
             std::fprintf(stdout, "%s\n\n%s", kUsage, kHelp);
             return 0;
