@@ -330,36 +330,17 @@ void BarcodeScannerCapture::ReadOffThread(const QImage& frame, const ReaderOptio
 
 // --- the fallback reader ------------------------------------------------------------
 
+// The reader's own defaults are the scanner's: every format with add-ons,
+// extended Code 39 and Codabar's start and end, no check digits demanded.
 ReaderOptions BarcodeScannerCapture::CreateZXingReaderOptions()
 {
-    ReaderOptions o;
-    o.formats = 0;
-    o.readEanAddOn = true;
-    o.isPure = false;
-    o.maxNumberOfSymbols = 255;
-    o.minLineCount = 3;
-    o.returnCodabarStartEnd = true;
-    o.tryCode39ExtendedMode = true;
-    o.tryDownscale = true;
-    o.tryHarder = true;
-    o.tryInvert = true;
-    o.tryRotate = true;
-    o.validateCode39CheckSum = false;
-    o.validateITFCheckSum = false;
-    return o;
+    return ReaderOptions();
 }
 
 ReaderOptions BarcodeScannerCapture::SupplementReaderOptions()
 {
     ReaderOptions o;
     o.formats = ReaderResult::EAN13 | ReaderResult::UPCA;
-    o.readEanAddOn = true;
-    o.maxNumberOfSymbols = 255;
-    o.minLineCount = 3;
-    o.tryDownscale = true;
-    o.tryHarder = true;
-    o.tryInvert = true;
-    o.tryRotate = true;
     return o;
 }
 

@@ -16,22 +16,17 @@
 
 namespace {
 
-std::function<std::vector<NimbiOverlayMenu::DesktopDisplay>()>& DisplaySource()
-{
-    static std::function<std::vector<NimbiOverlayMenu::DesktopDisplay>()> source;
-    return source;
-}
+// What may stand in for the screens, the pointer's place and the beep.
+struct StandIns {
+    std::function<std::vector<NimbiOverlayMenu::DesktopDisplay>()> displays;
+    std::function<QPoint()> pointer;
+    std::function<void()> beep;
+};
 
-std::function<QPoint()>& PointerSource()
+StandIns& Replaced()
 {
-    static std::function<QPoint()> source;
-    return source;
-}
-
-std::function<void()>& BeepSound()
-{
-    static std::function<void()> beep;
-    return beep;
+    static StandIns standIns;
+    return standIns;
 }
 
 bool HasArea(const std::optional<QRectF>& rect, double least = 1)
@@ -257,13 +252,13 @@ void NimbiOverlayMenu::ComputeScreenRects(std::int64_t x, std::int64_t y)
 
 void NimbiOverlayMenu::SetDisplaySource(std::function<std::vector<DesktopDisplay>()> source)
 {
-    DisplaySource() = std::move(source);
+    Replaced().displays = std::move(source);
 }
 
 std::vector<NimbiOverlayMenu::DesktopDisplay> NimbiOverlayMenu::Displays()
 {
-    if (DisplaySource()) {
-        return DisplaySource()();
+    if (Replaced().displays) {
+        return Replaced().displays();
     }
     std::vector<DesktopDisplay> displays;
     // The primary screen first, as the desktop's main display.
@@ -402,8 +397,8 @@ void NimbiOverlayMenu::UpdateHoverUpOrDown(bool up)
             }
         }
         if (target < 0) {
-            if (BeepSound()) {
-                BeepSound()();
+            if (Replaced().beep) {
+                Replaced().beep();
             } else {
                 QApplication::beep();
             }
@@ -486,16 +481,16 @@ void NimbiOverlayMenu::MouseMonitorAction()
 
 void NimbiOverlayMenu::SetPointerSource(std::function<QPoint()> source)
 {
-    PointerSource() = std::move(source);
+    Replaced().pointer = std::move(source);
 }
 void NimbiOverlayMenu::SetBeep(std::function<void()> beep)
 {
-    BeepSound() = std::move(beep);
+    Replaced().beep = std::move(beep);
 }
 
 QPoint NimbiOverlayMenu::PointerPosition()
 {
-    return PointerSource() ? PointerSource()() : QCursor::pos();
+    return Replaced().pointer ? Replaced().pointer() : QCursor::pos();
 }
 
 void NimbiOverlayMenu::Invalidate()

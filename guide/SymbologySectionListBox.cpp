@@ -118,34 +118,39 @@ void SymbologySectionListBox::AddRow(const std::shared_ptr<Controls::PictureGrou
     SetRowTagAt(LastAddedRowIndex(), QVariant::fromValue(std::make_shared<SymbologySectionRow>(image)));
 }
 
-void SymbologySectionListBox::SetCustomSelectionColor(const ColorGroup& color)
+void SymbologySectionListBox::SetCustomColor(CustomColor& custom, const ColorGroup& color)
 {
-    if (StoreCustomColor(mCustomSelectionColor, color) && mHasCustomSelectionColor) {
+    if (StoreCustomColor(custom.color, color) && custom.on) {
         viewport()->update();
     }
+}
+
+void SymbologySectionListBox::SwitchCustomColor(CustomColor& custom, bool on)
+{
+    if (on != custom.on) {
+        custom.on = on;
+        viewport()->update();
+    }
+}
+
+void SymbologySectionListBox::SetCustomSelectionColor(const ColorGroup& color)
+{
+    SetCustomColor(mSelection, color);
 }
 
 void SymbologySectionListBox::SetHasCustomSelectionColor(bool v)
 {
-    if (v != mHasCustomSelectionColor) {
-        mHasCustomSelectionColor = v;
-        viewport()->update();
-    }
+    SwitchCustomColor(mSelection, v);
 }
 
 void SymbologySectionListBox::SetCustomSelectedTextColor(const ColorGroup& color)
 {
-    if (StoreCustomColor(mCustomSelectedTextColor, color) && mHasCustomSelectedTextColor) {
-        viewport()->update();
-    }
+    SetCustomColor(mSelectedText, color);
 }
 
 void SymbologySectionListBox::SetHasCustomSelectedTextColor(bool v)
 {
-    if (v != mHasCustomSelectedTextColor) {
-        mHasCustomSelectedTextColor = v;
-        viewport()->update();
-    }
+    SwitchCustomColor(mSelectedText, v);
 }
 
 bool SymbologySectionListBox::Active() const
@@ -299,8 +304,8 @@ void SymbologySectionListBox::PaintBackground(QPainter& painter, const QSize& ce
         return;
     }
     QColor bar;
-    if (Active() && mHasCustomSelectionColor && mCustomSelectionColor.IsValid()) {
-        bar = mCustomSelectionColor.Value();
+    if (Active() && mSelection.on && mSelection.color.IsValid()) {
+        bar = mSelection.color.Value();
     } else if (HasFocus()) {
         const int alpha = Platform::Appearance::IsDarkMode() ? 80 : 100;
         bar = ToQColor(Colors::SetColorAlpha(FromQColor(Colors::controlAccentColor(kNone).Value()), alpha));
@@ -327,8 +332,8 @@ void SymbologySectionListBox::PaintContent(QPainter& painter, const QSize& cell,
     }
     const bool selected = row == SelectedRowIndex();
     QColor text;
-    if (Active() && selected && mHasCustomSelectedTextColor && mCustomSelectedTextColor.IsValid()) {
-        text = mCustomSelectedTextColor.Value();
+    if (Active() && selected && mSelectedText.on && mSelectedText.color.IsValid()) {
+        text = mSelectedText.color.Value();
     } else if (selected && HasFocus()) {
         text = Colors::alternateSelectedControlTextColor(kNone).Value();
     } else if (Active()) {

@@ -36,13 +36,13 @@ public:
     // The bar and text colours while the list is active, when switched on. An
     // invalid group is none: setting none while a colour is stored is
     // NilObjectException.
-    Platform::ColorGroup CustomSelectionColor() const { return mCustomSelectionColor; }
+    Platform::ColorGroup CustomSelectionColor() const { return mSelection.color; }
     void SetCustomSelectionColor(const Platform::ColorGroup& color);
-    bool HasCustomSelectionColor() const { return mHasCustomSelectionColor; }
+    bool HasCustomSelectionColor() const { return mSelection.on; }
     void SetHasCustomSelectionColor(bool v);
-    Platform::ColorGroup CustomSelectedTextColor() const { return mCustomSelectedTextColor; }
+    Platform::ColorGroup CustomSelectedTextColor() const { return mSelectedText.color; }
     void SetCustomSelectedTextColor(const Platform::ColorGroup& color);
-    bool HasCustomSelectedTextColor() const { return mHasCustomSelectedTextColor; }
+    bool HasCustomSelectedTextColor() const { return mSelectedText.on; }
     void SetHasCustomSelectedTextColor(bool v);
 
     // While on, neither a click nor a key leaves the list without a selection.
@@ -84,6 +84,13 @@ protected:
 
 private:
     class Painter;
+    // A colour of our own and whether it is switched on.
+    struct CustomColor {
+        Platform::ColorGroup color;
+        bool on = false;
+    };
+    void SetCustomColor(CustomColor& custom, const Platform::ColorGroup& color);
+    void SwitchCustomColor(CustomColor& custom, bool on);
     void Initialize();
     void MaintainSiblings();
     void CheckForSelectionChange();
@@ -94,10 +101,8 @@ private:
 
     bool mInstanceHandlingMouseDown = false;
     std::int64_t mLastSelectionChangedIndex = -1000;
-    Platform::ColorGroup mCustomSelectedTextColor;
-    Platform::ColorGroup mCustomSelectionColor;
-    bool mHasCustomSelectedTextColor = false;
-    bool mHasCustomSelectionColor = false;
+    CustomColor mSelectedText;
+    CustomColor mSelection;
     bool mRequiresSelection = false;
     Platform::Timer* mSelectionChangedTimer;
     bool mWasActiveAtLastPaint = false;

@@ -19,28 +19,27 @@ SymbologySections::SymbologySections(QWidget* parent) : DesktopContainer(parent)
 
 void SymbologySections::CreateControls()
 {
-    auto* help = new SymbologySectionListBox;
-    help->SetName(QStringLiteral("HelpList"));
-    AddControl(help);
-    help->SetBounds(0, 506, 250, 52);
-    help->SetLocks(true, false, true, true);
-    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    help->SetRequiresSelection(false);
-    help->SetTabIndex(1);
-    help->SetDefaultRowHeight(42);
+    // The section list above scrolls and keeps a selection; the help list
+    // under it is fixed and may be left without one.
+    const auto addList = [this](const QString& name, std::int64_t top, std::int64_t height, bool sectionList) {
+        auto* list = new SymbologySectionListBox;
+        list->SetName(name);
+        AddControl(list);
+        list->SetBounds(0, top, 250, height);
+        list->SetLocks(true, sectionList, true, true);
+        list->setVerticalScrollBarPolicy(sectionList ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        list->SetRequiresSelection(sectionList);
+        list->SetTabIndex(sectionList ? 0 : 1);
+        list->SetDefaultRowHeight(42);
+        return list;
+    };
+
+    auto* help = addList(QStringLiteral("HelpList"), 506, 52, false);
     connect(help, &SymbologySectionListBox::Opening, this, &SymbologySections::HelpList_Opening);
     connect(help, &SymbologySectionListBox::SelectionChangedEvent, this, &SymbologySections::HelpList_SelectionChanged);
     connect(help, &SymbologySectionListBox::FocusReceived, this, &SymbologySections::HelpList_FocusReceived);
 
-    auto* sections = new SymbologySectionListBox;
-    sections->SetName(QStringLiteral("SectionList"));
-    AddControl(sections);
-    sections->SetBounds(0, 0, 250, 506);
-    sections->SetLocks(true, true, true, true);
-    sections->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sections->SetRequiresSelection(true);
-    sections->SetTabIndex(0);
-    sections->SetDefaultRowHeight(42);
+    auto* sections = addList(QStringLiteral("SectionList"), 0, 506, true);
     connect(sections, &SymbologySectionListBox::Opening, this, &SymbologySections::SectionList_Opening);
     connect(sections, &SymbologySectionListBox::SelectionChangedEvent, this,
             &SymbologySections::SectionList_SelectionChanged);

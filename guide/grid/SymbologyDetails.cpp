@@ -4,6 +4,7 @@
 #include "controls/DesktopColorButton.h"
 #include "guide/grid/ContainerOpening.h"
 #include "guide/grid/FavoriteStar.h"
+#include "guide/grid/GridShared.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -26,11 +27,7 @@ using Platform::ColorGroup;
 template <class T>
 T* Child(const Platform::DesktopContainer& parent, const QString& name)
 {
-    T* control = parent.Control<T>(name);
-    if (!control) {
-        throw Platform::NilObjectException(QStringLiteral("The details page has no control %1.").arg(name));
-    }
-    return control;
+    return GuideGrid::RequiredChild<T>(parent, name, QStringLiteral("The details page has no control %1."));
 }
 
 // Places a child of the page, or of the preview box given in page coordinates.

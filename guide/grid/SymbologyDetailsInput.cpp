@@ -4,14 +4,13 @@
 
 #include "guide/grid/SymbologyDetails.h"
 
-#include "guide/grid/NativeScrollEvent.h"
+#include "guide/grid/GridShared.h"
 #include "guide/grid/SymbologyTileGrid.h"
 #include "platform/forms/DesktopScrollBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <algorithm>
 
 bool SymbologyDetails::Event_KeyDown(const QString& key, bool commandKey)
 {
@@ -29,29 +28,7 @@ bool SymbologyDetails::Event_KeyDown(const QString& key, bool commandKey)
     case 27: emit GoBack(); return true;
     default: break;
     }
-    Platform::DesktopScrollBar* scroll = Scroll();
-    if (!scroll->Visible()) {
-        return false;
-    }
-    const std::int64_t value = scroll->Value();
-    const std::int64_t page = std::max<std::int64_t>(1, scroll->PageStep());
-    const std::int64_t line = std::max<std::int64_t>(1, scroll->LineStep());
-    std::int64_t target = value;
-    switch (code) {
-    case 11: target = value - page; break;
-    case 12: target = value + page; break;
-    case 30: target = value - line; break;
-    case 31: target = value + line; break;
-    default: break;
-    }
-    if (target == value) {
-        return false;
-    }
-    const std::int64_t clamped = std::clamp(target, scroll->MinimumValue(), scroll->MaximumValue());
-    if (clamped != value) {
-        scroll->SetValue(clamped);
-    }
-    return true;
+    return GuideGrid::ScrollForKey(*Scroll(), code);
 }
 
 bool SymbologyDetails::Event_MouseWheel(std::int64_t x, std::int64_t y, double deltaX, double deltaY)
@@ -59,9 +36,7 @@ bool SymbologyDetails::Event_MouseWheel(std::int64_t x, std::int64_t y, double d
     if (MouseWheel && MouseWheel(x, y, deltaX, deltaY)) {
         return true;
     }
-    Platform::DesktopScrollBar* scroll = Scroll();
-    const std::int64_t step = GuideGrid::WheelMovement(deltaY, scroll->LineStep());
-    scroll->SetValue(std::clamp(scroll->Value() + step, scroll->MinimumValue(), scroll->MaximumValue()));
+    GuideGrid::ScrollForWheel(*Scroll(), deltaY);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/Symbology.h"
 #include "engine/GraphicsExtensions.h"
 #include "guide/grid/ContainerOpening.h"
+#include "guide/grid/GridShared.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -49,11 +50,7 @@ QColor Black(int transparency)
 template <class T>
 T* Child(const Platform::DesktopContainer& tile, const QString& name)
 {
-    T* control = tile.Control<T>(name);
-    if (!control) {
-        throw Platform::NilObjectException(QStringLiteral("The tile has no control %1.").arg(name));
-    }
-    return control;
+    return GuideGrid::RequiredChild<T>(tile, name, QStringLiteral("The tile has no control %1."));
 }
 
 QRectF BoundsFromControl(const Platform::DesktopControl& control)

@@ -2,7 +2,7 @@
 
 #include "controls/KeyTexts.h"
 #include "guide/grid/EmptyMessage.h"
-#include "guide/grid/NativeScrollEvent.h"
+#include "guide/grid/GridShared.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopScrollBar.h"
 
@@ -15,11 +15,6 @@ namespace {
 
 const QString kScroll = QStringLiteral("Scroll");
 const QString kContents = QStringLiteral("Contents");
-
-std::int64_t Clamp(std::int64_t v, const Platform::DesktopScrollBar& bar)
-{
-    return std::max(bar.MinimumValue(), std::min(bar.MaximumValue(), v));
-}
 
 } // namespace
 
@@ -98,7 +93,7 @@ void SymbologyTileGrid::Contents_UpdateScrollbar()
         bar->SetPageStep(std::max<std::int64_t>(bar->LineStep(), Height() - 20 - c->Top()));
         bar->SetVisible(bar->MinimumValue() < bar->MaximumValue());
         c->SetWidth(bar->Left() - c->Left() + (bar->Visible() ? 0 : bar->Width()));
-        const std::int64_t v = Clamp(bar->Value(), *bar);
+        const std::int64_t v = GuideGrid::ClampToBar(bar->Value(), *bar);
         if (v != bar->Value()) {
             bar->SetValue(v);
         }
@@ -125,27 +120,7 @@ bool SymbologyTileGrid::Event_KeyDown(const QString& key)
     if (KeyDownHandler && KeyDownHandler(key)) {
         return true;
     }
-    Platform::DesktopScrollBar* bar = Scroll();
-    if (!bar->Visible()) {
-        return false;
-    }
-    const std::int64_t v = bar->Value();
-    std::int64_t target = v;
-    switch (key.isEmpty() ? 0 : key.at(0).unicode()) {
-    case 11: target = v - std::max<std::int64_t>(1, bar->PageStep()); break;
-    case 12: target = v + std::max<std::int64_t>(1, bar->PageStep()); break;
-    case 30: target = v - std::max<std::int64_t>(1, bar->LineStep()); break;
-    case 31: target = v + std::max<std::int64_t>(1, bar->LineStep()); break;
-    default: break;
-    }
-    if (target == v) {
-        return false;
-    }
-    const std::int64_t clamped = Clamp(target, *bar);
-    if (clamped != v) {
-        bar->SetValue(clamped);
-    }
-    return true;
+    return GuideGrid::ScrollForKey(*Scroll(), key.isEmpty() ? 0 : key.at(0).unicode());
 }
 
 bool SymbologyTileGrid::Event_MouseWheel(std::int64_t x, std::int64_t y, double deltaX, double deltaY)
@@ -153,9 +128,7 @@ bool SymbologyTileGrid::Event_MouseWheel(std::int64_t x, std::int64_t y, double 
     if (MouseWheelHandler && MouseWheelHandler(x, y, deltaX, deltaY)) {
         return true;
     }
-    Platform::DesktopScrollBar* bar = Scroll();
-    const long long s = GuideGrid::WheelMovement(deltaY, bar->LineStep());
-    bar->SetValue(Clamp(bar->Value() + s, *bar));
+    GuideGrid::ScrollForWheel(*Scroll(), deltaY);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "guide/grid/ContainerOpening.h"
 #include "guide/grid/EmptyMessage.h"
-#include "guide/grid/NativeScrollEvent.h"
+#include "guide/grid/GridShared.h"
 #include "guide/grid/SymbologyTile.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
@@ -36,11 +36,7 @@ constexpr SortMethods kAllMethods[] = {SortMethods::Alphabetical, SortMethods::P
 template <class T>
 T* Child(const Platform::DesktopContainer& contents, const QString& name)
 {
-    T* control = contents.Control<T>(name);
-    if (!control) {
-        throw Platform::NilObjectException(QStringLiteral("The grid contents have no control %1.").arg(name));
-    }
-    return control;
+    return GuideGrid::RequiredChild<T>(contents, name, QStringLiteral("The grid contents have no control %1."));
 }
 
 QVariant Tag(SortMethods method)
@@ -633,8 +629,7 @@ bool SymbologyTileGridContents::Event_MouseWheel(std::int64_t x, std::int64_t y,
     if (!scroll) {
         return false;
     }
-    const long long s = GuideGrid::WheelMovement(deltaY, scroll->LineStep());
-    scroll->SetValue(std::clamp<std::int64_t>(scroll->Value() + s, scroll->MinimumValue(), scroll->MaximumValue()));
+    GuideGrid::ScrollForWheel(*scroll, deltaY);
     return true;
 }
 
