@@ -11,7 +11,7 @@ namespace Zephral {
 void Initialize()
 {
     ZephralFont::Reload();
-    ApplicationIdentifierMetadata::Load();
+    ApplicationIdentifierMetadata::LoadInBackground();
     Symbology::LoadSymbologies();
     SymbologyCollection::LoadCollections();
     SymbologyType::LoadTypes();

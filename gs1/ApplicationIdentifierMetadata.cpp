@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <algorithm>
@@ -72,12 +73,10 @@ std::int64_t LegacyValue(const QString& ai, const LegacyRow (&rows)[N], std::int
     return IsMeasureAI(ai) ? measure : other;
 }
 
-// A member the table fills on loading: loads first when it is still empty.
+// A member the table fills on loading, read once it is loaded.
 QString Loaded(ApplicationIdentifierTable& table, const QString& member)
 {
-    if (member.isEmpty()) {
-        table.Load();
-    }
+    table.Load();
     return member;
 }
 
@@ -216,6 +215,12 @@ void ApplicationIdentifierMetadata::Load()
     ApplicationIdentifierTable::BuiltIn().Load();
 }
 
+void ApplicationIdentifierMetadata::LoadInBackground()
+{
+    ApplicationIdentifierTable& table = ApplicationIdentifierTable::BuiltIn();
+    QThreadPool::globalInstance()->start([&table] { table.Load(); });
+}
+
 std::shared_ptr<ApplicationIdentifierMetadata> ApplicationIdentifierMetadata::Lookup(const QString& ai)
 {
     return ApplicationIdentifierTable::BuiltIn().Lookup(ai);
@@ -294,6 +299,7 @@ ApplicationIdentifierTable& ApplicationIdentifierTable::BuiltIn()
 
 void ApplicationIdentifierTable::Load()
 {
+    const std::lock_guard lock(mLoading);
     if (mDictionary) {
         return;
     }

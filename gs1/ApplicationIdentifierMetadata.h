@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Zephral {
@@ -46,6 +47,9 @@ public:
 
     // The built-in table, loaded once per process on first use.
     static void Load();
+    // Starts loading the built-in table on a pool thread; a first use before
+    // it is done waits for it.
+    static void LoadInBackground();
     static std::shared_ptr<ApplicationIdentifierMetadata> Lookup(const QString& ai);
     static bool HasMetadata(const QString& ai);
     static QString RegExApplicationIdentifierFormatted();
@@ -93,6 +97,7 @@ public:
 
     // Reads both documents the first time; later calls do nothing, also
     // after a failure. The records are all or nothing. Faults go to the log.
+    // Safe from any thread: a call while another reads waits for it.
     void Load();
 
     std::shared_ptr<ApplicationIdentifierMetadata> Lookup(const QString& ai);
@@ -123,6 +128,7 @@ private:
     QByteArray mStoredTable;
     QByteArray mStoredPatterns;
     QByteArray mKey;
+    std::mutex mLoading;
     std::optional<Dictionary> mDictionary;
     QString mRegExApplicationIdentifierFormatted;
     QString mRegExApplicationIdentifierRaw;

@@ -189,24 +189,37 @@ KeptRepresentations& RecordSamples()
     return kept;
 }
 
-// The record's sample drawn afresh for the area at one and two pixels per
-// point, each at whole pixels per module; none when either cannot be drawn.
-std::shared_ptr<SymbologyTile::PreviewRepresentations> WholePixelSample(const Zephral::Symbology& record,
-                                                                        const QSize& area)
+// The record's sample drawn afresh for the area at k pixels per point, its
+// modules whole pixels; none when it cannot be drawn.
+std::shared_ptr<Platform::Picture> WholePixelBitmap(const Zephral::Symbology& record, const QSize& area, int k)
 {
-    auto set = std::make_shared<SymbologyTile::PreviewRepresentations>();
-    for (int k = 1; k <= 2; ++k) {
-        auto bitmap = TileSample::Draw(record, area * k);
-        if (!bitmap) {
-            return nullptr;
-        }
+    auto bitmap = TileSample::Draw(record, area * k);
+    if (bitmap) {
         bitmap->SetHorizontalResolution(72.0 * k);
         bitmap->SetVerticalResolution(72.0 * k);
-        set->bitmaps.push_back(std::move(bitmap));
     }
-    set->width = set->bitmaps[0]->Image().width();
-    set->height = set->bitmaps[0]->Image().height();
+    return bitmap;
+}
+
+// The record's sample for the area at one pixel per point, and at two when
+// first needed; none when the first cannot be drawn.
+std::shared_ptr<SymbologyTile::PreviewRepresentations> WholePixelSample(
+    const std::shared_ptr<Zephral::Symbology>& record, const QSize& area)
+{
+    auto bitmap = WholePixelBitmap(*record, area, 1);
+    if (!bitmap) {
+        return nullptr;
+    }
+    auto set = std::make_shared<SymbologyTile::PreviewRepresentations>();
+    set->width = bitmap->Image().width();
+    set->height = bitmap->Image().height();
+    set->bitmaps.push_back(std::move(bitmap));
     set->wholePixels = true;
+    // The kept samples live only while their record does.
+    set->drawSecond = [weak = std::weak_ptr<Zephral::Symbology>(record), area]() {
+        const auto record = weak.lock();
+        return record ? WholePixelBitmap(*record, area, 2) : nullptr;
+    };
     return set;
 }
 
@@ -687,8 +700,11 @@ void SymbologyTile::resizeEvent(QResizeEvent* event)
 // ---------------------------------------------------------------------------
 // Preview and painting
 
-std::shared_ptr<Platform::Picture> SymbologyTile::PreviewRepresentations::Best(double scale) const
+std::shared_ptr<Platform::Picture> SymbologyTile::PreviewRepresentations::Best(double scale)
 {
+    if (scale >= 1.5) {
+        Complete();
+    }
     if (bitmaps.empty()) {
         return nullptr;
     }
@@ -704,9 +720,24 @@ std::shared_ptr<Platform::Picture> SymbologyTile::Preview() const
     return mPreview;
 }
 
+void SymbologyTile::PreviewRepresentations::Complete()
+{
+    if (!drawSecond) {
+        return;
+    }
+    const auto draw = std::move(drawSecond);
+    drawSecond = nullptr;
+    if (auto bitmap = draw()) {
+        bitmaps.push_back(std::move(bitmap));
+    }
+}
+
 std::shared_ptr<SymbologyTile::PreviewRepresentations> SymbologyTile::Representations() const
 {
     const_cast<SymbologyTile*>(this)->DrawSample();
+    if (mRepresentations) {
+        mRepresentations->Complete();
+    }
     return mRepresentations;
 }
 
@@ -726,7 +757,7 @@ void SymbologyTile::DrawSample()
     }
     // At whole pixels per module for the area; the record's own picture is
     // drawn (and fitted) only when that cannot be done.
-    if (auto set = WholePixelSample(*mSymbology, mSampleArea)) {
+    if (auto set = WholePixelSample(mSymbology, mSampleArea)) {
         RecordSamples().Keep(mSymbology, mSampleArea, set);
         mRepresentations = std::move(set);
         return;
@@ -777,7 +808,7 @@ void SymbologyTile::FitPreview(const QSize& area)
             mRepresentations = std::move(kept);
             return;
         }
-        auto set = mSymbology ? WholePixelSample(*mSymbology, area) : nullptr;
+        auto set = mSymbology ? WholePixelSample(mSymbology, area) : nullptr;
         if (!set) {
             set = std::make_shared<PreviewRepresentations>();
         }

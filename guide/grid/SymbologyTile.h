@@ -44,7 +44,12 @@ public:
         // size, never scaled.
         bool wholePixels = false;
         // The first bitmap below scale 1.5, the second from there on; none without bitmaps.
-        std::shared_ptr<Platform::Picture> Best(double scale) const;
+        std::shared_ptr<Platform::Picture> Best(double scale);
+        // Draws the second bitmap if it is still to be drawn: a whole-pixel
+        // sample draws it when first needed. It stays left out when it cannot
+        // be drawn.
+        void Complete();
+        std::function<std::shared_ptr<Platform::Picture>()> drawSecond;
     };
 
     explicit SymbologyTile(QWidget* parent = nullptr);

@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 using Zephral::ApplicationIdentifierMetadata;
 using Zephral::ApplicationIdentifierTable;
 
@@ -228,6 +232,47 @@ TEST(ApplicationIdentifierTable, ReadsRecordsInOrderAndOnlyOnce)
     EXPECT_FALSE(table.DataMatchesFormat(QStringLiteral("10"), QString()));
     table.Load();
     EXPECT_EQ(table.Lookup(QStringLiteral("10")), first);
+}
+
+TEST(ApplicationIdentifierTable, FirstUsesOnManyThreadsAtOnceShareOneReading)
+{
+    ApplicationIdentifierTable table =
+        Table({Record(QStringLiteral("10"), QStringLiteral("N2+X..20"), QStringLiteral("[A-Z]{1,20}"), false)});
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<std::shared_ptr<ApplicationIdentifierMetadata>> records(kThreads);
+    std::vector<QString> patterns(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            if (i % 2 == 0) {
+                records[i] = table.Lookup(QStringLiteral("10"));
+                patterns[i] = table.RegExApplicationIdentifierRaw();
+            } else {
+                patterns[i] = table.RegExApplicationIdentifierRaw();
+                records[i] = table.Lookup(QStringLiteral("10"));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_TRUE(records[0]);
+    EXPECT_EQ(records[0]->Format(), QStringLiteral("N2+X..20"));
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(records[i], records[0]);
+        EXPECT_EQ(patterns[i].toStdString(), "10");
+    }
+}
+
+TEST(ApplicationIdentifierTable, BuiltInLoadedInTheBackgroundAnswersItsFirstUse)
+{
+    ApplicationIdentifierMetadata::LoadInBackground();
+    // AI 01 has a predefined length in GS1's syntax dictionary.
+    EXPECT_TRUE(ApplicationIdentifierMetadata::HasMetadata(QStringLiteral("01")));
+    EXPECT_TRUE(ApplicationIdentifierMetadata::DataFixedLength(QStringLiteral("01")));
+    EXPECT_EQ(ApplicationIdentifierMetadata::DataMaximumLength(QStringLiteral("01")), 14);
 }
 
 TEST(ApplicationIdentifierTable, DocumentsOfTheWrongShape)

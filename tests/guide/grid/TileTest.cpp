@@ -308,3 +308,31 @@ TEST(SymbologyTile, CloneSharesPicturesAndRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SymbologyTile, TheSecondBitmapIsDrawnOnlyForScalesThatShowIt)
+{
+    const auto first = std::make_shared<Platform::Picture>(10, 4);
+    const auto second = std::make_shared<Platform::Picture>(20, 8);
+    for (const bool drawable : {true, false}) {
+        SCOPED_TRACE(drawable);
+        SymbologyTile::PreviewRepresentations set;
+        set.bitmaps.push_back(first);
+        int drawn = 0;
+        set.drawSecond = [&] {
+            ++drawn;
+            return drawable ? second : nullptr;
+        };
+        EXPECT_EQ(set.Best(1.0), first);
+        EXPECT_EQ(set.Best(1.49), first);
+        EXPECT_EQ(drawn, 0);
+        EXPECT_EQ(set.Best(2.0), drawable ? second : first);
+        EXPECT_EQ(set.Best(1.5), drawable ? second : first);
+        set.Complete();
+        EXPECT_EQ(drawn, 1) << "drawn once, also when it cannot be";
+        EXPECT_EQ(set.bitmaps.size(), drawable ? 2u : 1u);
+    }
+}
+
+} // namespace
