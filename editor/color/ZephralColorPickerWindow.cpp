@@ -173,10 +173,11 @@ void ZephralColorPickerWindow::CreateRow(std::int64_t row)
         member->ApplyDesign(row);
         return member;
     };
+    using Role = ZephralColorPickerRows::RowLabel::Role;
     BindSlide(add(new ZephralColorPickerRows::Slide(row), QStringLiteral("Slide")));
-    add(new ZephralColorPickerRows::SliderLabel(row), QStringLiteral("SliderLabel"));
+    add(new ZephralColorPickerRows::RowLabel(Role::Caption, row), QStringLiteral("SliderLabel"));
     BindSliderField(add(new ZephralColorPickerRows::SliderField(row), QStringLiteral("SliderField")));
-    add(new ZephralColorPickerRows::SliderPercent(row), QStringLiteral("SliderPercent"));
+    add(new ZephralColorPickerRows::RowLabel(Role::Percent, row), QStringLiteral("SliderPercent"));
 }
 
 void ZephralColorPickerWindow::BindSlide(DesktopSlider* slider)
