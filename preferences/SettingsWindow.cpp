@@ -226,8 +226,8 @@ void SettingsWindow::CreateControls()
 
 void SettingsWindow::Layout()
 {
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
     Platform::WindowFrame(Types::Document, QStringLiteral("Settings"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
         .CloseButton()
         .Limits(QSize(kWidth, kHeight), QSize(kMaximumSide, kMaximumSide))
         .Content(QSize(kWidth, kHeight))

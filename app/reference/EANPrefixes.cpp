@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QHeaderView>
 
@@ -26,17 +27,16 @@ DesktopListBox* EANPrefixes::ListBox1() const
 
 void EANPrefixes::CreateControls()
 {
-    SetTitle(QStringLiteral("EAN Country Prefixes"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetContentSize(470, 400);
-    SetMinimumSize(300, 200);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(true);
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(true);
-    SetHasMinimizeButton(true);
-    SetDefaultLocation(Locations::MainScreen);
+    Platform::WindowFrame(Types::Document, QStringLiteral("EAN Country Prefixes"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
+        .CloseButton()
+        .MinimizeButton()
+        .MaximizeButton()
+        .Resizeable()
+        .Limits(QSize(300, 200), Platform::kAnyMaximumSize)
+        .Content(QSize(470, 400))
+        .OnMainScreen()
+        .ApplyTo(*this);
 
     auto* list = new DesktopListBox;
     list->SetName(QStringLiteral("ListBox1"));

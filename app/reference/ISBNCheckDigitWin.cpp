@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 using Controls::FilteringDesktopTextField;
 using Platform::ColorGroup;
@@ -40,17 +41,14 @@ ISBNCheckDigitWin* ISBNCheckDigitWin::Instance()
 
 void ISBNCheckDigitWin::CreateControls()
 {
-    SetTitle(QStringLiteral("ISBN Check Digit Calculator"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetHasCloseButton(true);
-    SetHasMinimizeButton(true);
-    SetHasMaximizeButton(false);
-    SetResizeable(false);
-    SetContentSize(322, 106);
-    SetDefaultLocation(Locations::MainScreen);
+    Platform::WindowFrame(Types::Document, QStringLiteral("ISBN Check Digit Calculator"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
+        .CloseButton()
+        .MinimizeButton()
+        .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
+        .Content(QSize(322, 106))
+        .OnMainScreen()
+        .ApplyTo(*this);
 
     int tabIndex = 0;
     auto addLabel = [this, &tabIndex](const LabelForm& form) {

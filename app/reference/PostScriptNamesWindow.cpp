@@ -8,6 +8,7 @@
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/SystemColors.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -67,17 +68,16 @@ PostScriptNamesWindow* PostScriptNamesWindow::Instance()
 
 void PostScriptNamesWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("PostScript Font Names"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetResizeable(true);
-    SetContentSize(400, 306);
-    SetMinimumSize(400, 306);
-    SetMaximumSize(32000, 32000);
-    SetHasCloseButton(true);
-    SetHasMinimizeButton(true);
-    SetHasMaximizeButton(true);
-    SetDefaultLocation(Locations::MainScreen);
+    Platform::WindowFrame(Types::Document, QStringLiteral("PostScript Font Names"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
+        .CloseButton()
+        .MinimizeButton()
+        .MaximizeButton()
+        .Resizeable()
+        .Limits(QSize(400, 306), Platform::kAnyMaximumSize)
+        .Content(QSize(400, 306))
+        .OnMainScreen()
+        .ApplyTo(*this);
 
     std::int64_t tabIndex = 0;
     for (const ControlForm& form : kForm) {

@@ -14,6 +14,12 @@ WindowFrame& WindowFrame::MinimizeButton(bool on)
     return *this;
 }
 
+WindowFrame& WindowFrame::MaximizeButton(bool on)
+{
+    mMaximizeButton = on;
+    return *this;
+}
+
 WindowFrame& WindowFrame::Resizeable()
 {
     mResizeable = true;
@@ -44,16 +50,24 @@ WindowFrame& WindowFrame::OnMainScreen()
     return *this;
 }
 
+WindowFrame& WindowFrame::ToolWindow(QStringList keptCommands)
+{
+    mKeptCommands = std::move(keptCommands);
+    return *this;
+}
+
 void WindowFrame::ApplyTo(DesktopWindow& window) const
 {
+    if (mKeptCommands) {
+        window.SetToolWindow(*mKeptCommands);
+    }
     window.SetType(mType);
     if (!mTitle.isNull()) {
         window.SetTitle(mTitle);
     }
     window.SetHasCloseButton(mCloseButton);
     window.SetHasMinimizeButton(mMinimizeButton);
-    // No frame here has a maximise button.
-    window.SetHasMaximizeButton(false);
+    window.SetHasMaximizeButton(mMaximizeButton);
     window.SetResizeable(mResizeable);
     if (mMinimum) {
         window.SetMinimumSize(mMinimum->width(), mMinimum->height());

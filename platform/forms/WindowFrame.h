@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Platform {
@@ -24,12 +25,15 @@ public:
 
     WindowFrame& CloseButton(bool on = true);
     WindowFrame& MinimizeButton(bool on = true);
+    WindowFrame& MaximizeButton(bool on = true);
     WindowFrame& Resizeable();
     WindowFrame& Limits(QSize minimum, QSize maximum);
     WindowFrame& Content(QSize size);
     // Minimum, maximum and content all of one size.
     WindowFrame& Fixed(QSize size);
     WindowFrame& OnMainScreen();
+    // A tool window that keeps these menu commands (DesktopWindow::SetToolWindow).
+    WindowFrame& ToolWindow(QStringList keptCommands);
 
     void ApplyTo(DesktopWindow& window) const;
 
@@ -38,11 +42,13 @@ private:
     QString mTitle;
     bool mCloseButton = false;
     bool mMinimizeButton = false;
+    bool mMaximizeButton = false;
     bool mResizeable = false;
     std::optional<QSize> mMinimum;
     std::optional<QSize> mMaximum;
     std::optional<QSize> mContent;
     bool mOnMainScreen = false;
+    std::optional<QStringList> mKeptCommands;
 };
 
 } // namespace Platform

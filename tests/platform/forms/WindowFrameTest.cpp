@@ -70,3 +70,24 @@ TEST(WindowFrame, WhatItLeavesOutKeepsTheWindowsOwnValue)
     EXPECT_EQ(window.Width(), 300);
     EXPECT_FALSE(window.HasCloseButton()) << "the buttons are off unless the frame says otherwise";
 }
+
+TEST(WindowFrame, AResizeableToolDocumentHasEveryButton)
+{
+    Closing owned{DesktopWindow::Create<DesktopWindow>()};
+    DesktopWindow& window = *owned.window;
+    WindowFrame(Types::Document, QStringLiteral("EAN Country Prefixes"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
+        .CloseButton()
+        .MinimizeButton()
+        .MaximizeButton()
+        .Resizeable()
+        .ApplyTo(window);
+    EXPECT_TRUE(window.IsToolWindow());
+    EXPECT_TRUE(window.HasCloseButton());
+    EXPECT_TRUE(window.HasMinimizeButton());
+    EXPECT_TRUE(window.HasMaximizeButton());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+}
