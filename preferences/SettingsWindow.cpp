@@ -228,7 +228,7 @@ void SettingsWindow::Layout()
 {
     Platform::WindowFrame(Types::Document, QStringLiteral("Settings"))
         .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
-        .CloseButton()
+        .Buttons(Platform::WindowFrame::Close)
         .Limits(QSize(kWidth, kHeight), QSize(kMaximumSide, kMaximumSide))
         .Content(QSize(kWidth, kHeight))
         .OnMainScreen()

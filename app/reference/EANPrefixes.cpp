@@ -1,10 +1,10 @@
 #include "app/reference/EANPrefixes.h"
 
 #include "app/reference/EANPrefixTable.h"
+#include "app/reference/ReferenceWindowFrame.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
-#include "platform/forms/WindowFrame.h"
 
 #include <QHeaderView>
 
@@ -27,15 +27,9 @@ DesktopListBox* EANPrefixes::ListBox1() const
 
 void EANPrefixes::CreateControls()
 {
-    Platform::WindowFrame(Types::Document, QStringLiteral("EAN Country Prefixes"))
-        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
-        .CloseButton()
-        .MinimizeButton()
-        .MaximizeButton()
-        .Resizeable()
+    ReferenceWindows::Frame(QStringLiteral("EAN Country Prefixes"), true)
         .Limits(QSize(300, 200), Platform::kAnyMaximumSize)
         .Content(QSize(470, 400))
-        .OnMainScreen()
         .ApplyTo(*this);
 
     auto* list = new DesktopListBox;

@@ -1,11 +1,11 @@
 #include "app/reference/ISBNCheckDigitWin.h"
 
 #include "app/reference/ISBNCheckDigit.h"
+#include "app/reference/ReferenceWindowFrame.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
-#include "platform/forms/WindowFrame.h"
 
 using Controls::FilteringDesktopTextField;
 using Platform::ColorGroup;
@@ -41,13 +41,9 @@ ISBNCheckDigitWin* ISBNCheckDigitWin::Instance()
 
 void ISBNCheckDigitWin::CreateControls()
 {
-    Platform::WindowFrame(Types::Document, QStringLiteral("ISBN Check Digit Calculator"))
-        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
-        .CloseButton()
-        .MinimizeButton()
+    ReferenceWindows::Frame(QStringLiteral("ISBN Check Digit Calculator"), false)
         .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
         .Content(QSize(322, 106))
-        .OnMainScreen()
         .ApplyTo(*this);
 
     int tabIndex = 0;

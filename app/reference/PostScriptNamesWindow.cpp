@@ -1,5 +1,6 @@
 #include "app/reference/PostScriptNamesWindow.h"
 
+#include "app/reference/ReferenceWindowFrame.h"
 #include "engine/NimbiFont.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
@@ -8,7 +9,6 @@
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/SystemColors.h"
-#include "platform/forms/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -68,15 +68,9 @@ PostScriptNamesWindow* PostScriptNamesWindow::Instance()
 
 void PostScriptNamesWindow::CreateControls()
 {
-    Platform::WindowFrame(Types::Document, QStringLiteral("PostScript Font Names"))
-        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
-        .CloseButton()
-        .MinimizeButton()
-        .MaximizeButton()
-        .Resizeable()
+    ReferenceWindows::Frame(QStringLiteral("PostScript Font Names"), true)
         .Limits(QSize(400, 306), Platform::kAnyMaximumSize)
         .Content(QSize(400, 306))
-        .OnMainScreen()
         .ApplyTo(*this);
 
     std::int64_t tabIndex = 0;

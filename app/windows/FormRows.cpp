@@ -52,8 +52,7 @@ void ApplyFrame(Platform::DesktopWindow& window, const FrameRow& row)
 {
     window.SetBackgroundColor(Platform::ColorGroup());
     Platform::WindowFrame(row.Type, QString::fromUtf8(row.Title))
-        .CloseButton()
-        .MinimizeButton(row.HasMinimizeButton)
+        .Buttons(Platform::WindowFrame::Close | (row.HasMinimizeButton ? Platform::WindowFrame::Minimize : 0))
         .Limits(QSize(row.MinimumWidth, row.MinimumHeight), Platform::kAnyMaximumSize)
         .Content(QSize(row.Width, row.Height))
         .OnMainScreen()

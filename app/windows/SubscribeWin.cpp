@@ -63,7 +63,7 @@ void SubscribeWin::CreateControls()
 {
     SetBackgroundColor(ColorGroup());
     Platform::WindowFrame(Types::Sheet, QStringLiteral("Subscribe"))
-        .CloseButton()
+        .Buttons(Platform::WindowFrame::Close)
         .Content(QSize(440, 179))
         .ApplyTo(*this);
 

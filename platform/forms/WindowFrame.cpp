@@ -2,27 +2,15 @@
 
 namespace Platform {
 
-WindowFrame& WindowFrame::CloseButton(bool on)
+WindowFrame& WindowFrame::Buttons(int buttons)
 {
-    mCloseButton = on;
+    mButtons = buttons;
     return *this;
 }
 
-WindowFrame& WindowFrame::MinimizeButton(bool on)
+WindowFrame& WindowFrame::Resizeable(bool on)
 {
-    mMinimizeButton = on;
-    return *this;
-}
-
-WindowFrame& WindowFrame::MaximizeButton(bool on)
-{
-    mMaximizeButton = on;
-    return *this;
-}
-
-WindowFrame& WindowFrame::Resizeable()
-{
-    mResizeable = true;
+    mResizeable = on;
     return *this;
 }
 
@@ -65,9 +53,9 @@ void WindowFrame::ApplyTo(DesktopWindow& window) const
     if (!mTitle.isNull()) {
         window.SetTitle(mTitle);
     }
-    window.SetHasCloseButton(mCloseButton);
-    window.SetHasMinimizeButton(mMinimizeButton);
-    window.SetHasMaximizeButton(mMaximizeButton);
+    window.SetHasCloseButton(mButtons & Close);
+    window.SetHasMinimizeButton(mButtons & Minimize);
+    window.SetHasMaximizeButton(mButtons & Maximize);
     window.SetResizeable(mResizeable);
     if (mMinimum) {
         window.SetMinimumSize(mMinimum->width(), mMinimum->height());

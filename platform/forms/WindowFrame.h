@@ -19,14 +19,16 @@ inline constexpr QSize kAnyMaximumSize{32000, 32000};
 
 class WindowFrame {
 public:
+    // The buttons of the title bar.
+    enum Button { Close = 1, Minimize = 2, Maximize = 4 };
+
     explicit WindowFrame(DesktopWindow::Types type, QString title = QString()) : mType(type), mTitle(std::move(title))
     {
     }
 
-    WindowFrame& CloseButton(bool on = true);
-    WindowFrame& MinimizeButton(bool on = true);
-    WindowFrame& MaximizeButton(bool on = true);
-    WindowFrame& Resizeable();
+    // The title bar's buttons, an or of Button values.
+    WindowFrame& Buttons(int buttons);
+    WindowFrame& Resizeable(bool on = true);
     WindowFrame& Limits(QSize minimum, QSize maximum);
     WindowFrame& Content(QSize size);
     // Minimum, maximum and content all of one size.
@@ -40,9 +42,7 @@ public:
 private:
     DesktopWindow::Types mType;
     QString mTitle;
-    bool mCloseButton = false;
-    bool mMinimizeButton = false;
-    bool mMaximizeButton = false;
+    int mButtons = 0;
     bool mResizeable = false;
     std::optional<QSize> mMinimum;
     std::optional<QSize> mMaximum;

@@ -77,9 +77,7 @@ TEST(WindowFrame, AResizeableToolDocumentHasEveryButton)
     DesktopWindow& window = *owned.window;
     WindowFrame(Types::Document, QStringLiteral("EAN Country Prefixes"))
         .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
-        .CloseButton()
-        .MinimizeButton()
-        .MaximizeButton()
+        .Buttons(WindowFrame::Close | WindowFrame::Minimize | WindowFrame::Maximize)
         .Resizeable()
         .ApplyTo(window);
     EXPECT_TRUE(window.IsToolWindow());
