@@ -46,8 +46,8 @@ SymbologyEditorViewMenu::SymbologyEditorViewMenu(Platform::MenuItem* bar, std::i
     } else {
         bar->AddMenuAt(position, this);
     }
-    mPrevMenu = new SymbologyEditorViewMenuPrev(this);
-    mNextMenu = new SymbologyEditorViewMenuNext(this);
+    mPrevMenu = new SymbologyEditorViewMenuStep(this, -1);
+    mNextMenu = new SymbologyEditorViewMenuStep(this, 1);
     AddMenu(mPrevMenu);
     AddMenu(mNextMenu);
     MBSExtensions::SetSystemSymbol(mPrevMenu, QStringLiteral("chevron.left.square"), QStringLiteral("Back Arrow"));
@@ -179,24 +179,14 @@ bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
     return OnFrontEditor(mParent, [this](SymbologyEditorWindow& editor) { editor.ViewMenuHandler(Text(), mScene); });
 }
 
-SymbologyEditorViewMenuPrev::SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu) : mParent(menu)
+SymbologyEditorViewMenuStep::SymbologyEditorViewMenuStep(SymbologyEditorViewMenu* menu, std::int64_t step)
+    : mParent(menu), mStep(step)
 {
-    SetText(QStringLiteral("Previous Scene"));
-    SetShortcut(QStringLiteral("Ctrl-Shift-Tab"));
+    SetText(step < 0 ? QStringLiteral("Previous Scene") : QStringLiteral("Next Scene"));
+    SetShortcut(step < 0 ? QStringLiteral("Ctrl-Shift-Tab") : QStringLiteral("Ctrl-Tab"));
 }
 
-bool SymbologyEditorViewMenuPrev::Event_MenuItemSelected()
+bool SymbologyEditorViewMenuStep::Event_MenuItemSelected()
 {
-    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuPrev(); });
-}
-
-SymbologyEditorViewMenuNext::SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu) : mParent(menu)
-{
-    SetText(QStringLiteral("Next Scene"));
-    SetShortcut(QStringLiteral("Ctrl-Tab"));
-}
-
-bool SymbologyEditorViewMenuNext::Event_MenuItemSelected()
-{
-    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuNext(); });
+    return OnFrontEditor(mParent, [this](SymbologyEditorWindow& editor) { editor.StepView(mStep); });
 }

@@ -670,16 +670,6 @@ void SymbologyEditorWindow::ViewMenuHandler(const QString& caption,
     }
 }
 
-void SymbologyEditorWindow::ViewMenuNext()
-{
-    StepView(1);
-}
-
-void SymbologyEditorWindow::ViewMenuPrev()
-{
-    StepView(-1);
-}
-
 void SymbologyEditorWindow::StepView(std::int64_t step)
 {
     using Modes = ZephralPreview::ViewModes;
