@@ -3,6 +3,7 @@
 #include "catalogue/PreviewSettings.h"
 #include "controls/MBSExtensions.h"
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/preview/SceneCaptions.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preview3d/Scene.h"
 
@@ -88,11 +89,7 @@ void SymbologyEditorViewMenu::LoadScenes(const std::vector<std::shared_ptr<Physi
     std::int64_t previousGroup = -10000;
     QStringList used;
     for (const auto& scene : scenes) {
-        QString caption = scene->Name();
-        for (int n = 2; used.contains(caption); ++n) {
-            caption = scene->Name() + QLatin1Char(' ') + QString::number(n);
-        }
-        used << caption;
+        const QString caption = ZephralPreview::UniqueSceneCaption(scene->Name(), used);
         const std::int64_t group = scene->SortPriorityGroup(symbologyName);
         if (group != previousGroup) {
             auto* separator = new Platform::MenuItem();
