@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Sparkle.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/WindowFrame.h"
 #include "settings/Preferences.h"
 
 using namespace Platform;
@@ -112,15 +113,7 @@ DesktopTextField* BarcodeVantrelRangeWindow::PriceField() const
 
 void BarcodeVantrelRangeWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("Numeric Range"));
-    SetType(Types::Sheet);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetResizeable(false);
-    SetMinimumSize(352, 232);
-    SetMaximumSize(352, 232);
-    SetContentSize(352, 232);
+    Platform::WindowFrame(Types::Sheet, QStringLiteral("Numeric Range")).Fixed(QSize(352, 232)).ApplyTo(*this);
 
     std::int64_t tab = 0;
     for (const ControlForm& form : kForm) {

@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Keyboard.h"
 #include "platform/forms/SystemSymbols.h"
+#include "platform/forms/WindowFrame.h"
 #include "settings/Preferences.h"
 
 #include <QFontMetricsF>
@@ -201,16 +202,12 @@ QStringList BarcodeVantrelWindow::ColumnHeaders() const
 
 void BarcodeVantrelWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("Barcode Vantrel"));
-    SetType(Types::MovableModal);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetResizeable(true);
-    SetMinimumSize(522, 586);
-    SetMaximumSize(32000, 32000);
-    SetContentSize(522, 586);
-    SetDefaultLocation(Locations::MainScreen);
+    Platform::WindowFrame(Types::MovableModal, QStringLiteral("Barcode Vantrel"))
+        .Resizeable()
+        .Limits(QSize(522, 586), Platform::kAnyMaximumSize)
+        .Content(QSize(522, 586))
+        .OnMainScreen()
+        .ApplyTo(*this);
 
     for (const ControlForm& form : kForm) {
         const QString text = QString::fromUtf8(form.text);

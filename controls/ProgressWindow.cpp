@@ -1,6 +1,7 @@
 #include "controls/ProgressWindow.h"
 
 #include "platform/Sparkle.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <cmath>
 
@@ -17,15 +18,10 @@ ProgressWindow::ProgressWindow(std::int64_t maximum, bool cancelable, const QStr
 
 void ProgressWindow::CreateControls()
 {
-    SetType(Types::Sheet);
-    SetTitle(QStringLiteral("Progress"));
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetMinimumSize(320, 92);
-    SetMaximumSize(32000, 32000);
-    SetContentSize(320, 92);
-    SetResizeable(false);
+    Platform::WindowFrame(Types::Sheet, QStringLiteral("Progress"))
+        .Limits(QSize(320, 92), Platform::kAnyMaximumSize)
+        .Content(QSize(320, 92))
+        .ApplyTo(*this);
 
     auto* bar = new DesktopProgressBar;
     bar->SetName(QStringLiteral("Bar"));

@@ -8,6 +8,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -23,16 +24,11 @@ NewBarcodeWindow* NewBarcodeWindow::Instance()
 
 void NewBarcodeWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("New Barcode"));
-    SetType(Types::MovableModal);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetContentSize(360, 386);
-    SetMinimumSize(360, 386);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(false);
-    SetDefaultLocation(Locations::MainScreen);
+    Platform::WindowFrame(Types::MovableModal, QStringLiteral("New Barcode"))
+        .Limits(QSize(360, 386), Platform::kAnyMaximumSize)
+        .Content(QSize(360, 386))
+        .OnMainScreen()
+        .ApplyTo(*this);
 
     auto* ok = new DesktopButton;
     ok->SetName(QStringLiteral("OKButton"));

@@ -3,6 +3,7 @@
 #include "catalogue/PreviewSettings.h"
 #include "controls/MBSExtensions.h"
 #include "editor/SymbologyEditorWindow.h"
+#include "editor/preview/SceneCaptions.h"
 #include "platform/forms/DesktopWindow.h"
 #include "preview3d/Scene.h"
 
@@ -46,8 +47,8 @@ SymbologyEditorViewMenu::SymbologyEditorViewMenu(Platform::MenuItem* bar, std::i
     } else {
         bar->AddMenuAt(position, this);
     }
-    mPrevMenu = new SymbologyEditorViewMenuPrev(this);
-    mNextMenu = new SymbologyEditorViewMenuNext(this);
+    mPrevMenu = new SymbologyEditorViewMenuStep(this, -1);
+    mNextMenu = new SymbologyEditorViewMenuStep(this, 1);
     AddMenu(mPrevMenu);
     AddMenu(mNextMenu);
     MBSExtensions::SetSystemSymbol(mPrevMenu, QStringLiteral("chevron.left.square"), QStringLiteral("Back Arrow"));
@@ -88,11 +89,7 @@ void SymbologyEditorViewMenu::LoadScenes(const std::vector<std::shared_ptr<Physi
     std::int64_t previousGroup = -10000;
     QStringList used;
     for (const auto& scene : scenes) {
-        QString caption = scene->Name();
-        for (int n = 2; used.contains(caption); ++n) {
-            caption = scene->Name() + QLatin1Char(' ') + QString::number(n);
-        }
-        used << caption;
+        const QString caption = ZephralPreview::UniqueSceneCaption(scene->Name(), used);
         const std::int64_t group = scene->SortPriorityGroup(symbologyName);
         if (group != previousGroup) {
             auto* separator = new Platform::MenuItem();
@@ -179,24 +176,14 @@ bool SymbologyEditorViewMenuScene::Event_MenuItemSelected()
     return OnFrontEditor(mParent, [this](SymbologyEditorWindow& editor) { editor.ViewMenuHandler(Text(), mScene); });
 }
 
-SymbologyEditorViewMenuPrev::SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu) : mParent(menu)
+SymbologyEditorViewMenuStep::SymbologyEditorViewMenuStep(SymbologyEditorViewMenu* menu, std::int64_t step)
+    : mParent(menu), mStep(step)
 {
-    SetText(QStringLiteral("Previous Scene"));
-    SetShortcut(QStringLiteral("Ctrl-Shift-Tab"));
+    SetText(step < 0 ? QStringLiteral("Previous Scene") : QStringLiteral("Next Scene"));
+    SetShortcut(step < 0 ? QStringLiteral("Ctrl-Shift-Tab") : QStringLiteral("Ctrl-Tab"));
 }
 
-bool SymbologyEditorViewMenuPrev::Event_MenuItemSelected()
+bool SymbologyEditorViewMenuStep::Event_MenuItemSelected()
 {
-    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuPrev(); });
-}
-
-SymbologyEditorViewMenuNext::SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu) : mParent(menu)
-{
-    SetText(QStringLiteral("Next Scene"));
-    SetShortcut(QStringLiteral("Ctrl-Tab"));
-}
-
-bool SymbologyEditorViewMenuNext::Event_MenuItemSelected()
-{
-    return OnFrontEditor(mParent, [](SymbologyEditorWindow& editor) { editor.ViewMenuNext(); });
+    return OnFrontEditor(mParent, [this](SymbologyEditorWindow& editor) { editor.StepView(mStep); });
 }

@@ -62,22 +62,15 @@ private:
     std::shared_ptr<PhysicalPreview::Scene> mScene;
 };
 
-class SymbologyEditorViewMenuPrev : public Platform::MenuItem {
+// Previous Scene (step -1) and Next Scene (step 1): one step through the
+// front editor's views.
+class SymbologyEditorViewMenuStep : public Platform::MenuItem {
 public:
-    explicit SymbologyEditorViewMenuPrev(SymbologyEditorViewMenu* menu);
+    SymbologyEditorViewMenuStep(SymbologyEditorViewMenu* menu, std::int64_t step);
     bool Event_MenuItemSelected() override;
     bool ActsByItself() const override { return true; }
 
 private:
     QPointer<SymbologyEditorViewMenu> mParent;
-};
-
-class SymbologyEditorViewMenuNext : public Platform::MenuItem {
-public:
-    explicit SymbologyEditorViewMenuNext(SymbologyEditorViewMenu* menu);
-    bool Event_MenuItemSelected() override;
-    bool ActsByItself() const override { return true; }
-
-private:
-    QPointer<SymbologyEditorViewMenu> mParent;
+    std::int64_t mStep;
 };

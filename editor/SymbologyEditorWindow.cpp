@@ -670,60 +670,36 @@ void SymbologyEditorWindow::ViewMenuHandler(const QString& caption,
     }
 }
 
-void SymbologyEditorWindow::ViewMenuNext()
+void SymbologyEditorWindow::StepView(std::int64_t step)
 {
     using Modes = ZephralPreview::ViewModes;
     try {
         EditorFrame::PreviewControl* preview = GetZephralPreview();
         if (!preview) return;
-        const bool scenes = preview->SceneCount() > 0;
-        switch (preview->ViewMode()) {
-        case Modes::Blank: preview->SetViewMode(Modes::Checkerboard); break;
-        case Modes::Checkerboard:
-            if (scenes) {
-                preview->SetViewMode(Modes::Scene);
-                preview->SetSceneIndex(0);
-            } else {
-                preview->SetViewMode(Modes::Blank);
-            }
-            break;
-        case Modes::Scene:
-            if (preview->SceneIndex() < preview->SceneLastIndex()) {
-                preview->SetSceneIndex(preview->SceneIndex() + 1);
-            } else {
-                preview->SetSceneIndex(-1);
-                preview->SetViewMode(Modes::Blank);
-            }
-            break;
+        // The cycle of views: Checkerboard at -1, the scenes at their indexes,
+        // Blank at the scene count. A scene view without a scene stands
+        // between Checkerboard and the first scene.
+        const std::int64_t blank = preview->SceneCount();
+        const Modes mode = preview->ViewMode();
+        const std::int64_t index = preview->SceneIndex();
+        std::int64_t target = mode == Modes::Checkerboard ? -1 + step
+                              : mode == Modes::Blank      ? blank + step
+                              : index == -1 && step < 0   ? -1
+                                                          : index + step;
+        if (target > blank) {
+            target = -1;
+        } else if (target < -1) {
+            target = blank;
         }
-    } catch (const std::exception&) {
-    }
-}
-
-void SymbologyEditorWindow::ViewMenuPrev()
-{
-    using Modes = ZephralPreview::ViewModes;
-    try {
-        EditorFrame::PreviewControl* preview = GetZephralPreview();
-        if (!preview) return;
-        const bool scenes = preview->SceneCount() > 0;
-        switch (preview->ViewMode()) {
-        case Modes::Blank:
-            if (scenes) {
-                preview->SetViewMode(Modes::Scene);
-                preview->SetSceneIndex(preview->SceneLastIndex());
-            } else {
-                preview->SetViewMode(Modes::Checkerboard);
-            }
-            break;
-        case Modes::Checkerboard: preview->SetViewMode(Modes::Blank); break;
-        case Modes::Scene:
-            if (preview->SceneIndex() > 0) {
-                preview->SetSceneIndex(preview->SceneIndex() - 1);
-            } else {
-                preview->SetViewMode(Modes::Checkerboard);
-            }
-            break;
+        if (target == -1) {
+            preview->SetViewMode(Modes::Checkerboard);
+        } else if (target == blank) {
+            // Leaving the scenes forwards clears the scene.
+            if (mode == Modes::Scene) preview->SetSceneIndex(-1);
+            preview->SetViewMode(Modes::Blank);
+        } else {
+            preview->SetViewMode(Modes::Scene);
+            preview->SetSceneIndex(target);
         }
     } catch (const std::exception&) {
     }

@@ -120,8 +120,8 @@ public:
     std::shared_ptr<PhysicalPreview::Scene> SelectedScene();
     // The mock-up scenes that suit the window's symbology, best first.
     std::vector<std::shared_ptr<PhysicalPreview::Scene>> GetScenesForSymbology() const;
-    void ViewMenuNext();
-    void ViewMenuPrev();
+    // One step forwards (1) or backwards (-1) through Blank, Checkerboard and the scenes.
+    void StepView(std::int64_t step);
 
 protected:
     // Hooks of the subclass. EditorOpening runs after the frame is set up,

@@ -2,6 +2,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Sparkle.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -11,11 +12,7 @@
 SymbologySettingsWindow::SymbologySettingsWindow(std::shared_ptr<ArtisticLayer> finishing)
     : mFinishing(std::move(finishing))
 {
-    SetType(Types::Sheet);
-    SetResizeable(false);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
+    Platform::WindowFrame(Types::Sheet).ApplyTo(*this);
     connect(this, &DesktopWindow::Opening, this, [this] {
         Sparkle::ModalOpened();
         SheetOpening();

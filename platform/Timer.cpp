@@ -47,11 +47,7 @@ void Timer::SetRunMode(RunModes mode)
         return;
     }
     mRunMode = mode;
-    if (Running()) {
-        Arm();
-    } else {
-        Disarm();
-    }
+    Follow();
 }
 
 void Timer::SetEnabled(bool enabled)
@@ -60,11 +56,7 @@ void Timer::SetEnabled(bool enabled)
         return;
     }
     mEnabled = enabled;
-    if (Running()) {
-        Arm();
-    } else {
-        Disarm();
-    }
+    Follow();
 }
 
 void Timer::Reset()
@@ -91,6 +83,15 @@ void Timer::Disarm()
 {
     mTimer->stop();
     mManualArmed = false;
+}
+
+void Timer::Follow()
+{
+    if (Running()) {
+        Arm();
+    } else {
+        Disarm();
+    }
 }
 
 void Timer::Fire()

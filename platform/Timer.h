@@ -48,6 +48,8 @@ private:
     bool Running() const { return mEnabled && mRunMode != RunModes::Off; }
     void Arm();
     void Disarm();
+    // Arms a running timer anew and disarms one that stopped running.
+    void Follow();
     void Fire();
 
     std::int64_t mPeriod = 1000;

@@ -12,6 +12,7 @@
 #include "platform/forms/DesktopPagePanel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopRadioGroup.h"
+#include "platform/forms/WindowFrame.h"
 #include "preview3d/Scene.h"
 #include "settings/Preferences.h"
 #include "symbologies/code128/ZephralCode93.h"
@@ -225,17 +226,13 @@ void SettingsWindow::CreateControls()
 
 void SettingsWindow::Layout()
 {
-    SetTitle(QStringLiteral("Settings"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetHasCloseButton(true);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetDefaultLocation(Locations::MainScreen);
-    SetContentSize(kWidth, kHeight);
-    SetMinimumSize(kWidth, kHeight);
-    SetMaximumSize(kMaximumSide, kMaximumSide);
-    SetResizeable(false);
+    Platform::WindowFrame(Types::Document, QStringLiteral("Settings"))
+        .ToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")})
+        .Buttons(Platform::WindowFrame::Close)
+        .Limits(QSize(kWidth, kHeight), QSize(kMaximumSide, kMaximumSide))
+        .Content(QSize(kWidth, kHeight))
+        .OnMainScreen()
+        .ApplyTo(*this);
 }
 
 void SettingsWindow::CreateControls0()

@@ -1,6 +1,7 @@
 #include "app/reference/EANPrefixes.h"
 
 #include "app/reference/EANPrefixTable.h"
+#include "app/reference/ReferenceWindowFrame.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/SingleWindow.h"
@@ -26,17 +27,10 @@ DesktopListBox* EANPrefixes::ListBox1() const
 
 void EANPrefixes::CreateControls()
 {
-    SetTitle(QStringLiteral("EAN Country Prefixes"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetContentSize(470, 400);
-    SetMinimumSize(300, 200);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(true);
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(true);
-    SetHasMinimizeButton(true);
-    SetDefaultLocation(Locations::MainScreen);
+    ReferenceWindows::Frame(QStringLiteral("EAN Country Prefixes"), true)
+        .Limits(QSize(300, 200), Platform::kAnyMaximumSize)
+        .Content(QSize(470, 400))
+        .ApplyTo(*this);
 
     auto* list = new DesktopListBox;
     list->SetName(QStringLiteral("ListBox1"));

@@ -1,6 +1,7 @@
 #include "app/reference/ISBNCheckDigitWin.h"
 
 #include "app/reference/ISBNCheckDigit.h"
+#include "app/reference/ReferenceWindowFrame.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
@@ -40,17 +41,10 @@ ISBNCheckDigitWin* ISBNCheckDigitWin::Instance()
 
 void ISBNCheckDigitWin::CreateControls()
 {
-    SetTitle(QStringLiteral("ISBN Check Digit Calculator"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetHasCloseButton(true);
-    SetHasMinimizeButton(true);
-    SetHasMaximizeButton(false);
-    SetResizeable(false);
-    SetContentSize(322, 106);
-    SetDefaultLocation(Locations::MainScreen);
+    ReferenceWindows::Frame(QStringLiteral("ISBN Check Digit Calculator"), false)
+        .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
+        .Content(QSize(322, 106))
+        .ApplyTo(*this);
 
     int tabIndex = 0;
     auto addLabel = [this, &tabIndex](const LabelForm& form) {

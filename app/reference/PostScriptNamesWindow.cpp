@@ -1,5 +1,6 @@
 #include "app/reference/PostScriptNamesWindow.h"
 
+#include "app/reference/ReferenceWindowFrame.h"
 #include "engine/NimbiFont.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
@@ -67,17 +68,10 @@ PostScriptNamesWindow* PostScriptNamesWindow::Instance()
 
 void PostScriptNamesWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("PostScript Font Names"));
-    SetType(Types::Document);
-    SetToolWindow({QStringLiteral("FileClose"), QStringLiteral("FileQuit")});
-    SetResizeable(true);
-    SetContentSize(400, 306);
-    SetMinimumSize(400, 306);
-    SetMaximumSize(32000, 32000);
-    SetHasCloseButton(true);
-    SetHasMinimizeButton(true);
-    SetHasMaximizeButton(true);
-    SetDefaultLocation(Locations::MainScreen);
+    ReferenceWindows::Frame(QStringLiteral("PostScript Font Names"), true)
+        .Limits(QSize(400, 306), Platform::kAnyMaximumSize)
+        .Content(QSize(400, 306))
+        .ApplyTo(*this);
 
     std::int64_t tabIndex = 0;
     for (const ControlForm& form : kForm) {

@@ -4,6 +4,7 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -50,16 +51,12 @@ C* AddTransparentCanvas(Platform::DesktopWindow& window, const CanvasRow& row, c
 void ApplyFrame(Platform::DesktopWindow& window, const FrameRow& row)
 {
     window.SetBackgroundColor(Platform::ColorGroup());
-    window.SetMinimumSize(row.MinimumWidth, row.MinimumHeight);
-    window.SetMaximumSize(32000, 32000);
-    window.SetType(row.Type);
-    window.SetTitle(QString::fromUtf8(row.Title));
-    window.SetHasCloseButton(true);
-    window.SetHasMaximizeButton(false);
-    window.SetHasMinimizeButton(row.HasMinimizeButton);
-    window.SetResizeable(false);
-    window.SetContentSize(row.Width, row.Height);
-    window.SetDefaultLocation(Platform::DesktopWindow::Locations::MainScreen);
+    Platform::WindowFrame(row.Type, QString::fromUtf8(row.Title))
+        .Buttons(Platform::WindowFrame::Close | (row.HasMinimizeButton ? Platform::WindowFrame::Minimize : 0))
+        .Limits(QSize(row.MinimumWidth, row.MinimumHeight), Platform::kAnyMaximumSize)
+        .Content(QSize(row.Width, row.Height))
+        .OnMainScreen()
+        .ApplyTo(window);
 }
 
 DesktopLabel* AddLabel(Platform::DesktopWindow& window, const LabelRow& row, const Platform::ColorGroup& textColor)

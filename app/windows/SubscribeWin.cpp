@@ -14,6 +14,7 @@
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -61,13 +62,10 @@ SubscribeWin* SubscribeWin::Instance()
 void SubscribeWin::CreateControls()
 {
     SetBackgroundColor(ColorGroup());
-    SetType(Types::Sheet);
-    SetTitle(QStringLiteral("Subscribe"));
-    SetHasCloseButton(true);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetResizeable(false);
-    SetContentSize(440, 179);
+    Platform::WindowFrame(Types::Sheet, QStringLiteral("Subscribe"))
+        .Buttons(Platform::WindowFrame::Close)
+        .Content(QSize(440, 179))
+        .ApplyTo(*this);
 
     const ColorGroup black = ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText);
     StartupWindows::AddLabel(*this, kInvitation, black);

@@ -118,29 +118,6 @@ void Slide::ApplyDesign(std::int64_t row)
     SetTickMarkStyle(TickMarkStyles::None);
 }
 
-SliderLabel::SliderLabel(std::int64_t index)
-{
-    SetIndex(index);
-}
-
-SliderLabel::SliderLabel(Platform::DesktopWindow* window)
-{
-    ApplyColors();
-    ApplyDesign(0);
-    SetIndex(0);
-    Register(window, *this);
-}
-
-void SliderLabel::ApplyColors()
-{
-    SetTextColor(kText);
-}
-
-void SliderLabel::ApplyDesign(std::int64_t row)
-{
-    LabelDesign(*this, QStringLiteral("SliderLabel"), kCaption, row, true, DesignCaption(row));
-}
-
 SliderField::SliderField(std::int64_t index)
 {
     SetIndex(index);
@@ -177,12 +154,12 @@ void SliderField::ApplyDesign(std::int64_t row)
     SetText(QStringLiteral("0"));
 }
 
-SliderPercent::SliderPercent(std::int64_t index)
+RowLabel::RowLabel(Role role, std::int64_t index) : mRole(role)
 {
     SetIndex(index);
 }
 
-SliderPercent::SliderPercent(Platform::DesktopWindow* window)
+RowLabel::RowLabel(Role role, Platform::DesktopWindow* window) : mRole(role)
 {
     ApplyColors();
     ApplyDesign(0);
@@ -190,14 +167,18 @@ SliderPercent::SliderPercent(Platform::DesktopWindow* window)
     Register(window, *this);
 }
 
-void SliderPercent::ApplyColors()
+void RowLabel::ApplyColors()
 {
     SetTextColor(kText);
 }
 
-void SliderPercent::ApplyDesign(std::int64_t row)
+void RowLabel::ApplyDesign(std::int64_t row)
 {
-    LabelDesign(*this, QStringLiteral("SliderPercent"), kPercent, row, false, QStringLiteral("%"));
+    if (mRole == Role::Caption) {
+        LabelDesign(*this, QStringLiteral("SliderLabel"), kCaption, row, true, DesignCaption(row));
+    } else {
+        LabelDesign(*this, QStringLiteral("SliderPercent"), kPercent, row, false, QStringLiteral("%"));
+    }
 }
 
 } // namespace ZephralColorPickerRows

@@ -1,8 +1,8 @@
 #pragma once
-// The four control classes of the colour picker's slider rows. Row i is made
-// of member i of each set: the slider "Slide", its caption "SliderLabel" above
-// it, the number field "SliderField" and the percent sign "SliderPercent" to
-// its right. The index constructor only sets the member's Index: the picker's
+// The control classes of the colour picker's slider rows. Row i is made of
+// member i of each of four sets: the slider "Slide", its caption "SliderLabel"
+// above it, the number field "SliderField" and the percent sign
+// "SliderPercent" to its right. The index constructor only sets the member's Index: the picker's
 // form registers the member, then gives it its colours, its row's design and
 // its handlers. The window constructor builds a complete row-0 member on a
 // picker window by itself, in the same steps.
@@ -38,17 +38,6 @@ public:
     void ApplyDesign(std::int64_t row);
 };
 
-class SliderLabel : public Platform::DesktopLabel {
-    Q_OBJECT
-public:
-    explicit SliderLabel(std::int64_t index);
-    // A row-0 member on window; none is NilObjectException.
-    explicit SliderLabel(Platform::DesktopWindow* window);
-    void ApplyColors();
-    // The row's design: the bold small-system caption.
-    void ApplyDesign(std::int64_t row);
-};
-
 class SliderField : public Platform::DesktopTextField {
     Q_OBJECT
 public:
@@ -60,15 +49,22 @@ public:
     void ApplyDesign(std::int64_t row);
 };
 
-class SliderPercent : public Platform::DesktopLabel {
+// The two labels of a row: the caption above the slider ("SliderLabel") and
+// the percent sign to the field's right ("SliderPercent").
+class RowLabel : public Platform::DesktopLabel {
     Q_OBJECT
 public:
-    explicit SliderPercent(std::int64_t index);
+    enum class Role { Caption, Percent };
+
+    RowLabel(Role role, std::int64_t index);
     // A row-0 member on window; none is NilObjectException.
-    explicit SliderPercent(Platform::DesktopWindow* window);
+    RowLabel(Role role, Platform::DesktopWindow* window);
     void ApplyColors();
-    // The row's design: the sign "%".
+    // The row's design in the small system font: the bold caption, or the sign "%".
     void ApplyDesign(std::int64_t row);
+
+private:
+    Role mRole;
 };
 
 } // namespace ZephralColorPickerRows

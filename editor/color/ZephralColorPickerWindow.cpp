@@ -15,6 +15,7 @@
 #include "platform/forms/DesktopSlider.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Keyboard.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,16 +152,11 @@ void ZephralColorPickerWindow::CreateControls()
 
 void ZephralColorPickerWindow::Layout()
 {
-    SetType(Types::MovableModal);
-    SetTitle(QStringLiteral("Color Picker"));
-    SetHasCloseButton(false);
-    SetHasMaximizeButton(false);
-    SetHasMinimizeButton(false);
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetDefaultLocation(Locations::MainScreen);
-    SetResizeable(false);
-    SetContentSize(252, 342);
+    Platform::WindowFrame(Types::MovableModal, QStringLiteral("Color Picker"))
+        .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
+        .Content(QSize(252, 342))
+        .OnMainScreen()
+        .ApplyTo(*this);
 }
 
 void ZephralColorPickerWindow::CreateRow(std::int64_t row)
@@ -173,10 +169,11 @@ void ZephralColorPickerWindow::CreateRow(std::int64_t row)
         member->ApplyDesign(row);
         return member;
     };
+    using Role = ZephralColorPickerRows::RowLabel::Role;
     BindSlide(add(new ZephralColorPickerRows::Slide(row), QStringLiteral("Slide")));
-    add(new ZephralColorPickerRows::SliderLabel(row), QStringLiteral("SliderLabel"));
+    add(new ZephralColorPickerRows::RowLabel(Role::Caption, row), QStringLiteral("SliderLabel"));
     BindSliderField(add(new ZephralColorPickerRows::SliderField(row), QStringLiteral("SliderField")));
-    add(new ZephralColorPickerRows::SliderPercent(row), QStringLiteral("SliderPercent"));
+    add(new ZephralColorPickerRows::RowLabel(Role::Percent, row), QStringLiteral("SliderPercent"));
 }
 
 void ZephralColorPickerWindow::BindSlide(DesktopSlider* slider)

@@ -5,6 +5,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopTextField.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -74,16 +75,11 @@ void FontSelectorWindow::CreateControls()
 void FontSelectorWindow::Layout()
 {
     // No background colour of its own: the window shows the desktop's.
-    SetTitle(QStringLiteral("Font"));
-    SetType(Types::MovableModal);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetDefaultLocation(Locations::MainScreen);
-    SetResizeable(false);
-    SetContentSize(442, 376);
+    Platform::WindowFrame(Types::MovableModal, QStringLiteral("Font"))
+        .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
+        .Content(QSize(442, 376))
+        .OnMainScreen()
+        .ApplyTo(*this);
 }
 
 void FontSelectorWindow::CreateFormControls()

@@ -1,6 +1,7 @@
 #include "editor/fonts/FontSelectorWindow.h"
 
 #include "engine/NimbiFont.h"
+#include "platform/FlagScope.h"
 #include "platform/Numbers.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
@@ -24,18 +25,6 @@ std::int64_t RowOf(const DesktopListBox* list, const QString& value)
     }
     return -1;
 }
-
-// Clears a flag when it goes out of scope, also when a failure passes.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~FlagScope() { mFlag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-};
 
 } // namespace
 
@@ -90,7 +79,7 @@ void FontSelectorWindow::SetFontSize(double value)
         return;
     }
     mSize = r;
-    const FlagScope suppress(mSuppressSizeChangeEvents);
+    const Platform::FlagScope suppress(mSuppressSizeChangeEvents);
     const bool whole = r == std::floor(r);
     SizeField()->SetText(Format(r, whole ? QStringLiteral("#") : QStringLiteral("#.0")));
     DesktopListBox* list = SizeList();

@@ -5,7 +5,9 @@
 
 namespace MainMenu {
 
-DesktopWindowMenuItem::DesktopWindowMenuItem(const QString& symbolName, const QString& accessibilityDescription)
+DesktopWindowMenuItem::DesktopWindowMenuItem(const QString& symbolName, const QString& accessibilityDescription,
+                                             HasButton hasButton, Action action)
+    : mHasButton(hasButton), mAction(action)
 {
     if (symbolName.isEmpty()) {
         mInitialized = true;
@@ -23,7 +25,8 @@ void DesktopWindowMenuItem::Event_MenuBarSelected()
         }
         mInitialized = true;
     }
-    MenuBarSelected();
+    Platform::DesktopWindow* window = FrontmostDocumentWindow();
+    SetEnabled(window && (window->*mHasButton)());
 }
 
 Platform::DesktopWindow* DesktopWindowMenuItem::FrontmostDocumentWindow()
@@ -37,50 +40,26 @@ Platform::DesktopWindow* DesktopWindowMenuItem::FrontmostDocumentWindow()
     return nullptr;
 }
 
-void DesktopWindowMenuItem::EnableForButton(bool (Platform::DesktopWindow::*hasButton)() const)
-{
-    Platform::DesktopWindow* window = FrontmostDocumentWindow();
-    SetEnabled(window && (window->*hasButton)());
-}
-
-bool DesktopWindowMenuItem::ActOnFrontmost(void (Platform::DesktopWindow::*action)())
+bool DesktopWindowMenuItem::Event_MenuItemSelected()
 {
     Platform::DesktopWindow* window = FrontmostDocumentWindow();
     if (!window) {
         return false;
     }
-    (window->*action)();
+    (window->*mAction)();
     return true;
 }
 
 DesktopMinimizeMenuItem::DesktopMinimizeMenuItem()
-    : DesktopWindowMenuItem(QStringLiteral("minus.rectangle"), QStringLiteral("Minimize"))
+    : DesktopWindowMenuItem(QStringLiteral("minus.rectangle"), QStringLiteral("Minimize"),
+                            &Platform::DesktopWindow::HasMinimizeButton, &Platform::DesktopWindow::Minimize)
 {
-}
-
-void DesktopMinimizeMenuItem::MenuBarSelected()
-{
-    EnableForButton(&Platform::DesktopWindow::HasMinimizeButton);
-}
-
-bool DesktopMinimizeMenuItem::Event_MenuItemSelected()
-{
-    return ActOnFrontmost(&Platform::DesktopWindow::Minimize);
 }
 
 DesktopZoomMenuItem::DesktopZoomMenuItem()
-    : DesktopWindowMenuItem(QStringLiteral("square.arrowtriangle.4.outward"), QStringLiteral("Zoom"))
+    : DesktopWindowMenuItem(QStringLiteral("square.arrowtriangle.4.outward"), QStringLiteral("Zoom"),
+                            &Platform::DesktopWindow::HasMaximizeButton, &Platform::DesktopWindow::Maximize)
 {
-}
-
-void DesktopZoomMenuItem::MenuBarSelected()
-{
-    EnableForButton(&Platform::DesktopWindow::HasMaximizeButton);
-}
-
-bool DesktopZoomMenuItem::Event_MenuItemSelected()
-{
-    return ActOnFrontmost(&Platform::DesktopWindow::Maximize);
 }
 
 } // namespace MainMenu

@@ -14,44 +14,37 @@ namespace MainMenu {
 
 class DesktopWindowMenuItem : public Platform::MenuItem {
 public:
-    // Puts the symbol image on the item once, then raises MenuBarSelected.
+    // Puts the symbol image on the item once, then enables the item while
+    // the frontmost document window has the item's title-bar button.
     void Event_MenuBarSelected() final;
+    // Runs the item's action on that window; false without one.
+    bool Event_MenuItemSelected() final;
 
 protected:
-    DesktopWindowMenuItem(const QString& symbolName, const QString& accessibilityDescription);
+    using HasButton = bool (Platform::DesktopWindow::*)() const;
+    using Action = void (Platform::DesktopWindow::*)();
+    DesktopWindowMenuItem(const QString& symbolName, const QString& accessibilityDescription, HasButton hasButton,
+                          Action action);
 
     // The frontmost shown document window that is not minimised, or null.
     static Platform::DesktopWindow* FrontmostDocumentWindow();
-    // Enabled while there is such a window and it has the title-bar button.
-    void EnableForButton(bool (Platform::DesktopWindow::*hasButton)() const);
-    // Runs the action on that window; false without one.
-    static bool ActOnFrontmost(void (Platform::DesktopWindow::*action)());
-
-    // Raised at every selection of the menu bar, after the symbol step.
-    virtual void MenuBarSelected() {}
 
 private:
     QString mSymbolName;
     QString mSymbolAccessibilityDescription;
     bool mInitialized = false;
+    HasButton mHasButton;
+    Action mAction;
 };
 
 class DesktopMinimizeMenuItem : public DesktopWindowMenuItem {
 public:
     DesktopMinimizeMenuItem();
-    bool Event_MenuItemSelected() override;
-
-protected:
-    void MenuBarSelected() override;
 };
 
 class DesktopZoomMenuItem : public DesktopWindowMenuItem {
 public:
     DesktopZoomMenuItem();
-    bool Event_MenuItemSelected() override;
-
-protected:
-    void MenuBarSelected() override;
 };
 
 } // namespace MainMenu

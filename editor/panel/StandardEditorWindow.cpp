@@ -10,6 +10,7 @@
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
+#include "platform/FlagScope.h"
 #include "platform/Numbers.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
@@ -59,18 +60,6 @@ std::shared_ptr<Zephral::Symbology> CatalogueRecord(const QString& name)
         return nullptr;
     }
 }
-
-// Sets a flag for the scope and clears it when the scope ends, however it ends.
-class ClearOnExit {
-public:
-    explicit ClearOnExit(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~ClearOnExit() { mFlag = false; }
-    ClearOnExit(const ClearOnExit&) = delete;
-    ClearOnExit& operator=(const ClearOnExit&) = delete;
-
-private:
-    bool& mFlag;
-};
 
 void PlaceAt(Platform::DesktopControl& control, const EditorPanel::Place& place,
              const EditorPanel::Anchors& anchors = {})
@@ -899,7 +888,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     if (!settings) {
         return;
     }
-    const ClearOnExit loading(mDoNotUpdateSettings);
+    const Platform::FlagScope loading(mDoNotUpdateSettings);
     ReplaceEncoder();
     GetFinishing()->SetSettings(settings);
     BarcodeBase& encoder = *mBarcode;
@@ -960,7 +949,7 @@ void StandardEditorWindow::EditorOpening()
     }
     if (mContentKind >= 0 && mDescription.contentKind && mBarcode) {
         try {
-            const ClearOnExit presetting(mDoNotUpdateSettings);
+            const Platform::FlagScope presetting(mDoNotUpdateSettings);
             mDescription.contentKind(*mBarcode, mContentKind);
             for (const Built& built : mControls) {
                 LoadControl(built, *mBarcode);
@@ -1097,7 +1086,7 @@ bool StandardEditorWindow::EditResetSettingsAction()
 {
     ReplaceEncoder();
     {
-        const ClearOnExit resetting(mDoNotUpdateSettings);
+        const Platform::FlagScope resetting(mDoNotUpdateSettings);
         for (const EditorPanel::ResetStep& step : mDescription.reset) {
             RunResetStep(step);
         }

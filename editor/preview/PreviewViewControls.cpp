@@ -3,6 +3,7 @@
 
 #include "editor/preview/ZephralPreview.h"
 
+#include "editor/preview/SceneCaptions.h"
 #include "editor/preview/ZephralViewModeButton.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -121,11 +122,7 @@ void ZephralPreview::ViewControlsUpdate()
         QStringList used;
         std::optional<std::int64_t> previousGroup;
         for (const auto& scene : mScenes) {
-            QString text = scene->Name();
-            for (int n = 2; used.contains(text); ++n) {
-                text = scene->Name() + QLatin1Char(' ') + QString::number(n);
-            }
-            used << text;
+            const QString text = UniqueSceneCaption(scene->Name(), used);
             const std::int64_t group = scene->SortPriorityGroup(mScenesSymbology);
             if (previousGroup && *previousGroup != group) {
                 mSceneMenu->AddSeparator();

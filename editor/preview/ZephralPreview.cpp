@@ -295,16 +295,21 @@ void ZephralPreview::SetBorderTop(bool value)
     SetBorderSide(mBorderTop, value);
 }
 
+void ZephralPreview::ChangeBackground(const std::function<void()>& change)
+{
+    const bool wasFun = BackgroundIsFun();
+    change();
+    if (BackgroundIsFun() != wasFun) {
+        BackgroundIsFun() ? FunStart() : FunStop();
+    }
+}
+
 void ZephralPreview::SetCheckerboardStyle(CheckerboardStyles value)
 {
     if (value == mCheckerboardStyle) {
         return;
     }
-    const bool wasFun = BackgroundIsFun();
-    mCheckerboardStyle = value;
-    if (BackgroundIsFun() != wasFun) {
-        BackgroundIsFun() ? FunStart() : FunStop();
-    }
+    ChangeBackground([&] { mCheckerboardStyle = value; });
     if (BackgroundIsCheckerboard()) {
         mCheckerboardBitmap = QPixmap();
         ViewControlsSetAppearance();
@@ -384,16 +389,14 @@ void ZephralPreview::SetViewMode(ViewModes value)
     if (value == mViewMode) {
         return;
     }
-    const bool wasFun = BackgroundIsFun();
-    mViewMode = value;
-    if (mViewModeButton) {
-        mViewModeButton->SetViewMode(ButtonViewMode());
-    }
-    ViewControlsSetAppearance();
-    SceneMenuShowHide();
-    if (BackgroundIsFun() != wasFun) {
-        BackgroundIsFun() ? FunStart() : FunStop();
-    }
+    ChangeBackground([&] {
+        mViewMode = value;
+        if (mViewModeButton) {
+            mViewModeButton->SetViewMode(ButtonViewMode());
+        }
+        ViewControlsSetAppearance();
+        SceneMenuShowHide();
+    });
     Redraw();
     emit ViewChanged();
 }

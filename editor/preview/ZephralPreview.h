@@ -272,6 +272,9 @@ private:
     // Backgrounds.
     void FunStart();
     void FunStop();
+    // Runs the change, then starts or stops the animated background when the
+    // change turned it on or off.
+    void ChangeBackground(const std::function<void()>& change);
     void FunNext();
     static void FunColorsPopulate();
     std::pair<QColor, QColor> CheckerboardColors() const;

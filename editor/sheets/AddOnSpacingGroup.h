@@ -12,6 +12,7 @@
 // range; OK tells the user when it had to be clamped.
 
 #include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/SheetGroup.h"
 
 #include <QObject>
 #include <QString>
@@ -73,14 +74,10 @@ struct AddOnSpacingDesign {
                                          "include a 2 or 5 digit add-on value.");
 };
 
-class AddOnSpacingGroup : public QObject {
+class AddOnSpacingGroup : public QObject, public SheetGroup<AddOnSpacingDesign, AddOnSpacingBinding> {
     Q_OBJECT
 public:
     using Place = AddOnSpacingPlace;
-    using Design = AddOnSpacingDesign;
-
-    template <class Encoder>
-    using Binding = AddOnSpacingBinding<Encoder>;
 
     // Creates the controls on the sheet, in the order caption, menu, field,
     // unit, notice, and connects them.

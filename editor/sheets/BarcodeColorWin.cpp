@@ -112,13 +112,7 @@ void BarcodeColorWin::CreateControls()
                     QStringLiteral("The transparent option omits white backgrounds in EPS and PNG output."), 52, 168,
                     232, 32, 11));
 
-    ZephralPreview::ZephralPreview* preview = NewPreview();
-    PlacePreview(preview, 304, 0, 377, 260, 0);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 128, 212, 220, 12);
-    AddButtons(
-        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
+    AddPreviewAndButtons({304, 0, 377, 260, 0}, 20, 128, 212, 220, 12, [this] { ResetBtn_Pressed(); });
 
     AddControl(SectionHeader("DesktopIconLabel1", QStringLiteral("Barcode Color"),
                              QStringLiteral("Symbology_SettingsBarcode_Color_Options"), false, 20, 20, 200, 28, 2));

@@ -304,13 +304,7 @@ void BarcodeFinishingWin::_CreateControls0()
     AddControl(explanation);
     connect(explanation, &Platform::DesktopLabel::Opening, this, &BarcodeFinishingWin::StaticText4_Opening);
 
-    ZephralPreview::ZephralPreview* preview = NewPreview();
-    PlacePreview(preview, 383, 0, 401, 612, 4);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 207, 291, 572, 36);
-    AddButtons(
-        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
+    AddPreviewAndButtons({383, 0, 401, 612, 4}, 20, 207, 291, 572, 36, [this] { ResetBtn_Pressed(); });
 
     auto* timer = new Platform::Timer(this);
     timer->SetName(QStringLiteral("SliderTimer"));

@@ -237,13 +237,7 @@ void BarcodeTextWin::CreateControls0()
         AddControl(unit);
     }
 
-    ZephralPreview::ZephralPreview* preview = NewPreview();
-    PlacePreview(preview, 417, 0, 401, 648, 0);
-    AddControl(preview);
-
-    const Buttons buttons = MakeButtons(20, 241, 325, 608, 33);
-    AddButtons(
-        this, buttons, [this] { ResetBtn_Pressed(); }, [this] { CancelBtn_Pressed(); }, [this] { OKBtn_Pressed(); });
+    AddPreviewAndButtons({417, 0, 401, 648, 0}, 20, 241, 325, 608, 33, [this] { ResetBtn_Pressed(); });
 }
 
 void BarcodeTextWin::CreateControls1()

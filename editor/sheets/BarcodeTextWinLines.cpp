@@ -6,6 +6,7 @@
 #include "engine/ArtisticTextObject.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
+#include "platform/FlagScope.h"
 #include "platform/Numbers.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopButton.h"
@@ -28,18 +29,6 @@ const QString kMillimetres = QStringLiteral("-#.000");
 constexpr double kStep = 1.0;
 constexpr double kLimit = 99.999;
 const QString kPositionLeads = QStringLiteral("0123456789+-.");
-
-// Sets a flag for the life of the scope, also when a failure passes.
-class Forcing {
-public:
-    explicit Forcing(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~Forcing() { mFlag = false; }
-    Forcing(const Forcing&) = delete;
-    Forcing& operator=(const Forcing&) = delete;
-
-private:
-    bool& mFlag;
-};
 
 } // namespace
 
@@ -71,7 +60,7 @@ void BarcodeTextWin::CustomList_SelectionChanged()
 void BarcodeTextWin::CustomTextClear()
 {
     auto black = std::make_shared<ZephralColor>(ZephralColor::ColorModels::CMYK);
-    const Forcing forcing(mForcingCustomFields);
+    const Platform::FlagScope forcing(mForcingCustomFields);
     CustomTextField()->SetText(QString());
     mCustomFont = nullptr;
     mCustomFontSize = 0;
@@ -90,7 +79,7 @@ void BarcodeTextWin::CustomTextLoad()
     if (!object) {
         return;
     }
-    const Forcing forcing(mForcingCustomFields);
+    const Platform::FlagScope forcing(mForcingCustomFields);
     CustomTextField()->SetText(object->Text());
     mCustomFont = object->TextFont();
     mCustomFontSize = object->TextSize();

@@ -5,7 +5,9 @@
 // them and Cancel leaving the layer as it was.
 
 #include "editor/SymbologySettingsWindow.h"
+#include "editor/sheets/SheetControls.h"
 
+#include <functional>
 #include <memory>
 
 class BarcodeBase;
@@ -32,6 +34,10 @@ public:
 protected:
     // The sheet's preview control; tests give one that records its renders.
     virtual ZephralPreview::ZephralPreview* NewPreview();
+    // The preview (NewPreview) at its place and the button row: Reset runs
+    // reset, Cancel and OK press CancelBtn_Pressed and OKBtn_Pressed.
+    void AddPreviewAndButtons(const SheetControls::Place& preview, int resetLeft, int cancelLeft, int okLeft, int top,
+                              int resetTab, std::function<void()> reset);
 
     void ApplyControls() override { UpdateObject(); }
 

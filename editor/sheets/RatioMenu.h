@@ -10,6 +10,7 @@
 
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
+#include "editor/sheets/SheetGroup.h"
 
 #include <QObject>
 #include <QStringList>
@@ -36,14 +37,9 @@ struct RatioMenuDesign {
     double opening = 3.0;
 };
 
-class RatioMenu : public QObject {
+class RatioMenu : public QObject, public SheetGroup<RatioMenuDesign, RatioMenuBinding> {
     Q_OBJECT
 public:
-    using Design = RatioMenuDesign;
-
-    template <class Encoder>
-    using Binding = RatioMenuBinding<Encoder>;
-
     // Creates the caption ("StaticText2") and the menu ("WNRatioMenu") on the
     // sheet, in that order, and connects the menu.
     explicit RatioMenu(Platform::DesktopWindow* sheet, Design design = {});

@@ -12,6 +12,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -25,17 +26,8 @@ namespace SheetControls {
 
 void ApplySheetFrame(Platform::DesktopWindow* sheet, const QString& title, int width, int height)
 {
-    using Types = Platform::DesktopWindow::Types;
-    sheet->SetTitle(title);
-    sheet->SetType(Types::Sheet);
-    sheet->SetContentSize(width, height);
-    sheet->SetMinimumSize(width, height);
-    sheet->SetMaximumSize(width, height);
-    sheet->SetResizeable(false);
-    sheet->SetHasCloseButton(false);
-    sheet->SetHasMinimizeButton(false);
-    sheet->SetHasMaximizeButton(false);
-    sheet->SetDefaultLocation(Platform::DesktopWindow::Locations::MainScreen);
+    const QSize size(width, height);
+    Platform::WindowFrame(Platform::DesktopWindow::Types::Sheet, title).Fixed(size).OnMainScreen().ApplyTo(*sheet);
     sheet->SetBackgroundColor(ColorGroup::LightOr(QColor(Qt::white), QPalette::Window));
 }
 

@@ -10,6 +10,7 @@
 
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
+#include "editor/sheets/SheetGroup.h"
 
 #include <QObject>
 
@@ -51,14 +52,10 @@ struct StrippableIndicatorDesign {
     QString literalCaption = QStringLiteral("UPC Literal");
 };
 
-class StrippableIndicatorGroup : public QObject {
+class StrippableIndicatorGroup : public QObject,
+                                 public SheetGroup<StrippableIndicatorDesign, StrippableIndicatorBinding> {
     Q_OBJECT
 public:
-    using Design = StrippableIndicatorDesign;
-
-    template <class Encoder>
-    using Binding = StrippableIndicatorBinding<Encoder>;
-
     // Creates the header and the three boxes on the sheet, in that order,
     // with the rule applied. lightMarginIndicator may be null.
     StrippableIndicatorGroup(Platform::DesktopWindow* sheet, Platform::DesktopControl* lightMarginIndicator,

@@ -6,6 +6,7 @@
 
 #include "editor/sheets/SheetBindings.h"
 #include "editor/sheets/SheetControls.h"
+#include "editor/sheets/SheetGroup.h"
 
 #include <QObject>
 #include <QString>
@@ -41,14 +42,9 @@ struct TextUnderGuardBarsDesign {
                                       "bars. It is commonly used for barcodes on CD packaging.");
 };
 
-class TextUnderGuardBarsGroup : public QObject {
+class TextUnderGuardBarsGroup : public QObject, public SheetGroup<TextUnderGuardBarsDesign, TextUnderGuardBarsBinding> {
     Q_OBJECT
 public:
-    using Design = TextUnderGuardBarsDesign;
-
-    template <class Encoder>
-    using Binding = TextUnderGuardBarsBinding<Encoder>;
-
     // Creates the header, the check box and the note on the sheet, in that order.
     explicit TextUnderGuardBarsGroup(Platform::DesktopWindow* sheet, Design design = {});
 

@@ -17,6 +17,7 @@
 // which each encoder's sheet specialises.
 
 #include "editor/sheets/SheetBindings.h"
+#include "editor/sheets/SheetGroup.h"
 #include "engine/ZephralFont.h"
 
 #include <QObject>
@@ -67,14 +68,9 @@ struct TitleFontDesign {
     TitleFontPlace button{521, 79, 115, 20, 8};
 };
 
-class TitleFontGroup : public QObject {
+class TitleFontGroup : public QObject, public SheetGroup<TitleFontDesign, TitleFontBinding> {
     Q_OBJECT
 public:
-    using Design = TitleFontDesign;
-
-    template <class Encoder>
-    using Binding = TitleFontBinding<Encoder>;
-
     // What the controls write: the font choice, the font (when set), the
     // automatic size and the fixed size (when set).
     struct Choice {

@@ -12,6 +12,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/WindowFrame.h"
 
 using namespace Platform;
 using Zephral::ApplicationIdentifierMetadata;
@@ -46,15 +47,10 @@ ApplicationIdentifierValueWindow::ApplicationIdentifierValueWindow() = default;
 
 void ApplicationIdentifierValueWindow::CreateControls()
 {
-    SetTitle(QStringLiteral("DataBar Expanded Value"));
-    SetType(Types::Sheet);
-    SetHasCloseButton(false);
-    SetHasMinimizeButton(false);
-    SetHasMaximizeButton(false);
-    SetContentSize(500, 408);
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(false);
+    Platform::WindowFrame(Types::Sheet, QStringLiteral("DataBar Expanded Value"))
+        .Limits(Platform::kAnyMinimumSize, Platform::kAnyMaximumSize)
+        .Content(QSize(500, 408))
+        .ApplyTo(*this);
 
     const auto label = [this](const char* name, const QString& text, int left, int top, int width, int height,
                               bool right, bool multiline, const QColor& color) {

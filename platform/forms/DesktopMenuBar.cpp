@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/EventGuard.h"
+#include "platform/FlagScope.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -686,11 +687,7 @@ void DesktopMenuBar::Refresh()
     if (mRefreshing) {
         return;
     }
-    mRefreshing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{mRefreshing};
+    const FlagScope refreshing(mRefreshing);
 
     QPointer<DesktopWindow> front = DesktopWindow::FrontmostWindow();
     Walk([&front](MenuItem* item) {

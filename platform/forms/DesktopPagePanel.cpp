@@ -2,9 +2,11 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 namespace Platform {
 
-DesktopPagePanel::DesktopPagePanel(QWidget* parent) : QWidget(parent), DesktopControl(this)
+DesktopPagePanel::DesktopPagePanel(QWidget* parent) : DesktopControlGroup(parent)
 {
     SetPanelCount(1);
 }
@@ -52,53 +54,18 @@ void DesktopPagePanel::AddControl(DesktopControl* control, std::int64_t page)
     if (page < 0 || page >= PanelCount()) {
         throw OutOfBoundsException();
     }
-    QWidget* widget = AdoptControl(control, mPages[static_cast<std::size_t>(page)]);
-    mControls.push_back({widget, page});
-    widget->setVisible(control->Visible());
-    if (IsOpen()) {
-        control->Open();
-    }
-}
-
-std::vector<DesktopControl*> DesktopPagePanel::Controls() const
-{
-    std::vector<DesktopControl*> controls;
-    for (const Entry& entry : mControls) {
-        if (DesktopControl* control = entry.widget ? AsControl(entry.widget) : nullptr) {
-            controls.push_back(control);
-        }
-    }
-    return controls;
+    Hold(control, mPages[static_cast<std::size_t>(page)]);
 }
 
 std::int64_t DesktopPagePanel::PageOf(const DesktopControl* control) const
 {
-    for (const Entry& entry : mControls) {
-        if (entry.widget && control && entry.widget == control->Widget()) {
-            return entry.page;
-        }
+    // A held control stands on the page it was adopted into.
+    const std::vector<DesktopControl*> held = Controls();
+    if (!control || std::find(held.begin(), held.end(), control) == held.end()) {
+        return -1;
     }
-    return -1;
-}
-
-QObject* DesktopPagePanel::ControlObject(const QString& name, std::int64_t index) const
-{
-    for (DesktopControl* control : Controls()) {
-        if (control->Name().compare(name, Qt::CaseInsensitive) == 0 && control->Index() == index) {
-            return control->Widget();
-        }
-    }
-    return nullptr;
-}
-
-void DesktopPagePanel::RaiseOpening()
-{
-    for (std::size_t i = 0; i < mControls.size(); ++i) {
-        if (DesktopControl* control = mControls[i].widget ? AsControl(mControls[i].widget) : nullptr) {
-            control->Open();
-        }
-    }
-    emit Opening();
+    const auto page = std::find(mPages.begin(), mPages.end(), control->Widget()->parentWidget());
+    return page == mPages.end() ? -1 : static_cast<std::int64_t>(page - mPages.begin());
 }
 
 void DesktopPagePanel::resizeEvent(QResizeEvent* event)

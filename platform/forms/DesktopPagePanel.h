@@ -4,16 +4,14 @@
 // and keeps its own visible flag whichever page shows. The controls of every
 // page open, in the order they were added, before the panel itself.
 
-#include "platform/forms/DesktopControl.h"
+#include "platform/forms/DesktopControlGroup.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <cstdint>
 #include <vector>
 
 namespace Platform {
 
-class DesktopPagePanel : public QWidget, public DesktopControl {
+class DesktopPagePanel : public DesktopControlGroup {
     Q_OBJECT
 public:
     explicit DesktopPagePanel(QWidget* parent = nullptr);
@@ -26,33 +24,16 @@ public:
     void SetSelectedPanelIndex(std::int64_t index);
 
     // Places the control on a page; a page outside the panel is OutOfBoundsException.
+    // Controls() are those of every page, in the order they were added.
     void AddControl(DesktopControl* control, std::int64_t page);
-    // The controls of every page, in the order they were added.
-    std::vector<DesktopControl*> Controls() const;
     // The page a control stands on; -1 for one not on the panel.
     std::int64_t PageOf(const DesktopControl* control) const;
 
-    QObject* ControlObject(const QString& name, std::int64_t index = -1) const;
-    template <class T>
-    T* Control(const QString& name, std::int64_t index = -1) const
-    {
-        return dynamic_cast<T*>(ControlObject(name, index));
-    }
-
-signals:
-    void Opening();
-
 protected:
-    void RaiseOpening() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Entry {
-        QPointer<QWidget> widget;
-        std::int64_t page;
-    };
     std::vector<QWidget*> mPages;
-    std::vector<Entry> mControls;
     std::int64_t mSelected = 0;
 };
 

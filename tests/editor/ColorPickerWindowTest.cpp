@@ -334,10 +334,11 @@ TEST(ZephralColorPickerWindow, NoColourBuildsNoWindow)
 
 TEST(ZephralColorPickerRows, AMemberBuiltWithoutAnIndexNeedsAPickerWindow)
 {
+    using Role = ZephralColorPickerRows::RowLabel::Role;
     EXPECT_THROW(ZephralColorPickerRows::Slide(nullptr), NilObjectException);
     EXPECT_THROW(ZephralColorPickerRows::SliderField(nullptr), NilObjectException);
-    EXPECT_THROW(ZephralColorPickerRows::SliderLabel(nullptr), NilObjectException);
-    EXPECT_THROW(ZephralColorPickerRows::SliderPercent(nullptr), NilObjectException);
+    EXPECT_THROW(ZephralColorPickerRows::RowLabel(Role::Caption, nullptr), NilObjectException);
+    EXPECT_THROW(ZephralColorPickerRows::RowLabel(Role::Percent, nullptr), NilObjectException);
     std::unique_ptr<DesktopWindow> other(DesktopWindow::Create<DesktopWindow>());
     EXPECT_THROW(ZephralColorPickerRows::Slide(other.get()), IllegalCastException);
     EXPECT_THROW(ZephralColorPickerRows::SliderField(other.get()), IllegalCastException);
@@ -352,9 +353,14 @@ TEST(ZephralColorPickerRows, AMemberBuiltWithoutAnIndexNeedsAPickerWindow)
     slide->SetValue(99);
     EXPECT_EQ(picker.window->SliderField(0)->Text(), "99") << "its ValueChanged reaches the window's handler";
     EXPECT_EQ(picker.window->Value()->Red(), 99);
-    auto* label = new ZephralColorPickerRows::SliderLabel(picker.window.get());
+    auto* label = new ZephralColorPickerRows::RowLabel(Role::Caption, picker.window.get());
     EXPECT_EQ(label->Text(), "Cyan");
     EXPECT_TRUE(label->Bold());
+    auto* percent = new ZephralColorPickerRows::RowLabel(Role::Percent, picker.window.get());
+    EXPECT_EQ(percent->Name(), "SliderPercent");
+    EXPECT_EQ(percent->Text(), "%");
+    EXPECT_FALSE(percent->Bold());
+    EXPECT_EQ(percent->geometry(), QRect(222, 106, 10, 20));
 }
 
 // Runs action on the colour picker once it is shown modally, then makes sure it closes.

@@ -300,3 +300,48 @@ TEST_F(ViewMenuEditorTest, SceneEntriesInTheCataloguesOrderWithGroupsNumbersAndS
         EXPECT_EQ(editor->preview->SceneIndex(), step.index) << step.caption;
     }
 }
+
+TEST_F(ViewMenuEditorTest, StepsFromEveryEdgeState)
+{
+    // Two scenes; each case starts from one view and takes one step.
+    QByteArray table = "[";
+    for (const char* name : {"A", "B"}) {
+        table += QStringLiteral(R"({"Name": "%1", "PhotoResourceName": "none.jpg", "PhotoWidth": 100,
+            "PhotoHeight": 100, "Symbologies": [{"Name": "Code 39", "Priority": 0}]},)")
+                     .arg(QLatin1String(name))
+                     .toUtf8();
+    }
+    table.chop(1);
+    table += "]";
+    PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack(table));
+    Code39Editor* editor = Open();
+    ASSERT_EQ(editor->preview->SceneCount(), 2);
+    struct Case {
+        const char* what;
+        ViewModes mode;
+        std::int64_t index;
+        const char* caption;
+        ViewModes expectedMode;
+        std::int64_t expectedIndex;
+    };
+    const Case cases[] = {
+        // A scene view without a scene stands between Checkerboard and the first scene.
+        {"scene view, no scene, forwards", ViewModes::Scene, -1, "Next Scene", ViewModes::Scene, 0},
+        {"scene view, no scene, backwards", ViewModes::Scene, -1, "Previous Scene", ViewModes::Checkerboard, -1},
+        // Leaving the scenes forwards clears the scene; backwards keeps it.
+        {"last scene, forwards", ViewModes::Scene, 1, "Next Scene", ViewModes::Blank, -1},
+        {"first scene, backwards", ViewModes::Scene, 0, "Previous Scene", ViewModes::Checkerboard, 0},
+        {"Checkerboard with a scene, backwards", ViewModes::Checkerboard, 1, "Previous Scene", ViewModes::Blank, 1},
+        {"Blank with a scene, forwards", ViewModes::Blank, 0, "Next Scene", ViewModes::Checkerboard, 0},
+        {"Blank, backwards", ViewModes::Blank, -1, "Previous Scene", ViewModes::Scene, 1},
+        {"Checkerboard, forwards", ViewModes::Checkerboard, -1, "Next Scene", ViewModes::Scene, 0},
+    };
+    for (const Case& c : cases) {
+        editor->preview->SetSceneIndex(c.index);
+        editor->preview->SetViewMode(c.mode);
+        ASSERT_EQ(editor->preview->SceneIndex(), c.index) << c.what;
+        Entry(View(), c.caption)->Choose();
+        EXPECT_EQ(editor->preview->ViewMode(), c.expectedMode) << c.what;
+        EXPECT_EQ(editor->preview->SceneIndex(), c.expectedIndex) << c.what;
+    }
+}
