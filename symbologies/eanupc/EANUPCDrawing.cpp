@@ -4,6 +4,7 @@
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/eanupc/DigitLineMeasure.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -23,6 +24,14 @@ double TextWidth(const DigitLine& line, const QString& text)
 }
 
 } // namespace
+
+DigitLine MeasureDigitLine(const QString& probe, const ZephralFont::Ptr& font, double size)
+{
+    DigitLine line{font, size, 0, 0};
+    line.ascent = PictureFunctions::TextAscentMeasurement(probe, font, size, MeasuringDPI);
+    line.height = PictureFunctions::TextHeightMeasurement(probe, font, size, MeasuringDPI);
+    return line;
+}
 
 BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment) : mSurface(surface)
 {
