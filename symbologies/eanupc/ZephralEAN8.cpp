@@ -9,8 +9,8 @@
 #include "platform/Errors.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
-#include "symbologies/eanupc/DigitLineMeasure.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
