@@ -28,6 +28,21 @@ Digits MeasureDigits(const BarcodeBase& encoder, double x)
     return d;
 }
 
+std::shared_ptr<RenderSurface> DrawTitled(const BarcodeBase& encoder, std::int64_t type, double width, double height,
+                                          double titleBand, const Title& title, Main main)
+{
+    if (main.code.size() != 13 || width <= 0 || height <= 0) return nullptr;
+    const Digits digits = MeasureDigits(encoder, main.x);
+    auto surface = SymbolSurface::Painted(encoder, type, width, height);
+    if (!title.line.isEmpty()) {
+        DrawTitle(*surface, encoder, title.font, title.size, main.left, main.x, height, title.line);
+    }
+    main.band = Band(digits, main.x);
+    main.top = height - titleBand;
+    if (!DrawEAN13(*surface, encoder, digits, main)) return nullptr;
+    return surface;
+}
+
 double GuardHeight(double barHeight, double x)
 {
     return barHeight == 0 ? 24.5 * Scale(x) : barHeight;

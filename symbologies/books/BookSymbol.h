@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class BarcodeBase;
 class RenderSurface;
@@ -52,6 +53,20 @@ void DrawTitle(RenderSurface& surface, const BarcodeBase& encoder, const Zephral
 // set on the surface. False (the surface is to be dropped) when the code's
 // or the add-on's number sets cannot be formed.
 bool DrawEAN13(RenderSurface& surface, const BarcodeBase& encoder, const Digits& digits, const Main& main);
+
+// One title line over the bars, drawn by DrawTitled; an empty line draws none.
+struct Title {
+    ZephralFont::Ptr font;
+    double size = 0; // points
+    QString line;
+};
+
+// A symbol of one title line over the EAN-13 part, on a surface of width by
+// height painted in the encoder's colours. Sets main's band from the digit
+// line and its top under the title band. Null when the code is not 13 digits,
+// the symbol has no size or DrawEAN13 fails.
+std::shared_ptr<RenderSurface> DrawTitled(const BarcodeBase& encoder, std::int64_t type, double width, double height,
+                                          double titleBand, const Title& title, Main main);
 
 // Guard-bar height in mm: the bar height, or when it is 0 (automatic) 24.5 mm
 // at 0.33 mm scaled with X.

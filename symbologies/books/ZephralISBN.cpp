@@ -12,6 +12,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 
 #include <algorithm>
@@ -185,14 +186,9 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
             const QString letter = QStringLiteral("S");
             const double fS = PictureFunctions::TextSizeForMaxHeight(letter, ocrb, 2.54, 4800);
             text.SetFont(ocrb, fS, false);
-            const double wS = PictureFunctions::StringWidthAsMeasurement(letter, ocrb, fS, 1200);
-            const double pL = PictureFunctions::TextPaddingMeasurement(letter, ocrb, fS, PaddingSides::Left, 1200);
-            const double pR = PictureFunctions::TextPaddingMeasurement(letter, ocrb, fS, PaddingSides::Right, 1200);
-            const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, fS, 1200);
-            const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, fS, 1200);
-            const double ink = wS - pL - pR;
-            text.Draw(xT + (TriangleSide - ink) * 0.5 - pL, c + (th - hS - std::sqrt(3.0) / 2 * ink) / 3 + hS - aS,
-                      letter);
+            const EANUPC::Ink ink = EANUPC::MeasureInk(letter, ocrb, fS);
+            text.Draw(xT + (TriangleSide - ink.width) * 0.5 - ink.left,
+                      c + (th - ink.height - std::sqrt(3.0) / 2 * ink.width) / 3 + ink.height - ink.ascent, letter);
         }
         const double fE = WordSize();
         text.SetFont(ocrb, fE, false);

@@ -79,29 +79,15 @@ double ZephralISMN::MillimeterHeight()
 std::shared_ptr<RenderSurface> ZephralISMN::Render(std::int64_t type)
 {
     if (!Books::CanDraw(*this, type) || pValue.size() != 8) return nullptr;
-    const QString code = Code();
-    if (code.size() != 13) return nullptr;
-
     const double X = pXDimension;
-    const Books::Digits digits = Books::MeasureDigits(*this, X);
     const double W = MillimeterWidth();
-    const double H = MillimeterHeight();
-    if (W <= 0 || H <= 0) return nullptr;
-
-    auto surface = SymbolSurface::Painted(*this, type, W, H);
-
-    const double L = std::max(11 * X, (W - 95 * X) / 2);
-    if (!ISMNValue.isEmpty()) Books::DrawTitle(*surface, *this, ISMNTextFont(), TitleSize(), L, X, H, ISMNValue);
-
     Books::Main main;
     main.x = X;
-    main.left = L;
-    main.band = Books::Band(digits, X);
-    main.top = H - TitleBand();
-    main.code = code;
+    main.left = std::max(11 * X, (W - 95 * X) / 2);
+    main.code = Code();
     main.lightMarginIndicator = LightMarginIndicator;
-    if (!Books::DrawEAN13(*surface, *this, digits, main)) return nullptr;
-    return surface;
+    return Books::DrawTitled(*this, type, W, MillimeterHeight(), TitleBand(), {ISMNTextFont(), TitleSize(), ISMNValue},
+                             main);
 }
 
 // The title font is read into the font the encoder keeps.

@@ -100,38 +100,24 @@ double ZephralISSN::MillimeterHeight()
 std::shared_ptr<RenderSurface> ZephralISSN::Render(std::int64_t type)
 {
     if (!Books::CanDraw(*this, type) || pValue.size() != 8) return nullptr;
-    const QString code = Code();
-    if (code.size() != 13) return nullptr;
-
     const double X = pXDimension;
-    const Books::Digits digits = Books::MeasureDigits(*this, X);
     const double W = MillimeterWidth();
-    const double H = MillimeterHeight();
-    if (W <= 0 || H <= 0) return nullptr;
-
-    auto surface = SymbolSurface::Painted(*this, type, W, H);
-
     const double S = pAddOnSpacing;
     double addOn = 0;
     if (pIssue.size() == 2) addOn = 20;
     if (pIssue.size() == 5) addOn = 47;
-    double L = std::max(11 * X, (W - 95 * X) * 0.5);
-    if (addOn > 0 && (addOn + S + 7) * X > (W - 95 * X) * 0.5) L = W - X * (S + 95 + addOn + 7);
-
-    if (ShowISSN) Books::DrawTitle(*surface, *this, ISSNTextFont(), TitleSize(), L, X, H, Title());
-
     Books::Main main;
     main.x = X;
-    main.left = L;
-    main.band = Books::Band(digits, X);
-    main.top = H - TitleBand();
-    main.code = code;
+    main.left = std::max(11 * X, (W - 95 * X) * 0.5);
+    if (addOn > 0 && (addOn + S + 7) * X > (W - 95 * X) * 0.5) main.left = W - X * (S + 95 + addOn + 7);
+    main.code = Code();
     main.addOn = pIssue;
     main.spacing = S;
     main.fiveDigitCellOffset = 2;
     main.lightMarginIndicator = LightMarginIndicator;
-    if (!Books::DrawEAN13(*surface, *this, digits, main)) return nullptr;
-    return surface;
+    const QString title = ShowISSN ? Title() : QString();
+    return Books::DrawTitled(*this, type, W, MillimeterHeight(), TitleBand(), {ISSNTextFont(), TitleSize(), title},
+                             main);
 }
 
 // The title font is read into the font the encoder keeps.

@@ -4,6 +4,7 @@
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -23,6 +24,26 @@ double TextWidth(const DigitLine& line, const QString& text)
 }
 
 } // namespace
+
+DigitLine MeasureDigitLine(const QString& probe, const ZephralFont::Ptr& font, double size)
+{
+    DigitLine line{font, size, 0, 0};
+    line.ascent = PictureFunctions::TextAscentMeasurement(probe, font, size, MeasuringDPI);
+    line.height = PictureFunctions::TextHeightMeasurement(probe, font, size, MeasuringDPI);
+    return line;
+}
+
+Ink MeasureInk(const QString& text, const ZephralFont::Ptr& font, double size)
+{
+    const double width = PictureFunctions::StringWidthAsMeasurement(text, font, size, 1200);
+    Ink ink;
+    ink.left = PictureFunctions::TextPaddingMeasurement(text, font, size, PaddingSides::Left, 1200);
+    const double right = PictureFunctions::TextPaddingMeasurement(text, font, size, PaddingSides::Right, 1200);
+    ink.width = width - ink.left - right;
+    ink.height = PictureFunctions::TextHeightMeasurement(text, font, size, 1200);
+    ink.ascent = PictureFunctions::TextAscentMeasurement(text, font, size, 1200);
+    return ink;
+}
 
 BarPen::BarPen(RenderSurface& surface, std::int64_t dpi, std::int64_t widthAdjustment) : mSurface(surface)
 {

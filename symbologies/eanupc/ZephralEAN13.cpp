@@ -10,6 +10,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
@@ -91,22 +92,18 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     const double X = pXDimension;
     if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 
-    const ZephralFont::Ptr font = TextFont();
-    const double s = ScaledTextSize();
-    const double a = PictureFunctions::TextAscentMeasurement(TextSample, font, s, MeasuringDPI);
-    const double t = PictureFunctions::TextHeightMeasurement(TextSample, font, s, MeasuringDPI);
+    const EANUPC::DigitLine line = EANUPC::MeasureDigitLine(TextSample, TextFont(), ScaledTextSize());
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
-    const EANUPC::DigitLine line{font, s, a, t};
     // The band under the data bars, holding the digits.
-    const double z = std::max(5 * X, t + X);
+    const double z = std::max(5 * X, line.height + X);
 
     auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
-    if (HumanReadable() || LightMarginIndicator) text.SetFont(font, s, TextMetricKerning());
+    if (HumanReadable() || LightMarginIndicator) text.SetFont(line.font, line.size, TextMetricKerning());
     EANUPC::EAN13Run run;
     run.code = pValue;
     run.x = X;
@@ -118,7 +115,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
 
     const qsizetype n = pAddOn.size();
     if (n != 2 && n != 5) {
-        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, z - X - a);
+        if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, z - X - line.ascent);
         return surface;
     }
     EANUPC::AddOnPlace place;
@@ -129,7 +126,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
     place.top = H;
     place.cellOffset = n == 2 ? 2 : 3.5;
     if (!EANUPC::DrawAddOn(pen, text, line, place, HumanReadable())) return nullptr;
-    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - a);
+    if (LightMarginIndicator) EANUPC::DrawLightMarginIndicator(text, line, W, H - line.ascent);
     return surface;
 }
 

@@ -10,6 +10,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
@@ -51,29 +52,26 @@ std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
     if (pValue.size() != 8) return nullptr;
 
     const double X = pXDimension;
-    const ZephralFont::Ptr font = TextFont();
-    const double s = ScaledTextSize();
-    const double T = PictureFunctions::TextHeightMeasurement(TextSample, font, s, MeasuringDPI);
-    const double A = PictureFunctions::TextAscentMeasurement(TextSample, font, s, MeasuringDPI);
+    const EANUPC::DigitLine line = EANUPC::MeasureDigitLine(TextSample, TextFont(), ScaledTextSize());
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
-    const double Z = std::max(5 * X, T + X);
+    const double Z = std::max(5 * X, line.height + X);
 
     auto surface = SymbolSurface::Painted(*this, type, W, H);
 
     const double guardH = H - Z + 5 * X;
     const double guardY = H - guardH;
-    const double baseline = Z - X - A;
+    const double baseline = Z - X - line.ascent;
 
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
-    if (HumanReadable() || LightMarginIndicators) text.SetFont(font, s, TextMetricKerning());
+    if (HumanReadable() || LightMarginIndicators) text.SetFont(line.font, line.size, TextMetricKerning());
     const auto width = [&](const QString& str) {
-        return PictureFunctions::StringWidthAsMeasurement(str, font, s, MeasuringDPI);
+        return PictureFunctions::StringWidthAsMeasurement(str, line.font, line.size, MeasuringDPI);
     };
     const auto padding = [&](const QString& str, PaddingSides side) {
-        return PictureFunctions::TextPaddingMeasurement(str, font, s, side, MeasuringDPI);
+        return PictureFunctions::TextPaddingMeasurement(str, line.font, line.size, side, MeasuringDPI);
     };
 
     if (LightMarginIndicators) {

@@ -10,6 +10,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
@@ -295,16 +296,11 @@ void ZephralUPCA::DrawStrippableIndicator(RenderSurface& surface, EANUPC::TextPe
         const QString letter = QStringLiteral("S");
         const double sS = PictureFunctions::TextSizeForMaxHeight(letter, ocrb, LetterSHeight, 4800);
         text.SetFont(ocrb, sS, false);
-        const double wS = PictureFunctions::StringWidthAsMeasurement(letter, ocrb, sS, 1200);
-        const double pL = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Left, 1200);
-        const double pR = PictureFunctions::TextPaddingMeasurement(letter, ocrb, sS, PaddingSides::Right, 1200);
-        const double hS = PictureFunctions::TextHeightMeasurement(letter, ocrb, sS, 1200);
-        const double aS = PictureFunctions::TextAscentMeasurement(letter, ocrb, sS, 1200);
-        const double iS = wS - pL - pR;
-        const double x = x0 + (TriangleSide - iS) / 2 - pL;
-        const double inkBottom =
-            yB + ((T - hS) * TriangleSide - T * iS) * std::sqrt(3.0) / (4 * T + std::sqrt(3.0) * TriangleSide);
-        text.Draw(x, inkBottom + hS - aS, letter);
+        const EANUPC::Ink ink = EANUPC::MeasureInk(letter, ocrb, sS);
+        const double x = x0 + (TriangleSide - ink.width) / 2 - ink.left;
+        const double inkBottom = yB + ((T - ink.height) * TriangleSide - T * ink.width) * std::sqrt(3.0) /
+                                          (4 * T + std::sqrt(3.0) * TriangleSide);
+        text.Draw(x, inkBottom + ink.height - ink.ascent, letter);
     }
 
     const double sU = WordSize(ocrb);

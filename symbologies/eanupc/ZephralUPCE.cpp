@@ -10,6 +10,7 @@
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
+#include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
@@ -62,33 +63,31 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
     const double X = pXDimension;
     if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 
-    const ZephralFont::Ptr font = TextFont();
-    const double s = ScaledTextSize();
-    const double aL = PictureFunctions::TextAscentMeasurement(Digits, font, s, MeasuringDPI);
-    const double hL = PictureFunctions::TextHeightMeasurement(Digits, font, s, MeasuringDPI);
-    const double sSmall = PictureFunctions::TextSizeForMaxCharWidth(Digits, font, 4 * X);
-    const double aS = PictureFunctions::TextAscentMeasurement(Digits, font, sSmall, MeasuringDPI);
-    const double hS = PictureFunctions::TextHeightMeasurement(Digits, font, sSmall, MeasuringDPI);
+    const EANUPC::DigitLine large = EANUPC::MeasureDigitLine(Digits, TextFont(), ScaledTextSize());
+    // The number system and the check digit: at most 4 modules wide.
+    const EANUPC::DigitLine small = EANUPC::MeasureDigitLine(
+        Digits, large.font, PictureFunctions::TextSizeForMaxCharWidth(Digits, large.font, 4 * X));
 
     const double W = MillimeterWidth();
     const double H = MillimeterHeight();
     if (W <= 0 || H <= 0) return nullptr;
-    const double Z = std::max(5 * X, hL + X);
+    const double Z = std::max(5 * X, large.height + X);
     const double guardY = Z - 5 * X;
     const double guardH = H - guardY;
 
     auto surface = SymbolSurface::Painted(*this, type, W, H);
 
-    const double yL = Z - X - aL;
-    const double yS = hS + (Z - X - hL) - aS;
+    const double yL = Z - X - large.ascent;
+    const double yS = small.height + (Z - X - large.height) - small.ascent;
     EANUPC::BarPen pen(*surface, DPI(), WidthAdjustment());
     EANUPC::TextPen text(*surface);
     if (HumanReadable()) {
         const QString system = pValue.left(1);
-        text.SetFont(font, sSmall, TextMetricKerning());
-        text.Draw(-PictureFunctions::TextPaddingMeasurement(system, font, sSmall, PaddingSides::Left, MeasuringDPI), yS,
-                  system);
-        text.SetFont(font, s, TextMetricKerning());
+        text.SetFont(small.font, small.size, TextMetricKerning());
+        text.Draw(
+            -PictureFunctions::TextPaddingMeasurement(system, small.font, small.size, PaddingSides::Left, MeasuringDPI),
+            yS, system);
+        text.SetFont(large.font, large.size, TextMetricKerning());
     }
 
     const QString sets = NumberSets(EANUPC::DigitAt(pValue, 7));
@@ -101,7 +100,9 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
         const QString set = sets.mid(i - 1, 1);
         if (HumanReadable()) {
             const QString d = pValue.mid(i, 1);
-            text.Draw(p + (7 * X - PictureFunctions::StringWidthAsMeasurement(d, font, s, MeasuringDPI)) / 2, yL, d);
+            text.Draw(
+                p + (7 * X - PictureFunctions::StringWidthAsMeasurement(d, large.font, large.size, MeasuringDPI)) / 2,
+                yL, d);
         }
         p = EANUPC::DrawCharacter(pen, QStringLiteral("SBSB"), set, EANUPC::DigitAt(pValue, i), p, X, Z, H - Z);
     }
@@ -111,10 +112,10 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
 
     if (HumanReadable()) {
         const QString check = pValue.right(1);
-        text.SetFont(font, sSmall, TextMetricKerning());
-        const double c = PictureFunctions::StringWidthAsMeasurement(check, font, sSmall, MeasuringDPI);
+        text.SetFont(small.font, small.size, TextMetricKerning());
+        const double c = PictureFunctions::StringWidthAsMeasurement(check, small.font, small.size, MeasuringDPI);
         const double r =
-            PictureFunctions::TextPaddingMeasurement(check, font, sSmall, PaddingSides::Right, MeasuringDPI);
+            PictureFunctions::TextPaddingMeasurement(check, small.font, small.size, PaddingSides::Right, MeasuringDPI);
         text.Draw(W - c + r, yS, check);
     }
     return surface;

@@ -120,4 +120,25 @@ std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t typ
     return surface;
 }
 
+std::shared_ptr<RenderSurface> DrawCharacters(MarginEncoder& encoder, std::int64_t type, const Characters& characters)
+{
+    Symbol symbol;
+    symbol.x = encoder.XDimension();
+    symbol.ratio = encoder.WNRatio();
+    symbol.font = encoder.TextFont();
+    symbol.points = characters.points;
+    symbol.indicators = encoder.LightMarginIndicators() && encoder.QuietZones();
+    symbol.textRow = characters.textRow;
+    if (symbol.textRow) MeasureCharacterRow(symbol, characters.measured);
+    symbol.width = encoder.MillimeterWidth();
+    symbol.height = encoder.MillimeterHeight();
+    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
+    symbol.elements = characters.elements;
+    if (symbol.elements.isEmpty()) return nullptr;
+    symbol.left = encoder.QuietZones() ? 10 * symbol.x : 0;
+    symbol.showText = encoder.HumanReadable();
+    symbol.text = characters.shown;
+    return Draw(encoder, type, symbol);
+}
+
 } // namespace TwoWidth

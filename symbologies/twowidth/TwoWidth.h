@@ -96,6 +96,20 @@ private:
 // With light margins (Codabar, Code 39, Interleaved 2 of 5).
 using MarginEncoder = Encoder<Linear::MarginEncoder>;
 
+// What only Code 39 or Codabar knows of its symbol.
+struct Characters {
+    QString elements; // the bar widths
+    QString measured; // the text the row's height is measured from
+    QString shown;    // the text drawn under the bars
+    double points = 0;
+    bool textRow = false;
+};
+
+// The Code 39 or Codabar symbol on a new surface of the type: its text row
+// measured, from the light margin when there is one. Null without a size or
+// without bars.
+std::shared_ptr<RenderSurface> DrawCharacters(MarginEncoder& encoder, std::int64_t type, const Characters& characters);
+
 // "X-Dimension", "W/N Ratio" and, when there is one, "Bar Height".
 template <class C>
 Linear::KeyRows<C> SizeKeys()

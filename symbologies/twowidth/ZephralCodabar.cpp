@@ -98,23 +98,8 @@ std::shared_ptr<RenderSurface> ZephralCodabar::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     if (!XInRange() || pBarHeight < 0) return nullptr;
-    TwoWidth::Symbol symbol;
-    symbol.x = pXDimension;
-    symbol.ratio = pWNRatio;
-    symbol.text = Text();
-    symbol.font = TextFont();
-    symbol.points = TextPoints();
-    symbol.indicators = IndicatorsDrawn();
-    symbol.textRow = HasTextRow();
-    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, symbol.text);
-    symbol.width = MillimeterWidth();
-    symbol.height = MillimeterHeight();
-    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
-    symbol.elements = BarWidths();
-    if (symbol.elements.isEmpty()) return nullptr;
-    symbol.left = mQuietZones ? 10 * symbol.x : 0;
-    symbol.showText = HumanReadable();
-    return TwoWidth::Draw(*this, type, symbol);
+    const QString text = Text();
+    return TwoWidth::DrawCharacters(*this, type, {BarWidths(), text, text, TextPoints(), HasTextRow()});
 }
 
 // The value is kept with its start and stop characters around it.

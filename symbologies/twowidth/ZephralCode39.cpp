@@ -257,24 +257,9 @@ std::shared_ptr<RenderSurface> ZephralCode39::Render(std::int64_t type)
     const double x = pXDimension;
     if (x < 0.25 || x > 1.016 || pBarHeight < 0) return nullptr;
 
-    TwoWidth::Symbol symbol;
-    symbol.x = x;
-    symbol.ratio = pWNRatio;
     const QString text = pValue + CheckCharacter();
-    symbol.font = TextFont();
-    symbol.points = TextPoints();
-    symbol.indicators = IndicatorsDrawn();
-    symbol.textRow = HasTextRow();
-    if (symbol.textRow) TwoWidth::MeasureCharacterRow(symbol, text);
-    symbol.width = MillimeterWidth();
-    symbol.height = MillimeterHeight();
-    if (symbol.width <= 0 || symbol.height <= 0) return nullptr;
-    symbol.elements = BarWidths();
-    if (symbol.elements.isEmpty()) return nullptr;
-    symbol.left = mQuietZones ? 10 * x : 0;
-    symbol.showText = HumanReadable();
-    symbol.text = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
-    return TwoWidth::Draw(*this, type, symbol);
+    const QString shown = mShowStartStopCharacters ? QStringLiteral("*") + text + QStringLiteral("*") : text;
+    return TwoWidth::DrawCharacters(*this, type, {BarWidths(), text, shown, TextPoints(), HasTextRow()});
 }
 
 const ZephralCode39::KeyTable& ZephralCode39::Keys()
