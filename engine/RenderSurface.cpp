@@ -112,6 +112,37 @@ bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<con
     return true;
 }
 
+// A picture placed unscaled at a whole-pixel position (left, top), copied
+// straight into the target's lines. The painter puts every opaque pixel of
+// the picture into the target as it is, clipped to the target; so does this,
+// without handing the blend to Qt's thread pool. A picture with any pixel not
+// opaque blends, and is left to the painter (false).
+bool CopyOpaquePictureDirectly(QImage& target, const QImage& picture, double left, double top)
+{
+    constexpr auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    if (target.format() != premultiplied || picture.format() != premultiplied) return false;
+    if (!(std::abs(left) < 1e9 && std::abs(top) < 1e9) || left != std::floor(left) || top != std::floor(top)) {
+        return false;
+    }
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (!std::all_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) == 255; })) return false;
+    }
+    const qint64 x0 = std::max<qint64>(0, qint64(left)), x1 = std::min<qint64>(target.width(), qint64(left) + width);
+    const qint64 y0 = std::max<qint64>(0, qint64(top));
+    const qint64 y1 = std::min<qint64>(target.height(), qint64(top) + picture.height());
+    if (x0 >= x1 || y0 >= y1) return true;
+    uchar* const bits = target.bits();
+    const qsizetype bytesPerLine = target.bytesPerLine();
+    for (qint64 y = y0; y < y1; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y - qint64(top))));
+        std::copy(from + (x0 - qint64(left)), from + (x1 - qint64(left)),
+                  reinterpret_cast<QRgb*>(bits + bytesPerLine * y) + x0);
+    }
+    return true;
+}
+
 } // namespace
 
 RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
@@ -507,6 +538,8 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         const Platform::Picture& picture = *child->mPict;
         const double w = std::floor(picture.Width() * scale), h = std::floor(picture.Height() * scale);
         const double left = Nearest(PixelX(x)), top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - h);
+        const bool unscaled = w == picture.Width() && h == picture.Height();
+        if (unscaled && CopyOpaquePictureDirectly(mPict->Image(), picture.Image(), left, top)) return;
         mPict->Graphics().DrawPicture(picture, left, top, w, h, 0, 0, picture.Width(), picture.Height());
     } else if (mType == PostScriptText) {
         AppendLine("gsave");

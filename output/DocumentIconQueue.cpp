@@ -32,18 +32,18 @@ public:
             const std::lock_guard<std::mutex> lock(mMutex);
             mEnding = true;
         }
-        mChanged.notify_all();
+        mWork.notify_all();
         for (std::thread& thread : mThreads) thread.join();
     }
 
     void Post(const QString& key, std::function<void()> job)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [&] { return mJobs.size() < mMostWaiting && !mKeys.contains(key); });
+        mRoom.wait(lock, [&] { return mJobs.size() < mMostWaiting && !mKeys.contains(key); });
         mKeys.append(key);
         mJobs.emplace_back(key, std::move(job));
         lock.unlock();
-        mChanged.notify_all();
+        mWork.notify_one(); // one job: one worker
     }
 
 private:
@@ -52,11 +52,12 @@ private:
     {
         std::unique_lock<std::mutex> lock(mMutex);
         for (;;) {
-            mChanged.wait(lock, [&] { return mEnding || !mJobs.empty(); });
+            mWork.wait(lock, [&] { return mEnding || !mJobs.empty(); });
             if (mJobs.empty()) return;
             auto [key, job] = std::move(mJobs.front());
             mJobs.pop_front();
             lock.unlock();
+            mRoom.notify_one();
             try {
                 job();
             } catch (...) {
@@ -65,12 +66,17 @@ private:
             job = nullptr;
             lock.lock();
             mKeys.removeOne(key);
-            mChanged.notify_all();
+            lock.unlock();
+            mRoom.notify_one();
+            lock.lock();
         }
     }
 
     std::mutex mMutex;
-    std::condition_variable mChanged;
+    // Workers wait for jobs; the one poster (Post is called under the queue's
+    // lock) waits for room and for its file's earlier job.
+    std::condition_variable mWork;
+    std::condition_variable mRoom;
     std::deque<std::pair<QString, std::function<void()>>> mJobs;
     // Keys of the jobs waiting or running.
     QStringList mKeys;

@@ -8,6 +8,7 @@
 #include "platform/Picture.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -317,6 +318,44 @@ TEST(RenderSurfaceRaster, NestedPictureLandsScaledAtItsPlace)
     Surface before = Raster(30, 20, 254);
     before->DrawRenderSurface(0, 0, std::make_shared<RenderSurface>(2, OutputColorModels::CMYK, 10, 10, 254), 1);
     EXPECT_TRUE(Ink(*before).isNull());
+}
+
+TEST(RenderSurfaceRaster, NestedPictureAtScaleOneGivesThePaintersPixels)
+{
+    // Qt's own drawing of the child's picture at its pixel position is the
+    // reference: opaque and translucent children, inside the parent and
+    // clipped at each edge or wholly outside it.
+    const auto child = [](bool opaque) {
+        Surface s = Raster(10, 5, 254); // 100 x 50 pixels
+        if (opaque) {
+            s->SetDrawingColor(ZephralColor::WhiteColor());
+            s->FillRectangle(0, 0, 10, 5, true);
+        }
+        s->SetDrawingColor(ZephralColor::BlackColor());
+        s->FillRectangle(1.05, 0.5, 2.33, 3.1, false);
+        s->SetLineWidth(0.37);
+        s->DrawLine(0.2, 0.3, 9.1, 4.6); // anti-aliased edges
+        return s;
+    };
+    struct Case {
+        double x, y; // mm; at 10 pixels a millimetre, left 10x, top 200 - 10y - 50
+    } cases[] = {{2, 3}, {-3, 3}, {25, 3}, {2, -3}, {2, 18}, {40, 40}, {-20, 3}};
+    for (const bool opaque : {true, false}) {
+        const Surface drawn = child(opaque);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (opaque ? "opaque" : "translucent") << " at " << c.x << ", " << c.y);
+            Surface parent = Raster(30, 20, 254);
+            parent->SetDrawingColor(ZephralColor::RedColor());
+            parent->FillRectangle(0, 0, 15, 20, true);
+            QImage expected = parent->Pict()->Image().copy();
+            {
+                QPainter painter(&expected);
+                painter.drawImage(QPointF(10 * c.x, 200 - 10 * c.y - 50), drawn->Pict()->Image());
+            }
+            parent->DrawRenderSurface(c.x, c.y, drawn, 1);
+            EXPECT_TRUE(parent->Pict()->Image() == expected);
+        }
+    }
 }
 
 TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
