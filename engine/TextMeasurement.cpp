@@ -2,20 +2,44 @@
 
 #include "platform/Picture.h"
 
-#include <QCryptographicHash>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace PictureFunctions {
 
 namespace {
 
-using Cache = QHash<QByteArray, double>;
+// What a measurement depends on, compared in full: a cached answer is only
+// ever given for the same text, face, size and resolution. Sizes compare by
+// their bits; fields a measurement does not use stay at 0.
+struct Key {
+    QString Text;
+    QString Font;
+    std::uint64_t Size = 0;
+    std::int64_t Side = 0;
+    std::int64_t Dpi = 0;
+
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Text, key.Font, key.Size, key.Side, key.Dpi);
+}
+
+Key KeyOf(const QString& text, const ZephralFont& font, double size = 0, std::int64_t dpi = 0, std::int64_t side = 0)
+{
+    return {text, font.FontName(), std::bit_cast<std::uint64_t>(size), side, dpi};
+}
+
+using Cache = QHash<Key, double>;
 
 // What the measurements read from one ink drawing: the line box's metrics and
 // the blank rows or columns at each side (WhitePadding of the picture; 0 for
@@ -52,7 +76,7 @@ struct State {
     std::unique_ptr<QImage> Contexts[OperationCount];
     // Ink drawings by text, face, size and resolution: the ascent, height and
     // padding of one text share one drawing.
-    QHash<QByteArray, Ink> Drawings;
+    QHash<Key, Ink> Drawings;
     std::int64_t Limit = 100000;
     std::int64_t Measurements = 0;
 };
@@ -68,23 +92,13 @@ Cache& CacheOf(CacheIndex index)
     return *Module().Caches[index];
 }
 
-void Store(CacheIndex index, const QByteArray& key, double value)
+void Store(CacheIndex index, const Key& key, double value)
 {
     Cache& cache = CacheOf(index);
     if (std::int64_t(cache.size()) >= Module().Limit) {
         cache.clear();
     }
     cache.insert(key, value);
-}
-
-QString SizeText(double value)
-{
-    return QString::number(value, 'f', 16);
-}
-
-QString Whole(std::int64_t value)
-{
-    return QString::number(value);
 }
 
 const QImage& Context(Operation operation)
@@ -221,8 +235,8 @@ Ink InkOf(const InkPicture& drawn)
 // The ink of t, drawn once for every measurement that reads it.
 const Ink& InkFor(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi)
 {
-    QHash<QByteArray, Ink>& drawings = Module().Drawings;
-    const QByteArray key = DictCacheHash({t, font.FontName(), SizeText(size), Whole(dpi)});
+    QHash<Key, Ink>& drawings = Module().Drawings;
+    const Key key = KeyOf(t, font, size, dpi);
     const auto it = drawings.constFind(key);
     if (it != drawings.constEnd()) {
         return *it;
@@ -249,7 +263,7 @@ bool IsWhiteColumn(const QImage& picture, int x)
     return true;
 }
 
-bool Lookup(CacheIndex index, const QByteArray& key, double& value)
+bool Lookup(CacheIndex index, const Key& key, double& value)
 {
     const Cache& cache = CacheOf(index);
     const auto it = cache.constFind(key);
@@ -267,7 +281,7 @@ bool ExactlyEqual(const QString& a, const char* b)
 
 // The value cached under the key, or else measure()'s, counted and cached.
 template <typename Measure>
-double Cached(CacheIndex index, const QByteArray& key, Measure measure)
+double Cached(CacheIndex index, const Key& key, Measure measure)
 {
     double value = 0;
     if (Lookup(index, key, value)) {
@@ -291,18 +305,6 @@ void Initialize()
         cache = std::make_unique<Cache>();
     }
     state.Initialized = true;
-}
-
-QByteArray DictCacheHash(const QStringList& parts)
-{
-    QByteArray joined;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            joined.append('\0');
-        }
-        joined.append(parts[i].toUtf8());
-    }
-    return QCryptographicHash::hash(joined, QCryptographicHash::Md5);
 }
 
 std::int64_t CacheLimit()
@@ -331,7 +333,7 @@ double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& fon
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    const Key key = KeyOf(text, *font, size, dpi);
     return Cached(StringWidthAsMeasurementDict, key,
                   [&] { return ToMillimetres(Metrics(StringWidth, *font, PixelSize(size, dpi)).Width(text), dpi); });
 }
@@ -342,7 +344,7 @@ double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
+    const Key key = KeyOf({}, *font, size, dpi);
     return Cached(TextAscentAsMeasurementDict, key, [&] {
         double value = ToMillimetres(Metrics(FontAscent, *font, PixelSize(size, dpi)).Ascent(), dpi);
         // Some OCR-A faces report an ascent that their capitals reach: ink at the
@@ -363,7 +365,7 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
     if (Unmeasurable(font, size, dpi)) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({font->FontName(), SizeText(size), Whole(dpi)});
+    const Key key = KeyOf({}, *font, size, dpi);
     return Cached(TextHeightAsMeasurementDict, key,
                   [&] { return ToMillimetres(Metrics(FontHeight, *font, PixelSize(size, dpi)).LineHeight(), dpi); });
 }
@@ -374,7 +376,7 @@ double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    const Key key = KeyOf(text, *font, size, dpi);
     return Cached(TextAscentMeasurementDict, key, [&] {
         const Ink& ink = InkFor(InkAscent, text, *font, size, dpi);
         const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
@@ -388,7 +390,7 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(size), Whole(dpi)});
+    const Key key = KeyOf(text, *font, size, dpi);
     return Cached(TextHeightMeasurementDict, key, [&] {
         const Ink& ink = InkFor(InkHeight, text, *font, size, dpi);
         const std::int64_t top = ink.Padding[int(PaddingSides::Top)];
@@ -404,8 +406,7 @@ double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font,
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
     }
-    const QByteArray key =
-        DictCacheHash({text, font->FontName(), SizeText(size), Whole(static_cast<std::int64_t>(side)), Whole(dpi)});
+    const Key key = KeyOf(text, *font, size, dpi, static_cast<std::int64_t>(side));
     return Cached(TextPaddingMeasurementDict, key, [&] {
         QString drawn = text;
         if (side == PaddingSides::Left) {
@@ -474,7 +475,7 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
     if (!font) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({characterSet, font->FontName()});
+    const Key key = KeyOf(characterSet, *font);
     double widest = 0;
     if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
         for (const char32_t code : characterSet.toUcs4()) {
@@ -500,7 +501,7 @@ double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, d
     if (!font) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({text, font->FontName(), Whole(dpi)});
+    const Key key = KeyOf(text, *font, 0, dpi);
     double reference = 0;
     if (!Lookup(TextSizeForMaxHeightDict, key, reference)) {
         reference = TextHeightMeasurement(text, font, 11, dpi);
@@ -518,7 +519,7 @@ double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, do
     if (!font) {
         return 0;
     }
-    const QByteArray key = DictCacheHash({text, font->FontName(), SizeText(maximumWidth)});
+    const Key key = KeyOf(text, *font, maximumWidth);
     double reference = 0;
     if (!Lookup(TextSizeForMaxWidthDict, key, reference)) {
         reference = StringWidthAsMeasurement(text, font, 11, 4800);

@@ -43,9 +43,6 @@ double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, do
 // Creates the result caches once; every operation above calls it first.
 void Initialize();
 
-// Cache key of a list of parts: the MD5 digest of the parts joined by zero bytes.
-QByteArray DictCacheHash(const QStringList& parts);
-
 // Each cache is emptied when it reaches this many entries, so a long run
 // cannot grow it without bound. Setting the limit empties every cache.
 std::int64_t CacheLimit();

@@ -3,7 +3,6 @@
 #include "SystemFonts.h"
 #include "platform/Picture.h"
 
-#include <QCryptographicHash>
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
@@ -285,12 +284,47 @@ TEST(WhitePaddingTest, CountsBlankColumnsAndRows)
     EXPECT_EQ(WhitePadding(static_cast<const Platform::Picture*>(nullptr), PaddingSides::Top), 0);
 }
 
-TEST(DictCacheHashTest, JoinsPartsWithZeroBytes)
+TEST_F(TextMeasurementTest, QuestionsThatDifferInOneFieldGetTheirOwnAnswers)
 {
-    EXPECT_EQ(DictCacheHash({"a", "b"}).toHex(),
-              QCryptographicHash::hash(QByteArray("a\0b", 3), QCryptographicHash::Md5).toHex());
-    EXPECT_NE(DictCacheHash({"ab", ""}), DictCacheHash({"a", "b"}));
-    EXPECT_EQ(DictCacheHash({}).size(), 16);
+    // The second question of each pair, asked after the first, is measured
+    // again and answers as it does with the caches empty.
+    const double size = 9;
+    const double nextSize = std::nextafter(size, 10.0);
+    using Ask = std::function<double()>;
+    struct Case {
+        const char* Field;
+        Ask First;
+        Ask Second;
+    };
+    const Case cases[] = {
+        {"text", [&] { return StringWidthAsMeasurement("11", mSans, size, 600); },
+         [&] { return StringWidthAsMeasurement("111", mSans, size, 600); }},
+        {"text with a zero", [&] { return TextHeightMeasurement("A", mSans, size, 600); },
+         [&] { return TextHeightMeasurement(QString::fromLatin1("A\0g", 3), mSans, size, 600); }},
+        {"face", [&] { return TextHeightMeasurement("Ag", mSans, size, 600); },
+         [&] { return TextHeightMeasurement("Ag", mOCRB, size, 600); }},
+        {"size", [&] { return TextAscentAsMeasurement(mSans, size, 600); },
+         [&] { return TextAscentAsMeasurement(mSans, 2 * size, 600); }},
+        {"last bit of the size", [&] { return TextHeightAsMeasurement(mSans, size, 600); },
+         [&] { return TextHeightAsMeasurement(mSans, nextSize, 600); }},
+        {"resolution", [&] { return TextAscentMeasurement("Ag", mSans, size, 600); },
+         [&] { return TextAscentMeasurement("Ag", mSans, size, 300); }},
+        {"side", [&] { return TextPaddingMeasurement("Ag", mSans, size, PaddingSides::Top, 600); },
+         [&] { return TextPaddingMeasurement("Ag", mSans, size, PaddingSides::Bottom, 600); }},
+        {"fit resolution", [&] { return TextSizeForMaxHeight("12", mSans, 2, 600); },
+         [&] { return TextSizeForMaxHeight("12", mSans, 2, 300); }},
+    };
+    const std::int64_t limit = CacheLimit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        SetCacheLimit(limit); // empties every cache
+        const double alone = c.Second();
+        SetCacheLimit(limit);
+        c.First();
+        const std::int64_t before = MeasurementsMade();
+        EXPECT_EQ(c.Second(), alone);
+        EXPECT_GT(MeasurementsMade(), before);
+    }
 }
 
 } // namespace
