@@ -1,10 +1,10 @@
 #include "platform/DataTable.h"
 
 #include "platform/Errors.h"
+#include "platform/SharedLibrary.h"
 
 #include <QJsonParseError>
 #include <bzlib.h>
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -33,29 +33,17 @@ struct Crypto {
     QString Problem; // why the library is not usable; empty when it is
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const Crypto& CryptoLibrary()
 {
     static const Crypto crypto = [] {
+        static SharedLibrary library(TESSALY_CRYPTO_LIBRARY);
         Crypto c;
-        void* library = dlopen(TESSALY_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            c.Problem = QString::fromLocal8Bit(dlerror());
-            return c;
-        }
-        if (!Resolve(library, "EVP_CIPHER_CTX_new", c.ContextNew) ||
-            !Resolve(library, "EVP_CIPHER_CTX_free", c.ContextFree) ||
-            !Resolve(library, "EVP_CipherInit_ex", c.CipherInit) ||
-            !Resolve(library, "EVP_CipherUpdate", c.CipherUpdate) ||
-            !Resolve(library, "EVP_CipherFinal_ex", c.CipherFinal) ||
-            !Resolve(library, "EVP_aes_128_cbc", c.Aes128Cbc)) {
-            c.Problem = QStringLiteral("%1 lacks a cipher function").arg(QLatin1String(TESSALY_CRYPTO_LIBRARY));
+        if (!library.Resolve("EVP_CIPHER_CTX_new", c.ContextNew) ||
+            !library.Resolve("EVP_CIPHER_CTX_free", c.ContextFree) ||
+            !library.Resolve("EVP_CipherInit_ex", c.CipherInit) ||
+            !library.Resolve("EVP_CipherUpdate", c.CipherUpdate) ||
+            !library.Resolve("EVP_CipherFinal_ex", c.CipherFinal) || !library.Resolve("EVP_aes_128_cbc", c.Aes128Cbc)) {
+            c.Problem = library.Problem();
         }
         return c;
     }();

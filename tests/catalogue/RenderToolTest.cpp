@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <bzlib.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -207,6 +209,45 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
         EXPECT_FALSE(run.error.contains("libcrypto.so")) << out;
         EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(out))).text, "5901234123457") << out;
     }
+}
+
+// libtiff is opened only when a TIFF is written: a PNG or EPS run never loads
+// it or its decoders, a TIFF run does and its file reads back. When the library
+// found lacks what the writer needs, the run names the loader's reason and
+// fails, leaving no file.
+TEST(RenderTool, TheTIFFLibraryIsLoadedOnlyToWriteATIFF)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
+    loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const struct {
+        const char* out;
+        bool loadsTIFF;
+    } cases[] = {{"ean13.png", false}, {"ean13.eps", false}, {"ean13.tif", true}};
+    for (const auto& c : cases) {
+        const ToolRun run = Render({"--settings", settings, "--out", dir.filePath(c.out)}, loader);
+        ASSERT_EQ(run.exitCode, 0) << c.out;
+        ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << c.out << ": the loader names what it loads";
+        EXPECT_EQ(run.error.contains("libtiff.so"), c.loadsTIFF) << c.out;
+        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(c.out))).text, "5901234123457") << c.out;
+    }
+
+    // A library of that name first on the loader's path that is not libtiff
+    // (a copy of bzip2's).
+    Dl_info bzip2{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&BZ2_bzlibVersion), &bzip2), 0);
+    QTemporaryDir fake;
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(bzip2.dli_fname), fake.filePath("libtiff.so.6")));
+    QProcessEnvironment wrong = QProcessEnvironment::systemEnvironment();
+    wrong.insert("LD_LIBRARY_PATH", fake.path());
+    const QString out = dir.filePath("wrong.tif");
+    const ToolRun run = Render({"--settings", settings, "--out", out}, wrong);
+    EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
+    EXPECT_TRUE(run.error.contains("undefined symbol: TIFF")) << run.error.toStdString();
+    EXPECT_TRUE(run.error.contains("tessaly-render: ")) << run.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*tessaly-render*"}, QDir::AllEntries | QDir::Hidden).size(), 0);
 }
 
 // A document's lines but its creation date (two runs may straddle midnight).
