@@ -312,3 +312,31 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
     EXPECT_EQ(left, (QStringList{".tessaly-render-" + QString::number(QCoreApplication::applicationPid()) + "-Ef34Gh",
                                  "in.txt", "old.tiff", "out.tiff"}));
 }
+
+// Only a folder named exactly as a work folder of an ended process is removed:
+// near misses of the form stay, whoever made them.
+TEST(RenderTool, OnlyFoldersOfTheWorkFoldersFormAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("in.txt");
+    WriteTo(settings, kEAN13);
+    QProcess gone;
+    gone.setProgram("true");
+    gone.start();
+    const QString id = QString::number(gone.processId());
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {".tessaly-render-" + id + "-Zz09aA", true},  {".tessaly-render-0" + id + "-Ab12Cd", true},
+        {".tessaly-render-" + id + "-Ab12C", false},  {".tessaly-render-" + id + "-Ab12Cd7", false},
+        {".tessaly-render-" + id + "-Ab_2Cd", false}, {".tessaly-render-" + id + "x-Ab12Cd", false},
+        {".Tessaly-render-" + id + "-Ab12Cd", false}, {".tessaly-render--" + id + "-Ab12Cd", false},
+        {".tessaly-render--Ab12Cd", false},           {".tessaly-render-00000" + id + "0000000-Ab12Cd", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(QDir().mkpath(dir.filePath(c.name)));
+    const ToolResult run = Render({"--settings", settings, "--out", dir.filePath("out.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    for (const auto& c : cases) EXPECT_NE(QFileInfo::exists(dir.filePath(c.name)), c.removed) << c.name.toStdString();
+}

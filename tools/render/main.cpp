@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -448,19 +447,32 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
 constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
+// The process id in the name of a work folder, "<prefix><1 to 10 digits>-"
+// and six letters or digits; 0 for any other name.
+qint64 WorkFolderProcess(const QString& name)
+{
+    const QLatin1String prefix(kWorkFolderPrefix);
+    if (!name.startsWith(prefix)) return 0;
+    const auto ascii = [](QChar c, bool letters) {
+        return (c >= u'0' && c <= u'9') || (letters && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')));
+    };
+    const qsizetype digits = name.size() - prefix.size() - 7;
+    if (digits < 1 || digits > 10 || name[name.size() - 7] != u'-') return 0;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        if (i != name.size() - 7 && !ascii(name[i], i > name.size() - 7)) return 0;
+    }
+    return name.mid(prefix.size(), digits).toLongLong();
+}
+
 // Removes the work folders that runs killed before they finished left in the
 // folder: those whose process is gone.
 void RemoveStaleWorkFolders(const QString& folder)
 {
-    static const QRegularExpression form(QStringLiteral("^\\.tessaly-render-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QLatin1String(kWorkFolderPrefix) + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
-        const auto match = form.match(name);
-        bool ok = false;
-        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
-        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
+        const qint64 pid = WorkFolderProcess(name);
+        if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
             continue;
         }
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
