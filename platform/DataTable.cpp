@@ -50,6 +50,28 @@ const Crypto& CryptoLibrary()
     return crypto;
 }
 
+// bzip2's functions, from its library opened with the cipher's: only a run
+// that reads or packs a table needs them.
+struct Bzip2 {
+    decltype(&BZ2_bzBuffToBuffDecompress) Decompress = nullptr;
+    decltype(&BZ2_bzBuffToBuffCompress) Compress = nullptr;
+    QString Problem; // why the library is not usable; empty when it is
+};
+
+const Bzip2& Bzip2Library()
+{
+    static const Bzip2 bzip2 = [] {
+        static SharedLibrary library(TESSALY_BZIP2_LIBRARY);
+        Bzip2 b;
+        if (!library.Resolve("BZ2_bzBuffToBuffDecompress", b.Decompress) ||
+            !library.Resolve("BZ2_bzBuffToBuffCompress", b.Compress)) {
+            b.Problem = QStringLiteral("the compression library cannot be loaded (%1).").arg(library.Problem());
+        }
+        return b;
+    }();
+    return bzip2;
+}
+
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { CryptoLibrary().ContextFree(context); }
 };
@@ -165,10 +187,14 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit out
     if (limit <= 0 || limit > std::numeric_limits<unsigned int>::max()) {
         Fail<OutOfBoundsException>(name, QStringLiteral("the output limit %1 is out of range.").arg(limit));
     }
+    const Bzip2& bzip2 = Bzip2Library();
+    if (!bzip2.Problem.isEmpty()) {
+        Fail<IOException>(name, bzip2.Problem);
+    }
     QByteArray document(static_cast<qsizetype>(limit), Qt::Uninitialized);
     auto length = static_cast<unsigned int>(limit);
-    const int result = BZ2_bzBuffToBuffDecompress(document.data(), &length, compressed.data(),
-                                                  static_cast<unsigned int>(compressed.size()), 0, 0);
+    const int result = bzip2.Decompress(document.data(), &length, compressed.data(),
+                                        static_cast<unsigned int>(compressed.size()), 0, 0);
     if (result == BZ_OUTBUFF_FULL) {
         Fail<OutOfBoundsException>(name,
                                    QStringLiteral("the document is larger than its limit of %1 bytes.").arg(limit));
@@ -196,12 +222,16 @@ QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, OutputLi
 QByteArray Pack(const QByteArray& document, const QByteArray& key)
 {
     CheckKey(key);
+    const Bzip2& bzip2 = Bzip2Library();
+    if (!bzip2.Problem.isEmpty()) {
+        throw IOException(bzip2.Problem);
+    }
     // bzip2 never grows its input by more than 1 % plus 600 bytes.
     auto capacity = static_cast<unsigned int>(document.size() + document.size() / 100 + 601);
     QByteArray compressed(static_cast<qsizetype>(capacity), Qt::Uninitialized);
     QByteArray input = document;
-    const int result = BZ2_bzBuffToBuffCompress(compressed.data(), &capacity, input.data(),
-                                                static_cast<unsigned int>(input.size()), 9, 0, 0);
+    const int result =
+        bzip2.Compress(compressed.data(), &capacity, input.data(), static_cast<unsigned int>(input.size()), 9, 0, 0);
     if (result != BZ_OK) {
         throw IOException(QStringLiteral("bzip2 compression failed (error %1).").arg(result));
     }

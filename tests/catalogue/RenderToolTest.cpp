@@ -211,26 +211,46 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
     }
 }
 
-// libtiff is opened only when a TIFF is written: a PNG or EPS run never loads
-// it or its decoders, a TIFF run does and its file reads back. When the library
-// found lacks what the writer needs, the run names the loader's reason and
-// fails, leaving no file.
-TEST(RenderTool, TheTIFFLibraryIsLoadedOnlyToWriteATIFF)
+// The libraries only some runs need are opened by those runs alone: libtiff
+// (with its decoders) to write a TIFF, libqrencode for a QR Code, libzint for
+// the symbols it encodes (bzip2's, for the data tables, by none of these).
+// Each file reads back. When the library found lacks what the writer needs, the run
+// names the loader's reason and fails, leaving no file.
+TEST(RenderTool, ALibraryThatOnlySomeRunsNeedIsLoadedByThemAlone)
 {
     QTemporaryDir dir;
     QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
     loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
     const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const QString qr =
+        Write(dir, "qr.txt", "%SETTINGS\n% Symbology: QR Code\n% Value: VGVzc2FseQ==\n% Output DPI: 300\n");
+    const QString matrix =
+        Write(dir, "dm.txt", "%SETTINGS\n% Symbology: Data Matrix\n% Value: VGVzc2FseQ==\n% Output DPI: 300\n");
+    const char* libraries[] = {"libtiff.so", "libqrencode.so", "libzint.so", "libbz2.so"};
     const struct {
+        QString settings;
         const char* out;
-        bool loadsTIFF;
-    } cases[] = {{"ean13.png", false}, {"ean13.eps", false}, {"ean13.tif", true}};
+        const char* value;
+        const char* loaded; // the one of the libraries above that the run loads, if any
+    } cases[] = {
+        {settings, "ean13.png", "5901234123457", nullptr},
+        {settings, "ean13.eps", "5901234123457", nullptr},
+        {settings, "ean13.tif", "5901234123457", "libtiff.so"},
+        {qr, "qr.png", "Tessaly", "libqrencode.so"},
+        {matrix, "dm.png", "Tessaly", "libzint.so"},
+    };
     for (const auto& c : cases) {
-        const ToolRun run = Render({"--settings", settings, "--out", dir.filePath(c.out)}, loader);
+        const ToolRun run = Render({"--settings", c.settings, "--out", dir.filePath(c.out)}, loader);
         ASSERT_EQ(run.exitCode, 0) << c.out;
         ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << c.out << ": the loader names what it loads";
-        EXPECT_EQ(run.error.contains("libtiff.so"), c.loadsTIFF) << c.out;
-        EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(c.out))).text, "5901234123457") << c.out;
+        for (const char* library : libraries) {
+            EXPECT_EQ(run.error.contains(library), c.loaded && QByteArray(c.loaded) == library)
+                << c.out << ": " << library;
+        }
+        // The reader gets a quiet zone, transparent (read as white).
+        const QImage picture = PictureOf(dir.filePath(c.out)).convertToFormat(QImage::Format_ARGB32);
+        const QImage quiet = picture.copy(-40, -40, picture.width() + 80, picture.height() + 80);
+        EXPECT_EQ(TestSupport::DecodeOne(quiet).text, c.value) << c.out;
     }
 
     // A library of that name first on the loader's path that is not libtiff
