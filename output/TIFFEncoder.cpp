@@ -26,10 +26,8 @@ const Functions& Library()
     static const Functions functions = [] {
         static Platform::SharedLibrary library(TESSALY_TIFF_LIBRARY);
         Functions f;
-        f.Usable = library.Resolve("TIFFClientOpen", f.ClientOpen) && library.Resolve("TIFFClose", f.Close) &&
-                   library.Resolve("TIFFSetField", f.SetField) &&
-                   library.Resolve("TIFFDefaultStripSize", f.DefaultStripSize) &&
-                   library.Resolve("TIFFWriteScanline", f.WriteScanline);
+        f.Usable = library.Resolve("TIFFClientOpen", f.ClientOpen, "TIFFClose", f.Close, "TIFFSetField", f.SetField,
+                                   "TIFFDefaultStripSize", f.DefaultStripSize, "TIFFWriteScanline", f.WriteScanline);
         return f;
     }();
     return functions;

@@ -38,11 +38,9 @@ const Crypto& CryptoLibrary()
     static const Crypto crypto = [] {
         static SharedLibrary library(TESSALY_CRYPTO_LIBRARY);
         Crypto c;
-        if (!library.Resolve("EVP_CIPHER_CTX_new", c.ContextNew) ||
-            !library.Resolve("EVP_CIPHER_CTX_free", c.ContextFree) ||
-            !library.Resolve("EVP_CipherInit_ex", c.CipherInit) ||
-            !library.Resolve("EVP_CipherUpdate", c.CipherUpdate) ||
-            !library.Resolve("EVP_CipherFinal_ex", c.CipherFinal) || !library.Resolve("EVP_aes_128_cbc", c.Aes128Cbc)) {
+        if (!library.Resolve("EVP_CIPHER_CTX_new", c.ContextNew, "EVP_CIPHER_CTX_free", c.ContextFree,
+                             "EVP_CipherInit_ex", c.CipherInit, "EVP_CipherUpdate", c.CipherUpdate,
+                             "EVP_CipherFinal_ex", c.CipherFinal, "EVP_aes_128_cbc", c.Aes128Cbc)) {
             c.Problem = library.Problem();
         }
         return c;
@@ -63,8 +61,7 @@ const Bzip2& Bzip2Library()
     static const Bzip2 bzip2 = [] {
         static SharedLibrary library(TESSALY_BZIP2_LIBRARY);
         Bzip2 b;
-        if (!library.Resolve("BZ2_bzBuffToBuffDecompress", b.Decompress) ||
-            !library.Resolve("BZ2_bzBuffToBuffCompress", b.Compress)) {
+        if (!library.Resolve("BZ2_bzBuffToBuffDecompress", b.Decompress, "BZ2_bzBuffToBuffCompress", b.Compress)) {
             b.Problem = QStringLiteral("the compression library cannot be loaded (%1).").arg(library.Problem());
         }
         return b;

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <utility>
+
 Q_DECLARE_LOGGING_CATEGORY(lcSharedLibrary)
 
 namespace Platform {
@@ -29,6 +31,14 @@ public:
     {
         function = reinterpret_cast<Function>(Symbol(name));
         return function != nullptr;
+    }
+
+    // Resolves each name into the function after it ("name", function, ...),
+    // up to the first the library lacks.
+    template <typename Function, typename... More>
+    bool Resolve(const char* name, Function& function, More&&... more)
+    {
+        return Resolve(name, function) && Resolve(std::forward<More>(more)...);
     }
 
     // The loader's reason why the library or the first function asked for

@@ -29,7 +29,7 @@ const QREncode& QREncodeLibrary()
     static const QREncode functions = [] {
         static Platform::SharedLibrary library(TESSALY_QRENCODE_LIBRARY);
         QREncode f;
-        f.Usable = library.Resolve("QRcode_encodeString", f.EncodeString) && library.Resolve("QRcode_free", f.Free);
+        f.Usable = library.Resolve("QRcode_encodeString", f.EncodeString, "QRcode_free", f.Free);
         return f;
     }();
     return functions;

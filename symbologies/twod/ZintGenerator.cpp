@@ -31,10 +31,9 @@ const Functions& Zint()
     static const Functions functions = [] {
         static Platform::SharedLibrary library(TESSALY_ZINT_LIBRARY);
         Functions f;
-        if (!library.Resolve("ZBarcode_Create", f.Create) || !library.Resolve("ZBarcode_Delete", f.Delete) ||
-            !library.Resolve("ZBarcode_Clear", f.Clear) || !library.Resolve("ZBarcode_ValidID", f.ValidID) ||
-            !library.Resolve("ZBarcode_Encode", f.Encode) || !library.Resolve("ZBarcode_Buffer", f.Buffer) ||
-            !library.Resolve("ZBarcode_Buffer_Vector", f.BufferVector)) {
+        if (!library.Resolve("ZBarcode_Create", f.Create, "ZBarcode_Delete", f.Delete, "ZBarcode_Clear", f.Clear,
+                             "ZBarcode_ValidID", f.ValidID, "ZBarcode_Encode", f.Encode, "ZBarcode_Buffer", f.Buffer,
+                             "ZBarcode_Buffer_Vector", f.BufferVector)) {
             f.Problem = library.Problem();
         }
         return f;
