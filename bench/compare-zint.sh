@@ -128,6 +128,13 @@ compare "QR Code 1000 chars PNG" --settings "$work/qr.txt" --out "$work/t-qr.png
 compare "Data Matrix 500 chars PNG" --settings "$work/dm.txt" --out "$work/t-dm.png" -- \
   -b 71 --scale 4.5 -d "$dm_text" -o "$work/z-dm.png"
 
+# The same EAN-13 PNG written into a folder that already holds 20,000 files
+# (a run of many renders into one folder).
+mkdir "$work/many"
+(cd "$work/many" && printf 'f%05d.png\0' $(seq 1 20000) | xargs -0 touch)
+compare "EAN-13 PNG, 20,000 beside" --settings "$work/ean13.txt" --out "$work/many/t-ean13.png" -- \
+  -b 13 -d 4006381333931 --scale 2 -o "$work/many/z-ean13.png"
+
 # The size of the QR Code EPS documents written above.
 t=$(stat -c %s "$work/t-qr.eps")
 z=$(stat -c %s "$work/z-qr.eps")

@@ -40,11 +40,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -449,36 +453,48 @@ constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
 // The process id in the name of a work folder, "<prefix><1 to 10 digits>-"
 // and six letters or digits; 0 for any other name.
-qint64 WorkFolderProcess(const QString& name)
+qint64 WorkFolderProcess(std::string_view name)
 {
-    const QLatin1String prefix(kWorkFolderPrefix);
-    if (!name.startsWith(prefix)) return 0;
-    const auto ascii = [](QChar c, bool letters) {
-        return (c >= u'0' && c <= u'9') || (letters && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')));
-    };
-    const qsizetype digits = name.size() - prefix.size() - 7;
-    if (digits < 1 || digits > 10 || name[name.size() - 7] != u'-') return 0;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
-        if (i != name.size() - 7 && !ascii(name[i], i > name.size() - 7)) return 0;
+    const std::string_view prefix(kWorkFolderPrefix);
+    if (name.size() < prefix.size() + 8 || name.substr(0, prefix.size()) != prefix) return 0;
+    const std::size_t dash = name.size() - 7;
+    const std::size_t digits = dash - prefix.size();
+    if (digits > 10 || name[dash] != '-') return 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    qint64 pid = 0;
+    for (std::size_t i = prefix.size(); i < dash; ++i) {
+        if (!digit(name[i])) return 0;
+        pid = pid * 10 + (name[i] - '0');
     }
-    return name.mid(prefix.size(), digits).toLongLong();
+    for (std::size_t i = dash + 1; i < name.size(); ++i) {
+        if (!digit(name[i]) && !letter(name[i])) return 0;
+    }
+    return pid;
 }
 
 // Removes the work folders that runs killed before they finished left in the
-// folder: those whose process is gone.
+// folder: those whose process is gone. The folder may hold many files: their
+// names are read, and only a name of the form is looked at further.
 void RemoveStaleWorkFolders(const QString& folder)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        const qint64 pid = WorkFolderProcess(name);
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    QStringList stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const qint64 pid = WorkFolderProcess(entry->d_name);
         if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
             continue;
         }
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            QDir(dir.filePath(name)).removeRecursively();
+        struct stat info {};
+        // A folder itself, not a link to one.
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
+            continue;
         }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale << QFile::decodeName(entry->d_name);
     }
+    ::closedir(dir);
+    for (const QString& name : stale) QDir(QDir(folder).filePath(name)).removeRecursively();
 }
 
 QString FormatOf(const Options& options)
