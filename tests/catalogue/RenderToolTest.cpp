@@ -214,8 +214,8 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
 // The libraries only some runs need are opened by those runs alone: libtiff
 // (with its decoders) to write a TIFF, libqrencode for a QR Code, libzint for
 // the symbols it encodes (bzip2's, for the data tables, by none of these).
-// Each file reads back. When the library found lacks what the writer needs, the run
-// names the loader's reason and fails, leaving no file.
+// Each file reads back. When the library found lacks what the writer or the
+// encoder needs, the run names the loader's reason and fails, leaving no file.
 TEST(RenderTool, ALibraryThatOnlySomeRunsNeedIsLoadedByThemAlone)
 {
     QTemporaryDir dir;
@@ -253,21 +253,32 @@ TEST(RenderTool, ALibraryThatOnlySomeRunsNeedIsLoadedByThemAlone)
         EXPECT_EQ(TestSupport::DecodeOne(quiet).text, c.value) << c.out;
     }
 
-    // A library of that name first on the loader's path that is not libtiff
-    // (a copy of bzip2's).
+    // A library of the name first on the loader's path that is not the one
+    // wanted (a copy of bzip2's): the run fails with the loader's reason.
     Dl_info bzip2{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&BZ2_bzlibVersion), &bzip2), 0);
-    QTemporaryDir fake;
-    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(bzip2.dli_fname), fake.filePath("libtiff.so.6")));
-    QProcessEnvironment wrong = QProcessEnvironment::systemEnvironment();
-    wrong.insert("LD_LIBRARY_PATH", fake.path());
-    const QString out = dir.filePath("wrong.tif");
-    const ToolRun run = Render({"--settings", settings, "--out", out}, wrong);
-    EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
-    EXPECT_TRUE(run.error.contains("undefined symbol: TIFF")) << run.error.toStdString();
-    EXPECT_TRUE(run.error.contains("tessaly-render: ")) << run.error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_EQ(QDir(dir.path()).entryList({"*tessaly-render*"}, QDir::AllEntries | QDir::Hidden).size(), 0);
+    const struct {
+        const char* soname;
+        QString settings;
+        const char* out;
+        const char* missing;
+    } wrongs[] = {
+        {TESSALY_TIFF_SONAME, settings, "wrong.tif", "undefined symbol: TIFF"},
+        {TESSALY_ZINT_SONAME, matrix, "wrong.png", "undefined symbol: ZBarcode_"},
+    };
+    for (const auto& w : wrongs) {
+        QTemporaryDir fake;
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(bzip2.dli_fname), fake.filePath(w.soname)));
+        QProcessEnvironment wrong = QProcessEnvironment::systemEnvironment();
+        wrong.insert("LD_LIBRARY_PATH", fake.path());
+        const QString out = dir.filePath(w.out);
+        const ToolRun run = Render({"--settings", w.settings, "--out", out}, wrong);
+        EXPECT_EQ(run.exitCode, 1) << w.soname << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(w.missing)) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains("tessaly-render: ")) << run.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << w.soname;
+        EXPECT_EQ(QDir(dir.path()).entryList({"*tessaly-render*"}, QDir::AllEntries | QDir::Hidden).size(), 0);
+    }
 }
 
 // A document's lines but its creation date (two runs may straddle midnight).

@@ -10,8 +10,8 @@
 // resolution of pictures. The format comes from --format or the extension of
 // the output file. Exit 0 when written; 2 with a one-line message on stderr
 // for bad input (a value the encoder refuses, a symbol with nothing to draw,
-// a picture too large to make), 1 when writing failed; nothing is written in
-// either case.
+// a picture too large to make), 1 when writing failed or a library the run
+// needs cannot be loaded; nothing is written in either case.
 
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
@@ -256,6 +256,10 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
 {
     try {
         return LayerFor(settings);
+    } catch (const Platform::IOException& e) {
+        // The encoder cannot be made on this system (a library of its own
+        // cannot be loaded): no entry is at fault.
+        Fail(1, e.Message());
     } catch (const Platform::RuntimeException& e) {
         const QString selector = SelectorKey(*settings);
         const QString selected = settings->Value(selector);
