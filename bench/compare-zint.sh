@@ -128,20 +128,31 @@ compare "QR Code 1000 chars PNG" --settings "$work/qr.txt" --out "$work/t-qr.png
 compare "Data Matrix 500 chars PNG" --settings "$work/dm.txt" --out "$work/t-dm.png" -- \
   -b 71 --scale 4.5 -d "$dm_text" -o "$work/z-dm.png"
 
+# The same EAN-13 PNG written into a folder that already holds 20,000 files
+# (a run of many renders into one folder).
+mkdir "$work/many"
+(cd "$work/many" && printf 'f%05d.png\0' $(seq 1 20000) | xargs -0 touch)
+compare "EAN-13 PNG, 20,000 beside" --settings "$work/ean13.txt" --out "$work/many/t-ean13.png" -- \
+  -b 13 -d 4006381333931 --scale 2 -o "$work/many/z-ean13.png"
+
 # The size of the QR Code EPS documents written above.
 t=$(stat -c %s "$work/t-qr.eps")
 z=$(stat -c %s "$work/z-qr.eps")
 awk -v t="$t" -v z="$z" \
   'BEGIN { printf "%-28s %12.1f %12.1f %7.1fx   (KB)\n", "QR Code EPS file size", t / 1024, z / 1024, t / z }'
 
-# Qt's own start-up (Core and Gui loaded, the offscreen GUI application made),
-# beside zint's EAN-13 PNG: the share of every run above that no drawing code sets.
-startup="$build/bench/startup/bench_qt_startup"
-if [ -x "$startup" ]; then
-  "$startup" 2>/dev/null
-  s=$(mean_us "$startup")
+# The floor of any run above, beside zint's EAN-13 PNG: a program that does
+# nothing but load Qt Core and Gui with their libraries, then one that also
+# makes the offscreen GUI application that fonts need. What no drawing code sets.
+floor_row() { # name, program
+  local name=$1 program=$2 s z sm
+  [ -x "$program" ] || return 0
+  "$program" 2>/dev/null
+  s=$(mean_us "$program")
   z=$(mean_us "$zint_bin" -b 13 -d 4006381333931 --scale 2 -o "$work/z-ean13.png")
-  sm=$(peak_kb "$startup")
-  awk -v s="$s" -v z="$z" -v sm="$sm" \
-    'BEGIN { printf "%-28s %12.2f %12.2f %7.1fx %12.1f\n", "Qt start-up alone", s / 1000, z / 1000, s / z, sm / 1024 }'
-fi
+  sm=$(peak_kb "$program")
+  awk -v n="$name" -v s="$s" -v z="$z" -v sm="$sm" \
+    'BEGIN { printf "%-28s %12.2f %12.2f %7.1fx %12.1f\n", n, s / 1000, z / 1000, s / z, sm / 1024 }'
+}
+floor_row "Qt Core and Gui loaded" "$build/bench/startup/bench_qt_linked"
+floor_row "Qt start-up alone" "$build/bench/startup/bench_qt_startup"

@@ -49,7 +49,10 @@ bool SystemRulesAreTheCopiedOnes()
 {
     const QDir rules(QStringLiteral("/etc/fonts/conf.d"));
     if (!rules.exists()) return false;
-    const QStringList names = rules.entryList({QStringLiteral("*.conf")}, QDir::Files | QDir::System);
+    // The "*.conf" files, their ending in any case as a name filter takes it
+    // (compared here: a name filter would compile a regular expression).
+    QStringList names = rules.entryList(QDir::Files | QDir::System);
+    names.removeIf([](const QString& name) { return !name.endsWith(QLatin1String(".conf"), Qt::CaseInsensitive); });
     QSet<QString> options;
     for (const QString& name : names) {
         if (name.startsWith(QLatin1String("10-")) || name.startsWith(QLatin1String("11-"))) options.insert(name);

@@ -1,6 +1,7 @@
 #include "output/TIFFEncoder.h"
 
 #include "output/OutputSupport.h"
+#include "platform/SharedLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,29 @@
 namespace BarcodeOutput::TIFFEncoder {
 
 namespace {
+
+// libtiff's functions, from its library opened when the first TIFF is written:
+// no other format needs it or the decoders it loads.
+struct Functions {
+    decltype(&TIFFClientOpen) ClientOpen = nullptr;
+    decltype(&TIFFClose) Close = nullptr;
+    decltype(&TIFFSetField) SetField = nullptr;
+    decltype(&TIFFDefaultStripSize) DefaultStripSize = nullptr;
+    decltype(&TIFFWriteScanline) WriteScanline = nullptr;
+    bool Usable = false;
+};
+
+const Functions& Library()
+{
+    static const Functions functions = [] {
+        static Platform::SharedLibrary library(TESSALY_TIFF_LIBRARY);
+        Functions f;
+        f.Usable = library.Resolve("TIFFClientOpen", f.ClientOpen, "TIFFClose", f.Close, "TIFFSetField", f.SetField,
+                                   "TIFFDefaultStripSize", f.DefaultStripSize, "TIFFWriteScanline", f.WriteScanline);
+        return f;
+    }();
+    return functions;
+}
 
 // libtiff working on a byte array in memory.
 struct MemoryFile {
@@ -66,33 +90,37 @@ void MemoryUnmap(thandle_t, tdata_t, toff_t) {}
 
 bool Write(TIFF* tiff, const QImage& picture, double dpi)
 {
+    const Functions& lib = Library();
+    if (!lib.Usable) return false;
     const QImage rgb = Support::Flattened(picture).convertToFormat(QImage::Format_RGB888);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
-    TIFFSetField(tiff, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_TOPLEFT));
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    lib.SetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
+    lib.SetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
+    lib.SetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    lib.SetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    lib.SetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    lib.SetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    lib.SetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_NONE));
+    lib.SetField(tiff, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_TOPLEFT));
+    lib.SetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+    lib.SetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+    lib.SetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+    lib.SetField(tiff, TIFFTAG_ROWSPERSTRIP, lib.DefaultStripSize(tiff, 0));
     for (int row = 0; row < rgb.height(); ++row) {
-        if (TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(row)), uint32_t(row), 0) < 0) return false;
+        if (lib.WriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(row)), uint32_t(row), 0) < 0) return false;
     }
     return true;
 }
 
 QByteArray Encoded(const QImage& picture, double dpi)
 {
+    const Functions& lib = Library();
+    if (!lib.Usable) return {};
     MemoryFile memory;
-    TIFF* tiff = TIFFClientOpen("barcode.tif", "w", &memory, MemoryRead, MemoryWrite, MemorySeek, MemoryClose,
+    TIFF* tiff = lib.ClientOpen("barcode.tif", "w", &memory, MemoryRead, MemoryWrite, MemorySeek, MemoryClose,
                                 MemorySize, MemoryMap, MemoryUnmap);
     if (!tiff) return {};
     const bool ok = Write(tiff, picture, dpi);
-    TIFFClose(tiff);
+    lib.Close(tiff);
     return ok ? memory.bytes : QByteArray();
 }
 

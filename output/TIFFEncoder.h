@@ -11,7 +11,7 @@
 namespace BarcodeOutput::TIFFEncoder {
 
 // Writes the picture's tags and rows into an open TIFF; false when libtiff
-// refuses a row. The caller flushes and closes it.
+// refuses a row or cannot be loaded (its library is opened on first use). The caller flushes and closes it.
 bool Write(TIFF* tiff, const QImage& picture, double dpi);
 
 // The whole file's bytes; empty when libtiff fails.

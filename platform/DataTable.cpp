@@ -1,10 +1,10 @@
 #include "platform/DataTable.h"
 
 #include "platform/Errors.h"
+#include "platform/SharedLibrary.h"
 
 #include <QJsonParseError>
 #include <bzlib.h>
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -33,33 +33,40 @@ struct Crypto {
     QString Problem; // why the library is not usable; empty when it is
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const Crypto& CryptoLibrary()
 {
     static const Crypto crypto = [] {
+        static SharedLibrary library(TESSALY_CRYPTO_LIBRARY);
         Crypto c;
-        void* library = dlopen(TESSALY_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            c.Problem = QString::fromLocal8Bit(dlerror());
-            return c;
-        }
-        if (!Resolve(library, "EVP_CIPHER_CTX_new", c.ContextNew) ||
-            !Resolve(library, "EVP_CIPHER_CTX_free", c.ContextFree) ||
-            !Resolve(library, "EVP_CipherInit_ex", c.CipherInit) ||
-            !Resolve(library, "EVP_CipherUpdate", c.CipherUpdate) ||
-            !Resolve(library, "EVP_CipherFinal_ex", c.CipherFinal) ||
-            !Resolve(library, "EVP_aes_128_cbc", c.Aes128Cbc)) {
-            c.Problem = QStringLiteral("%1 lacks a cipher function").arg(QLatin1String(TESSALY_CRYPTO_LIBRARY));
+        if (!library.Resolve("EVP_CIPHER_CTX_new", c.ContextNew, "EVP_CIPHER_CTX_free", c.ContextFree,
+                             "EVP_CipherInit_ex", c.CipherInit, "EVP_CipherUpdate", c.CipherUpdate,
+                             "EVP_CipherFinal_ex", c.CipherFinal, "EVP_aes_128_cbc", c.Aes128Cbc)) {
+            c.Problem = library.Problem();
         }
         return c;
     }();
     return crypto;
+}
+
+// bzip2's functions, from its library opened with the cipher's: only a run
+// that reads or packs a table needs them.
+struct Bzip2 {
+    decltype(&BZ2_bzBuffToBuffDecompress) Decompress = nullptr;
+    decltype(&BZ2_bzBuffToBuffCompress) Compress = nullptr;
+    QString Problem; // why the library is not usable; empty when it is
+};
+
+const Bzip2& Bzip2Library()
+{
+    static const Bzip2 bzip2 = [] {
+        static SharedLibrary library(TESSALY_BZIP2_LIBRARY);
+        Bzip2 b;
+        if (!library.Resolve("BZ2_bzBuffToBuffDecompress", b.Decompress, "BZ2_bzBuffToBuffCompress", b.Compress)) {
+            b.Problem = QStringLiteral("the compression library cannot be loaded (%1).").arg(library.Problem());
+        }
+        return b;
+    }();
+    return bzip2;
 }
 
 struct CipherContextFree {
@@ -177,10 +184,14 @@ QByteArray Unpack(const QString& name, const QByteArray& stored, OutputLimit out
     if (limit <= 0 || limit > std::numeric_limits<unsigned int>::max()) {
         Fail<OutOfBoundsException>(name, QStringLiteral("the output limit %1 is out of range.").arg(limit));
     }
+    const Bzip2& bzip2 = Bzip2Library();
+    if (!bzip2.Problem.isEmpty()) {
+        Fail<IOException>(name, bzip2.Problem);
+    }
     QByteArray document(static_cast<qsizetype>(limit), Qt::Uninitialized);
     auto length = static_cast<unsigned int>(limit);
-    const int result = BZ2_bzBuffToBuffDecompress(document.data(), &length, compressed.data(),
-                                                  static_cast<unsigned int>(compressed.size()), 0, 0);
+    const int result = bzip2.Decompress(document.data(), &length, compressed.data(),
+                                        static_cast<unsigned int>(compressed.size()), 0, 0);
     if (result == BZ_OUTBUFF_FULL) {
         Fail<OutOfBoundsException>(name,
                                    QStringLiteral("the document is larger than its limit of %1 bytes.").arg(limit));
@@ -208,12 +219,16 @@ QJsonDocument UnpackJson(const QString& name, const QByteArray& stored, OutputLi
 QByteArray Pack(const QByteArray& document, const QByteArray& key)
 {
     CheckKey(key);
+    const Bzip2& bzip2 = Bzip2Library();
+    if (!bzip2.Problem.isEmpty()) {
+        throw IOException(bzip2.Problem);
+    }
     // bzip2 never grows its input by more than 1 % plus 600 bytes.
     auto capacity = static_cast<unsigned int>(document.size() + document.size() / 100 + 601);
     QByteArray compressed(static_cast<qsizetype>(capacity), Qt::Uninitialized);
     QByteArray input = document;
-    const int result = BZ2_bzBuffToBuffCompress(compressed.data(), &capacity, input.data(),
-                                                static_cast<unsigned int>(input.size()), 9, 0, 0);
+    const int result =
+        bzip2.Compress(compressed.data(), &capacity, input.data(), static_cast<unsigned int>(input.size()), 9, 0, 0);
     if (result != BZ_OK) {
         throw IOException(QStringLiteral("bzip2 compression failed (error %1).").arg(result));
     }

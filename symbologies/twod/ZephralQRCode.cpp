@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "platform/SharedLibrary.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 
@@ -13,6 +14,26 @@
 const QString ZephralQRCode::SymbologyName = QStringLiteral("QR Code");
 
 namespace {
+
+// libqrencode's functions, from its library opened when the first QR Code is
+// encoded. Without it no symbol is made, as when the library refuses the
+// value; the loader's reason is in the log.
+struct QREncode {
+    decltype(&QRcode_encodeString) EncodeString = nullptr;
+    decltype(&QRcode_free) Free = nullptr;
+    bool Usable = false;
+};
+
+const QREncode& QREncodeLibrary()
+{
+    static const QREncode functions = [] {
+        static Platform::SharedLibrary library(TESSALY_QRENCODE_LIBRARY);
+        QREncode f;
+        f.Usable = library.Resolve("QRcode_encodeString", f.EncodeString, "QRcode_free", f.Free);
+        return f;
+    }();
+    return functions;
+}
 
 constexpr double DefaultXDimension = 0.762;
 constexpr std::int64_t QuietZone = 4;
@@ -53,14 +74,16 @@ const std::vector<std::uint8_t>& ZephralQRCode::Encode() const
     // libqrencode does not check a level below L.
     if (level < QR_ECLEVEL_L || level > QR_ECLEVEL_H) return modules;
     const QByteArray bytes = mValue.toUtf8();
-    QRcode* code = QRcode_encodeString(bytes.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
+    const QREncode& qrencode = QREncodeLibrary();
+    if (!qrencode.Usable) return modules;
+    QRcode* code = qrencode.EncodeString(bytes.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
     if (!code) return modules;
     if (code->width >= 1) {
         const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
         modules.resize(count);
         for (std::size_t i = 0; i < count; ++i) modules[i] = code->data[i] & 1;
     }
-    QRcode_free(code);
+    qrencode.Free(code);
     return modules;
 }
 

@@ -1,10 +1,50 @@
 #include "symbologies/twod/ZintGenerator.h"
 
+#include "platform/Errors.h"
+#include "platform/SharedLibrary.h"
+
 #include <zint.h>
 
 #include <climits>
 #include <cmath>
 #include <new>
+
+namespace {
+
+// libzint's functions, from its library opened when the first symbol of its
+// kind is made: the symbologies drawn without it do not load it.
+struct Functions {
+    decltype(&ZBarcode_Create) Create = nullptr;
+    decltype(&ZBarcode_Delete) Delete = nullptr;
+    decltype(&ZBarcode_Clear) Clear = nullptr;
+    decltype(&ZBarcode_ValidID) ValidID = nullptr;
+    decltype(&ZBarcode_Encode) Encode = nullptr;
+    decltype(&ZBarcode_Buffer) Buffer = nullptr;
+    decltype(&ZBarcode_Buffer_Vector) BufferVector = nullptr;
+    QString Problem; // why the library is not usable; empty when it is
+};
+
+// The library's functions; raises IOException with the loader's reason when
+// it cannot be used.
+const Functions& Zint()
+{
+    static const Functions functions = [] {
+        static Platform::SharedLibrary library(TESSALY_ZINT_LIBRARY);
+        Functions f;
+        if (!library.Resolve("ZBarcode_Create", f.Create, "ZBarcode_Delete", f.Delete, "ZBarcode_Clear", f.Clear,
+                             "ZBarcode_ValidID", f.ValidID, "ZBarcode_Encode", f.Encode, "ZBarcode_Buffer", f.Buffer,
+                             "ZBarcode_Buffer_Vector", f.BufferVector)) {
+            f.Problem = library.Problem();
+        }
+        return f;
+    }();
+    if (!functions.Problem.isEmpty()) {
+        throw Platform::IOException(QStringLiteral("The zint library cannot be used (%1).").arg(functions.Problem));
+    }
+    return functions;
+}
+
+} // namespace
 
 int ZintGenerator::ClampToInt(std::int64_t value)
 {
@@ -13,20 +53,24 @@ int ZintGenerator::ClampToInt(std::int64_t value)
     return static_cast<int>(value);
 }
 
-ZintGenerator::ZintGenerator() : mSymbol(ZBarcode_Create())
+ZintGenerator::ZintGenerator() : mSymbol(Zint().Create())
 {
     if (!mSymbol) throw std::bad_alloc();
 }
 
 ZintGenerator::~ZintGenerator()
 {
-    ZBarcode_Delete(mSymbol);
+    Zint().Delete(mSymbol);
 }
 
 bool ZintGenerator::ValidSymbologyID(std::int64_t id)
 {
     if (id < 1 || id > INT_MAX) return false;
-    return ZBarcode_ValidID(static_cast<int>(id)) != 0;
+    try {
+        return Zint().ValidID(static_cast<int>(id)) != 0;
+    } catch (const Platform::IOException&) {
+        return false; // no symbology without the library (the reason is in the log)
+    }
 }
 
 std::int64_t ZintGenerator::Symbology() const
@@ -173,16 +217,16 @@ void ZintGenerator::SetGuardDescent(float value)
 
 void ZintGenerator::Encode(const QString& text)
 {
-    ZBarcode_Clear(mSymbol);
+    Zint().Clear(mSymbol);
     mVector.reset();
     mBitmapTried = false;
     const QByteArray bytes = text.toUtf8();
     const int length = bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
-    mLastError = ZBarcode_Encode(mSymbol, reinterpret_cast<const unsigned char*>(bytes.constData()), length);
+    mLastError = Zint().Encode(mSymbol, reinterpret_cast<const unsigned char*>(bytes.constData()), length);
     mEncoded = true;
     if (mLastError >= ZINT_ERROR) return;
 
-    const int vectorResult = ZBarcode_Buffer_Vector(mSymbol, 0);
+    const int vectorResult = Zint().BufferVector(mSymbol, 0);
     if (vectorResult >= ZINT_ERROR || !mSymbol->vector) {
         mLastError = vectorResult >= ZINT_ERROR ? vectorResult : ZINT_ERROR_ENCODING_PROBLEM;
         return;
@@ -231,7 +275,7 @@ bool ZintGenerator::MakeBitmap()
 {
     if (!mBitmapTried) {
         mBitmapTried = true;
-        if (mEncoded && mLastError < ZINT_ERROR) ZBarcode_Buffer(mSymbol, 0);
+        if (mEncoded && mLastError < ZINT_ERROR) Zint().Buffer(mSymbol, 0);
     }
     return mSymbol->bitmap != nullptr;
 }

@@ -68,6 +68,16 @@ void WriteTo(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The id of a process that has started and ended; 0 when none could be run.
+qint64 EndedProcessId()
+{
+    QProcess gone;
+    gone.setProgram("true");
+    gone.start();
+    const qint64 id = gone.processId();
+    return gone.waitForFinished(10000) ? id : 0;
+}
+
 } // namespace
 
 TEST(RenderTool, HelpPrintsTheUsage)
@@ -284,11 +294,7 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
     const QString settings = dir.filePath("in.txt");
     WriteTo(settings, kEAN13);
     // A process that has ended: its folder is stale. This test's own process lives: its folder stays.
-    QProcess gone;
-    gone.setProgram("true");
-    gone.start();
-    const qint64 goneId = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished(10000));
+    const qint64 goneId = EndedProcessId();
     ASSERT_GT(goneId, 0);
     const QString stale = dir.filePath(QStringLiteral(".tessaly-render-%1-Ab12Cd").arg(goneId));
     const QString live =
@@ -311,4 +317,28 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
     left.sort();
     EXPECT_EQ(left, (QStringList{".tessaly-render-" + QString::number(QCoreApplication::applicationPid()) + "-Ef34Gh",
                                  "in.txt", "old.tiff", "out.tiff"}));
+}
+
+// Only a folder named exactly as a work folder of an ended process is removed:
+// near misses of the form stay, whoever made them.
+TEST(RenderTool, OnlyFoldersOfTheWorkFoldersFormAreRemoved)
+{
+    const QString id = QString::number(EndedProcessId());
+    ASSERT_NE(id, "0");
+    const struct {
+        QString name;
+        bool removed;
+    } cases[] = {
+        {".tessaly-render-" + id + "-Zz09aA", true},  {".tessaly-render-0" + id + "-Ab12Cd", true},
+        {".tessaly-render-" + id + "-Ab12C", false},  {".tessaly-render-" + id + "-Ab12Cd7", false},
+        {".tessaly-render-" + id + "-Ab_2Cd", false}, {".tessaly-render-" + id + "x-Ab12Cd", false},
+        {".Tessaly-render-" + id + "-Ab12Cd", false}, {".tessaly-render--" + id + "-Ab12Cd", false},
+        {".tessaly-render--Ab12Cd", false},           {".tessaly-render-00000" + id + "0000000-Ab12Cd", false},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) ASSERT_TRUE(QDir().mkpath(dir.filePath(c.name)));
+    WriteTo(dir.filePath("in.txt"), kEAN13);
+    const ToolResult run = Render({"--settings", dir.filePath("in.txt"), "--out", dir.filePath("out.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    for (const auto& c : cases) EXPECT_NE(QFileInfo::exists(dir.filePath(c.name)), c.removed) << c.name.toStdString();
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <bzlib.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -206,6 +208,76 @@ TEST(RenderTool, ARunThatReadsNoTableDoesNotLoadTheCipherLibrary)
         ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << out << ": the loader names what it loads";
         EXPECT_FALSE(run.error.contains("libcrypto.so")) << out;
         EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(out))).text, "5901234123457") << out;
+    }
+}
+
+// The libraries only some runs need are opened by those runs alone: libtiff
+// (with its decoders) to write a TIFF, libqrencode for a QR Code, libzint for
+// the symbols it encodes (bzip2's, for the data tables, by none of these).
+// Each file reads back. When the library found lacks what the writer or the
+// encoder needs, the run names the loader's reason and fails, leaving no file.
+TEST(RenderTool, ALibraryThatOnlySomeRunsNeedIsLoadedByThemAlone)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment loader = QProcessEnvironment::systemEnvironment();
+    loader.insert("LD_DEBUG", "files"); // the dynamic loader names every library it loads
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const QString qr =
+        Write(dir, "qr.txt", "%SETTINGS\n% Symbology: QR Code\n% Value: VGVzc2FseQ==\n% Output DPI: 300\n");
+    const QString matrix =
+        Write(dir, "dm.txt", "%SETTINGS\n% Symbology: Data Matrix\n% Value: VGVzc2FseQ==\n% Output DPI: 300\n");
+    const char* libraries[] = {"libtiff.so", "libqrencode.so", "libzint.so", "libbz2.so"};
+    const struct {
+        QString settings;
+        const char* out;
+        const char* value;
+        const char* loaded; // the one of the libraries above that the run loads, if any
+    } cases[] = {
+        {settings, "ean13.png", "5901234123457", nullptr},
+        {settings, "ean13.eps", "5901234123457", nullptr},
+        {settings, "ean13.tif", "5901234123457", "libtiff.so"},
+        {qr, "qr.png", "Tessaly", "libqrencode.so"},
+        {matrix, "dm.png", "Tessaly", "libzint.so"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Render({"--settings", c.settings, "--out", dir.filePath(c.out)}, loader);
+        ASSERT_EQ(run.exitCode, 0) << c.out;
+        ASSERT_TRUE(run.error.contains("libQt6Gui.so")) << c.out << ": the loader names what it loads";
+        for (const char* library : libraries) {
+            EXPECT_EQ(run.error.contains(library), c.loaded && QByteArray(c.loaded) == library)
+                << c.out << ": " << library;
+        }
+        // The reader gets a quiet zone, transparent (read as white).
+        const QImage picture = PictureOf(dir.filePath(c.out)).convertToFormat(QImage::Format_ARGB32);
+        const QImage quiet = picture.copy(-40, -40, picture.width() + 80, picture.height() + 80);
+        EXPECT_EQ(TestSupport::DecodeOne(quiet).text, c.value) << c.out;
+    }
+
+    // A library of the name first on the loader's path that is not the one
+    // wanted (a copy of bzip2's): the run fails with the loader's reason.
+    Dl_info bzip2{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&BZ2_bzlibVersion), &bzip2), 0);
+    const struct {
+        const char* soname;
+        QString settings;
+        const char* out;
+        const char* missing;
+    } wrongs[] = {
+        {TESSALY_TIFF_SONAME, settings, "wrong.tif", "undefined symbol: TIFF"},
+        {TESSALY_ZINT_SONAME, matrix, "wrong.png", "undefined symbol: ZBarcode_"},
+    };
+    for (const auto& w : wrongs) {
+        QTemporaryDir fake;
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(bzip2.dli_fname), fake.filePath(w.soname)));
+        QProcessEnvironment wrong = QProcessEnvironment::systemEnvironment();
+        wrong.insert("LD_LIBRARY_PATH", fake.path());
+        const QString out = dir.filePath(w.out);
+        const ToolRun run = Render({"--settings", w.settings, "--out", out}, wrong);
+        EXPECT_EQ(run.exitCode, 1) << w.soname << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(w.missing)) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains("tessaly-render: ")) << run.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out)) << w.soname;
+        EXPECT_EQ(QDir(dir.path()).entryList({"*tessaly-render*"}, QDir::AllEntries | QDir::Hidden).size(), 0);
     }
 }
 

@@ -2,7 +2,11 @@
 #include "engine/SettingsText.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(SettingsText, LeadingNumberReadsTheStartOfTheText)
 {
@@ -26,6 +30,65 @@ TEST(SettingsText, LeadingNumberReadsTheStartOfTheText)
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(SettingsText::LeadingNumber(c.text), c.number) << c.text.toStdString();
+    }
+}
+
+namespace {
+
+// The number as PCRE2 finds it: the C-notation pattern the settings text
+// uses, with PCRE2's ASCII classes (no Unicode properties).
+double OracleNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const double value = m.captured(0).trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+// Blanks other than ASCII ones, digits of other scripts, exponents without
+// digits, lone surrogates and numbers too large for a double, then random
+// texts over the characters that matter, all read as the pattern reads them.
+TEST(SettingsText, LeadingNumberReadsWhatTheCNotationPatternMatches)
+{
+    const QString cases[] = {
+        QStringLiteral("\t\n\v\f\r 4"),
+        QString(QChar(0xA0)) + QStringLiteral("4"),
+        QString(QChar(0x85)) + QStringLiteral("4"),
+        QString(QChar(0x2003)) + QStringLiteral("4"),
+        QString(QChar(0x0661)) + QStringLiteral("2"),
+        QStringLiteral("2") + QChar(0x0661),
+        QStringLiteral("1e"),
+        QStringLiteral("1e+"),
+        QStringLiteral("1.5E-3x"),
+        QStringLiteral(".e5"),
+        QStringLiteral("-.5e2"),
+        QStringLiteral("+-1"),
+        QStringLiteral("1..2"),
+        QStringLiteral("1e999"),
+        QStringLiteral("-1e999 mm"),
+        QStringLiteral("12") + QChar(0xD800),
+        QString(QChar(0xDC00)) + QStringLiteral("12"),
+        QStringLiteral("12") + QChar(0xD83D) + QChar(0xDE00),
+        QStringLiteral(" +.0"),
+        QStringLiteral("00012.50000"),
+    };
+    for (const QString& text : cases) {
+        const double expected = OracleNumber(text);
+        const double read = SettingsText::LeadingNumber(text);
+        EXPECT_TRUE(read == expected || (std::isnan(read) && std::isnan(expected)))
+            << text.toStdString() << ": " << read << " against " << expected;
+    }
+    const char16_t alphabet[] = u" \t\v0123456789.+-eEx\u00a0\u0661";
+    QRandomGenerator random(75);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = int(random.bounded(9));
+        for (int j = 0; j < length; ++j) text += QChar(alphabet[random.bounded(int(std::size(alphabet)) - 1)]);
+        ASSERT_EQ(SettingsText::LeadingNumber(text), OracleNumber(text)) << text.toStdString();
     }
 }
 

@@ -10,8 +10,8 @@
 // resolution of pictures. The format comes from --format or the extension of
 // the output file. Exit 0 when written; 2 with a one-line message on stderr
 // for bad input (a value the encoder refuses, a symbol with nothing to draw,
-// a picture too large to make), 1 when writing failed; nothing is written in
-// either case.
+// a picture too large to make), 1 when writing failed or a library the run
+// needs cannot be loaded; nothing is written in either case.
 
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
@@ -32,7 +32,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,11 +40,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -253,6 +256,10 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
 {
     try {
         return LayerFor(settings);
+    } catch (const Platform::IOException& e) {
+        // The encoder cannot be made on this system (a library of its own
+        // cannot be loaded): no entry is at fault.
+        Fail(1, e.Message());
     } catch (const Platform::RuntimeException& e) {
         const QString selector = SelectorKey(*settings);
         const QString selected = settings->Value(selector);
@@ -448,25 +455,50 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
 constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
+// The process id in the name of a work folder, "<prefix><1 to 10 digits>-"
+// and six letters or digits; 0 for any other name.
+qint64 WorkFolderProcess(std::string_view name)
+{
+    const std::string_view prefix(kWorkFolderPrefix);
+    if (name.size() < prefix.size() + 8 || name.substr(0, prefix.size()) != prefix) return 0;
+    const std::size_t dash = name.size() - 7;
+    const std::size_t digits = dash - prefix.size();
+    if (digits > 10 || name[dash] != '-') return 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    qint64 pid = 0;
+    for (std::size_t i = prefix.size(); i < dash; ++i) {
+        if (!digit(name[i])) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < name.size(); ++i) {
+        if (!digit(name[i]) && !letter(name[i])) return 0;
+    }
+    return pid;
+}
+
 // Removes the work folders that runs killed before they finished left in the
-// folder: those whose process is gone.
+// folder: those whose process is gone. The folder may hold many files: their
+// names are read, and only a name of the form is looked at further.
 void RemoveStaleWorkFolders(const QString& folder)
 {
-    static const QRegularExpression form(QStringLiteral("^\\.tessaly-render-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({QLatin1String(kWorkFolderPrefix) + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        const auto match = form.match(name);
-        bool ok = false;
-        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
-        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    QStringList stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const qint64 pid = WorkFolderProcess(entry->d_name);
+        if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
             continue;
         }
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            QDir(dir.filePath(name)).removeRecursively();
+        struct stat info {};
+        // A folder itself, not a link to one.
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
+            continue;
         }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale << QFile::decodeName(entry->d_name);
     }
+    ::closedir(dir);
+    for (const QString& name : stale) QDir(QDir(folder).filePath(name)).removeRecursively();
 }
 
 QString FormatOf(const Options& options)
