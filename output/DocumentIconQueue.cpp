@@ -109,6 +109,12 @@ DeferredDocumentIcons::~DeferredDocumentIcons()
     delete queue; // waits for the jobs
 }
 
+bool DocumentIconsDeferred()
+{
+    const std::lock_guard<std::mutex> lock(gQueueLock);
+    return gQueue != nullptr;
+}
+
 namespace DocumentIconQueue {
 
 bool Post(const QString& key, std::function<void()> job)
