@@ -142,9 +142,10 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
 using DocumentIconPictures = std::pair<std::shared_ptr<Platform::Picture>, std::shared_ptr<Platform::Picture>>;
 // As SetDocumentIcon with the pictures draw gives. While a
 // DeferredDocumentIcons lives they are drawn on its background threads, so
-// draw must then use nothing another thread changes. The file is checked and
-// its old thumbnails removed at once; a drawing that fails or gives no normal
-// picture leaves no thumbnail. False for a missing file or a folder.
+// draw must then use nothing another thread changes. The file is checked at
+// once, its old thumbnails are removed just before the drawing, and a drawing
+// that fails or gives no normal picture leaves no thumbnail. False for a
+// missing file or a folder.
 bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw);
 // Whether a DeferredDocumentIcons lives.
 bool DocumentIconsDeferred();

@@ -197,17 +197,18 @@ struct IconTarget {
     QString largeFile;
 };
 
-// Checks the file and removes its old thumbnails; none for a missing file or
-// a folder.
+void RemoveThumbnails(const IconTarget& target)
+{
+    for (const QString& file : {target.normalFile, target.largeFile}) ::unlink(QFile::encodeName(file).constData());
+}
+
+// Checks the file; none for a missing file or a folder.
 std::optional<IconTarget> TargetOf(const QString& file)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
     const QString uri = UriOf(path);
-    // Whatever described the file before goes first: a failure below leaves
-    // no thumbnail rather than one of an older content.
-    for (const bool largeSize : {false, true}) ::unlink(QFile::encodeName(IconFileOf(uri, largeSize)).constData());
     IconTarget target;
     target.uri = uri;
     target.texts = {
@@ -247,6 +248,9 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
     if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
     const std::optional<IconTarget> target = TargetOf(file);
     if (!target) return false;
+    // Whatever described the file before goes first: a failure below leaves
+    // no thumbnail rather than one of an older content.
+    RemoveThumbnails(*target);
     // Copies: a picture still open to its painter is copied in full here, not
     // shared with another thread.
     const QImage normal = picture->Image();
@@ -259,7 +263,11 @@ bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPicture
     if (file.isEmpty() || !draw) return false;
     const std::optional<IconTarget> target = TargetOf(file);
     if (!target) return false;
+    // The old thumbnails go in the job, before the drawing, and so after any
+    // earlier job of the file: what is left describes this content or nothing.
+    // Until then their modification time is not the file's.
     return Run(*target, [target = *target, draw = std::move(draw)] {
+        RemoveThumbnails(target);
         DocumentIconPictures pictures;
         try {
             pictures = draw();
@@ -270,9 +278,7 @@ bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPicture
         if (normal && !normal->Image().isNull() && Store(target, normal->Image(), large ? large->Image() : QImage())) {
             return true;
         }
-        // A thumbnail an earlier job of the file stored after the removal goes too.
-        for (const QString& stale : {target.normalFile, target.largeFile})
-            ::unlink(QFile::encodeName(stale).constData());
+        RemoveThumbnails(target);
         return false;
     });
 }

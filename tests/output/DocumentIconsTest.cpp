@@ -2,6 +2,7 @@
 
 #include "engine/PictureFunctions.h"
 #include "output/OutputSupport.h"
+#include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralQRCode.h"
@@ -11,7 +12,9 @@
 #include <QPainter>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -441,4 +444,78 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
     ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], coloured(10, 10, Qt::green)));
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[0])).pixel(64, 64), QColor(Qt::green).rgb());
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[0], true)));
+}
+
+// The batch's icons drawn on the background threads: each file keeps the
+// thumbnail of the last drawing queued for it, and a drawing that fails or
+// gives no picture leaves none, even after an earlier one was stored.
+TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
+{
+    const PrivateCache cache(Path(QStringLiteral("drawn-cache")));
+    const auto coloured = [](int width, int height, Qt::GlobalColor colour) {
+        auto picture = std::make_shared<Platform::Picture>(width, height);
+        picture->Image().fill(colour);
+        return picture;
+    };
+    using Pictures = BarcodeOutput::DocumentIconPictures;
+    struct Case {
+        const char* name;
+        std::function<Pictures()> last;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"two pictures", [&] { return Pictures(coloured(20, 40, Qt::blue), coloured(128, 256, Qt::blue)); }, true},
+        {"no normal picture", [&] { return Pictures(nullptr, coloured(128, 256, Qt::blue)); }, false},
+        {"no pictures", [] { return Pictures(); }, false},
+        {"a failing drawing", []() -> Pictures { throw Platform::NilObjectException(); }, false},
+    };
+    std::vector<QString> files;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        files.push_back(Path(QStringLiteral("drawn %1.eps").arg(i)));
+        Write(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n");
+        // A thumbnail of an older content.
+        ASSERT_TRUE(
+            BarcodeOutput::SetDocumentIcon(files.back(), coloured(10, 10, Qt::green), coloured(10, 10, Qt::green)));
+    }
+    std::vector<int> drawn(cases.size(), 0);
+    {
+        BarcodeOutput::DeferredDocumentIcons deferred;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
+                ++drawn[i];
+                return Pictures(coloured(40, 20, Qt::red), coloured(300, 100, Qt::red));
+            }));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
+                ++drawn[i];
+                return cases[i].last();
+            }));
+        }
+        // A missing file is refused at once and draws nothing.
+        EXPECT_FALSE(BarcodeOutput::SetDocumentIconDrawn(Path(QStringLiteral("missing.eps")), [&] {
+            ADD_FAILURE() << "drawn for a missing file";
+            return Pictures();
+        }));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(drawn[i], 2);
+        const QImage normal(BarcodeOutput::DocumentIconFile(files[i]));
+        const QImage large(BarcodeOutput::DocumentIconFile(files[i], true));
+        if (!cases[i].kept) {
+            EXPECT_TRUE(normal.isNull());
+            EXPECT_TRUE(large.isNull());
+            continue;
+        }
+        ASSERT_EQ(normal.size(), QSize(128, 128));
+        ASSERT_EQ(large.size(), QSize(256, 256));
+        EXPECT_EQ(OpaqueBox(normal), QRect(54, 44, 20, 40));
+        EXPECT_EQ(OpaqueBox(large), QRect(64, 0, 128, 256));
+        EXPECT_EQ(normal.pixel(64, 64), QColor(Qt::blue).rgb());
+        EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(files[i]).size());
+    }
+    // Without a scope the drawing is stored before the call returns.
+    ASSERT_TRUE(
+        BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Pictures(coloured(10, 10, Qt::green), nullptr); }));
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[1])).pixel(64, 64), QColor(Qt::green).rgb());
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[1], true)));
 }
