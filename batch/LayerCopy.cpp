@@ -47,6 +47,15 @@ std::shared_ptr<ZephralColor> CloneOf(const std::shared_ptr<ZephralColor>& color
     return color ? color->Clone() : nullptr;
 }
 
+bool SameSettings(const BarcodeSettings& a, const BarcodeSettings& b)
+{
+    if (a.Count() != b.Count()) return false;
+    for (std::int64_t i = 0; i < a.Count(); ++i) {
+        if (a.Key(i) != b.Key(i) || a.Value(i) != b.Value(i)) return false;
+    }
+    return true;
+}
+
 bool SameColor(const std::shared_ptr<ZephralColor>& a, const std::shared_ptr<ZephralColor>& b)
 {
     return a && b ? *a == *b : !a && !b;
@@ -81,10 +90,13 @@ std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLay
         copy->SetTrimMarksWeight(layer->TrimMarksWeight());
         for (const auto& object : layer->TextObjects())
             copy->TextObjects().push_back(object ? object->Clone() : nullptr);
-        // The encoder's settings round figures too: a copy that measures or
-        // colours otherwise is not the same drawing.
+        // Not every encoder reads its settings back as it was (their order
+        // matters to some), and the settings round figures: a copy that
+        // describes, measures or colours itself otherwise is not the same drawing.
+        const std::shared_ptr<BarcodeSettings> read = copy->Barcode()->SymbSettings();
         const auto base = copy->GetBase(), originalBase = layer->GetBase();
-        if (!base || !originalBase || !SameColor(base->ColorFront(), originalBase->ColorFront()) ||
+        if (!read || !SameSettings(*read, *settings) || !base || !originalBase ||
+            !SameColor(base->ColorFront(), originalBase->ColorFront()) ||
             !SameColor(base->ColorBack(), originalBase->ColorBack()) ||
             copy->MillimeterWidth() != layer->MillimeterWidth() ||
             copy->MillimeterHeight() != layer->MillimeterHeight()) {
