@@ -189,9 +189,15 @@ bool StoreThumbnail(const QString& target, const QByteArray& bytes)
 
 namespace {
 
-// What storing a file's thumbnails needs, read from the file at once.
+// The file as it was when its icon was asked for.
+struct FileState {
+    QString path;
+    qint64 modified = 0;
+    qint64 size = 0;
+};
+
+// What storing a file's thumbnails needs.
 struct IconTarget {
-    QString uri;
     QList<PNG::Text> texts;
     QString normalFile;
     QString largeFile;
@@ -203,18 +209,22 @@ void RemoveThumbnails(const IconTarget& target)
 }
 
 // Checks the file; none for a missing file or a folder.
-std::optional<IconTarget> TargetOf(const QString& file)
+std::optional<FileState> StateOf(const QString& file)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
-    const QString uri = UriOf(path);
+    return FileState{path, qint64(status.st_mtime), qint64(status.st_size)};
+}
+
+IconTarget TargetOf(const FileState& file)
+{
+    const QString uri = UriOf(file.path);
     IconTarget target;
-    target.uri = uri;
     target.texts = {
         {QStringLiteral("Thumb::URI"), uri},
-        {QStringLiteral("Thumb::MTime"), QString::number(qint64(status.st_mtime))},
-        {QStringLiteral("Thumb::Size"), QString::number(qint64(status.st_size))},
+        {QStringLiteral("Thumb::MTime"), QString::number(file.modified)},
+        {QStringLiteral("Thumb::Size"), QString::number(file.size)},
         {QStringLiteral("Software"), QStringLiteral("Tessaly")},
     };
     target.normalFile = IconFileOf(uri, false);
@@ -233,10 +243,11 @@ bool Store(const IconTarget& target, const QImage& normal, const QImage& large)
     return true;
 }
 
-// Runs store on the background threads while they exist, else at once.
-bool Run(const IconTarget& target, std::function<bool()> store)
+// Runs store on the background threads while they exist, else at once; the
+// jobs of one file in order.
+bool Run(const FileState& file, std::function<bool()> store)
 {
-    if (DocumentIconQueue::Post(target.uri, [store] { store(); })) return true;
+    if (DocumentIconQueue::Post(file.path, [store] { store(); })) return true;
     return store();
 }
 
@@ -246,27 +257,29 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
                      const std::shared_ptr<Platform::Picture>& large)
 {
     if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
-    const std::optional<IconTarget> target = TargetOf(file);
-    if (!target) return false;
+    const std::optional<FileState> state = StateOf(file);
+    if (!state) return false;
+    const IconTarget target = TargetOf(*state);
     // Whatever described the file before goes first: a failure below leaves
     // no thumbnail rather than one of an older content.
-    RemoveThumbnails(*target);
+    RemoveThumbnails(target);
     // Copies: a picture still open to its painter is copied in full here, not
     // shared with another thread.
     const QImage normal = picture->Image();
     const QImage largeImage = large ? large->Image() : QImage();
-    return Run(*target, [target = *target, normal, largeImage] { return Store(target, normal, largeImage); });
+    return Run(*state, [target, normal, largeImage] { return Store(target, normal, largeImage); });
 }
 
 bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw)
 {
     if (file.isEmpty() || !draw) return false;
-    const std::optional<IconTarget> target = TargetOf(file);
-    if (!target) return false;
+    const std::optional<FileState> state = StateOf(file);
+    if (!state) return false;
     // The old thumbnails go in the job, before the drawing, and so after any
     // earlier job of the file: what is left describes this content or nothing.
     // Until then their modification time is not the file's.
-    return Run(*target, [target = *target, draw = std::move(draw)] {
+    return Run(*state, [state = *state, draw = std::move(draw)] {
+        const IconTarget target = TargetOf(state);
         RemoveThumbnails(target);
         DocumentIconPictures pictures;
         try {

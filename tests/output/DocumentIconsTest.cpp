@@ -27,6 +27,14 @@ std::shared_ptr<Platform::Picture> Opaque(int width, int height)
     return picture;
 }
 
+// A picture of one colour.
+std::shared_ptr<Platform::Picture> Filled(int width, int height, Qt::GlobalColor colour)
+{
+    auto picture = std::make_shared<Platform::Picture>(width, height);
+    picture->Image().fill(colour);
+    return picture;
+}
+
 QRect OpaqueBox(const QImage& image)
 {
     QRect box;
@@ -404,11 +412,6 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
 TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
 {
     const PrivateCache cache(Path(QStringLiteral("deferred-cache")));
-    const auto coloured = [](int width, int height, Qt::GlobalColor colour) {
-        auto picture = std::make_shared<Platform::Picture>(width, height);
-        picture->Image().fill(colour);
-        return picture;
-    };
     QStringList files;
     for (int i = 0; i < 12; ++i) {
         files << Path(QStringLiteral("deferred %1.eps").arg(i));
@@ -417,9 +420,9 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
     {
         BarcodeOutput::DeferredDocumentIcons deferred;
         for (const QString& file : files) {
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(40, 20, Qt::red), coloured(300, 100, Qt::red)));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(40, 20, Qt::red), Filled(300, 100, Qt::red)));
             // The same file again with other pictures: these are the ones kept.
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(20, 40, Qt::blue), coloured(128, 256, Qt::blue)));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)));
         }
         // Refusals are still given at once.
         EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(Path(QStringLiteral("missing.eps")), Opaque(10, 10)));
@@ -441,7 +444,7 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
         EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
     }
     // Without a scope the thumbnails are stored before the call returns.
-    ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], coloured(10, 10, Qt::green)));
+    ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], Filled(10, 10, Qt::green)));
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[0])).pixel(64, 64), QColor(Qt::green).rgb());
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[0], true)));
 }
@@ -452,11 +455,6 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
 TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
 {
     const PrivateCache cache(Path(QStringLiteral("drawn-cache")));
-    const auto coloured = [](int width, int height, Qt::GlobalColor colour) {
-        auto picture = std::make_shared<Platform::Picture>(width, height);
-        picture->Image().fill(colour);
-        return picture;
-    };
     using Pictures = BarcodeOutput::DocumentIconPictures;
     struct Case {
         const char* name;
@@ -464,8 +462,8 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"two pictures", [&] { return Pictures(coloured(20, 40, Qt::blue), coloured(128, 256, Qt::blue)); }, true},
-        {"no normal picture", [&] { return Pictures(nullptr, coloured(128, 256, Qt::blue)); }, false},
+        {"two pictures", [&] { return Pictures(Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)); }, true},
+        {"no normal picture", [&] { return Pictures(nullptr, Filled(128, 256, Qt::blue)); }, false},
         {"no pictures", [] { return Pictures(); }, false},
         {"a failing drawing", []() -> Pictures { throw Platform::NilObjectException(); }, false},
     };
@@ -474,8 +472,7 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
         files.push_back(Path(QStringLiteral("drawn %1.eps").arg(i)));
         Write(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n");
         // A thumbnail of an older content.
-        ASSERT_TRUE(
-            BarcodeOutput::SetDocumentIcon(files.back(), coloured(10, 10, Qt::green), coloured(10, 10, Qt::green)));
+        ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files.back(), Filled(10, 10, Qt::green), Filled(10, 10, Qt::green)));
     }
     std::vector<int> drawn(cases.size(), 0);
     {
@@ -483,7 +480,7 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
         for (std::size_t i = 0; i < cases.size(); ++i) {
             ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
                 ++drawn[i];
-                return Pictures(coloured(40, 20, Qt::red), coloured(300, 100, Qt::red));
+                return Pictures(Filled(40, 20, Qt::red), Filled(300, 100, Qt::red));
             }));
             ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
                 ++drawn[i];
@@ -515,7 +512,7 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
     }
     // Without a scope the drawing is stored before the call returns.
     ASSERT_TRUE(
-        BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Pictures(coloured(10, 10, Qt::green), nullptr); }));
+        BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Pictures(Filled(10, 10, Qt::green), nullptr); }));
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[1])).pixel(64, 64), QColor(Qt::green).rgb());
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[1], true)));
 }
