@@ -1,5 +1,6 @@
 #include "batch/Writers.h"
 
+#include "batch/LayerCopy.h"
 #include "batch/Naming.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
@@ -197,6 +198,13 @@ QString WriteNewFile(const QString& folder, const QString& name, const QString& 
 
 void AttachIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
 {
+    // The run goes on changing the layer: the background threads draw a copy.
+    if (BarcodeOutput::DocumentIconsWritten() && BarcodeOutput::DocumentIconsDeferred()) {
+        if (auto copy = IndependentCopy(layer)) {
+            BarcodeOutput::Support::AttachDocumentIconDrawnLater(file, std::move(copy));
+            return;
+        }
+    }
     BarcodeOutput::Support::AttachDocumentIcon(file, layer);
 }
 

@@ -1,10 +1,13 @@
 // The document icon of one saved EAN-13 at 300 DPI, whole and by its steps:
 // the artwork drawn for the icon, the 128 x 128 canvas, the PNG bytes, and
 // storing them in the thumbnail cache; beside them, the canvas made by
-// shrinking the 300 DPI picture a raster file holds.
+// shrinking the 300 DPI picture a raster file holds; and what a batch's main
+// thread does instead of drawing both icon pictures: copying the layer for the
+// background threads.
 
 #include "BenchmarkMain.h"
 
+#include "batch/LayerCopy.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
@@ -66,6 +69,23 @@ void IconPicture(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer));
 }
 
+// Both pictures, normal and large, as the main thread drew them for each file.
+void IconPictures(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer));
+        benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer, true));
+    }
+}
+
+void IconLayerCopy(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(BarcodeVantrel::IndependentCopy(f.layer));
+    if (!BarcodeVantrel::IndependentCopy(f.layer)) state.SkipWithError("no copy");
+}
+
 void IconCanvas(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -104,6 +124,8 @@ void IconStored(benchmark::State& state)
 
 BENCHMARK(IconAttached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IconPictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IconLayerCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvasFromRaster)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconEncoded)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 namespace PictureFunctions {
 
@@ -86,6 +87,16 @@ State& Module()
     static State state;
     return state;
 }
+
+// Held by every operation for its whole measurement, so threads share the
+// caches and measuring pictures one at a time; operations call each other.
+std::recursive_mutex& ModuleLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+using Locked = std::lock_guard<std::recursive_mutex>;
 
 Cache& CacheOf(CacheIndex index)
 {
@@ -297,6 +308,7 @@ double Cached(CacheIndex index, const Key& key, Measure measure)
 
 void Initialize()
 {
+    const Locked lock(ModuleLock());
     State& state = Module();
     if (state.Initialized) {
         return;
@@ -309,11 +321,13 @@ void Initialize()
 
 std::int64_t CacheLimit()
 {
+    const Locked lock(ModuleLock());
     return Module().Limit;
 }
 
 void SetCacheLimit(std::int64_t entries)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     Module().Limit = std::max<std::int64_t>(1, entries);
     for (auto& cache : Module().Caches) {
@@ -324,11 +338,13 @@ void SetCacheLimit(std::int64_t entries)
 
 std::int64_t MeasurementsMade()
 {
+    const Locked lock(ModuleLock());
     return Module().Measurements;
 }
 
 double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
@@ -340,6 +356,7 @@ double StringWidthAsMeasurement(const QString& text, const ZephralFont::Ptr& fon
 
 double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
@@ -361,6 +378,7 @@ double TextAscentAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
 
 double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi)) {
         return 0;
@@ -372,6 +390,7 @@ double TextHeightAsMeasurement(const ZephralFont::Ptr& font, double size, std::i
 
 double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
@@ -386,6 +405,7 @@ double TextAscentMeasurement(const QString& text, const ZephralFont::Ptr& font, 
 
 double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
@@ -402,6 +422,7 @@ double TextHeightMeasurement(const QString& text, const ZephralFont::Ptr& font, 
 double TextPaddingMeasurement(const QString& text, const ZephralFont::Ptr& font, double size, PaddingSides side,
                               std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (Unmeasurable(font, size, dpi) || text.isEmpty()) {
         return 0;
@@ -471,6 +492,7 @@ std::int64_t WhitePadding(const Platform::Picture* picture, PaddingSides side)
 
 double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::Ptr& font, double maximumWidth)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (!font) {
         return 0;
@@ -497,6 +519,7 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
 
 double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, double maximumHeight, std::int64_t dpi)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (!font) {
         return 0;
@@ -515,6 +538,7 @@ double TextSizeForMaxHeight(const QString& text, const ZephralFont::Ptr& font, d
 
 double TextSizeForMaxWidth(const QString& text, const ZephralFont::Ptr& font, double maximumWidth)
 {
+    const Locked lock(ModuleLock());
     Initialize();
     if (!font) {
         return 0;

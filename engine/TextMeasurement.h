@@ -2,7 +2,8 @@
 // Text measured in millimetres: metrics as the font reports them, and ink
 // bounds found by drawing the text black on white and counting blank rows or
 // columns. Every answer is cached for the run, as are the fitted text sizes;
-// one drawing of a text at a size serves all of its ink measurements.
+// one drawing of a text at a size serves all of its ink measurements. Safe
+// to call from several threads at once; they share the caches.
 
 #include "engine/ZephralFont.h"
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ArtisticLayer;
 class QImage;
@@ -137,6 +138,17 @@ QString DocumentIconFile(const QString& file, bool large = false);
 // changed then), and when the normal one cannot be stored.
 bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
                      const std::shared_ptr<Platform::Picture>& large = nullptr);
+// A document icon's normal and large pictures; either may be none.
+using DocumentIconPictures = std::pair<std::shared_ptr<Platform::Picture>, std::shared_ptr<Platform::Picture>>;
+// As SetDocumentIcon with the pictures draw gives. While a
+// DeferredDocumentIcons lives they are drawn on its background threads, so
+// draw must then use nothing another thread changes. The file is checked at
+// once, its old thumbnails are removed just before the drawing, and a drawing
+// that fails or gives no normal picture leaves no thumbnail. False for a
+// missing file or a folder.
+bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw);
+// Whether a DeferredDocumentIcons lives.
+bool DocumentIconsDeferred();
 
 // While one lives, SetDocumentIcon checks the file and removes its old
 // thumbnails at once but leaves encoding and storing the new ones to

@@ -42,8 +42,11 @@ public:
         mRoom.wait(lock, [&] { return mJobs.size() < mMostWaiting && !mKeys.contains(key); });
         mKeys.append(key);
         mJobs.emplace_back(key, std::move(job));
+        // A worker that is busy takes the next job when it is done: another is
+        // woken only when the jobs waiting outnumber the busy ones.
+        const bool wake = mJobs.size() > mBusy;
         lock.unlock();
-        mWork.notify_one(); // one job: one worker
+        if (wake) mWork.notify_one();
     }
 
 private:
@@ -56,6 +59,7 @@ private:
             if (mJobs.empty()) return;
             auto [key, job] = std::move(mJobs.front());
             mJobs.pop_front();
+            ++mBusy;
             lock.unlock();
             mRoom.notify_one();
             try {
@@ -65,6 +69,7 @@ private:
             }
             job = nullptr;
             lock.lock();
+            --mBusy;
             mKeys.removeOne(key);
             lock.unlock();
             mRoom.notify_one();
@@ -81,6 +86,8 @@ private:
     // Keys of the jobs waiting or running.
     QStringList mKeys;
     std::size_t mMostWaiting = 2;
+    // Workers running a job.
+    std::size_t mBusy = 0;
     bool mEnding = false;
     std::vector<std::thread> mThreads;
 };
@@ -107,6 +114,12 @@ DeferredDocumentIcons::~DeferredDocumentIcons()
         std::swap(queue, gQueue);
     }
     delete queue; // waits for the jobs
+}
+
+bool DocumentIconsDeferred()
+{
+    const std::lock_guard<std::mutex> lock(gQueueLock);
+    return gQueue != nullptr;
 }
 
 namespace DocumentIconQueue {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -186,39 +187,113 @@ bool StoreThumbnail(const QString& target, const QByteArray& bytes)
 
 } // namespace
 
+namespace {
+
+// The file as it was when its icon was asked for.
+struct FileState {
+    QString path;
+    qint64 modified = 0;
+    qint64 size = 0;
+};
+
+// What storing a file's thumbnails needs.
+struct IconTarget {
+    QList<PNG::Text> texts;
+    QString normalFile;
+    QString largeFile;
+};
+
+void RemoveThumbnails(const IconTarget& target)
+{
+    for (const QString& file : {target.normalFile, target.largeFile}) ::unlink(QFile::encodeName(file).constData());
+}
+
+// Checks the file; none for a missing file or a folder.
+std::optional<FileState> StateOf(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+    return FileState{path, qint64(status.st_mtime), qint64(status.st_size)};
+}
+
+IconTarget TargetOf(const FileState& file)
+{
+    const QString uri = UriOf(file.path);
+    IconTarget target;
+    target.texts = {
+        {QStringLiteral("Thumb::URI"), uri},
+        {QStringLiteral("Thumb::MTime"), QString::number(file.modified)},
+        {QStringLiteral("Thumb::Size"), QString::number(file.size)},
+        {QStringLiteral("Software"), QStringLiteral("Tessaly")},
+    };
+    target.normalFile = IconFileOf(uri, false);
+    target.largeFile = IconFileOf(uri, true);
+    return target;
+}
+
+bool Store(const IconTarget& target, const QImage& normal, const QImage& large)
+{
+    const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), target.texts, PNG::Transparency::Palette);
+    if (bytes.isEmpty() || !StoreThumbnail(target.normalFile, bytes)) return false;
+    if (!large.isNull()) {
+        const QByteArray largeBytes = PNG::Encoded(IconImage(large, 256), target.texts, PNG::Transparency::Palette);
+        if (!largeBytes.isEmpty()) StoreThumbnail(target.largeFile, largeBytes);
+    }
+    return true;
+}
+
+// Runs store on the background threads while they exist, else at once; the
+// jobs of one file in order.
+bool Run(const FileState& file, std::function<bool()> store)
+{
+    if (DocumentIconQueue::Post(file.path, [store] { store(); })) return true;
+    return store();
+}
+
+} // namespace
+
 bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
                      const std::shared_ptr<Platform::Picture>& large)
 {
     if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
-    const QString path = QFileInfo(file).absoluteFilePath();
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
-    const QString uri = UriOf(path);
+    const std::optional<FileState> state = StateOf(file);
+    if (!state) return false;
+    const IconTarget target = TargetOf(*state);
     // Whatever described the file before goes first: a failure below leaves
     // no thumbnail rather than one of an older content.
-    for (const bool largeSize : {false, true}) ::unlink(QFile::encodeName(IconFileOf(uri, largeSize)).constData());
-    const QList<PNG::Text> texts = {
-        {QStringLiteral("Thumb::URI"), uri},
-        {QStringLiteral("Thumb::MTime"), QString::number(qint64(status.st_mtime))},
-        {QStringLiteral("Thumb::Size"), QString::number(qint64(status.st_size))},
-        {QStringLiteral("Software"), QStringLiteral("Tessaly")},
-    };
+    RemoveThumbnails(target);
     // Copies: a picture still open to its painter is copied in full here, not
     // shared with another thread.
     const QImage normal = picture->Image();
     const QImage largeImage = large ? large->Image() : QImage();
-    const QString normalFile = IconFileOf(uri, false), largeFile = IconFileOf(uri, true);
-    const auto store = [texts, normal, largeImage, normalFile, largeFile] {
-        const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), texts, PNG::Transparency::Palette);
-        if (bytes.isEmpty() || !StoreThumbnail(normalFile, bytes)) return false;
-        if (!largeImage.isNull()) {
-            const QByteArray largeBytes = PNG::Encoded(IconImage(largeImage, 256), texts, PNG::Transparency::Palette);
-            if (!largeBytes.isEmpty()) StoreThumbnail(largeFile, largeBytes);
+    return Run(*state, [target, normal, largeImage] { return Store(target, normal, largeImage); });
+}
+
+bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw)
+{
+    if (file.isEmpty() || !draw) return false;
+    const std::optional<FileState> state = StateOf(file);
+    if (!state) return false;
+    // The old thumbnails go in the job, before the drawing, and so after any
+    // earlier job of the file: what is left describes this content or nothing.
+    // Until then their modification time is not the file's.
+    return Run(*state, [state = *state, draw = std::move(draw)] {
+        const IconTarget target = TargetOf(state);
+        RemoveThumbnails(target);
+        DocumentIconPictures pictures;
+        try {
+            pictures = draw();
+        } catch (const std::exception&) {
+            pictures = {};
         }
-        return true;
-    };
-    if (DocumentIconQueue::Post(uri, [store] { store(); })) return true;
-    return store();
+        const auto& [normal, large] = pictures;
+        if (normal && !normal->Image().isNull() && Store(target, normal->Image(), large ? large->Image() : QImage())) {
+            return true;
+        }
+        RemoveThumbnails(target);
+        return false;
+    });
 }
 
 } // namespace BarcodeOutput

@@ -108,6 +108,14 @@ void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer
     }
 }
 
+void AttachDocumentIconDrawnLater(const QString& file, std::shared_ptr<ArtisticLayer> layer)
+{
+    if (!DocumentIconsWritten() || !layer) return;
+    SetDocumentIconDrawn(file, [layer = std::move(layer)] {
+        return DocumentIconPictures(DocumentIconPicture(layer), DocumentIconPicture(layer, true));
+    });
+}
+
 int DotsPerMeter(double dpi)
 {
     return int(std::lround(dpi / 0.0254));

@@ -42,6 +42,10 @@ std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<Art
 // Gives the written file, in its final place, its DocumentIconPicture as its
 // icon in both sizes, unless icons are turned off; a failure never fails the save.
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer);
+// The same for a layer handed over, which nothing else changes or draws any
+// more: while a DeferredDocumentIcons lives, its pictures are drawn on the
+// background threads too.
+void AttachDocumentIconDrawnLater(const QString& file, std::shared_ptr<ArtisticLayer> layer);
 // Dots per metre for a resolution in dots per inch.
 int DotsPerMeter(double dpi);
 

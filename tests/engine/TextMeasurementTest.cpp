@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -328,3 +329,64 @@ TEST_F(TextMeasurementTest, QuestionsThatDifferInOneFieldGetTheirOwnAnswers)
 }
 
 } // namespace
+
+TEST_F(TextMeasurementTest, ThreadsMeasuringAtOnceGetTheMainThreadsAnswers)
+{
+    // Every measurement of a table, asked by several threads at once with the
+    // caches empty, each in its own order, equals the main thread's answer.
+    struct Question {
+        QString text;
+        ZephralFont::Ptr font;
+        double size;
+        std::int64_t dpi;
+    };
+    std::vector<Question> questions;
+    for (const char* text : {"0123456789", "Ag|", "5901234123457"}) {
+        for (const ZephralFont::Ptr& font : {mOCRB, mSans}) {
+            if (!font) continue;
+            for (const double size : {7.5, 9.0, 11.25}) {
+                for (const std::int64_t dpi : {86, 173, 300}) questions.push_back({text, font, size, dpi});
+            }
+        }
+    }
+    const auto answers = [](const Question& q) {
+        std::vector<double> values = {StringWidthAsMeasurement(q.text, q.font, q.size, q.dpi),
+                                      TextAscentAsMeasurement(q.font, q.size, q.dpi),
+                                      TextHeightAsMeasurement(q.font, q.size, q.dpi),
+                                      TextAscentMeasurement(q.text, q.font, q.size, q.dpi),
+                                      TextHeightMeasurement(q.text, q.font, q.size, q.dpi),
+                                      TextSizeForMaxHeight(q.text, q.font, q.size, q.dpi),
+                                      TextSizeForMaxWidth(q.text, q.font, q.size)};
+        for (const PaddingSides side :
+             {PaddingSides::Left, PaddingSides::Right, PaddingSides::Top, PaddingSides::Bottom}) {
+            values.push_back(TextPaddingMeasurement(q.text, q.font, q.size, side, q.dpi));
+        }
+        return values;
+    };
+    const std::int64_t limit = CacheLimit();
+    SetCacheLimit(limit);
+    std::vector<std::vector<double>> expected;
+    for (const Question& q : questions) expected.push_back(answers(q));
+    SetCacheLimit(limit);
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<std::vector<double>>> got(kThreads, std::vector<std::vector<double>>(questions.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            // Odd threads ask from the end: the same questions meet in the caches.
+            for (std::size_t n = 0; n < questions.size(); ++n) {
+                const std::size_t i = t % 2 ? questions.size() - 1 - n : (n + std::size_t(t) * 7) % questions.size();
+                got[t][i] = answers(questions[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            EXPECT_EQ(got[t][i], expected[i]) << "thread " << t << ": " << questions[i].text.toStdString() << ' '
+                                              << questions[i].font->FontName().toStdString() << ' ' << questions[i].size
+                                              << " pt at " << questions[i].dpi;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "engine/PictureFunctions.h"
 #include "output/OutputSupport.h"
+#include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralQRCode.h"
@@ -11,7 +12,9 @@
 #include <QPainter>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -21,6 +24,14 @@ std::shared_ptr<Platform::Picture> Opaque(int width, int height)
 {
     auto picture = std::make_shared<Platform::Picture>(width, height);
     picture->Image().fill(Qt::black);
+    return picture;
+}
+
+// A picture of one colour.
+std::shared_ptr<Platform::Picture> Filled(int width, int height, Qt::GlobalColor colour)
+{
+    auto picture = std::make_shared<Platform::Picture>(width, height);
+    picture->Image().fill(colour);
     return picture;
 }
 
@@ -401,11 +412,6 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
 TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
 {
     const PrivateCache cache(Path(QStringLiteral("deferred-cache")));
-    const auto coloured = [](int width, int height, Qt::GlobalColor colour) {
-        auto picture = std::make_shared<Platform::Picture>(width, height);
-        picture->Image().fill(colour);
-        return picture;
-    };
     QStringList files;
     for (int i = 0; i < 12; ++i) {
         files << Path(QStringLiteral("deferred %1.eps").arg(i));
@@ -414,9 +420,9 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
     {
         BarcodeOutput::DeferredDocumentIcons deferred;
         for (const QString& file : files) {
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(40, 20, Qt::red), coloured(300, 100, Qt::red)));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(40, 20, Qt::red), Filled(300, 100, Qt::red)));
             // The same file again with other pictures: these are the ones kept.
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, coloured(20, 40, Qt::blue), coloured(128, 256, Qt::blue)));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)));
         }
         // Refusals are still given at once.
         EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(Path(QStringLiteral("missing.eps")), Opaque(10, 10)));
@@ -438,7 +444,75 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
         EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
     }
     // Without a scope the thumbnails are stored before the call returns.
-    ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], coloured(10, 10, Qt::green)));
+    ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files[0], Filled(10, 10, Qt::green)));
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[0])).pixel(64, 64), QColor(Qt::green).rgb());
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[0], true)));
+}
+
+// The batch's icons drawn on the background threads: each file keeps the
+// thumbnail of the last drawing queued for it, and a drawing that fails or
+// gives no picture leaves none, even after an earlier one was stored.
+TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
+{
+    const PrivateCache cache(Path(QStringLiteral("drawn-cache")));
+    using Pictures = BarcodeOutput::DocumentIconPictures;
+    struct Case {
+        const char* name;
+        std::function<Pictures()> last;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"two pictures", [&] { return Pictures(Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)); }, true},
+        {"no normal picture", [&] { return Pictures(nullptr, Filled(128, 256, Qt::blue)); }, false},
+        {"no pictures", [] { return Pictures(); }, false},
+        {"a failing drawing", []() -> Pictures { throw Platform::NilObjectException(); }, false},
+    };
+    std::vector<QString> files;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        files.push_back(Path(QStringLiteral("drawn %1.eps").arg(i)));
+        Write(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n");
+        // A thumbnail of an older content.
+        ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files.back(), Filled(10, 10, Qt::green), Filled(10, 10, Qt::green)));
+    }
+    std::vector<int> drawn(cases.size(), 0);
+    {
+        BarcodeOutput::DeferredDocumentIcons deferred;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
+                ++drawn[i];
+                return Pictures(Filled(40, 20, Qt::red), Filled(300, 100, Qt::red));
+            }));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
+                ++drawn[i];
+                return cases[i].last();
+            }));
+        }
+        // A missing file is refused at once and draws nothing.
+        EXPECT_FALSE(BarcodeOutput::SetDocumentIconDrawn(Path(QStringLiteral("missing.eps")), [&] {
+            ADD_FAILURE() << "drawn for a missing file";
+            return Pictures();
+        }));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(drawn[i], 2);
+        const QImage normal(BarcodeOutput::DocumentIconFile(files[i]));
+        const QImage large(BarcodeOutput::DocumentIconFile(files[i], true));
+        if (!cases[i].kept) {
+            EXPECT_TRUE(normal.isNull());
+            EXPECT_TRUE(large.isNull());
+            continue;
+        }
+        ASSERT_EQ(normal.size(), QSize(128, 128));
+        ASSERT_EQ(large.size(), QSize(256, 256));
+        EXPECT_EQ(OpaqueBox(normal), QRect(54, 44, 20, 40));
+        EXPECT_EQ(OpaqueBox(large), QRect(64, 0, 128, 256));
+        EXPECT_EQ(normal.pixel(64, 64), QColor(Qt::blue).rgb());
+        EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(files[i]).size());
+    }
+    // Without a scope the drawing is stored before the call returns.
+    ASSERT_TRUE(
+        BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Pictures(Filled(10, 10, Qt::green), nullptr); }));
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[1])).pixel(64, 64), QColor(Qt::green).rgb());
+    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[1], true)));
 }

@@ -1,0 +1,111 @@
+#include "batch/LayerCopy.h"
+
+#include "catalogue/Generators.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/ArtisticTextObject.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "engine/ZephralColor.h"
+
+#include <exception>
+
+namespace BarcodeVantrel {
+
+namespace {
+
+// The encoder the settings name: "Library" when it names one, else "Symbology".
+Zephral::Generators KindOf(const BarcodeSettings& settings)
+{
+    Zephral::Generators kind = Zephral::Generators::None;
+    Zephral::StringValue(kind, settings.Value(QStringLiteral("Library")));
+    if (kind == Zephral::Generators::None) Zephral::StringValue(kind, settings.Value(QStringLiteral("Symbology")));
+    return kind;
+}
+
+bool DrawsOnAnyThread(Zephral::Generators kind)
+{
+    using G = Zephral::Generators;
+    switch (kind) {
+    case G::None:
+    case G::GS1128:
+    case G::UPCAPlusGS1128:
+    case G::EAN13PlusGS1128:
+    case G::DataBarExpanded:
+    case G::DataBarExpandedStacked:
+    case G::DataBarLimited:
+    case G::DataBarOmnidirectional:
+    case G::DataBarStacked:
+    case G::DataBarStackedOmnidirectional:
+    case G::DataBarTruncated:
+    case G::DataMatrix: return false;
+    default: return true;
+    }
+}
+
+std::shared_ptr<ZephralColor> CloneOf(const std::shared_ptr<ZephralColor>& color)
+{
+    return color ? color->Clone() : nullptr;
+}
+
+bool SameSettings(const BarcodeSettings& a, const BarcodeSettings& b)
+{
+    if (a.Count() != b.Count()) return false;
+    for (std::int64_t i = 0; i < a.Count(); ++i) {
+        if (a.Key(i) != b.Key(i) || a.Value(i) != b.Value(i)) return false;
+    }
+    return true;
+}
+
+bool SameColor(const std::shared_ptr<ZephralColor>& a, const std::shared_ptr<ZephralColor>& b)
+{
+    return a && b ? *a == *b : !a && !b;
+}
+
+} // namespace
+
+std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLayer>& layer)
+{
+    if (!layer || !layer->Barcode()) return nullptr;
+    try {
+        const std::shared_ptr<BarcodeSettings> settings = layer->Barcode()->SymbSettings();
+        if (!settings) return nullptr;
+        const Zephral::Generators kind = KindOf(*settings);
+        if (!DrawsOnAnyThread(kind)) return nullptr;
+        std::shared_ptr<ZephralBarcodeGenerator> generator = Zephral::BarcodeGenerator(kind);
+        if (!generator) return nullptr;
+        generator->SetSymbSettings(settings);
+        // The finishing copied as it is: its settings text rounds the lengths.
+        auto copy = std::make_shared<ArtisticLayer>(std::move(generator));
+        copy->SetBorder(layer->Border());
+        copy->SetBorderColor(CloneOf(layer->BorderColor()));
+        copy->SetBorderWeight(layer->BorderWeight());
+        copy->SetColorBars(layer->ColorBars());
+        copy->SetMargins(layer->Margins());
+        copy->SetMarginLeft(layer->MarginLeft());
+        copy->SetMarginRight(layer->MarginRight());
+        copy->SetMarginTop(layer->MarginTop());
+        copy->SetMarginBottom(layer->MarginBottom());
+        copy->SetTrimMarks(layer->TrimMarks());
+        copy->SetTrimMarksOffset(layer->TrimMarksOffset());
+        copy->SetTrimMarksWeight(layer->TrimMarksWeight());
+        for (const auto& object : layer->TextObjects())
+            copy->TextObjects().push_back(object ? object->Clone() : nullptr);
+        // Not every encoder reads its settings back as it was (their order
+        // matters to some), and the settings round figures: a copy that
+        // describes, measures or colours itself otherwise is not the same drawing.
+        const std::shared_ptr<BarcodeSettings> read = copy->Barcode()->SymbSettings();
+        const auto base = copy->GetBase(), originalBase = layer->GetBase();
+        if (!read || !SameSettings(*read, *settings) || !base || !originalBase ||
+            !SameColor(base->ColorFront(), originalBase->ColorFront()) ||
+            !SameColor(base->ColorBack(), originalBase->ColorBack()) ||
+            copy->MillimeterWidth() != layer->MillimeterWidth() ||
+            copy->MillimeterHeight() != layer->MillimeterHeight()) {
+            return nullptr;
+        }
+        return copy;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace BarcodeVantrel
