@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,8 +31,9 @@ class ZephralColor;
 class ZephralFont;
 
 namespace Platform {
+class Graphics;
 class Picture;
-}
+} // namespace Platform
 
 class RenderSurface {
 public:
@@ -47,6 +49,22 @@ public:
     // above 32767 pixels raises OutOfBoundsException.
     RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi);
     virtual ~RenderSurface();
+
+    // While one lives, raster surfaces made on its thread hold their picture in
+    // 8-bit gray for as long as everything drawn on it is opaque gray and
+    // drawn there exactly as on 32 bits; the picture turns 32-bit before
+    // anything else is drawn, and whenever its 32-bit pixels are asked for, so
+    // its pixels are those of a surface made without it.
+    class GrayPictures {
+    public:
+        GrayPictures();
+        ~GrayPictures();
+        GrayPictures(const GrayPictures&) = delete;
+        GrayPictures& operator=(const GrayPictures&) = delete;
+
+    private:
+        bool mOuter;
+    };
     RenderSurface(const RenderSurface&) = delete;
     RenderSurface& operator=(const RenderSurface&) = delete;
 
@@ -161,6 +179,21 @@ protected:
     static void RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t code);
 
 private:
+    // A colour value (Platform::ColorValue) that a gray picture holds as it is.
+    static bool IsOpaqueGray(std::uint32_t color);
+    // Whole-pixel rectangles in the drawing colour on a clear or gray picture
+    // that stays gray by them; false, with nothing drawn, otherwise.
+    bool FillGray(std::span<const QRectF> pixels);
+    // FillGray, or the rectangles straight into the 32-bit picture; false when
+    // they are the painter's to fill.
+    bool FillPixels(std::span<const QRectF> pixels);
+    // The graphics to paint on in the drawing colour: the gray picture's own
+    // for an opaque gray, else the 32-bit picture's.
+    Platform::Graphics& PaintingGraphics();
+    // Text at a whole-pixel baseline start drawn on a 32-bit copy of the part
+    // of a gray picture it covers, then put back; false, with nothing drawn,
+    // when the picture or the colour is not gray or the text left that part.
+    bool DrawGrayText(const QString& text, double x, double y);
     void DrawOCRText(double x, double y, const QString& text, double angle);
     void DrawFontText(double x, double y, const QString& text, double angle);
 

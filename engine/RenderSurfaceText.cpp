@@ -16,6 +16,8 @@
 #include "platform/Picture.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
+#include <QImage>
 #include <cmath>
 
 namespace {
@@ -77,7 +79,7 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
     mTextSizeCache = size;
     mTextMetricKerning = metricKerning;
     if (mType == Raster && mPict) {
-        Platform::Graphics& g = mPict->Graphics();
+        Platform::Graphics& g = mPict->HeldGraphics();
         g.SetFontName(face->FontName());
         g.SetFontUnit(Platform::Graphics::FontUnits::Pixel);
         g.SetFontSize(static_cast<float>(size * mPict->VerticalResolution() / 72.0));
@@ -104,11 +106,12 @@ void RenderSurface::DrawText(double x, double y, const QString& text, double ang
         SetFont(fallback, kDefaultTextSize, mTextMetricKerning);
     }
     if (mType == Raster) {
-        Platform::Graphics& g = mPict->Graphics();
         if (angle == 0) {
-            g.DrawText(text, std::round(PixelX(x)), std::round(PixelY(y)));
+            const double left = std::round(PixelX(x)), baseline = std::round(PixelY(y));
+            if (!DrawGrayText(text, left, baseline)) mPict->Graphics().DrawText(text, left, baseline);
             return;
         }
+        Platform::Graphics& g = mPict->Graphics();
         const double width = PictureFunctions::StringWidthAsMeasurement(text, mTextFontCache, mTextSizeCache, 600);
         const double theta = M_PI * angle / 180.0;
         const double anchorX = (x + std::cos(theta) * width / 2) * mPictPixelsPerMillimeter;
@@ -121,6 +124,79 @@ void RenderSurface::DrawText(double x, double y, const QString& text, double ang
     } else {
         DrawFontText(x, y, text, angle);
     }
+}
+
+bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
+{
+    // Qt blends the coverage of cached glyphs into 8-bit gray otherwise than
+    // into 32 bits (by one level here and there), so the text is drawn on a
+    // 32-bit copy of what it covers. Glyphs land on the same pixels there: the
+    // baseline starts on a whole pixel, moved by whole pixels.
+    Platform::Picture& picture = *mPict;
+    Platform::Graphics& held = picture.HeldGraphics();
+    if (picture.Holds() != Platform::Picture::Held::Gray || !IsOpaqueGray(held.DrawingColor()) || text.isEmpty()) {
+        return false;
+    }
+    if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
+    const QImage& gray = picture.HeldPixels();
+    const QFontMetricsF metrics(held.Font(), &picture.HeldPixels());
+    const QRectF ink = metrics.boundingRect(text);
+    const double margin = std::ceil(metrics.height() / 4) + 2;
+    const QRect area =
+        QRectF(x + ink.left() - margin, y + ink.top() - margin, ink.width() + 2 * margin, ink.height() + 2 * margin)
+            .toAlignedRect()
+            .intersected(gray.rect());
+    if (area.isEmpty()) return false;
+    QImage patch(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (patch.isNull()) return false;
+    patch.setDotsPerMeterX(gray.dotsPerMeterX());
+    patch.setDotsPerMeterY(gray.dotsPerMeterY());
+    for (int row = 0; row < area.height(); ++row) {
+        const uchar* from = gray.constScanLine(area.top() + row) + area.left();
+        auto* to = reinterpret_cast<QRgb*>(patch.scanLine(row));
+        for (int column = 0; column < area.width(); ++column)
+            to[column] = 0xFF000000u | (QRgb(from[column]) * 0x010101u);
+    }
+    {
+        Platform::Graphics g(&patch);
+        g.SetDrawingColor(held.DrawingColor());
+        g.SetPenSize(held.PenSize());
+        g.SetFontName(held.FontName());
+        g.SetFontUnit(held.FontUnit());
+        g.SetFontSize(held.FontSize());
+        g.SetBold(held.Bold());
+        g.SetItalic(held.Italic());
+        g.SetUnderline(held.Underline());
+        g.DrawText(text, x - area.left(), y - area.top());
+    }
+    // Every pixel must come back gray and opaque, and no ink may reach an edge
+    // of the copy that lies inside the picture.
+    const auto unchanged = [&](int row, int column) {
+        const QRgb p = reinterpret_cast<const QRgb*>(patch.constScanLine(row))[column];
+        return p == (0xFF000000u | (QRgb(gray.constScanLine(area.top() + row)[area.left() + column]) * 0x010101u));
+    };
+    const int last = area.height() - 1, right = area.width() - 1;
+    for (int column = 0; column < area.width(); ++column) {
+        if (area.top() > 0 && !unchanged(0, column)) return false;
+        if (area.bottom() < gray.height() - 1 && !unchanged(last, column)) return false;
+    }
+    for (int row = 0; row < area.height(); ++row) {
+        if (area.left() > 0 && !unchanged(row, 0)) return false;
+        if (area.right() < gray.width() - 1 && !unchanged(row, right)) return false;
+    }
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(patch.constScanLine(row));
+        for (int column = 0; column < area.width(); ++column) {
+            const QRgb p = line[column];
+            if (qAlpha(p) != 255 || qRed(p) != qBlue(p) || qGreen(p) != qBlue(p)) return false;
+        }
+    }
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(patch.constScanLine(row));
+        uchar* to = picture.HeldPixels().scanLine(area.top() + row) + area.left();
+        for (int column = 0; column < area.width(); ++column) to[column] = uchar(qBlue(line[column]));
+    }
+    return true;
 }
 
 void RenderSurface::DrawOCRText(double x, double y, const QString& text, double angle)

@@ -1,7 +1,7 @@
 #pragma once
 // TIFF files of a picture: RGB, 8 bits per sample, uncompressed, top-left
 // orientation, the resolution in dots per inch. Transparent pixels are laid on
-// white first, as in every opaque format.
+// white first, as in every opaque format; an 8-bit gray picture is opaque.
 
 #include <QByteArray>
 #include <QImage>
