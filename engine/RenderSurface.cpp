@@ -216,10 +216,10 @@ bool RenderSurface::FillGray(std::span<const QRectF> pixels)
         // A clear picture stays gray only if its first fill covers it.
         if (picture.Holds() == Held::Clear) return false;
         QImage& image = picture.HeldPixels();
-        for (int y = s.top; y < s.bottom; ++y) {
-            uchar* line = image.scanLine(y);
-            std::fill(line + s.left, line + s.right, level);
-        }
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        for (int y = s.top; y < s.bottom; ++y)
+            std::fill(bits + bytesPerLine * y + s.left, bits + bytesPerLine * y + s.right, level);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/OutputColorModels.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -216,4 +217,6 @@ private:
     bool mUsesNamedFonts = false;
     // The line-join and miter-limit line is in the body.
     bool mSetMiteredPolygonProperties = false;
+    // The 32-bit copy that text on a gray picture is drawn on.
+    QImage mTextPatch;
 };

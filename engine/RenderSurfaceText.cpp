@@ -18,6 +18,8 @@
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,23 +141,46 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     }
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
     const QImage& gray = picture.HeldPixels();
-    const QFontMetricsF metrics(held.Font(), &picture.HeldPixels());
-    const QRectF ink = metrics.boundingRect(text);
+    const QFont font = held.Font();
+    const QFontMetricsF metrics(font, &picture.HeldPixels());
+    // One character's box comes from its glyph, without shaping a line.
+    QRectF ink = text.size() == 1 ? metrics.boundingRect(text.front()) : metrics.boundingRect(text);
+    // Large text is filled from its outlines, and an outline that leaves the
+    // copy on the left or at the top would be filled otherwise than on the
+    // picture: the copy holds all of it.
+    if (metrics.height() >= 48) {
+        QPainterPath outline;
+        outline.addText(0, 0, font, text);
+        ink |= outline.boundingRect();
+    }
+    // Room around the box for what the glyphs' ink and anti-aliasing add to it.
     const double margin = std::ceil(metrics.height() / 4) + 2;
     const QRect area =
         QRectF(x + ink.left() - margin, y + ink.top() - margin, ink.width() + 2 * margin, ink.height() + 2 * margin)
             .toAlignedRect()
             .intersected(gray.rect());
     if (area.isEmpty()) return false;
-    QImage patch(area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (patch.isNull()) return false;
-    patch.setDotsPerMeterX(gray.dotsPerMeterX());
-    patch.setDotsPerMeterY(gray.dotsPerMeterY());
-    for (int row = 0; row < area.height(); ++row) {
-        const uchar* from = gray.constScanLine(area.top() + row) + area.left();
-        auto* to = reinterpret_cast<QRgb*>(patch.scanLine(row));
-        for (int column = 0; column < area.width(); ++column)
-            to[column] = 0xFF000000u | (QRgb(from[column]) * 0x010101u);
+    // One copy serves every text of the surface, its top-left part in use.
+    QImage& patch = mTextPatch;
+    if (patch.width() < area.width() || patch.height() < area.height()) {
+        patch = QImage(std::max(area.width(), patch.width()), std::max(area.height(), patch.height()),
+                       QImage::Format_ARGB32_Premultiplied);
+        if (patch.isNull()) return false;
+        patch.setDotsPerMeterX(gray.dotsPerMeterX());
+        patch.setDotsPerMeterY(gray.dotsPerMeterY());
+    }
+    const int width = area.width(), height = area.height();
+    const uchar* const grayBits = gray.constBits() + gray.bytesPerLine() * area.top() + area.left();
+    const qsizetype grayStride = gray.bytesPerLine();
+    const auto grayLine = [&](int row) { return grayBits + grayStride * row; };
+    QRgb* const patchBits = reinterpret_cast<QRgb*>(patch.bits());
+    const qsizetype patchStride = patch.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto patchLine = [&](int row) { return patchBits + patchStride * row; };
+    const auto colour = [](uchar level) { return 0xFF000000u | (QRgb(level) * 0x010101u); };
+    for (int row = 0; row < height; ++row) {
+        const uchar* from = grayLine(row);
+        QRgb* to = patchLine(row);
+        for (int column = 0; column < width; ++column) to[column] = colour(from[column]);
     }
     {
         Platform::Graphics g(&patch);
@@ -167,34 +192,35 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
         g.SetBold(held.Bold());
         g.SetItalic(held.Italic());
         g.SetUnderline(held.Underline());
-        g.DrawText(text, x - area.left(), y - area.top());
+        // Moved by the painter, not by the text's place: glyph outlines land
+        // on the same device coordinates, less whole pixels.
+        g.SetOrigin(area.left(), area.top());
+        g.DrawText(text, x, y);
     }
-    // Every pixel must come back gray and opaque, and no ink may reach an edge
-    // of the copy that lies inside the picture.
-    const auto unchanged = [&](int row, int column) {
-        const QRgb p = reinterpret_cast<const QRgb*>(patch.constScanLine(row))[column];
-        return p == (0xFF000000u | (QRgb(gray.constScanLine(area.top() + row)[area.left() + column]) * 0x010101u));
-    };
-    const int last = area.height() - 1, right = area.width() - 1;
-    for (int column = 0; column < area.width(); ++column) {
-        if (area.top() > 0 && !unchanged(0, column)) return false;
-        if (area.bottom() < gray.height() - 1 && !unchanged(last, column)) return false;
+    // Every pixel must come back opaque gray, and no ink may reach an edge of
+    // the copy that lies inside the picture.
+    bool gray8 = true;
+    for (int row = 0; row < height; ++row) {
+        const QRgb* is = patchLine(row);
+        for (int column = 0; column < width; ++column) gray8 &= is[column] == colour(uchar(is[column]));
     }
-    for (int row = 0; row < area.height(); ++row) {
-        if (area.left() > 0 && !unchanged(row, 0)) return false;
-        if (area.right() < gray.width() - 1 && !unchanged(row, right)) return false;
-    }
-    for (int row = 0; row < area.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(patch.constScanLine(row));
-        for (int column = 0; column < area.width(); ++column) {
-            const QRgb p = line[column];
-            if (qAlpha(p) != 255 || qRed(p) != qBlue(p) || qGreen(p) != qBlue(p)) return false;
+    if (!gray8) return false;
+    const auto same = [&](int row, int column) { return patchLine(row)[column] == colour(grayLine(row)[column]); };
+    for (int column = 0; column < width; ++column) {
+        if ((area.top() > 0 && !same(0, column)) || (area.bottom() < gray.height() - 1 && !same(height - 1, column))) {
+            return false;
         }
     }
-    for (int row = 0; row < area.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(patch.constScanLine(row));
-        uchar* to = picture.HeldPixels().scanLine(area.top() + row) + area.left();
-        for (int column = 0; column < area.width(); ++column) to[column] = uchar(qBlue(line[column]));
+    for (int row = 0; row < height; ++row) {
+        if ((area.left() > 0 && !same(row, 0)) || (area.right() < gray.width() - 1 && !same(row, width - 1))) {
+            return false;
+        }
+    }
+    uchar* const bits = picture.HeldPixels().bits() + grayStride * area.top() + area.left();
+    for (int row = 0; row < height; ++row) {
+        const QRgb* from = patchLine(row);
+        uchar* to = bits + grayStride * row;
+        for (int column = 0; column < width; ++column) to[column] = uchar(from[column]);
     }
     return true;
 }

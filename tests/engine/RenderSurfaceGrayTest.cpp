@@ -160,6 +160,15 @@ const std::vector<Case>& Cases()
              s.DrawText(-1.1, -0.9, QStringLiteral("978316"), 0);
              s.DrawText(24.2, 7.3, QStringLiteral("148410"), 0);
          }},
+        {"text drawn from its outlines, beside bars", 60, 12, 600, Held::Gray,
+         [](RenderSurface& s) {
+             WhitePage(s, 60, 12);
+             s.FillAlignedRectangles(Bars());
+             s.SetFont(ZephralFont::OCRB(), 8, true);
+             s.DrawText(3.7, 0.8, QStringLiteral("Code128 via zint"), 0);
+             s.SetFont(ZephralFont::OCRA(), 11.3, false);
+             s.DrawText(21.1, 6.2, QStringLiteral("(01) 0950110153"), 0);
+         }},
         {"a gray symbol placed on a gray page", 25, 20, 300, Held::Gray,
          [](RenderSurface& s) {
              WhitePage(s, 25, 20);
