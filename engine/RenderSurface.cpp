@@ -178,18 +178,19 @@ bool CopyGrayPictureDirectly(Platform::Picture& target, const Platform::Picture&
     return true;
 }
 
-thread_local bool tGrayPictures = false;
+// Pictures of at least this many pixels are made gray; none while negative.
+thread_local std::int64_t tGrayPixels = -1;
 
 } // namespace
 
-RenderSurface::GrayPictures::GrayPictures() : mOuter(tGrayPictures)
+RenderSurface::GrayPictures::GrayPictures(std::int64_t fromPixels) : mOuter(tGrayPixels)
 {
-    tGrayPictures = true;
+    tGrayPixels = std::max<std::int64_t>(0, fromPixels);
 }
 
 RenderSurface::GrayPictures::~GrayPictures()
 {
-    tGrayPictures = mOuter;
+    tGrayPixels = mOuter;
 }
 
 bool RenderSurface::IsOpaqueGray(std::uint32_t color)
@@ -268,7 +269,9 @@ RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, do
         }
         try {
             pict = std::make_shared<Platform::Picture>( // a side above 32767 raises
-                w, h, tGrayPictures ? Platform::Picture::Depth::Gray : Platform::Picture::Depth::Colour);
+                w, h,
+                tGrayPixels >= 0 && w * h >= tGrayPixels ? Platform::Picture::Depth::Gray
+                                                         : Platform::Picture::Depth::Colour);
         } catch (const Platform::OutOfMemoryException& e) {
             qWarning().noquote() << e.Message() << "; nothing is drawn";
             return;

@@ -51,20 +51,23 @@ public:
     RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi);
     virtual ~RenderSurface();
 
-    // While one lives, raster surfaces made on its thread hold their picture in
-    // 8-bit gray for as long as everything drawn on it is opaque gray and
-    // drawn there exactly as on 32 bits; the picture turns 32-bit before
-    // anything else is drawn, and whenever its 32-bit pixels are asked for, so
-    // its pixels are those of a surface made without it.
+    // While one lives, raster surfaces made on its thread with a picture of at
+    // least fromPixels pixels hold it in 8-bit gray for as long as everything
+    // drawn on it is opaque gray and drawn there exactly as on 32 bits; the
+    // picture turns 32-bit before anything else is drawn, and whenever its
+    // 32-bit pixels are asked for, so its pixels are those of a surface made
+    // without it. Below about a million pixels, drawing text through 32-bit
+    // copies of its place costs more than the smaller picture saves.
     class GrayPictures {
     public:
-        GrayPictures();
+        static constexpr std::int64_t DefaultFromPixels = std::int64_t(1) << 20;
+        explicit GrayPictures(std::int64_t fromPixels = DefaultFromPixels);
         ~GrayPictures();
         GrayPictures(const GrayPictures&) = delete;
         GrayPictures& operator=(const GrayPictures&) = delete;
 
     private:
-        bool mOuter;
+        std::int64_t mOuter;
     };
     RenderSurface(const RenderSurface&) = delete;
     RenderSurface& operator=(const RenderSurface&) = delete;

@@ -55,9 +55,10 @@ Surface Drawn(const Case& c)
     return surface;
 }
 
+// Gray at any size.
 Surface DrawnGray(const Case& c)
 {
-    const RenderSurface::GrayPictures gray;
+    const RenderSurface::GrayPictures gray(0);
     return Drawn(c);
 }
 
@@ -246,16 +247,23 @@ TEST_F(SurfaceGray, GrayArtworkHoldsTheLevelsOfTheColourPicture)
     }
 }
 
-TEST_F(SurfaceGray, OnlySurfacesMadeWhileAskedAreGray)
+TEST_F(SurfaceGray, OnlySurfacesMadeWhileAskedAndLargeEnoughAreGray)
 {
     const Case& bars = Cases().front();
-    EXPECT_EQ(Drawn(bars)->Pict()->Holds(), Held::Colour);
+    const auto colour = Drawn(bars)->Pict();
+    EXPECT_EQ(colour->Holds(), Held::Colour);
+    const std::int64_t pixels = std::int64_t(colour->Width()) * colour->Height();
     {
-        const RenderSurface::GrayPictures outer;
+        const RenderSurface::GrayPictures outer(pixels);
         {
-            const RenderSurface::GrayPictures inner;
+            const RenderSurface::GrayPictures inner(pixels + 1);
+            EXPECT_EQ(Drawn(bars)->Pict()->Holds(), Held::Colour);
         }
         EXPECT_EQ(Drawn(bars)->Pict()->Holds(), Held::Gray);
     }
     EXPECT_EQ(Drawn(bars)->Pict()->Holds(), Held::Colour);
+    {
+        const RenderSurface::GrayPictures writers;
+        EXPECT_EQ(Drawn(bars)->Pict()->Holds(), Held::Colour);
+    }
 }

@@ -1,6 +1,6 @@
-// PNG and TIFF files of artwork drawn in 8-bit gray: the bytes of the file
-// made from the 32-bit picture, and a gray picture only where the artwork is
-// opaque gray.
+// PNG and TIFF files of artwork drawn in 8-bit gray (the writers draw large
+// pictures so): the bytes of the file made from the 32-bit picture, and a
+// gray picture only where the artwork is opaque gray.
 #include "OutputFixture.h"
 
 #include "engine/BarcodeBase.h"
@@ -50,6 +50,14 @@ const std::vector<LayerCase>& Layers()
     static const std::vector<LayerCase> layers = {
         {"EAN-13 with its digits", Held::Gray, [] { return EAN13(300); }},
         {"EAN-13 at 2400 dpi", Held::Gray, [] { return EAN13(2400); }},
+        {"EAN-13 with text objects at 1200 dpi", Held::Gray,
+         [] {
+             auto layer = EAN13(1200);
+             layer->TextObjects().push_back(Text(QStringLiteral("Lot 42, best before 2027-01-31"), 1));
+             layer->TextObjects().push_back(Text(QStringLiteral("Batch 7"), 2, ZephralColor::FromCMYK(0, 0, 0, 0.5)));
+             layer->SetMargins(true);
+             return layer;
+         }},
         {"QR Code", Held::Gray,
          [] {
              auto symbol = std::make_shared<ZephralQRCode>();
@@ -134,6 +142,9 @@ QImage WithResolution(const QImage& picture, std::int64_t dpi)
 TEST_F(OutputTest, GrayDrawnFilesAreTheFilesOfTheColourPicture)
 {
     ScriptedDialogsInUse scripted;
+    // Without document icons: drawing them changes how later text of a 1200 dpi
+    // layer is drawn, in 32 bits as in gray.
+    BarcodeOutput::SetDocumentIconsWritten(false);
     int number = 0;
     for (const LayerCase& c : Layers()) {
         SCOPED_TRACE(c.name);
@@ -144,7 +155,7 @@ TEST_F(OutputTest, GrayDrawnFilesAreTheFilesOfTheColourPicture)
         ASSERT_TRUE(colour);
         ASSERT_EQ(colour->Holds(), Held::Colour);
         {
-            const RenderSurface::GrayPictures gray;
+            const RenderSurface::GrayPictures gray(0); // at any size
             EXPECT_EQ(layer->GeneratePicture()->Holds(), c.held);
         }
         ASSERT_TRUE(BarcodeOutput::SavePNG(layer, name, mDir.path()));
@@ -154,6 +165,7 @@ TEST_F(OutputTest, GrayDrawnFilesAreTheFilesOfTheColourPicture)
         const QByteArray tiff = Read(Path(name + QStringLiteral(".tif")));
         EXPECT_TRUE(tiff == BarcodeOutput::TIFFEncoder::Encoded(colour->Image(), double(dpi)));
     }
+    BarcodeOutput::SetDocumentIconsWritten(true);
     EXPECT_TRUE(scripted.dialogs->Messages().empty());
 }
 
