@@ -172,7 +172,8 @@ bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugges
                                    MissingPicture::Quiet,
                                    true,
                                    [](const Platform::Picture& picture, std::int64_t dpi) {
-                                       return TIFFEncoder::Encoded(picture.Pixels(), double(dpi));
+                                       return TIFFEncoder::Encoded(TIFFEncoder::Prepared(picture.Pixels()),
+                                                                   double(dpi));
                                    }};
     return SaveRaster(layer, suggestedName, folder, tiff);
 }

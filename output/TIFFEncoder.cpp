@@ -62,28 +62,11 @@ int MemoryMap(thandle_t, tdata_t*, toff_t*)
 
 void MemoryUnmap(thandle_t, tdata_t, toff_t) {}
 
-// The picture on white as 24-bit RGB; an 8-bit gray picture is opaque, each
-// level the colour (level, level, level).
-QImage RGB(const QImage& picture)
-{
-    if (picture.format() != QImage::Format_Grayscale8) {
-        return Support::Flattened(picture).convertToFormat(QImage::Format_RGB888);
-    }
-    QImage rgb(picture.size(), QImage::Format_RGB888);
-    if (rgb.isNull()) return rgb;
-    for (int y = 0; y < picture.height(); ++y) {
-        const uchar* from = picture.constScanLine(y);
-        uchar* to = rgb.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x, to += 3) to[0] = to[1] = to[2] = from[x];
-    }
-    return rgb;
-}
-
 } // namespace
 
 bool Write(TIFF* tiff, const QImage& picture, double dpi)
 {
-    const QImage rgb = RGB(picture);
+    const QImage rgb = Support::Flattened(picture).convertToFormat(QImage::Format_RGB888);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
@@ -111,6 +94,19 @@ QByteArray Encoded(const QImage& picture, double dpi)
     const bool ok = Write(tiff, picture, dpi);
     TIFFClose(tiff);
     return ok ? memory.bytes : QByteArray();
+}
+
+QImage Prepared(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_Grayscale8) return picture;
+    QImage rgb(picture.size(), QImage::Format_RGB888);
+    if (rgb.isNull()) return picture;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* from = picture.constScanLine(y);
+        uchar* to = rgb.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x, to += 3) to[0] = to[1] = to[2] = from[x];
+    }
+    return rgb;
 }
 
 } // namespace BarcodeOutput::TIFFEncoder

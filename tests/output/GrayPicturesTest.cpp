@@ -199,7 +199,7 @@ TEST_F(OutputTest, GrayPicturesEncodeAsTheirColourForm)
         EXPECT_EQ(int(static_cast<unsigned char>(bytes[25])), c.colourType);
         EXPECT_TRUE(bytes == BarcodeOutput::PNG::Encoded(gray.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
         EXPECT_TRUE(
-            BarcodeOutput::TIFFEncoder::Encoded(gray, 300) ==
+            BarcodeOutput::TIFFEncoder::Encoded(BarcodeOutput::TIFFEncoder::Prepared(gray), 300) ==
             BarcodeOutput::TIFFEncoder::Encoded(gray.convertToFormat(QImage::Format_ARGB32_Premultiplied), 300));
     }
 }
