@@ -76,6 +76,26 @@ void AppendJoined(std::vector<QRectF>& pixels, double left, double top, double r
     pixels.emplace_back(left, top, right - left, bottom - top);
 }
 
+bool AllFinite(std::span<const QRectF> pixels)
+{
+    return std::all_of(pixels.begin(), pixels.end(), [](const QRectF& r) {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    });
+}
+
+// The whole pixels of a finite rectangle inside a picture of width by height.
+struct Span {
+    int left, top, right, bottom;
+    bool Whole(int width, int height) const { return left == 0 && top == 0 && right == width && bottom == height; }
+};
+
+Span Inside(const QRectF& r, int width, int height)
+{
+    const double w = width, h = height;
+    return {int(std::clamp(r.left(), 0.0, w)), int(std::clamp(r.top(), 0.0, h)), int(std::clamp(r.right(), 0.0, w)),
+            int(std::clamp(r.bottom(), 0.0, h))};
+}
+
 // Rectangles of whole pixels (left, top, width, height) written straight into
 // the picture's lines. The painter fills such a rectangle in an opaque colour
 // by putting that colour into every pixel of it inside the picture, whatever
@@ -87,26 +107,20 @@ bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<con
     if (Platform::ColorTransparency(color) != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) {
         return false;
     }
-    for (const QRectF& r : pixels) {
-        if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height())) {
-            return false;
-        }
-    }
+    if (!AllFinite(pixels)) return false;
     const QRgb value = Platform::ToQColor(color).rgba(); // opaque, so premultiplied as it is
-    const double width = image.width(), height = image.height();
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     for (const QRectF& r : pixels) {
         if (!(r.width() > 0 && r.height() > 0)) continue;
-        const int left = int(std::clamp(r.left(), 0.0, width)), right = int(std::clamp(r.right(), 0.0, width));
-        const int top = int(std::clamp(r.top(), 0.0, height)), bottom = int(std::clamp(r.bottom(), 0.0, height));
-        if (left == 0 && top == 0 && right == image.width() && bottom == image.height()) {
+        const Span s = Inside(r, image.width(), image.height());
+        if (s.Whole(image.width(), image.height())) {
             image.fill(value); // the whole picture: Qt's own fill is the quickest
             continue;
         }
-        for (int y = top; y < bottom; ++y) {
+        for (int y = s.top; y < s.bottom; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
-            std::fill(line + left, line + right, value);
+            std::fill(line + s.left, line + s.right, value);
         }
     }
     return true;
@@ -143,7 +157,88 @@ bool CopyOpaquePictureDirectly(QImage& target, const QImage& picture, double lef
     return true;
 }
 
+// A gray picture placed unscaled at a whole-pixel position (left, top) on a
+// gray target, copied into its lines: what CopyOpaquePictureDirectly does
+// with their 32-bit forms. False, with nothing copied, unless both are gray.
+bool CopyGrayPictureDirectly(Platform::Picture& target, const Platform::Picture& picture, double left, double top)
+{
+    using Held = Platform::Picture::Held;
+    if (target.Holds() != Held::Gray || picture.Holds() != Held::Gray) return false;
+    if (!(std::abs(left) < 1e9 && std::abs(top) < 1e9) || left != std::floor(left) || top != std::floor(top)) {
+        return false;
+    }
+    QImage& to = target.HeldPixels();
+    const QImage& from = picture.Pixels();
+    const qint64 x0 = std::max<qint64>(0, qint64(left)), x1 = std::min<qint64>(to.width(), qint64(left) + from.width());
+    const qint64 y0 = std::max<qint64>(0, qint64(top)), y1 = std::min<qint64>(to.height(), qint64(top) + from.height());
+    for (qint64 y = y0; y < y1 && x0 < x1; ++y) {
+        const uchar* line = from.constScanLine(int(y - qint64(top)));
+        std::copy(line + (x0 - qint64(left)), line + (x1 - qint64(left)), to.scanLine(int(y)) + x0);
+    }
+    return true;
+}
+
+// Pictures of at least this many pixels are made gray; none while negative.
+thread_local std::int64_t tGrayPixels = -1;
+
 } // namespace
+
+RenderSurface::GrayPictures::GrayPictures(std::int64_t fromPixels) : mOuter(tGrayPixels)
+{
+    tGrayPixels = std::max<std::int64_t>(0, fromPixels);
+}
+
+RenderSurface::GrayPictures::~GrayPictures()
+{
+    tGrayPixels = mOuter;
+}
+
+bool RenderSurface::IsOpaqueGray(std::uint32_t color)
+{
+    return Platform::ColorTransparency(color) == 0 && Platform::ColorRed(color) == Platform::ColorGreen(color) &&
+           Platform::ColorGreen(color) == Platform::ColorBlue(color);
+}
+
+bool RenderSurface::FillGray(std::span<const QRectF> pixels)
+{
+    using Held = Platform::Picture::Held;
+    Platform::Picture& picture = *mPict;
+    const Platform::ColorValue color = picture.HeldGraphics().DrawingColor();
+    if (picture.Holds() == Held::Colour || !IsOpaqueGray(color) || !AllFinite(pixels)) return false;
+    const int width = picture.Width(), height = picture.Height();
+    const auto level = uchar(Platform::ColorBlue(color));
+    for (const QRectF& r : pixels) {
+        if (!(r.width() > 0 && r.height() > 0)) continue;
+        const Span s = Inside(r, width, height);
+        if (s.Whole(width, height)) {
+            picture.FillGray(level);
+            continue;
+        }
+        // A clear picture stays gray only if its first fill covers it.
+        if (picture.Holds() == Held::Clear) return false;
+        QImage& image = picture.HeldPixels();
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        for (int y = s.top; y < s.bottom; ++y)
+            std::fill(bits + bytesPerLine * y + s.left, bits + bytesPerLine * y + s.right, level);
+    }
+    return true;
+}
+
+bool RenderSurface::FillPixels(std::span<const QRectF> pixels)
+{
+    return FillGray(pixels) || FillPixelsDirectly(mPict->Image(), mPict->HeldGraphics().DrawingColor(), pixels);
+}
+
+Platform::Graphics& RenderSurface::PaintingGraphics()
+{
+    // Qt's raster engine fills and strokes paths in an opaque gray on 8-bit
+    // gray with the coverage and blend it uses on 32 bits; text it blends
+    // otherwise (see DrawGrayText).
+    Platform::Graphics& held = mPict->HeldGraphics();
+    if (mPict->Holds() == Platform::Picture::Held::Gray && IsOpaqueGray(held.DrawingColor())) return held;
+    return mPict->Graphics();
+}
 
 RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
                              std::int64_t dpi)
@@ -173,7 +268,10 @@ RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, do
             return;
         }
         try {
-            pict = std::make_shared<Platform::Picture>(w, h); // a side above 32767 raises
+            pict = std::make_shared<Platform::Picture>( // a side above 32767 raises
+                w, h,
+                tGrayPixels >= 0 && w * h >= tGrayPixels ? Platform::Picture::Depth::Gray
+                                                         : Platform::Picture::Depth::Colour);
         } catch (const Platform::OutOfMemoryException& e) {
             qWarning().noquote() << e.Message() << "; nothing is drawn";
             return;
@@ -213,7 +311,7 @@ void RenderSurface::SetDrawingColor(const std::shared_ptr<const ZephralColor>& c
         return;
     }
     if (HasPicture()) {
-        mPict->Graphics().SetDrawingColor(color->ColorValue());
+        mPict->HeldGraphics().SetDrawingColor(color->ColorValue());
     } else if (IsPostScript()) {
         QByteArray line;
         switch (mColorModel) {
@@ -241,7 +339,7 @@ void RenderSurface::SetLineWidth(double width)
     }
     mLineWidthCache = width;
     if (HasPicture()) {
-        mPict->Graphics().SetPenSize(std::max(1.0, mPictPixelsPerMillimeter * width));
+        mPict->HeldGraphics().SetPenSize(std::max(1.0, mPictPixelsPerMillimeter * width));
     } else if (IsPostScript()) {
         AppendLine(FS(width, 6) + " setlinewidth");
     }
@@ -250,7 +348,7 @@ void RenderSurface::SetLineWidth(double width)
 void RenderSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
     if (HasPicture()) {
-        Platform::Graphics& g = mPict->Graphics();
+        Platform::Graphics& g = PaintingGraphics();
         const double X1 = Nearest(PixelX(x1)), Y1 = Nearest(PixelY(y1));
         const double X2 = Nearest(PixelX(x2)), Y2 = Nearest(PixelY(y2));
         // The pen hangs right and down from the path it is given. Centre it across
@@ -273,7 +371,7 @@ void RenderSurface::DrawRectangle(double x, double y, double width, double heigh
         const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
         const double left = Nearest(p * (x - w / 2));
         const double top = Nearest(mPictFloatingHeight - p * ((height + w) + (y - w / 2)));
-        mPict->Graphics().DrawRectangle(left, top, R(p * (width + w)), R(p * (height + w)));
+        PaintingGraphics().DrawRectangle(left, top, R(p * (width + w)), R(p * (height + w)));
     } else if (IsPostScript()) {
         DrawMiteredPolygon({{x, y}, {x, y + height}, {x + width, y + height}, {x + width, y}}, false);
     }
@@ -297,9 +395,8 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
         const double p = mPictPixelsPerMillimeter;
         const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
         const QRectF pixels(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
-        Platform::Graphics& graphics = mPict->Graphics();
-        if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), {&pixels, 1})) {
-            graphics.FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
+        if (!FillPixels({&pixels, 1})) {
+            mPict->Graphics().FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
         }
     } else if (IsPostScript()) {
         AppendLine(FilledRectangle(FS(x, 4), FS(y, 4), FS(x + width, 4), FS(y + height, 4)));
@@ -326,7 +423,8 @@ void RenderSurface::FillAlignedRectangle(double x, double y, double width, doubl
     if (HasPicture()) {
         const double left = Nearest(PixelX(x)), right = Nearest(PixelX(x + width));
         const double top = Nearest(PixelY(y + height)), bottom = Nearest(PixelY(y));
-        if (right > left && bottom > top) {
+        const QRectF pixels(left, top, right - left, bottom - top);
+        if (right > left && bottom > top && !FillGray({&pixels, 1})) {
             mPict->Graphics().FillRectangle(left, top, right - left, bottom - top);
         }
     } else {
@@ -360,8 +458,7 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
         if (!(right > left && bottom > top)) continue;
         AppendJoined(pixels, left, top, right, bottom);
     }
-    Platform::Graphics& graphics = mPict->Graphics();
-    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
+    if (!FillPixels(pixels)) mPict->Graphics().FillRectangles(pixels);
 }
 
 void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const std::vector<double>& rowY,
@@ -395,8 +492,7 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
             AppendJoined(pixels, left, top, right, bottom);
         }
     }
-    Platform::Graphics& graphics = mPict->Graphics();
-    if (!FillPixelsDirectly(mPict->Image(), graphics.DrawingColor(), pixels)) graphics.FillRectangles(pixels);
+    if (!FillPixels(pixels)) mPict->Graphics().FillRectangles(pixels);
 }
 
 void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
@@ -434,7 +530,8 @@ void RenderSurface::FillAlignedRows(const std::vector<AlignedRow>& rows)
 void RenderSurface::FillPage(double width, double height)
 {
     if (HasPicture()) {
-        mPict->Graphics().FillRectangle(0, 0, mPict->Width(), mPict->Height());
+        const QRectF page(0, 0, mPict->Width(), mPict->Height());
+        if (!FillGray({&page, 1})) mPict->Graphics().FillRectangle(0, 0, mPict->Width(), mPict->Height());
     } else {
         FillRectangle(0, 0, width, height, false);
     }
@@ -446,8 +543,8 @@ void RenderSurface::DrawCircle(double x, double y, double radius, bool roundUp)
         const double w = mLineWidthCache, p = mPictPixelsPerMillimeter;
         const double d = 2 * radius + w;
         const double size = roundUp ? std::ceil(p * d) : Nearest(p * d);
-        mPict->Graphics().DrawOval(Nearest(p * (x - w / 2)), Nearest(mPictFloatingHeight - p * (y - w / 2 + d)), size,
-                                   size);
+        PaintingGraphics().DrawOval(Nearest(p * (x - w / 2)), Nearest(mPictFloatingHeight - p * (y - w / 2 + d)), size,
+                                    size);
     } else if (IsPostScript()) {
         AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c stroke");
     }
@@ -458,7 +555,7 @@ void RenderSurface::FillCircle(double x, double y, double radius, bool roundUp)
     if (HasPicture()) {
         const double p = mPictPixelsPerMillimeter;
         const double size = roundUp ? std::ceil(p * 2 * radius) : Nearest(p * 2 * radius);
-        mPict->Graphics().FillOval(Nearest(PixelX(x)), Nearest(PixelY(y + 2 * radius)), size, size);
+        PaintingGraphics().FillOval(Nearest(PixelX(x)), Nearest(PixelY(y + 2 * radius)), size, size);
     } else if (IsPostScript()) {
         AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c f");
     }
@@ -487,7 +584,7 @@ void RenderSurface::DrawMiteredPolygon(const std::vector<QPointF>& points, bool 
         return;
     }
     if (HasPicture()) {
-        Platform::Graphics& g = mPict->Graphics();
+        Platform::Graphics& g = PaintingGraphics();
         // An outline's points move half a pen up and left, since the pen hangs
         // right and down from its path; a fill has no pen and stays where the
         // PostScript fill is.
@@ -539,6 +636,7 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         const double w = std::floor(picture.Width() * scale), h = std::floor(picture.Height() * scale);
         const double left = Nearest(PixelX(x)), top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - h);
         const bool unscaled = w == picture.Width() && h == picture.Height();
+        if (unscaled && CopyGrayPictureDirectly(*mPict, picture, left, top)) return;
         if (unscaled && CopyOpaquePictureDirectly(mPict->Image(), picture.Image(), left, top)) return;
         mPict->Graphics().DrawPicture(picture, left, top, w, h, 0, 0, picture.Width(), picture.Height());
     } else if (mType == PostScriptText) {

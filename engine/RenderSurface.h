@@ -17,12 +17,14 @@
 #include "engine/OutputColorModels.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,8 +32,9 @@ class ZephralColor;
 class ZephralFont;
 
 namespace Platform {
+class Graphics;
 class Picture;
-}
+} // namespace Platform
 
 class RenderSurface {
 public:
@@ -47,6 +50,25 @@ public:
     // above 32767 pixels raises OutOfBoundsException.
     RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi);
     virtual ~RenderSurface();
+
+    // While one lives, raster surfaces made on its thread with a picture of at
+    // least fromPixels pixels hold it in 8-bit gray for as long as everything
+    // drawn on it is opaque gray and drawn there exactly as on 32 bits; the
+    // picture turns 32-bit before anything else is drawn, and whenever its
+    // 32-bit pixels are asked for, so its pixels are those of a surface made
+    // without it. Below about a million pixels, drawing text through 32-bit
+    // copies of its place costs more than the smaller picture saves.
+    class GrayPictures {
+    public:
+        static constexpr std::int64_t DefaultFromPixels = std::int64_t(1) << 20;
+        explicit GrayPictures(std::int64_t fromPixels = DefaultFromPixels);
+        ~GrayPictures();
+        GrayPictures(const GrayPictures&) = delete;
+        GrayPictures& operator=(const GrayPictures&) = delete;
+
+    private:
+        std::int64_t mOuter;
+    };
     RenderSurface(const RenderSurface&) = delete;
     RenderSurface& operator=(const RenderSurface&) = delete;
 
@@ -161,6 +183,21 @@ protected:
     static void RecordGlyph(std::vector<std::int64_t>& glyphs, std::int64_t code);
 
 private:
+    // A colour value (Platform::ColorValue) that a gray picture holds as it is.
+    static bool IsOpaqueGray(std::uint32_t color);
+    // Whole-pixel rectangles in the drawing colour on a clear or gray picture
+    // that stays gray by them; false, with nothing drawn, otherwise.
+    bool FillGray(std::span<const QRectF> pixels);
+    // FillGray, or the rectangles straight into the 32-bit picture; false when
+    // they are the painter's to fill.
+    bool FillPixels(std::span<const QRectF> pixels);
+    // The graphics to paint on in the drawing colour: the gray picture's own
+    // for an opaque gray, else the 32-bit picture's.
+    Platform::Graphics& PaintingGraphics();
+    // Text at a whole-pixel baseline start drawn on a 32-bit copy of the part
+    // of a gray picture it covers, then put back; false, with nothing drawn,
+    // when the picture or the colour is not gray or the text left that part.
+    bool DrawGrayText(const QString& text, double x, double y);
     void DrawOCRText(double x, double y, const QString& text, double angle);
     void DrawFontText(double x, double y, const QString& text, double angle);
 
@@ -183,4 +220,6 @@ private:
     bool mUsesNamedFonts = false;
     // The line-join and miter-limit line is in the body.
     bool mSetMiteredPolygonProperties = false;
+    // The 32-bit copy that text on a gray picture is drawn on.
+    QImage mTextPatch;
 };

@@ -16,6 +16,10 @@
 #include "platform/Picture.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,7 +81,7 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
     mTextSizeCache = size;
     mTextMetricKerning = metricKerning;
     if (mType == Raster && mPict) {
-        Platform::Graphics& g = mPict->Graphics();
+        Platform::Graphics& g = mPict->HeldGraphics();
         g.SetFontName(face->FontName());
         g.SetFontUnit(Platform::Graphics::FontUnits::Pixel);
         g.SetFontSize(static_cast<float>(size * mPict->VerticalResolution() / 72.0));
@@ -104,11 +108,12 @@ void RenderSurface::DrawText(double x, double y, const QString& text, double ang
         SetFont(fallback, kDefaultTextSize, mTextMetricKerning);
     }
     if (mType == Raster) {
-        Platform::Graphics& g = mPict->Graphics();
         if (angle == 0) {
-            g.DrawText(text, std::round(PixelX(x)), std::round(PixelY(y)));
+            const double left = std::round(PixelX(x)), baseline = std::round(PixelY(y));
+            if (!DrawGrayText(text, left, baseline)) mPict->Graphics().DrawText(text, left, baseline);
             return;
         }
+        Platform::Graphics& g = mPict->Graphics();
         const double width = PictureFunctions::StringWidthAsMeasurement(text, mTextFontCache, mTextSizeCache, 600);
         const double theta = M_PI * angle / 180.0;
         const double anchorX = (x + std::cos(theta) * width / 2) * mPictPixelsPerMillimeter;
@@ -121,6 +126,103 @@ void RenderSurface::DrawText(double x, double y, const QString& text, double ang
     } else {
         DrawFontText(x, y, text, angle);
     }
+}
+
+bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
+{
+    // Qt blends the coverage of cached glyphs into 8-bit gray otherwise than
+    // into 32 bits (by one level here and there), so the text is drawn on a
+    // 32-bit copy of what it covers. Glyphs land on the same pixels there: the
+    // baseline starts on a whole pixel, moved by whole pixels.
+    Platform::Picture& picture = *mPict;
+    Platform::Graphics& held = picture.HeldGraphics();
+    if (picture.Holds() != Platform::Picture::Held::Gray || !IsOpaqueGray(held.DrawingColor()) || text.isEmpty()) {
+        return false;
+    }
+    if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
+    const QImage& gray = picture.HeldPixels();
+    const QFont font = held.Font();
+    const QFontMetricsF metrics(font, &picture.HeldPixels());
+    // One character's box comes from its glyph, without shaping a line.
+    QRectF ink = text.size() == 1 ? metrics.boundingRect(text.front()) : metrics.boundingRect(text);
+    // Large text is filled from its outlines, and an outline that leaves the
+    // copy on the left or at the top would be filled otherwise than on the
+    // picture: the copy holds all of it.
+    if (metrics.height() >= 48) {
+        QPainterPath outline;
+        outline.addText(0, 0, font, text);
+        ink |= outline.boundingRect();
+    }
+    // Room around the box for what the glyphs' ink and anti-aliasing add to it.
+    const double margin = std::ceil(metrics.height() / 4) + 2;
+    const QRect area =
+        QRectF(x + ink.left() - margin, y + ink.top() - margin, ink.width() + 2 * margin, ink.height() + 2 * margin)
+            .toAlignedRect()
+            .intersected(gray.rect());
+    if (area.isEmpty()) return false;
+    // One copy serves every text of the surface, its top-left part in use.
+    QImage& patch = mTextPatch;
+    if (patch.width() < area.width() || patch.height() < area.height()) {
+        patch = QImage(std::max(area.width(), patch.width()), std::max(area.height(), patch.height()),
+                       QImage::Format_ARGB32_Premultiplied);
+        if (patch.isNull()) return false;
+        patch.setDotsPerMeterX(gray.dotsPerMeterX());
+        patch.setDotsPerMeterY(gray.dotsPerMeterY());
+    }
+    const int width = area.width(), height = area.height();
+    const uchar* const grayBits = gray.constBits() + gray.bytesPerLine() * area.top() + area.left();
+    const qsizetype grayStride = gray.bytesPerLine();
+    const auto grayLine = [&](int row) { return grayBits + grayStride * row; };
+    QRgb* const patchBits = reinterpret_cast<QRgb*>(patch.bits());
+    const qsizetype patchStride = patch.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto patchLine = [&](int row) { return patchBits + patchStride * row; };
+    const auto colour = [](uchar level) { return 0xFF000000u | (QRgb(level) * 0x010101u); };
+    for (int row = 0; row < height; ++row) {
+        const uchar* from = grayLine(row);
+        QRgb* to = patchLine(row);
+        for (int column = 0; column < width; ++column) to[column] = colour(from[column]);
+    }
+    {
+        Platform::Graphics g(&patch);
+        g.SetDrawingColor(held.DrawingColor());
+        g.SetPenSize(held.PenSize());
+        g.SetFontName(held.FontName());
+        g.SetFontUnit(held.FontUnit());
+        g.SetFontSize(held.FontSize());
+        g.SetBold(held.Bold());
+        g.SetItalic(held.Italic());
+        g.SetUnderline(held.Underline());
+        // Moved by the painter, not by the text's place: glyph outlines land
+        // on the same device coordinates, less whole pixels.
+        g.SetOrigin(area.left(), area.top());
+        g.DrawText(text, x, y);
+    }
+    // Every pixel must come back opaque gray, and no ink may reach an edge of
+    // the copy that lies inside the picture.
+    bool gray8 = true;
+    for (int row = 0; row < height; ++row) {
+        const QRgb* is = patchLine(row);
+        for (int column = 0; column < width; ++column) gray8 &= is[column] == colour(uchar(is[column]));
+    }
+    if (!gray8) return false;
+    const auto same = [&](int row, int column) { return patchLine(row)[column] == colour(grayLine(row)[column]); };
+    for (int column = 0; column < width; ++column) {
+        if ((area.top() > 0 && !same(0, column)) || (area.bottom() < gray.height() - 1 && !same(height - 1, column))) {
+            return false;
+        }
+    }
+    for (int row = 0; row < height; ++row) {
+        if ((area.left() > 0 && !same(row, 0)) || (area.right() < gray.width() - 1 && !same(row, width - 1))) {
+            return false;
+        }
+    }
+    uchar* const bits = picture.HeldPixels().bits() + grayStride * area.top() + area.left();
+    for (int row = 0; row < height; ++row) {
+        const QRgb* from = patchLine(row);
+        uchar* to = bits + grayStride * row;
+        for (int column = 0; column < width; ++column) to[column] = uchar(from[column]);
+    }
+    return true;
 }
 
 void RenderSurface::DrawOCRText(double x, double y, const QString& text, double angle)

@@ -54,11 +54,22 @@ const QRgb* Line(const QImage& image, int y)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
 
+bool IsGrayImage(const QImage& image)
+{
+    return image.format() == QImage::Format_Grayscale8;
+}
+
+// A gray level as the opaque colour it stands for.
+QRgb GrayColour(uchar level)
+{
+    return 0xFF000000u | (QRgb(level) * 0x010101u);
+}
+
 // Which lines equal the one above them.
 std::vector<bool> RepeatedLines(const QImage& image)
 {
     std::vector<bool> repeated(std::size_t(image.height()), false);
-    const std::size_t lineBytes = std::size_t(image.width()) * sizeof(QRgb);
+    const std::size_t lineBytes = std::size_t(image.width()) * (IsGrayImage(image) ? 1 : sizeof(QRgb));
     for (int y = 1; y < image.height(); ++y) {
         repeated[std::size_t(y)] = std::memcmp(Line(image, y), Line(image, y - 1), lineBytes) == 0;
     }
@@ -68,17 +79,20 @@ std::vector<bool> RepeatedLines(const QImage& image)
 // A repeated line brings no new colour: only the others are read, and there
 // only where the colour changes. The first pixel not fully opaque ends the
 // survey unless the colours of such a picture are counted too.
+// An 8-bit gray picture is surveyed as the opaque colours its levels stand for.
 Colours Survey(const QImage& image, const std::vector<bool>& repeated, bool countTransparent = false)
 {
     Colours colours;
     const int width = image.width();
+    const bool gray = IsGrayImage(image);
     bool started = false;
     QRgb last = 0;
     for (int y = 0; y < image.height(); ++y) {
         if (repeated[std::size_t(y)]) continue;
         const QRgb* line = Line(image, y);
+        const uchar* levels = image.constScanLine(y);
         for (int x = 0; x < width; ++x) {
-            const QRgb p = line[x];
+            const QRgb p = gray ? GrayColour(levels[x]) : line[x];
             if (started && p == last) continue;
             started = true;
             last = p;
@@ -151,6 +165,18 @@ Form FormOf(const Colours& colours, int width)
     return form;
 }
 
+// One bit a pixel, eight to a byte from the high bit: set where white(x).
+template <typename White>
+void PackBits(int width, png_byte* out, White white)
+{
+    for (int x = 0; x < width; x += 8) {
+        const int n = std::min(8, width - x);
+        unsigned byte = 0;
+        for (int i = 0; i < n; ++i) byte |= (white(x + i) ? 0x80u : 0u) >> i;
+        out[x / 8] = png_byte(byte);
+    }
+}
+
 // Packs one line of the picture (ARGB32 for RGBA, else opaque) into the
 // form's samples; out holds form.stride bytes.
 class Packer {
@@ -160,14 +186,7 @@ public:
     void Pack(const QRgb* line, int width, png_byte* out)
     {
         switch (mForm.samples) {
-        case Samples::Gray1:
-            for (int x = 0; x < width; x += 8) {
-                const int n = std::min(8, width - x);
-                unsigned byte = 0;
-                for (int i = 0; i < n; ++i) byte |= ((line[x + i] & 0xFF) != 0 ? 0x80u : 0u) >> i;
-                out[x / 8] = png_byte(byte);
-            }
-            return;
+        case Samples::Gray1: PackBits(width, out, [line](int x) { return (line[x] & 0xFF) != 0; }); return;
         case Samples::Gray8:
             for (int x = 0; x < width; ++x) out[x] = png_byte(line[x]);
             return;
@@ -199,6 +218,19 @@ public:
         }
     }
 
+    // One line of 8-bit gray, as the line of the colours its levels stand for.
+    void Pack(const uchar* levels, int width, png_byte* out)
+    {
+        switch (mForm.samples) {
+        case Samples::Gray1: PackBits(width, out, [levels](int x) { return levels[x] != 0; }); return;
+        case Samples::Gray8: std::memcpy(out, levels, std::size_t(width)); return;
+        default: break;
+        }
+        mWide.resize(std::size_t(width));
+        for (int x = 0; x < width; ++x) mWide[std::size_t(x)] = GrayColour(levels[x]);
+        Pack(mWide.data(), width, out);
+    }
+
 private:
     int Index(QRgb p)
     {
@@ -213,6 +245,7 @@ private:
     const Colours& mColours;
     QRgb mLast = 0;
     int mIndex = -1;
+    std::vector<QRgb> mWide; // a gray line as colours
 };
 
 void AppendChunk(QByteArray& bytes, const char (&type)[5], const png_byte* data, std::size_t length)
@@ -273,6 +306,15 @@ struct Deflater {
     }
 };
 
+void Pack(Packer& packer, const QImage& image, int y, png_byte* out)
+{
+    if (IsGrayImage(image)) {
+        packer.Pack(image.constScanLine(y), image.width(), out);
+    } else {
+        packer.Pack(Line(image, y), image.width(), out);
+    }
+}
+
 // The IDAT chunks: every line filtered, the lines compressed in groups. A
 // repeated line is filtered by the one above (all zeros, which compress to
 // almost nothing); any other line is kept as it is, except lines of 8-bit
@@ -299,7 +341,7 @@ bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, con
     deflater.live = true;
     z_stream& z = deflater.stream;
 
-    const int width = image.width(), height = image.height();
+    const int height = image.height();
     const std::size_t stride = form.stride, lineSize = stride + 1;
     const std::size_t groupLines = std::max<std::size_t>(1, GroupBytes / lineSize);
     std::vector<png_byte> group(groupLines * lineSize);
@@ -329,12 +371,12 @@ bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, con
         } else {
             if (colourUp && y > 0) {
                 *filter = Up;
-                packer.Pack(Line(image, y), width, current.data());
+                Pack(packer, image, y, current.data());
                 for (std::size_t i = 0; i < stride; ++i) samples[i] = png_byte(current[i] - previous[i]);
                 previous.swap(current);
             } else {
                 *filter = None;
-                packer.Pack(Line(image, y), width, samples);
+                Pack(packer, image, y, samples);
                 if (colourUp) std::memcpy(previous.data(), samples, stride);
             }
             adler = adler32(adler, filter, uInt(lineSize));
@@ -443,7 +485,7 @@ QByteArray Encoded(const QImage& source, const QList<Text>& texts, Transparency 
     QImage image = source;
     const QImage::Format format = image.format();
     if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_RGB32) {
+        format != QImage::Format_RGB32 && format != QImage::Format_Grayscale8) {
         image = image.convertToFormat(QImage::Format_ARGB32);
     }
     const std::vector<bool> repeated = RepeatedLines(image);

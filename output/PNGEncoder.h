@@ -10,7 +10,8 @@
 //   - any pixel not fully opaque: 32-bit RGBA (not premultiplied), or on
 //     request, with up to 256 colours (alpha included), a palette of those
 //     colours with their alpha in a transparency table.
-// The resolution is kept (pHYs in dots per metre, when the image has one).
+// The resolution is kept (pHYs in dots per metre, when the image has one). An
+// 8-bit gray image is written as the opaque picture of its grays.
 
 #include <QByteArray>
 #include <QImage>

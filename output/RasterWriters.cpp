@@ -2,6 +2,7 @@
 
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
 #include "output/OutputSupport.h"
 #include "output/PNGEncoder.h"
 #include "output/TIFFEncoder.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace BarcodeOutput {
 
@@ -21,10 +23,11 @@ namespace {
 
 const QString kCannotSave = QStringLiteral("Cannot save file\n\n");
 
-// The picture with its resolution recorded for the file.
+// The picture as held (8-bit gray where it was drawn so) with its resolution
+// recorded for the file.
 QImage WithResolution(const Platform::Picture& picture)
 {
-    QImage image = picture.Image();
+    QImage image = picture.Pixels();
     image.setDotsPerMeterX(Support::DotsPerMeter(picture.HorizontalResolution()));
     image.setDotsPerMeterY(Support::DotsPerMeter(picture.VerticalResolution()));
     return image;
@@ -62,6 +65,9 @@ struct RasterFormat {
     QString filter;    // of the save prompt
     QString extension; // without the dot
     MissingPicture missingPicture;
+    // Whether the encoder writes a picture held in 8-bit gray as the same bytes
+    // as its 32-bit form, so the picture may be drawn so.
+    bool gray;
     // The file's bytes for the picture at the DPI; empty when it cannot be encoded.
     std::function<QByteArray(const Platform::Picture&, std::int64_t)> encode;
 };
@@ -86,15 +92,19 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
     const std::int64_t dpi = CheckAndGetDPI(layer);
     if (dpi < 1) return false;
     bool done = false;
+    std::optional<RenderSurface::GrayPictures> gray;
+    if (format.gray) gray.emplace();
     if (format.missingPicture == MissingPicture::Reported) {
         try {
             const auto picture = layer->GeneratePicture();
+            gray.reset();
             done = picture && Write(file, format.encode(*picture, dpi));
         } catch (const Platform::RuntimeException&) {
             done = false;
         }
     } else {
         const auto picture = layer->GeneratePicture();
+        gray.reset();
         if (!picture) return false;
         try {
             done = Write(file, format.encode(*picture, dpi));
@@ -102,6 +112,7 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
             done = false;
         }
     }
+    gray.reset();
     if (done) {
         Support::AttachDocumentIcon(file, layer);
         return true;
@@ -131,15 +142,23 @@ std::int64_t CheckAndGetDPI(const std::shared_ptr<ArtisticLayer>& layer)
 bool SavePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
     static const RasterFormat png{
-        QStringLiteral("PNG"), QStringLiteral("PNG picture (*.png)"), QStringLiteral("png"), MissingPicture::Reported,
+        QStringLiteral("PNG"),
+        QStringLiteral("PNG picture (*.png)"),
+        QStringLiteral("png"),
+        MissingPicture::Reported,
+        true,
         [](const Platform::Picture& picture, std::int64_t) { return PNG::Encoded(WithResolution(picture)); }};
     return SaveRaster(layer, suggestedName, folder, png);
 }
 
 bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    static const RasterFormat bmp{QStringLiteral("BMP"), QStringLiteral("BMP picture (*.bmp)"), QStringLiteral("bmp"),
-                                  MissingPicture::Quiet, [](const Platform::Picture& picture, std::int64_t) {
+    static const RasterFormat bmp{QStringLiteral("BMP"),
+                                  QStringLiteral("BMP picture (*.bmp)"),
+                                  QStringLiteral("bmp"),
+                                  MissingPicture::Quiet,
+                                  false,
+                                  [](const Platform::Picture& picture, std::int64_t) {
                                       return Encoded(Support::Flattened(WithResolution(picture)), "BMP");
                                   }};
     return SaveRaster(layer, suggestedName, folder, bmp);
@@ -147,10 +166,14 @@ bool SaveBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
 
 bool SaveTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggestedName, const QString& folder)
 {
-    static const RasterFormat tiff{QStringLiteral("TIFF"), QStringLiteral("TIFF picture (*.tif *.tiff *.jfx)"),
-                                   QStringLiteral("tif"), MissingPicture::Quiet,
+    static const RasterFormat tiff{QStringLiteral("TIFF"),
+                                   QStringLiteral("TIFF picture (*.tif *.tiff *.jfx)"),
+                                   QStringLiteral("tif"),
+                                   MissingPicture::Quiet,
+                                   true,
                                    [](const Platform::Picture& picture, std::int64_t dpi) {
-                                       return TIFFEncoder::Encoded(picture.Image(), double(dpi));
+                                       return TIFFEncoder::Encoded(TIFFEncoder::Prepared(picture.Pixels()),
+                                                                   double(dpi));
                                    }};
     return SaveRaster(layer, suggestedName, folder, tiff);
 }

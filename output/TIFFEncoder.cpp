@@ -124,4 +124,17 @@ QByteArray Encoded(const QImage& picture, double dpi)
     return ok ? memory.bytes : QByteArray();
 }
 
+QImage Prepared(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_Grayscale8) return picture;
+    QImage rgb(picture.size(), QImage::Format_RGB888);
+    if (rgb.isNull()) return picture;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* from = picture.constScanLine(y);
+        uchar* to = rgb.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x, to += 3) to[0] = to[1] = to[2] = from[x];
+    }
+    return rgb;
+}
+
 } // namespace BarcodeOutput::TIFFEncoder

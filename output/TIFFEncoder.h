@@ -17,4 +17,9 @@ bool Write(TIFF* tiff, const QImage& picture, double dpi);
 // The whole file's bytes; empty when libtiff fails.
 QByteArray Encoded(const QImage& picture, double dpi);
 
+// The picture as Write and Encoded take it: an 8-bit gray picture as the
+// 24-bit RGB of its levels (opaque, laid on white as it is), any other as it
+// is.
+QImage Prepared(const QImage& picture);
+
 } // namespace BarcodeOutput::TIFFEncoder

@@ -67,6 +67,7 @@ public:
         mPainter->setRenderHint(QPainter::TextAntialiasing, true);
         mPainter->setPen(Qt::NoPen);
         mPainter->setBrush(Qt::NoBrush);
+        if (g.mOriginLeft != 0 || g.mOriginTop != 0) mPainter->translate(-g.mOriginLeft, -g.mOriginTop);
     }
     ~Scope()
     {

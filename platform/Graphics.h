@@ -81,6 +81,15 @@ public:
     void DrawPath(const QPainterPath& path);
     void FillPath(const QPainterPath& path);
 
+    // Whole pixels by which everything is moved up and left: what is drawn at
+    // (x, y) lands where the target's pixel (x - left, y - top) is, as on a
+    // target that is that part of a larger one. (0, 0) when made.
+    void SetOrigin(int left, int top)
+    {
+        mOriginLeft = left;
+        mOriginTop = top;
+    }
+
     // Text whose baseline starts at (x, y), not wrapped.
     void DrawText(const QString& text, double x, double y);
     // Vector text shape: the text centred on (x, y) horizontally, its baseline
@@ -112,6 +121,8 @@ private:
     bool mBold = false;
     bool mItalic = false;
     bool mUnderline = false;
+    int mOriginLeft = 0;
+    int mOriginTop = 0;
 };
 
 } // namespace Platform

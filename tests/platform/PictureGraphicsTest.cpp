@@ -97,6 +97,39 @@ TEST(Picture, KeepsItsResolutionOnBothAxes)
     EXPECT_NEAR(p.Image().dotsPerMeterY() * 0.0254, 600, 0.01);
 }
 
+TEST(Picture, AGrayPictureTurns32BitAsWhatItHolds)
+{
+    // level -1: left clear.
+    struct Case {
+        int level;
+        QRgb expected;
+    } cases[] = {{-1, 0x00000000}, {0, 0xFF000000}, {0x5A, 0xFF5A5A5A}, {255, 0xFFFFFFFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Picture picture(7, 3, Picture::Depth::Gray);
+        picture.SetHorizontalResolution(300);
+        picture.SetVerticalResolution(600);
+        EXPECT_EQ(picture.Holds(), Picture::Held::Clear);
+        if (c.level >= 0) picture.FillGray(std::uint8_t(c.level));
+        EXPECT_EQ(picture.Holds(), c.level >= 0 ? Picture::Held::Gray : Picture::Held::Clear);
+        EXPECT_EQ(picture.Pixels().format(),
+                  c.level >= 0 ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
+        // Asking for the graphics context turns it 32-bit, as does asking for the pixels.
+        picture.Graphics();
+        EXPECT_EQ(picture.Holds(), Picture::Held::Colour);
+        const QImage& image = picture.Image();
+        ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(image.size(), QSize(7, 3));
+        EXPECT_EQ(image.dotsPerMeterX(), 11811);
+        EXPECT_EQ(image.dotsPerMeterY(), 23622);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 7; ++x) EXPECT_EQ(image.pixel(x, y), c.expected);
+        }
+        picture.FillGray(1); // a 32-bit picture stays as it is
+        EXPECT_EQ(picture.Image().pixel(0, 0), c.expected);
+    }
+}
+
 TEST(Graphics, KeepsColourPenAndFontBetweenCalls)
 {
     Picture p(40, 20);
