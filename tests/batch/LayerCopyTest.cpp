@@ -74,6 +74,18 @@ std::vector<IconCase> IconCases()
              layer->SetTrimMarks(true);
              return layer;
          }},
+        // Settings that read back only as written: a value the code set forced
+        // after it does not filter, a module size between the factor's steps.
+        {"Code 128 with an odd count of digits in code set C",
+         [] {
+             return LayerOf(Zephral::Generators::Code128,
+                            {{"Value", "0123456789012"}, {"Code Set", "C"}, {"Output DPI", "300"}});
+         }},
+        {"PDF417 at 0.5 mm",
+         [] {
+             return LayerOf(Zephral::Generators::PDF417,
+                            {{"Value", "VGVzc2FseSBQREY0MTc="}, {"Output DPI", "600"}, {"X-Dimension", "0.5 mm"}});
+         }},
         {"PDF417 in CMYK",
          [] {
              return LayerOf(
@@ -136,14 +148,10 @@ TEST_F(LayerCopyTest, IconsOfACopyDrawnOnAnotherThreadAreTheOriginalsPixels)
 TEST_F(LayerCopyTest, NoCopyOfWhatOnlyTheMainThreadDraws)
 {
     // The element strings of the GS1 symbols are read through tables made for
-    // one thread, and a copy must describe itself as the original does: their
-    // icons stay on the main thread.
+    // one thread: their icons stay on the main thread.
     const std::vector<std::pair<const char*, std::shared_ptr<ArtisticLayer>>> cases = {
         {"GS1-128", LayerOf(Zephral::Generators::GS1128, {{"Value", "(01)09501101530003"}})},
         {"DataBar", LayerOf(Zephral::Generators::DataBarOmnidirectional, {{"Value", "(01)09501101530003"}})},
-        // Read back, the code set comes before the value and cuts its odd digit.
-        {"Code 128 whose settings read back otherwise",
-         LayerOf(Zephral::Generators::Code128, {{"Value", "0123456789012"}, {"Code Set", "C"}})},
         {"no encoder", std::make_shared<ArtisticLayer>(nullptr)},
         {"no layer", nullptr},
     };
