@@ -86,6 +86,41 @@ std::vector<IconCase> IconCases()
              return LayerOf(Zephral::Generators::PDF417,
                             {{"Value", "VGVzc2FseSBQREY0MTc="}, {"Output DPI", "600"}, {"X-Dimension", "0.5 mm"}});
          }},
+        // The GS1 kinds validate their element strings through shared tables.
+        {"GS1-128",
+         [] {
+             return LayerOf(Zephral::Generators::GS1128, {{"Element Application Identifier", "01"},
+                                                          {"Element Data Field", "09501101530003"},
+                                                          {"Element Application Identifier", "10"},
+                                                          {"Element Data Field", "LOT42"},
+                                                          {"Output DPI", "300"},
+                                                          {"Human Readable", "Yes"}});
+         }},
+        {"DataBar Expanded Stacked",
+         [] {
+             return LayerOf(Zephral::Generators::DataBarExpandedStacked, {{"Element Application Identifier", "01"},
+                                                                          {"Element Data Field", "98898765432106"},
+                                                                          {"Element Application Identifier", "3202"},
+                                                                          {"Element Data Field", "012345"},
+                                                                          {"Output DPI", "300"},
+                                                                          {"Human Readable", "Yes"}});
+         }},
+        {"EAN-13 with GS1-128",
+         [] {
+             return LayerOf(Zephral::Generators::EAN13PlusGS1128,
+                            {{"Value", "590123412345"},
+                             {"Element Application Identifier", "8110"},
+                             {"Element Data Field", "106141410012342501106501013920"},
+                             {"Output DPI", "300"}});
+         }},
+        {"GS1 Data Matrix",
+         [] {
+             return LayerOf(Zephral::Generators::DataMatrix, {{"Element Application Identifier", "01"},
+                                                              {"Element Data Field", "09501101530003"},
+                                                              {"Element Application Identifier", "17"},
+                                                              {"Element Data Field", "270131"},
+                                                              {"Output DPI", "300"}});
+         }},
         {"PDF417 in CMYK",
          [] {
              return LayerOf(
@@ -145,13 +180,9 @@ TEST_F(LayerCopyTest, IconsOfACopyDrawnOnAnotherThreadAreTheOriginalsPixels)
     }
 }
 
-TEST_F(LayerCopyTest, NoCopyOfWhatOnlyTheMainThreadDraws)
+TEST_F(LayerCopyTest, NoCopyWithoutAnEncoder)
 {
-    // The element strings of the GS1 symbols are read through tables made for
-    // one thread: their icons stay on the main thread.
     const std::vector<std::pair<const char*, std::shared_ptr<ArtisticLayer>>> cases = {
-        {"GS1-128", LayerOf(Zephral::Generators::GS1128, {{"Value", "(01)09501101530003"}})},
-        {"DataBar", LayerOf(Zephral::Generators::DataBarOmnidirectional, {{"Value", "(01)09501101530003"}})},
         {"no encoder", std::make_shared<ArtisticLayer>(nullptr)},
         {"no layer", nullptr},
     };
