@@ -28,6 +28,20 @@ std::shared_ptr<ArtisticLayer> LayerOf(Zephral::Generators kind,
     return layer;
 }
 
+using Entries = std::vector<std::pair<QString, QString>>;
+
+// The settings of element strings (identifier, data field) after the others,
+// at 300 dpi.
+Entries WithElements(const Entries& elements, Entries others)
+{
+    others.emplace_back("Output DPI", "300");
+    for (const auto& [ai, data] : elements) {
+        others.emplace_back("Element Application Identifier", ai);
+        others.emplace_back("Element Data Field", data);
+    }
+    return others;
+}
+
 std::shared_ptr<ArtisticTextObject> TextObject(const QString& text, std::int64_t side,
                                                std::shared_ptr<ZephralColor> color)
 {
@@ -89,37 +103,23 @@ std::vector<IconCase> IconCases()
         // The GS1 kinds validate their element strings through shared tables.
         {"GS1-128",
          [] {
-             return LayerOf(Zephral::Generators::GS1128, {{"Element Application Identifier", "01"},
-                                                          {"Element Data Field", "09501101530003"},
-                                                          {"Element Application Identifier", "10"},
-                                                          {"Element Data Field", "LOT42"},
-                                                          {"Output DPI", "300"},
-                                                          {"Human Readable", "Yes"}});
+             return LayerOf(Zephral::Generators::GS1128,
+                            WithElements({{"01", "09501101530003"}, {"10", "LOT42"}}, {{"Human Readable", "Yes"}}));
          }},
         {"DataBar Expanded Stacked",
          [] {
-             return LayerOf(Zephral::Generators::DataBarExpandedStacked, {{"Element Application Identifier", "01"},
-                                                                          {"Element Data Field", "98898765432106"},
-                                                                          {"Element Application Identifier", "3202"},
-                                                                          {"Element Data Field", "012345"},
-                                                                          {"Output DPI", "300"},
-                                                                          {"Human Readable", "Yes"}});
+             return LayerOf(Zephral::Generators::DataBarExpandedStacked,
+                            WithElements({{"01", "98898765432106"}, {"3202", "012345"}}, {{"Human Readable", "Yes"}}));
          }},
         {"EAN-13 with GS1-128",
          [] {
              return LayerOf(Zephral::Generators::EAN13PlusGS1128,
-                            {{"Value", "590123412345"},
-                             {"Element Application Identifier", "8110"},
-                             {"Element Data Field", "106141410012342501106501013920"},
-                             {"Output DPI", "300"}});
+                            WithElements({{"8110", "106141410012342501106501013920"}}, {{"Value", "590123412345"}}));
          }},
         {"GS1 Data Matrix",
          [] {
-             return LayerOf(Zephral::Generators::DataMatrix, {{"Element Application Identifier", "01"},
-                                                              {"Element Data Field", "09501101530003"},
-                                                              {"Element Application Identifier", "17"},
-                                                              {"Element Data Field", "270131"},
-                                                              {"Output DPI", "300"}});
+             return LayerOf(Zephral::Generators::DataMatrix,
+                            WithElements({{"01", "09501101530003"}, {"17", "270131"}}, {}));
          }},
         {"PDF417 in CMYK",
          [] {
