@@ -22,26 +22,6 @@ Zephral::Generators KindOf(const BarcodeSettings& settings)
     return kind;
 }
 
-bool DrawsOnAnyThread(Zephral::Generators kind)
-{
-    using G = Zephral::Generators;
-    switch (kind) {
-    case G::None:
-    case G::GS1128:
-    case G::UPCAPlusGS1128:
-    case G::EAN13PlusGS1128:
-    case G::DataBarExpanded:
-    case G::DataBarExpandedStacked:
-    case G::DataBarLimited:
-    case G::DataBarOmnidirectional:
-    case G::DataBarStacked:
-    case G::DataBarStackedOmnidirectional:
-    case G::DataBarTruncated:
-    case G::DataMatrix: return false;
-    default: return true;
-    }
-}
-
 std::shared_ptr<ZephralColor> CloneOf(const std::shared_ptr<ZephralColor>& color)
 {
     return color ? color->Clone() : nullptr;
@@ -70,7 +50,7 @@ std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLay
         const std::shared_ptr<BarcodeSettings> settings = layer->Barcode()->SymbSettings();
         if (!settings) return nullptr;
         const Zephral::Generators kind = KindOf(*settings);
-        if (!DrawsOnAnyThread(kind)) return nullptr;
+        if (kind == Zephral::Generators::None) return nullptr;
         std::shared_ptr<ZephralBarcodeGenerator> generator = Zephral::BarcodeGenerator(kind);
         if (!generator) return nullptr;
         generator->SetSymbSettings(settings);

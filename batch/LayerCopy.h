@@ -10,10 +10,9 @@ namespace BarcodeVantrel {
 
 // A layer of its own that draws as layer does: a new encoder of the same kind
 // given the encoder's settings, and copies of the finishing and text objects
-// (their fonts and merge fields shared, as a text object's copy has). None without a layer, for a kind whose drawing
-// reads shared tables that are not made for several threads (the element
-// strings of the GS1 symbols), and when the copy's settings, sizes or colours
-// are not the original's.
+// (their fonts and merge fields shared, as a text object's copy has). None
+// without a layer or an encoder of a known kind, and when the copy's
+// settings, sizes or colours are not the original's.
 std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLayer>& layer);
 
 } // namespace BarcodeVantrel

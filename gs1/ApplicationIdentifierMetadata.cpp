@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace Zephral {
@@ -124,6 +125,10 @@ ApplicationIdentifierMetadata::ApplicationIdentifierMetadata(QString ai, QString
 
 void ApplicationIdentifierMetadata::ComputeDerivedProperties() const
 {
+    // The built-in table's records are shared by every thread that draws a
+    // GS1 symbol; their derived properties are made once, under one lock.
+    static std::mutex computing;
+    const std::lock_guard lock(computing);
     if (mComputedDerivedProperties) {
         return;
     }

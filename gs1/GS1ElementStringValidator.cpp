@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace Zephral {
@@ -15,13 +16,17 @@ namespace {
 
 using Metadata = ApplicationIdentifierMetadata;
 
-// An expression built on the first call of its operation and kept. When the
-// first build fails, that call and every later one fail.
+// An expression built on the first call of its operation and kept, safe to
+// share between threads: the first call builds it under the lock while any
+// other waits, and the expression is compiled before it is handed out
+// (CreateRegEx), so matching only reads it. When the first build fails, that
+// call fails with its own error and every later one with a RegExException.
 class Retained {
 public:
     template <typename Build>
     const QRegularExpression& Get(Build build)
     {
+        const std::lock_guard lock(mBuilding);
         if (!mInitialised) {
             mInitialised = true;
             mExpression = build();
@@ -33,6 +38,7 @@ public:
     }
 
 private:
+    std::mutex mBuilding;
     bool mInitialised = false;
     std::optional<QRegularExpression> mExpression;
 };

@@ -105,7 +105,7 @@ const ZephralCode128::KeyTable& ZephralCode128::Keys()
                 }
                 c.SetCodeSet(set);
             }),
-        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValueRead),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };
@@ -121,12 +121,22 @@ void ZephralCode128::SetCodeSet(std::int64_t codeSet)
 
 void ZephralCode128::SetValue(const QString& value)
 {
+    pValue = Carried(value, pCodeSet);
+}
+
+void ZephralCode128::SetValueRead(const QString& value)
+{
+    pValue = Carried(value, Automatic);
+}
+
+QString ZephralCode128::Carried(const QString& value, std::int64_t codeSet)
+{
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         bool keep = false;
-        switch (pCodeSet) {
+        switch (codeSet) {
         case SetC: keep = u >= '0' && u <= '9'; break;
         case SetB: keep = u >= 32 && u <= 127; break;
         case SetA: keep = u <= 95; break;
@@ -135,10 +145,10 @@ void ZephralCode128::SetValue(const QString& value)
         if (keep) kept.append(c);
     }
     LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
-    if (pCodeSet == SetC && kept.size() % 2 != 0) {
+    if (codeSet == SetC && kept.size() % 2 != 0) {
         kept.chop(1);
     }
-    pValue = kept;
+    return kept;
 }
 
 std::int64_t ZephralCode128::Checksum() const

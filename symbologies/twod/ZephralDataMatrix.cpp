@@ -135,7 +135,7 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
 {
     using C = ZephralDataMatrix;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead),
         KeyTable::Elements([](const C& c) { return c.Elements(); },
                            [](C& c, Elements_t read) {
                                if (!read.empty()) c.SetElements(read);

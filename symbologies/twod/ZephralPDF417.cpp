@@ -135,7 +135,7 @@ const ZephralPDF417::KeyTable& ZephralPDF417::Keys()
 {
     using C = ZephralPDF417;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactor),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead),
     };
     return keys;
 }

@@ -107,6 +107,16 @@ void ZephralZint::SetXDimension(double value)
     Discard();
 }
 
+void ZephralZint::SetFactorRead(std::int64_t factor)
+{
+    double x = static_cast<double>(factor) * MinimumXDimension;
+    if (x < MinimumXDimension) x = MinimumXDimension;
+    if (x > MaximumXDimension) x = MaximumXDimension;
+    const bool sameFactor = std::round(mXDimension / MinimumXDimension) == std::round(x / MinimumXDimension);
+    if (sameFactor && SettingsText::Millimetres(mXDimension) != SettingsText::Millimetres(x)) return;
+    SetXDimension(x);
+}
+
 void ZephralZint::SetDotSize(float value)
 {
     if (!(value <= 20.0f && static_cast<double>(value) >= 0.01)) return;

@@ -130,6 +130,12 @@ protected:
     // an encoder that writes itself as a symbology of its own.
     std::shared_ptr<BarcodeSettings> SettingsWithoutLibraryKeys();
 
+    // A "Factor" entry, read after the X-dimension: the X-dimension becomes
+    // the factor's steps of 0.254 mm (1 to 9), unless it rounds to that
+    // factor without lying on it. An X-dimension set in millimetres writes
+    // such a factor beside it, which then leaves it as it is.
+    void SetFactorRead(std::int64_t factor);
+
     // The encoded zint symbol, made when there is none or the common settings
     // changed; none when it cannot be made. Owned by this object.
     ZintGenerator* Zint();

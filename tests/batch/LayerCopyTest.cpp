@@ -28,6 +28,20 @@ std::shared_ptr<ArtisticLayer> LayerOf(Zephral::Generators kind,
     return layer;
 }
 
+using Entries = std::vector<std::pair<QString, QString>>;
+
+// The settings of element strings (identifier, data field) after the others,
+// at 300 dpi.
+Entries WithElements(const Entries& elements, Entries others)
+{
+    others.emplace_back("Output DPI", "300");
+    for (const auto& [ai, data] : elements) {
+        others.emplace_back("Element Application Identifier", ai);
+        others.emplace_back("Element Data Field", data);
+    }
+    return others;
+}
+
 std::shared_ptr<ArtisticTextObject> TextObject(const QString& text, std::int64_t side,
                                                std::shared_ptr<ZephralColor> color)
 {
@@ -73,6 +87,39 @@ std::vector<IconCase> IconCases()
              layer->GetBase()->SetColorBack(back);
              layer->SetTrimMarks(true);
              return layer;
+         }},
+        // Settings that read back only as written: a value the code set forced
+        // after it does not filter, a module size between the factor's steps.
+        {"Code 128 with an odd count of digits in code set C",
+         [] {
+             return LayerOf(Zephral::Generators::Code128,
+                            {{"Value", "0123456789012"}, {"Code Set", "C"}, {"Output DPI", "300"}});
+         }},
+        {"PDF417 at 0.5 mm",
+         [] {
+             return LayerOf(Zephral::Generators::PDF417,
+                            {{"Value", "VGVzc2FseSBQREY0MTc="}, {"Output DPI", "600"}, {"X-Dimension", "0.5 mm"}});
+         }},
+        // The GS1 kinds validate their element strings through shared tables.
+        {"GS1-128",
+         [] {
+             return LayerOf(Zephral::Generators::GS1128,
+                            WithElements({{"01", "09501101530003"}, {"10", "LOT42"}}, {{"Human Readable", "Yes"}}));
+         }},
+        {"DataBar Expanded Stacked",
+         [] {
+             return LayerOf(Zephral::Generators::DataBarExpandedStacked,
+                            WithElements({{"01", "98898765432106"}, {"3202", "012345"}}, {{"Human Readable", "Yes"}}));
+         }},
+        {"EAN-13 with GS1-128",
+         [] {
+             return LayerOf(Zephral::Generators::EAN13PlusGS1128,
+                            WithElements({{"8110", "106141410012342501106501013920"}}, {{"Value", "590123412345"}}));
+         }},
+        {"GS1 Data Matrix",
+         [] {
+             return LayerOf(Zephral::Generators::DataMatrix,
+                            WithElements({{"01", "09501101530003"}, {"17", "270131"}}, {}));
          }},
         {"PDF417 in CMYK",
          [] {
@@ -133,17 +180,9 @@ TEST_F(LayerCopyTest, IconsOfACopyDrawnOnAnotherThreadAreTheOriginalsPixels)
     }
 }
 
-TEST_F(LayerCopyTest, NoCopyOfWhatOnlyTheMainThreadDraws)
+TEST_F(LayerCopyTest, NoCopyWithoutAnEncoder)
 {
-    // The element strings of the GS1 symbols are read through tables made for
-    // one thread, and a copy must describe itself as the original does: their
-    // icons stay on the main thread.
     const std::vector<std::pair<const char*, std::shared_ptr<ArtisticLayer>>> cases = {
-        {"GS1-128", LayerOf(Zephral::Generators::GS1128, {{"Value", "(01)09501101530003"}})},
-        {"DataBar", LayerOf(Zephral::Generators::DataBarOmnidirectional, {{"Value", "(01)09501101530003"}})},
-        // Read back, the code set comes before the value and cuts its odd digit.
-        {"Code 128 whose settings read back otherwise",
-         LayerOf(Zephral::Generators::Code128, {{"Value", "0123456789012"}, {"Code Set", "C"}})},
         {"no encoder", std::make_shared<ArtisticLayer>(nullptr)},
         {"no layer", nullptr},
     };

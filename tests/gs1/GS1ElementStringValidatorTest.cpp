@@ -1,3 +1,4 @@
+#include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementStringValidator.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/Errors.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <latch>
+#include <thread>
 #include <vector>
 
 using Zephral::GS1ElementStringValidator;
@@ -32,6 +36,11 @@ struct SplitElement {
 QString Q(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+QString Yes(bool answer)
+{
+    return answer ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 void ExpectElement(const GS1ElementStringValidator& v, const ElementCase& c, std::int64_t offset)
@@ -437,4 +446,61 @@ TEST(GS1ElementStringValidator, CutsRawTextAsGS1Does)
     EXPECT_EQ(V::FormatRawString(QStringLiteral("242123456") + gs + QStringLiteral("10ABC")),
               QStringLiteral("(242)123456(10)ABC"));
     EXPECT_THROW(V::FormatRawString(QStringLiteral("242123456710ABC")), Platform::InvalidArgumentException);
+}
+
+// The expressions are built on their first use; threads that all make that
+// first use at once (each test runs in a process of its own) get the answers
+// one thread gets, and so do the AI table's derived lengths.
+TEST(GS1ElementStringValidator, ThreadsUsingTheExpressionsFirstAllAtOnceGetTheSameAnswers)
+{
+    using V = GS1ElementStringValidator;
+    using Metadata = Zephral::ApplicationIdentifierMetadata;
+    const struct {
+        const char* name;
+        std::function<QString()> ask;
+        const char* answer;
+    } questions[] = {
+        {"valid formatted", [] { return Yes(V::StringIsValidFormatted(Q("(01)09501101530003(10)ABC"))); }, "yes"},
+        {"wrong check digit", [] { return Yes(V::StringIsValidFormatted(Q("(01)09501101530004(10)ABC"))); }, "no"},
+        {"valid raw", [] { return Yes(V::StringIsValidRaw(Q("0109501101530003"))); }, "yes"},
+        {"first element", [] { return V::MatchElementStringFormatted(Q("(01)12345678901231(10)AB")); },
+         "(01)12345678901231"},
+        {"raw AI", [] { return V::MatchApplicationIdentifierRaw(Q("3103123456")); }, "3103"},
+        {"contains", [] { return Yes(V::StringContainsElementStringFormatted(Q("see (10)ABC"))); }, "yes"},
+        {"split formatted",
+         [] {
+             QString ai, data;
+             return V::StringIsElementStringFormatted(Q("(10)ABC12"), ai, data) ? ai + u'|' + data : QString();
+         },
+         "10|ABC12"},
+        {"split raw",
+         [] {
+             QString ai, data;
+             return V::StringIsElementStringRaw(Q("10ABC12"), ai, data) ? ai + u'|' + data : QString();
+         },
+         "10|ABC12"},
+        {"batch length", [] { return QString::number(Metadata::DataMaximumLength(Q("10"))); }, "20"},
+        {"GTIN length", [] { return QString::number(Metadata::DataMinimumLength(Q("01"))); }, "14"},
+    };
+    constexpr std::size_t kThreads = 6;
+    constexpr std::size_t kCount = std::size(questions);
+    std::vector<std::vector<QString>> answers(kThreads, std::vector<QString>(kCount));
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            // Each thread begins with another question.
+            for (std::size_t i = 0; i < kCount; ++i) {
+                const std::size_t q = (i + t) % kCount;
+                answers[t][q] = questions[q].ask();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        for (std::size_t q = 0; q < kCount; ++q) {
+            EXPECT_EQ(answers[t][q].toStdString(), questions[q].answer) << questions[q].name << " on thread " << t;
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
 
 #include <QDate>
 #include <functional>
@@ -165,6 +167,73 @@ TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
     const QString file = Path(QStringLiteral("code128.eps"));
     Write(file, eps);
     EXPECT_EQ(RenderAndDecode(file).text, value);
+}
+
+// Settings with the value before the code set and an X-dimension between the
+// factor's steps, as typed into a settings file: saved as an EPS and opened
+// again from the file's settings, each gives the symbol it was saved as.
+TEST_F(OutputTest, AnEPSReopensAsTheSymbolItWasSaved)
+{
+    const auto code128 = [] { return std::make_shared<ZephralCode128>(); };
+    const auto pdf417 = [] { return std::make_shared<ZephralPDF417>(); };
+    const auto dataMatrix = [] { return std::make_shared<ZephralDataMatrix>(); };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<BarcodeBase>()> make;
+        QByteArray settings;
+        // Code 128's value and code set, or the 2-D module size.
+        QString value;
+        std::int64_t codeSet;
+        double x;
+    } cases[] = {
+        // A code set forced after the value does not filter it again.
+        {"odd digits, code set C", code128, "% Value: 0123456789012\n% Code Set: C\n% Output DPI: 300\n",
+         QStringLiteral("0123456789012"), 3, 0.254},
+        {"letters, code set C", code128, "% Value: AB12\n% Code Set: C\n", QStringLiteral("AB12"), 3, 0.254},
+        {"controls, code set B", code128, "% Value: A\tb\n% Code Set: B\n", QStringLiteral("A\tb"), 2, 0.254},
+        {"lower case, code set A", code128, "% Value: ab\n% Code Set: A\n", QStringLiteral("ab"), 1, 0.254},
+        // The X-dimension keeps 0.5 mm, which lies in 0.254..2.286 mm.
+        {"PDF417 at 0.5 mm",
+         pdf417,
+         "% Value: VGVzc2FseSBQREY0MTc=\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n",
+         {},
+         0,
+         0.5},
+        {"Data Matrix at 0.5 mm",
+         dataMatrix,
+         "% Value: VGVzc2FseQ==\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n",
+         {},
+         0,
+         0.5},
+        // "Factor" is applied after "X-Dimension" wherever it stands.
+        {"PDF417 factor 3", pdf417, "% Value: VGVzc2FseQ==\n% Factor: 3\n% X-Dimension: 0.5 mm\n", {}, 0, 0.762},
+    };
+    const auto withoutDate = [](QByteArray eps) {
+        const qsizetype at = eps.indexOf("%%CreationDate: ");
+        if (at >= 0) eps.remove(at, eps.indexOf('\n', at) - at);
+        return eps;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = std::make_shared<ArtisticLayer>(c.make());
+        saved->SetSettings(BarcodeSettings::FromString("%SETTINGS\n" + c.settings));
+        const QByteArray eps = BarcodeOutput::GetEPSData(saved);
+        ASSERT_FALSE(eps.isEmpty());
+
+        auto reopened = std::make_shared<ArtisticLayer>(c.make());
+        reopened->SetSettings(BarcodeSettings::FromString(SettingsBlock(eps)));
+        for (const auto& layer : {saved, reopened}) {
+            const auto symbol = layer->GetBarcode();
+            if (const auto code = std::dynamic_pointer_cast<ZephralCode128>(symbol)) {
+                EXPECT_EQ(code->Value().toStdString(), c.value.toStdString());
+                EXPECT_EQ(code->CodeSet(), c.codeSet);
+            } else {
+                EXPECT_NEAR(symbol->XDimension(), c.x, 1e-12);
+            }
+        }
+        EXPECT_EQ(reopened->Settings()->ToString().toStdString(), saved->Settings()->ToString().toStdString());
+        EXPECT_EQ(withoutDate(BarcodeOutput::GetEPSData(reopened)).toStdString(), withoutDate(eps).toStdString());
+    }
 }
 
 TEST_F(OutputTest, EveryEPSRendersInGhostscriptAndDecodes)

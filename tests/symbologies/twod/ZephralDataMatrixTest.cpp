@@ -379,8 +379,8 @@ TEST(ZephralDataMatrix, SettingsReadBackRestoreEveryProperty)
     EXPECT_EQ(plainCopy.Value(), QString::fromUtf8("Grüße"));
     EXPECT_EQ(plainCopy.InputMode(), 0);
     EXPECT_EQ(plainCopy.SizeMode(), Modes::AutomaticDMRE);
-    // "Factor" 2 wins over "X-Dimension" 0.5 mm.
-    EXPECT_NEAR(plainCopy.XDimension(), 0.508, 1e-12);
+    // The "Factor" 2 written beside "X-Dimension" 0.5 mm only repeats it.
+    EXPECT_DOUBLE_EQ(plainCopy.XDimension(), 0.5);
 
     plainCopy.SetSymbSettings(nullptr);
     EXPECT_EQ(plainCopy.Value(), QString::fromUtf8("Grüße"));

@@ -214,6 +214,16 @@ TEST(ZephralPDF417, SettingsReadBackRestoreEveryProperty)
          0.508},
         {{{QStringLiteral("Factor"), QStringLiteral("2")}, {QStringLiteral("factor"), QStringLiteral("4")}}, 1.016},
         {{{QStringLiteral("X-Dimension"), QStringLiteral("1.0 mm")}}, 1.0},
+        // A factor that the X-dimension rounds to, as written beside it, keeps it;
+        // another factor sets its own.
+        {{{QStringLiteral("X-Dimension"), QStringLiteral("0.5 mm")}, {QStringLiteral("Factor"), QStringLiteral("2")}},
+         0.5},
+        {{{QStringLiteral("Factor"), QStringLiteral("3")}, {QStringLiteral("X-Dimension"), QStringLiteral("0.5 mm")}},
+         0.762},
+        {{{QStringLiteral("X-Dimension"), QStringLiteral("0.5 mm")},
+          {QStringLiteral("Factor"), QStringLiteral("3")},
+          {QStringLiteral("Factor"), QStringLiteral("2")}},
+         0.508},
         {{{QStringLiteral("Factor"), QStringLiteral("many")}}, 0.254},
     };
     for (const Case& c : cases) {
