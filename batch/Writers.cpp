@@ -4,6 +4,7 @@
 #include "batch/Naming.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/PNGEncoder.h"
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -90,14 +92,20 @@ std::int64_t PictureDPI(const std::shared_ptr<ArtisticLayer>& layer)
 }
 
 // The artwork at the generator's DPI with that resolution recorded; null when
-// the DPI is below 1 or there is nothing to draw.
-QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer)
+// the DPI is below 1 or there is nothing to draw. Drawn in 8-bit gray where
+// asked and the artwork is opaque gray.
+QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer, bool gray = false)
 {
     const std::int64_t dpi = PictureDPI(layer);
     if (dpi < 1) return {};
-    const auto picture = layer->GeneratePicture();
-    if (!picture || picture->Image().isNull()) return {};
-    QImage image = picture->Image();
+    std::shared_ptr<Platform::Picture> picture;
+    {
+        std::optional<RenderSurface::GrayPictures> grayPictures;
+        if (gray) grayPictures.emplace();
+        picture = layer->GeneratePicture();
+    }
+    if (!picture || picture->Pixels().isNull()) return {};
+    QImage image = picture->Pixels();
     image.setDotsPerMeterX(BarcodeOutput::Support::DotsPerMeter(double(dpi)));
     image.setDotsPerMeterY(BarcodeOutput::Support::DotsPerMeter(double(dpi)));
     return image;
@@ -255,7 +263,7 @@ QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 
 QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    const QImage image = Artwork(layer);
+    const QImage image = Artwork(layer, true);
     if (image.isNull()) return {};
     const QByteArray bytes = BarcodeOutput::PNG::Encoded(image);
     if (bytes.isEmpty()) return {};
@@ -275,7 +283,7 @@ QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 
 QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    const QImage image = Artwork(layer);
+    const QImage image = Artwork(layer, true);
     if (image.isNull()) return {};
     const std::int64_t dpi = PictureDPI(layer);
     NewFile file = CreateNewFile(folder, name, QStringLiteral("tif"));
@@ -288,7 +296,9 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     }
     file.fd = -1;
     errno = 0;
-    const bool written = BarcodeOutput::TIFFEncoder::Write(tiff, image, double(dpi)) && TIFFFlush(tiff) == 1;
+    const bool written =
+        BarcodeOutput::TIFFEncoder::Write(tiff, BarcodeOutput::TIFFEncoder::Prepared(image), double(dpi)) &&
+        TIFFFlush(tiff) == 1;
     const int code = errno;
     TIFFClose(tiff);
     if (!written) {

@@ -8,7 +8,10 @@
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/BarcodeSettings.h"
 #include "output/BarcodeOutput.h"
+#include "output/OutputSupport.h"
+#include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
+#include "output/TIFFEncoder.h"
 #include "platform/PollingTimeoutShell.h"
 #include "support/ReferenceValues.h"
 
@@ -102,6 +105,29 @@ TEST_F(BatchWritersTest, PNGKeepsAlphaOnlyForTransparentArtworkAndRecordsTheDPI)
         const QImage image(written);
         EXPECT_EQ(image.dotsPerMeterX(), 23622) << "600 dpi";
         EXPECT_EQ(DecodeFile(written), "4006381333931");
+    }
+}
+
+// Large opaque gray artwork is drawn in 8-bit gray; its files must hold the
+// bytes that the 32-bit picture gives.
+TEST_F(BatchWritersTest, LargeGrayArtworkWritesTheBytesOfItsFullColourPicture)
+{
+    struct Case {
+        std::int64_t dpi;
+        bool transparent;
+    };
+    for (const Case c : {Case{2400, false}, Case{2400, true}, Case{300, false}}) {
+        const auto layer = EAN13Layer("4006381333931", c.dpi);
+        layer->GetBase()->SetTransparent(c.transparent);
+        QImage picture = layer->GeneratePicture()->Image();
+        picture.setDotsPerMeterX(BarcodeOutput::Support::DotsPerMeter(double(c.dpi)));
+        picture.setDotsPerMeterY(BarcodeOutput::Support::DotsPerMeter(double(c.dpi)));
+        const QString name = QStringLiteral("large-%1-%2").arg(c.dpi).arg(c.transparent);
+        EXPECT_EQ(ReadBytes(WritePNG(layer, dir.path(), name)), BarcodeOutput::PNG::Encoded(picture))
+            << c.dpi << " " << c.transparent;
+        const QImage tiff = QImage::fromData(BarcodeOutput::TIFFEncoder::Encoded(picture, double(c.dpi)), "TIFF");
+        ASSERT_FALSE(tiff.isNull());
+        EXPECT_EQ(QImage(WriteTIFF(layer, dir.path(), name)), tiff) << c.dpi << " " << c.transparent;
     }
 }
 
