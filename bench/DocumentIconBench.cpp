@@ -101,13 +101,27 @@ void IconCanvasFromRaster(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(BarcodeOutput::DocumentIconImage(picture));
 }
 
+// The thumbnail's bytes as the cache stores them (a palette where the icon
+// has at most 256 colours, compressed fast); first argument 0 the normal size,
+// 1 the large; second 1 as stored, 0 at zlib's default level instead.
 void IconEncoded(benchmark::State& state)
 {
     Fixture& f = Shared();
-    const QImage icon = BarcodeOutput::DocumentIconImage(BarcodeOutput::Support::DocumentIconPicture(f.layer));
+    const bool large = state.range(0) != 0;
+    const auto compression =
+        state.range(1) != 0 ? BarcodeOutput::PNG::Compression::Fast : BarcodeOutput::PNG::Compression::Default;
+    const QImage icon = BarcodeOutput::DocumentIconImage(BarcodeOutput::Support::DocumentIconPicture(f.layer, large),
+                                                         large ? 256 : 128);
     const QList<BarcodeOutput::PNG::Text> texts = {{QStringLiteral("Thumb::URI"), QStringLiteral("file:///tmp/x.eps")},
                                                    {QStringLiteral("Thumb::MTime"), QStringLiteral("1700000000")}};
-    for (auto _ : state) benchmark::DoNotOptimize(BarcodeOutput::PNG::Encoded(icon, texts));
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray png =
+            BarcodeOutput::PNG::Encoded(icon, texts, BarcodeOutput::PNG::Transparency::Palette, compression);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["bytes"] = double(bytes);
 }
 
 void IconStored(benchmark::State& state)
@@ -128,7 +142,7 @@ BENCHMARK(IconPictures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconLayerCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvasFromRaster)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IconEncoded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IconEncoded)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconStored)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -232,12 +232,18 @@ IconTarget TargetOf(const FileState& file)
     return target;
 }
 
+// Thumbnails are a cache: compressed fast.
+QByteArray ThumbnailBytes(const QImage& icon, const IconTarget& target)
+{
+    return PNG::Encoded(icon, target.texts, PNG::Transparency::Palette, PNG::Compression::Fast);
+}
+
 bool Store(const IconTarget& target, const QImage& normal, const QImage& large)
 {
-    const QByteArray bytes = PNG::Encoded(IconImage(normal, 128), target.texts, PNG::Transparency::Palette);
+    const QByteArray bytes = ThumbnailBytes(IconImage(normal, 128), target);
     if (bytes.isEmpty() || !StoreThumbnail(target.normalFile, bytes)) return false;
     if (!large.isNull()) {
-        const QByteArray largeBytes = PNG::Encoded(IconImage(large, 256), target.texts, PNG::Transparency::Palette);
+        const QByteArray largeBytes = ThumbnailBytes(IconImage(large, 256), target);
         if (!largeBytes.isEmpty()) StoreThumbnail(target.largeFile, largeBytes);
     }
     return true;

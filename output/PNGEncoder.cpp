@@ -297,14 +297,37 @@ private:
     std::size_t mUsed = 0;
 };
 
-struct Deflater {
-    z_stream stream{};
-    bool live = false;
-    ~Deflater()
-    {
-        if (live) deflateEnd(&stream);
-    }
-};
+// Raw deflate with a 32 KiB window, one compressor a strategy and level for
+// each thread, kept from one picture to the next: its state (some 270 KB,
+// which a new stream allocates and clears) is made once. A reset stream
+// compresses exactly as a new one. Null when zlib cannot make one.
+z_stream* ThreadDeflater(int strategy, Compression compression)
+{
+    struct Streams {
+        // The default strategy and Z_RLE, each at the default level and the fastest.
+        std::array<z_stream, 4> streams{};
+        std::array<bool, 4> live{};
+        Streams() = default;
+        Streams(const Streams&) = delete;
+        Streams& operator=(const Streams&) = delete;
+        ~Streams()
+        {
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                if (live[i]) deflateEnd(&streams[i]);
+            }
+        }
+    };
+    thread_local Streams kept;
+    const bool fast = compression == Compression::Fast;
+    const std::size_t i = (strategy == Z_RLE ? 1 : 0) + (fast ? 2 : 0);
+    z_stream& z = kept.streams[i];
+    if (kept.live[i]) return deflateReset(&z) == Z_OK ? &z : nullptr;
+    z = z_stream{};
+    const int level = fast ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) return nullptr;
+    kept.live[i] = true;
+    return &z;
+}
 
 void Pack(Packer& packer, const QImage& image, int y, png_byte* out)
 {
@@ -327,7 +350,7 @@ void Pack(Packer& packer, const QImage& image, int y, png_byte* out)
 // never has to slide, and the checksum of a zero line is added without
 // reading it. Throws std::bad_alloc.
 bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, const Form& form, const Colours& colours,
-                     QByteArray& bytes)
+                     Compression compression, QByteArray& bytes)
 {
     constexpr png_byte None = PNG_FILTER_VALUE_NONE, Up = PNG_FILTER_VALUE_UP;
     // Below twice the 32 KiB window less the longest match: no slide.
@@ -336,10 +359,9 @@ bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, con
     // Runs of one byte are what filtered 8-bit samples are mostly made of;
     // indices and bits of few colours repeat in longer patterns.
     const int strategy = form.samples == Samples::Gray8 || colourUp ? Z_RLE : Z_DEFAULT_STRATEGY;
-    Deflater deflater;
-    if (deflateInit2(&deflater.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, strategy) != Z_OK) return false;
-    deflater.live = true;
-    z_stream& z = deflater.stream;
+    z_stream* const compressor = ThreadDeflater(strategy, compression);
+    if (!compressor) return false;
+    z_stream& z = *compressor;
 
     const int height = image.height();
     const std::size_t stride = form.stride, lineSize = stride + 1;
@@ -349,8 +371,8 @@ bool AppendImageData(const QImage& image, const std::vector<bool>& repeated, con
     std::vector<png_byte> previous(colourUp ? stride : 0), current(colourUp ? stride : 0);
     Packer packer(form, colours);
     ChunkedStream stream(bytes);
-    // Deflate with a 32 KiB window at the default level, no dictionary.
-    const png_byte header[2] = {0x78, 0x9C};
+    // Deflate with a 32 KiB window, no dictionary, at the level in use.
+    const png_byte header[2] = {0x78, png_byte(compression == Compression::Fast ? 0x01 : 0x9C)};
     stream.Put(header, 2);
     uLong adler = adler32(0, nullptr, 0);
     uLong zeroLineAdler = 0;
@@ -479,7 +501,7 @@ QByteArray Encoded(const QImage& source, const QList<Text>& texts)
     return Encoded(source, texts, Transparency::RGBA);
 }
 
-QByteArray Encoded(const QImage& source, const QList<Text>& texts, Transparency transparency)
+QByteArray Encoded(const QImage& source, const QList<Text>& texts, Transparency transparency, Compression compression)
 {
     if (source.isNull()) return {};
     QImage image = source;
@@ -528,7 +550,7 @@ QByteArray Encoded(const QImage& source, const QList<Text>& texts, Transparency 
                          png_uint_32(std::max(0, image.dotsPerMeterY())), chunks, sink)) {
             return {};
         }
-        if (!AppendImageData(image, repeated, form, colours, sink.bytes)) return {};
+        if (!AppendImageData(image, repeated, form, colours, compression, sink.bytes)) return {};
         AppendChunk(sink.bytes, "IEND", nullptr, 0);
     } catch (const std::bad_alloc&) {
         return {};

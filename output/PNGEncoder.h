@@ -29,8 +29,14 @@ struct Text {
 // How a picture not fully opaque is held.
 enum class Transparency { RGBA, Palette };
 
+// How hard the image data is compressed: zlib's default level, or its fastest
+// (some 4x faster on barcode pictures, a few percent larger), for files that
+// are a cache.
+enum class Compression { Default, Fast };
+
 // The file's bytes; empty for a null image or when libpng fails.
 QByteArray Encoded(const QImage& image, const QList<Text>& texts = {});
-QByteArray Encoded(const QImage& image, const QList<Text>& texts, Transparency transparency);
+QByteArray Encoded(const QImage& image, const QList<Text>& texts, Transparency transparency,
+                   Compression compression = Compression::Default);
 
 } // namespace BarcodeOutput::PNG

@@ -11,6 +11,8 @@
 
 #include <QtEndian>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -197,30 +199,80 @@ TEST(PNGEncoder, PicturesOfRepeatedAndChangingLinesDecodeToTheirPixels)
                 [&](int x, int y) { return qPremultiply(qRgba(noise(x, y) & 255, 0, 90, int(noise(y, x) & 255))); }),
          8, 6, 2},
     };
+    using BarcodeOutput::PNG::Compression;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray png = BarcodeOutput::PNG::Encoded(c.image);
-        const Header header = HeaderOf(png);
-        EXPECT_EQ(header.bitDepth, c.bitDepth);
-        EXPECT_EQ(header.colourType, c.colourType);
-        // zlib inflates the image data whole, checking its Adler-32.
-        QByteArray data;
-        int imageChunks = 0;
-        for (const Chunk& chunk : ChunksOf(png)) {
-            if (chunk.type != "IDAT") continue;
-            data += chunk.data;
-            ++imageChunks;
+        for (const Compression compression : {Compression::Default, Compression::Fast}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(compression == Compression::Fast ? "fast" : "default level");
+            const QByteArray png =
+                BarcodeOutput::PNG::Encoded(c.image, {}, BarcodeOutput::PNG::Transparency::RGBA, compression);
+            const Header header = HeaderOf(png);
+            EXPECT_EQ(header.bitDepth, c.bitDepth);
+            EXPECT_EQ(header.colourType, c.colourType);
+            // zlib inflates the image data whole, checking its Adler-32; the
+            // stream's header names the level used (RFC 1950: 0 fastest, 2 default).
+            QByteArray data;
+            int imageChunks = 0;
+            for (const Chunk& chunk : ChunksOf(png)) {
+                if (chunk.type != "IDAT") continue;
+                data += chunk.data;
+                ++imageChunks;
+            }
+            EXPECT_GE(imageChunks, c.minimumImageChunks);
+            ASSERT_GE(data.size(), 2);
+            EXPECT_EQ(static_cast<unsigned char>(data[1]) >> 6, compression == Compression::Fast ? 0 : 2);
+            const int channels = c.colourType == 6 ? 4 : c.colourType == 2 ? 3 : 1;
+            const uLong lineSize = 1 + (uLong(c.image.width()) * uLong(channels * c.bitDepth) + 7) / 8;
+            std::vector<Bytef> lines(lineSize * uLong(c.image.height()) + 1);
+            uLongf length = uLongf(lines.size());
+            EXPECT_EQ(
+                uncompress(lines.data(), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
+                Z_OK);
+            EXPECT_EQ(length, lineSize * uLong(c.image.height()));
+            EXPECT_EQ(Decoded(png), c.image.convertToFormat(QImage::Format_ARGB32));
         }
-        EXPECT_GE(imageChunks, c.minimumImageChunks);
-        const int channels = c.colourType == 6 ? 4 : c.colourType == 2 ? 3 : 1;
-        const uLong lineSize = 1 + (uLong(c.image.width()) * uLong(channels * c.bitDepth) + 7) / 8;
-        std::vector<Bytef> lines(lineSize * uLong(c.image.height()) + 1);
-        uLongf length = uLongf(lines.size());
-        EXPECT_EQ(
-            uncompress(lines.data(), &length, reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())),
-            Z_OK);
-        EXPECT_EQ(length, lineSize * uLong(c.image.height()));
-        EXPECT_EQ(Decoded(png), c.image.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// Each thread keeps its compressors from one picture to the next: a picture's
+// bytes do not depend on what was compressed before it, or on which thread.
+TEST(PNGEncoder, APictureHasTheSameBytesWhateverWasEncodedBeforeItAndOnAnyThread)
+{
+    using BarcodeOutput::PNG::Compression;
+    using BarcodeOutput::PNG::Transparency;
+    const auto noise = [](int x, int y) { return quint32(x * 2654435761u ^ y * 40503u) >> 7; };
+    const QImage grays = Banded(
+        500, 200, [](int y) { return y - y % 5; }, [&](int x, int y) { return Gray(int(noise(x, y) % 40) * 6); });
+    const QImage colours = Banded(
+        300, 90, [](int y) { return y; }, [&](int x, int y) { return qRgb(noise(x, y) & 255, noise(y, x) & 255, 9); });
+    const QImage icon = Banded(
+        256, 256, [](int y) { return y < 200 ? 0 : y; },
+        [&](int x, int y) { return x < 20 ? qRgba(0, 0, 0, 0) : Gray(int(noise(x / 3, y) % 30) * 8); });
+    const auto encode = [&](int i) {
+        switch (i % 4) {
+        case 0: return BarcodeOutput::PNG::Encoded(grays);
+        case 1: return BarcodeOutput::PNG::Encoded(colours);
+        case 2: return BarcodeOutput::PNG::Encoded(icon, {}, Transparency::Palette, Compression::Fast);
+        default: return BarcodeOutput::PNG::Encoded(grays, {}, Transparency::RGBA, Compression::Fast);
+        }
+    };
+    std::vector<QByteArray> first;
+    for (int i = 0; i < 4; ++i) first.push_back(encode(i));
+    for (const QByteArray& png : first) ASSERT_FALSE(png.isEmpty());
+    EXPECT_NE(first[0], first[3]);
+    EXPECT_EQ(Decoded(first[0]), Decoded(first[3]));
+    // The same pictures again here, in another order, and on four threads at once.
+    for (int i : {3, 1, 2, 0, 0, 2}) EXPECT_EQ(encode(i), first[std::size_t(i)]) << i;
+    std::vector<std::vector<QByteArray>> made(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 12; ++i) made[std::size_t(t)].push_back(encode(i + t));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(made[std::size_t(t)][std::size_t(i)], first[std::size_t((i + t) % 4)]);
     }
 }
 
