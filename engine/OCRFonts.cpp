@@ -125,21 +125,25 @@ void LoadGlyphs()
 
 bool FontActivate(const QString& fontFile)
 {
-    const QByteArray path = QFile::encodeName(fontFile);
-    // fontconfig: the process's own application font set, seen by the font
-    // catalogue's listings.
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.constData()))) {
-        return false;
-    }
-    S().fontconfigUsed = true;
-    // Qt keeps a font database of its own; it needs a GUI application.
+    State& s = S();
+    // Qt keeps a font database of its own, which needs a GUI application; a
+    // face registered there also joins fontconfig's application font set,
+    // which the font catalogue lists. Without one, fontconfig's set alone.
+    // Each registration reads the whole font file once.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         const int id = QFontDatabase::addApplicationFont(fontFile);
         if (id < 0) {
             return false;
         }
-        S().qtFontIds.insert(fontFile, id);
+        s.qtFontIds.insert(fontFile, id);
+        s.fontconfigUsed = true;
+        return true;
     }
+    const QByteArray path = QFile::encodeName(fontFile);
+    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.constData()))) {
+        return false;
+    }
+    s.fontconfigUsed = true;
     return true;
 }
 

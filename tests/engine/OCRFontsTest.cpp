@@ -238,6 +238,8 @@ TEST(OCRFontsRegistration, SecondLoadRegistersNothingMore)
         if (OCRFonts::Loaded()) failures += "loaded before Load\n";
         OCRFonts::Load();
         const int registered = ApplicationFontCount();
+        // Each of the two files once in fontconfig's application set.
+        if (registered != 2) failures += QStringLiteral("%1 application faces\n").arg(registered);
         const QString fileA = OCRFonts::FontFile(Face::A);
         OCRFonts::Load();
         if (ApplicationFontCount() != registered) failures += "second Load registered again\n";
