@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
+#include <thread>
+
 namespace BarcodeVantrel {
 
 namespace {
@@ -181,9 +184,11 @@ void Vantrel::DoUserInterfaceUpdate(Step step)
         mQueue.push_back(std::move(step));
         post = mQueue.size() == 1;
     }
-    if (post)
+    if (post) {
         QMetaObject::invokeMethod(
             this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
+        mDeliveryPosted.store(true, std::memory_order_release);
+    }
     QMutexLocker lock(&mMutex);
     while (mWaitingForUserInterfaceUpdate && !mStopRequested) {
         mWake.wait(&mMutex);
@@ -242,6 +247,7 @@ void Vantrel::DeliverSteps()
     std::vector<Step> steps;
     {
         QMutexLocker lock(&mMutex);
+        mDeliveryPosted.store(false, std::memory_order_relaxed);
         steps.assign(std::make_move_iterator(mQueue.begin()), std::make_move_iterator(mQueue.end()));
         mQueue.clear();
     }
@@ -252,9 +258,27 @@ void Vantrel::DeliverSteps()
     ++mHandling;
     Event_UserInterfaceUpdate(steps);
     --mHandling;
-    QMutexLocker lock(&mMutex);
-    mWaitingForUserInterfaceUpdate = false;
-    mWake.wakeAll();
+    {
+        QMutexLocker lock(&mMutex);
+        mWaitingForUserInterfaceUpdate = false;
+        mWake.wakeAll();
+    }
+    AwaitNextDelivery();
+}
+
+// The worker posts its next step a few microseconds after it is woken. Waited
+// for here, without sleeping, the event loop finds it already posted (after
+// whatever was posted before it) instead of going to sleep and being woken
+// again: a sleep and a wake-up for each step cost more than the wait. Gives up
+// after a fifth of a millisecond, or when the worker stops.
+void Vantrel::AwaitNextDelivery() const
+{
+    constexpr std::chrono::microseconds Longest{200};
+    const auto until = std::chrono::steady_clock::now() + Longest;
+    while (!mDeliveryPosted.load(std::memory_order_acquire)) {
+        if (mStopRequested || !isRunning() || std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::yield();
+    }
 }
 
 void Vantrel::Event_UserInterfaceUpdate(const std::vector<Step>& steps)

@@ -120,6 +120,7 @@ private:
     void DoUserInterfaceUpdate(Step step);
     // Main thread.
     void DeliverSteps();
+    void AwaitNextDelivery() const;
     void Event_UserInterfaceUpdate(const std::vector<Step>& steps);
     void HandleStep(const Step& step);
     void FinishFiles();
@@ -128,6 +129,7 @@ private:
     mutable QMutex mMutex;
     QWaitCondition mWake;
     std::deque<Step> mQueue;
+    std::atomic<bool> mDeliveryPosted{false}; // a DeliverSteps call is posted; a hint only
     bool mWaitingForUserInterfaceUpdate = false;
     std::atomic<bool> mStopRequested{false};
 
