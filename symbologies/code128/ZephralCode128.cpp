@@ -105,7 +105,7 @@ const ZephralCode128::KeyTable& ZephralCode128::Keys()
                 }
                 c.SetCodeSet(set);
             }),
-        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValueRead),
+        KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),
     };
@@ -121,22 +121,12 @@ void ZephralCode128::SetCodeSet(std::int64_t codeSet)
 
 void ZephralCode128::SetValue(const QString& value)
 {
-    pValue = Carried(value, pCodeSet);
-}
-
-void ZephralCode128::SetValueRead(const QString& value)
-{
-    pValue = Carried(value, Automatic);
-}
-
-QString ZephralCode128::Carried(const QString& value, std::int64_t codeSet)
-{
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         bool keep = false;
-        switch (codeSet) {
+        switch (pCodeSet) {
         case SetC: keep = u >= '0' && u <= '9'; break;
         case SetB: keep = u >= 32 && u <= 127; break;
         case SetA: keep = u <= 95; break;
@@ -145,10 +135,10 @@ QString ZephralCode128::Carried(const QString& value, std::int64_t codeSet)
         if (keep) kept.append(c);
     }
     LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
-    if (codeSet == SetC && kept.size() % 2 != 0) {
+    if (pCodeSet == SetC && kept.size() % 2 != 0) {
         kept.chop(1);
     }
-    return kept;
+    pValue = kept;
 }
 
 std::int64_t ZephralCode128::Checksum() const

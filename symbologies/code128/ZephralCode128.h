@@ -50,13 +50,6 @@ protected:
 private:
     friend SettingsText::TableSettings<ZephralCode128, Linear::MarginEncoder>;
     static const KeyTable& Keys();
-    // The "Value" entry of the settings: the value as it was written, kept
-    // whatever code set the entries before it force. A code set forced after
-    // the value leaves it unfiltered, and the settings write the code set
-    // first, so filtering here would lose what such a value holds beyond it.
-    void SetValueRead(const QString& value);
-    // What the code set carries of the value (see SetValue).
-    static QString Carried(const QString& value, std::int64_t codeSet);
 
     std::int64_t pCodeSet = Code128Symbols::Automatic;
     QString pValue;

@@ -88,13 +88,7 @@ std::vector<IconCase> IconCases()
              layer->SetTrimMarks(true);
              return layer;
          }},
-        // Settings that read back only as written: a value the code set forced
-        // after it does not filter, a module size between the factor's steps.
-        {"Code 128 with an odd count of digits in code set C",
-         [] {
-             return LayerOf(Zephral::Generators::Code128,
-                            {{"Value", "0123456789012"}, {"Code Set", "C"}, {"Output DPI", "300"}});
-         }},
+        // A module size between the factor's steps, which reads back as written.
         {"PDF417 at 0.5 mm",
          [] {
              return LayerOf(Zephral::Generators::PDF417,
@@ -180,9 +174,12 @@ TEST_F(LayerCopyTest, IconsOfACopyDrawnOnAnotherThreadAreTheOriginalsPixels)
     }
 }
 
-TEST_F(LayerCopyTest, NoCopyWithoutAnEncoder)
+TEST_F(LayerCopyTest, NoCopyWithoutAnEncoderOrOfSettingsThatReadBackOtherwise)
 {
     const std::vector<std::pair<const char*, std::shared_ptr<ArtisticLayer>>> cases = {
+        // Read back, the code set comes before the value and cuts its odd digit.
+        {"Code 128 whose settings read back otherwise",
+         LayerOf(Zephral::Generators::Code128, {{"Value", "0123456789012"}, {"Code Set", "C"}})},
         {"no encoder", std::make_shared<ArtisticLayer>(nullptr)},
         {"no layer", nullptr},
     };

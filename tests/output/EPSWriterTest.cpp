@@ -64,6 +64,14 @@ QByteArray SettingsBlock(const QByteArray& eps)
     return block;
 }
 
+// The document without its "%%CreationDate" line, which carries the day.
+QByteArray WithoutCreationDate(QByteArray eps)
+{
+    const qsizetype at = eps.indexOf("%%CreationDate: ");
+    if (at >= 0) eps.remove(at, eps.indexOf('\n', at) - at);
+    return eps;
+}
+
 } // namespace
 
 TEST_F(OutputTest, EPSHeaderLinesAndTheSettingsBlock)
@@ -169,49 +177,24 @@ TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
     EXPECT_EQ(RenderAndDecode(file).text, value);
 }
 
-// Settings with the value before the code set and an X-dimension between the
-// factor's steps, as typed into a settings file: saved as an EPS and opened
-// again from the file's settings, each gives the symbol it was saved as.
+// Settings with an X-dimension between the factor's steps, as typed into a
+// settings file: saved as an EPS and opened again from the file's settings,
+// each gives the symbol it was saved as.
 TEST_F(OutputTest, AnEPSReopensAsTheSymbolItWasSaved)
 {
-    const auto code128 = [] { return std::make_shared<ZephralCode128>(); };
     const auto pdf417 = [] { return std::make_shared<ZephralPDF417>(); };
     const auto dataMatrix = [] { return std::make_shared<ZephralDataMatrix>(); };
     const struct {
         const char* name;
         std::function<std::shared_ptr<BarcodeBase>()> make;
         QByteArray settings;
-        // Code 128's value and code set, or the 2-D module size.
-        QString value;
-        std::int64_t codeSet;
         double x;
     } cases[] = {
-        // A code set forced after the value does not filter it again.
-        {"odd digits, code set C", code128, "% Value: 0123456789012\n% Code Set: C\n% Output DPI: 300\n",
-         QStringLiteral("0123456789012"), 3, 0.254},
-        {"letters, code set C", code128, "% Value: AB12\n% Code Set: C\n", QStringLiteral("AB12"), 3, 0.254},
-        {"controls, code set B", code128, "% Value: A\tb\n% Code Set: B\n", QStringLiteral("A\tb"), 2, 0.254},
-        {"lower case, code set A", code128, "% Value: ab\n% Code Set: A\n", QStringLiteral("ab"), 1, 0.254},
         // The X-dimension keeps 0.5 mm, which lies in 0.254..2.286 mm.
-        {"PDF417 at 0.5 mm",
-         pdf417,
-         "% Value: VGVzc2FseSBQREY0MTc=\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n",
-         {},
-         0,
-         0.5},
-        {"Data Matrix at 0.5 mm",
-         dataMatrix,
-         "% Value: VGVzc2FseQ==\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n",
-         {},
-         0,
-         0.5},
+        {"PDF417 at 0.5 mm", pdf417, "% Value: VGVzc2FseSBQREY0MTc=\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n", 0.5},
+        {"Data Matrix at 0.5 mm", dataMatrix, "% Value: VGVzc2FseQ==\n% Output DPI: 600\n% X-Dimension: 0.5 mm\n", 0.5},
         // "Factor" is applied after "X-Dimension" wherever it stands.
-        {"PDF417 factor 3", pdf417, "% Value: VGVzc2FseQ==\n% Factor: 3\n% X-Dimension: 0.5 mm\n", {}, 0, 0.762},
-    };
-    const auto withoutDate = [](QByteArray eps) {
-        const qsizetype at = eps.indexOf("%%CreationDate: ");
-        if (at >= 0) eps.remove(at, eps.indexOf('\n', at) - at);
-        return eps;
+        {"PDF417 factor 3", pdf417, "% Value: VGVzc2FseQ==\n% Factor: 3\n% X-Dimension: 0.5 mm\n", 0.762},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,17 +205,47 @@ TEST_F(OutputTest, AnEPSReopensAsTheSymbolItWasSaved)
 
         auto reopened = std::make_shared<ArtisticLayer>(c.make());
         reopened->SetSettings(BarcodeSettings::FromString(SettingsBlock(eps)));
-        for (const auto& layer : {saved, reopened}) {
-            const auto symbol = layer->GetBarcode();
-            if (const auto code = std::dynamic_pointer_cast<ZephralCode128>(symbol)) {
-                EXPECT_EQ(code->Value().toStdString(), c.value.toStdString());
-                EXPECT_EQ(code->CodeSet(), c.codeSet);
-            } else {
-                EXPECT_NEAR(symbol->XDimension(), c.x, 1e-12);
-            }
-        }
+        for (const auto& layer : {saved, reopened}) EXPECT_NEAR(layer->GetBarcode()->XDimension(), c.x, 1e-12);
         EXPECT_EQ(reopened->Settings()->ToString().toStdString(), saved->Settings()->ToString().toStdString());
-        EXPECT_EQ(withoutDate(BarcodeOutput::GetEPSData(reopened)).toStdString(), withoutDate(eps).toStdString());
+        EXPECT_EQ(WithoutCreationDate(BarcodeOutput::GetEPSData(reopened)).toStdString(),
+                  WithoutCreationDate(eps).toStdString());
+    }
+}
+
+// A Code 128 value holding what its forced code set cannot carry: the bars
+// skip it. Opened again from its EPS, the symbol's value is what those bars
+// encode (the value read keeps what the set carries), and it encodes the same.
+TEST_F(OutputTest, ACode128ValueItsCodeSetCannotCarryReopensAsWhatItsBarsEncode)
+{
+    const struct {
+        const char* name;
+        QByteArray settings;
+        QString encoded;
+    } cases[] = {
+        // Set C reads whole pairs from a leading digit.
+        {"odd digits, code set C after", "% Value: 0123456789012\n% Code Set: C\n", QStringLiteral("012345678901")},
+        {"letters, code set C after", "% Value: AB12\n% Code Set: C\n", QStringLiteral("12")},
+        {"a control, code set B after", "% Value: A\tb\n% Code Set: B\n", QStringLiteral("Ab")},
+        {"lower case, code set A after", "% Value: abcDEF\n% Code Set: A\n", QStringLiteral("DEF")},
+        {"lower case, code set A before", "% Code Set: A\n% Value: abcDEF\n", QStringLiteral("DEF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = std::make_shared<ArtisticLayer>(std::make_shared<ZephralCode128>());
+        saved->SetSettings(BarcodeSettings::FromString("%SETTINGS\n" + c.settings));
+        const QByteArray eps = BarcodeOutput::GetEPSData(saved);
+        ASSERT_FALSE(eps.isEmpty());
+        const QString savedFile = Path(QStringLiteral("saved.eps"));
+        Write(savedFile, eps);
+        EXPECT_EQ(RenderAndDecode(savedFile).text.toStdString(), c.encoded.toStdString());
+
+        auto reopened = std::make_shared<ArtisticLayer>(std::make_shared<ZephralCode128>());
+        reopened->SetSettings(BarcodeSettings::FromString(SettingsBlock(eps)));
+        EXPECT_EQ(std::dynamic_pointer_cast<ZephralCode128>(reopened->GetBarcode())->Value().toStdString(),
+                  c.encoded.toStdString());
+        const QString reopenedFile = Path(QStringLiteral("reopened.eps"));
+        Write(reopenedFile, BarcodeOutput::GetEPSData(reopened));
+        EXPECT_EQ(RenderAndDecode(reopenedFile).text.toStdString(), c.encoded.toStdString());
     }
 }
 

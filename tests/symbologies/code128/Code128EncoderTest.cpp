@@ -103,11 +103,10 @@ TEST(Code128Encoder, SettingsReadingFollowsTheListOrder)
         double x, barHeight;
         bool quiet;
     } cases[] = {
-        // A value read keeps what any code set carries, as the code set
-        // forced after it left it: the settings write the code set first.
-        {{{"Code Set", "C"}, {"Value", "12a3"}}, 3, "12a3", 0.254, 10, true},
+        {{{"Code Set", "C"}, {"Value", "12a3"}}, 3, "12", 0.254, 10, true},
         {{{"Value", "12a3"}, {"Code Set", "C"}}, 3, "12a3", 0.254, 10, true},
-        {{{"code set", "b"}, {"VALUE", "a\tb\u00e9"}}, 2, "a\tb", 0.254, 10, true},
+        {{{"Code Set", "A"}, {"Value", "abcDEF"}}, 1, "DEF", 0.254, 10, true},
+        {{{"code set", "b"}, {"VALUE", "a\tb"}}, 2, "ab", 0.254, 10, true},
         {{{"Code Set", "D"}}, 0, "", 0.254, 10, true},
         {{{"X-Dimension", "abc"}, {"Bar Height", "2 mm"}}, 0, "", 0.254, 0, true},
         {{{"X-Dimension", "0.4 mm"}, {"Bar Height", "7.5 mm"}, {"Light Margins", "Maybe"}}, 0, "", 0.4, 7.5, false},
