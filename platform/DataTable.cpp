@@ -5,6 +5,7 @@
 
 #include <QJsonParseError>
 #include <bzlib.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -38,10 +39,20 @@ const Crypto& CryptoLibrary()
     static const Crypto crypto = [] {
         static SharedLibrary library(TESSALY_CRYPTO_LIBRARY);
         Crypto c;
-        if (!library.Resolve("EVP_CIPHER_CTX_new", c.ContextNew, "EVP_CIPHER_CTX_free", c.ContextFree,
-                             "EVP_CipherInit_ex", c.CipherInit, "EVP_CipherUpdate", c.CipherUpdate,
-                             "EVP_CipherFinal_ex", c.CipherFinal, "EVP_aes_128_cbc", c.Aes128Cbc)) {
+        decltype(&OPENSSL_init_crypto) initialize = nullptr;
+        if (!library.Resolve("OPENSSL_init_crypto", initialize, "EVP_CIPHER_CTX_new", c.ContextNew,
+                             "EVP_CIPHER_CTX_free", c.ContextFree, "EVP_CipherInit_ex", c.CipherInit,
+                             "EVP_CipherUpdate", c.CipherUpdate, "EVP_CipherFinal_ex", c.CipherFinal, "EVP_aes_128_cbc",
+                             c.Aes128Cbc)) {
             c.Problem = library.Problem();
+            return c;
+        }
+        // No clean-up at exit: OpenSSL's would run before the static objects
+        // and threads that outlive it are gone, and one of them unpacking a
+        // table then would set up the library's per-thread state again, never
+        // to be freed. The process's end frees everything.
+        if (initialize(OPENSSL_INIT_NO_ATEXIT, nullptr) != 1) {
+            c.Problem = QStringLiteral("OpenSSL could not be initialised");
         }
         return c;
     }();
