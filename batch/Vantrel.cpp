@@ -258,12 +258,36 @@ void Vantrel::DeliverSteps()
     ++mHandling;
     Event_UserInterfaceUpdate(steps);
     --mHandling;
+    if (steps.size() == 1 && steps.front().name == u"Barcode" && HandOnNextEntry()) return;
     {
         QMutexLocker lock(&mMutex);
         mWaitingForUserInterfaceUpdate = false;
         mWake.wakeAll();
     }
     AwaitNextDelivery();
+}
+
+// After an entry's step, the worker would only take the next entry and post
+// its step. Taken and posted here instead, the worker sleeps through the run's
+// entries rather than being woken and waited for at each one (a wake-up on
+// another processor can take longer than the step). The step still reaches
+// this thread through its event loop, after whatever was posted before it; the
+// worker is woken when the run leaves its entries, and finds why as it would
+// have found it itself.
+bool Vantrel::HandOnNextEntry()
+{
+    {
+        QMutexLocker lock(&mMutex);
+        if (mStopRequested || mCanceled || !mBarcodeRequestedReturnValue || mWritesEnded || mVantrelValues.empty() ||
+            !mQueue.empty()) {
+            return false;
+        }
+        mQueue.push_back({QStringLiteral("Barcode"), std::move(mVantrelValues.front())});
+        mVantrelValues.pop_front();
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
+    return true;
 }
 
 // The worker posts its next step a few microseconds after it is woken. Waited

@@ -120,6 +120,7 @@ private:
     void DoUserInterfaceUpdate(Step step);
     // Main thread.
     void DeliverSteps();
+    bool HandOnNextEntry();
     void AwaitNextDelivery() const;
     void Event_UserInterfaceUpdate(const std::vector<Step>& steps);
     void HandleStep(const Step& step);
