@@ -13,9 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <chrono>
-#include <thread>
-
 namespace BarcodeVantrel {
 
 namespace {
@@ -187,7 +184,6 @@ void Vantrel::DoUserInterfaceUpdate(Step step)
     if (post) {
         QMetaObject::invokeMethod(
             this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
-        mDeliveryPosted.store(true, std::memory_order_release);
     }
     QMutexLocker lock(&mMutex);
     while (mWaitingForUserInterfaceUpdate && !mStopRequested) {
@@ -247,7 +243,6 @@ void Vantrel::DeliverSteps()
     std::vector<Step> steps;
     {
         QMutexLocker lock(&mMutex);
-        mDeliveryPosted.store(false, std::memory_order_relaxed);
         steps.assign(std::make_move_iterator(mQueue.begin()), std::make_move_iterator(mQueue.end()));
         mQueue.clear();
     }
@@ -264,7 +259,6 @@ void Vantrel::DeliverSteps()
         mWaitingForUserInterfaceUpdate = false;
         mWake.wakeAll();
     }
-    AwaitNextDelivery();
 }
 
 // After an entry's step, the worker would only take the next entry and post
@@ -288,21 +282,6 @@ bool Vantrel::HandOnNextEntry()
     QMetaObject::invokeMethod(
         this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
     return true;
-}
-
-// The worker posts its next step a few microseconds after it is woken. Waited
-// for here, without sleeping, the event loop finds it already posted (after
-// whatever was posted before it) instead of going to sleep and being woken
-// again: a sleep and a wake-up for each step cost more than the wait. Gives up
-// after a fifth of a millisecond, or when the worker stops.
-void Vantrel::AwaitNextDelivery() const
-{
-    constexpr std::chrono::microseconds Longest{200};
-    const auto until = std::chrono::steady_clock::now() + Longest;
-    while (!mDeliveryPosted.load(std::memory_order_acquire)) {
-        if (mStopRequested || !isRunning() || std::chrono::steady_clock::now() >= until) return;
-        std::this_thread::yield();
-    }
 }
 
 void Vantrel::Event_UserInterfaceUpdate(const std::vector<Step>& steps)

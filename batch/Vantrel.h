@@ -121,7 +121,6 @@ private:
     // Main thread.
     void DeliverSteps();
     bool HandOnNextEntry();
-    void AwaitNextDelivery() const;
     void Event_UserInterfaceUpdate(const std::vector<Step>& steps);
     void HandleStep(const Step& step);
     void FinishFiles();
@@ -130,7 +129,6 @@ private:
     mutable QMutex mMutex;
     QWaitCondition mWake;
     std::deque<Step> mQueue;
-    std::atomic<bool> mDeliveryPosted{false}; // a DeliverSteps call is posted; a hint only
     bool mWaitingForUserInterfaceUpdate = false;
     std::atomic<bool> mStopRequested{false};
 
