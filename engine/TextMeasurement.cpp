@@ -1,17 +1,25 @@
 #include "engine/TextMeasurement.h"
 
+#include "engine/OCRFonts.h"
 #include "platform/Picture.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace PictureFunctions {
 
@@ -175,6 +183,135 @@ struct InkPicture {
     double LineHeight = 0;
 };
 
+std::atomic<bool> gGlyphByGlyph{true};
+std::atomic<std::int64_t> gGlyphByGlyphDrawn{0};
+
+// Left and right of a built-in glyph's outline, control points included, in
+// glyph units (1/1000 em): its table entry's x coordinates.
+struct Span {
+    double Left = 0;
+    double Right = 0;
+};
+
+// The numbers of a glyph entry ("-12.34"; its names and operators are
+// skipped), in order.
+template <typename Take>
+void ForEachNumber(QStringView entry, Take take)
+{
+    const qsizetype n = entry.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && (entry[i] == u' ' || entry[i] == u'\n' || entry[i] == u'\r')) ++i;
+        const qsizetype start = i;
+        while (i < n && entry[i] != u' ' && entry[i] != u'\n' && entry[i] != u'\r') ++i;
+        QStringView word = entry.sliced(start, i - start);
+        const bool negative = word.startsWith(u'-');
+        if (negative) word = word.sliced(1);
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        if (word.isEmpty() || !digit(word.front())) continue;
+        // Fixed point: the value in hundredths, divided once.
+        std::int64_t hundredths = 0;
+        int decimals = -1;
+        bool number = true;
+        for (const QChar c : word) {
+            if (c == u'.' && decimals < 0) {
+                decimals = 0;
+            } else if (digit(c) && decimals < 2) {
+                hundredths = hundredths * 10 + (c.unicode() - u'0');
+                if (decimals >= 0) ++decimals;
+            } else {
+                number = false;
+                break;
+            }
+        }
+        if (!number) continue;
+        for (int d = std::max(decimals, 0); d < 2; ++d) hundredths *= 10;
+        take(double(negative ? -hundredths : hundredths) / 100.0);
+    }
+}
+
+std::optional<Span> SpanOf(OCRFonts::Face face, char16_t code)
+{
+    static std::array<std::optional<Span>, OCRFonts::LastCode + 1> spans[2];
+    static std::array<bool, OCRFonts::LastCode + 1> read[2];
+    if (code > OCRFonts::LastCode) return std::nullopt;
+    const int f = face == OCRFonts::Face::A ? 0 : 1;
+    if (!read[f][code]) {
+        read[f][code] = true;
+        // Every number of an entry is a coordinate, in x y pairs.
+        bool x = true;
+        ForEachNumber(OCRFonts::Glyph(face, code), [&](double value) {
+            if (x) {
+                Span span = spans[f][code].value_or(Span{value, value});
+                span.Left = std::min(span.Left, value);
+                span.Right = std::max(span.Right, value);
+                spans[f][code] = span;
+            }
+            x = !x;
+        });
+    }
+    return spans[f][code];
+}
+
+// Large glyphs are filled from their outlines, and Qt's rasteriser takes
+// several times longer for one fill of a line of glyphs than for one fill a
+// glyph (its cell pool overflows, and the outline is decomposed again for each
+// smaller band). Where no two glyphs reach into one pixel column, each pixel's
+// coverage comes from one glyph alone, so drawing glyph by glyph gives the
+// same pixels. Done only for a built-in face, whose glyph tables bound every
+// outline, and only where the line is laid out glyph for character at the
+// sum of the characters' own advances; true when t was drawn.
+bool DrawGlyphByGlyph(QPainter& painter, const QString& t, const ZephralFont& font, int whole, double scale,
+                      double baseline)
+{
+    if (!gGlyphByGlyph || t.size() < 2 || font.Bold() || font.Italic() || !(font.IsOCRA() || font.IsOCRB())) {
+        return false;
+    }
+    // Below this size glyphs come from the glyph cache, not from outlines.
+    if (whole * scale < 66) return false;
+    const OCRFonts::Face face = font.IsOCRA() ? OCRFonts::Face::A : OCRFonts::Face::B;
+    const QFont& drawing = painter.font();
+    if (QFontInfo(drawing).family() != OCRFonts::FamilyName(face)) return false;
+
+    QTextLayout layout(t, drawing, painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+    if (runs.size() != 1) return false;
+    const QList<quint32> glyphs = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    const QRawFont raw = runs.front().rawFont();
+    if (glyphs.size() != t.size() || positions.size() != t.size()) return false;
+
+    const QFontMetricsF metrics(drawing, painter.device());
+    // Device pixels a glyph unit spans, and a margin for the rounding of the
+    // table (to 1/100 unit) and of the outline (to 1/64 pixel).
+    const double unit = scale * whole / 1000.0;
+    const double margin = 0.01 * unit + scale / 32 + 0.01;
+    double x = 0;
+    double lastRight = -1e9;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar ch = t.at(i);
+        if (ch.isSurrogate() || positions[i].x() != x || positions[i].y() != positions.front().y()) return false;
+        const QList<quint32> own = raw.glyphIndexesForString(QString(ch));
+        if (own.size() != 1 || own.front() != glyphs[i]) return false;
+        if (ch != u' ') {
+            const std::optional<Span> span = SpanOf(face, ch.unicode());
+            if (!span) return false;
+            const double left = std::floor(scale * x + unit * span->Left - margin);
+            const double right = std::floor(scale * x + unit * span->Right + margin);
+            if (left <= lastRight) return false;
+            lastRight = right;
+        }
+        x += metrics.horizontalAdvance(ch);
+    }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) != u' ') painter.drawText(QPointF(positions[i].x(), baseline), QString(t.at(i)));
+    }
+    ++gGlyphByGlyphDrawn;
+    return true;
+}
+
 // One line box of t, black on white, its baseline Ascent pixels down.
 InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& font, double size, std::int64_t dpi)
 {
@@ -199,7 +336,8 @@ InkPicture DrawInk(Operation operation, const QString& t, const ZephralFont& fon
     painter.setFont(FontAtPixels(font, whole));
     painter.setPen(Qt::black);
     painter.scale(scale, scale);
-    painter.drawText(QPointF(0, ink.Ascent / scale), t);
+    const double baseline = ink.Ascent / scale;
+    if (!DrawGlyphByGlyph(painter, t, font, whole, scale, baseline)) painter.drawText(QPointF(0, baseline), t);
     painter.end();
     return ink;
 }
@@ -334,6 +472,21 @@ void SetCacheLimit(std::int64_t entries)
         cache->clear();
     }
     Module().Drawings.clear();
+}
+
+void SetGlyphByGlyphDrawing(bool on)
+{
+    const Locked lock(ModuleLock());
+    gGlyphByGlyph = on;
+    Module().Drawings.clear();
+    for (auto& cache : Module().Caches) {
+        if (cache) cache->clear();
+    }
+}
+
+std::int64_t GlyphByGlyphDrawings()
+{
+    return gGlyphByGlyphDrawn;
 }
 
 std::int64_t MeasurementsMade()

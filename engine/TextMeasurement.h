@@ -49,6 +49,13 @@ void Initialize();
 std::int64_t CacheLimit();
 void SetCacheLimit(std::int64_t entries);
 
+// Ink of large built-in glyphs is drawn glyph by glyph where that gives the
+// same pixels (the default); off, every text is drawn in one piece. Empties
+// the caches. For tests.
+void SetGlyphByGlyphDrawing(bool on);
+// How many ink drawings were made glyph by glyph.
+std::int64_t GlyphByGlyphDrawings();
+
 // How many measurements have been drawn or read from a font (not from a cache).
 std::int64_t MeasurementsMade();
 

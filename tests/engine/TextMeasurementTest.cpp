@@ -390,3 +390,52 @@ TEST_F(TextMeasurementTest, ThreadsMeasuringAtOnceGetTheMainThreadsAnswers)
         }
     }
 }
+
+// Large glyphs of the built-in faces are drawn one by one where no two reach
+// into one pixel column: every ink measurement must be what Qt's drawing of
+// the whole line gives.
+TEST_F(TextMeasurementTest, GlyphByGlyphInkIsTheInkOfTheWholeLine)
+{
+    const ZephralFont::Ptr ocra = ZephralFont::OCRA();
+    ASSERT_TRUE(ocra && ocra->IsOCRA());
+    const QStringList texts = {"0123456789>", "<978030640615", "ISBN 978-0-306", "Ag1 j|W", "88"};
+    const double sizes[] = {8, 8.37, 9, 9.53, 10.25, 11, 12.71, 15, 18.3, 24.6, 31};
+    const std::int64_t resolutions[] = {600, 1200};
+    const PaddingSides sides[] = {PaddingSides::Left, PaddingSides::Right, PaddingSides::Top, PaddingSides::Bottom};
+    struct Answers {
+        double height, ascent, padding[4];
+    };
+    const auto measure = [&](const ZephralFont::Ptr& font, const QString& text, double size, std::int64_t dpi) {
+        Answers a{TextHeightMeasurement(text, font, size, dpi), TextAscentMeasurement(text, font, size, dpi), {}};
+        for (const PaddingSides side : sides)
+            a.padding[int(side)] = TextPaddingMeasurement(text, font, size, side, dpi);
+        return a;
+    };
+    const std::int64_t before = GlyphByGlyphDrawings();
+    int cases = 0;
+    for (const ZephralFont::Ptr& font : {mOCRB, ocra}) {
+        for (const QString& text : texts) {
+            for (const double size : sizes) {
+                for (const std::int64_t dpi : resolutions) {
+                    SCOPED_TRACE(QString("%1 \"%2\" %3 pt at %4 dpi")
+                                     .arg(font->PostScriptName(), text)
+                                     .arg(size)
+                                     .arg(dpi)
+                                     .toStdString());
+                    SetGlyphByGlyphDrawing(true);
+                    const Answers fast = measure(font, text, size, dpi);
+                    SetGlyphByGlyphDrawing(false);
+                    const Answers whole = measure(font, text, size, dpi);
+                    EXPECT_EQ(fast.height, whole.height);
+                    EXPECT_EQ(fast.ascent, whole.ascent);
+                    for (const PaddingSides side : sides) EXPECT_EQ(fast.padding[int(side)], whole.padding[int(side)]);
+                    ++cases;
+                }
+            }
+        }
+    }
+    SetGlyphByGlyphDrawing(true);
+    // Most lines were drawn glyph by glyph: all but those below the outline
+    // size (8 to 9.53 pt at 600 dpi).
+    EXPECT_GT(GlyphByGlyphDrawings() - before, cases / 2);
+}
