@@ -182,6 +182,12 @@ const QString& Glyph(Face face, std::int64_t code)
     return (face == Face::A ? Sources::GlyphsA() : Sources::GlyphsB())[static_cast<std::size_t>(code)];
 }
 
+std::optional<Extent> HorizontalExtent(Face face, std::int64_t code)
+{
+    if (Glyph(face, code).isEmpty()) return std::nullopt;
+    return (face == Face::A ? Sources::ExtentsA() : Sources::ExtentsB())[static_cast<std::size_t>(code)];
+}
+
 double Advance(Face face)
 {
     return face == Face::A ? Sources::AdvanceA : Sources::AdvanceB;

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace OCRFonts {
 
@@ -53,6 +54,16 @@ bool FontActivate(const QString& fontFile);
 const QString& A(std::int64_t code);
 const QString& B(std::int64_t code);
 const QString& Glyph(Face face, std::int64_t code);
+
+// Left and right ends of a glyph's outline, its control points included, in
+// glyph units: every point of the outline lies between them.
+struct Extent {
+    double Left = 0;
+    double Right = 0;
+};
+
+// The extent of a character code's glyph; none where Glyph is empty.
+std::optional<Extent> HorizontalExtent(Face face, std::int64_t code);
 
 // Distance from one character's origin to the next, in glyph units: the advance
 // width of the shipped font, so raster and PostScript text are equally wide.

@@ -12,7 +12,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -186,79 +185,13 @@ struct InkPicture {
 std::atomic<bool> gGlyphByGlyph{true};
 std::atomic<std::int64_t> gGlyphByGlyphDrawn{0};
 
-// Left and right of a built-in glyph's outline, control points included, in
-// glyph units (1/1000 em): its table entry's x coordinates.
-struct Span {
-    double Left = 0;
-    double Right = 0;
-};
-
-// The numbers of a glyph entry ("-12.34"; its names and operators are
-// skipped), in order.
-template <typename Take>
-void ForEachNumber(QStringView entry, Take take)
-{
-    const qsizetype n = entry.size();
-    for (qsizetype i = 0; i < n;) {
-        while (i < n && (entry[i] == u' ' || entry[i] == u'\n' || entry[i] == u'\r')) ++i;
-        const qsizetype start = i;
-        while (i < n && entry[i] != u' ' && entry[i] != u'\n' && entry[i] != u'\r') ++i;
-        QStringView word = entry.sliced(start, i - start);
-        const bool negative = word.startsWith(u'-');
-        if (negative) word = word.sliced(1);
-        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-        if (word.isEmpty() || !digit(word.front())) continue;
-        // Fixed point: the value in hundredths, divided once.
-        std::int64_t hundredths = 0;
-        int decimals = -1;
-        bool number = true;
-        for (const QChar c : word) {
-            if (c == u'.' && decimals < 0) {
-                decimals = 0;
-            } else if (digit(c) && decimals < 2) {
-                hundredths = hundredths * 10 + (c.unicode() - u'0');
-                if (decimals >= 0) ++decimals;
-            } else {
-                number = false;
-                break;
-            }
-        }
-        if (!number) continue;
-        for (int d = std::max(decimals, 0); d < 2; ++d) hundredths *= 10;
-        take(double(negative ? -hundredths : hundredths) / 100.0);
-    }
-}
-
-std::optional<Span> SpanOf(OCRFonts::Face face, char16_t code)
-{
-    static std::array<std::optional<Span>, OCRFonts::LastCode + 1> spans[2];
-    static std::array<bool, OCRFonts::LastCode + 1> read[2];
-    if (code > OCRFonts::LastCode) return std::nullopt;
-    const int f = face == OCRFonts::Face::A ? 0 : 1;
-    if (!read[f][code]) {
-        read[f][code] = true;
-        // Every number of an entry is a coordinate, in x y pairs.
-        bool x = true;
-        ForEachNumber(OCRFonts::Glyph(face, code), [&](double value) {
-            if (x) {
-                Span span = spans[f][code].value_or(Span{value, value});
-                span.Left = std::min(span.Left, value);
-                span.Right = std::max(span.Right, value);
-                spans[f][code] = span;
-            }
-            x = !x;
-        });
-    }
-    return spans[f][code];
-}
-
 // Large glyphs are filled from their outlines, and Qt's rasteriser takes
 // several times longer for one fill of a line of glyphs than for one fill a
 // glyph (its cell pool overflows, and the outline is decomposed again for each
 // smaller band). Where no two glyphs reach into one pixel column, each pixel's
 // coverage comes from one glyph alone, so drawing glyph by glyph gives the
-// same pixels. Done only for a built-in face, whose glyph tables bound every
-// outline, and only where the line is laid out glyph for character at the
+// same pixels. Done only for a built-in face, whose tables bound every
+// glyph's outline, and only where the line is laid out glyph for character at the
 // sum of the characters' own advances; true when t was drawn.
 bool DrawGlyphByGlyph(QPainter& painter, const QString& t, const ZephralFont& font, int whole, double scale,
                       double baseline)
@@ -285,7 +218,7 @@ bool DrawGlyphByGlyph(QPainter& painter, const QString& t, const ZephralFont& fo
 
     const QFontMetricsF metrics(drawing, painter.device());
     // Device pixels a glyph unit spans, and a margin for the rounding of the
-    // table (to 1/100 unit) and of the outline (to 1/64 pixel).
+    // outline (to 1/64 pixel) and a little more.
     const double unit = scale * whole / 1000.0;
     const double margin = 0.01 * unit + scale / 32 + 0.01;
     double x = 0;
@@ -296,10 +229,10 @@ bool DrawGlyphByGlyph(QPainter& painter, const QString& t, const ZephralFont& fo
         const QList<quint32> own = raw.glyphIndexesForString(QString(ch));
         if (own.size() != 1 || own.front() != glyphs[i]) return false;
         if (ch != u' ') {
-            const std::optional<Span> span = SpanOf(face, ch.unicode());
-            if (!span) return false;
-            const double left = std::floor(scale * x + unit * span->Left - margin);
-            const double right = std::floor(scale * x + unit * span->Right + margin);
+            const std::optional<OCRFonts::Extent> extent = OCRFonts::HorizontalExtent(face, ch.unicode());
+            if (!extent) return false;
+            const double left = std::floor(scale * x + unit * extent->Left - margin);
+            const double right = std::floor(scale * x + unit * extent->Right + margin);
             if (left <= lastRight) return false;
             lastRight = right;
         }

@@ -128,6 +128,7 @@ TEST(OCRFontsGlyphs, EntriesSitAtTheirCodes)
         } else {
             EXPECT_TRUE(entry.isEmpty());
         }
+        EXPECT_EQ(OCRFonts::HorizontalExtent(c.face, c.code).has_value(), c.begins != nullptr);
     }
     EXPECT_EQ(&OCRFonts::A(0x41), &OCRFonts::Glyph(Face::A, 0x41));
     EXPECT_EQ(&OCRFonts::B(0x41), &OCRFonts::Glyph(Face::B, 0x41));
@@ -164,11 +165,20 @@ TEST(OCRFontsGlyphs, EveryEntryIsAWellFormedProcedureInGlyphUnits)
                 }
             }
             // Coordinates stay within the em box (1000 units) with room for
-            // descenders and accents.
-            for (auto it = numbers.globalMatch(entry.section(QLatin1Char('{'), 1)); it.hasNext();) {
+            // descenders and accents; the x coordinates (every other number)
+            // within the glyph's horizontal extent, up to their rounding.
+            const std::optional<OCRFonts::Extent> extent = OCRFonts::HorizontalExtent(face, code);
+            ASSERT_TRUE(extent);
+            EXPECT_LT(extent->Left, extent->Right);
+            bool x = true;
+            for (auto it = numbers.globalMatch(entry.section(QLatin1Char('{'), 1)); it.hasNext(); x = !x) {
                 const double v = it.next().captured(1).toDouble();
                 EXPECT_GT(v, -400.0);
                 EXPECT_LT(v, 1300.0);
+                if (x) {
+                    EXPECT_GE(v, extent->Left - 0.005);
+                    EXPECT_LE(v, extent->Right + 0.005);
+                }
             }
         }
     }

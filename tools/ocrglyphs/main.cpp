@@ -12,7 +12,8 @@
 //   ...
 //   c f } bd
 // Coordinates are in 1/1000 em with two decimals. The advance width of each
-// face (its glyphs are all one width) is written beside its table.
+// face (its glyphs are all one width) is written beside its table, and the
+// left and right of each glyph's outline (its control box) in a second table.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,6 +25,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,7 +102,8 @@ bool IsC1Control(unsigned code)
 }
 
 struct FaceSource {
-    std::map<unsigned, std::string> entries; // code -> procedure
+    std::map<unsigned, std::string> entries;               // code -> procedure
+    std::map<unsigned, std::pair<double, double>> extents; // code -> left and right of the outline
     double advance = 0;
 };
 
@@ -158,6 +161,11 @@ bool BuildFace(FT_Library lib, const char* path, char letter, FaceSource& out)
         }
         text << "\nc f } bd";
         out.entries[code] = text.str();
+        // The control box holds every point written, the cubics' control points
+        // lying between a quadratic's.
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        out.extents[code] = {double(box.xMin) * scale, double(box.xMax) * scale};
     }
     FT_Done_Face(face);
     out.advance = advance;
@@ -196,6 +204,21 @@ void WriteTable(std::ostream& os, const char* name, const FaceSource& face)
     os << "    };\n    return glyphs;\n}\n\n";
 }
 
+void WriteExtents(std::ostream& os, const char* name, const FaceSource& face)
+{
+    os << "const std::array<Extent, TableSize>& " << name << "()\n{\n"
+       << "    static const std::array<Extent, TableSize> extents = {{\n";
+    for (unsigned code = 0; code < 257; ++code) {
+        const auto extent = face.extents.find(code);
+        if (extent == face.extents.end()) {
+            os << "        {},\n";
+        } else {
+            os << "        {" << extent->second.first << ", " << extent->second.second << "},\n";
+        }
+    }
+    os << "    }};\n    return extents;\n}\n\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +245,8 @@ int main(int argc, char** argv)
        << "namespace OCRFonts::Sources {\n\n";
     WriteTable(os, "GlyphsA", a);
     WriteTable(os, "GlyphsB", b);
+    WriteExtents(os, "ExtentsA", a);
+    WriteExtents(os, "ExtentsB", b);
     os << "const double AdvanceA = " << a.advance << ";\n"
        << "const double AdvanceB = " << b.advance << ";\n\n"
        << "} // namespace OCRFonts::Sources\n";
