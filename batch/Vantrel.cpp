@@ -181,10 +181,7 @@ void Vantrel::DoUserInterfaceUpdate(Step step)
         mQueue.push_back(std::move(step));
         post = mQueue.size() == 1;
     }
-    if (post) {
-        QMetaObject::invokeMethod(
-            this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
-    }
+    if (post) PostDelivery();
     QMutexLocker lock(&mMutex);
     while (mWaitingForUserInterfaceUpdate && !mStopRequested) {
         mWake.wait(&mMutex);
@@ -279,9 +276,15 @@ bool Vantrel::HandOnNextEntry()
         mQueue.push_back({QStringLiteral("Barcode"), std::move(mVantrelValues.front())});
         mVantrelValues.pop_front();
     }
+    PostDelivery();
+    return true;
+}
+
+// From either thread: the main thread's event loop delivers the queued steps.
+void Vantrel::PostDelivery()
+{
     QMetaObject::invokeMethod(
         this, [this] { DeliverSteps(); }, Qt::QueuedConnection);
-    return true;
 }
 
 void Vantrel::Event_UserInterfaceUpdate(const std::vector<Step>& steps)

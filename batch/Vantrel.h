@@ -121,6 +121,7 @@ private:
     // Main thread.
     void DeliverSteps();
     bool HandOnNextEntry();
+    void PostDelivery();
     void Event_UserInterfaceUpdate(const std::vector<Step>& steps);
     void HandleStep(const Step& step);
     void FinishFiles();
