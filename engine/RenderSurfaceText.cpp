@@ -85,6 +85,7 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
         g.SetFontName(face->FontName());
         g.SetFontUnit(Platform::Graphics::FontUnits::Pixel);
         g.SetFontSize(static_cast<float>(size * mPict->VerticalResolution() / 72.0));
+        g.SetTextAtFontSize(true);
         g.SetBold(face->Bold());
         g.SetItalic(face->Italic());
     } else if (mType == PostScriptText && !IsOCR(*face) && !face->PostScriptName().isEmpty()) {
@@ -141,7 +142,8 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
     }
     if (!(std::abs(x) < 1e6 && std::abs(y) < 1e6)) return false;
     const QImage& gray = picture.HeldPixels();
-    const QFont font = held.Font();
+    const Platform::Graphics::SizedFont sized = held.TextFont();
+    const QFont& font = sized.font;
     const QFontMetricsF metrics(font, &picture.HeldPixels());
     // One character's box comes from its glyph, without shaping a line.
     QRectF ink = text.size() == 1 ? metrics.boundingRect(text.front()) : metrics.boundingRect(text);
@@ -153,8 +155,10 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
         outline.addText(0, 0, font, text);
         ink |= outline.boundingRect();
     }
+    const double scale = sized.scale;
+    ink = QRectF(ink.left() * scale, ink.top() * scale, ink.width() * scale, ink.height() * scale);
     // Room around the box for what the glyphs' ink and anti-aliasing add to it.
-    const double margin = std::ceil(metrics.height() / 4) + 2;
+    const double margin = std::ceil(metrics.height() * scale / 4) + 2;
     const QRect area =
         QRectF(x + ink.left() - margin, y + ink.top() - margin, ink.width() + 2 * margin, ink.height() + 2 * margin)
             .toAlignedRect()
@@ -192,6 +196,7 @@ bool RenderSurface::DrawGrayText(const QString& text, double x, double y)
         g.SetBold(held.Bold());
         g.SetItalic(held.Italic());
         g.SetUnderline(held.Underline());
+        g.SetTextAtFontSize(held.TextAtFontSize());
         // Moved by the painter, not by the text's place: glyph outlines land
         // on the same device coordinates, less whole pixels.
         g.SetOrigin(area.left(), area.top());

@@ -137,6 +137,19 @@ QFont Graphics::Font() const
     return font;
 }
 
+Graphics::SizedFont Graphics::TextFont() const
+{
+    QFont font = Font();
+    if (!mTextAtFontSize) return {font, 1};
+    const QPaintDevice* d = Device();
+    const double dpi = d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
+    const double pixels = mFontUnit == FontUnits::Pixel ? mFontSize : mFontSize * dpi / 72.0;
+    const double whole = std::max(1.0, std::round(pixels));
+    if (!(pixels > 0) || !std::isfinite(pixels) || std::abs(pixels - whole) < 1e-6 || whole > 1e6) return {font, 1};
+    font.setPixelSize(int(whole));
+    return {font, pixels / whole};
+}
+
 void Graphics::DrawLine(double x1, double y1, double x2, double y2)
 {
     if (!Device()) return;
@@ -233,21 +246,30 @@ void Graphics::FillPath(const QPainterPath& path)
 void Graphics::DrawText(const QString& text, double x, double y)
 {
     if (!Device() || text.isEmpty()) return;
+    const SizedFont sized = TextFont();
     Scope painter(*this);
-    painter->setFont(Font());
+    painter->setFont(sized.font);
     painter->setPen(ToQColor(mColor));
-    painter->drawText(QPointF(x, y), text);
+    if (sized.scale == 1) {
+        painter->drawText(QPointF(x, y), text);
+        return;
+    }
+    painter->translate(x, y);
+    painter->scale(sized.scale, sized.scale);
+    painter->drawText(QPointF(0, 0), text);
 }
 
 void Graphics::DrawTextShape(const QString& text, double x, double y, double rotation)
 {
     if (!Device() || text.isEmpty()) return;
-    const double width = TextWidth(text);
+    const SizedFont sized = TextFont();
+    const double width = QFontMetricsF(sized.font, Device()).horizontalAdvance(text);
     Scope painter(*this);
-    painter->setFont(Font());
+    painter->setFont(sized.font);
     painter->setPen(ToQColor(mColor));
     painter->translate(x, y);
     painter->rotate(rotation * 180.0 / M_PI);
+    if (sized.scale != 1) painter->scale(sized.scale, sized.scale);
     painter->drawText(QPointF(-width / 2, 0), text);
 }
 
@@ -263,17 +285,20 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double wi
 
 double Graphics::TextWidth(const QString& text) const
 {
-    return QFontMetricsF(Font(), Device()).horizontalAdvance(text);
+    const SizedFont sized = TextFont();
+    return QFontMetricsF(sized.font, Device()).horizontalAdvance(text) * sized.scale;
 }
 
 double Graphics::TextHeight() const
 {
-    return QFontMetricsF(Font(), Device()).lineSpacing();
+    const SizedFont sized = TextFont();
+    return QFontMetricsF(sized.font, Device()).lineSpacing() * sized.scale;
 }
 
 double Graphics::TextAscent() const
 {
-    return QFontMetricsF(Font(), Device()).ascent();
+    const SizedFont sized = TextFont();
+    return QFontMetricsF(sized.font, Device()).ascent() * sized.scale;
 }
 
 } // namespace Platform

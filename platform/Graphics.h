@@ -66,6 +66,19 @@ public:
     void SetUnderline(bool underline) { mUnderline = underline; }
     // The font as Qt resolves it for this target.
     QFont Font() const;
+    // Qt opens a face at a whole number of pixels, and its widgets draw text
+    // at that size. With this on, text is drawn and measured at exactly the
+    // font's size instead: a face of the nearest whole size, scaled to it (so
+    // artwork text is as wide at every resolution). Off when made.
+    bool TextAtFontSize() const { return mTextAtFontSize; }
+    void SetTextAtFontSize(bool exact) { mTextAtFontSize = exact; }
+    // The face text is drawn with, and the scale from it to the font's size
+    // (1 unless TextAtFontSize and the size falls between whole pixels).
+    struct SizedFont {
+        QFont font;
+        double scale = 1;
+    };
+    SizedFont TextFont() const;
 
     void DrawLine(double x1, double y1, double x2, double y2);
     void DrawRectangle(double x, double y, double width, double height);
@@ -121,6 +134,7 @@ private:
     bool mBold = false;
     bool mItalic = false;
     bool mUnderline = false;
+    bool mTextAtFontSize = false;
     int mOriginLeft = 0;
     int mOriginTop = 0;
 };

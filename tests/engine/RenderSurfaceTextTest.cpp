@@ -186,6 +186,36 @@ TEST_F(SurfaceText, OCRTextAgreesOnBothBackEnds)
     }
 }
 
+// Qt opens a face at whole pixels; raster text between them is scaled to its
+// size, so a long line ends where the PostScript line ends at any resolution.
+TEST_F(SurfaceText, LongRasterTextEndsWhereItsPostScriptEndsAtEveryResolution)
+{
+    const struct {
+        double points;
+        std::int64_t dpi; // pixels of the size: points * dpi / 72
+    } cases[] = {{6, 150}, {6, 200}, {7, 300}, {8.9, 203}, {6, 300}};
+    const QString text = QStringLiteral("(01)09501101530003(3103)000123(15)251231");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " pt at " << c.dpi << " dpi");
+        RenderSurface raster(1, OutputColorModels::RGB, 80, 8, c.dpi);
+        auto ps = std::make_shared<RenderSurface>(2, OutputColorModels::RGB, 80, 8, c.dpi);
+        for (RenderSurface* s : {&raster, ps.get()}) {
+            s->SetDrawingColor(ZephralColor::BlackColor());
+            s->SetFont(ZephralFont::OCRB(), c.points, false);
+            s->DrawText(2, 2, text, 0);
+        }
+        TestSupport::EpsFrame frame;
+        frame.hiResBox = true;
+        const QImage rendered = TestSupport::GhostscriptPicture(ps->PostScript(false), 80, 8, c.dpi, frame);
+        ASSERT_FALSE(rendered.isNull());
+        const QRect fromRaster = InkBounds(raster.Pict()->Image());
+        const QRect fromPostScript = InkBounds(rendered.convertToFormat(QImage::Format_ARGB32));
+        ASSERT_FALSE(fromRaster.isEmpty());
+        EXPECT_NEAR(fromRaster.left(), fromPostScript.left(), 2);
+        EXPECT_NEAR(fromRaster.right(), fromPostScript.right(), 2);
+    }
+}
+
 TEST_F(SurfaceText, DocumentWithBothKindsOfTextRendersInGhostscript)
 {
     auto s = PS();
