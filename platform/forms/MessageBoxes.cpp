@@ -44,7 +44,12 @@ void SetUpMessageBox(QMessageBox& box, const MessageDialogRequest& request)
     }
     for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
         if (auto* label = box.findChild<QLabel*>(QLatin1String(name))) {
-            label->setMinimumWidth(width);
+            // The box wraps its message only when the message is wider than
+            // half the screen (at most 500 pixels): held to the measure, a long
+            // one would stay on one line and run past the box's edge.
+            const bool longMessage = label->objectName() == QLatin1String("qt_msgbox_label") &&
+                                     !label->text().isEmpty() && OneLineWidth(*label) > kMessageMeasure;
+            if (!longMessage) label->setMinimumWidth(width);
         }
     }
 }

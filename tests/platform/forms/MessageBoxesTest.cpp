@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,28 @@ TEST(MessageBoxes, ShortTextsStayOnOneLineAndLongOnesWrapAtTheMeasure)
             EXPECT_GE(explanation->width(), explanation->fontMetrics().horizontalAdvance(explanation->text()));
         }
         box.close();
+    }
+}
+
+// The box decides by its width with the message on one line whether to wrap
+// it: wider than the widest limit it applies (500 pixels, on a screen of at
+// least 1000), a long message is wrapped on every screen instead of running
+// past the box's edge.
+TEST(MessageBoxes, ALongMessageIsLeftWideEnoughForTheBoxToWrapIt)
+{
+    MessageDialogRequest request;
+    request.Message = QStringLiteral("A GS1-128 symbol carries at most 48 characters of application identifiers and "
+                                     "data; these element strings have 54.");
+    for (const bool withExplanation : {false, true}) {
+        request.Explanation = withExplanation ? QStringLiteral("Remove an element.") : QString();
+        QMessageBox box;
+        Platform::SetUpMessageBox(box, request);
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(message, nullptr);
+        message->setWordWrap(false);
+        box.layout()->activate();
+        EXPECT_GT(box.layout()->totalMinimumSize().width(), 500) << withExplanation;
     }
 }
 
