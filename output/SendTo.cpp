@@ -32,10 +32,14 @@ bool OpenStep(LocalApplication& application, const QString& file)
     try {
         if (!IsUsableFile(file)) return false;
         if (application.OpenDocument(file)) return true;
-        if (Platform::DesktopApplications::OpenWithDefault(file)) return true;
-        Message(QStringLiteral("Unable to open the file."),
-                QStringLiteral("No application could be found to open \"%1\". It was saved in \"%2\".")
-                    .arg(QFileInfo(file).fileName(), QFileInfo(file).absolutePath()));
+        const QString name = QFileInfo(file).fileName(), folder = QFileInfo(file).absolutePath();
+        const auto notOpened = [name, folder] {
+            Message(QStringLiteral("Unable to open the file."),
+                    QStringLiteral("No application could be found to open \"%1\". It was saved in \"%2\".")
+                        .arg(name, folder));
+        };
+        if (Platform::DesktopApplications::OpenWithDefault(file, notOpened)) return true;
+        notOpened();
         return false;
     } catch (const Platform::InvalidArgumentException&) {
         return false;

@@ -270,10 +270,30 @@ QImage DesktopApplications::IconImage(const DesktopEntry& entry, int size)
     return icon.pixmap(size, size).toImage();
 }
 
-bool DesktopApplications::OpenWithDefault(const QString& file)
+bool DesktopApplications::OpenWithDefault(const QString& file, std::function<void()> notOpened)
 {
     if (DefaultOpener()) return DefaultOpener()(file);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!notOpened || xdgOpen.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // As the desktop services hand it over, but watched: xdg-open ends with a
+    // failure status when no application took the file. Not parented, so that
+    // quitting does not end it (and the viewer it may be waiting on).
+    auto* process = new QProcess;
+    process->setProgram(xdgOpen);
+    process->setArguments({QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    process->closeWriteChannel();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, notOpened = std::move(notOpened)](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0) notOpened();
+                     });
+    return true;
 }
 
 void DesktopApplications::SetDefaultOpener(std::function<bool(const QString&)> opener)

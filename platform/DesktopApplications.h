@@ -47,7 +47,10 @@ public:
     static QImage IconImage(const DesktopEntry& entry, int size);
 
     // Opens the file in its default application; false when none took it.
-    static bool OpenWithDefault(const QString& file);
+    // The desktop's xdg-open, when on the path, answers only when it ends:
+    // it is started on the file and true given, and notOpened (when given) is
+    // called on this thread later if it ends without having opened it.
+    static bool OpenWithDefault(const QString& file, std::function<void()> notOpened = {});
     // Replaces the default opening (for tests); nullptr puts it back.
     static void SetDefaultOpener(std::function<bool(const QString&)> opener);
 };

@@ -8,8 +8,10 @@
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 using BarcodeOutput::LocalApplication;
@@ -251,6 +253,49 @@ TEST_F(SendToTest, EachTargetGetsItsFileKindInItsFolder)
             EXPECT_EQ(TestSupport::DecodeOne(image).text, QStringLiteral("SEND-%1").arg(std::int64_t(c.type)));
         }
         QFile::remove(file);
+    }
+}
+
+// With no application of its own, the file goes to the desktop's xdg-open; one
+// that ends without having opened it (no application for the type) is told of
+// then, with where the file was saved. The fake xdg-open writes its process
+// id: its end has been handled once that process is gone.
+TEST_F(SendToTest, TheUserIsToldWhenTheDesktopOpensNothing)
+{
+    auto layer = Layer(QStringLiteral("DESKTOP"));
+    DesktopApplications::SetDefaultOpener(nullptr);
+    const QByteArray path = qgetenv("PATH");
+    const QString pidFile = Path(QStringLiteral("pid"));
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        QFile::remove(pidFile);
+        QDir(mDir.path()).mkpath(QStringLiteral("bin"));
+        Write(Path(QStringLiteral("bin/xdg-open")),
+              "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile) + ".tmp\" && mv \"" + QFile::encodeName(pidFile) +
+                  ".tmp\" \"" + QFile::encodeName(pidFile) + "\"\nexit " + QByteArray::number(status) + "\n");
+        QFile(Path(QStringLiteral("bin/xdg-open")))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(Path(QStringLiteral("bin"))) + ':' + path);
+        ScriptedDialogsInUse scripted;
+        const bool sent = BarcodeOutput::SendTo(layer, LocalApplication::Application(Types::Illustrator));
+        qputenv("PATH", path);
+        EXPECT_TRUE(sent);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pidFile); }, 10000));
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000));
+        QCoreApplication::processEvents();
+        if (status == 0) {
+            EXPECT_TRUE(scripted.dialogs->Messages().empty());
+        } else {
+            ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+            const QString message = scripted.dialogs->Messages()[0].Message;
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to open the file.\n\nNo application could be found "
+                                                          "to open \"barcode")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(BarcodeOutput::PrivateTemporaryFolder())) << message.toStdString();
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #include "platform/DesktopApplications.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -203,6 +206,49 @@ TEST(DesktopApplications, WithoutAReplacementXdgOpenGetsTheFile)
     EXPECT_TRUE(handed);
     ASSERT_EQ(arguments.size(), 1) << arguments.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QUrl(arguments[0]).toLocalFile(), file) << arguments[0].toStdString();
+}
+
+// xdg-open answers by its exit status: one that found no application (3),
+// failed (4) or was killed says so later through the call back; one that
+// opened the file does not. Each script writes its process id, and the wait
+// ends once that process is gone (reaped: its end has been handled).
+TEST(DesktopApplications, AnXdgOpenThatOpenedNothingIsToldOfWhenItEnds)
+{
+    const struct {
+        const char* end;
+        bool told;
+    } cases[] = {{"exit 0", false}, {"exit 3", true}, {"exit 4", true}, {"kill -9 $$", true}};
+    const QByteArray path = qgetenv("PATH");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        FakeDesktop desktop;
+        ASSERT_TRUE(QDir().mkpath(desktop.Path(QStringLiteral("bin"))));
+        const QString pidFile = desktop.Path(QStringLiteral("pid"));
+        desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
+                                                          QFile::encodeName(desktop.Path(QStringLiteral("args"))) +
+                                                          "\"\necho $$ > \"" + QFile::encodeName(pidFile) +
+                                                          ".tmp\" && mv \"" + QFile::encodeName(pidFile) + ".tmp\" \"" +
+                                                          QFile::encodeName(pidFile) + "\"\n" + c.end + "\n");
+        QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(desktop.Path(QStringLiteral("bin"))) + ':' + path);
+        const QString file = desktop.Path(QStringLiteral("a b.pdf"));
+        desktop.Write(QStringLiteral("a b.pdf"), "%PDF-1.4\n");
+        int told = 0;
+        const bool handed = DesktopApplications::OpenWithDefault(file, [&told] { ++told; });
+        qputenv("PATH", path);
+        EXPECT_TRUE(handed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pidFile); }, 10000));
+        QFile pid(pidFile);
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, c.told ? 1 : 0);
+        const QStringList arguments = desktop.RecordedArguments();
+        ASSERT_EQ(arguments.size(), 1);
+        EXPECT_EQ(QUrl(arguments[0]).toLocalFile(), file);
+    }
 }
 
 TEST(DesktopApplications, IconIsReadFromAnAbsolutePath)
