@@ -1,9 +1,14 @@
 #include "platform/forms/DesktopSegmentedButton.h"
 
 #include "platform/Errors.h"
+#include "platform/forms/Appearance.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -26,6 +31,7 @@ void DesktopSegmentedButton::AddSegment(const QString& caption, const QIcon& ico
     const std::int64_t index = SegmentCount();
     connect(
         segment, &QToolButton::clicked, this, [this, index] { SegmentClicked(index); }, Qt::DirectConnection);
+    connect(segment, &QToolButton::toggled, this, [this] { ShowSelection(); });
     mLayout->addWidget(segment);
     mSegments.push_back(segment);
 }
@@ -131,6 +137,48 @@ void DesktopSegmentedButton::SetSelectionStyle(SelectionStyles style)
             segment->setChecked(false);
         }
     }
+}
+
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const QColor& color)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void DesktopSegmentedButton::ShowSelection()
+{
+    const bool dark = Appearance::IsDarkMode();
+    for (QToolButton* segment : mSegments) {
+        if (dark && segment->isChecked()) {
+            QPalette selected = palette();
+            // The highlight, darkened as far as its text needs to stay legible on it.
+            const QColor text = selected.color(QPalette::HighlightedText);
+            QColor face = selected.color(QPalette::Highlight);
+            for (int step = 0; step < 10 && Contrast(face, text) < 4.5; ++step) face = face.darker(112);
+            selected.setColor(QPalette::Button, face);
+            selected.setColor(QPalette::ButtonText, text);
+            segment->setPalette(selected);
+        } else if (segment->palette().resolveMask() != 0) {
+            segment->setPalette(QPalette());
+        }
+    }
+}
+
+void DesktopSegmentedButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ShowSelection();
 }
 
 void DesktopSegmentedButton::SegmentClicked(std::int64_t index)

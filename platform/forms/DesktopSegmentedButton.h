@@ -44,10 +44,14 @@ signals:
 
 protected:
     void RaiseOpening() override { emit Opening(); }
+    void changeEvent(QEvent* event) override;
 
 private:
     QToolButton* Segment(std::int64_t index) const;
     void SegmentClicked(std::int64_t index);
+    // Under a dark palette the style draws a selected segment almost as the
+    // others: it takes the highlight there. Light palettes are left as they are.
+    void ShowSelection();
     QHBoxLayout* mLayout;
     std::vector<QToolButton*> mSegments;
     SelectionStyles mStyle = SelectionStyles::Single;
