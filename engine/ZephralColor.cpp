@@ -284,10 +284,7 @@ std::int64_t ZephralColor::Operator_Compare(const ZephralColor& other) const
 
 double ZephralColor::Luminance(Platform::ColorValue value)
 {
-    constexpr double threshold = 0.03928;
-    return 0.2126 * LinearChannel(Platform::ColorRed(value), threshold) +
-           0.7152 * LinearChannel(Platform::ColorGreen(value), threshold) +
-           0.0722 * LinearChannel(Platform::ColorBlue(value), threshold);
+    return Platform::RelativeLuminance(value);
 }
 
 double ZephralColor::Luminance(const std::shared_ptr<const ZephralColor>& color)
@@ -300,9 +297,7 @@ double ZephralColor::Luminance(const std::shared_ptr<const ZephralColor>& color)
 
 double ZephralColor::Contrast(Platform::ColorValue first, Platform::ColorValue second)
 {
-    const double a = Luminance(first);
-    const double b = Luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return Platform::ContrastRatio(first, second);
 }
 
 double ZephralColor::Contrast(const std::shared_ptr<const ZephralColor>& first,

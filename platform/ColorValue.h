@@ -36,4 +36,10 @@ constexpr std::uint8_t ColorTransparency(ColorValue v)
 QColor ToQColor(ColorValue v);
 ColorValue FromQColor(const QColor& c);
 
+// Relative luminance (0 black to 1 white) of the colour's sRGB channels, and
+// the contrast ratio (1 to 21) of two colours, as the accessibility
+// guidelines define them; transparency is not counted.
+double RelativeLuminance(ColorValue v);
+double ContrastRatio(ColorValue first, ColorValue second);
+
 } // namespace Platform

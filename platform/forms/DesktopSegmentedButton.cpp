@@ -1,14 +1,12 @@
 #include "platform/forms/DesktopSegmentedButton.h"
 
+#include "platform/ColorValue.h"
 #include "platform/Errors.h"
 #include "platform/forms/Appearance.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
-
-#include <algorithm>
-#include <cmath>
 
 namespace Platform {
 
@@ -139,23 +137,6 @@ void DesktopSegmentedButton::SetSelectionStyle(SelectionStyles style)
     }
 }
 
-namespace {
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double Luminance(const QColor& color)
-{
-    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
 void DesktopSegmentedButton::ShowSelection()
 {
     const bool dark = Appearance::IsDarkMode();
@@ -165,7 +146,8 @@ void DesktopSegmentedButton::ShowSelection()
             // The highlight, darkened as far as its text needs to stay legible on it.
             const QColor text = selected.color(QPalette::HighlightedText);
             QColor face = selected.color(QPalette::Highlight);
-            for (int step = 0; step < 10 && Contrast(face, text) < 4.5; ++step) face = face.darker(112);
+            for (int step = 0; step < 10 && ContrastRatio(FromQColor(face), FromQColor(text)) < 4.5; ++step)
+                face = face.darker(112);
             selected.setColor(QPalette::Button, face);
             selected.setColor(QPalette::ButtonText, text);
             segment->setPalette(selected);
