@@ -35,23 +35,18 @@ void SetUpMessageBox(QMessageBox& box, const MessageDialogRequest& request)
     case MessageDialogRequest::IconTypes::Question: box.setIcon(QMessageBox::Question); break;
     }
     // The explanation always wraps, at its narrowest: give both texts their
-    // one-line width, so only a long text wraps, at a readable measure.
-    int width = 0;
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto* label = box.findChild<QLabel*>(QLatin1String(name)); label && !label->text().isEmpty()) {
-            width = std::max(width, std::min(OneLineWidth(*label), kMessageMeasure));
-        }
-    }
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto* label = box.findChild<QLabel*>(QLatin1String(name))) {
-            // The box wraps its message only when the message is wider than
-            // half the screen (at most 500 pixels): held to the measure, a long
-            // one would stay on one line and run past the box's edge.
-            const bool longMessage = label->objectName() == QLatin1String("qt_msgbox_label") &&
-                                     !label->text().isEmpty() && OneLineWidth(*label) > kMessageMeasure;
-            if (!longMessage) label->setMinimumWidth(width);
-        }
-    }
+    // one-line width, so only a long text wraps, at a readable measure. The
+    // box wraps its message only when the message is wider than half the
+    // screen (at most 500 pixels): a longer message is left at its own width,
+    // as held to the measure it would stay on one line past the box's edge.
+    auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* explanation = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    const auto oneLine = [](QLabel* label) { return label && !label->text().isEmpty() ? OneLineWidth(*label) : 0; };
+    const int messageWidth = oneLine(message);
+    const int width =
+        std::max(std::min(messageWidth, kMessageMeasure), std::min(oneLine(explanation), kMessageMeasure));
+    if (message && messageWidth <= kMessageMeasure) message->setMinimumWidth(width);
+    if (explanation) explanation->setMinimumWidth(width);
 }
 
 } // namespace Platform
