@@ -122,12 +122,17 @@ void Graphics::SetFontSize(double size)
     }
 }
 
+double Graphics::Dpi() const
+{
+    const QPaintDevice* d = Device();
+    return d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
+}
+
 QFont Graphics::Font() const
 {
     // A face name selects exactly that face where the catalogue knows it.
     QFont font = FontForFaceName(mFontName);
-    const QPaintDevice* d = Device();
-    const double dpi = d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
+    const double dpi = Dpi();
     // Point sizes keep fractions; Qt turns them into pixels at the target's
     // resolution.
     font.setPointSizeF(mFontUnit == FontUnits::Point ? mFontSize : mFontSize * 72.0 / dpi);
@@ -141,9 +146,7 @@ Graphics::SizedFont Graphics::TextFont() const
 {
     QFont font = Font();
     if (!mTextAtFontSize) return {font, 1};
-    const QPaintDevice* d = Device();
-    const double dpi = d && d->logicalDpiY() > 0 ? d->logicalDpiY() : 72;
-    const double pixels = mFontUnit == FontUnits::Pixel ? mFontSize : mFontSize * dpi / 72.0;
+    const double pixels = mFontUnit == FontUnits::Pixel ? mFontSize : mFontSize * Dpi() / 72.0;
     const double whole = std::max(1.0, std::round(pixels));
     if (!(pixels > 0) || !std::isfinite(pixels) || std::abs(pixels - whole) < 1e-6 || whole > 1e6) return {font, 1};
     font.setPixelSize(int(whole));

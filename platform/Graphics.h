@@ -123,6 +123,8 @@ public:
 private:
     class Scope;
     QPaintDevice* Device() const;
+    // The target's vertical resolution; 72 without one.
+    double Dpi() const;
 
     QPaintDevice* mDevice = nullptr;
     QPainter* mPainter = nullptr;
