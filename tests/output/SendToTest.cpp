@@ -8,10 +8,8 @@
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTest>
 #include <QThread>
 
 using BarcodeOutput::LocalApplication;
@@ -271,8 +269,7 @@ TEST_F(SendToTest, TheUserIsToldWhenTheDesktopOpensNothing)
         QFile::remove(pidFile);
         QDir(mDir.path()).mkpath(QStringLiteral("bin"));
         Write(Path(QStringLiteral("bin/xdg-open")),
-              "#!/bin/sh\necho $$ > \"" + QFile::encodeName(pidFile) + ".tmp\" && mv \"" + QFile::encodeName(pidFile) +
-                  ".tmp\" \"" + QFile::encodeName(pidFile) + "\"\nexit " + QByteArray::number(status) + "\n");
+              "#!/bin/sh\n" + TestSupport::RecordProcessIdLine(pidFile) + "exit " + QByteArray::number(status) + "\n");
         QFile(Path(QStringLiteral("bin/xdg-open")))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(Path(QStringLiteral("bin"))) + ':' + path);
@@ -280,12 +277,7 @@ TEST_F(SendToTest, TheUserIsToldWhenTheDesktopOpensNothing)
         const bool sent = BarcodeOutput::SendTo(layer, LocalApplication::Application(Types::Illustrator));
         qputenv("PATH", path);
         EXPECT_TRUE(sent);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pidFile); }, 10000));
-        QFile pid(pidFile);
-        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-        const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TestSupport::WaitForRecordedProcessEnd(pidFile));
         if (status == 0) {
             EXPECT_TRUE(scripted.dialogs->Messages().empty());
         } else {

@@ -1,14 +1,12 @@
 #include "platform/DesktopApplications.h"
+#include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -226,9 +224,8 @@ TEST(DesktopApplications, AnXdgOpenThatOpenedNothingIsToldOfWhenItEnds)
         const QString pidFile = desktop.Path(QStringLiteral("pid"));
         desktop.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
                                                           QFile::encodeName(desktop.Path(QStringLiteral("args"))) +
-                                                          "\"\necho $$ > \"" + QFile::encodeName(pidFile) +
-                                                          ".tmp\" && mv \"" + QFile::encodeName(pidFile) + ".tmp\" \"" +
-                                                          QFile::encodeName(pidFile) + "\"\n" + c.end + "\n");
+                                                          "\"\n" + TestSupport::RecordProcessIdLine(pidFile) + c.end +
+                                                          "\n");
         QFile(desktop.Path(QStringLiteral("bin/xdg-open")))
             .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(desktop.Path(QStringLiteral("bin"))) + ':' + path);
@@ -238,12 +235,7 @@ TEST(DesktopApplications, AnXdgOpenThatOpenedNothingIsToldOfWhenItEnds)
         const bool handed = DesktopApplications::OpenWithDefault(file, [&told] { ++told; });
         qputenv("PATH", path);
         EXPECT_TRUE(handed);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pidFile); }, 10000));
-        QFile pid(pidFile);
-        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-        const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TestSupport::WaitForRecordedProcessEnd(pidFile));
         EXPECT_EQ(told, c.told ? 1 : 0);
         const QStringList arguments = desktop.RecordedArguments();
         ASSERT_EQ(arguments.size(), 1);

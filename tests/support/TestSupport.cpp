@@ -1,7 +1,11 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QTest>
 
 #include <time.h>
 
@@ -38,6 +42,23 @@ double CpuBound(double milliseconds)
 #else
     return milliseconds;
 #endif
+}
+
+QByteArray RecordProcessIdLine(const QString& pidFile)
+{
+    const QByteArray file = QFile::encodeName(pidFile);
+    return "echo $$ > \"" + file + ".tmp\" && mv \"" + file + ".tmp\" \"" + file + "\"\n";
+}
+
+bool WaitForRecordedProcessEnd(const QString& pidFile)
+{
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(pidFile); }, 10000)) return false;
+    QFile pid(pidFile);
+    if (!pid.open(QIODevice::ReadOnly)) return false;
+    const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+    if (!QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000)) return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers for the test programs.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -18,5 +19,12 @@ double ThreadCpuMilliseconds();
 // A bound of processor time for work a plain build does within milliseconds:
 // four times as much under the sanitizers, for their own work.
 double CpuBound(double milliseconds);
+
+// A shell line that records its script's process id in pidFile, written whole.
+QByteArray RecordProcessIdLine(const QString& pidFile);
+// Runs the event loop until a script has recorded its id in pidFile and that
+// process is gone: reaped, so this process has handled its end. False when
+// that takes over 10 s.
+bool WaitForRecordedProcessEnd(const QString& pidFile);
 
 } // namespace TestSupport
