@@ -379,16 +379,16 @@ bool BarcodeVantrelWindow::Prompt(DesktopWindow* parent)
 
 bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool supportsAddOn,
                                            bool supportsElementStrings, DesktopWindow* parent,
-                                           BarcodeVantrel::ValueList& result)
+                                           const BarcodeVantrel::ListAccepted& accept)
 {
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
         window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
-    if (!window->Prompt(parent)) return false;
-    result.namingScheme = window->NamingScheme();
-    result.outputFormat = window->OutputFormat();
-    result.values = window->Values;
-    return true;
+    window->Accept = [window, &accept] {
+        return !accept ||
+               accept(BarcodeVantrel::ValueList{window->Values, window->NamingScheme(), window->OutputFormat()});
+    };
+    return window->Prompt(parent);
 }
 
 bool BarcodeVantrelWindow::CheckState()
@@ -448,6 +448,13 @@ void BarcodeVantrelWindow::Generate()
         }
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
+        // Not taken (no folder chosen): the user goes on from the list as it is.
+        if (!Values.empty() && Accept && !Accept()) {
+            Values.clear();
+            mOutputFormat.clear();
+            mNamingScheme.clear();
+            return;
+        }
         Close();
     } catch (const std::exception&) {
         // The window stays open.

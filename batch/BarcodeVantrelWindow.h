@@ -19,7 +19,8 @@
 
 namespace BarcodeVantrel {
 struct ValueList;
-}
+using ListAccepted = std::function<bool(const ValueList& list)>;
+} // namespace BarcodeVantrel
 
 class BarcodeVantrelWindow : public Platform::DesktopWindow {
     Q_OBJECT
@@ -38,10 +39,14 @@ public:
     BarcodeVantrel::VantrelValueList Values;
     QString NamingScheme() const { return mNamingScheme; }
     QString OutputFormat() const { return mOutputFormat; }
+    // Asked by Generate once the results hold a list with an entry; false
+    // keeps the window open with its list and choices as they are.
+    std::function<bool()> Accept;
 
-    // The batch worker's value prompt: this window over parent.
+    // The batch worker's value prompt: this window over parent, each list
+    // with an entry handed to accept until it takes one.
     static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                                Platform::DesktopWindow* parent, BarcodeVantrel::ValueList& result);
+                                Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept);
     // The header's picture; the application installs its resource.
     static void SetHeaderPictureSource(std::function<QImage()> source);
 

@@ -1,5 +1,6 @@
 #include "batch/PDFBatch.h"
 
+#include "batch/LayerCopy.h"
 #include "batch/Writers.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
@@ -77,15 +78,24 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
     }
     file.close();
     // The layer shows the next entry by the time the group is converted.
-    std::shared_ptr<Platform::Picture> icon;
+    Kept kept{source, folder, name, {}, {}, {}};
     if (BarcodeOutput::DocumentIconsWritten()) {
-        try {
-            icon = BarcodeOutput::Support::DocumentIconPicture(layer);
-        } catch (const Platform::RuntimeException&) {
+        kept.artwork = IndependentCopy(layer);
+        if (!kept.artwork) {
+            try {
+                kept.icon = BarcodeOutput::Support::DocumentIconPicture(layer);
+                kept.largeIcon = BarcodeOutput::Support::DocumentIconPicture(layer, true);
+            } catch (const Platform::RuntimeException&) {
+            }
         }
     }
-    mPending.push_back({source, folder, name, icon});
-    if (int(mPending.size()) >= GroupSize) ConvertGroup();
+    mPending.push_back(std::move(kept));
+    if (int(mPending.size()) >= GroupSize) {
+        ConvertGroup();
+    } else if (mRunning && mRunning->thread->isFinished()) {
+        // A group converted meanwhile is written now, so that a full disk is found early.
+        FinishConversion();
+    }
     return true;
 }
 
@@ -146,6 +156,13 @@ void PDFBatch::ConvertGroup()
     FinishConversion();
     // A Flush made while waiting may have taken the files already.
     if (mPending.empty()) return;
+    if (mOutcome.ended) {
+        // Not one of them could be written.
+        mOutcome.missing += int(mPending.size());
+        for (const Kept& file : mPending) QFile::remove(file.source);
+        mPending.clear();
+        return;
+    }
     Tools tools;
     tools.gs = Platform::MacCommandPathSearch::Lookup(QStringLiteral("gs"));
     for (const auto tool : {BarcodeOutput::PostScriptToPDF::PostScriptTools::Ps2pdf,
@@ -178,23 +195,33 @@ void PDFBatch::FinishConversion()
     if (mRunning != conversion) return;
     mRunning.reset();
     for (std::size_t i = 0; i < conversion->files.size(); ++i) {
-        const Kept& p = conversion->files[i];
-        const QByteArray& pdf = conversion->pdfs[i];
-        QString path;
-        if (!pdf.isEmpty()) {
-            try {
-                path = WriteNewFile(p.folder, p.name, QStringLiteral("pdf"), pdf);
-            } catch (const Platform::IOException&) {
-                path.clear();
-            }
-        }
-        if (path.isEmpty()) {
+        const QString path = WriteConverted(conversion->files[i], conversion->pdfs[i]);
+        if (!path.isEmpty()) {
+            mOutcome.written.push_back(path);
+        } else {
             ++mOutcome.missing;
-            continue;
         }
-        if (p.icon) BarcodeOutput::SetDocumentIcon(path, p.icon);
-        mOutcome.written.push_back(path);
     }
+}
+
+QString PDFBatch::WriteConverted(Kept& file, const QByteArray& pdf)
+{
+    if (pdf.isEmpty() || mOutcome.ended) return {};
+    QString path;
+    try {
+        path = WriteNewFile(file.folder, file.name, QStringLiteral("pdf"), pdf);
+    } catch (const Platform::IOException& error) {
+        if (mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = error.Message();
+        mOutcome.ended = EndsRun(error.ErrorNumber());
+        return {};
+    }
+    if (path.isEmpty()) return {};
+    if (file.artwork) {
+        BarcodeOutput::Support::AttachDocumentIconDrawnLater(path, std::move(file.artwork));
+    } else if (file.icon) {
+        BarcodeOutput::SetDocumentIcon(path, file.icon, file.largeIcon);
+    }
+    return path;
 }
 
 PDFBatch::Outcome PDFBatch::Flush()

@@ -37,12 +37,18 @@ public:
     struct Outcome {
         std::vector<QString> written; // paths, in the order the files were added
         int missing = 0;              // files that could not be made
+        QString firstFailure;         // why the first file that could not be written was not
+        bool ended = false;           // a full disk or a folder that cannot be written: no later file is tried
     };
 
     // Keeps the artwork's PDF for folder and name; false when it draws no page.
     // A full group is converted at once and its outcome added to Flush's.
     bool Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
     int Pending() const { return int(mPending.size()); }
+    // Whether a file could not be written for a reason every later file meets too
+    // (the files after it are counted missing, not tried), and why.
+    bool Ended() const { return mOutcome.ended; }
+    QString FirstFailure() const { return mOutcome.firstFailure; }
     // Converts and writes every file still kept.
     Outcome Flush();
 
@@ -54,7 +60,11 @@ private:
         QString source; // the PostScript in the private folder
         QString folder;
         QString name;
+        // A copy of the artwork as it was, for the document icon in both sizes,
+        // drawn once the file is written; else the pictures drawn at once.
+        std::shared_ptr<ArtisticLayer> artwork;
         std::shared_ptr<Platform::Picture> icon;
+        std::shared_ptr<Platform::Picture> largeIcon;
     };
     // The converters' paths and time-out, found on the calling thread.
     struct Tools {
@@ -72,6 +82,8 @@ private:
     void ConvertGroup();
     // Waits for the running conversion, the event loop running, and writes its files.
     void FinishConversion();
+    // Writes one converted file with its icon; its path, empty when it is missing.
+    QString WriteConverted(Kept& file, const QByteArray& pdf);
     // On the conversion thread.
     static void Convert(Conversion& conversion, const QString& folder, const Tools& tools);
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);

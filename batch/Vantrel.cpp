@@ -86,7 +86,6 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     Reset();
     mParentWindow = parent;
     if (!PromptForValues(symbologyName, supportsAddOn, supportsElementStrings)) return;
-    if (!PromptForFolder()) return;
     mStopRequested = false;
     mRequested = 0;
     mMissing = 0;
@@ -138,17 +137,22 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
     const ValuePrompt prompt = CurrentValuePrompt();
     if (!prompt) return false;
     try {
-        ValueList list;
-        if (!prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, list) || list.values.empty()) {
-            return false;
-        }
-        mNamingScheme = list.namingScheme;
-        mOutputFormat = list.outputFormat;
-        QMutexLocker lock(&mMutex);
-        for (const auto& value : list.values) {
-            if (value) mVantrelValues.push_back(value->Clone());
-        }
-        return true;
+        // Kept before the folder is asked for: a cancelled folder leaves them here until the next Go.
+        const ListAccepted accept = [this](const ValueList& list) {
+            if (list.values.empty()) return false;
+            mNamingScheme = list.namingScheme;
+            mOutputFormat = list.outputFormat;
+            {
+                QMutexLocker lock(&mMutex);
+                mVantrelValues.clear();
+                for (const auto& value : list.values) {
+                    if (value) mVantrelValues.push_back(value->Clone());
+                }
+            }
+            return PromptForFolder();
+        };
+        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept) &&
+               !mOutputFolder.isEmpty() && EntriesLeft() > 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -376,8 +380,15 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
         } catch (const Platform::IOException& error) {
             kept = false;
             failure.reason = error.Message();
+            failure.endsRun = EndsRun(error.ErrorNumber());
         }
         missing = kept ? 0 : 1;
+        // An earlier file written meanwhile may have met a full disk.
+        if (pdfs->Ended()) {
+            QMutexLocker lock(&mMutex);
+            mWritesEnded = true;
+            if (mFirstFailure.isEmpty()) mFirstFailure = pdfs->FirstFailure();
+        }
     } else {
         missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format, &failure).isEmpty() ? 1 : 0;
     }
@@ -398,6 +409,8 @@ void Vantrel::FinishFiles()
         const PDFBatch::Outcome outcome = pdfs->Flush();
         QMutexLocker lock(&mMutex);
         mMissing += outcome.missing;
+        if (outcome.missing > 0 && mFirstFailure.isEmpty()) mFirstFailure = outcome.firstFailure;
+        if (outcome.ended) mWritesEnded = true;
     }
     mDeferredIcons.reset();
     // The run's new files reach the disk together, not one sync a file.

@@ -49,9 +49,14 @@ struct ValueList {
     QString outputFormat;
 };
 
-// Shows the value-list window over parent; true when it gave at least one entry.
+// Takes a generated list and asks for the output folder; false when no folder
+// was chosen, and the value-list window then stays as the user left it.
+using ListAccepted = std::function<bool(const ValueList& list)>;
+// Shows the value-list window over parent and hands each generated list with
+// an entry to accept; true once accept took one, false when the window was
+// cancelled or its list gave no entry.
 using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                                       Platform::DesktopWindow* parent, ValueList& result)>;
+                                       Platform::DesktopWindow* parent, const ListAccepted& accept)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 
@@ -114,6 +119,7 @@ protected:
 private:
     struct Interrupted {};
     void Reset();
+    // The values, then the folder; a cancelled folder goes back to the values.
     bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings);
     bool PromptForFolder();
     // Worker thread: posts one step and waits until the main thread has handled it.

@@ -64,11 +64,12 @@ int Run(int count, const QString& format, bool write, const QString& out)
     dialogs->AnswerFile(out);
     Platform::DialogsOverride inUse(dialogs);
     Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
-    SetValuePrompt([count, format](const QString&, bool, bool, Platform::DesktopWindow*, ValueList& list) {
+    SetValuePrompt([count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+        ValueList list;
         for (int i = 0; i < count; ++i) list.values.push_back(std::make_shared<VantrelValue>(Value(i), QString()));
         list.namingScheme = QStringLiteral("[barcode]");
         list.outputFormat = format;
-        return true;
+        return accept(list);
     });
     auto symbol = std::make_shared<ZephralEAN13>();
     symbol->SetDPI(300);

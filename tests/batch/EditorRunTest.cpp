@@ -34,19 +34,21 @@ protected:
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
-        SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*, ValueList& result) {
-            ++prompts;
-            title = name;
-            takesAddOn = addOn;
-            for (const auto& row : rows) {
-                auto value = std::make_shared<VantrelValue>(row[0], row[1]);
-                if (row.size() > 2) value->SetMergeField("Lot", row[2]);
-                result.values.push_back(value);
-            }
-            result.namingScheme = "[barcode]-[add on]";
-            result.outputFormat = format;
-            return !result.values.empty();
-        });
+        SetValuePrompt(
+            [this](const QString& name, bool addOn, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+                ++prompts;
+                title = name;
+                takesAddOn = addOn;
+                ValueList result;
+                for (const auto& row : rows) {
+                    auto value = std::make_shared<VantrelValue>(row[0], row[1]);
+                    if (row.size() > 2) value->SetMergeField("Lot", row[2]);
+                    result.values.push_back(value);
+                }
+                result.namingScheme = "[barcode]-[add on]";
+                result.outputFormat = format;
+                return !result.values.empty() && accept(result);
+            });
         Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
             opened.push_back(path);
             if (ended) ended->quit();
@@ -278,6 +280,69 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn)
             << lot.toStdString();
     }
+}
+
+// The folder chooser cancelled: the value window is still there with the rows,
+// the format and the naming as the user left them, and Generate goes on from it.
+TEST_F(EditorRunTest, ACancelledFolderChooserGoesBackToTheValueWindowAsTheUserLeftIt)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    Open();
+    QTemporaryDir out;
+    dialogs->AnswerFile(QString()); // the folder chooser cancelled
+    dialogs->AnswerFile(out.path());
+    const auto cells = [](const BarcodeVantrelWindow* window) {
+        QStringList rows;
+        for (std::int64_t r = 0; r < window->List()->RowCount(); ++r)
+            rows << window->List()->CellTextAt(r, 0) + '|' + window->List()->CellTextAt(r, 1);
+        return rows;
+    };
+    QPointer<BarcodeVantrelWindow> window;
+    QStringList rowsAfterCancel;
+    QString formatAfterCancel;
+    QString namingAfterCancel;
+    bool openAfterCancel = false;
+    std::size_t folderDialogsAfterCancel = 0;
+    QTimer::singleShot(0, editor, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+                window = candidate;
+        }
+        ASSERT_TRUE(window);
+        for (const auto& [value, addOn] : {std::pair<QString, QString>{"590123412345", "12"}, {"400638133393", ""}}) {
+            window->NewButton()->Press();
+            auto* cell = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(cell, nullptr);
+            QTest::keyClicks(cell, value);
+            QTest::keyClick(cell, Qt::Key_Tab);
+            auto* addOnCell = qobject_cast<QLineEdit*>(window->List()->CellEditor());
+            ASSERT_NE(addOnCell, nullptr);
+            QTest::keyClicks(addOnCell, addOn);
+            QTest::keyClick(addOnCell, Qt::Key_Return);
+        }
+        window->FormatMenu()->SetSelectedRowIndex(2);
+        window->NamingSchemeMenu()->SetSelectedRowIndex(2);
+        window->GenerateButton()->Press();
+        openAfterCancel = window && window->isVisible() && !window->IsClosed();
+        folderDialogsAfterCancel = dialogs->FileDialogs().size();
+        if (!window) return;
+        rowsAfterCancel = cells(window);
+        formatAfterCancel = window->FormatMenu()->SelectedRowText();
+        namingAfterCancel = window->NamingSchemeMenu()->SelectedRowText();
+        window->GenerateButton()->Press();
+    });
+    RunBatch();
+    EXPECT_EQ(prompts, 0) << "the real window was the prompt";
+    EXPECT_EQ(folderDialogsAfterCancel, 1u);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(rowsAfterCancel, (QStringList{"590123412345|12", "400638133393|"}));
+    EXPECT_EQ(formatAfterCancel, "TIFF");
+    EXPECT_EQ(namingAfterCancel, "[barcode] [add on]");
+    EXPECT_EQ(dialogs->FileDialogs().size(), 2u);
+    const QDir folder(out.path());
+    EXPECT_EQ(folder.entryList(QDir::Files), (QStringList{"400638133393.tif", "590123412345 12.tif"}));
+    EXPECT_EQ(DecodeFile(folder.filePath("590123412345 12.tif")), TestSupport::WithCheck("590123412345") + " 12");
+    EXPECT_FALSE(window && window->isVisible());
 }
 
 TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage)

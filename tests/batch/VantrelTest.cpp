@@ -3,6 +3,8 @@
 #include "batch/Vantrel.h"
 #include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
+#include "output/BarcodeOutput.h"
+#include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -31,17 +33,18 @@ protected:
     void Install()
     {
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              ValueList& result) {
+                              const ListAccepted& accept) {
             ++prompts;
             promptArguments = QStringList{name, addOn ? "add-on" : "", elementStrings ? "element strings" : ""};
             promptParent = parent;
             if (values.empty()) return false;
+            ValueList result;
             for (const auto& [barcode, addOnValue] : values) {
                 result.values.push_back(std::make_shared<VantrelValue>(barcode, addOnValue));
             }
             result.namingScheme = scheme;
             result.outputFormat = format;
-            return true;
+            return accept(result);
         });
         Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
             opened.push_back(path);
@@ -360,6 +363,87 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
     EXPECT_EQ(dialogs->Messages().back().Icon, Platform::MessageDialogRequest::IconTypes::Note);
 }
 
+// A PDF batch keeps its files until they are converted together; a file that
+// cannot be written then is named with its reason, and after a full disk or a
+// folder that cannot be written no later file is tried.
+TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    const struct {
+        const char* what;
+        int failingFile; // 1-based; this file and every later one fail
+        bool creating;
+        int error;
+        bool onlyThatFile;
+        const char* message; // %1 is the folder
+        QStringList tried;   // the files whose creation was attempted
+        QStringList files;
+    } cases[] = {
+        {"read-only folder",
+         1,
+         true,
+         EROFS,
+         false,
+         "0 of 3 barcodes have been generated; 3 files could not be written.\n\n"
+         "Cannot create \"%1/V1.pdf\": Read-only file system",
+         {"V1.pdf"},
+         {}},
+        {"disk full at the second of three",
+         2,
+         false,
+         ENOSPC,
+         false,
+         "1 of 3 barcodes have been generated; 2 files could not be written.\n\n"
+         "Cannot write \"%1/V2.pdf\": No space left on device",
+         {"V1.pdf", "V2.pdf"},
+         {"V1.pdf"}},
+        {"one file's device error",
+         2,
+         true,
+         EIO,
+         true,
+         "2 of 3 barcodes have been generated; 1 file could not be written.\n\n"
+         "Cannot create \"%1/V2.pdf\": Input/output error",
+         {"V1.pdf", "V2.pdf", "V3.pdf"},
+         {"V1.pdf", "V3.pdf"}},
+    };
+    const auto layer = EAN13Layer("4006381333931");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
+        Values(3);
+        scheme = "[barcode]";
+        format = "PDF";
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            requested << name;
+            sender.WriteFile(layer, folder, name, fmt);
+            return true;
+        };
+        QStringList tried;
+        SetFailureProbe([&](const QString& path, bool creating) {
+            if (creating) tried << QFileInfo(path).fileName();
+            const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
+            const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
+            return fails && creating == c.creating ? c.error : 0;
+        });
+        const std::size_t before = dialogs->Messages().size();
+        GoAndWait();
+        SetFailureProbe(nullptr);
+        EXPECT_EQ(tried, c.tried);
+        EXPECT_EQ(Files(), c.files);
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const auto& message = dialogs->Messages().back();
+        EXPECT_EQ(message.Message.toStdString(),
+                  ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
+                      .toStdString());
+        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        EXPECT_EQ(opened.empty(), c.files.isEmpty());
+    }
+    format = "PNG";
+}
+
 TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
 {
     values = {{"5555510000", ""}, {"777", ""}, {"1234", ""}};
@@ -392,7 +476,7 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
 {
     values = {{"4006381333931", ""}, {"5901234123457", ""}, {"9780201379624", ""}};
     const auto layer = EAN13Layer("4006381333931");
-    for (const char* fileFormat : {"PNG", "EPS"}) {
+    for (const char* fileFormat : {"PNG", "EPS", "PDF"}) {
         SCOPED_TRACE(fileFormat);
         Restart();
         format = fileFormat;
@@ -554,7 +638,7 @@ TEST_F(VantrelTest, EachGoStartsFromAClearWorker)
     GoAndWait();
     EXPECT_EQ(vantrel->EntriesLeft(), 2u);
     std::size_t leftWhenPrompted = 99;
-    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, ValueList&) {
+    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&) {
         leftWhenPrompted = vantrel->EntriesLeft();
         return false;
     });

@@ -193,6 +193,10 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
         EXPECT_EQ(QFileInfo(outcome.written[i]).fileName(), names[i]);
         EXPECT_EQ(DecodeFile(outcome.written[i]), values[i]) << i;
         EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i])));
+        // Both sizes, each of its own file's value, though the layer has moved on.
+        const QImage large(BarcodeOutput::DocumentIconFile(outcome.written[i], true));
+        ASSERT_EQ(large.size(), QSize(256, 256)) << i;
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text, values[i]) << i;
     }
     EXPECT_EQ(ReadBytes(dir.filePath("same 2.pdf")), "keep");
     EXPECT_EQ(PrivateFiles(), QStringList()) << "the PostScript of the group is gone";
