@@ -20,9 +20,11 @@
 #include "preview3d/Scene.h"
 #include "preview3d/WarpThread.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ZephralPreview {
 
@@ -31,8 +33,15 @@ using PhysicalPreview::Scene;
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcScene, "tessaly.preview.scene")
+
 // Pixels per metre at 131 points per inch.
 constexpr double PhysicalScalePixelsPerMetre = 131 / 0.0254;
+
+bool Finite(const QRectF& r)
+{
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
 
 QVariant SceneTag(const Scene* scene)
 {
@@ -179,9 +188,19 @@ void ZephralPreview::SceneMenuSelectionChanged()
 QRectF ZephralPreview::InterpolateRectsToSize(const QRectF& from, const QRectF& to, std::int64_t width,
                                               std::int64_t height)
 {
-    const double t = std::min((double(width) - from.width()) / (to.width() - from.width()),
-                              (double(height) - from.height()) / (to.height() - from.height()));
-    return Math::InterpolateTo(from, to, t);
+    // The first fraction at which a dimension reaches its size; a dimension in
+    // which both rectangles have one extent never reaches it, and with both so
+    // the result is the first rectangle.
+    std::optional<double> t;
+    const auto reach = [&t](double size, double from, double to) {
+        if (to != from) {
+            const double f = (size - from) / (to - from);
+            t = t ? std::min(*t, f) : f;
+        }
+    };
+    reach(double(width), from.width(), to.width());
+    reach(double(height), from.height(), to.height());
+    return Math::InterpolateTo(from, to, t.value_or(0.0));
 }
 
 void ZephralPreview::DrawPreviewBuffered(QPainter& painter, const std::shared_ptr<Platform::Picture>& picture,
@@ -425,6 +444,11 @@ void ZephralPreview::DrawScene(QPainter& painter)
         const QRectF source = visible.intersected(frame);
         QRectF destination(0, 0, source.width() / s, source.height() / s);
         destination.moveCenter(v.center());
+        if (!Finite(source) || !Finite(destination)) {
+            qCWarning(lcScene).noquote() << "The scene" << scene->Name()
+                                         << "is not drawn: its photograph's place could not be worked out.";
+            return;
+        }
 
         const std::shared_ptr<Platform::Picture> photo = scene->Photo();
         if (photo) {
@@ -465,8 +489,9 @@ void ZephralPreview::DrawScene(QPainter& painter)
             DrawPreviewBuffered(painter, warped, target, w->Bounds());
         }
         painter.restore();
-    } catch (const Platform::RuntimeException&) {
+    } catch (const Platform::RuntimeException& e) {
         // The drawing ends; what was drawn stays.
+        qCWarning(lcScene).noquote() << "The scene drawing ended:" << e.KindName() << e.Message();
     }
 }
 

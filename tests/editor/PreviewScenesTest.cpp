@@ -3,6 +3,8 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
+#include "engine/PointVector.h"
+#include "engine/ZephralColor.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
@@ -12,8 +14,10 @@
 #include "preview3d/Scene.h"
 #include "support/ApplicationFonts.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twod/ZephralQRCode.h"
 
 #include <QSignalSpy>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 using PhysicalPreview::PerspectiveQuadrilateral;
@@ -64,6 +68,31 @@ int DarkPixels(const QImage& image, const QRect& area)
         }
     }
     return dark;
+}
+
+// The share of a rectangle's pixels in which two grabs differ.
+double DifferingShare(const QImage& a, const QImage& b, const QRect& area)
+{
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return double(differing) / double(area.width() * area.height());
+}
+
+// Pixels of a rectangle of a grab in the barcode's green.
+int GreenPixels(const QImage& image, const QRect& area)
+{
+    int green = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 200 && c.red() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    }
+    return green;
 }
 
 class PreviewScenesTest : public TestSupport::ApplicationFontsSuite {};
@@ -236,4 +265,75 @@ TEST_F(PreviewScenesTest, TheShelfTagIsDrawnAtOnceInItsForcedColours)
     const QRect view = preview->ViewRect()->toRect();
     EXPECT_GT(DarkPixels(drawn, view), 500);
     host->Close();
+}
+
+TEST(PreviewSceneChoices, InterpolationTowardsARegionOfTheBarcodesOwnExtentKeepsTheBarcode)
+{
+    const QRectF barcode(100, 100, 400, 200);
+    // Half-way in width, a quarter of the way in height: the nearer one wins.
+    EXPECT_EQ(ZP::InterpolateRectsToSize(barcode, QRectF(0, 0, 800, 600), 600, 300), QRectF(75, 75, 500, 300));
+    // A region as wide as the barcode: its height alone decides.
+    EXPECT_EQ(ZP::InterpolateRectsToSize(barcode, QRectF(100, 0, 400, 600), 200, 400), QRectF(100, 50, 400, 400));
+    // A region that is the barcode's own: the barcode.
+    EXPECT_EQ(ZP::InterpolateRectsToSize(barcode, barcode, 200, 100), barcode);
+}
+
+// Every scene with a symbol larger than its label and with one wider than its
+// photograph: the photograph is painted, and the barcode over it.
+TEST_F(PreviewScenesTest, ASymbolLargerThanItsLabelOrItsPhotographIsDrawnOnThePhotograph)
+{
+    Scene::UseSceneTable(std::nullopt);
+    Platform::ManualTimerClock clock;
+    const auto scenes = Scene::Scenes();
+    ASSERT_EQ(scenes.size(), 7U);
+    for (const auto& scene : scenes) {
+        // The scene's scale in photo pixels per millimetre, from its barcode's quadrilateral.
+        const auto q = scene->Barcode();
+        const double perMillimetre = q->BimedianHorizontal().Magnitude() / (q->PhysicalSize.width() * 1000);
+        const QSizeF label = scene->Margin()->PhysicalSize * 1000;
+        const double photoWidth = double(scene->PhotoWidth()) / perMillimetre;
+        struct Case {
+            const char* name;
+            QSizeF millimetres;
+        };
+        const Case cases[] = {
+            {"three times its label", QSizeF(3, 3) * std::max(label.width(), label.height())},
+            {"wider than its photograph", QSizeF(2 * photoWidth, label.height() / 2)},
+        };
+        for (const Case& c : cases) {
+            const std::string what = scene->Name().toStdString() + ", " + c.name;
+            std::unique_ptr<Host> host(Platform::DesktopWindow::Create<Host>());
+            host->Show();
+            ZP* preview = host->preview;
+            // Green modules, a colour none of the photographs holds.
+            auto qr = std::make_shared<ZephralQRCode>();
+            qr->SetValue(QStringLiteral("Hello"));
+            qr->SetColorFront(ZephralColor::FromRGB(0, 255, 0));
+            const std::vector<std::shared_ptr<Scene>> one{scene};
+            preview->AddScenes(&one, QStringLiteral("QR Code"));
+            preview->SetViewMode(ViewModes::Checkerboard);
+            preview->SetPreview(std::make_shared<ArtisticLayer>(qr), 1, QString());
+            // The artwork's size as the preview is told it; the picture stays small.
+            preview->SetSizeMillimeters(c.millimetres);
+            const QImage checkerboard = preview->grab().toImage();
+            QSignalSpy started(preview, &ZP::SceneThreadStarted);
+            QSignalSpy completed(preview, &ZP::SceneThreadCompleted);
+            preview->SetViewMode(ViewModes::Scene);
+            const QImage first = preview->grab().toImage();
+            if (started.count() > 0) {
+                clock.Advance(10);
+                ASSERT_TRUE(completed.wait(20000)) << what;
+            }
+            const QImage drawn = preview->grab().toImage();
+            const QRect view = preview->ViewRect()->toRect();
+            // The photograph covers much of the view, also where the barcode is not:
+            // a symbol wider than its photograph is a band lower than its label.
+            EXPECT_GT(DifferingShare(first, checkerboard, view), 0.15) << what;
+            EXPECT_GT(DifferingShare(drawn, checkerboard, view), 0.15) << what;
+            // The symbol's modules on it.
+            EXPECT_EQ(GreenPixels(first, view), started.count() > 0 ? 0 : GreenPixels(drawn, view)) << what;
+            EXPECT_GT(GreenPixels(drawn, view), 100) << what;
+            host->Close();
+        }
+    }
 }
