@@ -130,9 +130,14 @@ void DesktopTextField::contextMenuEvent(QContextMenuEvent* event)
     }
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, [this] { Paste(); });
+    // The menu's Paste is the one wired to the line edit's own paste, which
+    // the mask's validator would refuse whole: it goes through Paste instead.
+    for (QAction* action : menu->actions()) {
+        const bool wired = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+                           disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        if (wired) {
+            connect(action, &QAction::triggered, this, [this] { Paste(); });
+        }
     }
     menu->popup(event->globalPos());
 }

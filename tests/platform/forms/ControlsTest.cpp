@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
@@ -149,7 +151,8 @@ TEST(DesktopTextField, CodeSetsAnyTextAndRaisesTextChanged)
 }
 
 // A paste into a masked field keeps the characters the mask allows, by every
-// way a paste arrives: the paste shortcut, the Edit menu's command, a drop.
+// way a paste arrives: the paste shortcut, the Edit menu's command, the
+// field's own context menu, a drop.
 TEST(DesktopTextField, APasteKeepsWhatTheMaskAllows)
 {
     const struct {
@@ -172,8 +175,26 @@ TEST(DesktopTextField, APasteKeepsWhatTheMaskAllows)
     QClipboard* clipboard = QApplication::clipboard();
     const auto viaShortcut = [](DesktopTextField& field) { QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier); };
     const auto viaCommand = [](DesktopTextField& field) { field.Paste(); };
+    // Right-click, then the menu's Paste, found as the user finds it: by its text.
+    const auto viaContextMenu = [](DesktopTextField& field) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&field, &click);
+        QMenu* menu = field.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String("Paste")) {
+                paste = action;
+            }
+        }
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        delete menu;
+    };
     for (const auto& paste :
-         {std::function<void(DesktopTextField&)>(viaShortcut), std::function<void(DesktopTextField&)>(viaCommand)}) {
+         {std::function<void(DesktopTextField&)>(viaShortcut), std::function<void(DesktopTextField&)>(viaCommand),
+          std::function<void(DesktopTextField&)>(viaContextMenu)}) {
         for (const auto& c : cases) {
             DesktopTextField field;
             field.SetValidationMask(QString::fromUtf8(c.mask));
