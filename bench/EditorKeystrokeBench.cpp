@@ -1,14 +1,21 @@
-// A keystroke in the EAN-13 editor's value field to the repainted preview:
-// the key, the value's 50 ms debounce and the preview's 100 ms one run on a
-// manual clock, then the preview control paints into a picture of its size.
+// A keystroke in an editor's value field to the repainted preview: the key,
+// the value's debounces and the preview's 100 ms one run on a manual clock,
+// then the preview control paints into a picture of its size. EAN-13 with
+// its twelve digits; Data Matrix, PDF417 and QR Code with long contents.
 #include "bench/BenchmarkMain.h"
 #include "editor/EditorPreview.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
+#include "editors/twod/BarcodePDF417Win.h"
+#include "editors/twod/BarcodeQRCodeWin.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/OCRFonts.h"
 #include "engine/ZephralFont.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/UserDefaultsStore.h"
+#include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
@@ -18,19 +25,36 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// Preferences in a file of a temporary folder for as long as it lives.
+class TemporaryPreferences {
+public:
+    TemporaryPreferences()
+    {
+        const QString prefsFile = mDir.filePath("prefs.json");
+        Preferences::SetStoreFactoryForTesting([prefsFile] {
+            return std::make_shared<Defaults::NSUserDefaults>(
+                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
+        });
+        Preferences::Load();
+    }
+    ~TemporaryPreferences()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Preferences::SetStoreFactoryForTesting(nullptr);
+    }
+
+private:
+    QTemporaryDir mDir;
+};
+
 void KeystrokeToRepaintedPreview(benchmark::State& state)
 {
-    QTemporaryDir prefsDir;
-    const QString prefsFile = prefsDir.filePath("prefs.json");
-    Preferences::SetStoreFactoryForTesting([prefsFile] {
-        return std::make_shared<Defaults::NSUserDefaults>(
-            std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
-    });
-    Preferences::Load();
+    const TemporaryPreferences preferences;
     {
         Platform::ManualTimerClock clock;
         auto* editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
@@ -66,10 +90,91 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
         }
         editor->close();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Preferences::SetStoreFactoryForTesting(nullptr);
 }
 BENCHMARK(KeystrokeToRepaintedPreview)->Unit(benchmark::kMillisecond);
+
+// Text of that many characters, as a long label's might be: words, digits
+// and punctuation, no element strings.
+QString LongContent(int characters)
+{
+    const QString sentence = QStringLiteral("Lot 4711 of the quick brown fox, packed 2026-12-27; best before 2027. ");
+    QString text;
+    while (text.size() < characters) text += sentence;
+    return text.left(characters);
+}
+
+// The contents' text areas of the three 2-D editors.
+Platform::DesktopTextArea* ContentArea(BarcodeDataMatrixWin& editor)
+{
+    return editor.ContentField()->ContentField();
+}
+Platform::DesktopTextArea* ContentArea(BarcodePDF417Win& editor)
+{
+    return editor.ContentField();
+}
+Platform::DesktopTextArea* ContentArea(BarcodeQRCodeWin& editor)
+{
+    return editor.ContentField();
+}
+
+// One key at the end of the content: a letter, then a Backspace that takes it
+// away again, so that each keystroke changes the value and the length stays.
+// Every debounce (the content area's, the value's, the preview's) runs on the
+// clock before the preview paints.
+template <class Editor>
+void TwoDKeystrokes(benchmark::State& state, int characters)
+{
+    const TemporaryPreferences preferences;
+    {
+        Platform::ManualTimerClock clock;
+        auto* editor = Platform::DesktopWindow::Create<Editor>(nullptr, false);
+        editor->Show();
+        clock.Advance(1000);
+        Platform::DesktopTextArea* area = ContentArea(*editor);
+        const QString content = LongContent(characters);
+        area->setFocus();
+        area->SetText(content);
+        area->moveCursor(QTextCursor::End);
+        clock.Advance(1000);
+        auto* preview = dynamic_cast<QWidget*>(editor->GetZephralPreview());
+        if (!preview) {
+            state.SkipWithError("no preview");
+            editor->close();
+            return;
+        }
+        QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
+        bool typed = false;
+        int letter = 0;
+        for (auto _ : state) {
+            const int key = typed ? int(Qt::Key_Backspace) : int(Qt::Key_A) + letter;
+            const QString text = typed ? QString() : QString(QChar('a' + letter));
+            letter = (letter + 1) % 26;
+            typed = !typed;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(area, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(area, &release);
+            clock.Advance(400);
+            preview->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+        const QString value = area->Text();
+        if (!value.startsWith(content) || value.size() > content.size() + 1) {
+            state.SkipWithError("the keys did not reach the content");
+        } else if (!editor->GetFinishing() || !editor->GetFinishing()->GeneratePicture()) {
+            state.SkipWithError("the content makes no symbol");
+        }
+        editor->close();
+    }
+}
+void TwoDKeystroke(benchmark::State& state, void (*keystrokes)(benchmark::State&, int), int characters)
+{
+    keystrokes(state, characters);
+}
+BENCHMARK_CAPTURE(TwoDKeystroke, DataMatrix1500, &TwoDKeystrokes<BarcodeDataMatrixWin>, 1500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoDKeystroke, PDF417_1000, &TwoDKeystrokes<BarcodePDF417Win>, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwoDKeystroke, QRCode2000, &TwoDKeystrokes<BarcodeQRCodeWin>, 2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
