@@ -5,6 +5,7 @@
 #include "engine/SettingsText.h"
 #include "platform/SharedLibrary.h"
 #include "symbologies/common/SettingsTable.h"
+#include "symbologies/common/SymbolEncodings.h"
 #include "symbologies/common/SymbolSurface.h"
 
 #include <qrencode.h>
@@ -77,6 +78,7 @@ const std::vector<std::uint8_t>& ZephralQRCode::Encode() const
     const QREncode& qrencode = QREncodeLibrary();
     if (!qrencode.Usable) return modules;
     QRcode* code = qrencode.EncodeString(bytes.constData(), 0, static_cast<::QRecLevel>(level), QR_MODE_8, 1);
+    SymbolEncodings::Count();
     if (!code) return modules;
     if (code->width >= 1) {
         const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);

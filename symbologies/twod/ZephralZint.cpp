@@ -13,6 +13,7 @@
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twod/ZintGenerator.h"
 
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -84,27 +85,18 @@ ZephralZint::ZephralZint()
 
 ZephralZint::~ZephralZint() = default;
 
-void ZephralZint::Discard()
-{
-    mZint.reset();
-}
-
 // ---- properties -----------------------------------------------------------
 
 void ZephralZint::SetBarHeight(double value)
 {
     value = value < 0 ? 0 : Limits::Length(value);
-    if (value == mBarHeight) return;
     mBarHeight = value;
-    Discard();
 }
 
 void ZephralZint::SetXDimension(double value)
 {
     if (!XDimensionInRange(value)) value = MinimumXDimension;
-    if (value == mXDimension) return;
     mXDimension = value;
-    Discard();
 }
 
 void ZephralZint::SetFactorRead(std::int64_t factor)
@@ -120,9 +112,7 @@ void ZephralZint::SetFactorRead(std::int64_t factor)
 void ZephralZint::SetDotSize(float value)
 {
     if (!(value <= 20.0f && static_cast<double>(value) >= 0.01)) return;
-    if (value == mDotSize) return;
     mDotSize = value;
-    Discard();
 }
 
 void ZephralZint::SetSymbology(std::int64_t value)
@@ -130,30 +120,22 @@ void ZephralZint::SetSymbology(std::int64_t value)
     if (value == mSymbology) return;
     if (!ZintGenerator::ValidSymbologyID(value)) return;
     mSymbology = value;
-    Discard();
 }
 
 void ZephralZint::SetValue(const QString& value)
 {
-    if (value == mValue) return;
     mValue = value;
-    Discard();
 }
 
 void ZephralZint::SetGuardDescent(float value)
 {
-    // Compared bit for bit so that not-a-number is stored once and kept.
-    if (value == mGuardDescent || (std::isnan(value) && std::isnan(mGuardDescent))) return;
     mGuardDescent = value;
-    Discard();
 }
 
 #define TESSALY_ZINT_SETTER(Name, Type, field) \
     void ZephralZint::Set##Name(Type value) \
     { \
-        if (value == field) return; \
         field = value; \
-        Discard(); \
     }
 
 TESSALY_ZINT_SETTER(BorderWidth, std::int64_t, mBorderWidth)
@@ -175,41 +157,76 @@ TESSALY_ZINT_SETTER(UseZintWidthMinimum, bool, mUseZintWidthMinimum)
 
 // ---- the encoded symbol ---------------------------------------------------
 
+bool ZephralZint::EncodingInputs::operator==(const EncodingInputs& other) const
+{
+    // The reals bit for bit, so that not-a-number matches itself.
+    return symbology == other.symbology && height == other.height && borderWidth == other.borderWidth &&
+           std::bit_cast<std::uint32_t>(dotSize) == std::bit_cast<std::uint32_t>(other.dotSize) && eci == other.eci &&
+           fontSize == other.fontSize &&
+           std::bit_cast<std::uint32_t>(guardDescent) == std::bit_cast<std::uint32_t>(other.guardDescent) &&
+           inputMode == other.inputMode && option1 == other.option1 && option2 == other.option2 &&
+           option3 == other.option3 && outputOptions == other.outputOptions && showText == other.showText &&
+           warnLevel == other.warnLevel && whitespaceHeight == other.whitespaceHeight &&
+           whitespaceWidth == other.whitespaceWidth && value == other.value;
+}
+
+ZephralZint::EncodingInputs ZephralZint::CurrentEncodingInputs() const
+{
+    EncodingInputs inputs;
+    inputs.symbology = mSymbology;
+    inputs.height = ValueCalculations::TruncatedInteger(mBarHeight / mXDimension);
+    inputs.borderWidth = mBorderWidth;
+    inputs.dotSize = mDotSize;
+    inputs.eci = mECI;
+    inputs.fontSize = ValueCalculations::TruncatedInteger(TextSize());
+    inputs.guardDescent = mGuardDescent;
+    inputs.inputMode = mInputMode;
+    inputs.option1 = mOption1;
+    inputs.option2 = mOption2;
+    inputs.option3 = mOption3;
+    std::int64_t options = mOutputOptions;
+    options = mLightMargins ? (options | ZintGenerator::QuietZones) : (options & ~ZintGenerator::QuietZones);
+    options = mDottyMode ? (options | ZintGenerator::DotModules) : (options & ~ZintGenerator::DotModules);
+    inputs.outputOptions = options;
+    inputs.showText = HumanReadable();
+    inputs.warnLevel = mWarnLevel;
+    inputs.whitespaceHeight = mWhitespaceHeight;
+    inputs.whitespaceWidth = mWhitespaceWidth;
+    inputs.value = mValue;
+    return inputs;
+}
+
 ZintGenerator* ZephralZint::Zint()
 {
     try {
-        const std::shared_ptr<BarcodeSettings> common = BaseSettings();
-        if (!common) throw Platform::NilObjectException();
-        const QString text = QString::fromLatin1(common->ToString());
-        if (text != mBarcodeBaseSettings) {
-            Discard();
-            mBarcodeBaseSettings = text;
-        }
-        if (mZint) return mZint.get();
+        // Without colours there is nothing to draw the symbol in.
+        if (!ColorBack() || !ColorFront()) throw Platform::NilObjectException();
+        EncodingInputs inputs = CurrentEncodingInputs();
+        if (mZint && inputs == mEncoded) return mZint.get();
+        mZint.reset();
+        mVectorBounds.reset();
 
         auto zint = std::make_unique<ZintGenerator>();
-        zint->SetSymbology(mSymbology);
+        zint->SetSymbology(inputs.symbology);
         zint->SetScale(0.5f);
-        zint->SetHeight(ValueCalculations::TruncatedInteger(mBarHeight / mXDimension));
-        zint->SetBorderWidth(mBorderWidth);
-        zint->SetDotSize(mDotSize);
-        zint->SetECI(mECI);
-        zint->SetFontSize(ValueCalculations::TruncatedInteger(TextSize()));
-        zint->SetGuardDescent(mGuardDescent);
-        zint->SetInputMode(mInputMode);
-        zint->SetOption1(mOption1);
-        zint->SetOption2(mOption2);
-        zint->SetOption3(mOption3);
-        std::int64_t options = mOutputOptions;
-        options = mLightMargins ? (options | ZintGenerator::QuietZones) : (options & ~ZintGenerator::QuietZones);
-        options = mDottyMode ? (options | ZintGenerator::DotModules) : (options & ~ZintGenerator::DotModules);
-        zint->SetOutputOptions(options);
-        zint->SetShowText(HumanReadable());
-        zint->SetWarnLevel(mWarnLevel);
-        zint->SetWhitespaceHeight(mWhitespaceHeight);
-        zint->SetWhitespaceWidth(mWhitespaceWidth);
-        zint->Encode(mValue);
+        zint->SetHeight(inputs.height);
+        zint->SetBorderWidth(inputs.borderWidth);
+        zint->SetDotSize(inputs.dotSize);
+        zint->SetECI(inputs.eci);
+        zint->SetFontSize(inputs.fontSize);
+        zint->SetGuardDescent(inputs.guardDescent);
+        zint->SetInputMode(inputs.inputMode);
+        zint->SetOption1(inputs.option1);
+        zint->SetOption2(inputs.option2);
+        zint->SetOption3(inputs.option3);
+        zint->SetOutputOptions(inputs.outputOptions);
+        zint->SetShowText(inputs.showText);
+        zint->SetWarnLevel(inputs.warnLevel);
+        zint->SetWhitespaceHeight(inputs.whitespaceHeight);
+        zint->SetWhitespaceWidth(inputs.whitespaceWidth);
+        zint->Encode(inputs.value);
         mZint = std::move(zint);
+        mEncoded = std::move(inputs);
         return mZint.get();
     } catch (const std::exception&) {
         return nullptr;
@@ -306,6 +323,7 @@ QRectF ZephralZint::ZintVectorBoundingRect()
         ZintGenerator* zint = Zint();
         const ZintVector* vector = zint ? zint->Vector() : nullptr;
         if (!vector) return bounds;
+        if (mVectorBounds) return *mVectorBounds;
         // zint gives circles and hexagons by their centres.
         for (const ZintVectorCircle& c : vector->Circles) {
             const double d = c.Diameter;
@@ -325,6 +343,7 @@ QRectF ZephralZint::ZintVectorBoundingRect()
                 left -= 0.5 * s.Width;
             Accumulate(bounds, left, top, s.Width, 1.25 * s.FontSize);
         }
+        mVectorBounds = bounds;
     } catch (const std::exception&) {
     }
     return bounds;

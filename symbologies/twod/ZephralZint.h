@@ -1,7 +1,8 @@
 #pragma once
 // The generic encoder over libzint: holds zint's settings as its own
-// properties, encodes once per change of them (or of the common settings),
-// measures the vector output and draws it in millimetres.
+// properties, encodes once per change of what it hands zint (its settings,
+// the value, the text size and whether text is shown; never the resolution or
+// the colours), measures the vector output and draws it in millimetres.
 
 #include "engine/BarcodeBase.h"
 #include "symbologies/common/TableSettings.h"
@@ -45,7 +46,7 @@ public:
     // A value outside 0.254..2.286 mm becomes 0.254.
     void SetXDimension(double value) override;
 
-    // zint's settings. Every setter that changes a value drops the encoding.
+    // zint's settings.
     virtual std::int64_t BorderWidth() const { return mBorderWidth; }
     virtual void SetBorderWidth(std::int64_t value);
     // Diameter of a dot in modules; only 0.01..20 is taken.
@@ -136,19 +137,28 @@ protected:
     // such a factor beside it, which then leaves it as it is.
     void SetFactorRead(std::int64_t factor);
 
-    // The encoded zint symbol, made when there is none or the common settings
+    // The encoded zint symbol, made when there is none or what zint is handed
     // changed; none when it cannot be made. Owned by this object.
     ZintGenerator* Zint();
 
 private:
-    void Discard();
+    // Everything handed to zint for one encoding.
+    struct EncodingInputs {
+        std::int64_t symbology = 0, height = 0, borderWidth = 0, eci = 0, fontSize = 0, inputMode = 0, option1 = 0,
+                     option2 = 0, option3 = 0, outputOptions = 0, warnLevel = 0, whitespaceHeight = 0,
+                     whitespaceWidth = 0;
+        float dotSize = 0, guardDescent = 0;
+        bool showText = false;
+        QString value;
+        bool operator==(const EncodingInputs& other) const;
+    };
+    EncodingInputs CurrentEncodingInputs() const;
     // The vector output of the encoded symbol; NilObjectException when there is none.
     const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);
     void VectorStringTextLayout(const ZintVectorString& string, double surfaceHeight, double& fontSize,
                                 std::optional<QPointF>& start);
 
-    QString mBarcodeBaseSettings;
     double mBarHeight = 0;
     std::int64_t mBorderWidth = 0;
     float mDotSize = 0.8f;
@@ -170,6 +180,9 @@ private:
     std::int64_t mWhitespaceWidth = 0;
     double mXDimension = 0.254;
     std::unique_ptr<ZintGenerator> mZint;
+    EncodingInputs mEncoded;
+    // The bounds of mZint's vector output, once measured.
+    std::optional<QRectF> mVectorBounds;
 };
 
 namespace SettingsText {

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/SharedLibrary.h"
+#include "symbologies/common/SymbolEncodings.h"
 
 #include <zint.h>
 
@@ -223,6 +224,7 @@ void ZintGenerator::Encode(const QString& text)
     const QByteArray bytes = text.toUtf8();
     const int length = bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
     mLastError = Zint().Encode(mSymbol, reinterpret_cast<const unsigned char*>(bytes.constData()), length);
+    SymbolEncodings::Count();
     mEncoded = true;
     if (mLastError >= ZINT_ERROR) return;
 
