@@ -307,13 +307,19 @@ struct Description {
     int minimumHeight = 248;
     Place preview;
     int previewTab = 31;
+    // The tab index of the first control numbered in turn.
+    int firstTab = 13;
     Place separator;
     Anchors separatorAnchors;
+    // Its own index, out of turn; the controls after it are numbered on from
+    // the higher of it and the count. -1 in turn.
     int separatorTab = -1;
 
     std::function<std::shared_ptr<BarcodeBase>()> newEncoder;
     // The bold caption over the value row ("Content"); empty for none.
     QString valueCaption = QStringLiteral("Content");
+    // The caption label's name: element 0 of "LabelTxt" when empty.
+    QString valueCaptionName;
     Place valueCaptionPlace;
     int valueCaptionTab = -1;
     std::vector<Control> controls;

@@ -286,7 +286,7 @@ void StandardEditorWindow::CreateControls()
     SetDefaultLocation(Locations::MainScreen);
     SetBackgroundColor(Platform::ColorGroup::LightOr(QColor(Qt::white), QPalette::Window));
 
-    std::int64_t tab = 13;
+    std::int64_t tab = d.firstTab;
     const auto add = [this, &tab](Platform::DesktopControl* control) {
         control->SetTabIndex(tab++);
         AddControl(control);
@@ -294,8 +294,12 @@ void StandardEditorWindow::CreateControls()
 
     if (!d.valueCaption.isEmpty()) {
         DesktopLabel* content = Caption(d.valueCaption, d.valueCaptionPlace);
-        content->SetName(QStringLiteral("LabelTxt"));
-        content->SetIndex(0);
+        if (d.valueCaptionName.isEmpty()) {
+            content->SetName(QStringLiteral("LabelTxt"));
+            content->SetIndex(0);
+        } else {
+            content->SetName(d.valueCaptionName);
+        }
         content->SetTabIndex(d.valueCaptionTab >= 0 ? d.valueCaptionTab : tab);
         ++tab;
         AddControl(content);
@@ -337,8 +341,12 @@ void StandardEditorWindow::CreateControls()
         auto* separator = new Platform::DesktopSeparator;
         separator->SetName(QStringLiteral("Separator1"));
         PlaceAt(*separator, d.separator, d.separatorAnchors);
-        separator->SetTabIndex(d.separatorTab >= 0 ? d.separatorTab : tab);
-        ++tab;
+        if (d.separatorTab >= 0) {
+            separator->SetTabIndex(d.separatorTab);
+            tab = std::max<std::int64_t>(tab, d.separatorTab + 1);
+        } else {
+            separator->SetTabIndex(tab++);
+        }
         AddControl(separator);
     }
 

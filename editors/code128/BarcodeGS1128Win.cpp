@@ -27,6 +27,7 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
 
     // Keyboard order from the top: caption, list, separator, sizes, preview.
     d.valueCaption = QStringLiteral("Value");
+    d.valueCaptionName = QStringLiteral("StaticText1");
     d.valueCaptionPlace = {20, 14, 100, 16};
     d.valueCaptionTab = 0;
     d.separatorTab = 2;

@@ -27,10 +27,16 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
         QStringLiteral("DataBar Limited"), QStringLiteral("BarcodeDataBarLimitedWin"), {33, 50, 10});
     d.valueCaption = QStringLiteral("GTIN-13");
     d.valueCaptionPlace = {97, 14, 100, 16};
+    // The captions first, then the value row, the preview and the separator
+    // before the size column.
+    d.valueCaptionTab = 1;
+    d.previewTab = 6;
+    d.separatorTab = 7;
+    d.resolution.tabIndex = 8;
 
     EditorPanel::Control indicator =
         MenuControl(QStringLiteral("IndicatorMenu"), {20, 33, 65, 20}, {QStringLiteral("0"), QStringLiteral("1")});
-    Captioned(indicator, QStringLiteral("Indicator"), {20, 14, 65, 16}, 4);
+    Captioned(indicator, QStringLiteral("Indicator"), {20, 14, 65, 16}, 4, 0, 4);
     // The value field writes the indicator with its digits.
     indicator.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) {
         return QVariant(bar.Value().startsWith(QLatin1Char('1')) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -38,6 +44,7 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
 
     EditorPanel::Control value = GS1DigitsControl<ZephralDataBarLimited>(
         QStringLiteral("ValueField"), {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
+    value.tabIndex = 5;
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
         bar.SetValue(GS1Digits::Value(values.RowText(QStringLiteral("IndicatorMenu")) +
                                       values.Text(QStringLiteral("ValueField"))));

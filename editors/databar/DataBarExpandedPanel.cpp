@@ -23,6 +23,7 @@ EditorPanel::Description Column(const QString& name, const QString& windowClass,
     d.separator = {20, 134, 312, 4};
     d.separatorTab = 2;
     d.valueCaption = QStringLiteral("Value");
+    d.valueCaptionName = QStringLiteral("StaticText1");
     d.valueCaptionPlace = {20, 14, 100, 16};
     d.valueCaptionTab = 0;
     d.previewTab = 15;

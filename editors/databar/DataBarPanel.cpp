@@ -14,6 +14,8 @@ void Column(EditorPanel::Description& d, const QString& name, const QString& win
     d.preferenceKey = name + QStringLiteral(" Settings");
     d.redrawOnActivation = true;
     d.preview = {239, 0, 661, 500};
+    d.previewTab = 32;
+    d.firstTab = 15;
     d.separator = {20, 66, 199, 4};
     d.valueCaption = QStringLiteral("Content (GTIN-14)");
     d.valueCaptionPlace = {20, 14, 120, 16};

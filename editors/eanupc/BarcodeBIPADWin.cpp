@@ -30,6 +30,8 @@ EditorPanel::Description BarcodeBIPADWin::MakeDescription()
 
     // Three fields under their own captions instead of one "Content" caption.
     d.valueCaption.clear();
+    d.firstTab = 12;
+    d.previewTab = 33;
     const auto field = [](const char* name, const EditorPanel::Place& place, const char* hint, int length,
                           const char* captionName, const char* caption) {
         EditorPanel::Control c = DigitFieldControl(QString::fromLatin1(name), place, QString::fromLatin1(hint), length);
