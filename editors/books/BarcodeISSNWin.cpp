@@ -90,6 +90,9 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
 
     StandardSizes(d, FactorFamily::EANUPC, 82, 199);
     d.resolution.tabIndex = 20;
+    // The factor and bar-height rows a point higher than the standard column's.
+    PlaceSizeRow(d.factor, 133, 199);
+    PlaceSizeRow(d.barHeight, 185, 100);
 
     d.reset =
         WithSizeResets({ResetStep::Text(QStringLiteral("ValueField")), ResetStep::Text(QStringLiteral("VariantField")),

@@ -30,7 +30,7 @@ EditorPanel::Description Column(const QString& name, const QString& windowClass,
     EditorPanel::StandardSizes(d, EditorPanel::FactorFamily::Linear, 150, 312);
     d.resolution.tabIndex = 3;
     d.barHeight.caption = heightCaption;
-    d.barHeight.captionPlace.top = 253;
+    EditorPanel::PlaceSizeRow(d.barHeight, 253, 100);
     d.barHeight.rule = EditorPanel::BarHeightGroup::Rules::CountedInX;
     d.barHeight.unitText = QStringLiteral("X");
     d.barHeight.countedFirst = 34;

@@ -59,6 +59,8 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     d.resolution.tabIndex = 15;
     d.separatorTab = 19;
     d.previewTab = 30;
+    // The custom height's field stands right of the others' and a point lower.
+    d.barHeight.field = {127, 205, 55, 22};
 
     d.valueCaptionPlace = {82, 14, 100, 16};
     d.valueCaptionTab = 13;

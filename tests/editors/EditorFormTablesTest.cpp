@@ -1,6 +1,7 @@
 // Every editor form against its control table: each control of the window,
 // by name and array index, stands at its tab index, and none is missing or
-// extra.
+// extra. The size rows of the forms whose rows differ from the standard
+// column stand where their tables place them.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/RegisterEditors.h"
@@ -12,7 +13,17 @@
 
 namespace {
 
-class EditorFormTablesTest : public EditorHarness::Harness {};
+class EditorFormTablesTest : public EditorHarness::Harness {
+protected:
+    // The editor of that window class, opened from its record; null for none.
+    StandardEditorWindow* OpenClass(const char* windowClass)
+    {
+        for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+            if (record.description.windowClass == QLatin1String(windowClass)) return Open(record);
+        }
+        return nullptr;
+    }
+};
 
 // A control of a form: its name, its index in its control array (-1 for
 // none) and its tab index.
@@ -33,10 +44,14 @@ struct Form {
 // Resolution, separator, factor and bar height from first on, as most forms number them.
 std::vector<Tabbed> SizeColumn(int first, bool barHeight = true)
 {
-    std::vector<Tabbed> column = {{"LabelTxt", 1, first},         {"ResolutionMenu", -1, first + 1},
-                                  {"ResolutionField", -1, first + 2}, {"ResolutionUnitTxt", -1, first + 3},
-                                  {"Separator1", -1, first + 4},      {"FactorTxt", -1, first + 5},
-                                  {"FactorMenu", -1, first + 6},      {"FactorField", -1, first + 7},
+    std::vector<Tabbed> column = {{"LabelTxt", 1, first},
+                                  {"ResolutionMenu", -1, first + 1},
+                                  {"ResolutionField", -1, first + 2},
+                                  {"ResolutionUnitTxt", -1, first + 3},
+                                  {"Separator1", -1, first + 4},
+                                  {"FactorTxt", -1, first + 5},
+                                  {"FactorMenu", -1, first + 6},
+                                  {"FactorField", -1, first + 7},
                                   {"FactorUnitText", -1, first + 8}};
     if (barHeight) {
         column.insert(column.end(), {{"LabelTxt", 3, first + 9},
@@ -57,18 +72,12 @@ std::vector<Tabbed> Joined(std::vector<Tabbed> head, const std::vector<Tabbed>& 
 // resolution caption, the size column numbered on from there.
 std::vector<Tabbed> SeparatorFirst(int separator, int first)
 {
-    return {{"Separator1", -1, separator},
-            {"LabelTxt", 1, first},
-            {"ResolutionMenu", -1, first + 1},
-            {"ResolutionField", -1, first + 2},
-            {"ResolutionUnitTxt", -1, first + 3},
-            {"FactorTxt", -1, first + 4},
-            {"FactorMenu", -1, first + 5},
-            {"FactorField", -1, first + 6},
-            {"FactorUnitText", -1, first + 7},
-            {"LabelTxt", 3, first + 8},
-            {"BarHeightMenu", -1, first + 9},
-            {"BarHeightField", -1, first + 10},
+    return {{"Separator1", -1, separator},        {"LabelTxt", 1, first},
+            {"ResolutionMenu", -1, first + 1},    {"ResolutionField", -1, first + 2},
+            {"ResolutionUnitTxt", -1, first + 3}, {"FactorTxt", -1, first + 4},
+            {"FactorMenu", -1, first + 5},        {"FactorField", -1, first + 6},
+            {"FactorUnitText", -1, first + 7},    {"LabelTxt", 3, first + 8},
+            {"BarHeightMenu", -1, first + 9},     {"BarHeightField", -1, first + 10},
             {"BarHeightUnitText", -1, first + 11}};
 }
 
@@ -99,12 +108,12 @@ std::vector<Form> Forms()
                                           {"ISBNTextMenu", -1, 24}},
                                          SeparatorFirst(25, 26)),
                                   {{"Preview", -1, 40}})},
-        {"BarcodeISMNWin", Joined(Joined({{"StaticText2", -1, 13},
-                                          {"ValueField", -1, 14},
-                                          {"StaticText5", -1, 15},
-                                          {"ISMNTextMenu", -1, 16}},
-                                         SeparatorFirst(17, 18)),
-                                  {{"Preview", -1, 32}})},
+        {"BarcodeISMNWin",
+         Joined(
+             Joined(
+                 {{"StaticText2", -1, 13}, {"ValueField", -1, 14}, {"StaticText5", -1, 15}, {"ISMNTextMenu", -1, 16}},
+                 SeparatorFirst(17, 18)),
+             {{"Preview", -1, 32}})},
         {"BarcodeISSNWin", Joined(Joined({{"StaticText2", -1, 13},
                                           {"ValueField", -1, 14},
                                           {"StaticText1", -1, 15},
@@ -137,12 +146,10 @@ std::vector<Form> Forms()
         {"BarcodeCode93Win",
          Joined(Joined(kContent, SizeColumn(15)), {{"Preview", -1, 30}, {"LabelTxt", 4, 31}, {"CharsetMenu", -1, 32}}),
          true},
-        {"BarcodeCode39Win", Joined(Joined({{"LabelTxt", 4, 13},
-                                            {"CharsetMenu", -1, 14},
-                                            {"LabelTxt", 0, 15},
-                                            {"ValueField", -1, 16}},
-                                           SizeColumn(17)),
-                                    {{"Preview", -1, 32}})},
+        {"BarcodeCode39Win",
+         Joined(Joined({{"LabelTxt", 4, 13}, {"CharsetMenu", -1, 14}, {"LabelTxt", 0, 15}, {"ValueField", -1, 16}},
+                       SizeColumn(17)),
+                {{"Preview", -1, 32}})},
         {"BarcodeInterleaved2of5Win",
          Joined(Joined({{"LabelTxt", 0, 13}, {"ValueField", -1, 14}, {"CheckDigitBox", -1, 15}}, SizeColumn(16)),
                 {{"Preview", -1, 31}})},
@@ -163,62 +170,66 @@ std::vector<Form> Forms()
         {"BarcodeDataBarTruncatedWin", Joined(Joined(kGTIN, SizeColumn(17)), {{"Preview", -1, 32}})},
         {"BarcodeDataBarStackedWin", Joined(Joined(kGTIN, SizeColumn(17, false)), {{"Preview", -1, 32}})},
         {"BarcodeDataBarStackedOmnidirectionalWin", Joined(Joined(kGTIN, SizeColumn(17)), {{"Preview", -1, 32}})},
-        {"BarcodeDataBarLimitedWin", {{"LabelTxt", 0, 1},
-                                      {"ValueField", -1, 5},
-                                      {"LabelTxt", 1, 8},
-                                      {"ResolutionMenu", -1, 9},
-                                      {"ResolutionField", -1, 10},
-                                      {"ResolutionUnitTxt", -1, 11},
-                                      {"Separator1", -1, 7},
-                                      {"FactorTxt", -1, 12},
-                                      {"FactorMenu", -1, 13},
-                                      {"FactorField", -1, 14},
-                                      {"FactorUnitText", -1, 15},
-                                      {"LabelTxt", 3, 16},
-                                      {"BarHeightMenu", -1, 17},
-                                      {"BarHeightField", -1, 18},
-                                      {"BarHeightUnitText", -1, 19},
-                                      {"Preview", -1, 6},
-                                      {"IndicatorMenu", -1, 4},
-                                      {"LabelTxt", 4, 0}}},
+        {"BarcodeDataBarLimitedWin",
+         {{"LabelTxt", 0, 1},
+          {"ValueField", -1, 5},
+          {"LabelTxt", 1, 8},
+          {"ResolutionMenu", -1, 9},
+          {"ResolutionField", -1, 10},
+          {"ResolutionUnitTxt", -1, 11},
+          {"Separator1", -1, 7},
+          {"FactorTxt", -1, 12},
+          {"FactorMenu", -1, 13},
+          {"FactorField", -1, 14},
+          {"FactorUnitText", -1, 15},
+          {"LabelTxt", 3, 16},
+          {"BarHeightMenu", -1, 17},
+          {"BarHeightField", -1, 18},
+          {"BarHeightUnitText", -1, 19},
+          {"Preview", -1, 6},
+          {"IndicatorMenu", -1, 4},
+          {"LabelTxt", 4, 0}}},
         {"BarcodeDataBarExpandedWin", Joined(Joined(kElementStrings, SeparatorFirst(2, 3)), {{"Preview", -1, 15}})},
         {"BarcodeDataBarExpandedStackedWin",
          Joined(Joined(kElementStrings, SeparatorFirst(2, 3)), {{"Preview", -1, 15}})},
-        {"BarcodeDataMatrixWin", {{"LabelTxt", 2, 6},
-                                  {"ResolutionMenu", -1, 7},
-                                  {"ResolutionField", -1, 8},
-                                  {"ResolutionUnitTxt", -1, 9},
-                                  {"Separator1", -1, 5},
-                                  {"Preview", -1, 0},
-                                  {"LabelTxt", 3, 10},
-                                  {"FactorMenu", -1, 11},
-                                  {"SizeMenu", -1, 2},
-                                  {"LabelTxt", 0, 1},
-                                  {"ContentField", -1, 12}}},
-        {"BarcodePDF417Win", {{"LabelTxt", 1, 4},
-                              {"ValueField", -1, 5},
-                              {"LabelTxt", 2, 7},
-                              {"ResolutionMenu", -1, 8},
-                              {"ResolutionField", -1, 9},
-                              {"ResolutionUnitTxt", -1, 10},
-                              {"Separator1", -1, 6},
-                              {"Preview", -1, 0},
-                              {"LabelTxt", 3, 11},
-                              {"FactorMenu", -1, 12},
-                              {"SizeMenu", -1, 2},
-                              {"LabelTxt", 0, 1},
-                              {"SizeWarningIndicator", -1, 3}}},
-        {"BarcodeQRCodeWin", {{"LabelTxt", 4, 13},
-                              {"ApplicationMenu", -1, 14},
-                              {"ContentLabel", -1, 15},
-                              {"LabelTxt", 1, 17},
-                              {"ResolutionMenu", -1, 18},
-                              {"Separator1", -1, 21},
-                              {"FactorTxt", -1, 22},
-                              {"FactorMenu", -1, 23},
-                              {"Preview", -1, 32},
-                              {"ValueField", -1, 33},
-                              {"ApplicationBtn", -1, 34}}},
+        {"BarcodeDataMatrixWin",
+         {{"LabelTxt", 2, 6},
+          {"ResolutionMenu", -1, 7},
+          {"ResolutionField", -1, 8},
+          {"ResolutionUnitTxt", -1, 9},
+          {"Separator1", -1, 5},
+          {"Preview", -1, 0},
+          {"LabelTxt", 3, 10},
+          {"FactorMenu", -1, 11},
+          {"SizeMenu", -1, 2},
+          {"LabelTxt", 0, 1},
+          {"ContentField", -1, 12}}},
+        {"BarcodePDF417Win",
+         {{"LabelTxt", 1, 4},
+          {"ValueField", -1, 5},
+          {"LabelTxt", 2, 7},
+          {"ResolutionMenu", -1, 8},
+          {"ResolutionField", -1, 9},
+          {"ResolutionUnitTxt", -1, 10},
+          {"Separator1", -1, 6},
+          {"Preview", -1, 0},
+          {"LabelTxt", 3, 11},
+          {"FactorMenu", -1, 12},
+          {"SizeMenu", -1, 2},
+          {"LabelTxt", 0, 1},
+          {"SizeWarningIndicator", -1, 3}}},
+        {"BarcodeQRCodeWin",
+         {{"LabelTxt", 4, 13},
+          {"ApplicationMenu", -1, 14},
+          {"ContentLabel", -1, 15},
+          {"LabelTxt", 1, 17},
+          {"ResolutionMenu", -1, 18},
+          {"Separator1", -1, 21},
+          {"FactorTxt", -1, 22},
+          {"FactorMenu", -1, 23},
+          {"Preview", -1, 32},
+          {"ValueField", -1, 33},
+          {"ApplicationBtn", -1, 34}}},
     };
 }
 
@@ -270,6 +281,51 @@ TEST_F(EditorFormTablesTest, EveryControlOfEveryFormStandsAtItsTabIndex)
         }
         EXPECT_EQ(shown, expected);
         editor->close();
+    }
+}
+
+// A control's place: left, top, width and height.
+struct Placed {
+    const char* windowClass;
+    const char* name;
+    int index;
+    int left, top, width, height;
+};
+
+TEST_F(EditorFormTablesTest, TheSizeRowsOffTheStandardColumnStandWhereTheirTablesPlaceThem)
+{
+    const Placed rows[] = {
+        {"BarcodeDataBarExpandedWin", "LabelTxt", 3, 20, 253, 100, 16},
+        {"BarcodeDataBarExpandedWin", "BarHeightMenu", -1, 20, 272, 90, 20},
+        {"BarcodeDataBarExpandedWin", "BarHeightField", -1, 122, 271, 55, 22},
+        {"BarcodeDataBarExpandedWin", "BarHeightUnitText", -1, 189, 272, 25, 20},
+        {"BarcodeDataBarExpandedStackedWin", "LabelTxt", 3, 20, 253, 100, 16},
+        {"BarcodeDataBarExpandedStackedWin", "BarHeightMenu", -1, 20, 272, 90, 20},
+        {"BarcodeDataBarExpandedStackedWin", "BarHeightField", -1, 122, 271, 55, 22},
+        {"BarcodeDataBarExpandedStackedWin", "BarHeightUnitText", -1, 189, 272, 25, 20},
+        {"BarcodeISSNWin", "FactorTxt", -1, 20, 133, 199, 16},
+        {"BarcodeISSNWin", "FactorMenu", -1, 20, 152, 90, 20},
+        {"BarcodeISSNWin", "FactorField", -1, 122, 151, 55, 22},
+        {"BarcodeISSNWin", "FactorUnitText", -1, 189, 152, 25, 20},
+        {"BarcodeISSNWin", "LabelTxt", 3, 20, 185, 100, 16},
+        {"BarcodeISSNWin", "BarHeightMenu", -1, 20, 204, 90, 20},
+        {"BarcodeISSNWin", "BarHeightField", -1, 122, 203, 55, 22},
+        {"BarcodeISSNWin", "BarHeightUnitText", -1, 189, 204, 25, 20},
+        {"BarcodeCodabarWin", "LabelTxt", 3, 20, 186, 100, 16},
+        {"BarcodeCodabarWin", "BarHeightMenu", -1, 20, 205, 90, 20},
+        {"BarcodeCodabarWin", "BarHeightField", -1, 127, 205, 55, 22},
+        {"BarcodeCodabarWin", "BarHeightUnitText", -1, 189, 205, 25, 20},
+    };
+    std::map<std::string, StandardEditorWindow*> opened;
+    for (const Placed& p : rows) {
+        SCOPED_TRACE(std::string(p.windowClass) + " " + Key(QString::fromLatin1(p.name), p.index));
+        StandardEditorWindow*& editor = opened[p.windowClass];
+        if (!editor) editor = OpenClass(p.windowClass);
+        ASSERT_NE(editor, nullptr);
+        auto* control = editor->Control<Platform::DesktopControl>(QString::fromLatin1(p.name), p.index);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(std::vector<std::int64_t>({control->Left(), control->Top(), control->Width(), control->Height()}),
+                  std::vector<std::int64_t>({p.left, p.top, p.width, p.height}));
     }
 }
 
