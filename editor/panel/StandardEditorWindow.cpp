@@ -495,6 +495,8 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
     case Kinds::CheckBox: {
         auto* box = new Platform::DesktopCheckBox;
         box->SetCaption(described.caption);
+        box->SetFontName(QStringLiteral("SmallSystem"));
+        box->SetBold(true);
         SetEnabledTextColor(*box, QPalette::WindowText, Qt::black);
         connect(box, &Platform::DesktopCheckBox::ValueChanged, this, changed);
         place(box);

@@ -1,11 +1,14 @@
 // Every editor form against its control table: each control of the window,
 // by name and array index, stands at its tab index, and none is missing or
 // extra. The size rows of the forms whose rows differ from the standard
-// column stand where their tables place them.
+// column stand where their tables place them, and the value row's check boxes
+// are in the captions' font.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/RegisterEditors.h"
+#include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopControl.h"
+#include "platform/forms/DesktopLabel.h"
 
 #include <map>
 #include <string>
@@ -326,6 +329,28 @@ TEST_F(EditorFormTablesTest, TheSizeRowsOffTheStandardColumnStandWhereTheirTable
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(std::vector<std::int64_t>({control->Left(), control->Top(), control->Width(), control->Height()}),
                   std::vector<std::int64_t>({p.left, p.top, p.width, p.height}));
+    }
+}
+
+TEST_F(EditorFormTablesTest, TheValueRowsCheckBoxesAreInTheBoldSmallCaptionFont)
+{
+    const std::pair<const char*, const char*> boxes[] = {{"BarcodeInterleaved2of5Win", "CheckDigitBox"},
+                                                         {"BarcodeITF14Win", "FormatDigitsBox"}};
+    for (const auto& [windowClass, name] : boxes) {
+        SCOPED_TRACE(windowClass);
+        StandardEditorWindow* editor = OpenClass(windowClass);
+        ASSERT_NE(editor, nullptr);
+        auto* box = editor->Control<Platform::DesktopCheckBox>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->FontName().toStdString(), "SmallSystem");
+        EXPECT_TRUE(box->Bold());
+        // The "Content" caption over the field is the form's SmallSystem bold.
+        auto* caption = editor->Control<Platform::DesktopLabel>(QStringLiteral("LabelTxt"), 0);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(box->DesignedFont().toString().toStdString(), caption->DesignedFont().toString().toStdString());
+        EXPECT_EQ(box->Widget()->font().toString().toStdString(), caption->Widget()->font().toString().toStdString())
+            << "the caption fits its box unshrunk";
+        editor->close();
     }
 }
 
