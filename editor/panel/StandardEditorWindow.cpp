@@ -7,6 +7,7 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/ValueCalculations.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
@@ -730,7 +731,7 @@ void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
     if (mResolutionMenu) {
         const bool custom = HasCustomResolution() && IsLastRow(mResolutionMenu);
         const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
-        encoder.SetDPI(static_cast<std::int64_t>(std::trunc(std::isfinite(dpi) ? dpi : 0)));
+        encoder.SetDPI(ValueCalculations::TruncatedInteger(dpi));
     }
 
     if (mFactorMenu && mFactorMenu->SelectedRowIndex() >= 0) {

@@ -366,8 +366,8 @@ void BarcodeFinishingWin::LoadWeight(Weight& weight, double millimeters)
 {
     const double steps = WeightSteps(millimeters);
     const bool beyond = steps < double(weight.slider->MinimumValue()) || steps > double(weight.slider->MaximumValue());
-    weight.slider->SetValue(
-        std::int64_t(std::clamp(steps, double(weight.slider->MinimumValue()), double(weight.slider->MaximumValue()))));
+    weight.slider->SetValue(ValueCalculations::TruncatedInteger(
+        std::clamp(steps, double(weight.slider->MinimumValue()), double(weight.slider->MaximumValue()))));
     // Set after the slider, whose change handler lets go of a held weight.
     weight.heldMillimeters = beyond ? std::optional<double>(millimeters) : std::nullopt;
     ShowWeight(weight);

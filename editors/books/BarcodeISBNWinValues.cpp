@@ -193,7 +193,8 @@ QString BarcodeISBNWin::ParsePrice(std::int64_t type, const QString& text)
     if (type == USD) {
         const double cents = CentsOf(text);
         if (cents >= 1 && cents <= 9998) {
-            candidate = QLatin1Char('5') + QString::number(static_cast<std::int64_t>(cents)).rightJustified(4, u'0');
+            candidate =
+                QLatin1Char('5') + QString::number(ValueCalculations::TruncatedInteger(cents)).rightJustified(4, u'0');
         } else if (cents >= 9999) {
             candidate = QStringLiteral("59999");
         } else {

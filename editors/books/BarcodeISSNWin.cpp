@@ -4,9 +4,8 @@
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
+#include "engine/ValueCalculations.h"
 #include "symbologies/books/ZephralISSN.h"
-
-#include <cmath>
 
 QString BarcodeISSNWin::ParseValue(const QString& text)
 {
@@ -15,9 +14,9 @@ QString BarcodeISSNWin::ParseValue(const QString& text)
 
 std::optional<QString> BarcodeISSNWin::ParseVariant(const QString& text)
 {
-    const double number = std::trunc(NumberIn(text));
+    const std::int64_t number = ValueCalculations::TruncatedInteger(NumberIn(text));
     if (number < 0 || number > 99) return std::nullopt;
-    return QStringLiteral("%1").arg(static_cast<int>(number), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 QString BarcodeISSNWin::ParseIssue(const QString& text)
