@@ -29,8 +29,22 @@ constexpr std::int64_t InkDPI = 600;
 
 GS1128CouponBase::GS1128CouponBase() : TableSettings(10) {}
 
+namespace {
+
+// The coupon's GS1-128 part carries what a GS1-128 symbol carries, each data
+// field within its AI's length.
+void RequireCarried(const GS1128CouponBase::Elements& elements)
+{
+    GS1128Encodation::RequireFieldLengths(elements);
+    GS1128Encodation::RequireCarried(elements);
+}
+
+} // namespace
+
 void GS1128CouponBase::SetGS1128Value(const Elements& elements)
 {
+    // A refused value leaves the coupon's element strings as they were.
+    RequireCarried(elements);
     ElementStrings.clear();
     for (const auto& element : elements) {
         if (!element) throw Platform::NilObjectException(QStringLiteral("Missing element string."));
@@ -177,7 +191,7 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
     return true;
 }
 
-// Element strings read are added to the coupon's.
+// Element strings read are added to the coupon's, within what its GS1-128 part carries.
 const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
 {
     using C = GS1128CouponBase;
@@ -190,7 +204,10 @@ const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
             [](C& c, const QString& value) { c.ApplyValue(value); }),
         Table::Elements([](const C& c) { return c.ElementStrings; },
                         [](C& c, Elements elements) {
-                            for (const auto& element : elements) c.ElementStrings.push_back(element);
+                            Elements read = c.ElementStrings;
+                            for (const auto& element : elements) read.push_back(element);
+                            RequireCarried(read);
+                            c.ElementStrings = std::move(read);
                         }),
         Linear::SizeKeys<C>(),
         Table::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,

@@ -21,7 +21,10 @@ public:
 
     // The gap between the two symbols is 10 to 12 modules, at first 10.
     // Copies of the element strings, display texts included; a missing element raises
-    // NilObjectException after the ones before it are stored.
+    // NilObjectException after the ones before it are stored. Element strings beyond
+    // what a GS1-128 symbol carries (LinearLimits::GS1128DataCharacters characters of AIs
+    // and data), or with a data field longer than its AI's, raise InvalidArgumentException
+    // and keep the elements the coupon had.
     virtual void SetGS1128Value(const Elements& elements);
 
     // The coupon data, in symbol order.

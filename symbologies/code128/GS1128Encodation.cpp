@@ -1,6 +1,10 @@
 #include "symbologies/code128/GS1128Encodation.h"
 
+#include "gs1/ApplicationIdentifierMetadata.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/Errors.h"
 #include "symbologies/code128/Code128Symbols.h"
+#include "symbologies/common/LinearLimits.h"
 
 #include <algorithm>
 
@@ -130,6 +134,38 @@ void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std
             }
             values.push_back(SymbolCharValue(set, front));
             ++p;
+        }
+    }
+}
+
+void RequireCarried(const ElementStrings& elements)
+{
+    qsizetype characters = 0;
+    for (const auto& element : elements) {
+        if (element) characters += element->ApplicationIdentifier().size() + element->DataField().size();
+    }
+    if (characters > LinearLimits::GS1128DataCharacters) {
+        throw Platform::InvalidArgumentException(
+            QStringLiteral("A GS1-128 symbol carries at most %1 characters of application identifiers and data; "
+                           "these element strings have %2.")
+                .arg(LinearLimits::GS1128DataCharacters)
+                .arg(characters));
+    }
+}
+
+void RequireFieldLengths(const ElementStrings& elements)
+{
+    for (const auto& element : elements) {
+        if (!element) continue;
+        const QString& ai = element->ApplicationIdentifier();
+        const std::int64_t longest = Zephral::ApplicationIdentifierMetadata::DataMaximumLength(ai);
+        if (longest > 0 && element->DataField().size() > longest) {
+            throw Platform::InvalidArgumentException(
+                QStringLiteral("The data field of application identifier (%1) holds at most %2 characters; this one "
+                               "has %3.")
+                    .arg(ai)
+                    .arg(longest)
+                    .arg(element->DataField().size()));
         }
     }
 }

@@ -5,7 +5,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class GS1ElementString;
 
 namespace GS1128Encodation {
 
@@ -36,5 +39,16 @@ std::int64_t ParseNextPos(const std::vector<std::int64_t>& codes, std::int64_t s
 
 // Appends the start value and the data values of a code sequence.
 void AppendSymbolValues(std::vector<std::int64_t>& values, const std::vector<std::int64_t>& codes);
+
+using ElementStrings = std::vector<std::shared_ptr<GS1ElementString>>;
+
+// Refuses, with InvalidArgumentException giving the limit, element strings
+// of more characters of AIs and data than one GS1-128 symbol carries
+// (LinearLimits::GS1128DataCharacters); missing elements count nothing.
+void RequireCarried(const ElementStrings& elements);
+
+// Refuses, in the same way, an element whose data field is longer than its
+// AI's longest; an AI whose longest is not known is not limited here.
+void RequireFieldLengths(const ElementStrings& elements);
 
 } // namespace GS1128Encodation

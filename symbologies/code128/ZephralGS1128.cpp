@@ -31,31 +31,10 @@ ZephralGS1128::Elements ZephralGS1128::Value() const
     return copies;
 }
 
-namespace {
-
-// The element strings as one symbol's data; InvalidArgumentException beyond what
-// a GS1-128 symbol carries.
-void CheckDataLength(const ZephralGS1128::Elements& elements)
-{
-    qsizetype characters = 0;
-    for (const auto& element : elements) {
-        if (element) characters += element->ApplicationIdentifier().size() + element->DataField().size();
-    }
-    if (characters > LinearLimits::GS1128DataCharacters) {
-        throw Platform::InvalidArgumentException(
-            QStringLiteral("A GS1-128 symbol carries at most %1 characters of application identifiers and data; "
-                           "these element strings have %2.")
-                .arg(LinearLimits::GS1128DataCharacters)
-                .arg(characters));
-    }
-}
-
-} // namespace
-
 void ZephralGS1128::SetValue(const Elements& elements)
 {
     // A refused value leaves the symbol's element strings as they were.
-    CheckDataLength(elements);
+    GS1128Encodation::RequireCarried(elements);
     Elements copies;
     copies.reserve(elements.size());
     for (const auto& element : elements) {
@@ -178,7 +157,7 @@ const ZephralGS1128::KeyTable& ZephralGS1128::Keys()
                            [](C& c, Elements elements) {
                                Elements read = c.ElementStrings;
                                for (const auto& element : elements) read.push_back(element);
-                               CheckDataLength(read);
+                               GS1128Encodation::RequireCarried(read);
                                c.ElementStrings = std::move(read);
                            }),
         Linear::SizeKeys<C>(),

@@ -208,8 +208,9 @@ TEST(CouponEncoder, SettingsTextRestoresEveryProperty)
     EXPECT_DOUBLE_EQ(read.BarHeight(), 30);
     EXPECT_DOUBLE_EQ(read.AddOnSpacing(), 11.5);
     EXPECT_TRUE(read.LightMarginIndicator);
-    read.SetSymbSettings(text);
-    EXPECT_EQ(read.ElementStrings.size(), 2u);
+    // Read a second time, the list would carry 56 characters: more than a GS1-128 symbol takes.
+    EXPECT_THROW(read.SetSymbSettings(text), Platform::InvalidArgumentException);
+    EXPECT_EQ(read.ElementStrings.size(), 1u);
 
     ZephralEAN13PlusGS1128 ean;
     ean.SetEANValue(QStringLiteral("400638133393"));
@@ -221,7 +222,64 @@ TEST(CouponEncoder, SettingsTextRestoresEveryProperty)
                                         {"Value", "4006381333931"}}));
     EXPECT_EQ(eanRead.EANValue(), QStringLiteral("4006381333931"));
     EXPECT_EQ(PartsOf(eanRead.ElementStrings), (QList<QStringList>{{"8100", "712345", "(8100)712345"}}));
+    // Read a second time, the list doubles.
+    eanRead.SetSymbSettings(SettingsOf({{"Element Application Identifier", "8100"}, {"Element Data Field", "712345"}}));
+    EXPECT_EQ(PartsOf(eanRead.ElementStrings),
+              (QList<QStringList>{{"8100", "712345", "(8100)712345"}, {"8100", "712345", "(8100)712345"}}));
     EXPECT_THROW(eanRead.SetSymbSettings(nullptr), Platform::NilObjectException);
+}
+
+// The GS1-128 part carries what a GS1-128 symbol carries: 48 characters of AIs
+// and data, each data field within its AI's length (8110 and 8112: 70, 8100:
+// 6, 21: 20). A refused value, given or read, leaves the elements as they were.
+TEST(CouponEncoder, TheGS1128PartCarriesWhatAGS1128SymbolCarries)
+{
+    const auto data = [](qsizetype length, char c = '7') { return QString(length, QLatin1Char(c)); };
+    const struct {
+        const char* name;
+        QList<QStringList> elements;
+        bool kept;
+    } cases[] = {
+        {"48 characters", {{"8110", data(44)}}, true},
+        {"48 characters in two elements", {{"8100", data(6)}, {"8112", data(34)}}, true},
+        {"49 characters", {{"8110", data(45)}}, false},
+        {"71 digits", {{"8110", data(71)}}, false},
+        {"100,000 digits", {{"8110", data(100000)}}, false},
+        {"100,000 letters", {{"8110", data(100000, 'A')}}, false},
+        {"8100 of 7 digits", {{"8100", data(7)}}, false},
+        {"21 of 21 characters", {{"8100", data(6)}, {"21", data(21)}}, false},
+    };
+    const GS1128CouponBase::Elements before = ElementsOf({{"8102", "00"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZephralUPCAPlusGS1128 upc;
+        ZephralEAN13PlusGS1128 ean;
+        for (GS1128CouponBase* coupon : std::initializer_list<GS1128CouponBase*>{&upc, &ean}) {
+            coupon->SetGS1128Value(before);
+            const auto read = std::make_shared<BarcodeSettings>();
+            for (const QStringList& e : c.elements) {
+                read->Add(QStringLiteral("Element Application Identifier"), e[0]);
+                read->Add(QStringLiteral("Element Data Field"), e[1]);
+            }
+            if (c.kept) {
+                coupon->SetGS1128Value(ElementsOf(c.elements));
+                EXPECT_EQ(coupon->ElementStrings.size(), std::size_t(c.elements.size()));
+                ZephralEAN13PlusGS1128 fresh;
+                fresh.SetSymbSettings(read);
+                EXPECT_EQ(fresh.ElementStrings.size(), std::size_t(c.elements.size()));
+                continue;
+            }
+            try {
+                coupon->SetGS1128Value(ElementsOf(c.elements));
+                ADD_FAILURE() << "taken";
+            } catch (const Platform::InvalidArgumentException& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("at most"))) << e.Message().toStdString();
+            }
+            EXPECT_EQ(PartsOf(coupon->ElementStrings), PartsOf(before));
+            EXPECT_THROW(coupon->SetSymbSettings(read), Platform::InvalidArgumentException);
+            EXPECT_EQ(PartsOf(coupon->ElementStrings), PartsOf(before));
+        }
+    }
 }
 
 TEST(CouponEncoder, ModulesEqualLibzintForBothParts)
