@@ -13,6 +13,7 @@
 // a picture too large to make), 1 when writing failed or a library the run
 // needs cannot be loaded; nothing is written in either case.
 
+#include "InputChecks.h"
 #include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
@@ -386,14 +387,21 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
             });
         Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3").arg(name, key, *refusal));
     }
+    const Zephral::Generators kind = KindOf(given);
+    if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
+        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3").arg(name, oversize->key, oversize->reason));
+    }
+    // What the encoder takes, where that is one rule.
+    const QString taken = RenderChecks::ValueTaken(kind);
+    const QString takes = taken.isEmpty() ? QString() : QStringLiteral(": it takes ") + taken;
     const QString value = LastValue(given, QStringLiteral("Value"));
     const auto own = generator.SymbSettings();
     const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
     if (!value.isEmpty() && kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2").arg(name, Quoted(value)));
+        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2%3").arg(name, Quoted(value), takes));
     }
     if (kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw").arg(name));
+        Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes));
     }
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
@@ -585,6 +593,10 @@ void Run(const Options& options)
     ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
+    if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
+        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
+                    .arg(SymbologyName(*settings), refused->key, refused->reason));
+    }
     // The written file shows by itself whether the symbol draws: the
     // PostScript test drawing is made first only for a PDF, or when no picture
     // can be made (so that a symbol with nothing to draw is named as that),

@@ -1,0 +1,316 @@
+// tessaly-render refuses what it cannot draw as given, with the reason: a
+// resolution above what the writers record, GS1 data the zint command refuses,
+// an add-on of another length, a coupon beyond what GS1-128 carries, and a
+// value that is not what the encoder takes, named as what it takes.
+
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Tool()
+{
+    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+ToolRun Start(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())};
+}
+
+// The tool run on the settings lines, writing out.<format> in dir.
+ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines, const QString& format)
+{
+    QFile file(dir.filePath("in.txt"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%SETTINGS\n" + lines);
+    file.close();
+    return Start(Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out." + format)});
+}
+
+// Whether the zint command draws the data (warnings are refusals too).
+bool ZintDraws(const QTemporaryDir& dir, int symbology, const QStringList& options, const QByteArray& data)
+{
+    QFile file(dir.filePath("zint.txt"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    const ToolRun run = Start("zint", QStringList{"-b", QString::number(symbology), "--werror"} + options +
+                                          QStringList{"-i", file.fileName(), "-o", dir.filePath("zint.png")});
+    EXPECT_GE(run.exitCode, 0) << "the zint command runs";
+    return run.exitCode == 0;
+}
+
+QByteArray Elements(const QList<std::pair<QByteArray, QByteArray>>& elements)
+{
+    QByteArray lines;
+    for (const auto& [ai, data] : elements) {
+        lines += "% Element Application Identifier: " + ai + "\n% Element Data Field: " + data + "\n";
+    }
+    return lines;
+}
+
+// The refusal's one line: exit 2, the fragments in it, nothing written.
+void ExpectRefused(const QTemporaryDir& dir, const ToolRun& run, const QString& format, const QStringList& fragments)
+{
+    EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
+    const QString line = run.error.trimmed();
+    EXPECT_TRUE(line.startsWith("tessaly-render: ")) << line.toStdString();
+    EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+    for (const QString& fragment : fragments) {
+        EXPECT_TRUE(line.contains(fragment)) << fragment.toStdString() << " in " << line.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("out." + format)));
+}
+
+} // namespace
+
+// The writers record a picture's resolution as whole dots per metre in a
+// signed 32-bit number: 2^31 - 1 dots per metre are 54,546,084.6 dpi.
+TEST(RenderToolRefusal, AResolutionAboveWhatTheWritersRecordIsRefused)
+{
+    const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n";
+    const struct {
+        const char* dpi;
+        const char* format;
+        bool drawn;
+    } cases[] = {
+        {"1e300", "eps", false},    {"1e300", "pdf", false},
+        {"1e300", "png", false},    {"9223372036854775807", "eps", false},
+        {"54546085", "eps", false}, {"54546084", "eps", true},
+        {"54546084", "pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dpi) + " " + c.format);
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, ean13 + "% Output DPI: " + c.dpi + "\n", c.format);
+        if (!c.drawn) {
+            ExpectRefused(dir, run, c.format,
+                          {"\"Output DPI\": " + QString::fromLatin1(c.dpi) + " is above 54,546,084 dpi"});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const QImage page = TestSupport::GhostscriptPicture(dir.filePath(QStringLiteral("out.") + c.format), 300);
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(page, 20)).text, "5901234123457");
+    }
+    // 2^31 dots per metre would be more than a signed 32-bit number holds.
+    EXPECT_GT(54546085 / 0.0254, 2147483647.0);
+    EXPECT_LE(54546084 / 0.0254, 2147483647.0);
+}
+
+// Element strings the zint command refuses as GS1 data are refused with the
+// validator's reason; those it takes are drawn.
+TEST(RenderToolRefusal, ElementStringsAreValidatedAsTheZintCommandValidatesThem)
+{
+    const struct {
+        const char* symbology;
+        int zint; // the zint command's symbology number
+        QByteArray ai, data;
+        const char* key;    // the entry named when refused
+        const char* reason; // a fragment of the validator's reason
+    } cases[] = {
+        {"GS1-128", 16, "01", "ABCDEFGHIJKLMN", "Element Data Field", "(01) Data field is not in the required format"},
+        {"GS1-128", 16, "01", "095011015300031", "Element Data Field", "(01) Data field must be 14 characters."},
+        {"GS1-128", 16, "01", "09501101530004", "Element Data Field",
+         "(01) Incorrect GS1 check digit for application identifier (01): expected 3 instead of 4."},
+        {"GS1-128", 16, "10", "ABCDEFGHIJKLMNOPQRSTU", "Element Data Field",
+         "(10) Data field must be 1\u201320 characters."},
+        {"GS1-128", 16, "00", "0123456789012345678", "Element Data Field", "(00) Data field must be 18 characters."},
+        {"GS1-128", 16, "9999", "123", "Element Application Identifier", "Application identifier is not recognized."},
+        {"GS1-128", 16, "01", "09501101530003", nullptr, nullptr},
+        {"GS1-128", 16, "10", "ABC123", nullptr, nullptr},
+        {"GS1-128", 16, "00", "012345678901234560", nullptr, nullptr},
+        {"DataBar Expanded", 31, "01", "09501101530004", "Element Data Field", "Incorrect GS1 check digit"},
+        {"DataBar Expanded", 31, "17", "251331", "Element Data Field", "(17) Data field is not in the required format"},
+        {"DataBar Expanded", 31, "01", "09501101530003", nullptr, nullptr},
+        {"DataBar Expanded Stacked", 81, "10", "ABCDEFGHIJKLMNOPQRSTU", "Element Data Field",
+         "(10) Data field must be"},
+        {"DataBar Expanded Stacked", 81, "10", "ABC123", nullptr, nullptr},
+        {"Data Matrix", 71, "01", "0950110153000", "Element Data Field", "(01) Data field must be 14 characters."},
+        {"Data Matrix", 71, "01", "09501101530003", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " (" + c.ai.toStdString() + ")" + c.data.toStdString());
+        QTemporaryDir dir;
+        EXPECT_EQ(ZintDraws(dir, c.zint, {"--gs1"}, "[" + c.ai + "]" + c.data), c.key == nullptr);
+        const ToolRun run =
+            Render(dir, "% Symbology: " + QByteArray(c.symbology) + "\n" + Elements({{c.ai, c.data}}), "eps");
+        if (c.key) {
+            ExpectRefused(
+                dir, run, "eps",
+                {QStringLiteral("the %1 encoder refuses \"%2\"").arg(c.symbology, c.key), QString::fromUtf8(c.reason)});
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+            EXPECT_FALSE(TestSupport::GhostscriptPicture(dir.filePath("out.eps"), 200).isNull());
+        }
+    }
+}
+
+// An add-on of 2 or 5 digits is drawn; any other is refused, not dropped.
+TEST(RenderToolRefusal, AnAddOnOfAnotherLengthIsRefused)
+{
+    const struct {
+        QByteArray settings;
+        const char* key;
+        const char* drawn; // what zxing-cpp reads, for an add-on drawn
+    } cases[] = {
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 12345\n", nullptr, "5901234123457 12345"},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 12\n", nullptr, "5901234123457 12"},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 123456\n", "Add-On", nullptr},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 1234\n", "Add-On", nullptr},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: 1\n", "Add-On", nullptr},
+        {"% Symbology: EAN-13\n% Value: 5901234123457\n% Add-On: AB\n", "Add-On", nullptr},
+        {"% Symbology: UPC-A\n% BIPAD: Yes\n% Value: 01234567890\n% Add-On: 123456\n", "Add-On", nullptr},
+        {"% Symbology: UPC-A\n% Value: 01234567890\n% Add-On: 123\n", "Add-On", nullptr},
+        {"% Symbology: ISBN\n% Value: 978030640615\n% Add-On: 5123\n", "Add-On", nullptr},
+        {"% Symbology: ISSN\n% Value: 0317847\n% Issue: 123\n", "Issue", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, c.settings + "% Output DPI: 300\n", "png");
+        if (c.key) {
+            ExpectRefused(dir, run, "png", {QStringLiteral("\"%1\": it takes 2 or 5 digits").arg(c.key)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
+                  QString::fromLatin1(c.drawn));
+    }
+}
+
+// The coupons' GS1-128 part carries what GS1-128 carries: 48 characters of AIs
+// and data, each data field within its AI's length (8110: 70).
+TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
+{
+    const struct {
+        const char* symbology;
+        QByteArray value;
+        QByteArray data;
+        const char* reason;
+    } cases[] = {
+        {"EAN-13 Plus GS1-128", "590123412345", QByteArray(100000, '7'), "(8110) holds at most 70 characters"},
+        {"UPC-A Plus GS1-128", "03600029145", QByteArray(100000, 'A'), "(8110) holds at most 70 characters"},
+        {"EAN-13 Plus GS1-128", "590123412345", QByteArray(71, '7'), "(8110) holds at most 70 characters"},
+        {"UPC-A Plus GS1-128", "03600029145", QByteArray(45, '7'), "at most 48 characters"},
+        {"UPC-A Plus GS1-128", "03600029145", QByteArray(44, '7'), nullptr},
+        {"EAN-13 Plus GS1-128", "590123412345", QByteArray(44, '7'), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " of " + std::to_string(c.data.size()));
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value + "\n" +
+                                       Elements({{"8110", c.data}}),
+                                   "eps");
+        if (c.reason) {
+            ExpectRefused(dir, run, "eps",
+                          {QStringLiteral("the %1 encoder refuses \"Element Data Field\"").arg(c.symbology),
+                           QString::fromLatin1(c.reason)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_FALSE(TestSupport::GhostscriptPicture(dir.filePath("out.eps"), 200).isNull());
+    }
+}
+
+// A value the encoder does not take is refused with what it takes; a value
+// too long for the symbol with the symbol's limit, where zint refuses it too.
+TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
+{
+    const struct {
+        const char* symbology;
+        const char* value;
+        const char* takes;
+    } cases[] = {
+        {"EAN-13", "59012341234", "12 digits, or 13 with its check digit"},
+        {"EAN-8", "123", "7 digits, or 8 with its check digit"},
+        {"UPC-A", "0360002914", "11 digits, or 12 with its check digit"},
+        {"UPC-E", "12345", "6 digits, or 7 or 8 (with its check digit) beginning with 0"},
+        {"ISBN", "97803064061", "12 digits, or 13 with its check digit"},
+        {"ISMN", "M12345", "8 digits, or 9 with its check digit, after an optional \"M\""},
+        {"ISSN", "031784", "7 digits, or 8 with its check digit"},
+        {"ITF-14", "123", "13 digits, or 14 with its check digit"},
+        {"Interleaved 2 of 5", "123", "an even number of digits, 2 to 256"},
+        {"DataBar Omnidirectional", "123", "13 digits, or 14 with its check digit"},
+        {"DataBar Truncated", "123", "13 digits, or 14 with its check digit"},
+        {"DataBar Stacked", "123", "13 digits, or 14 with its check digit"},
+        {"DataBar Stacked Omnidirectional", "123", "13 digits, or 14 with its check digit"},
+        {"DataBar Limited", "2950110153000", "13 digits beginning with 0 or 1, or 14 with its check digit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbology);
+        QTemporaryDir dir;
+        for (const char* format : {"png", "eps"}) {
+            const ToolRun run =
+                Render(dir, "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value + "\n", format);
+            ExpectRefused(dir, run, format,
+                          {QStringLiteral("\"Value\": the %1 encoder does not take \"%2\": it takes %3")
+                               .arg(c.symbology, c.value, c.takes)});
+        }
+    }
+
+    // QR Code: the most bytes of each level, where zint refuses one more.
+    const struct {
+        const char* level;
+        int secure; // zint's number for the level
+        int most;
+        const char* text;
+    } levels[] = {{"L", 1, 2953, "2,953"}, {"M", 2, 2331, "2,331"}, {"Q", 3, 1663, "1,663"}, {"H", 4, 1273, "1,273"}};
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.level);
+        for (const int bytes : {l.most, l.most + 1}) {
+            QTemporaryDir dir;
+            const QByteArray value(bytes, 'a');
+            const bool fits = bytes == l.most;
+            EXPECT_EQ(ZintDraws(dir, 58, {"--secure=" + QString::number(l.secure)}, value), fits);
+            const ToolRun run = Render(dir,
+                                       "% Symbology: QR Code\n% Error Correction: " + QByteArray(l.level) +
+                                           "\n% Value: " + value.toBase64() + "\n",
+                                       "eps");
+            if (fits) {
+                EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+                continue;
+            }
+            ExpectRefused(dir, run, "eps",
+                          {QStringLiteral("the QR Code encoder refuses \"Value\": a QR Code holds at most %1 bytes at "
+                                          "level %2; the value has ")
+                               .arg(l.text, l.level)});
+        }
+    }
+
+    // DataBar Expanded: element strings beyond the symbol's characters.
+    const QByteArray thirty(30, 'A');
+    for (const QByteArray& last : {QByteArray(3, 'A'), QByteArray(12, 'A')}) {
+        const bool fits = last.size() == 3;
+        SCOPED_TRACE(last.size());
+        QTemporaryDir dir;
+        EXPECT_EQ(ZintDraws(dir, 31, {"--gs1"}, "[90]" + thirty + "[91]" + last), fits);
+        const ToolRun run =
+            Render(dir, "% Symbology: DataBar Expanded\n" + Elements({{"90", thirty}, {"91", last}}), "eps");
+        if (fits) {
+            EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
+        } else {
+            ExpectRefused(dir, run, "eps",
+                          {"the DataBar Expanded encoder refuses \"Element Data Field\": Input is too long: the "
+                           "symbol carries at most 74 digits or 41 letters"});
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What tessaly-render refuses that the encoders' setters take silently (a
+// resolution beyond what the writers draw, element strings GS1 does not
+// define, an add-on the encoder drops), and the words that say what an
+// encoder takes when it draws nothing.
+
+#include "catalogue/Generators.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class BarcodeBase;
+class BarcodeSettings;
+class ZephralBarcodeGenerator;
+
+namespace RenderChecks {
+
+// The largest resolution the writers draw: a picture records its resolution
+// as whole dots per metre in a signed 32-bit number, and 2,147,483,647 dots
+// per metre are 54,546,084 dots per inch.
+inline constexpr std::int64_t MaximumDPI = static_cast<std::int64_t>(2147483647 * 0.0254);
+
+// An entry refused, by its key, and why.
+struct Refusal {
+    QString key;
+    QString reason;
+};
+
+// The first entry of the settings given to the encoder that cannot be drawn
+// as given: a resolution above MaximumDPI, an element string that fails GS1
+// validation (for the symbologies whose editors validate them), an add-on
+// (or an ISSN's issue) the encoder dropped; nullopt when there is none.
+std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
+
+// What an encoder of a fixed-length value takes ("12 digits, or 13 with its
+// check digit"); empty for the others.
+QString ValueTaken(Zephral::Generators kind);
+
+// Why a value the encoder holds gives no symbol, when the reason is its size
+// (a QR Code value beyond its level's bytes, DataBar Expanded element strings
+// beyond the symbol's characters); nullopt otherwise.
+std::optional<Refusal> OversizeValue(Zephral::Generators kind, ZephralBarcodeGenerator& encoder);
+
+} // namespace RenderChecks
