@@ -14,6 +14,16 @@
 using AppPrivate::ShowText;
 using Platform::DesktopWindow;
 
+namespace {
+
+// A file that could not be read as a document; the message says why, as a sentence.
+class UnreadableDocument : public Platform::IOException {
+public:
+    using IOException::IOException;
+};
+
+} // namespace
+
 void App::OpenDocuments(const QStringList& paths)
 {
     // A launch without documents asks for the guide, as a new document would.
@@ -43,9 +53,12 @@ void App::Event_DocumentOpened(const QString& path)
         if (!OpenEditor(path)) {
             throw Platform::IOException();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        // The reason the file itself could not be read follows the explanation.
+        const auto* unreadable = dynamic_cast<const UnreadableDocument*>(&failure);
         ShowText(QStringLiteral("Unable to open EPS file."),
-                 QStringLiteral("Tessaly can only open EPS files made with Tessaly."));
+                 QStringLiteral("Tessaly can only open EPS files made with Tessaly.") +
+                     (unreadable ? QStringLiteral("\n\n") + unreadable->Message() : QString()));
     }
 }
 
@@ -61,7 +74,7 @@ QByteArray App::ReadSettingsBlock(const QString& path)
     // Opened without waiting: a FIFO or a device in the file's place is refused, never read.
     const auto file = Platform::RegularFile::ReadBeginning(path, MaximumScanBytes + 1);
     if (!file.Ok()) {
-        throw Platform::IOException(file.error);
+        throw UnreadableDocument(file.explanation);
     }
     const QByteArray& data = file.bytes;
     const bool truncated = data.size() > MaximumScanBytes;
@@ -79,13 +92,13 @@ QByteArray App::ReadSettingsBlock(const QString& path)
         if (lastLine && truncated) {
             // The scan ran out inside a line: nothing complete is known past it.
             if (inBlock) {
-                throw Platform::IOException(QStringLiteral("The settings block is too large."));
+                throw UnreadableDocument(QStringLiteral("The settings block is too large."));
             }
             break;
         }
         const QByteArray line = data.mid(position, stop - position);
         if (line.contains('\0')) {
-            throw Platform::IOException(QStringLiteral("Not a text file."));
+            throw UnreadableDocument(QStringLiteral("The file is not a text file."));
         }
         position = stop;
         if (position < end && data[position] == '\r') {
@@ -109,7 +122,7 @@ QByteArray App::ReadSettingsBlock(const QString& path)
         settings += '\n';
     }
     if (inBlock && truncated) {
-        throw Platform::IOException(QStringLiteral("The settings block is too large."));
+        throw UnreadableDocument(QStringLiteral("The settings block is too large."));
     }
     return settings;
 }

@@ -582,10 +582,7 @@ void BarcodeVantrelWindow::Import()
     try {
         const BarcodeVantrel::ValueFiles::Contents contents = BarcodeVantrel::ValueFiles::Read(path);
         if (!contents.refusal.isEmpty()) {
-            Tell(contents.refusal == BarcodeVantrel::ValueFiles::kUnreadable
-                     ? QStringLiteral("Could not open file.")
-                     : QStringLiteral("Could not open file.\n\n") + contents.refusal,
-                 this);
+            Tell(QStringLiteral("Could not open file.\n\n") + contents.refusal, this);
             return;
         }
         DesktopListBox* list = List();

@@ -29,7 +29,7 @@ Contents Parse(const QByteArray& bytes, const Limits& limits)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
-        contents.refusal = kUnreadable;
+        contents.refusal = kNotUTF8;
         return contents;
     }
     const QStringView view(text);
@@ -72,7 +72,7 @@ Contents Read(const QString& path, const Limits& limits)
     }
     if (!file.Ok()) {
         Contents contents;
-        contents.refusal = kUnreadable;
+        contents.refusal = file.explanation;
         return contents;
     }
     return Parse(file.bytes, limits);

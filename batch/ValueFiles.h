@@ -23,7 +23,7 @@ struct Limits {
 };
 
 struct Contents {
-    // Empty when the file was read; else why it was refused.
+    // Empty when the file was read; else why it was refused, as a sentence.
     QString refusal;
     // The lines as read, each split at every TAB (blank lines included).
     std::vector<QStringList> lines;
@@ -32,8 +32,9 @@ struct Contents {
 // The explanation a refused file is reported with, for the limits.
 QString LimitsText(const Limits& limits);
 
-// Reads the file; refusal is "unreadable" text for a file that cannot be
-// opened or is not UTF-8, and LimitsText for one beyond the limits.
+// Reads the file; refusal says why a file cannot be opened (as the platform's
+// reading explains it), is kNotUTF8 for one that is not UTF-8, and LimitsText
+// for one beyond the limits.
 Contents Read(const QString& path, const Limits& limits = {});
 // The same for bytes already in memory.
 Contents Parse(const QByteArray& bytes, const Limits& limits = {});
@@ -42,6 +43,6 @@ Contents Parse(const QByteArray& bytes, const Limits& limits = {});
 // joined by TAB, LF between lines and none after the last.
 QByteArray Write(const QStringList& header, const std::vector<QStringList>& rows);
 
-inline const QString kUnreadable = QStringLiteral("unreadable");
+inline const QString kNotUTF8 = QStringLiteral("The file is not UTF-8 text.");
 
 } // namespace BarcodeVantrel::ValueFiles

@@ -12,17 +12,19 @@ namespace Platform::RegularFile {
 
 namespace {
 
-Contents Refusal(Status status, QString error)
+Contents Refusal(Status status, QString error, QString explanation)
 {
     Contents contents;
     contents.status = status;
     contents.error = std::move(error);
+    contents.explanation = std::move(explanation);
     return contents;
 }
 
-QString SystemError(int number)
+Contents Failure(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    const QString words = QString::fromLocal8Bit(std::strerror(number));
+    return Refusal(Status::Failed, words, QStringLiteral("The file cannot be read: %1.").arg(words));
 }
 
 // keepBeginning: a longer file gives its first limit bytes instead of TooLarge.
@@ -32,8 +34,9 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int number = errno;
-        return number == ENOENT ? Refusal(Status::Missing, QStringLiteral("no such file"))
-                                : Refusal(Status::Failed, SystemError(number));
+        return number == ENOENT ? Refusal(Status::Missing, QStringLiteral("no such file"),
+                                          QStringLiteral("The file does not exist."))
+                                : Failure(number);
     }
     struct Closer {
         int fd;
@@ -41,14 +44,23 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        return Refusal(Status::Failed, SystemError(errno));
+        return Failure(errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        return Refusal(Status::NotRegular,
-                       S_ISDIR(info.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("not a regular file"));
+        if (S_ISDIR(info.st_mode)) {
+            return Refusal(Status::NotRegular, QStringLiteral("is a folder"), QStringLiteral("The file is a folder."));
+        }
+        const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                            : nullptr;
+        return Refusal(Status::NotRegular, QStringLiteral("not a regular file"),
+                       kind ? QStringLiteral("The file is %1, not a regular file.").arg(QLatin1String(kind))
+                            : QStringLiteral("The file is not a regular file."));
     }
     const auto tooLarge = [limit] {
-        return Refusal(Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(limit));
+        return Refusal(Status::TooLarge, QStringLiteral("larger than %1 bytes").arg(limit),
+                       QStringLiteral("The file is larger than %1 bytes.").arg(limit));
     };
     if (!keepBeginning && info.st_size > limit) {
         return tooLarge();
@@ -67,7 +79,7 @@ Contents ReadUpTo(const QString& path, qint64 limit, bool keepBeginning)
             if (errno == EINTR) {
                 continue;
             }
-            return Refusal(Status::Failed, SystemError(errno));
+            return Failure(errno);
         }
         if (got == 0) {
             break;

@@ -107,6 +107,12 @@ protected:
 
 const QString kRefusal = QStringLiteral("Unable to open EPS file.|Tessaly can only open EPS files made with Tessaly.");
 
+// The refusal of a file that could not be read, with the reason after the explanation.
+QStringList Unreadable(const char* reason)
+{
+    return {kRefusal + QStringLiteral("\n\n") + QString::fromLatin1(reason)};
+}
+
 QByteArray Eps(const QByteArray& block, const QByteArray& eol = "\n")
 {
     QByteArray text = "%!PS-Adobe-3.0 EPSF-3.0" + eol + "%%Creator: Tessaly 26.2" + eol + "%%EndComments" + eol + eol +
@@ -119,7 +125,8 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
     struct Case {
         const char* name;
         QByteArray content;
-        const char* editor; // null: refused
+        const char* editor;           // null: refused
+        const char* reason = nullptr; // why a file that could not be read was refused
     };
     const Case cases[] = {
         {"ean13.eps", Eps("%SETTINGS\n% Symbology: EAN-13\n% Value: 590123412345"), "BarcodeEAN13Win"},
@@ -145,7 +152,7 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
         {"generic.eps", Eps("%SETTINGS\n% Library: Barcode Generator"), nullptr},
         {"ean13-coupon.eps", Eps("%SETTINGS\n% Symbology: EAN-13 Plus GS1-128"), nullptr},
         {"no-symbology.eps", Eps("%SETTINGS\n% Value: 123"), nullptr},
-        {"binary.eps", QByteArray("%SETTINGS\n% Symbology: EAN-13\0\n", 31), nullptr},
+        {"binary.eps", QByteArray("%SETTINGS\n% Symbology: EAN-13\0\n", 31), nullptr, "The file is not a text file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +166,7 @@ TEST_F(DocumentOpening, ChoosesTheEditorFromTheSettings)
             ASSERT_TRUE(opened[0].settings);
         } else {
             EXPECT_TRUE(opened.empty());
-            EXPECT_EQ(shown, QStringList{kRefusal});
+            EXPECT_EQ(shown, c.reason ? Unreadable(c.reason) : QStringList{kRefusal});
         }
     }
 }
@@ -228,7 +235,7 @@ TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
     // An editor this build does not have is refused like any failure.
     Zephral::UnregisterEditor(QStringLiteral("BarcodeEAN13Win"));
     EXPECT_EQ(Open(Write(QStringLiteral("ean.eps"), Eps("%SETTINGS\n% Symbology: EAN-13"))), QStringList{kRefusal});
-    EXPECT_EQ(Open(dir.path()), QStringList{kRefusal});
+    EXPECT_EQ(Open(dir.path()), Unreadable("The file is a folder."));
 }
 
 TEST_F(DocumentOpening, ReadingIsBounded)
@@ -243,7 +250,7 @@ TEST_F(DocumentOpening, ReadingIsBounded)
     while (longBlock.size() <= App::MaximumScanBytes) {
         longBlock += "% Filler: " + QByteArray(1000, 'y') + "\n";
     }
-    EXPECT_EQ(Open(Write(QStringLiteral("long.eps"), longBlock)), QStringList{kRefusal});
+    EXPECT_EQ(Open(Write(QStringLiteral("long.eps"), longBlock)), Unreadable("The settings block is too large."));
 
     // A sparse file of several gigabytes is refused without reading it whole.
     const QString huge = Write(QStringLiteral("huge.eps"), "%!PS\n");
@@ -256,10 +263,10 @@ TEST_F(DocumentOpening, OnlyARegularFileIsReadAndAFIFONeverWaitedOn)
 {
     const QString fifo = dir.filePath(QStringLiteral("fifo.eps"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(Open(fifo), QStringList{kRefusal});
+    EXPECT_EQ(Open(fifo), Unreadable("The file is a FIFO, not a regular file."));
     const QString zero = dir.filePath(QStringLiteral("zero.eps"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    EXPECT_EQ(Open(zero), QStringList{kRefusal});
+    EXPECT_EQ(Open(zero), Unreadable("The file is a device, not a regular file."));
     EXPECT_TRUE(opened.empty());
 }
 

@@ -137,8 +137,9 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
         EXPECT_LT(timer.elapsed(), 2000);
         ASSERT_EQ(own->Messages().size(), 1u);
         const QString message = own->Messages()[0].Message;
-        EXPECT_TRUE(message.startsWith("Could not open file.")) << message.toStdString();
+        EXPECT_TRUE(message.startsWith("Could not open file.\n\n")) << message.toStdString();
         EXPECT_EQ(message.contains("at most"), c.limits) << message.toStdString();
+        EXPECT_EQ(message.endsWith("The file is not UTF-8 text."), !c.limits) << message.toStdString();
         EXPECT_EQ(Rows(window), QStringList{"kept|1"});
         window->close();
     }
@@ -147,7 +148,14 @@ TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
     dialogs->AnswerFile(dir.filePath("missing.txt"));
     window->ImportButton()->Press();
     ASSERT_FALSE(dialogs->Messages().empty());
-    EXPECT_EQ(dialogs->Messages().back().Message, "Could not open file.");
+    EXPECT_EQ(dialogs->Messages().back().Message, "Could not open file.\n\nThe file does not exist.");
+    // A link that leads to itself cannot be opened: the system's words say why.
+    const QString loop = dir.filePath("loop.txt");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    dialogs->AnswerFile(loop);
+    window->ImportButton()->Press();
+    EXPECT_EQ(dialogs->Messages().back().Message,
+              "Could not open file.\n\nThe file cannot be read: Too many levels of symbolic links.");
     // Cancelled: nothing happens.
     const std::size_t messages = dialogs->Messages().size();
     window->ImportButton()->Press();
@@ -159,10 +167,13 @@ TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)
     const struct {
         const char* what;
         std::function<void(const QString& path)> make;
+        const char* reason;
     } cases[] = {
-        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
-        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "The file is a FIFO, not a regular file."},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "The file is a device, not a regular file."},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "The file is a folder."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +186,7 @@ TEST_F(ValueFilesTest, OnlyARegularFileIsImportedAndAFIFONeverWaitedOn)
         own->AnswerFile(path);
         window->ImportButton()->Press();
         ASSERT_EQ(own->Messages().size(), 1u);
-        EXPECT_EQ(own->Messages()[0].Message, "Could not open file.");
+        EXPECT_EQ(own->Messages()[0].Message, QStringLiteral("Could not open file.\n\n") + c.reason);
         EXPECT_EQ(Rows(window), QStringList{"kept|1"});
         window->close();
     }

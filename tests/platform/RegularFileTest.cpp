@@ -30,10 +30,11 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
         const char* what;
         std::function<void(const QString& path)> make;
         qint64 limit;
-        Status whole;              // Read
-        QByteArray wholeBytes;     // what Read gives
-        Status beginning;          // ReadBeginning
-        QByteArray beginningBytes; // what ReadBeginning gives
+        Status whole;                 // Read
+        QByteArray wholeBytes;        // what Read gives
+        Status beginning;             // ReadBeginning
+        QByteArray beginningBytes;    // what ReadBeginning gives
+        const char* explanation = ""; // Read's explanation of a refusal
     };
     const Case cases[] = {
         {"a regular file", [&](const QString& p) { Write(p, ten); }, 10, Status::Read, ten, Status::Read, ten},
@@ -44,28 +45,31 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
          Status::TooLarge,
          {},
          Status::Read,
-         ten},
+         ten,
+         "The file is larger than 10 bytes."},
         {"a link to a regular file",
          [&](const QString& p) {
              Write(p + ".target", ten);
              ASSERT_TRUE(QFile::link(p + ".target", p));
          },
          10, Status::Read, ten, Status::Read, ten},
-        {"nothing", [](const QString&) {}, 10, Status::Missing, {}, Status::Missing, {}},
+        {"nothing", [](const QString&) {}, 10, Status::Missing, {}, Status::Missing, {}, "The file does not exist."},
         {"a link that leads nowhere",
          [](const QString& p) { ASSERT_TRUE(QFile::link(p + ".gone", p)); },
          10,
          Status::Missing,
          {},
          Status::Missing,
-         {}},
+         {},
+         "The file does not exist."},
         {"a folder",
          [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
          10,
          Status::NotRegular,
          {},
          Status::NotRegular,
-         {}},
+         {},
+         "The file is a folder."},
         // Opening a FIFO for reading would wait for a writer for good.
         {"a FIFO",
          [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
@@ -73,7 +77,8 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
          Status::NotRegular,
          {},
          Status::NotRegular,
-         {}},
+         {},
+         "The file is a FIFO, not a regular file."},
         // An endless device behind a link.
         {"a link to /dev/zero",
          [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
@@ -81,7 +86,17 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
          Status::NotRegular,
          {},
          Status::NotRegular,
-         {}},
+         {},
+         "The file is a device, not a regular file."},
+        // A link that leads to itself cannot be opened at all.
+        {"a link to itself",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(p, p)); },
+         10,
+         Status::Failed,
+         {},
+         Status::Failed,
+         {},
+         "The file cannot be read: Too many levels of symbolic links."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,6 +110,7 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
         if (!whole.Ok()) {
             EXPECT_FALSE(whole.error.isEmpty());
         }
+        EXPECT_EQ(whole.explanation.toStdString(), c.explanation);
         const auto beginning = Platform::RegularFile::ReadBeginning(path, c.limit);
         EXPECT_EQ(beginning.status, c.beginning);
         EXPECT_EQ(beginning.bytes, c.beginningBytes);
@@ -113,4 +129,5 @@ TEST(RegularFile, AFileThatCannotBeOpenedIsAFailureWithTheSystemsWords)
     const auto read = Platform::RegularFile::Read(path, 100);
     EXPECT_EQ(read.status, Status::Failed);
     EXPECT_EQ(read.error.toStdString(), "Permission denied");
+    EXPECT_EQ(read.explanation.toStdString(), "The file cannot be read: Permission denied.");
 }
