@@ -6,6 +6,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
@@ -63,7 +64,7 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
     if (document.isEmpty()) return false;
     if (!mFolder) {
         mFolder = std::make_unique<QTemporaryDir>(
-            QDir(BarcodeOutput::PrivateTemporaryFolder()).filePath(QStringLiteral("batch-XXXXXX")));
+            BarcodeOutput::NewWorkFolder(BarcodeOutput::PrivateTemporaryFolder(), "batch-"));
         if (!mFolder->isValid()) {
             mFolder.reset();
             throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF files."));

@@ -10,6 +10,7 @@
 #include "output/PNGEncoder.h"
 #include "output/PostScriptToPDF.h"
 #include "output/TIFFEncoder.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -324,13 +324,14 @@ QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 {
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return {};
-    const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
-    QTemporaryFile source(QDir(privateFolder).filePath(QStringLiteral("batch-XXXXXX.eps")));
-    if (!source.open() || source.write(document) != document.size() || !source.flush()) {
+    const QTemporaryDir output = BarcodeOutput::NewWorkFolder(BarcodeOutput::PrivateTemporaryFolder(), "batch-pdf-");
+    if (!output.isValid()) throw Platform::IOException(QStringLiteral("Cannot make a folder for a PDF."));
+    QFile source(QDir(output.path()).filePath(QStringLiteral("barcode.eps")));
+    if (!source.open(QIODevice::WriteOnly | QIODevice::NewOnly) || source.write(document) != document.size() ||
+        !source.flush()) {
         throw Platform::IOException(QStringLiteral("Cannot write the PostScript of a PDF."));
     }
-    QTemporaryDir output(QDir(privateFolder).filePath(QStringLiteral("batch-pdf-XXXXXX")));
-    if (!output.isValid()) throw Platform::IOException(QStringLiteral("Cannot make a folder for a PDF."));
+    source.close();
     BarcodeOutput::PostScriptToPDF converter;
     converter.InputFile = source.fileName();
     converter.OutputFile = QDir(output.path()).filePath(QStringLiteral("barcode.pdf"));

@@ -13,13 +13,57 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace BarcodeOutput::Support {
 
+namespace {
+
+QString SystemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    return QStringLiteral("no kind of file it can write");
+}
+
+} // namespace
+
+QString ReplacedFile(const QString& path)
+{
+    // As many links as the system follows in one path.
+    constexpr int kMostLinks = 40;
+    QString file = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(file).constData(), &info) != 0) {
+            if (errno == ENOENT) return file;
+            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
+        }
+        if (S_ISREG(info.st_mode)) return file;
+        if (!S_ISLNK(info.st_mode)) {
+            throw Platform::IOException(
+                QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.").arg(path, KindOf(info.st_mode)));
+        }
+        file = QFileInfo(file).symLinkTarget();
+        if (file.isEmpty()) break;
+    }
+    throw Platform::IOException(QStringLiteral("Cannot write \"%1\": its links lead to no file.").arg(path));
+}
+
 void WriteReplacing(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
+    QSaveFile file(ReplacedFile(path));
     if (!file.open(QIODevice::WriteOnly)) {
         throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
     }
@@ -30,6 +74,19 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     }
     if (!file.commit()) {
         throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    }
+}
+
+void MoveReplacing(const QString& finished, const QString& path)
+{
+    const QByteArray target = QFile::encodeName(ReplacedFile(path));
+    const QByteArray source = QFile::encodeName(finished);
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && ::chmod(source.constData(), old.st_mode & 0777) != 0) {
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
+    }
+    if (::rename(source.constData(), target.constData()) != 0) {
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
     }
 }
 

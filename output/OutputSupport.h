@@ -15,9 +15,19 @@ class Picture;
 
 namespace BarcodeOutput::Support {
 
-// Writes bytes to path through a temporary file in the same folder that is
-// renamed into place only when complete. Raises Platform::IOException.
+// The file a save to path replaces: path itself, or the file at the end of
+// its chain of symbolic links, so that a save writes through a link. Raises
+// Platform::IOException with the reason, and touches nothing, when that is a
+// folder, FIFO, socket or device, or the links do not end.
+QString ReplacedFile(const QString& path);
+// Writes bytes to the ReplacedFile of path through a temporary file in the
+// same folder that is renamed into place only when complete; the replaced
+// file's mode is kept. Raises Platform::IOException.
 void WriteReplacing(const QString& path, const QByteArray& bytes);
+// Puts the complete file finished, on the same file system, in place of the
+// ReplacedFile of path in one rename, with the mode of the file it replaces,
+// as WriteReplacing does. Raises Platform::IOException.
+void MoveReplacing(const QString& finished, const QString& path);
 // Writes bytes to a new file under the first free name for name and
 // extension in folder (GetTempFile), taking the next name when another
 // process has just taken one. Empty when no name is free.

@@ -4,6 +4,7 @@
 #include "output/OutputDialogs.h"
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     }
     // A folder of this conversion's own, so that conversions running side by
     // side (another window, another process) never take the same file names.
-    QTemporaryDir conversion(QDir(PrivateTemporaryFolder()).filePath(QStringLiteral("pdf-XXXXXX")));
+    const QTemporaryDir conversion = NewWorkFolder(PrivateTemporaryFolder(), "pdf-");
     if (!conversion.isValid()) {
         throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF conversion."));
     }

@@ -2,6 +2,7 @@
 // line that names what was wrong, or exits 0 with a complete document.
 
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,16 +67,6 @@ void WriteTo(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-// The id of a process that has started and ended; 0 when none could be run.
-qint64 EndedProcessId()
-{
-    QProcess gone;
-    gone.setProgram("true");
-    gone.start();
-    const qint64 id = gone.processId();
-    return gone.waitForFinished(10000) ? id : 0;
 }
 
 } // namespace
@@ -294,7 +285,7 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
     const QString settings = dir.filePath("in.txt");
     WriteTo(settings, kEAN13);
     // A process that has ended: its folder is stale. This test's own process lives: its folder stays.
-    const qint64 goneId = EndedProcessId();
+    const qint64 goneId = TestSupport::EndedProcessId();
     ASSERT_GT(goneId, 0);
     const QString stale = dir.filePath(QStringLiteral(".tessaly-render-%1-Ab12Cd").arg(goneId));
     const QString live =
@@ -323,7 +314,7 @@ TEST(RenderTool, TheOutputReplacesTheOldFileWholeAndNoWorkFolderStays)
 // near misses of the form stay, whoever made them.
 TEST(RenderTool, OnlyFoldersOfTheWorkFoldersFormAreRemoved)
 {
-    const QString id = QString::number(EndedProcessId());
+    const QString id = QString::number(TestSupport::EndedProcessId());
     ASSERT_NE(id, "0");
     const struct {
         QString name;

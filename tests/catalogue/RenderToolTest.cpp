@@ -15,7 +15,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -353,5 +359,122 @@ TEST(RenderTool, PDFsMadeSideBySideDoNotShareTheirIntermediates)
         EXPECT_EQ(TestSupport::DecodeOne(PictureOf(dir.filePath(QStringLiteral("side %1.pdf").arg(i)))).text,
                   "5901234123457")
             << i;
+    }
+}
+
+// The output path is replaced as a save replaces it: through a link, with the
+// replaced file's mode; a path that is no regular file is refused, untouched.
+TEST(RenderTool, TheOutputIsWrittenAsASaveWritesIt)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const QString out = dir.filePath("out.png");
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString written; // the file that holds the picture afterwards
+        mode_t mode;
+    } cases[] = {
+        {"a new file", [] {}, out, 0666 & ~mask},
+        {"a private file",
+         [&] {
+             Write(dir, "out.png", "old");
+             ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0600), 0);
+         },
+         out, 0600},
+        {"a link to a private file in another folder",
+         [&] {
+             Write(elsewhere, "target.png", "old");
+             ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.filePath("target.png")).constData(), 0640), 0);
+             ASSERT_TRUE(QFile::link(elsewhere.filePath("target.png"), out));
+         },
+         elsewhere.filePath("target.png"), 0640},
+        {"a relative link to a link to a file",
+         [&] {
+             Write(dir, "target.png", "old");
+             ASSERT_TRUE(QFile::link(dir.filePath("target.png"), dir.filePath("middle.png")));
+             ASSERT_EQ(::symlink("middle.png", QFile::encodeName(out).constData()), 0);
+         },
+         dir.filePath("target.png"), 0666 & ~mask},
+        {"a link to no file yet", [&] { ASSERT_TRUE(QFile::link(elsewhere.filePath("new.png"), out)); },
+         elsewhere.filePath("new.png"), 0666 & ~mask},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            if (name != "ean13.txt") QFile::remove(dir.filePath(name));
+        }
+        for (const QString& name : QDir(elsewhere.path()).entryList(QDir::Files))
+            QFile::remove(elsewhere.filePath(name));
+        const bool link = [&] {
+            c.make();
+            return QFileInfo(out).isSymLink();
+        }();
+        const ToolRun run = Render({"--settings", settings, "--out", out});
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(QFileInfo(out).isSymLink(), link);
+        EXPECT_EQ(TestSupport::DecodeOne(QImage(c.written, "PNG")).text, "5901234123457");
+        EXPECT_EQ(modeOf(c.written), c.mode);
+        EXPECT_EQ(QDir(dir.path()).entryList({".tessaly-render-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+}
+
+TEST(RenderTool, AnOutputThatIsNoRegularFileIsRefusedUntouched)
+{
+    QTemporaryDir dir;
+    const QString settings = Write(dir, "ean13.txt", kEAN13);
+    const QString out = dir.filePath("out.eps");
+    const auto kindOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0u;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        mode_t kind; // of the output path, afterwards as before
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(out).constData(), 0600), 0); }, S_IFIFO, "a FIFO"},
+        {"a link to a device", [&] { ASSERT_TRUE(QFile::link("/dev/null", out)); }, S_IFLNK, "a device"},
+        {"a socket",
+         [&] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(s, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray path = QFile::encodeName(out);
+             ASSERT_LT(std::size_t(path.size()), sizeof(address.sun_path));
+             std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+             ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+             ::close(s);
+         },
+         S_IFSOCK, "a socket"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(out)); }, S_IFDIR, "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const ToolRun run = Render({"--settings", settings, "--out", out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.error.contains(QStringLiteral("it is %1, not a regular file").arg(c.reason)))
+            << run.error.toStdString();
+        EXPECT_EQ(kindOf(out), c.kind);
+        if (c.kind == S_IFLNK) {
+            EXPECT_EQ(kindOf("/dev/null"), mode_t(S_IFCHR));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({".tessaly-render-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        if (c.kind == S_IFDIR) {
+            EXPECT_TRUE(QDir(out).isEmpty());
+            QDir().rmdir(out);
+        } else {
+            QFile::remove(out);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 
 #include <time.h>
@@ -59,6 +60,32 @@ bool WaitForRecordedProcessEnd(const QString& pidFile)
     if (!QTest::qWaitFor([&] { return !QFileInfo::exists(process); }, 10000)) return false;
     QCoreApplication::processEvents();
     return true;
+}
+
+qint64 EndedProcessId()
+{
+    QProcess gone;
+    gone.setProgram(QStringLiteral("true"));
+    gone.start();
+    const qint64 id = gone.processId();
+    return gone.waitForFinished(10000) ? id : 0;
+}
+
+LiveProcess::LiveProcess() : mProcess(std::make_unique<QProcess>())
+{
+    mProcess->start(QStringLiteral("sleep"), {QStringLiteral("3600")});
+    mProcess->waitForStarted(10000);
+}
+
+LiveProcess::~LiveProcess()
+{
+    mProcess->kill();
+    mProcess->waitForFinished(10000);
+}
+
+qint64 LiveProcess::Id() const
+{
+    return mProcess->state() == QProcess::Running ? mProcess->processId() : 0;
 }
 
 } // namespace TestSupport

@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
+class QProcess;
+
 namespace TestSupport {
 
 // Root of the source tree (for fixtures and resources).
@@ -26,5 +30,21 @@ QByteArray RecordProcessIdLine(const QString& pidFile);
 // process is gone: reaped, so this process has handled its end. False when
 // that takes over 10 s.
 bool WaitForRecordedProcessEnd(const QString& pidFile);
+
+// The id of a process that has started and ended (reaped); 0 when none could be run.
+qint64 EndedProcessId();
+// A child process that lives until the object ends (it is then killed and reaped).
+class LiveProcess {
+public:
+    LiveProcess();
+    ~LiveProcess();
+    LiveProcess(const LiveProcess&) = delete;
+    LiveProcess& operator=(const LiveProcess&) = delete;
+    // Its id; 0 when it could not be started.
+    qint64 Id() const;
+
+private:
+    std::unique_ptr<QProcess> mProcess;
+};
 
 } // namespace TestSupport

@@ -24,6 +24,8 @@
 #include "engine/ZephralFont.h"
 #include "output/BarcodeOutput.h"
 #include "output/OutputDialogs.h"
+#include "output/OutputSupport.h"
+#include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/RegularFile.h"
@@ -36,21 +38,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <vector>
 
 namespace {
@@ -463,52 +458,6 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
 constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
-// The process id in the name of a work folder, "<prefix><1 to 10 digits>-"
-// and six letters or digits; 0 for any other name.
-qint64 WorkFolderProcess(std::string_view name)
-{
-    const std::string_view prefix(kWorkFolderPrefix);
-    if (name.size() < prefix.size() + 8 || name.substr(0, prefix.size()) != prefix) return 0;
-    const std::size_t dash = name.size() - 7;
-    const std::size_t digits = dash - prefix.size();
-    if (digits > 10 || name[dash] != '-') return 0;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    qint64 pid = 0;
-    for (std::size_t i = prefix.size(); i < dash; ++i) {
-        if (!digit(name[i])) return 0;
-        pid = pid * 10 + (name[i] - '0');
-    }
-    for (std::size_t i = dash + 1; i < name.size(); ++i) {
-        if (!digit(name[i]) && !letter(name[i])) return 0;
-    }
-    return pid;
-}
-
-// Removes the work folders that runs killed before they finished left in the
-// folder: those whose process is gone. The folder may hold many files: their
-// names are read, and only a name of the form is looked at further.
-void RemoveStaleWorkFolders(const QString& folder)
-{
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return;
-    QStringList stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const qint64 pid = WorkFolderProcess(entry->d_name);
-        if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
-            continue;
-        }
-        struct stat info {};
-        // A folder itself, not a link to one.
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
-            continue;
-        }
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale << QFile::decodeName(entry->d_name);
-    }
-    ::closedir(dir);
-    for (const QString& name : stale) QDir(QDir(folder).filePath(name)).removeRecursively();
-}
-
 QString FormatOf(const Options& options)
 {
     return (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
@@ -608,13 +557,11 @@ void Run(const Options& options)
 
     // The writer puts the file into an empty folder of our own beside the
     // destination, under its exact name; it replaces the destination in one
-    // rename only when complete, so the old file stays until then.
-    const QString destination = QFileInfo(options.out).absolutePath();
-    RemoveStaleWorkFolders(destination);
-    QTemporaryDir folder(QDir(destination)
-                             .filePath(QStringLiteral("%1%2-XXXXXX")
-                                           .arg(QLatin1String(kWorkFolderPrefix))
-                                           .arg(QCoreApplication::applicationPid())));
+    // rename only when complete, so the old file stays until then. As a save
+    // does, it writes through a link and keeps the replaced file's mode; a
+    // destination that is no regular file is refused.
+    const QString destination = QFileInfo(BarcodeOutput::Support::ReplacedFile(options.out)).absolutePath();
+    const QTemporaryDir folder = BarcodeOutput::NewWorkFolder(destination, kWorkFolderPrefix);
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2").arg(options.out, folder.errorString()));
     const QString name = QFileInfo(options.out).completeBaseName();
@@ -644,9 +591,7 @@ void Run(const Options& options)
             Fail(1, QStringLiteral("the eps document is incomplete"));
         }
     }
-    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(options.out).constData()) != 0) {
-        Fail(1, QStringLiteral("cannot write %1: %2").arg(options.out, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    BarcodeOutput::Support::MoveReplacing(made, options.out);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Folders of one run's own for its intermediate files: "<prefix><process
+// id>-XXXXXX" (six letters or digits), so that a folder a run killed before it
+// finished left behind can be told from a live run's and removed.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <string_view>
+
+namespace BarcodeOutput {
+
+// The process id in a work folder's name: prefix, 1 to 10 digits, "-" and six
+// letters or digits; 0 for any other name.
+qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
+// Removes the work folders of that prefix in folder whose process has ended.
+// Folders of live processes (this one included), links and near misses of
+// the form stay. Only the names of the folder's entries are read, and only a
+// name of the form is looked at further.
+void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
+// A new work folder of this process in folder, made after the stale ones of
+// its prefix are removed; removed with the object. See isValid().
+QTemporaryDir NewWorkFolder(const QString& folder, std::string_view prefix);
+
+} // namespace BarcodeOutput
