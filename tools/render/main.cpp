@@ -625,9 +625,12 @@ int main(int argc, char** argv)
         Run(options);
         // The file is in place and nothing else is left to do: the process
         // ends without tearing down the font and GUI state it will not use
-        // again.
+        // again. A sanitized build ends normally, so that leaks are checked.
+#ifndef __SANITIZE_ADDRESS__
         std::fflush(nullptr);
         std::_Exit(0);
+#endif
+        return 0;
     } catch (const Failure& failure) {
         PrintLine(QStringLiteral("tessaly-render: ") + failure.message);
         return failure.code;
