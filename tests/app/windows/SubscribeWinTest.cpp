@@ -248,8 +248,11 @@ TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
         window->Show();
         window->EmailFld()->SetText(QStringLiteral("someone+news@example.com"));
         bool wheelShown = false;
+        // A request refused at once runs no event loop: the look is then
+        // cancelled with its context, before wheelShown ends.
+        QObject look;
         QMetaObject::invokeMethod(
-            qApp, [&wheelShown, window] { wheelShown = window && window->ProgressWheel1()->Visible(); },
+            &look, [&wheelShown, window] { wheelShown = window && window->ProgressWheel1()->Visible(); },
             Qt::QueuedConnection);
         window->SubscribeBtn()->Press();
         EXPECT_TRUE(window.isNull() || window->IsClosed());
