@@ -142,6 +142,9 @@ constexpr double kColumnTopGap = 0.138888885;
 constexpr double kTint = 5.0;
 constexpr double kRampBottom = 2.25;
 constexpr double kLabelSize = 4.0;
+// The least distance between the colour bars and the trim marks: apart in
+// pixels too at any usual resolution.
+constexpr double kBarsClearance = 1.0;
 
 // Left edge of the symbol in PostScript: the place nearest to ox that is a
 // whole number of modules from the page's left edge, so that wherever X is a
@@ -236,14 +239,54 @@ ArtisticLayer::Pass ArtisticLayer::Measure(bool withHeight) const
     return pass;
 }
 
-double ArtisticLayer::WidthOf(const Pass& pass) const
+double ArtisticLayer::BoxWidth(const Pass& pass) const
 {
     double width = 0;
-    if (mTrimMarks || mColorBars) width += 2 * (std::max(0.0, mTrimMarksOffset) + TrimMarkLength);
     if (mBorder) width += 2 * std::max(0.0, mBorderWeight);
     if (mMargins) width += std::max(0.0, mMarginLeft) + std::max(0.0, mMarginRight);
     width += pass.textLeft + pass.textRight;
     if (mBarcode) width += pass.symbolWidth;
+    return width;
+}
+
+double ArtisticLayer::BoxHeight(const Pass& pass) const
+{
+    double height = 0;
+    if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
+    if (mMargins) height += std::max(0.0, mMarginTop) + std::max(0.0, mMarginBottom);
+    height += pass.textTop + pass.textBottom;
+    if (mBarcode) height += pass.symbolHeight;
+    return height;
+}
+
+double ArtisticLayer::ColorBarsStrip(const Pass& pass) const
+{
+    if (!mTrimMarks || !mColorBars) return 0;
+    const double band = std::max(0.0, mTrimMarksOffset) + TrimMarkLength;
+    const double boxWidth = BoxWidth(pass);
+    const double boxHeight = BoxHeight(pass);
+    const double width = std::max(2 * band + boxWidth, ColorBarsMinimumWidth);
+    const double height = std::max(2 * band + boxHeight, ColorBarsMinimumHeight);
+    const Box box{(width - boxWidth) / 2, (width + boxWidth) / 2, (height - boxHeight) / 2, (height + boxHeight) / 2};
+    const auto marks = TrimMarkRectangles(box, std::max(0.0, mTrimMarksOffset), std::max(0.0, mTrimMarksWeight));
+    for (const Rectangle& bar : ColorBarRectangles(width, height)) {
+        const Rectangle near{bar.x - kBarsClearance, bar.y - kBarsClearance, bar.width + 2 * kBarsClearance,
+                             bar.height + 2 * kBarsClearance};
+        for (const Rectangle& mark : marks) {
+            if (near.x < mark.x + mark.width && mark.x < near.x + near.width && near.y < mark.y + mark.height &&
+                mark.y < near.y + near.height) {
+                return TrimMarkLength;
+            }
+        }
+    }
+    return 0;
+}
+
+double ArtisticLayer::WidthOf(const Pass& pass) const
+{
+    double width = 0;
+    if (mTrimMarks || mColorBars) width += 2 * (std::max(0.0, mTrimMarksOffset) + TrimMarkLength);
+    width += BoxWidth(pass) + 2 * ColorBarsStrip(pass);
     if (mColorBars) width = std::max(width, ColorBarsMinimumWidth);
     return width;
 }
@@ -256,17 +299,15 @@ double ArtisticLayer::HeightOf(const Pass& pass) const
     } else if (mColorBars) {
         height += std::max(0.0, mTrimMarksOffset) + TrimMarkLength;
     }
-    if (mBorder) height += 2 * std::max(0.0, mBorderWeight);
-    if (mMargins) height += std::max(0.0, mMarginTop) + std::max(0.0, mMarginBottom);
-    height += pass.textTop + pass.textBottom;
-    if (mBarcode) height += pass.symbolHeight;
+    height += BoxHeight(pass) + 2 * ColorBarsStrip(pass);
     if (mColorBars) height = std::max(height, ColorBarsMinimumHeight);
     return height;
 }
 
 double ArtisticLayer::MillimeterWidth()
 {
-    return WidthOf(Measure(false));
+    // Whether the colour bars need a strip of their own depends on the height.
+    return WidthOf(Measure(mTrimMarks && mColorBars));
 }
 
 double ArtisticLayer::MillimeterHeight()
@@ -548,19 +589,38 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     return surface;
 }
 
+std::array<ArtisticLayer::Rectangle, 8> ArtisticLayer::TrimMarkRectangles(const Box& box, double offset, double tw)
+{
+    const double len = TrimMarkLength;
+    return {{
+        {box.left - tw, box.top + offset, tw, len},
+        {box.right, box.top + offset, tw, len},
+        {box.right + offset, box.top, len, tw},
+        {box.right + offset, box.bottom - tw, len, tw},
+        {box.right, box.bottom - offset - len, tw, len},
+        {box.left - tw, box.bottom - offset - len, tw, len},
+        {box.left - offset - len, box.bottom - tw, len, tw},
+        {box.left - offset - len, box.top, len, tw},
+    }};
+}
+
+std::array<ArtisticLayer::Rectangle, 3> ArtisticLayer::ColorBarRectangles(double width, double height)
+{
+    const double columnWidth = kPatch + kRule;
+    const double columnBottom = (height - ColorBarsMinimumHeight) / 2;
+    return {{
+        {kInset - kRule / 2, columnBottom, columnWidth, ColorBarsMinimumHeight},
+        {width - kInset - kPatch - kRule / 2, columnBottom, columnWidth, ColorBarsMinimumHeight},
+        {(width - ColorBarsMinimumWidth) / 2, kRampBottom, ColorBarsMinimumWidth, kTint},
+    }};
+}
+
 void ArtisticLayer::DrawTrimMarks(RenderSurface& surface, const Box& box, double tw) const
 {
-    const double tmo = mTrimMarksOffset;
-    const double len = TrimMarkLength;
     surface.SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 1));
-    surface.FillRectangle(box.left - tw, box.top + tmo, tw, len, false);
-    surface.FillRectangle(box.right, box.top + tmo, tw, len, false);
-    surface.FillRectangle(box.right + tmo, box.top, len, tw, false);
-    surface.FillRectangle(box.right + tmo, box.bottom - tw, len, tw, false);
-    surface.FillRectangle(box.right, box.bottom - tmo - len, tw, len, false);
-    surface.FillRectangle(box.left - tw, box.bottom - tmo - len, tw, len, false);
-    surface.FillRectangle(box.left - tmo - len, box.bottom - tw, len, tw, false);
-    surface.FillRectangle(box.left - tmo - len, box.top, len, tw, false);
+    for (const Rectangle& mark : TrimMarkRectangles(box, mTrimMarksOffset, tw)) {
+        surface.FillRectangle(mark.x, mark.y, mark.width, mark.height, false);
+    }
 }
 
 void ArtisticLayer::DrawColorBars(RenderSurface& surface, double width, double height) const

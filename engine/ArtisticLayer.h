@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QSizeF>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -131,6 +132,9 @@ private:
     struct Box {
         double left, right, bottom, top;
     };
+    struct Rectangle {
+        double x, y, width, height;
+    };
     // What one layout pass needs from the encoder and the text objects, each
     // measured once: the symbol's size, every text object's placement (none for
     // an empty entry) and how far the texts reach past each edge.
@@ -145,6 +149,18 @@ private:
     Pass Measure(bool withHeight) const;
     double WidthOf(const Pass& pass) const;
     double HeightOf(const Pass& pass) const;
+    // The artwork box: the symbol with its text margins, margins and border.
+    double BoxWidth(const Pass& pass) const;
+    double BoxHeight(const Pass& pass) const;
+    // The room the colour bars take on each side beyond the trim marks' band:
+    // none, unless with trim marks on as well they would come near a mark,
+    // then a mark's length, which puts the marks beyond the bars' reach.
+    double ColorBarsStrip(const Pass& pass) const;
+    // The eight trim marks around the box, in drawing order.
+    static std::array<Rectangle, 8> TrimMarkRectangles(const Box& box, double offset, double weight);
+    // What the colour bars cover on a surface of that size: the two framed
+    // columns, their stroke included, and the tint ramp.
+    static std::array<Rectangle, 3> ColorBarRectangles(double width, double height);
     // One figure of the object's placement on the symbol; 0 without an object or a symbol.
     double Placed(const std::shared_ptr<ArtisticTextObject>& object, double TextPlacement::*figure) const;
     static TextPlacement PlacementOn(const ArtisticTextObject& object, double symbolWidth, double symbolHeight);

@@ -3,14 +3,18 @@
 #include "SystemFonts.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/PictureFunctions.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "support/Oracles.h"
 
 #include <QColor>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -701,5 +705,145 @@ TEST_F(LayerTest, ThePaperFillsTheWholePicture)
             }
         }
         EXPECT_EQ(clear, 0) << image.width() << " x " << image.height() << " pixels";
+    }
+}
+
+namespace {
+
+// Whether a pixel carries ink: anything but paper white.
+bool Inked(const QImage& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    const QRgb p = image.pixel(x, y);
+    return qRed(p) < 245 || qGreen(p) < 245 || qBlue(p) < 245;
+}
+
+// The bounds, in pixels, of the inked pixels joined (side or corner) to the
+// inked pixel nearest to (x, y); empty when none is near.
+QRect InkJoinedTo(const QImage& image, int x, int y)
+{
+    QPoint start(-1, -1);
+    for (int r = 0; r <= 2 && start.x() < 0; ++r) {
+        for (int dy = -r; dy <= r && start.x() < 0; ++dy) {
+            for (int dx = -r; dx <= r && start.x() < 0; ++dx) {
+                if (Inked(image, x + dx, y + dy)) start = QPoint(x + dx, y + dy);
+            }
+        }
+    }
+    if (start.x() < 0) return {};
+    std::vector<bool> seen(std::size_t(image.width()) * std::size_t(image.height()));
+    std::vector<QPoint> todo{start};
+    QRect bounds(start, start);
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        const std::size_t at = std::size_t(p.y()) * std::size_t(image.width()) + std::size_t(p.x());
+        if (seen[at]) continue;
+        seen[at] = true;
+        bounds = bounds.united(QRect(p, p));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (Inked(image, p.x() + dx, p.y() + dy)) todo.emplace_back(p.x() + dx, p.y() + dy);
+            }
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+// With trim marks and colour bars both on, the bars never meet a mark: where
+// the box is too small to keep the columns between the horizontal marks or the
+// ramp clear of the bottom ones, the bars get a strip of a mark's length
+// (9.5 mm) beyond the marks on every side. Each mark, found where the marks'
+// arithmetic places it in the preview's picture, in a picture at 72 DPI and in
+// Ghostscript's rendering of the PostScript, is inked alone: no pixel of a bar
+// joins it.
+TEST_F(LayerTest, TrimMarksAndColourBarsStayApart)
+{
+    const double band = 6 * 25.4 / 72 + 9.5;
+    const double barsWidth = ArtisticLayer::ColorBarsMinimumWidth;
+    const double barsHeight = ArtisticLayer::ColorBarsMinimumHeight;
+    const struct {
+        const char* what;
+        double symbolWidth, symbolHeight, margin;
+        double strip; // the bars' own strip beyond the marks
+    } cases[] = {
+        {"small symbol, no margins", 20, 10, 0, 9.5},
+        {"small symbol, small margins", 20, 10, 2, 9.5},
+        {"wide and short", 80, 20, 2, 9.5},      // the columns would cross the horizontal marks
+        {"narrow and tall", 20, 60, 2, 9.5},     // the ramp would cross the bottom vertical marks
+        {"box just too low", 60, 43.49, 0, 9.5}, // the columns' frames 1 mm short of the marks
+        {"large enough", 60, 44.6, 0, 0},        // 1 mm clear of the columns and of the ramp
+        {"large margins", 40, 20, 14, 0},        // a 68 x 48 mm box holds the bars between the marks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto symbol = std::make_shared<BlockSymbol>(c.symbolWidth, c.symbolHeight);
+        auto layer = std::make_shared<ArtisticLayer>(symbol);
+        layer->SetTrimMarks(true);
+        layer->SetColorBars(true);
+        layer->SetMargins(true);
+        for (auto set : {&ArtisticLayer::SetMarginLeft, &ArtisticLayer::SetMarginRight, &ArtisticLayer::SetMarginTop,
+                         &ArtisticLayer::SetMarginBottom}) {
+            (layer.get()->*set)(c.margin);
+        }
+        const double boxWidth = c.symbolWidth + 2 * c.margin;
+        const double boxHeight = c.symbolHeight + 2 * c.margin;
+        const double W = std::max(2 * band + boxWidth + 2 * c.strip, barsWidth);
+        const double H = std::max(2 * band + boxHeight + 2 * c.strip, barsHeight);
+        ASSERT_NEAR(layer->MillimeterWidth(), W, 1e-9);
+        ASSERT_NEAR(layer->MillimeterHeight(), H, 1e-9);
+        EXPECT_EQ(layer->MillimeterSize(), QSizeF(layer->MillimeterWidth(), layer->MillimeterHeight()));
+
+        // The artwork box is centred; each mark lies on a trim line's extension, from 2.1167 to 11.6167 mm beyond it.
+        const double xL = (W - boxWidth) / 2, xR = xL + boxWidth, yB = (H - boxHeight) / 2, yT = yB + boxHeight;
+        const double near = 6 * 25.4 / 72 + 0.5, far = band - 0.5;
+        const struct {
+            double x0, y0, x1, y1; // the mark's extent along its length, away from its corner
+        } marks[] = {
+            {xL - near, yT, xL - far, yT}, {xR + near, yT, xR + far, yT}, {xL - near, yB, xL - far, yB},
+            {xR + near, yB, xR + far, yB}, {xL, yT + near, xL, yT + far}, {xR, yT + near, xR, yT + far},
+            {xL, yB - near, xL, yB - far}, {xR, yB - near, xR, yB - far},
+        };
+        QTemporaryDir dir;
+        const QString eps = dir.filePath("layer.eps");
+        {
+            QFile file(eps);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(TestSupport::EpsDocument(layer->GeneratePostScript(), W, H));
+        }
+        const struct {
+            const char* what;
+            QImage picture;
+            double dpi;
+        } pictures[] = {
+            {"preview", PictureFunctions::BarcodePicture(layer, 262)->Image(), 262},
+            {"72 DPI", PictureFunctions::BarcodePicture(layer, 72)->Image(), 72},
+            {"PostScript", TestSupport::GhostscriptPicture(eps, 300), 300},
+        };
+        for (const auto& p : pictures) {
+            SCOPED_TRACE(p.what);
+            ASSERT_FALSE(p.picture.isNull());
+            const double scale = p.dpi / 25.4;
+            // From the bottom-left corner: Ghostscript's page is whole points high.
+            const auto at = [&](double x, double y) {
+                return QPoint(int(x * scale), int(p.picture.height() - y * scale));
+            };
+            // The bars are there: the middle of the left column's "C" patch and the first tint.
+            EXPECT_TRUE(Inked(p.picture, at(4.75, H / 2 + 18).x(), at(4.75, H / 2 + 18).y()));
+            EXPECT_TRUE(Inked(p.picture, at(W / 2 - 24, 4.75).x(), at(W / 2 - 24, 4.75).y()));
+            for (const auto& m : marks) {
+                const QPoint a = at(m.x0, m.y0), b = at(m.x1, m.y1);
+                const QRect ink = InkJoinedTo(p.picture, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+                ASSERT_FALSE(ink.isEmpty()) << "no mark at " << m.x0 << ", " << m.y0;
+                // A mark is 9.5 mm long and under 0.4 mm (a pixel at 72 DPI) wide, rounding included.
+                const double most = 9.5 * scale + 3;
+                const double thickest = std::max(0.4 * scale, 1.0) + 3;
+                const bool across = m.y0 == m.y1;
+                EXPECT_LE(across ? ink.width() : ink.height(), most) << m.x0 << ", " << m.y0;
+                EXPECT_LE(across ? ink.height() : ink.width(), thickest) << m.x0 << ", " << m.y0;
+            }
+        }
     }
 }
