@@ -1,0 +1,51 @@
+#include "BatchTestSupport.h"
+
+#include "batch/PDFBatch.h"
+#include "batch/Writers.h"
+#include "output/BarcodeOutput.h"
+#include "output/PostScriptToPDF.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+class BatchWorkFoldersTest : public BatchFolderTest {};
+
+} // namespace
+
+// The batch's PDF folders in the private folder carry the process id: those
+// that killed runs left are removed when the next batch makes its own, those
+// of a live process stay.
+TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    const TestSupport::LiveProcess live;
+    ASSERT_GT(live.Id(), 0);
+    const QString ended = QString::number(TestSupport::EndedProcessId());
+    const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
+    const QStringList stale = {"batch-pdf-" + ended + "-Ab12Cd", "batch-" + ended + "-Ab12Cd"};
+    const QStringList kept = {"batch-pdf-" + QString::number(live.Id()) + "-Ab12Cd",
+                              "batch-" + QString::number(live.Id()) + "-Ab12Cd"};
+    for (const QString& name : stale + kept) ASSERT_TRUE(privateFolder.mkpath(name + "/inner"));
+
+    const auto layer = EAN13Layer("4006381333931");
+    ASSERT_FALSE(WritePDF(layer, dir.path(), "single").isEmpty());
+    EXPECT_FALSE(privateFolder.exists(stale[0]));
+    EXPECT_TRUE(privateFolder.exists(stale[1])) << "each kind sweeps its own";
+    {
+        PDFBatch batch;
+        ASSERT_TRUE(batch.Add(layer, dir.path(), "grouped"));
+        EXPECT_FALSE(privateFolder.exists(stale[1]));
+        batch.Flush();
+    }
+    EXPECT_EQ(DecodeFile(dir.filePath("grouped.pdf")), "4006381333931");
+    QStringList left = privateFolder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
