@@ -107,7 +107,13 @@ void FilteringDesktopTextField::keyPressEvent(QKeyEvent* event)
 QString FilteringDesktopTextField::FilterText() const
 {
     QString kept;
-    const QString current = text();
+    QString current = text();
+    if (!mDroppedPrefix.isEmpty()) {
+        qsizetype start = 0;
+        while (start < current.size() && current.at(start).isSpace()) ++start;
+        if (QStringView(current).mid(start).startsWith(mDroppedPrefix))
+            current.remove(0, start + mDroppedPrefix.size());
+    }
     for (const uint code : current.toUcs4()) {
         const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
         if (mCharset.contains(character, Qt::CaseSensitive)) {
@@ -168,6 +174,12 @@ void FilteringDesktopTextField::BaseTextChanged()
 void FilteringDesktopTextField::SetCharset(const QString& charset)
 {
     mCharset = charset;
+    UpdateText();
+}
+
+void FilteringDesktopTextField::SetDroppedPrefix(const QString& prefix)
+{
+    mDroppedPrefix = prefix;
     UpdateText();
 }
 

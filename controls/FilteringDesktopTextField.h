@@ -5,7 +5,9 @@
 // drop, code) is filtered. KeyDown sees only keys that passed; TextChanged is
 // raised once per change, with the filtered text in place. The maximum length
 // counts the characters the filter keeps: a pasted "978-0-306-40615-7" keeps
-// its 13 digits in a field of 13.
+// its 13 digits in a field of 13. A text that begins with the dropped prefix
+// (after blanks) loses it first: with "(01)", a pasted "(01)09501101530003"
+// keeps 09501101530003.
 
 #include "platform/forms/DesktopTextField.h"
 
@@ -21,6 +23,8 @@ public:
     QString Charset() const { return mCharset; }
     void SetCharset(const QString& charset);
     void SetMaximumCharactersAllowed(std::int64_t count) override;
+    QString DroppedPrefix() const { return mDroppedPrefix; }
+    void SetDroppedPrefix(const QString& prefix);
 
     // Given the key's text; true swallows a key that passed the set.
     std::function<bool(const QString& key)> KeyDownHandler;
@@ -45,6 +49,7 @@ private:
     void BaseTextChanged();
     bool Admits(const QString& text) const;
     QString mCharset;
+    QString mDroppedPrefix;
     QString mLastText; // the text after the last filtering
     bool mReplacing = false;
 };

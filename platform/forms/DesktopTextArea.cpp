@@ -16,7 +16,11 @@ void DesktopTextArea::SetText(const QString& text)
     // Text set by code is kept whole: the limit bounds what the user types, pastes or drops.
     const bool was = mSettingText;
     mSettingText = true;
+    mSetText = text.isNull() ? QString(QLatin1String("")) : text;
     setPlainText(text);
+    // Kept only where the area would give back other line ends.
+    if (toPlainText() == text) mSetText = QString();
+    ContentsChanged();
     mSettingText = was;
 }
 
@@ -49,10 +53,14 @@ void DesktopTextArea::ContentsChanged()
         cursor.removeSelectedText();
         return; // the removal raises the change once more
     }
-    if (text == mLastText) {
+    // An edit gives the shown text.
+    if (text != mLastText && !mSettingText) mSetText = QString();
+    mLastText = text;
+    const QString reported = Text();
+    if (reported == mLastReported) {
         return;
     }
-    mLastText = text;
+    mLastReported = reported;
     emit TextChanged();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Multi-line text. TextChanged is raised when the text changes, by code as by
-// the user, and not for changes of formatting alone.
+// the user, and not for changes of formatting alone. Text set by code comes
+// back exactly, its CR and CR LF line ends included (the area shows each as a
+// line break), until the text is edited; an edit gives LF line ends.
 
 #include "platform/forms/DesktopControl.h"
 
@@ -13,7 +15,7 @@ class DesktopTextArea : public QTextEdit, public DesktopControl {
 public:
     explicit DesktopTextArea(QWidget* parent = nullptr);
 
-    QString Text() const { return toPlainText(); }
+    QString Text() const { return mSetText.isNull() ? toPlainText() : mSetText; }
     void SetText(const QString& text);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool v) { setReadOnly(v); }
@@ -42,7 +44,11 @@ protected:
 
 private:
     void ContentsChanged();
-    QString mLastText;
+    QString mLastText; // the shown text at the last change
+    // The text code set, while the area shows it unedited and it differs
+    // from the shown text; null otherwise.
+    QString mSetText;
+    QString mLastReported; // Text() at the last TextChanged
     std::int64_t mMaximum = 0;
     bool mSettingText = false;
 };

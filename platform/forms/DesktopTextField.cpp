@@ -30,6 +30,71 @@ QString ValidationMaskPattern(const QString& mask)
     return pattern;
 }
 
+namespace {
+
+bool IsMaskPlace(QChar c)
+{
+    return c == QLatin1Char('#') || c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('C');
+}
+
+// A mask's validator that lays each edit out in the mask before matching it.
+class LaidOutMaskValidator : public QRegularExpressionValidator {
+public:
+    LaidOutMaskValidator(const QString& mask, QObject* parent)
+        : QRegularExpressionValidator(
+              QRegularExpression(QRegularExpression::anchoredPattern(ValidationMaskPattern(mask))), parent),
+          mMask(mask)
+    {
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        input = MaskLaidOut(mMask, input, &pos);
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+
+private:
+    QString mMask;
+};
+
+} // namespace
+
+QString MaskLaidOut(const QString& mask, const QString& text, int* caret)
+{
+    const QString literals = [&mask] {
+        QString found;
+        for (const QChar c : mask) {
+            if (!IsMaskPlace(c) && !found.contains(c)) found += c;
+        }
+        return found;
+    }();
+    // The characters that fill the mask's places, and how many stand before the caret.
+    QString filling;
+    int before = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (literals.contains(text[i])) continue;
+        filling += text[i];
+        if (caret && i < *caret) ++before;
+    }
+    QString laid;
+    int newCaret = 0;
+    qsizetype next = 0;
+    for (const QChar c : mask) {
+        if (next >= filling.size()) break;
+        if (IsMaskPlace(c)) {
+            laid += filling[next++];
+            if (next == before) newCaret = static_cast<int>(laid.size());
+        } else {
+            laid += c;
+        }
+    }
+    while (next < filling.size()) {
+        laid += filling[next++];
+        if (next == before) newCaret = static_cast<int>(laid.size());
+    }
+    if (caret) *caret = before == 0 ? 0 : newCaret;
+    return laid;
+}
+
 DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), DesktopControl(this)
 {
     connect(this, &QLineEdit::textChanged, this, &DesktopTextField::TextChanged, Qt::DirectConnection);
@@ -38,13 +103,28 @@ DesktopTextField::DesktopTextField(QWidget* parent) : QLineEdit(parent), Desktop
 void DesktopTextField::SetValidationMask(const QString& mask)
 {
     mMask = mask;
+    InstallValidator();
+}
+
+void DesktopTextField::SetMaskLiteralsShown(bool shown)
+{
+    mLiteralsShown = shown;
+    InstallValidator();
+}
+
+void DesktopTextField::InstallValidator()
+{
     delete validator();
-    if (mask.isEmpty()) {
+    if (mMask.isEmpty()) {
         setValidator(nullptr);
         return;
     }
+    if (mLiteralsShown) {
+        setValidator(new LaidOutMaskValidator(mMask, this));
+        return;
+    }
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QRegularExpression::anchoredPattern(ValidationMaskPattern(mask))), this));
+        QRegularExpression(QRegularExpression::anchoredPattern(ValidationMaskPattern(mMask))), this));
 }
 
 void DesktopTextField::SetMaximumCharactersAllowed(std::int64_t count)

@@ -3,7 +3,10 @@
 // a digit, "0" a required digit, "C" any one character or none, any other
 // character itself); code may set any
 // text. A paste or drop into a masked field keeps the characters the mask
-// allows (a pasted " 590-1234\n" keeps "5901234") and is then validated. TextChanged is raised for changes by code as
+// allows (a pasted " 590-1234\n" keeps "5901234") and is then validated. A
+// mask whose literals are shown ("####-####") lays every edit out in it: the
+// literal stands in the field once a character follows it ("03178" shows
+// "0317-8"), and valid text set by code is laid out the same way. TextChanged is raised for changes by code as
 // for the user's; FocusLost when the field loses the keyboard focus.
 
 #include "platform/forms/DesktopControl.h"
@@ -24,6 +27,9 @@ public:
     void SetText(const QString& value) { setText(value); }
     QString ValidationMask() const { return mMask; }
     void SetValidationMask(const QString& mask);
+    // Whether the mask's literal characters are shown in the field (off by default).
+    bool MaskLiteralsShown() const { return mLiteralsShown; }
+    void SetMaskLiteralsShown(bool shown);
     QString Hint() const { return placeholderText(); }
     void SetHint(const QString& hint) { setPlaceholderText(hint); }
     // 0 means no limit.
@@ -68,12 +74,20 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void InstallValidator();
     QString mMask;
+    bool mLiteralsShown = false;
     std::int64_t mMaximum = 0;
     TextAlignments mAlignment = TextAlignments::Default;
 };
 
 // The regular expression a validation mask stands for.
 QString ValidationMaskPattern(const QString& mask);
+
+// The text's characters laid out in the mask: its literal characters taken
+// out, then put back where the mask has them, each only when a character
+// follows it. Characters beyond the mask's places are kept at the end. The
+// caret (a position in text) moves with the character before it.
+QString MaskLaidOut(const QString& mask, const QString& text, int* caret = nullptr);
 
 } // namespace Platform

@@ -26,6 +26,30 @@ struct Field {
     }
 };
 
+struct PasteCase {
+    const char* Before;
+    int Cursor;
+    const char* Pasted;
+    const char* After;
+    int CursorAfter;
+};
+
+// Each paste into a digits field of five holding Before, at Cursor.
+void ExpectPastes(std::initializer_list<PasteCase> cases, const QString& droppedPrefix = {})
+{
+    for (const PasteCase& c : cases) {
+        Field f(QStringLiteral("0123456789"));
+        f.field.SetMaximumCharactersAllowed(5);
+        f.field.SetDroppedPrefix(droppedPrefix);
+        f.field.SetText(QString::fromLatin1(c.Before));
+        f.field.setCursorPosition(c.Cursor);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+        f.field.paste();
+        EXPECT_EQ(f.field.Text(), QLatin1String(c.After)) << c.Pasted;
+        EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter) << c.Pasted;
+    }
+}
+
 TEST(FilteringDesktopTextField, TypedKeysOutsideTheSetAreSwallowedCaseSensitively)
 {
     Field f(QStringLiteral("0123456789X -"));
@@ -100,29 +124,12 @@ TEST(FilteringDesktopTextField, PastedAndSetTextIsFilteredAndRaisesOneChange)
 
 TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKept)
 {
-    struct Case {
-        const char* Before;
-        int Cursor;
-        const char* Pasted;
-        const char* After;
-        int CursorAfter;
-    };
-    const Case cases[] = {
+    ExpectPastes({
         {"", 0, "1-2-3-4-5-6", "12345", 5}, // filtered, then cut
         {"123", 1, "a9b8c7", "19823", 3},   // only what fits of the insertion
         {"12345", 2, "9", "12345", 2},      // a full field takes nothing more
         {"12", 2, "--3--", "123", 3},
-    };
-    for (const Case& c : cases) {
-        Field f(QStringLiteral("0123456789"));
-        f.field.SetMaximumCharactersAllowed(5);
-        f.field.SetText(QString::fromLatin1(c.Before));
-        f.field.setCursorPosition(c.Cursor);
-        QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
-        f.field.paste();
-        EXPECT_EQ(f.field.Text(), QLatin1String(c.After)) << c.Pasted;
-        EXPECT_EQ(f.field.cursorPosition(), c.CursorAfter) << c.Pasted;
-    }
+    });
 
     // Typed keys and text set by code keep to the limit too.
     Field f(QStringLiteral("0123456789"));
@@ -132,6 +139,23 @@ TEST(FilteringDesktopTextField, TheMaximumLengthCountsTheCharactersKept)
     f.field.SetText(QStringLiteral("9-8-7-6-5-4"));
     EXPECT_EQ(f.field.Text(), "98765");
     EXPECT_EQ(f.field.MaximumCharactersAllowed(), 5);
+}
+
+TEST(FilteringDesktopTextField, ALeadingDroppedPrefixGoesBeforeTheFilterAndTheLimit)
+{
+    ExpectPastes(
+        {
+            {"", 0, "(01)12345", "12345", 5}, // the prefix goes, the rest fits
+            {"", 0, "  (01)123\n", "123", 3}, // blanks before it go with it
+            {"", 0, "0112345", "01123", 5},   // digits alone are not the prefix
+            {"", 0, "x(01)12", "0112", 4},    // nor is it when it does not lead
+            {"12", 0, "(01)9", "912", 1},     // pasted at the start of the text
+            {"12", 2, "(01)9", "12019", 5},   // pasted after text: not leading
+        },
+        QStringLiteral("(01)"));
+    Field f(QStringLiteral("0123456789"));
+    f.field.SetText(QStringLiteral("(01)123"));
+    EXPECT_EQ(f.field.Text(), "01123") << "no prefix set: the parentheses alone go";
 }
 
 TEST(FilteringDesktopTextField, ChangingTheSetRaisesOnlyWhenItDropsSomething)

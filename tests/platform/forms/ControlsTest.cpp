@@ -238,6 +238,45 @@ TEST(DesktopTextField, LimitHintAndSelection)
     EXPECT_EQ(field.Text(), "123456789") << "0 is no limit";
 }
 
+TEST(DesktopTextField, AMaskWithShownLiteralsLaysEachEditOutInIt)
+{
+    struct Case {
+        const char* mask;
+        const char* text;
+        int caret;
+        const char* laid;
+        int caretAfter;
+    };
+    for (const Case& c : {Case{"####-####", "03178471", 8, "0317-8471", 9}, Case{"####-####", "0317", 4, "0317", 4},
+                          Case{"####-####", "03178", 5, "0317-8", 6}, Case{"####-####", "0317-", 5, "0317", 4},
+                          Case{"####-####", "0317-98471", 6, "0317-98471", 6}, Case{"####-####", "03-17", 1, "0317", 1},
+                          Case{"##/##", "1234", 0, "12/34", 0}, Case{"####-####", "031784712", 9, "0317-84712", 10}}) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.text);
+        int caret = c.caret;
+        EXPECT_EQ(Platform::MaskLaidOut(QString::fromLatin1(c.mask), QString::fromLatin1(c.text), &caret), c.laid);
+        EXPECT_EQ(caret, c.caretAfter);
+    }
+
+    DesktopTextField field;
+    field.SetValidationMask(QStringLiteral("####-####"));
+    field.SetMaskLiteralsShown(true);
+    QTest::keyClicks(&field, QStringLiteral("031784719"));
+    EXPECT_EQ(field.Text(), "0317-8471") << "a ninth digit is refused";
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.Text(), "0317") << "the hyphen goes with the last digit after it";
+    field.SetText(QStringLiteral("12345678"));
+    EXPECT_EQ(field.Text(), "1234-5678") << "valid text from code is laid out";
+    field.SetText(QStringLiteral("2434561X"));
+    EXPECT_EQ(field.Text(), "2434561X") << "code may set any text";
+    field.SetMaskLiteralsShown(false);
+    field.SetText(QString());
+    QTest::keyClicks(&field, QStringLiteral("03178471"));
+    EXPECT_EQ(field.Text(), "0317") << "without shown literals the hyphen must be typed";
+}
+
 TEST(DesktopTextArea, FormattingAloneRaisesNoTextChanged)
 {
     DesktopTextArea area;
@@ -290,6 +329,51 @@ TEST(DesktopTextArea, TheLimitBoundsEditsAndKeepsTextSetByCode)
     area.insertPlainText(QStringLiteral("1234567"));
     EXPECT_EQ(area.Text(), "12345");
     EXPECT_EQ(changes, 1) << "one change for the cut paste";
+}
+
+TEST(DesktopTextArea, TextSetByCodeKeepsItsLineEndsUntilEdited)
+{
+    struct Case {
+        const char* set;
+        const char* shown;  // the area's own text: a line break per line end
+        const char* edited; // after a typed "!" at the end
+    };
+    for (const Case& c : {Case{"a\r\nb", "a\nb", "a\nb!"}, Case{"a\rb\r", "a\nb\n", "a\nb\n!"},
+                          Case{"a\r\n\r\nb\nc", "a\n\nb\nc", "a\n\nb\nc!"}, Case{"ab", "ab", "ab!"}}) {
+        SCOPED_TRACE(c.set);
+        DesktopTextArea area;
+        int changes = 0;
+        QObject::connect(&area, &DesktopTextArea::TextChanged, [&] { ++changes; });
+        area.SetText(QString::fromLatin1(c.set));
+        EXPECT_EQ(area.Text(), c.set) << "byte for byte";
+        EXPECT_EQ(area.toPlainText(), c.shown);
+        EXPECT_EQ(changes, 1);
+        // Formatting is no edit.
+        QTextCursor marking(area.document());
+        marking.setPosition(0);
+        marking.setPosition(1, QTextCursor::KeepAnchor);
+        QTextCharFormat marked;
+        marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        marking.mergeCharFormat(marked);
+        EXPECT_EQ(area.Text(), c.set);
+        area.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&area, QStringLiteral("!"));
+        EXPECT_EQ(area.Text(), c.edited);
+        EXPECT_EQ(changes, 2);
+    }
+    // The same lines with other line ends are another text.
+    DesktopTextArea area;
+    int changes = 0;
+    QObject::connect(&area, &DesktopTextArea::TextChanged, [&] { ++changes; });
+    area.SetText(QStringLiteral("a\nb"));
+    area.SetText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(area.Text(), "a\r\nb");
+    EXPECT_EQ(changes, 2);
+    // A typed Return gives LF.
+    area.moveCursor(QTextCursor::End);
+    QTest::keyClick(&area, Qt::Key_Return);
+    QTest::keyClicks(&area, QStringLiteral("c"));
+    EXPECT_EQ(area.Text(), "a\nb\nc");
 }
 
 TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
