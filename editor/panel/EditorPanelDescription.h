@@ -106,6 +106,9 @@ struct Control {
     QString mask;    // a validation mask ("#############"); empty for none
     QString charset; // the characters a filtering field lets through; empty for any
     int maxLength = 0;
+    bool maskLiteralsShown = false; // the mask's literals stand in the field as it fills
+    // A filtering field's text that begins with this loses it before it is filtered.
+    QString droppedPrefix;
     // Menus: rows (a separator is "-"), their tags (none: a row is loaded by
     // its text), the row selected when the menu is made (-1 for none,
     // LastRow), and the row a load selects when no row matches (-1 to leave it).
@@ -341,6 +344,10 @@ struct Description {
     // what is stored, and read back when the defaults are loaded.
     std::function<void(BarcodeSettings& settings, const Values& values)> storeExtras;
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadExtras;
+    // The settings the layer and its encoder read in place of those loaded,
+    // when the encoder would refuse some of them that the panel still shows
+    // (element strings beyond the symbol's capacity); none: those loaded.
+    std::function<std::shared_ptr<BarcodeSettings>(const std::shared_ptr<BarcodeSettings>& settings)> encoderSettings;
     // The content kind the catalogue presets (a QR Code's URL, say), after loading.
     std::function<void(BarcodeBase& encoder, std::int64_t kind)> contentKind;
 

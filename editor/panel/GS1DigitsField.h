@@ -34,12 +34,15 @@ QString RowDigits(const QString& row);
 // The value field: at most maxLength characters of digits (and spaces with
 // spaces), applied as GS1Digits::Value of its text and loading the encoder's
 // value. An editor with more to write (a printed text) sets its own apply.
+// With dropsIdentifier a leading "(01)" that reaches the field (a paste) is
+// dropped, as in the batch rows.
 template <class Encoder>
 Control GS1DigitsControl(const QString& name, const Place& place, const QString& hint, int maxLength,
-                         bool spaces = false, int length = 14)
+                         bool spaces = false, int length = 14, bool dropsIdentifier = false)
 {
     Control c = DigitFieldControl(name, place, hint, maxLength);
     if (spaces) c.charset += QLatin1Char(' ');
+    if (dropsIdentifier) c.droppedPrefix = QLatin1String(GS1Digits::GTINIdentifier);
     c.apply = Typed<Encoder>([name, length](Encoder& encoder, const Values& values) {
         encoder.SetValue(GS1Digits::Value(values.Text(name), length));
     });

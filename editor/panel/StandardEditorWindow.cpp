@@ -456,6 +456,10 @@ void StandardEditorWindow::CreateValueControl(const EditorPanel::Control& descri
         if (described.maxLength > 0) {
             field->SetMaximumCharactersAllowed(described.maxLength);
         }
+        if (described.maskLiteralsShown) field->SetMaskLiteralsShown(true);
+        if (auto* filtering = dynamic_cast<Controls::FilteringDesktopTextField*>(field)) {
+            filtering->SetDroppedPrefix(described.droppedPrefix);
+        }
         const QString hint = described.hint;
         connect(field, &DesktopTextField::Opening, this, [field, hint] { field->SetHint(hint); });
         connect(field, &DesktopTextField::TextChanged, this, changed);
@@ -901,7 +905,7 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
     }
     const Platform::FlagScope loading(mDoNotUpdateSettings);
     ReplaceEncoder();
-    GetFinishing()->SetSettings(settings);
+    GetFinishing()->SetSettings(mDescription.encoderSettings ? mDescription.encoderSettings(settings) : settings);
     BarcodeBase& encoder = *mBarcode;
     if (mDescription.loadExtras) {
         mDescription.loadExtras(*settings, *mValues);

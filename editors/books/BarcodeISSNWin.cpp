@@ -12,6 +12,11 @@ QString BarcodeISSNWin::ParseValue(const QString& text)
     return StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), 7);
 }
 
+QString BarcodeISSNWin::FieldText(const QString& value)
+{
+    return value.size() == 8 ? value.left(4) + QLatin1Char('-') + value.mid(4) : value;
+}
+
 std::optional<QString> BarcodeISSNWin::ParseVariant(const QString& text)
 {
     const std::int64_t number = ValueCalculations::TruncatedInteger(NumberIn(text));
@@ -59,16 +64,16 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         c.captionPlace = {place.left, 14, 50, 16};
         return c;
     };
-    // The field takes what the encoder holds (2434561X) as well as the
-    // printed form (2434-561X).
+    // Eight digits in their printed form, the hyphen shown as they are typed;
+    // the check character is computed from the first seven.
     EditorPanel::Control value = field("ValueField", {20, 32, 85, 22}, "StaticText2", "Value");
     value.hint = QStringLiteral("ISSN Value");
-    value.charset = QStringLiteral("0123456789-X");
-    value.maxLength = 9;
+    value.mask = QStringLiteral("####-####");
+    value.maskLiteralsShown = true;
     value.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
         issn.SetValue(ParseValue(values.Text(QStringLiteral("ValueField"))));
     });
-    value.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(issn.Value()); });
+    value.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(FieldText(issn.Value())); });
     EditorPanel::Control variant = field("VariantField", {117, 32, 45, 22}, "StaticText1", "Variant");
     variant.mask = QStringLiteral("99");
     variant.maxLength = 2;

@@ -18,6 +18,9 @@ public:
 
     // The seven ISSN digits of a text: its digits padded with "0" or cut to seven.
     static QString ParseValue(const QString& text);
+    // What the value field shows for the encoder's value: eight characters
+    // with the hyphen after the fourth (0317-8471), anything else as it is.
+    static QString FieldText(const QString& value);
     // The variant of a text: its leading whole number from 0 to 99 as two
     // digits; none for any other number.
     static std::optional<QString> ParseVariant(const QString& text);

@@ -3,13 +3,29 @@
 #include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeGS1128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
+#include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/common/ElementStringSettings.h"
+
+#include <utility>
 
 namespace {
 
 const QString kValueList = QStringLiteral("ValueList");
+
+// Whether the symbol takes the elements.
+bool Fits(const EditorPanel::ElementList& elements)
+{
+    ZephralGS1128 probe;
+    try {
+        probe.SetValue(elements);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -41,8 +57,27 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     list.dropFailures = true;
     list.apply = Typed<ZephralGS1128>(
         [](ZephralGS1128& code, const Values& values) { code.SetValue(values.Elements(kValueList)); });
-    list.load = Typed<ZephralGS1128>(
-        [](ZephralGS1128& code) { return QVariant::fromValue(EditorPanel::ElementList(code.ElementStrings)); });
+    // A list beyond the capacity is kept as the list shows it: it is stored,
+    // and a load shows it again (the encoder reading the rest) with the reason.
+    auto beyond = std::make_shared<EditorPanel::ElementList>();
+    list.load = Typed<ZephralGS1128>([beyond](ZephralGS1128& code) {
+        if (!beyond->empty()) return QVariant::fromValue(std::exchange(*beyond, {}));
+        return QVariant::fromValue(EditorPanel::ElementList(code.ElementStrings));
+    });
+    d.encoderSettings = [beyond](const std::shared_ptr<BarcodeSettings>& settings) {
+        EditorPanel::ElementList read = SettingsText::ReadElementStrings(*settings);
+        if (Fits(read)) return settings;
+        *beyond = std::move(read);
+        auto rest = std::make_shared<BarcodeSettings>(*settings);
+        SettingsText::RemoveElementStrings(*rest);
+        return rest;
+    };
+    d.storeExtras = [](BarcodeSettings& settings, const Values& values) {
+        const EditorPanel::ElementList shown = values.Elements(kValueList);
+        if (Fits(shown)) return;
+        SettingsText::RemoveElementStrings(settings);
+        SettingsText::AddElementStrings(settings, shown);
+    };
     d.controls = {list};
     d.errorText = [](BarcodeBase&, const Values& values) {
         ZephralGS1128 probe;

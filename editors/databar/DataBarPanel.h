@@ -32,8 +32,8 @@ EditorPanel::Description Describe(const QString& name, const QString& windowClas
     using namespace EditorPanel;
     EditorPanel::Description d = DescriptionOf<Encoder>();
     Column(d, name, windowClass, heights);
-    d.controls = {
-        GS1DigitsControl<Encoder>(QStringLiteral("ValueField"), {20, 32, 150, 22}, QStringLiteral("GTIN Value"), 14)};
+    d.controls = {GS1DigitsControl<Encoder>(QStringLiteral("ValueField"), {20, 32, 150, 22},
+                                            QStringLiteral("GTIN Value"), 14, false, 14, true)};
     if constexpr (requires(Encoder & bar) { bar.SetSymbolHeight(bar.SymbolHeight()); }) {
         d.barHeight.countedApply = Typed<Encoder>([](Encoder& bar, double count) { bar.SetSymbolHeight(count); });
         d.barHeight.countedLoad = Typed<Encoder>([](Encoder& bar) { return bar.SymbolHeight(); });

@@ -61,6 +61,20 @@ QString BarcodeUPCANDCWin::FilterDisplayValue(const QString& text)
     return EANUPCPanel::CompletedDisplayValue(shown, digits, 11);
 }
 
+QString BarcodeUPCANDCWin::LoadedFieldText(const QString& value, const QString& displayValue)
+{
+    const QString shown = displayValue.isEmpty() ? value : displayValue;
+    if (shown.size() < 3 || !shown.startsWith(u'3')) return shown;
+    const auto gives = [&](const QString& typed) {
+        return FilterValue(typed) == value && FilterDisplayValue(typed) == shown;
+    };
+    // The drug code behind the "3" the field added, else the text with its own "3".
+    const QString code = shown.mid(1).chopped(1);
+    if (IsDigit(code.front()) && StringParsing::CountDigits(code) == NDCDigits && gives(code)) return code;
+    const QString typed = shown.chopped(1);
+    return gives(typed) ? typed : shown;
+}
+
 EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
 {
     using namespace EditorPanel;
@@ -73,8 +87,10 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     d.preview = {252, 0, 438, 248};
     d.sheet = EditorPanel::SheetOf<BarcodeUPCANDCAdvancedWin>();
 
-    // The field loads the display value, as UPC-A's does, so that its separators come back.
+    // The field loads the code as it was typed, its separators included.
     EditorPanel::Control& value = *d.Find(QStringLiteral("ValueField"));
+    value.load =
+        Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(LoadedFieldText(upc.Value(), upc.DisplayValue())); });
     value.hint = QStringLiteral("UPC-A NDC Value");
     value.charset = QStringLiteral("0123456789 -");
     value.maxLength = 0;

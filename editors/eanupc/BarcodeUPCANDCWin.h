@@ -22,4 +22,10 @@ public:
     // hyphens between them where they were typed; separators before the
     // first digit are dropped.
     static QString FilterDisplayValue(const QString& text);
+    // What the value field shows for a loaded symbol: the ten-digit code as
+    // typed, its separators included (the printed value without its leading
+    // "3" and its check digit), else the printed value without its check
+    // digit, when that text gives the same value and printed value;
+    // otherwise the printed value (the value without one).
+    static QString LoadedFieldText(const QString& value, const QString& displayValue);
 };

@@ -19,8 +19,7 @@ using Zephral::GS1ElementStringValidator;
 const QString kContent = QStringLiteral("ContentField");
 const QString kSize = QStringLiteral("SizeMenu");
 const QString kInputMode = QStringLiteral("Editor Input Mode");
-// zint's "Input Mode" of plain data; element strings are 2.
-constexpr std::int64_t PlainInputMode = 0;
+// zint's "Input Mode" of element strings.
 constexpr std::int64_t GS1InputMode = 2;
 
 Area* AreaOf(const EditorPanel::Values& values)
@@ -62,6 +61,18 @@ bool RowIsElementStrings(Area::Types type, const QString& text)
     if (type != Area::Types::Auto || text.isEmpty()) return false;
     return GS1ElementStringValidator::StringIsValid(text) ||
            GS1ElementStringValidator::StringContainsApplicationIdentifierFormatted(text);
+}
+
+// The plain content the settings give the encoder; empty for element strings.
+QString PlainContent(const BarcodeSettings& settings)
+{
+    ZephralDataMatrix probe;
+    try {
+        probe.SetSymbSettings(std::make_shared<BarcodeSettings>(settings));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return probe.Value();
 }
 
 } // namespace
@@ -174,8 +185,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
             } catch (const std::exception&) {
                 type = Area::Types::Auto;
             }
-        } else if (ok && zintMode == PlainInputMode && settings.HasKey(QStringLiteral("Input Mode"))) {
-            // A file carries no input type: plain content stays plain text.
+        } else if (RowIsElementStrings(Area::Types::Auto, PlainContent(settings))) {
+            // A file carries no input type: Auto, unless it would read the
+            // plain content as element strings, which stays plain text.
             type = Area::Types::PlainText;
         }
         // Element strings typed with no element strings stored show as Auto.
@@ -185,10 +197,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
         area->SetType(type);
     };
 
-    d.suggestedFileName = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
-        const ZephralDataMatrix::Elements_t elements = dm.Elements();
-        return elements.empty() ? dm.Value() : FormattedElements(elements);
-    });
+    // The plain content; none while the encoder holds element strings, so the
+    // writers offer their own name.
+    d.suggestedFileName = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) { return dm.Value(); });
     // What the encoder held: "E" and its element strings, or "V" and its value.
     d.batchKeep = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm) {
         const ZephralDataMatrix::Elements_t elements = dm.Elements();

@@ -46,9 +46,13 @@ QString BarcodeInterleaved2of5Win::FilterDisplayValue(const QString& text, bool 
 QString BarcodeInterleaved2of5Win::LoadedFieldText(const ZephralInterleaved2of5& encoder)
 {
     if (!encoder.srValueInput.isEmpty()) return encoder.srValueInput;
-    // A value saved with its check digit and without the typed text: the
-    // field takes the digits before it, so that applying them adds it once.
-    if (encoder.srCheckDigit && !encoder.Value().isEmpty()) return encoder.Value().chopped(1);
+    if (encoder.srCheckDigit) {
+        // An empty field gives its check digit alone: it loads empty again.
+        if (encoder.Value() == FilterValue(QString(), true)) return {};
+        // A value saved with its check digit and without the typed text: the
+        // field takes the digits before it, so that applying them adds it once.
+        if (!encoder.Value().isEmpty()) return encoder.Value().chopped(1);
+    }
     return encoder.Value();
 }
 

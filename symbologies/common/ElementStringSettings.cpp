@@ -22,6 +22,18 @@ void AddElementStrings(BarcodeSettings& settings, const ElementStrings& elements
     }
 }
 
+void RemoveElementStrings(BarcodeSettings& settings)
+{
+    for (const QString& key : {kIdentifier, kDataField, kDisplayText}) settings.Remove(key);
+}
+
+ElementStrings ReadElementStrings(const BarcodeSettings& settings)
+{
+    ElementStringReader reader;
+    for (std::int64_t i = 0; i < settings.Count(); ++i) reader.Take(settings.Key(i), settings.Value(i));
+    return reader.Finish();
+}
+
 bool ElementStringReader::PendingComplete() const
 {
     return mPending && !mPending->ApplicationIdentifier().isEmpty() && !mPending->DataField().isEmpty();

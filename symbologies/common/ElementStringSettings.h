@@ -17,6 +17,10 @@ using ElementStrings = std::vector<std::shared_ptr<GS1ElementString>>;
 
 // Appends the three keys of each element, in order; null elements are left out.
 void AddElementStrings(BarcodeSettings& settings, const ElementStrings& elements);
+// Removes every entry of the three element keys.
+void RemoveElementStrings(BarcodeSettings& settings);
+// The elements of the settings' element keys, in order.
+ElementStrings ReadElementStrings(const BarcodeSettings& settings);
 
 // Collects elements while an encoder walks its settings. An element counts once
 // it has an application identifier and a data field; a display text ends it.

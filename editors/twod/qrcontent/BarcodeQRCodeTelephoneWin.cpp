@@ -38,7 +38,12 @@ void BarcodeQRCodeTelephoneWin::CreateControls()
 std::optional<QString> BarcodeQRCodeTelephoneWin::Accepting(const QString& text)
 {
     QString phone = text;
-    // The number itself is neither trimmed nor checked.
+    // The number itself is neither trimmed nor checked; a dial link carries
+    // no line breaks (a pasted one stays in the field).
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(u'\u0085'), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator)}) {
+        phone.remove(lineBreak);
+    }
     if (StartsWithIgnoringAsciiCase(phone, kPrefix)) {
         phone = phone.mid(kPrefix.size());
     }

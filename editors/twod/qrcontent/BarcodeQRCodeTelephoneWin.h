@@ -1,7 +1,7 @@
 #pragma once
 // The Telephone # dialog of the QR Code editor: one field for a telephone
-// number, which Prompt hands back as typed, less one leading "tel:" in any
-// letter case, or empty text after Cancel. The field's text is remembered
+// number, which Prompt hands back as typed, less its line breaks and one
+// leading "tel:" in any letter case, or empty text after Cancel. The field's text is remembered
 // for the next opening while the process runs, after OK and Cancel alike.
 
 #include "editors/twod/qrcontent/RememberedFieldDialog.h"
@@ -28,6 +28,6 @@ public:
 
 protected:
     void CreateControls() override;
-    // The field's text less one leading "tel:".
+    // The field's text less its line breaks and one leading "tel:".
     std::optional<QString> Accepting(const QString& text) override;
 };

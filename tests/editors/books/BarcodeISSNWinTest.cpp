@@ -115,14 +115,14 @@ TEST_F(ISSNEditorTest, ALoadedValueWithItsXShowsStaysEditableAndSurvivesTheNextA
     // 2434561: 16+28+18+20+20+18+2 = 122, 122 mod 11 = 1, check X.
     BarcodeISSNWin* editor = OpenISSN(Settings("% Symbology: ISSN\n% Value: 2434561X\n% Variant: 07\n"));
     DesktopTextField* field = Field(editor, "ValueField");
-    EXPECT_EQ(field->Text(), "2434561X");
+    EXPECT_EQ(field->Text(), "2434-561X");
     EXPECT_EQ(Field(editor, "VariantField")->Text(), "07");
     clock.Advance(1000);
     EXPECT_EQ(editor->Encoder()->Value(), "2434561X");
     field->SetSelectionStart(field->Text().size());
     QTest::keyClick(field, Qt::Key_Backspace);
     Type(field, QStringLiteral("X"));
-    EXPECT_EQ(field->Text(), "2434561X") << "the field takes back what it showed";
+    EXPECT_EQ(field->Text(), "2434-561") << "X is no digit of the mask: the check character is computed";
     clock.Advance(50);
     EXPECT_EQ(editor->Encoder()->Value(), "2434561X");
     Retype(field, QStringLiteral("2434-561X"));
@@ -149,7 +149,64 @@ TEST_F(ISSNEditorTest, ResetTwiceLeaves600dpiAndClosingStoresTheDefaults)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Value(QStringLiteral("Value")), "03178471");
     BarcodeISSNWin* next = OpenISSN();
-    EXPECT_EQ(Field(next, "ValueField")->Text(), "03178471");
+    EXPECT_EQ(Field(next, "ValueField")->Text(), "0317-8471");
+}
+
+TEST_F(ISSNEditorTest, TheValueFieldShowsItsMasksHyphenAsTheDigitsComeIn)
+{
+    BarcodeISSNWin* editor = OpenISSN();
+    DesktopTextField* field = Field(editor, "ValueField");
+    EXPECT_EQ(field->ValidationMask(), "####-####");
+    EXPECT_EQ(field->MaximumCharactersAllowed(), 0);
+    struct Case {
+        bool paste;
+        const char* entered;
+        const char* shown;
+        const char* encoded; // the seven digits before the check character
+    };
+    for (const Case& c : {
+             Case{false, "03178471", "0317-8471", "0317847"},
+             Case{false, "0317-8471", "0317-8471", "0317847"},
+             Case{false, "0317", "0317", "0317000"},
+             Case{false, "03178", "0317-8", "0317800"},
+             Case{false, "031784719", "0317-8471", "0317847"},
+             Case{false, "03a1x7-", "0317", "0317000"},
+             Case{true, "ISSN 0317-8471\n", "0317-8471", "0317847"},
+             Case{true, "03178471", "0317-8471", "0317847"},
+         }) {
+        SCOPED_TRACE(c.entered);
+        field->SetText(QString());
+        if (c.paste) {
+            Paste(field, QString::fromLatin1(c.entered));
+        } else {
+            Type(field, QString::fromLatin1(c.entered));
+        }
+        clock.Advance(50);
+        EXPECT_EQ(field->Text(), c.shown);
+        EXPECT_EQ(editor->Encoder()->Value().left(7), c.encoded);
+    }
+    // A digit taken out before the hyphen: the rest moves up across it.
+    field->SetText(QStringLiteral("0317-8471"));
+    field->SetSelectionStart(2);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->Text(), "0178-471");
+    EXPECT_EQ(field->cursorPosition(), 1);
+}
+
+TEST_F(ISSNEditorTest, ItsEPSReopensFromFileOpenShowingTheHyphenAndSavesTheSameSettings)
+{
+    BarcodeISSNWin* editor = OpenISSN();
+    Retype(Field(editor, "ValueField"), QStringLiteral("0317-8471"));
+    Retype(Field(editor, "VariantField"), QStringLiteral("7"));
+    Retype(Field(editor, "IssueField"), QStringLiteral("12345"));
+    const RoundTrip trip = SaveCloseReopenSave(editor, QStringLiteral("issn.eps"), QStringLiteral("again.eps"));
+    auto* reopened = dynamic_cast<BarcodeISSNWin*>(trip.reopened);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Field(reopened, "ValueField")->Text(), "0317-8471");
+    EXPECT_EQ(Field(reopened, "VariantField")->Text(), "07");
+    EXPECT_EQ(Field(reopened, "IssueField")->Text(), "12345");
+    EXPECT_TRUE(trip.saved.contains("% Value: 03178471\n"));
+    EXPECT_EQ(trip.resaved, trip.saved);
 }
 
 TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -376,6 +377,88 @@ TEST_F(GS1128EditorTest, AListBeyondTheSymbolsCapacityIsShownAsAnError)
     editor->ValueList()->ValueList()->SetSelectedRowIndex(3);
     editor->ValueList()->DeleteButton()->click();
     EXPECT_TRUE(editor->ErrorMessage().isEmpty());
+}
+
+TEST_F(GS1128EditorTest, AListBeyondTheCapacityIsKeptAsShownAndReopensWithEveryRowAndItsReason)
+{
+    // 22 + 22 + 4 characters fit; the fourth row's 3 more do not: 51.
+    const QStringList rows = {"10|" + QString(20, 'A'), "21|" + QString(20, 'B'), "90|CC", "91|D"};
+    const QString reason = QStringLiteral("A GS1-128 symbol carries at most 48 characters of application identifiers "
+                                          "and data; these element strings have 51.");
+    const auto shown = [](const BarcodeGS1128Win* editor) {
+        QStringList read;
+        for (const auto& e : editor->ValueList()->Elements()) {
+            read << e->ApplicationIdentifier() + QLatin1Char('|') + e->DataField();
+        }
+        return read;
+    };
+    // Saving is refused before any file is asked for, with one message.
+    const auto refused = [this](BarcodeGS1128Win* editor) {
+        const std::size_t asked = dialogs->FileDialogs().size();
+        const std::size_t told = dialogs->Messages().size();
+        editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+        return dialogs->FileDialogs().size() == asked && dialogs->Messages().size() == told + 1;
+    };
+    BarcodeGS1128Win* editor = OpenGS1128();
+    editor->FactorMenu()->SelectRowWithText(QStringLiteral("150%"));
+    for (const QString& row : rows) {
+        editor->ValueList()->AddAllElements(
+            {std::make_shared<GS1ElementString>(row.section('|', 0, 0), row.section('|', 1))});
+    }
+    EXPECT_EQ(shown(editor), rows);
+    EXPECT_EQ(Encoded(editor), rows.mid(0, 3)) << "the encoder keeps the last list that fitted";
+    EXPECT_EQ(editor->ErrorMessage(), reason);
+    EXPECT_TRUE(refused(editor));
+    editor->close();
+    const auto stored = Preferences::GS1_128_Settings();
+    ASSERT_NE(stored, nullptr);
+    QStringList kept;
+    for (std::int64_t i = 0; i < stored->Count(); ++i) {
+        if (stored->Key(i) == QLatin1String("Element Data Field")) kept << stored->Value(i);
+    }
+    EXPECT_EQ(kept, QStringList({QString(20, 'A'), QString(20, 'B'), "CC", "D"})) << "the list the user saw";
+
+    // Every next window, from the stored defaults, shows it again with the reason.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        BarcodeGS1128Win* next = OpenGS1128();
+        EXPECT_EQ(shown(next), rows);
+        EXPECT_EQ(next->ErrorMessage(), reason);
+        EXPECT_EQ(next->FactorMenu()->SelectedRowText(), "150%") << "the rest of the settings loaded";
+        EXPECT_TRUE(refused(next));
+        next->close();
+    }
+
+    // A file of another writer with such a list opens the same way.
+    QByteArray lines = "% Symbology: GS1-128\n";
+    for (const QString& row : rows) {
+        lines += "% Element Application Identifier: " + row.section('|', 0, 0).toLatin1() +
+                 "\n% Element Data Field: " + row.section('|', 1).toLatin1() + "\n% Element Display Text: \n";
+    }
+    const QString file = dir.filePath(QStringLiteral("other.eps"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("%!PS-Adobe-3.0 EPSF-3.0\n%SETTINGS\n" + lines + "\nshowpage\n");
+    }
+    auto* opened = dynamic_cast<BarcodeGS1128Win*>(OpenFromFileMenu(file));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(shown(opened), rows);
+    EXPECT_EQ(opened->ErrorMessage(), reason);
+    EXPECT_TRUE(refused(opened));
+
+    // Deleting the last row makes it fit: the symbol, saved and reopened, keeps the three rows.
+    opened->ValueList()->ValueList()->SetSelectedRowIndex(3);
+    opened->ValueList()->DeleteButton()->click();
+    EXPECT_TRUE(opened->ErrorMessage().isEmpty());
+    const RoundTrip trip = SaveCloseReopenSave(opened, QStringLiteral("fits.eps"), QStringLiteral("again.eps"));
+    auto* reopened = dynamic_cast<BarcodeGS1128Win*>(trip.reopened);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(shown(reopened), rows.mid(0, 3));
+    EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
+    const QString png = Save(reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("fits.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "10" + QString(20, 'A') + "\x1d" + "21" + QString(20, 'B') + "\x1d" + "90CC");
 }
 
 } // namespace

@@ -199,6 +199,38 @@ TEST_F(DataBarEditorsTest, TypedDigitsArePaddedOnTheRightAndTakeTheirCheckDigit)
     }
 }
 
+TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBatch)
+{
+    struct Case {
+        const char* pasted;
+        const char* shown;
+        const char* value;
+    };
+    // 09501101530003 is the GS1 example; 0109501101530 takes 2 (weights 3 and 1
+    // from the right: 48, so 50 - 48).
+    const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003"},
+                          {" (01)0950110153000\n", "0950110153000", "09501101530003"},
+                          {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003"},
+                          {"0109501101530003", "01095011015300", "01095011015302"},
+                          {"GTIN (01)09501101530003", "01095011015300", "01095011015302"}};
+    for (const Kind& kind : kKinds) {
+        if (kind.limited) continue;
+        SCOPED_TRACE(kind.name);
+        StandardEditorWindow* editor = OpenKind(kind);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            editor->ValueField()->SetText(QString());
+            Paste(editor->ValueField(), QString::fromLatin1(c.pasted));
+            clock.Advance(50);
+            EXPECT_EQ(editor->ValueField()->Text(), c.shown);
+            EXPECT_EQ(Encoder(editor).Value(), c.value);
+            ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(c.pasted), {}, {}}));
+            EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Value")), c.value) << "as a batch row";
+        }
+        editor->close();
+    }
+}
+
 TEST_F(DataBarEditorsTest, LimitedJoinsTheIndicatorAndTheGTIN13)
 {
     StandardEditorWindow* editor = OpenKind(kKinds[4]);

@@ -80,7 +80,7 @@ TEST_F(NDCEditorTest, EveryApplyMarksTheSymbolNDCAndClosingStoresItsOwnDefaults)
     EXPECT_EQ(stored->Value(QStringLiteral("NDC")), "Yes");
     EXPECT_TRUE(Preferences::Prefs()->StringValue(QStringLiteral("UPC-A Settings")).isEmpty());
     StandardEditorWindow* next = OpenNDC();
-    EXPECT_EQ(next->ValueField()->Text(), "30-1234-5678-96");
+    EXPECT_EQ(next->ValueField()->Text(), "0-1234-5678-9") << "as it was typed";
 }
 
 TEST_F(NDCEditorTest, ItsEPSOpensAgainWithTheSeparatorsItWasTypedWith)
@@ -96,13 +96,45 @@ TEST_F(NDCEditorTest, ItsEPSOpensAgainWithTheSeparatorsItWasTypedWith)
     StandardEditorWindow* reopened = Reopen(eps);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->PanelDescription().windowClass, "BarcodeUPCANDCWin");
-    EXPECT_EQ(reopened->ValueField()->Text(), "312345-678-906");
+    EXPECT_EQ(reopened->ValueField()->Text(), "12345-678-90");
     clock.Advance(50);
     EXPECT_EQ(Upc(reopened)->DisplayValue(), "312345-678-906");
     EXPECT_EQ(reopened->GetFinishing()->Settings()->ToString(), settings) << "a re-saved file prints the same line";
     const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ndc.png"));
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(DecodePNG(png).text, "312345678906 12345");
+}
+
+TEST_F(NDCEditorTest, AReopenedFileShowsTheCodeAsTypedAndSavesTheSameSettings)
+{
+    struct Case {
+        const char* typed;
+        const char* shown; // after File > Open
+        const char* display;
+    };
+    // Weights 3, 1 from the right: 3 5024204062 weighs 46 (4); 3 1234567890 weighs 94 (6);
+    // 3 0123456789 weighs 104 (6). Digits past the eleventh are not in the symbol.
+    for (const Case& c : {
+             Case{"50242-040-62", "50242-040-62", "350242-040-624"},
+             Case{"5024204062", "5024204062", "350242040624"},
+             Case{"0-1234-5678-9", "0-1234-5678-9", "30-1234-5678-96"},
+             Case{"3 12345-678-90", "3 12345-678-90", "3 12345-678-906"},
+             Case{"3-1234-5678-9012", "3-1234-5678-90", "3-1234-5678-906"},
+         }) {
+        SCOPED_TRACE(c.typed);
+        StandardEditorWindow* editor = OpenNDC();
+        Type(editor->ValueField(), QString::fromLatin1(c.typed));
+        clock.Advance(50);
+        const RoundTrip trip = SaveCloseReopenSave(editor, QStringLiteral("ndc.eps"), QStringLiteral("again.eps"));
+        ASSERT_NE(trip.reopened, nullptr);
+        EXPECT_EQ(trip.reopened->PanelDescription().windowClass, "BarcodeUPCANDCWin");
+        EXPECT_EQ(trip.reopened->ValueField()->Text(), c.shown);
+        const auto saved = BarcodeSettings::FromString(trip.saved);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->Value(QStringLiteral("Display Value")), c.display);
+        EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
+        trip.reopened->close();
+    }
 }
 
 } // namespace

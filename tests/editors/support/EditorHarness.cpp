@@ -12,6 +12,7 @@
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "output/BarcodeOutput.h"
 #include "platform/forms/DesktopCheckBox.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
@@ -195,6 +196,61 @@ StandardEditorWindow* Harness::Reopen(const QString& path)
         if (!editor->IsOpen()) editor->Show();
     }
     return editor;
+}
+
+StandardEditorWindow* Harness::OpenFromFileMenu(const QString& path)
+{
+    App app;
+    app.RegisterMenuHandlers();
+    const std::vector<Platform::DesktopWindow*> before = Platform::DesktopWindow::Windows();
+    RecordingWriter* writer = nullptr;
+    EditorBatch::SetWorkerFactory([&writer] {
+        auto made = std::make_unique<RecordingWriter>();
+        writer = made.get();
+        return std::unique_ptr<EditorBatch::Worker>(std::move(made));
+    });
+    dialogs->AnswerFile(path);
+    Platform::RunApplicationMenuHandler(QStringLiteral("FileOpenEPSBarcode"));
+    EditorBatch::SetWorkerFactory(nullptr);
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        auto* editor = dynamic_cast<StandardEditorWindow*>(window);
+        if (editor && std::find(before.begin(), before.end(), window) == before.end()) {
+            windows.emplace_back(editor);
+            mWriters[editor] = writer;
+            if (!editor->IsOpen()) editor->Show();
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+Harness::RoundTrip Harness::SaveCloseReopenSave(StandardEditorWindow* editor, const QString& name, const QString& name2)
+{
+    RoundTrip trip;
+    const QString saved = Save(editor, QStringLiteral("FileSaveAsEPS"), name);
+    if (saved.isEmpty()) {
+        ADD_FAILURE() << "nothing saved as " << name.toStdString();
+        return trip;
+    }
+    trip.saved = SettingsBlock(saved);
+    editor->close();
+    trip.reopened = OpenFromFileMenu(saved);
+    if (!trip.reopened) {
+        ADD_FAILURE() << "File > Open opened no editor";
+        return trip;
+    }
+    const QString resaved = Save(trip.reopened, QStringLiteral("FileSaveAsEPS"), name2);
+    if (resaved.isEmpty()) {
+        ADD_FAILURE() << "nothing saved as " << name2.toStdString();
+        return trip;
+    }
+    trip.resaved = SettingsBlock(resaved);
+    return trip;
+}
+
+QByteArray Harness::SettingsBlock(const QString& path)
+{
+    return App::ReadSettingsBlock(path);
 }
 
 TestSupport::Decoded Harness::DecodePNG(const QString& path)

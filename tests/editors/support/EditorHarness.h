@@ -96,6 +96,20 @@ protected:
     QString Save(StandardEditorWindow* editor, const QString& command, const QString& name);
     // The editor the application opens for a document, shown.
     StandardEditorWindow* Reopen(const QString& path);
+    // The editor that File > Open EPS Barcode opens for the document, shown;
+    // null when none opened.
+    StandardEditorWindow* OpenFromFileMenu(const QString& path);
+    // An EPS saved as name, the editor closed, the file opened from File >
+    // Open and saved again under name2: the reopened editor (null when none
+    // opened) and the two files' settings blocks.
+    struct RoundTrip {
+        StandardEditorWindow* reopened = nullptr;
+        QByteArray saved;
+        QByteArray resaved;
+    };
+    RoundTrip SaveCloseReopenSave(StandardEditorWindow* editor, const QString& name, const QString& name2);
+    // The settings block of an EPS file, as the application reads it.
+    static QByteArray SettingsBlock(const QString& path);
     // The symbol of a saved PNG as zxing-cpp reads it.
     static TestSupport::Decoded DecodePNG(const QString& path);
     // Writes batch rows through the editor's batch hook; false for a failed row.

@@ -11,6 +11,7 @@
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+#include "output/BarcodeOutput.h"
 #include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -19,6 +20,7 @@
 #include "settings/Preferences.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 
+#include <QFile>
 #include <algorithm>
 #include <zint.h>
 
@@ -307,7 +309,7 @@ TEST_F(DataMatrixEditorTest, ItsPNGsReadBackAndItsEPSReopensWithEverySetting)
         EXPECT_EQ(read.text.toStdString(), c.read);
         EXPECT_EQ(read.symbologyIdentifier, c.identifier);
     }
-    EXPECT_EQ(editor->GetSuggestedFileName(), kGS1);
+    EXPECT_EQ(editor->GetSuggestedFileName(), "") << "element strings propose no name";
 
     editor->SizeMenu()->SetSelectedRowIndex(30);
     editor->FactorMenu()->SetSelectedRowIndex(5);
@@ -322,6 +324,31 @@ TEST_F(DataMatrixEditorTest, ItsPNGsReadBackAndItsEPSReopensWithEverySetting)
     EXPECT_EQ(reopened->FactorMenu()->SelectedRowText(), "6");
     EXPECT_EQ(reopened->ResolutionMenu()->SelectedRowText(), "1200 dpi");
     EXPECT_EQ(Formatted(*reopened->Encoder()), kGS1);
+}
+
+TEST_F(DataMatrixEditorTest, SaveAsProposesThePlainContentAndNoNameForElementStrings)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    struct Case {
+        Area::Types type;
+        QString typed;
+        const char* suggested;
+        const char* proposed; // the save dialog's name
+    };
+    for (const Case& c : {
+             Case{Area::Types::Auto, QStringLiteral("Hello"), "Hello", "Hello.eps"},
+             Case{Area::Types::PlainText, QStringLiteral("(01)09501101530003"), "(01)09501101530003",
+                  "(01)09501101530003.eps"},
+             Case{Area::Types::Auto, kGS1, "", "barcode.eps"},
+             Case{Area::Types::GS1ElementStrings, kGS1, "", "barcode.eps"},
+         }) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Enter(editor, c.typed, c.type);
+        EXPECT_EQ(editor->GetSuggestedFileName(), c.suggested);
+        ASSERT_FALSE(Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("named.eps")).isEmpty());
+        ASSERT_FALSE(dialogs->FileDialogs().empty());
+        EXPECT_EQ(dialogs->FileDialogs().back().SuggestedFileName, c.proposed);
+    }
 }
 
 TEST_F(DataMatrixEditorTest, PlainContentThatReadsAsElementStringsReopensAsPlainText)
@@ -340,6 +367,70 @@ TEST_F(DataMatrixEditorTest, PlainContentThatReadsAsElementStringsReopensAsPlain
     // A block without either input mode opens in Auto.
     BarcodeDataMatrixWin* scanned = OpenDataMatrix(Settings("% Symbology: Data Matrix\n"));
     EXPECT_EQ(scanned->ContentField()->Type(), Area::Types::Auto);
+}
+
+TEST_F(DataMatrixEditorTest, AFileWithoutTheInputTypeOpensAsAutoUnlessAutoReadsItsPlainContentOtherwise)
+{
+    struct Case {
+        QString content;
+        bool elements; // written as element strings
+        Area::Types shown;
+        const char* read;
+        const char* identifier;
+    };
+    for (const Case& c : {
+             Case{QStringLiteral("Hello"), false, Area::Types::Auto, "Hello", "]d1"},
+             Case{QStringLiteral("Line 1\r\nLine 2"), false, Area::Types::Auto, "Line 1\r\nLine 2", "]d1"},
+             Case{QStringLiteral("(01)09501101530003"), false, Area::Types::PlainText, "(01)09501101530003", "]d1"},
+             Case{QStringLiteral("Lot (10)ABC"), false, Area::Types::PlainText, "Lot (10)ABC", "]d1"},
+             Case{kGS1, true, Area::Types::Auto, kGS1Read, "]d2"},
+         }) {
+        SCOPED_TRACE(c.content.toStdString());
+        // Another writer's file: the encoder's settings alone.
+        auto dm = std::make_shared<ZephralDataMatrix>();
+        if (c.elements) {
+            dm->SetElements({std::make_shared<GS1ElementString>("01", "09501101530003"),
+                             std::make_shared<GS1ElementString>("17", "250101"),
+                             std::make_shared<GS1ElementString>("10", "ABC123")});
+        } else {
+            dm->SetValue(c.content);
+        }
+        const QString written = dir.filePath(QStringLiteral("written.eps"));
+        {
+            QFile file(written);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(BarcodeOutput::GeneratePostScript(std::make_shared<ArtisticLayer>(dm), true));
+        }
+        ASSERT_FALSE(SettingsBlock(written).contains("Editor Input Mode"));
+
+        auto* opened = dynamic_cast<BarcodeDataMatrixWin*>(OpenFromFileMenu(written));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->ContentField()->Type(), c.shown);
+        EXPECT_EQ(opened->ContentField()->Text(), c.content);
+        const RoundTrip trip = SaveCloseReopenSave(opened, QStringLiteral("saved.eps"), QStringLiteral("again.eps"));
+        auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(trip.reopened);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
+        EXPECT_EQ(trip.saved, SettingsBlock(written)) << "the same symbol as the file's";
+        EXPECT_EQ(reopened->ContentField()->Type(), c.shown);
+        const QString png = Save(reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
+        ASSERT_FALSE(png.isEmpty());
+        const TestSupport::Decoded read = DecodePNG(png);
+        EXPECT_EQ(read.text.toStdString(), c.read);
+        EXPECT_EQ(read.symbologyIdentifier, c.identifier);
+
+        // A batch from it reads element strings as the window shows them.
+        reopened->VantrelStart();
+        ASSERT_NE(Writer(reopened), nullptr);
+        ASSERT_FALSE(Writer(reopened)->started.empty());
+        EXPECT_EQ(Writer(reopened)->started.back().second, c.shown != Area::Types::PlainText);
+        EditorBatch::Entry entry;
+        entry.Barcode = QStringLiteral("(01)09501101530003");
+        ASSERT_TRUE(BatchRow(reopened, entry));
+        EXPECT_EQ(Writer(reopened)->written.back()->Value(QStringLiteral("Input Mode")),
+                  c.shown == Area::Types::PlainText ? "0" : "2");
+        reopened->close();
+    }
 }
 
 TEST_F(DataMatrixEditorTest, ClosingStoresTheInputTypeLastAndTheNextWindowShowsIt)

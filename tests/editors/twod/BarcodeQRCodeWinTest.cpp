@@ -48,10 +48,11 @@ protected:
         return dynamic_cast<BarcodeQRCodeWin*>(
             Open(EditorPanel::RecordOf<BarcodeQRCodeWin>(), std::move(settings), kind));
     }
-    // The content put into the field as a paste puts it, then applied.
+    // The content pasted into the emptied field, then applied.
     void Enter(BarcodeQRCodeWin* editor, const QString& text)
     {
-        editor->ContentField()->SetText(text);
+        editor->ContentField()->SetText(QString());
+        if (!text.isEmpty()) Paste(editor->ContentField(), text);
         clock.Advance(50);
     }
     void Choose(BarcodeQRCodeWin* editor, Applications kind)
@@ -255,10 +256,9 @@ TEST_F(QRCodeEditorTest, TheFiveCatalogueNamesOpenOnTheirKindsWithTheStoredValue
         EXPECT_EQ(editor->ContentLabel()->Text(), c.label);
         EXPECT_EQ(editor->ApplicationBtn()->Visible(), c.button);
         EXPECT_EQ(editor->Encoder()->srApplication(), c.kind);
-        EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
-        const bool vCard = QLatin1String(c.kind) == QLatin1String("vCard");
-        EXPECT_EQ(editor->Encoder()->Value(),
-                  vCard ? "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD" : "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
+        // The stored value keeps its line ends under every kind.
+        EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD");
+        EXPECT_EQ(editor->Encoder()->Value(), "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD");
         // Closed without a change: the next name starts from the same stored vCard kind.
         editor->ApplicationMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(Applications::VCard));
         editor->close();
@@ -376,7 +376,8 @@ TEST_F(QRCodeEditorTest, EachButtonOpensItsDialogAndANonEmptyAnswerBecomesTheVal
     PressAnswering<BarcodeQRCodeAppStoreWin>(editor,
                                              [](BarcodeQRCodeAppStoreWin& dialog) { dialog.CancelBtn()->Press(); });
     clock.Advance(1000);
-    EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\nN:Sample;Robin\nEND:VCARD");
+    // The vCard dialog's answer stays as it gave it, with its CR LF line ends.
+    EXPECT_EQ(editor->ContentField()->Text(), "BEGIN:VCARD\r\nN:Sample;Robin\r\nEND:VCARD");
     EXPECT_EQ(editor->Encoder()->Value(), editor->ContentField()->Text());
     EXPECT_EQ(afterChoice, renders + 1);
     EXPECT_EQ(afterSecondChoice, afterChoice + 1);

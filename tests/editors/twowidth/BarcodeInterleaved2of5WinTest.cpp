@@ -17,6 +17,7 @@
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include <QFile>
+#include <cstring>
 
 namespace {
 
@@ -208,7 +209,9 @@ TEST_F(Interleaved2of5EditorTest, LoadingShowsTheTypedTextOrTheDigitsBeforeASave
              // Saved without its typed text: the field shows the digits before
              // the check digit, so that re-opening does not add a second one.
              Case{"% Value: 012348\n% Check Digit: Yes\n", "01234", true, "012348"},
-             Case{"% Value: 00\n% Check Digit: Yes\n", "0", true, "00"},
+             // "00" with its check digit is what an empty field gives: it stays empty.
+             Case{"% Value: 00\n% Check Digit: Yes\n", "", true, "00"},
+             Case{"% Value: 00\n% Value Input: 0\n% Check Digit: Yes\n", "0", true, "00"},
              Case{"% Value: 12345670\n% Check Digit: Yes\n", "1234567", true, "12345670"},
              Case{"% Value: 1234\n% Value Input: 12 34\n", "12 34", false, "1234"},
              Case{"% Value: 012348\n% Value Input: 12 34\n% Check Digit: Yes\n", "12 34", true, "012348"},
@@ -317,6 +320,39 @@ TEST_F(Interleaved2of5EditorTest, FilesReopenWithOneCheckDigitAndThePNGReads)
     EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file"))
         << dialogs->Messages().back().Message.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.png"))));
+}
+
+TEST_F(Interleaved2of5EditorTest, AnEmptyValueWithItsCheckDigitStaysEmptyOverEverySaveAndReopen)
+{
+    struct Case {
+        const char* typed;
+        const char* value; // written: the digits, the check digit (GS1 mod 10) and a leading 0 to pair them
+        const char* input; // "Value Input" written, none for empty
+    };
+    for (const Case& c : {Case{"", "00", ""}, Case{"0", "00", "0"}, Case{"1234567", "12345670", "1234567"}}) {
+        SCOPED_TRACE(c.typed);
+        BarcodeInterleaved2of5Win* editor = OpenI2of5();
+        CheckDigitBox(editor)->SetValue(true);
+        Type(editor->ValueField(), QString::fromLatin1(c.typed));
+        clock.Advance(50);
+        const RoundTrip trip = SaveCloseReopenSave(editor, QStringLiteral("i2of5.eps"), QStringLiteral("again.eps"));
+        auto* reopened = dynamic_cast<BarcodeInterleaved2of5Win*>(trip.reopened);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->ValueField()->Text(), c.typed);
+        EXPECT_TRUE(CheckDigitBox(reopened)->Value());
+        const auto saved = BarcodeSettings::FromString(trip.saved);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->Value(QStringLiteral("Value")), c.value);
+        EXPECT_EQ(saved->Value(QStringLiteral("Value Input")), c.input);
+        EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
+        const QString png = Save(reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
+        ASSERT_FALSE(png.isEmpty()) << "the symbol drawn as before";
+        // zxing-cpp reads Interleaved 2 of 5 from six digits on.
+        if (std::strlen(c.value) >= 6) {
+            EXPECT_EQ(DecodePNG(png).text.toStdString(), c.value);
+        }
+        reopened->close();
+    }
 }
 
 TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)

@@ -81,8 +81,14 @@ TEST_F(TelephoneWin, PastedTextIsTakenAsItIsLessThePrefix)
         {QStringLiteral("+1 (212) 555-1212"), QStringLiteral("+1 (212) 555-1212")},
         {QStringLiteral("tel:+44 20 7946 0018"), QStringLiteral("+44 20 7946 0018")},
         {QStringLiteral("Robin: 555 0100, ext. 9"), QStringLiteral("Robin: 555 0100, ext. 9")},
-        // The number is not checked: not even a pasted line break or tab is dropped.
-        {QStringLiteral("555\n0100\t9"), QStringLiteral("555\n0100\t9")},
+        // The number is not checked; only its line breaks go, which a dial link cannot carry.
+        {QStringLiteral("555\n0100\t9"), QStringLiteral("5550100\t9")},
+        {QStringLiteral("555\r\n0100"), QStringLiteral("5550100")},
+        {QStringLiteral("tel:555\r0100\n"), QStringLiteral("5550100")},
+        {QStringLiteral("\ntel:+1 555"), QStringLiteral("+1 555")},
+        {QStringLiteral("555\u2028"
+                        "0100\u2029"),
+         QStringLiteral("5550100")},
     };
     for (const auto& [pasted, answer] : cases) {
         const QString got = PromptWith<Win>(Win::Instance(), [&](Win* w) {
@@ -91,6 +97,8 @@ TEST_F(TelephoneWin, PastedTextIsTakenAsItIsLessThePrefix)
             w->OKBtn()->Press();
         });
         EXPECT_EQ(got.toStdString(), answer.toStdString());
+        EXPECT_EQ(Win::State(), pasted) << "the field keeps what was pasted";
+        Win::SetState(QString());
     }
 }
 
