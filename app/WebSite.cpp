@@ -1,5 +1,6 @@
 #include "app/WebSite.h"
 
+#include "editor/menus/MenuCommands.h"
 #include "settings/Preferences.h"
 
 #include <QUrl>
@@ -70,8 +71,7 @@ bool IsConfigured()
 
 bool IsReservedHost(const QString& host)
 {
-    const QString name = host.toLower();
-    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
+    return MainMenu::IsReservedHost(host);
 }
 
 } // namespace WebSite

@@ -75,6 +75,17 @@ void SetWebLinkBaseSource(std::function<QString()> source)
     BaseSource() = std::move(source);
 }
 
+bool IsReservedHost(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
+}
+
+bool WebSiteIsConfigured()
+{
+    return !IsReservedHost(QUrl(WebLinkBase(), QUrl::StrictMode).host());
+}
+
 QString GetTessalyURL(const QString& path)
 {
     return WebLinkBase() + path;

@@ -27,6 +27,11 @@ QString WebLinkBase();
 // Without one the base is the default web site's.
 void SetWebLinkBaseSource(std::function<QString()> source);
 inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.invalid");
+// Whether a host is a reserved name that resolves nowhere ("invalid" and the
+// names under it): the address of an unconfigured site, never looked up.
+bool IsReservedHost(const QString& host);
+// Whether the link base names a web site at all: its host is no reserved name.
+bool WebSiteIsConfigured();
 
 // The link base followed directly by the path, nothing inserted or escaped.
 QString GetTessalyURL(const QString& path);

@@ -106,6 +106,13 @@ std::optional<QString> BarcodeQRCodeAppStoreWin::Accepting(const QString& text)
 
 void BarcodeQRCodeAppStoreWin::PushButton1_Pressed()
 {
+    // The page is the web site's: without a site, nothing is opened.
+    if (!MainMenu::WebSiteIsConfigured()) {
+        Ask(QStringLiteral("No web site address is configured."),
+            QStringLiteral("The iTunes Link Maker page opens from the Tessaly web site, whose address is not set."),
+            false);
+        return;
+    }
     MainMenu::GotoCheckedTessalyURL(LinkMakerPath);
 }
 

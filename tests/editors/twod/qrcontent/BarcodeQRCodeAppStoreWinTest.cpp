@@ -150,32 +150,49 @@ TEST_F(AppStoreWin, TheDomainComesFromItsSetting)
 TEST_F(AppStoreWin, TheLinkMakerButtonOpensThePageAndLeavesTheDialogAsItWas)
 {
     struct Case {
-        const char* base;
+        const char* base; // nullptr: the built-in address of no site
         bool opened;
+        bool told; // the box saying that no web site address is configured
     };
     const std::vector<Case> cases = {
-        {"https://links.example.org/app/links/desktop/", true},
-        {"http://links.example.org/app/links/desktop/", false},
-        {"file:///tmp/app/links/desktop/", false},
+        {"https://links.example.org/app/links/desktop/", true, false},
+        {"http://links.example.org/app/links/desktop/", false, false},
+        {"file:///tmp/app/links/desktop/", false, false},
+        {nullptr, false, true},
+        {"https://tessaly.invalid/app/links/desktop/", false, true},
+        {"https://links.INVALID/app/links/desktop/", false, true},
     };
     for (const Case& c : cases) {
         std::vector<QString> opened;
         MainMenu::SetUrlOpener([&opened](const QUrl& url) { opened.push_back(url.toString()); });
-        MainMenu::SetWebLinkBaseSource([&c] { return QString::fromLatin1(c.base); });
+        if (c.base) {
+            MainMenu::SetWebLinkBaseSource([&c] { return QString::fromLatin1(c.base); });
+        } else {
+            MainMenu::SetWebLinkBaseSource({});
+        }
+        const std::size_t boxes = dialogs->Messages().size();
         const QString answer = PromptWith<Win>(Win::Instance(), [&](Win* w) {
             TypeOver(w->URLField(), QStringLiteral("https://apps"));
             w->URLField()->SetSelectionStart(2);
             w->PushButton1()->Press();
             w->PushButton1()->Press();
-            EXPECT_FALSE(w->IsClosed()) << c.base;
-            EXPECT_EQ(w->URLField()->Text().toStdString(), "https://apps") << c.base;
-            EXPECT_TRUE(w->OKBtn()->Enabled()) << c.base;
-            EXPECT_EQ(Win::State().toStdString(), "") << c.base;
+            EXPECT_FALSE(w->IsClosed());
+            EXPECT_EQ(w->URLField()->Text().toStdString(), "https://apps");
+            EXPECT_TRUE(w->OKBtn()->Enabled());
+            EXPECT_EQ(Win::State().toStdString(), "");
             w->CancelBtn()->Press();
         });
-        EXPECT_EQ(answer.toStdString(), "") << c.base;
-        const std::string expected = std::string(c.base) + "qrcode/apple/linkmaker";
-        ASSERT_EQ(opened.size(), c.opened ? 2U : 0U) << c.base;
+        const std::string base = c.base ? c.base : "(none)";
+        EXPECT_EQ(answer.toStdString(), "") << base;
+        ASSERT_EQ(dialogs->Messages().size(), boxes + (c.told ? 2 : 0)) << base;
+        if (c.told) {
+            const Platform::MessageDialogRequest& shown = dialogs->Messages().back();
+            EXPECT_EQ(shown.Title.toStdString(), "App Store QR Code");
+            EXPECT_EQ(shown.Message.toStdString(), "No web site address is configured.");
+            EXPECT_FALSE(shown.CancelVisible);
+        }
+        const std::string expected = base + "qrcode/apple/linkmaker";
+        ASSERT_EQ(opened.size(), c.opened ? 2U : 0U) << base;
         for (const QString& address : opened) {
             EXPECT_EQ(address.toStdString(), expected);
         }
