@@ -176,6 +176,10 @@ void DesktopWindow::Show()
         return;
     }
     Place();
+    // The frame's size limits are settled before the window manager first sees the window.
+    if (QLayout* frame = layout()) {
+        frame->activate();
+    }
     show();
     raise();
     activateWindow();
@@ -463,8 +467,13 @@ void DesktopWindow::ApplySizeLimits()
     if (mResizeable) {
         mContent->setMinimumSize(mMinimum);
         mContent->setMaximumSize(mMaximum);
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         mContent->setFixedSize(mContent->size());
+        // The frame is fixed too: a window manager then offers neither
+        // resizing nor maximising, whatever buttons it draws of its own.
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
 }
 
@@ -626,6 +635,21 @@ void DesktopWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
         PaletteChanged();
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized() && mType != Types::Document &&
+               mType != Types::Floating) {
+        // A modal window has no minimise button, but some window managers
+        // minimise it all the same and leave its owner blocked with nothing
+        // on screen: it comes straight back.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized()) {
+                    showNormal();
+                    raise();
+                    activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
     } else if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             MoveToFront();
