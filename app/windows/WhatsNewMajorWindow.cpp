@@ -54,7 +54,7 @@ void WhatsNewMajorWindow::CreateControls()
 {
     ApplyFrame(kHeight);
 
-    StartupWindows::AddLabel(*this, kTitle, ColorGroup(QColor(0, 0, 0)));
+    StartupWindows::AddLabel(*this, kTitle, labelColor());
 
     StartupWindows::AddSeparator(*this, {"Separator1", 100, 92, 600, 20, 1});
 
@@ -70,7 +70,7 @@ void WhatsNewMajorWindow::CreateControls()
         DesktopLabel* titleLabel = StartupWindows::AddLabel(
             *this,
             {title.constData(), row.Title, 180, top, 520, 34, 20, true, Align::Default, false, false, tabIndex++},
-            ColorGroup(QColor(0, 0, 0)));
+            labelColor());
         connect(titleLabel, &DesktopLabel::Opening, this, [titleLabel] { titleLabel->SetFontSize(20); });
         StartupWindows::AddLabel(*this,
                                  {description.constData(), row.Description, 180, top + kDescriptionDrop, 520, 34, 16,

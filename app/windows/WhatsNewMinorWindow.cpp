@@ -72,7 +72,7 @@ void WhatsNewMinorWindow::CreateControls()
 {
     ApplyFrame(kHeight);
 
-    StartupWindows::AddLabel(*this, kTitle, ColorGroup(kBlack));
+    StartupWindows::AddLabel(*this, kTitle, labelColor());
 
     StartupWindows::AddSeparator(*this, {"Separator1", 100, 232, 600, 20, 1});
 

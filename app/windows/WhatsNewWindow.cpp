@@ -3,6 +3,7 @@
 #include "app/windows/FormRows.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuItems.h"
+#include "platform/ColorValue.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/SystemColors.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 
 using Platform::ColorGroup;
@@ -18,10 +20,33 @@ using Platform::DesktopLabel;
 using StartupWindows::Required;
 namespace SystemColors = Platform::SystemColors;
 
+ColorGroup WhatsNewWindow::labelColor()
+{
+    return ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText);
+}
+
 ColorGroup WhatsNewWindow::secondaryLabelColor()
 {
-    return SystemColors::NamedOr(QStringLiteral("secondaryLabelColor"),
-                                 [] { return ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); });
+    const ColorGroup named = SystemColors::NamedOr(
+        QStringLiteral("secondaryLabelColor"), [] { return ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); });
+    if (!Platform::Appearance::IsDarkMode()) {
+        return named;
+    }
+    // The desktop's dark grey can stand too close to the window's own to be
+    // read: it moves towards the text colour until it is legible.
+    const QPalette palette = QGuiApplication::palette();
+    const Platform::ColorValue window = Platform::FromQColor(palette.color(QPalette::Window));
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor grey = named.Value();
+    QColor colour = grey;
+    for (int step = 1; step <= 10 && Platform::ContrastRatio(Platform::FromQColor(colour), window) < kLegibleContrast;
+         ++step) {
+        const double t = step / 10.0;
+        colour = QColor::fromRgbF(float(grey.redF() + (text.redF() - grey.redF()) * t),
+                                  float(grey.greenF() + (text.greenF() - grey.greenF()) * t),
+                                  float(grey.blueF() + (text.blueF() - grey.blueF()) * t));
+    }
+    return ColorGroup(named.Light(), colour);
 }
 
 ColorGroup WhatsNewWindow::separatorColor()

@@ -23,7 +23,13 @@ class WhatsNewWindow : public Platform::DesktopWindow, public Platform::Appearan
 public:
     static constexpr double BandHeight = 46;
 
-    // The desktop's "secondaryLabelColor", else (128, 128, 128) light and (160, 160, 160) dark.
+    // The least contrast of a legible text on the window.
+    static constexpr double kLegibleContrast = 4.5;
+
+    // Black in the light appearance, the palette's text colour in the dark one.
+    static Platform::ColorGroup labelColor();
+    // The desktop's "secondaryLabelColor", else (128, 128, 128) light and (160, 160, 160) dark;
+    // in the dark appearance moved towards the text colour until it is legible on the window.
     static Platform::ColorGroup secondaryLabelColor();
     // The desktop's "separatorColor", else the frame colour at this moment.
     static Platform::ColorGroup separatorColor();

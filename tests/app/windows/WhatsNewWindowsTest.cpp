@@ -11,6 +11,7 @@
 #include "platform/forms/SystemColors.h"
 
 #include "app/ProjectResources.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -333,8 +334,9 @@ TEST(WhatsNew, TheDescriptionsFollowAnAppearanceChange)
     {
         PaletteScope dark(true);
         // The palette change alone recolours them, before any paint.
+        // A grey already legible on this window stays as the desktop gives it.
         EXPECT_EQ(window->FeatureDescription(1)->palette().color(QPalette::WindowText), QColor(150, 150, 150));
-        EXPECT_EQ(window->FeatureTitle(1)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        EXPECT_EQ(window->FeatureTitle(1)->palette().color(QPalette::WindowText), QColor(230, 230, 230));
     }
     window->Close();
 }
@@ -350,3 +352,24 @@ TEST(WhatsNew, TheColourAccessorsFallBackForAnUnknownName)
 }
 
 } // namespace
+
+// Under the dark palette every text of both windows is legible: the heading and
+// the feature titles in the palette's text colour, the feature lines raised from
+// the desktop's secondary grey where that stands too close to the window.
+TEST(WhatsNew, EveryTextIsLegibleInTheDarkAppearance)
+{
+    DarkAppearance::Scope dark;
+    for (DesktopWindow* window : {static_cast<DesktopWindow*>(WhatsNewMinorWindow::Instance()),
+                                  static_cast<DesktopWindow*>(WhatsNewMajorWindow::Instance())}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        window->Show();
+        EXPECT_EQ(DarkAppearance::IllegibleTexts(window).join(QStringLiteral(", ")).toStdString(), "");
+        auto* whatsNew = static_cast<WhatsNewWindow*>(window);
+        const QColor background = QApplication::palette().color(QPalette::Window);
+        EXPECT_GE(DarkAppearance::ContrastRatio(whatsNew->TitleLabel()->TextColor().Value(), background),
+                  DarkAppearance::kLegible);
+        EXPECT_GE(DarkAppearance::ContrastRatio(whatsNew->FeatureDescription(1)->TextColor().Value(), background),
+                  DarkAppearance::kLegible);
+        window->Close();
+    }
+}
