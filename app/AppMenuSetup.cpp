@@ -10,6 +10,7 @@
 #include "output/LocalApplication.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "platform/forms/SystemSymbols.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -120,6 +121,12 @@ void App::InitializeMenus()
                                         QStringLiteral("Book"))) {
         MBSExtensions::SetSystemSymbol(fetched(M::HelpHelp(), "HelpHelp"), QStringLiteral("questionmark.circle"),
                                        QStringLiteral("Question Mark"));
+    }
+    // The menus show our monochrome drawings alone, whatever icons the
+    // desktop's theme has: one family of images in either appearance.
+    Platform::DesktopMenuBar* bar = MainMenu::MainMenuBar::Instance();
+    for (std::int64_t i = 0; i < bar->Count(); ++i) {
+        Platform::UseOwnSymbolDrawings(bar->MenuAt(i));
     }
 }
 

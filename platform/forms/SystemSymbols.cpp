@@ -94,9 +94,9 @@ QIcon ThemeIcon(const QString& name)
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }
 
-} // namespace
-
-QIcon SystemSymbolIcon(const QString& symbolName)
+// The theme's image for a symbol name: the icons listed for it, then the one
+// named with dashes for dots; null when the theme has none.
+QIcon ThemeSymbolIcon(const QString& symbolName)
 {
     if (symbolName.isEmpty()) {
         return {};
@@ -112,10 +112,34 @@ QIcon SystemSymbolIcon(const QString& symbolName)
     }
     QString dashed = symbolName;
     dashed.replace(QLatin1Char('.'), QLatin1Char('-'));
-    if (const QIcon icon = ThemeIcon(dashed); !icon.isNull()) {
+    return ThemeIcon(dashed);
+}
+
+// The action property that keeps the symbol name an item's image was made for.
+const char* const kSymbolProperty = "systemSymbol";
+
+} // namespace
+
+QIcon SystemSymbolIcon(const QString& symbolName)
+{
+    if (const QIcon icon = ThemeSymbolIcon(symbolName); !icon.isNull()) {
         return icon;
     }
-    return it == Symbols().constEnd() ? QIcon() : DrawnSymbolIcon(symbolName);
+    return Symbols().contains(symbolName) ? DrawnSymbolIcon(symbolName) : QIcon();
+}
+
+void UseOwnSymbolDrawings(MenuItem* menu)
+{
+    if (!menu) {
+        throw NilObjectException(QStringLiteral("No menu for the symbols."));
+    }
+    for (std::int64_t i = 0; i < menu->Count(); ++i) {
+        MenuItem* item = menu->MenuAt(i);
+        const QString name = item->Action()->property(kSymbolProperty).toString();
+        if (const QIcon drawn = DrawnSymbolIcon(name); !name.isEmpty() && !drawn.isNull()) {
+            item->SetIcon(drawn);
+        }
+    }
 }
 
 bool SetSystemSymbol(MenuItem* item, const QString& symbolName, const QString& description)
@@ -128,6 +152,7 @@ bool SetSystemSymbol(MenuItem* item, const QString& symbolName, const QString& d
         return false;
     }
     item->SetIcon(icon);
+    item->Action()->setProperty(kSymbolProperty, symbolName);
     item->Action()->setToolTip(description);
     return true;
 }

@@ -22,4 +22,10 @@ bool SetSystemSymbol(MenuItem* item, const QString& symbolName, const QString& d
 // Tries the names in order and stops at the first one that has an image.
 bool SetSystemSymbol(MenuItem* item, const QStringList& symbolNames, const QString& description);
 
+// Gives each item of the menu whose image was made for a symbol we draw our
+// own drawing of it, so that the menu shows one family of images and never
+// mixes a theme's colour icons with our monochrome drawings; an item of a
+// symbol we do not draw keeps the theme's. A null menu is NilObjectException.
+void UseOwnSymbolDrawings(MenuItem* menu);
+
 } // namespace Platform

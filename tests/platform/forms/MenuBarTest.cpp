@@ -427,6 +427,32 @@ TEST(SystemSymbols, ThemeIconsThenDashedNamesThenOurDrawing)
     EXPECT_TRUE(DrawnSymbolIcon("").isNull());
 }
 
+// A menu's symbols are our drawings alone, also where the theme has its own
+// icon for them; an item without a symbol keeps none.
+TEST(SystemSymbols, AMenuShowsOurDrawingsAlone)
+{
+    const IconThemeScope theme(TestIcons());
+    const std::vector<const char*> symbols = {"printer", "scissors", "chevron.right"};
+    MenuItem menu;
+    std::vector<MenuItem*> items;
+    for (const char* symbol : symbols) {
+        auto* item = new MenuItem;
+        menu.AddMenu(item);
+        ASSERT_TRUE(SetSystemSymbol(item, symbol, "Picture"));
+        items.push_back(item);
+    }
+    ASSERT_EQ(Picture(items[0]->Icon()).pixelColor(8, 8), kPrinterRed) << "the theme's, before";
+    auto* plain = new MenuItem;
+    menu.AddMenu(plain);
+    UseOwnSymbolDrawings(&menu);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(symbols[i]);
+        EXPECT_EQ(Picture(items[i]->Icon()), Picture(DrawnSymbolIcon(symbols[i])));
+    }
+    EXPECT_TRUE(plain->Icon().isNull());
+    EXPECT_THROW(UseOwnSymbolDrawings(nullptr), NilObjectException);
+}
+
 TEST(SystemSymbols, ChevronsAreDrawnWhenTheThemeHasNone)
 {
     const IconThemeScope theme({});
