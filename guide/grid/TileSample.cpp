@@ -61,15 +61,16 @@ std::shared_ptr<Platform::Picture> Draw(const Zephral::Symbology& symbology, con
             return encoder->PixelWidth() <= pixels.width() && encoder->PixelHeight() <= pixels.height();
         };
         // How the sample is drawn at k pixels per module: with its text where
-        // that is legible and fits, else without where that fits (always at 1);
-        // none where neither fits.
+        // that is legible and fits, else without where that fits; none where
+        // neither fits. A sample too wide even at one pixel per module is left
+        // to the record's own picture, resampled to the area.
         const auto variant = [&](int k) -> std::optional<bool> {
             const std::int64_t dpi = dpiOf(k);
             encoder->SetDPI(dpi);
             if (text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels && fits(true)) {
                 return true;
             }
-            if (fits(false) || k == 1) {
+            if (fits(false)) {
                 return false;
             }
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/PictureFunctions.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "guide/grid/SymbologyTile.h"
 #include "guide/grid/TileSample.h"
 #include "platform/Picture.h"
 #include "support/Oracles.h"
@@ -97,10 +98,12 @@ TEST_F(TileSampleTest, ModulesAreWholePixelsAndTheSampleStillReads)
 
 // Every record's sample is the one the plain search finds: from 64 pixels per
 // module down, the first size at which the sample fits, with its text where
-// that is legible, else without; at one pixel per module without text anyway.
+// that is legible, else without; none when it fits not even at one pixel per
+// module (the GS1-128 coupon in a tile), whose tile shows the record's picture.
 TEST_F(TileSampleTest, EverySampleTakesTheLargestWholePixelSizeThatFits)
 {
     std::size_t drawn = 0;
+    std::size_t unfitting = 0;
     for (const auto& record : Zephral::Symbology::Symbologies()) {
         if (record->PreviewSettings().isEmpty()) {
             continue;
@@ -122,15 +125,18 @@ TEST_F(TileSampleTest, EverySampleTakesTheLargestWholePixelSizeThatFits)
                 const bool legible = text && encoder->TextSize() * double(dpi) / 72.0 >= TileSample::LegibleTextPixels;
                 for (const bool withText : {legible, false}) {
                     encoder->SetHumanReadable(withText);
-                    if ((encoder->PixelWidth() <= area.width() && encoder->PixelHeight() <= area.height()) ||
-                        (k == 1 && !withText)) {
+                    if (encoder->PixelWidth() <= area.width() && encoder->PixelHeight() <= area.height()) {
                         expected = PictureFunctions::BarcodePicture(generator, dpi);
                         break;
                     }
                 }
             }
-            ASSERT_TRUE(expected);
             const auto sample = TileSample::Draw(*record, area);
+            if (!expected) {
+                EXPECT_FALSE(sample);
+                ++unfitting;
+                continue;
+            }
             ASSERT_TRUE(sample);
             EXPECT_EQ(sample->Image().convertToFormat(QImage::Format_ARGB32),
                       expected->Image().convertToFormat(QImage::Format_ARGB32));
@@ -138,6 +144,29 @@ TEST_F(TileSampleTest, EverySampleTakesTheLargestWholePixelSizeThatFits)
         }
     }
     EXPECT_GT(drawn, 40u);
+    EXPECT_GE(unfitting, 1u) << "the coupon at tile size";
+}
+
+// The coupon, too wide for a tile even at one pixel per module, shows the
+// record's own picture with its digits resampled to the preview area: fitted
+// by the lesser of the two scales, rounded to whole points.
+TEST_F(TileSampleTest, TheCouponTileShowsItsRecordsPictureResampledToTheArea)
+{
+    const auto record = Zephral::Symbology::Lookup(QStringLiteral("GS1-128 Coupon"));
+    ASSERT_TRUE(record);
+    std::unique_ptr<SymbologyTile> tile(SymbologyTile::FromSymbology(record, 0));
+    ASSERT_TRUE(tile);
+    const auto set = tile->Representations();
+    ASSERT_TRUE(set);
+    EXPECT_FALSE(set->wholePixels);
+    const auto picture = record->Preview();
+    ASSERT_TRUE(picture);
+    const double s = std::min(195.0 / double(picture->Width()), 80.0 / double(picture->Height()));
+    EXPECT_EQ(set->width, std::max(1, int(std::lround(double(picture->Width()) * s))));
+    EXPECT_EQ(set->height, std::max(1, int(std::lround(double(picture->Height()) * s))));
+    ASSERT_FALSE(set->bitmaps.empty());
+    EXPECT_EQ(set->bitmaps[0]->Image().width(), set->width);
+    EXPECT_EQ(set->bitmaps[0]->Image().height(), set->height);
 }
 
 } // namespace
