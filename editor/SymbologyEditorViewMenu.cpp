@@ -63,11 +63,16 @@ void SymbologyEditorViewMenu::RemoveScenes()
         }
     }
     mLoadedSceneCount = 0;
+    mLoaded = false;
+    mLoadedScenes.clear();
 }
 
 void SymbologyEditorViewMenu::LoadScenes(const std::vector<std::shared_ptr<PhysicalPreview::Scene>>& scenes,
                                          const QString& symbologyName)
 {
+    if (mLoaded && scenes == mLoadedScenes && symbologyName == mLoadedSymbologyName) {
+        return;
+    }
     RemoveScenes();
     struct ModeEntry {
         ZephralPreview::ViewModes mode;
@@ -104,6 +109,9 @@ void SymbologyEditorViewMenu::LoadScenes(const std::vector<std::shared_ptr<Physi
         AddMenu(item);
     }
     mLoadedSceneCount = std::int64_t(scenes.size());
+    mLoaded = true;
+    mLoadedScenes = scenes;
+    mLoadedSymbologyName = symbologyName;
 }
 
 bool SymbologyEditorViewMenu::ParentWindowFrontmost() const

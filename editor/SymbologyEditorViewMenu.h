@@ -31,7 +31,8 @@ public:
     void SetParentWindow(SymbologyEditorWindow* window) { mParentWindow = window; }
     bool ParentWindowFrontmost() const;
 
-    // Rebuilds the view entries after the two stepping entries.
+    // Rebuilds the view entries after the two stepping entries; the entries
+    // of the same scenes for the same symbology stay as they are.
     void LoadScenes(const std::vector<std::shared_ptr<PhysicalPreview::Scene>>& scenes, const QString& symbologyName);
     std::int64_t LoadedSceneCount() const { return mLoadedSceneCount; }
     // Removes every entry but the two stepping ones.
@@ -46,6 +47,10 @@ private:
     Platform::MenuItem* mPrevMenu = nullptr;
     Platform::MenuItem* mNextMenu = nullptr;
     std::int64_t mLoadedSceneCount = 0;
+    // What the view entries show, while they are there.
+    bool mLoaded = false;
+    std::vector<std::shared_ptr<PhysicalPreview::Scene>> mLoadedScenes;
+    QString mLoadedSymbologyName;
 };
 
 // A view-mode or scene entry; it acts on the View menu's editor while that is in front.

@@ -403,10 +403,17 @@ void MenuItem::AddMenuAt(std::int64_t index, MenuItem* item)
     mChildren.insert(mChildren.begin() + index, item);
     if (dynamic_cast<DesktopMenuBar*>(this)) {
         item->EnsureMenu();
-    } else {
-        EnsureMenu();
+        ChildrenChanged();
+        return;
     }
+    // A first child makes a command the holder of a submenu, which its menu
+    // shows by another action; else the menu above shows what it showed.
+    const bool becomesHolder = !mMenu;
+    EnsureMenu();
     ChildrenChanged();
+    if (becomesHolder && mParent) {
+        mParent->ChildrenChanged();
+    }
 }
 
 MenuItem* MenuItem::MenuAt(std::int64_t index) const
@@ -483,9 +490,6 @@ void MenuItem::RebuildMenu()
         mMenu->addAction(child->Action());
     }
     ApplyProperties();
-    if (mParent) {
-        mParent->ChildrenChanged();
-    }
 }
 
 void MenuItem::Walk(const std::function<void(MenuItem*)>& visit)

@@ -132,6 +132,8 @@ private:
     void AssignMnemonics();
     bool RunTextCommand(bool perform) const;
     void Walk(const std::function<void(MenuItem*)>& visit);
+    // Shows the children anew in this item's own menu (the bar: in every
+    // window's bar); the menus above are left as they are.
     void ChildrenChanged();
 
     QString mName;

@@ -345,3 +345,37 @@ TEST_F(ViewMenuEditorTest, StepsFromEveryEdgeState)
         EXPECT_EQ(editor->preview->SceneIndex(), c.expectedIndex) << c.what;
     }
 }
+
+TEST_F(ViewMenuEditorTest, TheEntriesOfTheSameScenesAreMadeOnceAndOtherScenesReplaceThem)
+{
+    PhysicalPreview::Scene::UseSceneTable(Platform::DataTable::Pack(
+        R"([{"Name": "K", "PhotoResourceName": "none.jpg", "PhotoWidth": 100, "PhotoHeight": 100,
+              "Symbologies": [{"Name": "Code 39", "Priority": 0}]},
+             {"Name": "L", "PhotoResourceName": "none.jpg", "PhotoWidth": 100, "PhotoHeight": 100,
+              "Symbologies": [{"Name": "Code 39", "Priority": 0}]}])"));
+    Open();
+    const QStringList captions{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "K", "L"};
+    EXPECT_EQ(Captions(View()), captions);
+    const QPointer<MenuItem> blank = Entry(View(), "Blank");
+    const QPointer<MenuItem> scene = Entry(View(), "K");
+    ASSERT_FALSE(scene.isNull());
+
+    // Another editor of the symbology opens and comes to the front: its scenes are the same.
+    Open();
+    EXPECT_EQ(Captions(View()), captions);
+    EXPECT_FALSE(blank.isNull());
+    EXPECT_FALSE(scene.isNull());
+
+    // Other scenes, or the same for another symbology, are entries of their own.
+    const auto scenes = PhysicalPreview::Scene::ForSymbology(QStringLiteral("Code 39"));
+    View()->LoadScenes({scenes.front()}, QStringLiteral("Code 39"));
+    EXPECT_TRUE(scene.isNull());
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "K"}));
+    const QPointer<MenuItem> single = Entry(View(), "K");
+    View()->LoadScenes({scenes.front()}, QStringLiteral("Code 93"));
+    EXPECT_TRUE(single.isNull());
+    // Taken away while no editor of the menu is in front, they are made again.
+    View()->RemoveScenes();
+    View()->LoadScenes({scenes.front()}, QStringLiteral("Code 93"));
+    EXPECT_EQ(Captions(View()), (QStringList{"Previous Scene", "Next Scene", "Blank", "Checkerboard", "-", "K"}));
+}

@@ -136,6 +136,47 @@ TEST_F(MenuBarTest, TreeIsFoundByNameAtAnyDepth)
     EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Edit"}));
 }
 
+TEST_F(MenuBarTest, ItemsComingAndGoingInAMenuLeaveTheBarAsItIs)
+{
+    DesktopWindow* window = Open("Document");
+    QMenuBar* shown = window->menuBar();
+    ASSERT_NE(shown, nullptr);
+    // Every action the window's bar takes in or gives up.
+    struct BarChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved ? 1 : 0;
+            return false;
+        }
+    } changes;
+    shown->installEventFilter(&changes);
+    auto texts = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions()) {
+            list << (action->isSeparator() ? "-" : action->text());
+        }
+        return list;
+    };
+
+    MenuItem* edit = bar->Child("EditMenu");
+    edit->AddMenu(NewItem("EditPaste", "Paste", "Cmd+V"));
+    edit->AddMenuAt(0, NewItem("EditUndo", "Undo", "Cmd+Z"));
+    edit->Child("EditCopy")->Close();
+    EXPECT_EQ(texts(edit->Menu()), (QStringList{"&Undo", "&Paste"}));
+    // A command that takes a first item becomes a submenu, shown in its menu in its place.
+    MenuItem* paste = edit->Child("EditPaste");
+    paste->AddMenu(NewItem("EditPasteStyle", "Paste Style"));
+    ASSERT_NE(paste->Menu(), nullptr);
+    EXPECT_EQ(edit->Menu()->actions().value(1), paste->Menu()->menuAction());
+    EXPECT_EQ(texts(paste->Menu()), (QStringList{"&Paste Style"}));
+    EXPECT_EQ(changes.count, 0);
+
+    bar->AddMenu(NewItem("HelpMenu", "Help", {}, false));
+    EXPECT_GT(changes.count, 0) << "a new title is the bar's own change";
+    shown->removeEventFilter(&changes);
+}
+
 TEST_F(MenuBarTest, CommandsGoToTheFrontWindowThenTheApplication)
 {
     QStringList ran;
