@@ -4,14 +4,13 @@
 // editor is outside the measurement.
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Updater.h"
+#include "bench/BenchProfile.h"
 #include "catalogue/EditorTable.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorPreview.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
 #include "platform/forms/DesktopWindow.h"
-#include "settings/Preferences.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,18 +87,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile;
-    qputenv("XDG_CONFIG_HOME", (profile.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (profile.path() + "/data").toLocal8Bit());
+    UseProfileFolder(profile);
     QApplication application(argc, argv);
     FileTypes::Initialize();
-    Sparkle::ResetForTesting();
-    // A profile that has seen this release: no welcome, no What's New, the guide at start.
-    Preferences::Load();
-    Preferences::SetLicenseAgreement2023(true);
-    Preferences::SetSubscribe(true);
-    Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
-    Preferences::Save();
-    Preferences::SetStoreFactoryForTesting({});
+    StoreWarmProfile();
     {
         App app;
         app.RegisterMenuHandlers();

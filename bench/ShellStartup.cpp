@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/Updater.h"
 #include "app/windows/WelcomeWindow.h"
+#include "bench/BenchProfile.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
@@ -36,25 +37,12 @@ protected:
     }
 };
 
-void UseProfile(const QTemporaryDir& dir)
-{
-    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
-    Preferences::SetStoreFactoryForTesting({});
-    Sparkle::ResetForTesting();
-}
-
 void StartOnce(benchmark::State& state, bool warm)
 {
     QTemporaryDir dir;
-    UseProfile(dir);
+    UseProfileFolder(dir);
     if (warm) {
-        Preferences::Load();
-        Preferences::SetLicenseAgreement2023(true);
-        Preferences::SetSubscribe(true);
-        Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
-        Preferences::Save();
-        Preferences::SetStoreFactoryForTesting({});
+        StoreWarmProfile();
     }
     QElapsedTimer clock;
     FirstShown filter;

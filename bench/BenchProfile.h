@@ -1,0 +1,28 @@
+#pragma once
+// The profile of the benchmark programs that start the application: its
+// configuration and data folders in a temporary folder, and preferences that
+// have seen this release (no welcome window, no What's New, the guide at start).
+
+#include "app/Updater.h"
+#include "settings/Preferences.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+inline void UseProfileFolder(const QTemporaryDir& dir)
+{
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (dir.path() + "/data").toLocal8Bit());
+    Preferences::SetStoreFactoryForTesting({});
+    Sparkle::ResetForTesting();
+}
+
+inline void StoreWarmProfile()
+{
+    Preferences::Load();
+    Preferences::SetLicenseAgreement2023(true);
+    Preferences::SetSubscribe(true);
+    Preferences::SetVersionHistoryMax(QStringLiteral("26.2.0.527"));
+    Preferences::Save();
+    Preferences::SetStoreFactoryForTesting({});
+}
