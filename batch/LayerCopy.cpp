@@ -88,4 +88,37 @@ std::shared_ptr<ArtisticLayer> IndependentCopy(const std::shared_ptr<ArtisticLay
     }
 }
 
+LayerDrawing DrawingOf(const ArtisticLayer& layer)
+{
+    LayerDrawing drawing;
+    try {
+        if (layer.Barcode()) drawing.settings = layer.Barcode()->SymbSettings();
+    } catch (const std::exception&) {
+        drawing.settings = nullptr;
+    }
+    drawing.border = layer.Border();
+    drawing.borderColor = layer.BorderColor();
+    drawing.borderWeight = layer.BorderWeight();
+    drawing.colorBars = layer.ColorBars();
+    drawing.margins = layer.Margins();
+    drawing.marginLeft = layer.MarginLeft();
+    drawing.marginRight = layer.MarginRight();
+    drawing.marginTop = layer.MarginTop();
+    drawing.marginBottom = layer.MarginBottom();
+    drawing.trimMarks = layer.TrimMarks();
+    drawing.trimMarksOffset = layer.TrimMarksOffset();
+    drawing.trimMarksWeight = layer.TrimMarksWeight();
+    for (const auto& object : layer.TextObjects()) drawing.texts << (object ? object->Text() : QString());
+    return drawing;
+}
+
+bool SameDrawing(const LayerDrawing& a, const LayerDrawing& b)
+{
+    return a.settings && b.settings && SameSettings(*a.settings, *b.settings) && a.border == b.border &&
+           SameColor(a.borderColor, b.borderColor) && a.borderWeight == b.borderWeight && a.colorBars == b.colorBars &&
+           a.margins == b.margins && a.marginLeft == b.marginLeft && a.marginRight == b.marginRight &&
+           a.marginTop == b.marginTop && a.marginBottom == b.marginBottom && a.trimMarks == b.trimMarks &&
+           a.trimMarksOffset == b.trimMarksOffset && a.trimMarksWeight == b.trimMarksWeight && a.texts == b.texts;
+}
+
 } // namespace BarcodeVantrel

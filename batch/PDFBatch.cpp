@@ -62,6 +62,33 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
 {
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return false;
+    // The layer shows the next entry by the time the group is converted.
+    std::shared_ptr<ArtisticLayer> artwork;
+    std::shared_ptr<Platform::Picture> icon;
+    std::shared_ptr<Platform::Picture> largeIcon;
+    if (BarcodeOutput::DocumentIconsWritten()) {
+        artwork = IndependentCopy(layer);
+        if (!artwork) {
+            try {
+                icon = BarcodeOutput::Support::DocumentIconPicture(layer);
+                largeIcon = BarcodeOutput::Support::DocumentIconPicture(layer, true);
+            } catch (const Platform::RuntimeException&) {
+            }
+        }
+    }
+    return Keep(document, Kept{{}, folder, name, std::move(artwork), std::move(icon), std::move(largeIcon)});
+}
+
+bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
+                   const QString& name)
+{
+    if (document.isEmpty()) return false;
+    if (!BarcodeOutput::DocumentIconsWritten()) artwork.reset();
+    return Keep(document, Kept{{}, folder, name, std::move(artwork), {}, {}});
+}
+
+bool PDFBatch::Keep(const QByteArray& document, Kept kept)
+{
     if (!mFolder) {
         mFolder = std::make_unique<QTemporaryDir>(
             BarcodeOutput::NewWorkFolder(BarcodeOutput::PrivateTemporaryFolder(), "batch-"));
@@ -70,26 +97,14 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
             throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF files."));
         }
     }
-    const QString source = Numbered(mFolder->path(), "source-", ++mCount, "eps");
-    QFile file(source);
+    kept.source = Numbered(mFolder->path(), "source-", ++mCount, "eps");
+    QFile file(kept.source);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(document) != document.size() ||
         !file.flush()) {
         file.remove();
         throw Platform::IOException(QStringLiteral("Cannot keep the PostScript of a PDF."));
     }
     file.close();
-    // The layer shows the next entry by the time the group is converted.
-    Kept kept{source, folder, name, {}, {}, {}};
-    if (BarcodeOutput::DocumentIconsWritten()) {
-        kept.artwork = IndependentCopy(layer);
-        if (!kept.artwork) {
-            try {
-                kept.icon = BarcodeOutput::Support::DocumentIconPicture(layer);
-                kept.largeIcon = BarcodeOutput::Support::DocumentIconPicture(layer, true);
-            } catch (const Platform::RuntimeException&) {
-            }
-        }
-    }
     mPending.push_back(std::move(kept));
     if (int(mPending.size()) >= GroupSize) {
         ConvertGroup();

@@ -44,6 +44,10 @@ public:
     // Keeps the artwork's PDF for folder and name; false when it draws no page.
     // A full group is converted at once and its outcome added to Flush's.
     bool Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
+    // The same with the artwork's PostScript made already (PDFSource) and a
+    // copy of the artwork for the icon, which nothing else changes any more.
+    bool Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
+             const QString& name);
     int Pending() const { return int(mPending.size()); }
     // Whether a file could not be written for a reason every later file meets too
     // (the files after it are counted missing, not tried), and why.
@@ -78,6 +82,8 @@ private:
         std::vector<QByteArray> pdfs;
         std::unique_ptr<QThread> thread;
     };
+    // Keeps the document in the private folder for the file; a full group is converted.
+    bool Keep(const QByteArray& document, Kept kept);
     // Hands the pending files to a conversion thread, after the one before has finished.
     void ConvertGroup();
     // Waits for the running conversion, the event loop running, and writes its files.

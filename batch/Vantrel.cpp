@@ -1,9 +1,12 @@
 #include "batch/Vantrel.h"
 
 #include "batch/BarcodeVantrelWindow.h"
+#include "batch/LayerCopy.h"
 #include "batch/Naming.h"
 #include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/ArtisticTextObject.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
@@ -93,6 +96,7 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     mWritesEnded = false;
     mWrittenFolders.clear();
     mPDFs.reset();
+    mDrawnAhead = 0;
     start();
 }
 
@@ -308,7 +312,15 @@ void Vantrel::HandleStep(const Step& step)
 {
     if (step.name == u"Start") {
         mStateRunning = true;
-        mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
+        const OutputFormats format = FormatOf(mOutputFormat);
+        if (Artwork.layer && Artwork.apply && format != OutputFormats::None) {
+            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::DrawThreadsToUse(),
+                                                      EntryDrawing::IconThreadsToUse());
+        }
+        // The drawing threads give their files the icons; a PDF's come with its group.
+        if (!mDrawing || format == OutputFormats::PDF) {
+            mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
+        }
         if (Started) Started(*this);
         const auto maximum = std::int64_t(EntriesLeft());
         auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(
@@ -319,6 +331,7 @@ void Vantrel::HandleStep(const Step& step)
         }
         mProgress = progress;
         progress->Show();
+        DrawAhead();
     } else if (step.name == u"Barcode") {
         if (mProgress && mProgress->Canceled()) {
             QMutexLocker lock(&mMutex);
@@ -334,7 +347,15 @@ void Vantrel::HandleStep(const Step& step)
         // A copy: the owner may detach its handler while it runs.
         const auto handler = BarcodeRequested;
         if (handler && entry && *entry) {
-            result = handler(*this, mOutputFolder, MakeName(**entry), mOutputFormat, **entry);
+            mCurrent = mDrawing ? mDrawing->Take(entry->get()) : nullptr;
+            DrawAhead();
+            try {
+                result = handler(*this, mOutputFolder, MakeName(**entry), mOutputFormat, **entry);
+            } catch (...) {
+                mCurrent.reset();
+                throw;
+            }
+            mCurrent.reset();
         }
         {
             QMutexLocker lock(&mMutex);
@@ -369,39 +390,120 @@ void Vantrel::HandleStep(const Step& step)
 void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                         const QString& format)
 {
-    int missing = 0;
+    const OutputFormats kind = FormatOf(format);
+    if (WriteDrawn(layer, folder, fileName, kind)) return;
     WriteFailure failure;
-    if (FormatOf(format) == OutputFormats::PDF) {
-        if (!mPDFs) mPDFs = std::make_shared<PDFBatch>();
-        const std::shared_ptr<PDFBatch> pdfs = mPDFs;
-        bool kept = false;
+    bool missing = true;
+    if (kind == OutputFormats::PDF) {
+        missing = !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(layer, folder, fileName); }, failure);
+    } else {
+        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format, &failure).isEmpty();
+    }
+    Count(folder, missing, failure);
+}
+
+bool Vantrel::KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure)
+{
+    if (!mPDFs) mPDFs = std::make_shared<PDFBatch>();
+    const std::shared_ptr<PDFBatch> pdfs = mPDFs;
+    bool kept = false;
+    try {
+        kept = add(*pdfs);
+    } catch (const Platform::IOException& error) {
+        kept = false;
+        failure.reason = error.Message();
+        failure.endsRun = EndsRun(error.ErrorNumber());
+    }
+    // An earlier file written meanwhile may have met a full disk.
+    if (pdfs->Ended()) {
+        QMutexLocker lock(&mMutex);
+        mWritesEnded = true;
+        if (mFirstFailure.isEmpty()) mFirstFailure = pdfs->FirstFailure();
+    }
+    return kept;
+}
+
+bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                         OutputFormats format)
+{
+    if (!mCurrent || !mDrawing || !layer || layer != Artwork.layer || format != mDrawing->Format()) return false;
+    // One file an entry: a second write of the entry is drawn from its layer.
+    const std::shared_ptr<EntryDrawing::Drawn> drawn = std::move(mCurrent);
+    mCurrent.reset();
+    if (!drawn->copy) return false;
+    mDrawing->Wait(*drawn);
+    // The owner's layer set up otherwise than the copy is drawn as it is.
+    if (drawn->failed || !SameDrawing(DrawingOf(*layer), drawn->drawing)) return false;
+    ++mDrawnAhead;
+    WriteFailure failure;
+    bool missing = true;
+    if (format == OutputFormats::PDF) {
+        missing =
+            !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(drawn->bytes, drawn->copy, folder, fileName); }, failure);
+    } else if (!drawn->bytes.isEmpty()) {
+        QString path;
         try {
-            kept = pdfs->Add(layer, folder, fileName);
+            path = WriteNewFile(folder, fileName, FileExtension(format), drawn->bytes);
         } catch (const Platform::IOException& error) {
-            kept = false;
             failure.reason = error.Message();
             failure.endsRun = EndsRun(error.ErrorNumber());
         }
-        missing = kept ? 0 : 1;
-        // An earlier file written meanwhile may have met a full disk.
-        if (pdfs->Ended()) {
-            QMutexLocker lock(&mMutex);
-            mWritesEnded = true;
-            if (mFirstFailure.isEmpty()) mFirstFailure = pdfs->FirstFailure();
-        }
-    } else {
-        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format, &failure).isEmpty() ? 1 : 0;
+        missing = path.isEmpty();
+        if (!missing && BarcodeOutput::DocumentIconsWritten()) mDrawing->AttachIcon(path, drawn->copy);
     }
+    Count(folder, missing, failure);
+    return true;
+}
+
+void Vantrel::Count(const QString& folder, bool missing, const WriteFailure& failure)
+{
     QMutexLocker lock(&mMutex);
     ++mRequested;
-    mMissing += missing;
-    if (missing > 0 && mFirstFailure.isEmpty()) mFirstFailure = failure.reason;
-    if (missing > 0 && failure.endsRun) mWritesEnded = true;
-    if (missing == 0 && !mWrittenFolders.contains(folder)) mWrittenFolders.append(folder);
+    if (!missing) {
+        if (!mWrittenFolders.contains(folder)) mWrittenFolders.append(folder);
+        return;
+    }
+    ++mMissing;
+    if (mFirstFailure.isEmpty()) mFirstFailure = failure.reason;
+    if (failure.endsRun) mWritesEnded = true;
+}
+
+void Vantrel::DrawAhead()
+{
+    if (!mDrawing || !Artwork.layer || !Artwork.apply) return;
+    // The worker waits while a step is handled: the list does not move meanwhile.
+    std::vector<std::shared_ptr<VantrelValue>> next;
+    {
+        QMutexLocker lock(&mMutex);
+        const std::size_t end = std::min(mVantrelValues.size(), mDrawing->MostInFlight());
+        for (std::size_t i = mDrawing->InFlight(); i < end; ++i) next.push_back(mVantrelValues[i]);
+    }
+    for (const std::shared_ptr<VantrelValue>& entry : next) {
+        std::shared_ptr<ArtisticLayer> copy = IndependentCopy(Artwork.layer);
+        if (copy && entry) {
+            try {
+                Artwork.apply(*copy, *entry);
+                // As the owner lends them to its own text objects.
+                const auto fields = std::make_shared<const ArtisticTextObject::MergeFieldList>(*entry->MergeFields());
+                for (const auto& object : copy->TextObjects()) {
+                    if (object) object->SetMergeFields(fields);
+                }
+            } catch (const std::exception&) {
+                copy.reset();
+            }
+        }
+        mDrawing->Add(entry, std::move(copy));
+    }
 }
 
 void Vantrel::FinishFiles()
 {
+    // The drawings not written are dropped; the icons of the files written are finished.
+    mCurrent.reset();
+    if (mDrawing) {
+        const std::unique_ptr<EntryDrawing> drawing = std::move(mDrawing);
+        drawing->Finish();
+    }
     if (mPDFs) {
         // Taken first: a call made while the conversion is awaited finds none.
         const std::shared_ptr<PDFBatch> pdfs = std::move(mPDFs);
@@ -469,6 +571,17 @@ public:
                    const QString& format) override
     {
         mVantrel->WriteFile(layer, folder, fileName, format);
+    }
+    void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply) override
+    {
+        if (!apply) {
+            mVantrel->Artwork = {};
+            return;
+        }
+        mVantrel->Artwork = {std::move(layer),
+                             [apply = std::move(apply)](ArtisticLayer& copy, const VantrelValue& value) {
+                                 apply(copy, value.ToEntry());
+                             }};
     }
 
 private:

@@ -14,6 +14,7 @@
 // window. While the main thread is inside a step (a message box of the owner
 // runs its own event loop there) Go does nothing, so no second run starts.
 
+#include "batch/EntryDrawing.h"
 #include "batch/PDFBatch.h"
 #include "batch/VantrelValue.h"
 #include "controls/ProgressWindow.h"
@@ -81,6 +82,19 @@ public:
     // Told of every step as the main thread takes it, before handling it.
     std::function<void(const Step& step)> StepHandled;
 
+    // The owner's artwork for an entry, drawn ahead of its request: the layer
+    // the owner's BarcodeRequested hands to WriteFile, and how it sets that
+    // layer up for an entry (merge fields aside, which the worker sets). Apply
+    // runs on the main thread, on a copy of the layer of its own; the copy is
+    // then drawn and encoded on the drawing threads, and WriteFile writes those
+    // bytes when the layer it is given draws as the copy did, else draws the
+    // layer itself. Without it each entry is drawn in WriteFile.
+    struct EntryArtwork {
+        std::shared_ptr<ArtisticLayer> layer;
+        std::function<void(ArtisticLayer& copy, const VantrelValue& entry)> apply;
+    };
+    EntryArtwork Artwork;
+
     // Resets the worker, prompts for values and folder over parent, and starts the thread.
     void Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
             Platform::DesktopWindow* parent);
@@ -108,6 +122,8 @@ public:
     ProgressWindow::ProgressWindow* Progress() const { return mProgress; }
     Platform::DesktopWindow* ParentWindow() const { return mParentWindow; }
     int FilesMissing() const { return mMissing; }
+    // Files of the latest run written as drawn ahead.
+    int FilesDrawnAhead() const { return mDrawnAhead; }
 
     // The completion text for files requested and missing, with the reason
     // the first missing file was not written, when known.
@@ -132,6 +148,15 @@ private:
     void HandleStep(const Step& step);
     void FinishFiles();
     void CloseProgress();
+    // Queues the drawing of the entries next in the list, up to the drawing threads' limit.
+    void DrawAhead();
+    // Writes the current entry's file as drawn ahead; false when it must be drawn from layer.
+    bool WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
+                    OutputFormats format);
+    // Keeps a PDF for the run's conversion through add; false when it is missing.
+    bool KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure);
+    // Counts one file requested, and its failure.
+    void Count(const QString& folder, bool missing, const WriteFailure& failure);
 
     mutable QMutex mMutex;
     QWaitCondition mWake;
@@ -156,6 +181,10 @@ private:
     QStringList mWrittenFolders;
     // The run's thumbnails, encoded and stored beside it until its files are finished.
     std::unique_ptr<BarcodeOutput::DeferredDocumentIcons> mDeferredIcons;
+    // The run's drawing threads, with Artwork set, and the current entry's drawing.
+    std::unique_ptr<EntryDrawing> mDrawing;
+    std::shared_ptr<EntryDrawing::Drawn> mCurrent;
+    int mDrawnAhead = 0;
     int mRequested = 0;
     int mMissing = 0;
     QString mFirstFailure;     // why the first missing file was not written

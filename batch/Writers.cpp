@@ -252,33 +252,75 @@ QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     return {};
 }
 
+QByteArray FileBytes(const std::shared_ptr<ArtisticLayer>& layer, OutputFormats format)
+{
+    switch (format) {
+    case OutputFormats::EPS:
+        // Bytes as made: the settings block is ISO Latin-1, the rest ASCII.
+        return layer ? BarcodeOutput::GeneratePostScript(layer, true) : QByteArray();
+    case OutputFormats::PNG: {
+        const QImage image = Artwork(layer, true);
+        return image.isNull() ? QByteArray() : BarcodeOutput::PNG::Encoded(image);
+    }
+    case OutputFormats::BMP: {
+        const QImage image = Artwork(layer);
+        if (image.isNull()) return {};
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!BarcodeOutput::Support::Flattened(image).save(&buffer, "BMP")) return {};
+        return bytes;
+    }
+    case OutputFormats::TIFF: {
+        const QImage image = Artwork(layer, true);
+        if (image.isNull()) return {};
+        return BarcodeOutput::TIFFEncoder::Encoded(BarcodeOutput::TIFFEncoder::Prepared(image),
+                                                   double(PictureDPI(layer)));
+    }
+    case OutputFormats::PDF: return PDFSource(layer);
+    case OutputFormats::None: return {};
+    }
+    return {};
+}
+
+QString FileExtension(OutputFormats format)
+{
+    switch (format) {
+    case OutputFormats::EPS: return QStringLiteral("eps");
+    case OutputFormats::PNG: return QStringLiteral("png");
+    case OutputFormats::TIFF: return QStringLiteral("tif");
+    case OutputFormats::PDF: return QStringLiteral("pdf");
+    case OutputFormats::BMP: return QStringLiteral("bmp");
+    case OutputFormats::None: return {};
+    }
+    return {};
+}
+
+namespace {
+
+QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+                  OutputFormats format)
+{
+    const QByteArray bytes = FileBytes(layer, format);
+    if (bytes.isEmpty()) return {};
+    return Written(WriteNewFile(folder, name, FileExtension(format), bytes), layer);
+}
+
+} // namespace
+
 QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    if (!layer) return {};
-    // Bytes as made: the settings block is ISO Latin-1, the rest ASCII.
-    const QByteArray document = BarcodeOutput::GeneratePostScript(layer, true);
-    if (document.isEmpty()) return {};
-    return Written(WriteNewFile(folder, name, QStringLiteral("eps"), document), layer);
+    return WriteMade(layer, folder, name, OutputFormats::EPS);
 }
 
 QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    const QImage image = Artwork(layer, true);
-    if (image.isNull()) return {};
-    const QByteArray bytes = BarcodeOutput::PNG::Encoded(image);
-    if (bytes.isEmpty()) return {};
-    return Written(WriteNewFile(folder, name, QStringLiteral("png"), bytes), layer);
+    return WriteMade(layer, folder, name, OutputFormats::PNG);
 }
 
 QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    const QImage image = Artwork(layer);
-    if (image.isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!BarcodeOutput::Support::Flattened(image).save(&buffer, "BMP") || bytes.isEmpty()) return {};
-    return Written(WriteNewFile(folder, name, QStringLiteral("bmp"), bytes), layer);
+    return WriteMade(layer, folder, name, OutputFormats::BMP);
 }
 
 QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)

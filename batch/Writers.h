@@ -80,6 +80,14 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
 // The EPS document without its settings block, converted on its own.
 QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
 
+// The bytes of the layer's file in the format, as the writers write them (for
+// PDF the PostScript it is converted from); empty when they would write
+// nothing. Touches nothing but the layer, so a layer of its own may be drawn
+// on any thread. Failures of the drawing pass on.
+QByteArray FileBytes(const std::shared_ptr<ArtisticLayer>& layer, OutputFormats format);
+// The extension the writers give the format's files ("tif" for TIFF).
+QString FileExtension(OutputFormats format);
+
 // The EPS text a PDF is made from; empty when the artwork draws no page.
 QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer);
 // Gives a written file its document icon: the artwork drawn at 200 DPI.

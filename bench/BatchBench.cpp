@@ -1,9 +1,10 @@
 // Batch runs as the user waits for them: the worker posting its steps, the
-// main thread writing one EAN-13 file per entry (with its document icon), and
-// the completion at the end. 1,000 PNG files at 300 DPI beside the zint
-// command making the same symbols in one batch run; 1,000 EPS; 100 PDF; a
-// handler that writes nothing (the step rate); and the peak memory a run of
-// 10,000 entries adds, without and with its files written.
+// entries drawn ahead on the drawing threads, the main thread writing one
+// EAN-13 file per entry (with its document icons), and the completion at the
+// end. 1,000 PNG files at 300 DPI beside the zint command making the same
+// symbols in one batch run; 1,000 EPS; 100 PDF; both drawn in their requests
+// for comparison; a handler that writes nothing (the step rate); and the peak
+// memory a run of 10,000 entries adds, without and with its files written.
 
 #include "BenchmarkMain.h"
 
@@ -55,8 +56,9 @@ void ResetPeak()
 }
 
 // One run of count entries in format into the empty folder out; writes nothing
-// when write is false. Gives the files made.
-int Run(int count, const QString& format, bool write, const QString& out)
+// when write is false, and draws each entry in its request (on the main
+// thread) when drawAhead is false. Gives the files made.
+int Run(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
 {
     static QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
@@ -75,13 +77,19 @@ int Run(int count, const QString& format, bool write, const QString& out)
     symbol->SetDPI(300);
     const auto layer = std::make_shared<ArtisticLayer>(symbol);
     Vantrel vantrel;
+    // As an editor sets its encoder up for an entry, its own or a copy.
+    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
+        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode() + QStringLiteral("0"));
+    };
     vantrel.BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
                                    const QString& fileFormat, const VantrelValue& entry) {
         if (!write) return true;
-        symbol->SetValue(entry.Barcode() + QStringLiteral("0"));
+        apply(*layer, entry);
         sender.WriteFile(layer, folder, name, fileFormat);
         return true;
     };
+    // The entries drawn ahead, as the editors have them drawn.
+    if (write && drawAhead) vantrel.Artwork = {layer, apply};
     QEventLoop loop;
     QObject::connect(&vantrel, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     vantrel.Go(QStringLiteral("EAN-13"), false, false, nullptr);
@@ -92,12 +100,12 @@ int Run(int count, const QString& format, bool write, const QString& out)
 
 // A run into a fresh folder, timed without making and removing the folder: the
 // zint command's figure leaves its clean-up out too.
-int TimedRun(benchmark::State& state, int count, const QString& format, bool write)
+int TimedRun(benchmark::State& state, int count, const QString& format, bool write, bool drawAhead = true)
 {
     state.PauseTiming();
     auto out = std::make_unique<QTemporaryDir>();
     state.ResumeTiming();
-    const int made = Run(count, format, write, out->path());
+    const int made = Run(count, format, write, out->path(), drawAhead);
     state.PauseTiming();
     out.reset();
     state.ResumeTiming();
@@ -127,7 +135,7 @@ double ZintSeconds(int count)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void Files(benchmark::State& state, const QString& format, int count, bool icons)
+void Files(benchmark::State& state, const QString& format, int count, bool icons, bool drawAhead = true)
 {
     if (format == u"PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
         state.SkipWithError("no PostScript-to-PDF converter");
@@ -135,7 +143,7 @@ void Files(benchmark::State& state, const QString& format, int count, bool icons
     }
     BarcodeOutput::SetDocumentIconsWritten(icons);
     int made = 0;
-    for (auto _ : state) made = TimedRun(state, count, format, true);
+    for (auto _ : state) made = TimedRun(state, count, format, true, drawAhead);
     BarcodeOutput::SetDocumentIconsWritten(true);
     if (made != count) state.SkipWithError("files missing");
     state.counters["files"] = made;
@@ -146,6 +154,17 @@ void BatchPNG1000(benchmark::State& state)
 {
     Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0);
     state.counters["zint_s"] = ZintSeconds(1000);
+}
+// The same runs with each entry drawn in its request on the main thread, as a
+// handler that draws for itself has them drawn: the figure of one core.
+void BatchPNG1000InRequests(benchmark::State& state)
+{
+    Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0, false);
+    state.counters["zint_s"] = ZintSeconds(1000);
+}
+void BatchEPS1000InRequests(benchmark::State& state)
+{
+    Files(state, QStringLiteral("EPS"), 1000, state.range(0) != 0, false);
 }
 void BatchEPS1000(benchmark::State& state)
 {
@@ -201,6 +220,8 @@ void BatchPeakMemory10000Written(benchmark::State& state)
 // default (each file's normal and large thumbnail), 0 without.
 BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchPNG1000InRequests)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchEPS1000InRequests)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BatchSteps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -41,6 +41,17 @@ public:
     // Writes one file of the layer in the named format into the folder.
     virtual void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                            const QString& format) = 0;
+    // Sets a copy of the editor's artwork up for an entry as the editor's
+    // request sets up its own (merge fields aside); on the main thread.
+    using EntryApplier = std::function<void(ArtisticLayer& copy, const Entry& entry)>;
+    // The layer the requests write and how an entry goes into a copy of it,
+    // so that the worker may draw entries ahead on copies; without apply
+    // each entry is drawn in its request.
+    virtual void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply)
+    {
+        (void)layer;
+        (void)apply;
+    }
 
     void SetBarcodeRequested(BarcodeRequestedHandler handler) { mBarcodeRequested = std::move(handler); }
     const BarcodeRequestedHandler& BarcodeRequested() const { return mBarcodeRequested; }

@@ -501,6 +501,7 @@ void SymbologyEditorWindow::VantrelStart()
         return;
     }
     ApplyPendingValue();
+    mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
 

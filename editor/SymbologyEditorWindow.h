@@ -144,6 +144,9 @@ protected:
     virtual QString BatchValue() const { return {}; }
     virtual void SetBatchValue(const QString& value) {}
     virtual void ApplyBatchEntry(const EditorBatch::Entry& entry) { SetBatchValue(entry.Barcode); }
+    // How a copy of the artwork takes an entry as ApplyBatchEntry's request
+    // gives it; none where the request is the only way.
+    virtual EditorBatch::Worker::EntryApplier BatchEntryApplier() { return nullptr; }
     // What the batch generator's dialogs ask for.
     virtual bool BatchTakesAddOn() const { return false; }
     virtual bool BatchTakesElementStrings() const { return false; }

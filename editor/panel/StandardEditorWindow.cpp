@@ -1120,6 +1120,22 @@ QString StandardEditorWindow::GetSuggestedFileName()
     return mDescription.suggestedFileName(*mBarcode);
 }
 
+EditorBatch::Worker::EntryApplier StandardEditorWindow::BatchEntryApplier()
+{
+    if (!mDescription.batchApply || !mValues) {
+        return nullptr;
+    }
+    // The panel's values are read as the request reads them, on the main thread.
+    QPointer<StandardEditorWindow> self(this);
+    return [self](ArtisticLayer& copy, const EditorBatch::Entry& entry) {
+        const std::shared_ptr<BarcodeBase> encoder = copy.GetBase();
+        if (!self || !encoder || !self->mValues) {
+            throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
+        }
+        self->mDescription.batchApply(*encoder, entry, *self->mValues);
+    };
+}
+
 void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                                           const EditorBatch::Entry* entry)
 {

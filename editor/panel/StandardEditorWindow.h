@@ -87,6 +87,7 @@ protected:
     bool BatchTakesElementStrings() const override { return mDescription.batchTakesElementStrings; }
     void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                         const EditorBatch::Entry* entry) override;
+    EditorBatch::Worker::EntryApplier BatchEntryApplier() override;
 
     // An editor's own value area (a format menu that rebuilds its fields):
     // made after the described controls, applied before them in

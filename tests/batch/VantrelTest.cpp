@@ -1,18 +1,22 @@
 #include "BatchTestSupport.h"
 
+#include "batch/Naming.h"
 #include "batch/Vantrel.h"
 #include "batch/Writers.h"
 #include "controls/ProgressWindow.h"
+#include "engine/ArtisticTextObject.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/forms/DesktopWindow.h"
+#include "support/ReferenceValues.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
@@ -318,36 +322,40 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
          {"V1.png", "V3.png"}},
     };
     const auto layer = EAN13Layer("4006381333931");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Restart();
-        for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
-        Values(c.entries);
-        scheme = "[barcode]";
-        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
-                                        const VantrelValue&) {
-            requested << name;
-            sender.WriteFile(layer, folder, name, fmt);
-            return true;
-        };
-        SetFailureProbe([&](const QString& path, bool creating) {
-            const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
-            const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
-            return fails && creating == c.creating ? c.error : 0;
-        });
-        const std::size_t before = dialogs->Messages().size();
-        GoAndWait();
-        SetFailureProbe(nullptr);
-        EXPECT_EQ(requested, c.requested);
-        EXPECT_EQ(Files(), c.files);
-        ASSERT_EQ(dialogs->Messages().size(), before + 1);
-        const auto& message = dialogs->Messages().back();
-        EXPECT_EQ(message.Message.toStdString(),
-                  ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
-                      .toStdString());
-        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
-        EXPECT_EQ(opened.empty(), c.files.isEmpty());
-    }
+    for (const auto& c : cases)
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(c.what + std::string(ahead ? ", drawn ahead" : ""));
+            Restart();
+            for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
+            Values(c.entries);
+            scheme = "[barcode]";
+            vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
+                                            const QString& fmt, const VantrelValue&) {
+                requested << name;
+                sender.WriteFile(layer, folder, name, fmt);
+                return true;
+            };
+            if (ahead) vantrel->Artwork = {layer, [](ArtisticLayer&, const VantrelValue&) {}};
+            SetFailureProbe([&](const QString& path, bool creating) {
+                const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
+                const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
+                return fails && creating == c.creating ? c.error : 0;
+            });
+            const std::size_t before = dialogs->Messages().size();
+            GoAndWait();
+            SetFailureProbe(nullptr);
+            EXPECT_EQ(requested, c.requested);
+            EXPECT_EQ(Files(), c.files);
+            ASSERT_EQ(dialogs->Messages().size(), before + 1);
+            const auto& message = dialogs->Messages().back();
+            EXPECT_EQ(
+                message.Message.toStdString(),
+                ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
+                    .toStdString());
+            EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+            EXPECT_EQ(opened.empty(), c.files.isEmpty());
+            EXPECT_EQ(vantrel->FilesDrawnAhead() > 0, ahead);
+        }
 
     // A run that wrote every file says so under the information icon.
     Restart();
@@ -444,6 +452,171 @@ TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
     format = "PNG";
 }
 
+// The entries drawn ahead on copies give the files, names and counts of a run
+// that draws each entry in its request, byte for byte.
+TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    auto text = std::make_shared<ArtisticTextObject>();
+    text->SetText("Lot [[Lot]]");
+    layer->TextObjects().push_back(text);
+    // As an editor sets up its artwork, its own or a copy; the merge fields lent as it lends them.
+    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
+        auto& symbol = static_cast<ZephralEAN13&>(*artwork.GetBarcode());
+        symbol.SetValue(entry.Barcode());
+        symbol.SetAddOn(FormatAddOn(entry.AddOn()));
+    };
+    const auto run = [&](const char* fileFormat, bool ahead, const QString& out) {
+        Restart();
+        values.clear();
+        for (int i = 0; i < 12; ++i)
+            values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813%1").arg(i, 4, 10, QChar('0'))),
+                                i % 3 == 0 ? QStringLiteral("12") : QString());
+        SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+            ValueList list;
+            for (const auto& [barcode, addOn] : values) {
+                list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
+                list.values.back()->SetMergeField("Lot", "L" + barcode.right(2));
+            }
+            list.namingScheme = "[barcode]-[add on]";
+            list.outputFormat = fileFormat;
+            return accept(list);
+        });
+        format = fileFormat;
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue& entry) {
+            requested << name;
+            text->SetMergeFields(std::make_shared<const ArtisticTextObject::MergeFieldList>(*entry.MergeFields()));
+            apply(*layer, entry);
+            sender.WriteFile(layer, folder, name, fmt);
+            text->SetMergeFields(nullptr);
+            return true;
+        };
+        if (ahead) vantrel->Artwork = {layer, apply};
+        dialogs->AnswerFile(out);
+        vantrel->Go("EAN-13", true, false, nullptr);
+        WaitForEnd();
+        return std::make_pair(requested, steps);
+    };
+    for (const char* fileFormat : {"PNG", "TIFF", "BMP", "EPS", "PDF"}) {
+        SCOPED_TRACE(fileFormat);
+        if (QByteArray(fileFormat) == "PDF" && !BarcodeOutput::PostScriptToPDF::Available()) continue;
+        QTemporaryDir serialOut;
+        QTemporaryDir aheadOut;
+        const auto serial = run(fileFormat, false, serialOut.path());
+        EXPECT_EQ(vantrel->FilesDrawnAhead(), 0);
+        const auto ahead = run(fileFormat, true, aheadOut.path());
+        EXPECT_EQ(vantrel->FilesDrawnAhead(), 12);
+        EXPECT_EQ(ahead, serial) << "the same requests and steps, the completion message included";
+        const QStringList names = QDir(serialOut.path()).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(names.size(), 12);
+        EXPECT_EQ(QDir(aheadOut.path()).entryList(QDir::Files, QDir::Name), names);
+        for (const QString& name : names) {
+            QByteArray a = ReadBytes(QDir(serialOut.path()).filePath(name));
+            QByteArray b = ReadBytes(QDir(aheadOut.path()).filePath(name));
+            if (QByteArray(fileFormat) == "PDF") {
+                // Ghostscript dates each file and derives its ID from the date.
+                static const QRegularExpression dated(
+                    R"(/(CreationDate|ModDate)\s*\([^)]*\)|/ID\s*\[[^\]]*\]|<xmp:\w+Date>[^<]*<|uuid:[0-9a-f-]+)");
+                a = QString::fromLatin1(a).replace(dated, QString()).toLatin1();
+                b = QString::fromLatin1(b).replace(dated, QString()).toLatin1();
+            }
+            EXPECT_TRUE(a == b) << name.toStdString();
+        }
+        EXPECT_EQ(DecodeFile(QDir(aheadOut.path()).filePath(names[0])), values[0].first + " 12");
+    }
+    format = "PNG";
+}
+
+// Drawing ahead shows nothing of the entries not yet written: no file, no
+// request, and the owner's layer as the owner left it; a run ended by a
+// cancel or a failed entry leaves only the files of the entries it wrote.
+TEST_F(VantrelTest, EntriesDrawnAheadLeaveNoTraceUntilWritten)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    const QImage before = layer->GeneratePicture()->Image();
+    const struct {
+        const char* what;
+        int cancelAfter;  // 0 for never
+        int failingEntry; // the handler answers false for it; 0 for none
+        QStringList requested;
+    } cases[] = {
+        {"cancel after the second of twenty", 2, 0, {"V1", "V2", "V3"}},
+        {"the third of twenty fails", 0, 3, {"V1", "V2", "V3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
+        Values(20);
+        scheme = "[barcode]";
+        cancelAfter = c.cancelAfter;
+        QStringList ownStateAtRequest;
+        QStringList written;
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue& entry) {
+            requested << name;
+            auto& symbol = static_cast<ZephralEAN13&>(*layer->GetBarcode());
+            ownStateAtRequest << symbol.Value();
+            if (requested.size() == c.failingEntry) return false;
+            if (requested.size() == c.cancelAfter + 1 && c.cancelAfter > 0) return true;
+            symbol.SetValue(TestSupport::WithCheck("59012341" + entry.Barcode().mid(1).rightJustified(4, '0')));
+            sender.WriteFile(layer, folder, name, fmt);
+            symbol.SetValue("4006381333931");
+            written << name + ".png";
+            return true;
+        };
+        vantrel->Artwork = {
+            layer, [](ArtisticLayer& copy, const VantrelValue& entry) {
+                static_cast<ZephralEAN13&>(*copy.GetBarcode())
+                    .SetValue(TestSupport::WithCheck("59012341" + entry.Barcode().mid(1).rightJustified(4, '0')));
+            }};
+        GoAndWait();
+        cancelAfter = 0;
+        // The cancel is noticed at the next entry, which is not requested.
+        EXPECT_EQ(requested, c.cancelAfter > 0 ? c.requested.mid(0, c.cancelAfter) : c.requested);
+        EXPECT_EQ(Files(), written.mid(0, c.cancelAfter > 0 ? c.cancelAfter : 2));
+        EXPECT_EQ(vantrel->FilesDrawnAhead(), int(Files().size()));
+        for (const QString& state : ownStateAtRequest) EXPECT_EQ(state, "4006381333931");
+        EXPECT_EQ(layer->GeneratePicture()->Image(), before);
+        for (const QString& file : Files()) {
+            const QString value =
+                TestSupport::WithCheck("59012341" + file.mid(1, file.indexOf('.') - 1).rightJustified(4, '0'));
+            EXPECT_EQ(DecodeFile(dir.filePath(file)), value);
+        }
+    }
+}
+
+// A handler that writes another layer, or sets its layer up otherwise than
+// the artwork it gave, has its files drawn from what it writes, in its request.
+TEST_F(VantrelTest, AHandlerThatDrawsForItselfIsDrawnInItsRequest)
+{
+    const auto layer = EAN13Layer("4006381333931");
+    const auto own = EAN13Layer("5901234123457");
+    for (const bool otherLayer : {true, false}) {
+        SCOPED_TRACE(otherLayer ? "another layer" : "set up otherwise");
+        Restart();
+        for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
+        Values(3);
+        scheme = "[barcode]";
+        vantrel->Artwork = {layer, [](ArtisticLayer& copy, const VantrelValue&) {
+                                static_cast<ZephralEAN13&>(*copy.GetBarcode()).SetValue("9780201379624");
+                            }};
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            requested << name;
+            if (!otherLayer) static_cast<ZephralEAN13&>(*layer->GetBarcode()).SetValue("5901234123457");
+            sender.WriteFile(otherLayer ? own : layer, folder, name, fmt);
+            return true;
+        };
+        GoAndWait();
+        EXPECT_EQ(requested, (QStringList{"V1", "V2", "V3"}));
+        EXPECT_EQ(vantrel->FilesDrawnAhead(), 0);
+        ASSERT_EQ(Files(), (QStringList{"V1.png", "V2.png", "V3.png"}));
+        for (const QString& file : Files()) EXPECT_EQ(DecodeFile(dir.filePath(file)), "5901234123457");
+    }
+}
+
 TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
 {
     values = {{"5555510000", ""}, {"777", ""}, {"1234", ""}};
@@ -476,41 +649,49 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
 {
     values = {{"4006381333931", ""}, {"5901234123457", ""}, {"9780201379624", ""}};
     const auto layer = EAN13Layer("4006381333931");
-    for (const char* fileFormat : {"PNG", "EPS", "PDF"}) {
-        SCOPED_TRACE(fileFormat);
-        Restart();
-        format = fileFormat;
-        scheme = QStringLiteral("[barcode]");
-        QStringList missingAtSync;
-        SetFolderSync([&](const QString& folder) {
-            for (const QString& name : Files()) {
-                const QString file = QDir(folder).filePath(name);
-                for (const bool large : {false, true}) {
-                    if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, large))) missingAtSync << name;
+    for (const char* fileFormat : {"PNG", "EPS", "PDF"})
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(fileFormat + std::string(ahead ? ", drawn ahead" : ""));
+            Restart();
+            format = fileFormat;
+            scheme = QStringLiteral("[barcode]");
+            QStringList missingAtSync;
+            SetFolderSync([&](const QString& folder) {
+                for (const QString& name : Files()) {
+                    const QString file = QDir(folder).filePath(name);
+                    for (const bool large : {false, true}) {
+                        if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, large))) missingAtSync << name;
+                    }
                 }
+                return true;
+            });
+            vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
+                                            const QString& fmt, const VantrelValue& entry) {
+                std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(entry.Barcode());
+                sender.WriteFile(layer, folder, name, fmt);
+                return true;
+            };
+            if (ahead) {
+                vantrel->Artwork = {
+                    layer, [](ArtisticLayer& copy, const VantrelValue& entry) {
+                        std::static_pointer_cast<ZephralEAN13>(copy.GetBarcode())->SetValue(entry.Barcode());
+                    }};
             }
-            return true;
-        });
-        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
-                                        const VantrelValue& entry) {
-            std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(entry.Barcode());
-            sender.WriteFile(layer, folder, name, fmt);
-            return true;
-        };
-        GoAndWait();
-        SetFolderSync(nullptr);
-        EXPECT_EQ(missingAtSync, QStringList());
-        ASSERT_EQ(Files().size(), 3);
-        for (const auto& [barcode, addOn] : values) {
-            const QString file = dir.filePath(barcode + '.' + QString::fromLatin1(fileFormat).toLower());
-            const QImage large(BarcodeOutput::DocumentIconFile(file, true));
-            ASSERT_EQ(large.size(), QSize(256, 256)) << barcode.toStdString();
-            EXPECT_EQ(large.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
-            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text.toStdString(),
-                      barcode.toStdString());
+            GoAndWait();
+            SetFolderSync(nullptr);
+            EXPECT_EQ(vantrel->FilesDrawnAhead(), ahead ? 3 : 0);
+            EXPECT_EQ(missingAtSync, QStringList());
+            ASSERT_EQ(Files().size(), 3);
+            for (const auto& [barcode, addOn] : values) {
+                const QString file = dir.filePath(barcode + '.' + QString::fromLatin1(fileFormat).toLower());
+                const QImage large(BarcodeOutput::DocumentIconFile(file, true));
+                ASSERT_EQ(large.size(), QSize(256, 256)) << barcode.toStdString();
+                EXPECT_EQ(large.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
+                EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text.toStdString(),
+                          barcode.toStdString());
+            }
+            for (const QString& name : Files()) QFile::remove(dir.filePath(name));
         }
-        for (const QString& name : Files()) QFile::remove(dir.filePath(name));
-    }
 }
 
 TEST_F(VantrelTest, StopMidRunReturnsAtOnceAndClosesTheProgressWindow)

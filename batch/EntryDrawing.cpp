@@ -1,0 +1,118 @@
+#include "batch/EntryDrawing.h"
+
+#include "output/OutputSupport.h"
+
+#include <QThread>
+#include <algorithm>
+#include <exception>
+
+namespace BarcodeVantrel {
+
+EntryDrawing::EntryDrawing(OutputFormats format, int drawThreads, int iconThreads)
+    : mFormat(format), mMostInFlight(std::size_t(std::max(1, drawThreads)) * 4),
+      mMostIcons(std::max(1, iconThreads) * 3)
+{
+    mDrawPool.setMaxThreadCount(std::max(1, drawThreads));
+    mIconPool.setMaxThreadCount(std::max(1, iconThreads));
+}
+
+EntryDrawing::~EntryDrawing()
+{
+    Finish();
+}
+
+int EntryDrawing::DrawThreadsToUse()
+{
+    return std::clamp((QThread::idealThreadCount() - 1) / 2, 1, 8);
+}
+
+int EntryDrawing::IconThreadsToUse()
+{
+    return std::clamp(QThread::idealThreadCount() - 1 - DrawThreadsToUse(), 1, 10);
+}
+
+void EntryDrawing::Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<ArtisticLayer> copy)
+{
+    auto drawn = std::make_shared<Drawn>();
+    drawn->entry = std::move(entry);
+    drawn->copy = std::move(copy);
+    mInFlight.push_back(drawn);
+    if (!drawn->copy) {
+        drawn->done = true;
+        return;
+    }
+    mDrawPool.start([this, drawn] {
+        Draw(drawn);
+    });
+}
+
+void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
+{
+    LayerDrawing drawing;
+    QByteArray bytes;
+    bool failed = false;
+    if (mAbandoned) {
+        failed = true;
+    } else {
+        try {
+            drawing = DrawingOf(*drawn->copy);
+            bytes = FileBytes(drawn->copy, mFormat);
+        } catch (...) {
+            // Drawn again by the writer, which meets the failure in its turn.
+            failed = true;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mMutex);
+    drawn->drawing = std::move(drawing);
+    drawn->bytes = std::move(bytes);
+    drawn->failed = failed;
+    drawn->done = true;
+    mDone.notify_all();
+}
+
+std::shared_ptr<EntryDrawing::Drawn> EntryDrawing::Take(const VantrelValue* entry)
+{
+    const auto queued = std::find_if(mInFlight.begin(), mInFlight.end(),
+                                     [entry](const std::shared_ptr<Drawn>& d) { return d->entry.get() == entry; });
+    if (queued == mInFlight.end()) {
+        // Out of step with the list: drawn afresh from the next entry on.
+        mInFlight.clear();
+        return nullptr;
+    }
+    std::shared_ptr<Drawn> drawn = *queued;
+    mInFlight.erase(mInFlight.begin(), queued + 1);
+    return drawn;
+}
+
+void EntryDrawing::Wait(Drawn& drawn)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mDone.wait(lock, [&] { return drawn.done; });
+}
+
+void EntryDrawing::AttachIcon(const QString& file, std::shared_ptr<ArtisticLayer> copy)
+{
+    if (!copy) return;
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mDone.wait(lock, [&] { return mIcons < mMostIcons; });
+        ++mIcons;
+    }
+    mIconPool.start([this, file, copy = std::move(copy)]() mutable {
+        BarcodeOutput::Support::AttachDocumentIconDrawnLater(file, std::move(copy));
+        const std::lock_guard<std::mutex> lock(mMutex);
+        --mIcons;
+        mDone.notify_all();
+    });
+}
+
+void EntryDrawing::Finish()
+{
+    mAbandoned = true;
+    mInFlight.clear();
+    mDrawPool.waitForDone();
+    mIconPool.waitForDone();
+    mAbandoned = false;
+}
+
+} // namespace BarcodeVantrel

@@ -1,0 +1,83 @@
+#pragma once
+// The drawing threads of a batch run: each entry's file is drawn and encoded
+// on a copy of the owner's artwork of its own, a few entries ahead of the
+// main thread, which writes the files in entry order. A drawing touches only
+// its copy: it makes no file and calls no handler, so an entry that is never
+// written leaves nothing behind. The threads also give the written files their
+// document icons, drawn from the same copies.
+
+#include "batch/LayerCopy.h"
+#include "batch/VantrelValue.h"
+#include "batch/Writers.h"
+
+#include <QByteArray>
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace BarcodeVantrel {
+
+class EntryDrawing {
+public:
+    // One entry's file as drawn ahead: valid once Wait has returned.
+    struct Drawn {
+        std::shared_ptr<VantrelValue> entry;
+        std::shared_ptr<ArtisticLayer> copy; // none when the entry could not be set up
+        LayerDrawing drawing;                // what the copy draws
+        QByteArray bytes;                    // the file's content; empty when it gives none or failed
+        bool failed = false;                 // the drawing raised a failure
+        bool done = false;
+    };
+
+    // drawThreads draw the files, a few entries each in flight; iconThreads
+    // make the written files' icons, a few waiting each.
+    EntryDrawing(OutputFormats format, int drawThreads, int iconThreads);
+    // Drops the drawings not started and waits for every job.
+    ~EntryDrawing();
+    EntryDrawing(const EntryDrawing&) = delete;
+    EntryDrawing& operator=(const EntryDrawing&) = delete;
+
+    // The threads a run uses on this machine: a file is drawn faster than the
+    // main thread writes it, its icons take longer.
+    static int DrawThreadsToUse();
+    static int IconThreadsToUse();
+
+    OutputFormats Format() const { return mFormat; }
+    // Entries queued and not yet taken, and how many may be.
+    std::size_t InFlight() const { return mInFlight.size(); }
+    std::size_t MostInFlight() const { return mMostInFlight; }
+
+    // Queues the entry's drawing on copy (set up for it on the calling thread;
+    // none when that failed, and the entry is then drawn by its writer).
+    void Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<ArtisticLayer> copy);
+    // The drawing of entry, dropping the drawings queued before it; none (and
+    // every drawing dropped) when entry was not queued.
+    std::shared_ptr<Drawn> Take(const VantrelValue* entry);
+    // Blocks until the drawing is done.
+    void Wait(Drawn& drawn);
+    // Gives the written file its document icons from copy, on the icon
+    // threads; waits while too many are waiting.
+    void AttachIcon(const QString& file, std::shared_ptr<ArtisticLayer> copy);
+    // Drops the drawings not started, and waits for every job.
+    void Finish();
+
+private:
+    void Draw(const std::shared_ptr<Drawn>& drawn);
+
+    OutputFormats mFormat;
+    std::size_t mMostInFlight;
+    int mMostIcons;
+    QThreadPool mDrawPool;
+    QThreadPool mIconPool;
+    // Main thread only.
+    std::deque<std::shared_ptr<Drawn>> mInFlight;
+    std::atomic<bool> mAbandoned{false};
+    std::mutex mMutex;
+    std::condition_variable mDone; // a drawing done, or an icon made
+    int mIcons = 0;                // icons queued or being made (under mMutex)
+};
+
+} // namespace BarcodeVantrel
