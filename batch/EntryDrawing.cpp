@@ -41,9 +41,7 @@ void EntryDrawing::Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<Arti
         drawn->done = true;
         return;
     }
-    mDrawPool.start([this, drawn] {
-        Draw(drawn);
-    });
+    mDrawPool.start([this, drawn] { Draw(drawn); });
 }
 
 void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
