@@ -16,7 +16,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
@@ -512,16 +511,17 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
         ASSERT_EQ(names.size(), 12);
         EXPECT_EQ(QDir(aheadOut.path()).entryList(QDir::Files, QDir::Name), names);
         for (const QString& name : names) {
-            QByteArray a = ReadBytes(QDir(serialOut.path()).filePath(name));
-            QByteArray b = ReadBytes(QDir(aheadOut.path()).filePath(name));
+            const QString a = QDir(serialOut.path()).filePath(name);
+            const QString b = QDir(aheadOut.path()).filePath(name);
             if (QByteArray(fileFormat) == "PDF") {
-                // Ghostscript dates each file and derives its ID from the date.
-                static const QRegularExpression dated(
-                    R"(/(CreationDate|ModDate)\s*\([^)]*\)|/ID\s*\[[^\]]*\]|<xmp:\w+Date>[^<]*<|uuid:[0-9a-f-]+)");
-                a = QString::fromLatin1(a).replace(dated, QString()).toLatin1();
-                b = QString::fromLatin1(b).replace(dated, QString()).toLatin1();
+                // Ghostscript dates each PDF (and a slow group run may be converted
+                // file by file): the pages are compared as Ghostscript draws them.
+                const QImage page = TestSupport::GhostscriptPicture(a, 150);
+                ASSERT_FALSE(page.isNull()) << name.toStdString();
+                EXPECT_EQ(TestSupport::GhostscriptPicture(b, 150), page) << name.toStdString();
+            } else {
+                EXPECT_TRUE(ReadBytes(a) == ReadBytes(b)) << name.toStdString();
             }
-            EXPECT_TRUE(a == b) << name.toStdString();
         }
         EXPECT_EQ(DecodeFile(QDir(aheadOut.path()).filePath(names[0])), values[0].first + " 12");
     }
