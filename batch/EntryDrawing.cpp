@@ -1,19 +1,15 @@
 #include "batch/EntryDrawing.h"
 
-#include "output/OutputSupport.h"
-
 #include <QThread>
 #include <algorithm>
 #include <exception>
 
 namespace BarcodeVantrel {
 
-EntryDrawing::EntryDrawing(OutputFormats format, int drawThreads, int iconThreads)
-    : mFormat(format), mMostInFlight(std::size_t(std::max(1, drawThreads)) * 4),
-      mMostIcons(std::max(1, iconThreads) * 3)
+EntryDrawing::EntryDrawing(OutputFormats format, int threads)
+    : mFormat(format), mMostInFlight(std::size_t(std::max(1, threads)) * 4)
 {
-    mDrawPool.setMaxThreadCount(std::max(1, drawThreads));
-    mIconPool.setMaxThreadCount(std::max(1, iconThreads));
+    mPool.setMaxThreadCount(std::max(1, threads));
 }
 
 EntryDrawing::~EntryDrawing()
@@ -21,14 +17,9 @@ EntryDrawing::~EntryDrawing()
     Finish();
 }
 
-int EntryDrawing::DrawThreadsToUse()
+int EntryDrawing::ThreadsToUse()
 {
-    return std::clamp((QThread::idealThreadCount() - 1) / 2, 1, 8);
-}
-
-int EntryDrawing::IconThreadsToUse()
-{
-    return std::clamp(QThread::idealThreadCount() - 1 - DrawThreadsToUse(), 1, 10);
+    return std::clamp(QThread::idealThreadCount() - 4, 1, 8);
 }
 
 void EntryDrawing::Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<ArtisticLayer> copy)
@@ -41,7 +32,7 @@ void EntryDrawing::Add(std::shared_ptr<VantrelValue> entry, std::shared_ptr<Arti
         drawn->done = true;
         return;
     }
-    mDrawPool.start([this, drawn] { Draw(drawn); });
+    mPool.start([this, drawn] { Draw(drawn); });
 }
 
 void EntryDrawing::Draw(const std::shared_ptr<Drawn>& drawn)
@@ -88,28 +79,11 @@ void EntryDrawing::Wait(Drawn& drawn)
     mDone.wait(lock, [&] { return drawn.done; });
 }
 
-void EntryDrawing::AttachIcon(const QString& file, std::shared_ptr<ArtisticLayer> copy)
-{
-    if (!copy) return;
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mDone.wait(lock, [&] { return mIcons < mMostIcons; });
-        ++mIcons;
-    }
-    mIconPool.start([this, file, copy = std::move(copy)]() mutable {
-        BarcodeOutput::Support::AttachDocumentIconDrawnLater(file, std::move(copy));
-        const std::lock_guard<std::mutex> lock(mMutex);
-        --mIcons;
-        mDone.notify_all();
-    });
-}
-
 void EntryDrawing::Finish()
 {
     mAbandoned = true;
     mInFlight.clear();
-    mDrawPool.waitForDone();
-    mIconPool.waitForDone();
+    mPool.waitForDone();
     mAbandoned = false;
 }
 

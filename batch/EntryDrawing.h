@@ -3,8 +3,8 @@
 // on a copy of the owner's artwork of its own, a few entries ahead of the
 // main thread, which writes the files in entry order. A drawing touches only
 // its copy: it makes no file and calls no handler, so an entry that is never
-// written leaves nothing behind. The threads also give the written files their
-// document icons, drawn from the same copies.
+// written leaves nothing behind. The written files' icons are drawn from the
+// same copies, beside the run.
 
 #include "batch/LayerCopy.h"
 #include "batch/VantrelValue.h"
@@ -32,18 +32,15 @@ public:
         bool done = false;
     };
 
-    // drawThreads draw the files, a few entries each in flight; iconThreads
-    // make the written files' icons, a few waiting each.
-    EntryDrawing(OutputFormats format, int drawThreads, int iconThreads);
+    // threads: how many draw at most; the entries in flight are a few per thread.
+    EntryDrawing(OutputFormats format, int threads);
     // Drops the drawings not started and waits for every job.
     ~EntryDrawing();
     EntryDrawing(const EntryDrawing&) = delete;
     EntryDrawing& operator=(const EntryDrawing&) = delete;
 
-    // The threads a run uses on this machine: a file is drawn faster than the
-    // main thread writes it, its icons take longer.
-    static int DrawThreadsToUse();
-    static int IconThreadsToUse();
+    // The threads a run uses on this machine, beside the main thread and the icons'.
+    static int ThreadsToUse();
 
     OutputFormats Format() const { return mFormat; }
     // Entries queued and not yet taken, and how many may be.
@@ -58,9 +55,6 @@ public:
     std::shared_ptr<Drawn> Take(const VantrelValue* entry);
     // Blocks until the drawing is done.
     void Wait(Drawn& drawn);
-    // Gives the written file its document icons from copy, on the icon
-    // threads; waits while too many are waiting.
-    void AttachIcon(const QString& file, std::shared_ptr<ArtisticLayer> copy);
     // Drops the drawings not started, and waits for every job.
     void Finish();
 
@@ -69,15 +63,12 @@ private:
 
     OutputFormats mFormat;
     std::size_t mMostInFlight;
-    int mMostIcons;
-    QThreadPool mDrawPool;
-    QThreadPool mIconPool;
+    QThreadPool mPool;
     // Main thread only.
     std::deque<std::shared_ptr<Drawn>> mInFlight;
     std::atomic<bool> mAbandoned{false};
     std::mutex mMutex;
-    std::condition_variable mDone; // a drawing done, or an icon made
-    int mIcons = 0;                // icons queued or being made (under mMutex)
+    std::condition_variable mDone;
 };
 
 } // namespace BarcodeVantrel

@@ -7,6 +7,7 @@
 #include "controls/ProgressWindow.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/ArtisticTextObject.h"
+#include "output/OutputSupport.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopWindow.h"
@@ -314,13 +315,9 @@ void Vantrel::HandleStep(const Step& step)
         mStateRunning = true;
         const OutputFormats format = FormatOf(mOutputFormat);
         if (Artwork.layer && Artwork.apply && format != OutputFormats::None) {
-            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::DrawThreadsToUse(),
-                                                      EntryDrawing::IconThreadsToUse());
+            mDrawing = std::make_unique<EntryDrawing>(format, EntryDrawing::ThreadsToUse());
         }
-        // The drawing threads give their files the icons; a PDF's come with its group.
-        if (!mDrawing || format == OutputFormats::PDF) {
-            mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
-        }
+        mDeferredIcons = std::make_unique<BarcodeOutput::DeferredDocumentIcons>();
         if (Started) Started(*this);
         const auto maximum = std::int64_t(EntriesLeft());
         auto* progress = Platform::DesktopWindow::Create<ProgressWindow::ProgressWindow>(
@@ -449,7 +446,8 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
             failure.endsRun = EndsRun(error.ErrorNumber());
         }
         missing = path.isEmpty();
-        if (!missing && BarcodeOutput::DocumentIconsWritten()) mDrawing->AttachIcon(path, drawn->copy);
+        // The copy is done with: the icons are drawn from it beside the run.
+        if (!missing) BarcodeOutput::Support::AttachDocumentIconDrawnLater(path, drawn->copy);
     }
     Count(folder, missing, failure);
     return true;
