@@ -95,6 +95,15 @@ function(tessaly_test folder)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "TESSALY_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
+  # Each test runs in a process of its own above; the sanitized build also runs
+  # the program whole, so that what one test leaves behind (work still queued,
+  # state it changed) meets the tests after it.
+  if(TESSALY_SANITIZE)
+    add_test(NAME ${target}.WholeProgram COMMAND ${target})
+    set_tests_properties(${target}.WholeProgram PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 3600)
+  endif()
 endfunction()
 
 # tessaly_link_closure(<target> <out-var>)
