@@ -2,20 +2,28 @@
 
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/TableSupport.h"
+#include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/PictureFunctions.h"
 #include "engine/StringParsing.h"
 #include "engine/ZephralBarcodeGenerator.h"
+#include "engine/ZephralColor.h"
+#include "platform/ColorValue.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
+#include "symbologies/common/LinearEncoder.h"
+#include "symbologies/twod/ZephralQRCode.h"
+#include "symbologies/twod/ZephralZint.h"
 #include "symbologies/twowidth/ZephralCode39.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 
+#include <cmath>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -192,11 +200,86 @@ std::shared_ptr<Platform::Picture> Symbology::Preview()
         }
         generator->SetSymbSettings(settings);
         Personalize(generator);
-        mPreview = PictureFunctions::BarcodePicture(generator, 400);
+        const std::shared_ptr<Platform::Picture> picture = PictureFunctions::BarcodePicture(generator, 400);
+        const auto* encoder = dynamic_cast<const BarcodeBase*>(generator.get());
+        const double module = encoder ? encoder->XDimension() / 25.4 * 400 : 0;
+        const QSizeF zone = QuietZoneModules(mGenerator, *generator) * (std::isfinite(module) ? module : 0);
+        mPreview =
+            WithQuietZone(picture, *generator, QSize(int(std::lround(zone.width())), int(std::lround(zone.height()))));
         return mPreview;
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+QSizeF Symbology::QuietZoneModules(Generators kind, const ZephralBarcodeGenerator& generator)
+{
+    // Encoders that draw their own light margins need none added.
+    if (const auto* linear = dynamic_cast<const Linear::MarginEncoder*>(&generator); linear && linear->QuietZones()) {
+        return {0, 0};
+    }
+    if (const auto* qr = dynamic_cast<const ZephralQRCode*>(&generator); qr && qr->LightMargins()) {
+        return {0, 0};
+    }
+    if (const auto* zint = dynamic_cast<const ZephralZint*>(&generator); zint && zint->LightMargins()) {
+        return {0, 0};
+    }
+    switch (kind) {
+    case Generators::EAN13:
+    case Generators::ISBN:
+    case Generators::ISMN:
+    case Generators::ISSN:
+    case Generators::EAN13PlusGS1128: return {11, 0};
+    case Generators::UPCA:
+    case Generators::UPCE:
+    case Generators::UPCAPlusGS1128: return {9, 0};
+    case Generators::EAN8: return {7, 0};
+    case Generators::Codabar:
+    case Generators::Code39:
+    case Generators::Code93:
+    case Generators::Code128:
+    case Generators::GS1128:
+    case Generators::Interleaved2of5:
+    case Generators::ITF14: return {10, 0};
+    case Generators::DataBarExpanded:
+    case Generators::DataBarExpandedStacked:
+    case Generators::DataBarLimited:
+    case Generators::DataBarOmnidirectional:
+    case Generators::DataBarStacked:
+    case Generators::DataBarStackedOmnidirectional:
+    case Generators::DataBarTruncated:
+    case Generators::DataMatrix:
+    case Generators::Zint: return {1, 1};
+    case Generators::PDF417: return {2, 2};
+    case Generators::QRCode: return {4, 4};
+    case Generators::None: break;
+    }
+    return {0, 0};
+}
+
+std::shared_ptr<Platform::Picture> Symbology::WithQuietZone(const std::shared_ptr<Platform::Picture>& picture,
+                                                            const ZephralBarcodeGenerator& generator,
+                                                            const QSize& pixels)
+{
+    const auto* encoder = dynamic_cast<const BarcodeBase*>(&generator);
+    if (!picture || !encoder || pixels.width() < 0 || pixels.height() < 0 || pixels.isNull()) {
+        return picture;
+    }
+    const std::int64_t width = picture->Width() + 2 * pixels.width();
+    const std::int64_t height = picture->Height() + 2 * pixels.height();
+    if (!Platform::Picture::SizeAllowed(width, height)) {
+        return picture;
+    }
+    auto framed = std::make_shared<Platform::Picture>(width, height);
+    framed->SetHorizontalResolution(picture->HorizontalResolution());
+    framed->SetVerticalResolution(picture->VerticalResolution());
+    const QColor background = encoder->ColorBack() && !encoder->Transparent()
+                                  ? Platform::ToQColor(encoder->ColorBack()->ColorValue())
+                                  : QColor(Qt::transparent);
+    framed->Image().fill(background);
+    QPainter painter(&framed->Image());
+    painter.drawImage(QPoint(pixels.width(), pixels.height()), picture->Image());
+    return framed;
 }
 
 namespace {

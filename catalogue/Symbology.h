@@ -8,6 +8,8 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMetaType>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -73,6 +75,16 @@ public:
     // Replaces a greeting or name placeholder of a Code 39, Code 93 or Code 128
     // value by the user's name; anything else is left alone. Never raises.
     static void Personalize(const std::shared_ptr<ZephralBarcodeGenerator>& generator);
+
+    // The light margin to add each side of the generator's symbol of the kind,
+    // in modules: across (left and right, the wider of the two) and along (top
+    // and bottom); none where the generator draws its own light margins.
+    static QSizeF QuietZoneModules(Generators kind, const ZephralBarcodeGenerator& generator);
+    // The picture on a margin of the generator's background colour that many
+    // pixels wide each side, across and along; the picture itself without a margin.
+    static std::shared_ptr<Platform::Picture> WithQuietZone(const std::shared_ptr<Platform::Picture>& picture,
+                                                            const ZephralBarcodeGenerator& generator,
+                                                            const QSize& pixels);
     // The logged-in user's name when made only of ASCII letters and spaces
     // (trimmed), else empty; asked of the system once per process.
     static QString UserFullName();

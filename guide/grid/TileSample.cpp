@@ -56,15 +56,24 @@ std::shared_ptr<Platform::Picture> Draw(const Zephral::Symbology& symbology, con
         }
         const bool text = encoder->HumanReadable();
         const auto dpiOf = [x](int k) { return static_cast<std::int64_t>(std::llround(k * 25.4 / x)); };
+        // The light margin goes round the sample, in whole modules of k pixels.
+        const QSizeF zone = Zephral::Symbology::QuietZoneModules(symbology.Generator(), *generator);
+        int modulePixels = 1;
+        const auto margin = [&] {
+            return QSize(int(std::ceil(zone.width())) * modulePixels, int(std::ceil(zone.height())) * modulePixels);
+        };
         const auto fits = [&](bool withText) {
             encoder->SetHumanReadable(withText);
-            return encoder->PixelWidth() <= pixels.width() && encoder->PixelHeight() <= pixels.height();
+            const QSize around = margin() * 2;
+            return encoder->PixelWidth() + around.width() <= pixels.width() &&
+                   encoder->PixelHeight() + around.height() <= pixels.height();
         };
         // How the sample is drawn at k pixels per module: with its text where
         // that is legible and fits, else without where that fits; none where
         // neither fits. A sample too wide even at one pixel per module is left
         // to the record's own picture, resampled to the area.
         const auto variant = [&](int k) -> std::optional<bool> {
+            modulePixels = k;
             const std::int64_t dpi = dpiOf(k);
             encoder->SetDPI(dpi);
             if (text && encoder->TextSize() * double(dpi) / 72.0 >= LegibleTextPixels && fits(true)) {
@@ -94,7 +103,9 @@ std::shared_ptr<Platform::Picture> Draw(const Zephral::Symbology& symbology, con
         const bool withText = *variant(found);
         encoder->SetDPI(dpiOf(found));
         encoder->SetHumanReadable(withText);
-        return PictureFunctions::BarcodePicture(generator, dpiOf(found));
+        modulePixels = found;
+        return Zephral::Symbology::WithQuietZone(PictureFunctions::BarcodePicture(generator, dpiOf(found)), *generator,
+                                                 margin());
     } catch (const std::exception&) {
         return nullptr;
     }
