@@ -1,6 +1,7 @@
 #include "controls/DesktopColorButton.h"
 
 #include "platform/Errors.h"
+#include "platform/forms/DesktopControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -67,20 +68,9 @@ void DesktopColorButton::SetTextColor(const ColorGroup& v)
 
 QFont DesktopColorButton::CaptionFont() const
 {
-    QFont font = QApplication::font();
-    const bool small = mFontName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
-    if (!mFontName.isEmpty() && !small && mFontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0) {
-        font.setFamily(mFontName);
-    }
-    if (mFontSize > 0) {
-        if (mFontUnit == FontUnits::Pixel) {
-            font.setPixelSize(std::max(1, static_cast<int>(mFontSize)));
-        } else {
-            font.setPointSizeF(mFontSize);
-        }
-    } else if (small && font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-    }
+    // In either font unit the size is in the unit of the button's place: the
+    // forms' points are the layout's pixels.
+    QFont font = Platform::ControlFont(mFontName, mFontSize);
     font.setBold(mBold);
     font.setItalic(mItalic);
     font.setUnderline(mUnderline);

@@ -10,12 +10,12 @@
 #include "platform/Sparkle.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
+#include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopSeparator.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemColors.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -115,9 +115,7 @@ QImage ShadowPicture(const QSizeF& size, double devicePixelRatio)
 
 QFont LineFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(kLineFontSize);
-    return font;
+    return Platform::ControlFont(QStringLiteral("SmallSystem"), kLineFontSize);
 }
 
 WelcomeLayout::TextMeasurer Measurer(const QFont& font)

@@ -4,6 +4,7 @@
 #include "editor/preview/ZephralPreview.h"
 
 #include "platform/Picture.h"
+#include "platform/forms/DesktopControl.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -24,10 +25,9 @@ double RoundPoint(double v)
     return std::round(v);
 }
 
-QFont SystemFont(double points)
+QFont SystemFont(double size)
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
+    QFont font = Platform::ControlFont(QStringLiteral("System"), size);
     font.setBold(true);
     return font;
 }

@@ -1,9 +1,9 @@
 #include "guide/grid/EmptyMessage.h"
 
 #include "guide/grid/SymbologyTileGridContents.h"
+#include "platform/forms/DesktopControl.h"
 #include "platform/forms/SystemColors.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -14,8 +14,7 @@ namespace {
 
 QFont MessageFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(24);
+    QFont font = Platform::ControlFont(QStringLiteral("System"), 24);
     font.setBold(true);
     return font;
 }

@@ -134,7 +134,7 @@ const Measurer& LabelMeasurer(const Platform::DesktopLabel& label)
         std::shared_ptr<Measurer> measurer;
     };
     static QHash<QString, Kept> kept;
-    const QString key = label.font().key() + QChar(0x1F) + QString::number(label.logicalDpiY());
+    const QString key = label.DesignedFont().key() + QChar(0x1F) + QString::number(label.logicalDpiY());
     Kept& entry = kept[key];
     if (!entry.measurer) {
         entry.picture = SymbologyTile::PictureForLabelCalculations(label);
@@ -501,7 +501,9 @@ std::unique_ptr<Platform::Picture> SymbologyTile::PictureForLabelCalculations(co
     const double dpi = label.logicalDpiY() > 0 ? label.logicalDpiY() : 72;
     picture->SetHorizontalResolution(dpi);
     picture->SetVerticalResolution(dpi);
-    const QFont font = label.font();
+    // The label's font as designed: the layout measures the text at its own
+    // size, not at one a text that overflowed a stale box was shrunk to.
+    const QFont font = label.DesignedFont();
     Platform::Graphics& g = picture->Graphics();
     g.SetFontName(font.family());
     if (font.pointSizeF() > 0) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -96,19 +97,25 @@ void DesktopControl::FitText()
     }
 }
 
-void DesktopControl::ApplyFont()
+QFont ControlFont(const QString& name, double size)
 {
-    const QFont current = DesignFont();
     QFont font = QApplication::font();
-    const bool small = mFontName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
-    if (!small && mFontName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 && !mFontName.isEmpty()) {
-        font.setFamily(mFontName);
+    const bool small = name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
+    if (!small && name.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 && !name.isEmpty()) {
+        font.setFamily(name);
     }
-    if (mFontSize > 0) {
-        font.setPointSizeF(mFontSize);
+    if (size > 0) {
+        font.setPixelSize(static_cast<int>(std::max(1.0, std::round(std::min(size, 1e6)))));
     } else if (small && font.pointSizeF() > 0) {
         font.setPointSizeF(font.pointSizeF() * 0.85);
     }
+    return font;
+}
+
+void DesktopControl::ApplyFont()
+{
+    const QFont current = DesignFont();
+    QFont font = ControlFont(mFontName, mFontSize);
     font.setBold(current.bold());
     font.setItalic(current.italic());
     font.setUnderline(current.underline());

@@ -5,6 +5,7 @@
 
 #include "platform/forms/Appearance.h"
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -65,7 +66,8 @@ public:
     void SetFocus() { mWidget->setFocus(Qt::OtherFocusReason); }
 
     // Fonts: "System" and "SmallSystem" are the standard control font and its
-    // small variant; size 0 is the font's standard size. A control's text stays
+    // small variant; size 0 is the font's standard size, and any other size is
+    // in the unit of the control's place (see ControlFont). A control's text stays
     // whole in its fixed place: when the desktop's font is too wide for it, the
     // control shows the text in a smaller size of the same font (down to
     // 60 percent), never growing over its neighbours.
@@ -127,6 +129,13 @@ private:
     double mFontSize = 0;
     std::map<QPalette::ColorRole, ColorGroup> mColors;
 };
+
+// The font a form names: the desktop's font, in the named family unless the
+// name is "System" or "SmallSystem". A size above 0 is in the unit of the
+// form's places, whose points are pixels here, so size N is N device-independent
+// pixels high (whole pixels); size 0 keeps the desktop's size, which
+// "SmallSystem" makes smaller.
+QFont ControlFont(const QString& name, double size);
 
 // Applies the edge locks of every control directly inside parent.
 void ApplyChildLocks(QWidget* parent);

@@ -416,8 +416,8 @@ TEST(ResultViewerBody, ControlsAndErrorState)
     EXPECT_EQ(body->SymbologyLabel()->geometry(), QRect(0, 102, 296, 22));
     EXPECT_EQ(body->ValueLabel()->geometry(), QRect(0, 126, 296, 18));
     EXPECT_TRUE(body->SymbologyLabel()->DesignedFont().bold());
-    EXPECT_EQ(body->SymbologyLabel()->DesignedFont().pointSizeF(), 16);
-    EXPECT_EQ(body->ErrorLabel()->DesignedFont().pointSizeF(), 18);
+    EXPECT_EQ(body->SymbologyLabel()->DesignedFont().pixelSize(), 16);
+    EXPECT_EQ(body->ErrorLabel()->DesignedFont().pixelSize(), 18);
     EXPECT_EQ(body->ValueLabel()->TextColor().Light().alpha(), 153);
     EXPECT_FALSE(body->Error());
     EXPECT_EQ(body->ErrorMessage(), "NOT SUPPORTED");

@@ -10,6 +10,8 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -217,6 +219,50 @@ TEST(DesktopColorButton, DrawsFillOverlayAndInactiveLook)
         host->Close();
     }
     QApplication::setPalette(saved);
+}
+
+// The caption's size is in the unit of the button's place, in either font
+// unit: "Make This Barcode" at 18 is drawn 18 pixels high in its 200 by 42
+// button and leaves room at both ends.
+TEST(DesktopColorButton, CaptionIsDrawnAtItsSizeInTheUnitOfThePlace)
+{
+    const QString caption = QStringLiteral("Make This Barcode");
+    for (const auto unit : {DesktopColorButton::FontUnits::Point, DesktopColorButton::FontUnits::Pixel}) {
+        SCOPED_TRACE(unit == DesktopColorButton::FontUnits::Point ? "points" : "pixels");
+        auto* host = DesktopWindow::Create<DesktopWindow>();
+        auto* button = new DesktopColorButton;
+        button->SetBounds(10, 10, 200, 42);
+        button->SetCaption(caption);
+        button->SetFontName(QStringLiteral("System"));
+        button->SetFontSize(18);
+        button->SetFontUnit(unit);
+        button->SetFillColor(ColorGroup(QColor(10, 95, 254)));
+        button->SetTextColor(ColorGroup(QColor(Qt::white)));
+        host->AddControl(button);
+        host->Show();
+        QApplication::setActiveWindow(host);
+        ASSERT_TRUE(button->isActiveWindow());
+        EXPECT_EQ(QFontInfo(button->CaptionFont()).pixelSize(), 18);
+
+        // The white caption's ink on the blue fill.
+        const QImage shot = button->grab().toImage();
+        QRect ink;
+        for (int y = 1; y < shot.height() - 1; ++y) {
+            for (int x = 1; x < shot.width() - 1; ++x) {
+                if (shot.pixelColor(x, y).red() > 40) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QFont expected = QApplication::font();
+        expected.setPixelSize(18);
+        const QRectF glyphs = QFontMetricsF(expected).tightBoundingRect(caption);
+        EXPECT_NEAR(ink.width(), glyphs.width(), 2);
+        EXPECT_NEAR(ink.height(), glyphs.height(), 2);
+        EXPECT_GE(ink.left(), 8) << "room at the left end";
+        EXPECT_LE(ink.right(), shot.width() - 1 - 8) << "room at the right end";
+        host->Close();
+    }
 }
 
 TEST(DesktopBackForwardButton, SegmentsEnabledStatesAndPresses)

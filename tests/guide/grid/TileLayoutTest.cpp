@@ -105,7 +105,8 @@ TEST(TileLayout, LongTitleWrapsWholeAndPushesTheRestDown)
 TEST(TileLayout, DescriptionFittedIntoTheRoomDownToTheBottomMargin)
 {
     const QString text = "Encodes up to forty-eight alphanumeric characters of GS1 data in a stacked form that "
-                         "reads well with omnidirectional scanners at retail points of sale and in logistics.";
+                         "reads well with omnidirectional scanners at retail points of sale and in logistics, "
+                         "with room for a batch number, an expiry date and a weight beside the GTIN.";
     SymbologyTile* tile = SymbologyTile::FromSymbology(Record("EAN-13", {}, text), 0);
     GridTest::HostWindow host(tile, 300, 300);
     const double line = LineHeight(*tile->DescriptionLabel()) - 2.0;

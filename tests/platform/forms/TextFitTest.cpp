@@ -8,7 +8,9 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <climits>
@@ -174,6 +176,61 @@ TEST(TextFit, TextWithRoomKeepsTheDesktopFont)
     EXPECT_EQ(label->font().pointSizeF(), desktop.pointSizeF());
     EXPECT_TRUE(label->Bold());
     delete window;
+}
+
+// A size in a form is in the unit of the places: size N is N pixels high at
+// any screen resolution, in every kind of control; size 0 keeps the desktop's
+// font, which "SmallSystem" makes smaller.
+TEST(TextFit, AnExplicitSizeIsInTheUnitOfThePlaces)
+{
+    const QFont desktop = QApplication::font();
+    ASSERT_GT(desktop.pointSizeF(), 0);
+    const struct {
+        const char* name;
+        double size;
+        int pixels; // 0: the desktop's size
+        double points;
+    } cases[] = {
+        {"System", 18, 18, 0},
+        {"System", 36, 36, 0},
+        {"SmallSystem", 13, 13, 0},
+        {"System", 11.6, 12, 0},
+        {"System", 0, 0, desktop.pointSizeF()},
+        {"SmallSystem", 0, 0, desktop.pointSizeF() * 0.85},
+    };
+    const std::function<DesktopControl*()> kinds[] = {
+        [] { return new DesktopLabel; },
+        [] { return new DesktopButton; },
+        [] { return new DesktopCheckBox; },
+    };
+    // Two screens' worth of resolution: 96 and 144 dots an inch.
+    QImage screen96(1, 1, QImage::Format_ARGB32);
+    screen96.setDotsPerMeterY(3780);
+    QImage screen144(1, 1, QImage::Format_ARGB32);
+    screen144.setDotsPerMeterY(5669);
+    for (const auto& c : cases) {
+        for (const auto& make : kinds) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size));
+            auto* window = DesktopWindow::Create<DesktopWindow>();
+            window->SetContentSize(600, 200);
+            DesktopControl* control = make();
+            control->SetFontName(QString::fromLatin1(c.name));
+            control->SetFontSize(c.size);
+            control->SetBounds(20, 20, 560, 120);
+            window->AddControl(control);
+            window->Show();
+            const QFont shown = control->Widget()->font();
+            EXPECT_EQ(shown.family(), desktop.family());
+            if (c.pixels > 0) {
+                EXPECT_EQ(QFontInfo(shown).pixelSize(), c.pixels);
+                EXPECT_EQ(QFontMetricsF(shown, &screen96).height(), QFontMetricsF(shown, &screen144).height())
+                    << "the same pixels at another resolution";
+            } else {
+                EXPECT_DOUBLE_EQ(shown.pointSizeF(), c.points);
+            }
+            delete window;
+        }
+    }
 }
 
 } // namespace
