@@ -125,6 +125,38 @@ protected:
         };
     }
 
+    // A handler that writes each requested file from layer itself and records its name.
+    void WriteFromLayer(const std::shared_ptr<ArtisticLayer>& layer)
+    {
+        vantrel->BarcodeRequested = [this, layer](Vantrel& sender, const QString& folder, const QString& name,
+                                                  const QString& fmt, const VantrelValue&) {
+            requested << name;
+            sender.WriteFile(layer, folder, name, fmt);
+            return true;
+        };
+    }
+    // Files named V<n> fail with error from file failingFile on (or at it alone), when
+    // created or else when written; created, when given, gets the name of each file created.
+    void FailFiles(int failingFile, bool onlyThatFile, bool creating, int error, QStringList* created = nullptr)
+    {
+        SetFailureProbe([=](const QString& path, bool isCreating) {
+            if (created && isCreating) *created << QFileInfo(path).fileName();
+            const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
+            const bool fails = onlyThatFile ? file == failingFile : file >= failingFile;
+            return fails && isCreating == creating ? error : 0;
+        });
+    }
+    // The one message since before: the caution icon and text, with the folder for %1.
+    void ExpectOneCaution(std::size_t before, const char* text)
+    {
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const auto& message = dialogs->Messages().back();
+        EXPECT_EQ(message.Message.toStdString(),
+                  ("Barcode Vantrel\n\n" + QString::fromUtf8(text).arg(QFileInfo(dir.path()).absoluteFilePath()))
+                      .toStdString());
+        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+    }
+
     std::shared_ptr<Vantrel> vantrel = std::make_shared<Vantrel>();
     std::vector<std::pair<QString, QString>> values;
     QString scheme = "[barcode]-[add on]";
@@ -328,30 +360,15 @@ TEST_F(VantrelTest, WriteFailuresGiveTheirReasonAndAFullDiskEndsTheRun)
             for (const QString& file : Files()) QFile::remove(QDir(dir.path()).filePath(file));
             Values(c.entries);
             scheme = "[barcode]";
-            vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
-                                            const QString& fmt, const VantrelValue&) {
-                requested << name;
-                sender.WriteFile(layer, folder, name, fmt);
-                return true;
-            };
+            WriteFromLayer(layer);
             if (ahead) vantrel->Artwork = {layer, [](ArtisticLayer&, const VantrelValue&) {}};
-            SetFailureProbe([&](const QString& path, bool creating) {
-                const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
-                const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
-                return fails && creating == c.creating ? c.error : 0;
-            });
+            FailFiles(c.failingFile, c.onlyThatFile, c.creating, c.error);
             const std::size_t before = dialogs->Messages().size();
             GoAndWait();
             SetFailureProbe(nullptr);
             EXPECT_EQ(requested, c.requested);
             EXPECT_EQ(Files(), c.files);
-            ASSERT_EQ(dialogs->Messages().size(), before + 1);
-            const auto& message = dialogs->Messages().back();
-            EXPECT_EQ(
-                message.Message.toStdString(),
-                ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
-                    .toStdString());
-            EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+            ExpectOneCaution(before, c.message);
             EXPECT_EQ(opened.empty(), c.files.isEmpty());
             EXPECT_EQ(vantrel->FilesDrawnAhead() > 0, ahead);
         }
@@ -422,30 +439,15 @@ TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
         Values(3);
         scheme = "[barcode]";
         format = "PDF";
-        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
-                                        const VantrelValue&) {
-            requested << name;
-            sender.WriteFile(layer, folder, name, fmt);
-            return true;
-        };
+        WriteFromLayer(layer);
         QStringList tried;
-        SetFailureProbe([&](const QString& path, bool creating) {
-            if (creating) tried << QFileInfo(path).fileName();
-            const int file = QFileInfo(path).completeBaseName().mid(1).toInt();
-            const bool fails = c.onlyThatFile ? file == c.failingFile : file >= c.failingFile;
-            return fails && creating == c.creating ? c.error : 0;
-        });
+        FailFiles(c.failingFile, c.onlyThatFile, c.creating, c.error, &tried);
         const std::size_t before = dialogs->Messages().size();
         GoAndWait();
         SetFailureProbe(nullptr);
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(Files(), c.files);
-        ASSERT_EQ(dialogs->Messages().size(), before + 1);
-        const auto& message = dialogs->Messages().back();
-        EXPECT_EQ(message.Message.toStdString(),
-                  ("Barcode Vantrel\n\n" + QString::fromUtf8(c.message).arg(QFileInfo(dir.path()).absoluteFilePath()))
-                      .toStdString());
-        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        ExpectOneCaution(before, c.message);
         EXPECT_EQ(opened.empty(), c.files.isEmpty());
     }
     format = "PNG";
