@@ -52,6 +52,19 @@ private:
     QTemporaryDir mDir;
 };
 
+// The editor's preview control; without one the benchmark is skipped and the
+// editor closed.
+template <class Editor>
+QWidget* PreviewOrSkip(Editor& editor, benchmark::State& state)
+{
+    auto* preview = dynamic_cast<QWidget*>(editor.GetZephralPreview());
+    if (!preview) {
+        state.SkipWithError("no preview");
+        editor.close();
+    }
+    return preview;
+}
+
 void KeystrokeToRepaintedPreview(benchmark::State& state)
 {
     const TemporaryPreferences preferences;
@@ -63,12 +76,8 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
         Platform::DesktopTextField* field = editor->ValueField();
         field->SetText(QStringLiteral("400638133393"));
         clock.Advance(150);
-        auto* preview = dynamic_cast<QWidget*>(editor->GetZephralPreview());
-        if (!preview) {
-            state.SkipWithError("no preview");
-            editor->close();
-            return;
-        }
+        QWidget* preview = PreviewOrSkip(*editor, state);
+        if (!preview) return;
         QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
         int key = 0;
         for (auto _ : state) {
@@ -136,12 +145,8 @@ void TwoDKeystrokes(benchmark::State& state, int characters)
         area->SetText(content);
         area->moveCursor(QTextCursor::End);
         clock.Advance(1000);
-        auto* preview = dynamic_cast<QWidget*>(editor->GetZephralPreview());
-        if (!preview) {
-            state.SkipWithError("no preview");
-            editor->close();
-            return;
-        }
+        QWidget* preview = PreviewOrSkip(*editor, state);
+        if (!preview) return;
         QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
         bool typed = false;
         int letter = 0;
