@@ -2,7 +2,11 @@
 
 #include "engine/ValueCalculations.h"
 
-#include <QStringView>
+#include "engine/PostScriptNumbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
 
 namespace SettingsText {
 
@@ -23,13 +27,15 @@ QString YesNo(bool on)
 
 QString Fraction(double value, std::int64_t decimals)
 {
-    QString text = ValueCalculations::FormatPS(value, decimals);
-    if (text.startsWith(QLatin1String("0."))) {
-        text.remove(0, 1);
-    } else if (text.startsWith(QLatin1String("-0."))) {
-        text.remove(1, 1);
+    std::array<char, PostScriptNumbers::MaxLength> text;
+    char* first = text.data();
+    const char* const last = PostScriptNumbers::Write(first, value, decimals);
+    if (last - first >= 2 && first[0] == '0' && first[1] == '.') {
+        ++first;
+    } else if (last - first >= 3 && first[0] == '-' && first[1] == '0' && first[2] == '.') {
+        *++first = '-';
     }
-    return text;
+    return QString::fromLatin1(first, last - first);
 }
 
 QString Millimetres(double value)
@@ -81,11 +87,43 @@ QStringView NumberAtStart(QStringView text)
 
 } // namespace
 
+std::optional<double> PlainDecimal(QStringView text)
+{
+    // Longer texts are rare enough to leave to Qt.
+    constexpr qsizetype kLongest = 40;
+    qsizetype i = !text.isEmpty() && text[0] == u'+' ? 1 : 0; // std::from_chars reads no plus sign
+    if (text.size() - i < 1 || text.size() > kLongest || text[i] == u'+' || (text[i] == u'-' && i > 0)) {
+        return std::nullopt;
+    }
+    std::array<char, kLongest> ascii;
+    std::size_t length = 0;
+    bool exponent = false;
+    bool significant = false; // a digit other than 0 before the exponent
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'e' || c == u'E') {
+            exponent = true;
+        } else if (c >= u'1' && c <= u'9') {
+            significant = significant || !exponent;
+        } else if (c != u'0' && c != u'.' && c != u'-' && c != u'+') {
+            return std::nullopt;
+        }
+        ascii[length++] = char(c);
+    }
+    double value = 0;
+    const char* const end = ascii.data() + length;
+    const auto [stop, error] = std::from_chars(ascii.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    if (value == 0 ? significant : !std::isnormal(value)) return std::nullopt;
+    return value;
+}
+
 double LeadingNumber(const QString& text)
 {
     // QString::toDouble reads the C locale whatever the user's locale.
     const QStringView number = NumberAtStart(text);
     if (number.isEmpty()) return 0;
+    if (const std::optional<double> plain = PlainDecimal(number)) return *plain;
     bool ok = false;
     const double value = number.toDouble(&ok);
     return ok ? value : 0;

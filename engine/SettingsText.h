@@ -2,7 +2,9 @@
 // Value forms of settings keys: key comparison, Yes/No switches, lengths and leading numbers.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace SettingsText {
 
@@ -22,5 +24,12 @@ QString Millimetres(double value);
 double LeadingNumber(const QString& text);
 // Its whole part ("300 dpi" gives 300, "2.9" gives 2); 0 when there is none.
 std::int64_t LeadingInteger(const QString& text);
+
+// The value of a plain decimal in C notation (a sign, digits with at most one
+// point, an exponent; nothing before or after it), correctly rounded as Qt
+// reads it, without Qt's locale machinery. None for any other text, for a
+// value out of range and for one that would round to a subnormal or to zero:
+// the caller reads those as it always has.
+std::optional<double> PlainDecimal(QStringView text);
 
 } // namespace SettingsText

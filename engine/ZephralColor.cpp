@@ -56,12 +56,15 @@ std::uint8_t RequireHexByte(QStringView text)
 
 QString HexByte(std::uint8_t value)
 {
-    return QStringLiteral("%1").arg(value, 2, 16, QChar(u'0')).toUpper();
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const char16_t text[2] = {kDigits[value >> 4], kDigits[value & 15]};
+    return QString(reinterpret_cast<const QChar*>(text), 2);
 }
 
 // A decimal number with a full stop; anything else reads as 0.
 double ParseFraction(const QString& text)
 {
+    if (const std::optional<double> plain = SettingsText::PlainDecimal(text)) return ClampFraction(*plain);
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
     return ClampFraction(ok ? value : 0);
@@ -220,12 +223,12 @@ QString ZephralColor::Settings() const
         return text;
     }
     case ColorModels::CMYK: {
-        QStringList fields{SettingsText::Fraction(mCyan, 3), SettingsText::Fraction(mMagenta, 3),
-                           SettingsText::Fraction(mYellow, 3), SettingsText::Fraction(mBlack, 3)};
+        QString text = SettingsText::Fraction(mCyan, 3);
+        for (const double channel : {mMagenta, mYellow, mBlack}) text += u' ' + SettingsText::Fraction(channel, 3);
         if (mAlpha != 255) {
-            fields << SettingsText::Fraction(mAlpha / 255.0, 3);
+            text += u' ' + SettingsText::Fraction(mAlpha / 255.0, 3);
         }
-        return fields.join(u' ');
+        return text;
     }
     case ColorModels::Grayscale: {
         QString text = HexByte(mBrightness);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 TEST(SettingsText, LeadingNumberReadsTheStartOfTheText)
 {
@@ -121,5 +123,109 @@ TEST(SettingsText, LeadingIntegerTakesTheWholePart)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SettingsText::LeadingInteger(c.text), c.number) << c.text.toStdString();
+    }
+}
+
+namespace {
+
+// Qt's reading of the text, in both of the forms the settings use.
+std::optional<double> QtReading(const QString& text, bool locale)
+{
+    bool ok = false;
+    const double value = locale ? QLocale::c().toDouble(text, &ok) : QStringView(text).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// A plain decimal reads to the very double Qt reads; anything else, and
+// anything out of range or below the normal doubles, is left to Qt.
+TEST(SettingsText, PlainDecimalsReadAsQtReadsThem)
+{
+    const struct {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"+7", true},
+        {"3.", true},
+        {".5", true},
+        {"-.25", true},
+        {"0.254", true},
+        {"1e5", true},
+        {"2.5E-3", true},
+        {"1e+2", true},
+        {"000.000", true},
+        {"0e999", true},
+        {"0.1000000000000000055511151231257827", true},
+        {"9007199254740993", true},
+        {"1.7976931348623157e308", true},
+        {"2.2250738585072014e-308", true},
+        {"", false},
+        {" 1", false},
+        {"1 ", false},
+        {"+-1", false},
+        {"--1", false},
+        {"-+1", false},
+        {"1,5", false},
+        {"1e", false},
+        {"e5", false},
+        {".", false},
+        {"-", false},
+        {"inf", false},
+        {"nan", false},
+        {"0x10", false},
+        {"1e400", false},
+        {"1e-400", false},
+        {"4e-320", false},
+        {"1.2.3", false},
+        {"1-2", false},
+        {"12345678901234567890123456789012345678901", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<double> plain = SettingsText::PlainDecimal(text);
+        ASSERT_EQ(plain.has_value(), c.plain);
+        if (!plain) continue;
+        for (const bool locale : {false, true}) {
+            const std::optional<double> qt = QtReading(text, locale);
+            ASSERT_TRUE(qt.has_value());
+            EXPECT_TRUE(SameBits(*plain, *qt)) << *plain << " against " << *qt;
+        }
+    }
+    // Random doubles written as the settings write them and in full.
+    QRandomGenerator random(20261227);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-12, 14));
+        for (const QString& text : {QString::number(value, 'f', int(random.bounded(0, 12))),
+                                    QString::number(value, 'g', 17), QString::number(value, 'e', 6)}) {
+            const std::optional<double> plain = SettingsText::PlainDecimal(text);
+            const std::optional<double> qt = QtReading(text, false);
+            ASSERT_TRUE(plain.has_value()) << text.toStdString();
+            ASSERT_TRUE(qt.has_value()) << text.toStdString();
+            ASSERT_TRUE(SameBits(*plain, *qt)) << text.toStdString();
+        }
+    }
+}
+
+TEST(SettingsText, FractionsDropTheLeadingZero)
+{
+    const struct {
+        double value;
+        std::int64_t decimals;
+        const char* text;
+    } cases[] = {
+        {0.5, 3, ".500"},     {-0.25, 2, "-.25"}, {1.5, 3, "1.500"}, {0, 3, ".000"},
+        {-0.0001, 3, ".000"}, {10, 0, "10"},      {0, 0, "0"},       {-1.25, 1, "-1.2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsText::Fraction(c.value, c.decimals).toStdString(), c.text) << c.value;
     }
 }
