@@ -1,13 +1,22 @@
 #include "platform/forms/DesktopProgressBar.h"
 
+#include "platform/Timer.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Platform {
 
-DesktopProgressBar::DesktopProgressBar(QWidget* parent) : QProgressBar(parent), DesktopControl(this)
+DesktopProgressBar::DesktopProgressBar(QWidget* parent)
+    : QProgressBar(parent), DesktopControl(this), mRedraw(new Timer(this))
 {
     setTextVisible(false);
+    mRedraw->SetPeriod(RedrawPeriod);
+    connect(mRedraw, &Timer::Action, this, [this] {
+        if (!mPending) return;
+        // Another period for values that keep coming.
+        SetValue(mValue);
+    });
     Apply();
 }
 
@@ -20,7 +29,12 @@ void DesktopProgressBar::SetMaximumValue(double v)
 void DesktopProgressBar::SetValue(double v)
 {
     mValue = std::isfinite(v) ? v : 0;
+    // Qt's bar paints itself at once for each visible step: a run that moves
+    // it after every entry would spend its time painting.
+    mPending = mRedraw->RunMode() != Timer::RunModes::Off;
+    if (mPending) return;
     Apply();
+    mRedraw->SetRunMode(Timer::RunModes::Single);
 }
 
 void DesktopProgressBar::SetIndeterminate(bool v)

@@ -1,7 +1,9 @@
 #include "platform/Errors.h"
+#include "platform/Timer.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopProgressBar.h"
 #include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
@@ -451,3 +453,38 @@ TEST(Keyboard, ModifiersCanBePutInForce)
 }
 
 } // namespace
+
+// A bar moved after every entry of a long run: each value reads at once, the
+// first change is drawn at once and later ones at most once a period, the
+// latest when the period ends.
+TEST(DesktopProgressBar, ValuesReadAtOnceAndAreDrawnOncePerPeriod)
+{
+    ManualTimerClock clock;
+    DesktopProgressBar bar;
+    bar.resize(300, 20);
+    bar.SetMaximumValue(1000);
+    bar.show();
+    const auto drawn = [&] { return double(bar.value()) / bar.maximum() * 1000; };
+    bar.SetValue(1);
+    EXPECT_EQ(bar.Value(), 1);
+    EXPECT_DOUBLE_EQ(drawn(), 1);
+    for (int v = 2; v <= 400; ++v) {
+        bar.SetValue(v);
+        ASSERT_EQ(bar.Value(), v);
+    }
+    EXPECT_DOUBLE_EQ(drawn(), 1) << "drawn again before the period ends";
+    clock.Advance(DesktopProgressBar::RedrawPeriod - 1);
+    EXPECT_DOUBLE_EQ(drawn(), 1);
+    clock.Advance(1);
+    EXPECT_DOUBLE_EQ(drawn(), 400);
+    // Values that keep coming wait for the next period.
+    bar.SetValue(401);
+    EXPECT_DOUBLE_EQ(drawn(), 400);
+    clock.Advance(DesktopProgressBar::RedrawPeriod);
+    EXPECT_DOUBLE_EQ(drawn(), 401);
+    // A period without values ends the waiting: the next value is drawn at once.
+    clock.Advance(DesktopProgressBar::RedrawPeriod);
+    bar.SetValue(1000);
+    EXPECT_DOUBLE_EQ(drawn(), 1000);
+    EXPECT_EQ(bar.Value(), 1000);
+}
