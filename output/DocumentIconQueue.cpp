@@ -21,7 +21,7 @@ class Queue {
 public:
     Queue()
     {
-        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+        const int threads = std::clamp(QThread::idealThreadCount() - 4, 1, 8);
         mMostWaiting = std::size_t(threads) * 2;
         for (int i = 0; i < threads; ++i) mThreads.emplace_back([this] { Work(); });
     }

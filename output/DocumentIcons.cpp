@@ -205,7 +205,13 @@ struct IconTarget {
 
 void RemoveThumbnails(const IconTarget& target)
 {
-    for (const QString& file : {target.normalFile, target.largeFile}) ::unlink(QFile::encodeName(file).constData());
+    for (const QString& file : {target.normalFile, target.largeFile}) {
+        const QByteArray name = QFile::encodeName(file);
+        // Looked at first: a removal locks the folder even when there is
+        // nothing to remove, and a batch's new files have no thumbnails yet.
+        struct stat status {};
+        if (::lstat(name.constData(), &status) == 0 || errno != ENOENT) ::unlink(name.constData());
+    }
 }
 
 // Checks the file; none for a missing file or a folder.
