@@ -112,7 +112,8 @@ void ZephralPreview::paintEvent(QPaintEvent* event)
 
 void ZephralPreview::DrawBarcode(QPainter& painter)
 {
-    if (!mErrorMessage.isEmpty() || !mPreviewPicture || !mViewRect || !(mViewRect->width() * mViewRect->height() > 0) ||
+    const std::shared_ptr<Platform::Picture> picture = PreviewPicture();
+    if (!mErrorMessage.isEmpty() || !picture || !mViewRect || !(mViewRect->width() * mViewRect->height() > 0) ||
         mViewRect->width() <= 0) {
         return;
     }
@@ -128,7 +129,7 @@ void ZephralPreview::DrawBarcode(QPainter& painter)
     }
     const QRectF v = *mViewRect;
     const QRectF c = *mContentRect;
-    const QSizeF s(mPreviewPicture->Width() / mScaleFactor, mPreviewPicture->Height() / mScaleFactor);
+    const QSizeF s(picture->Width() / mScaleFactor, picture->Height() / mScaleFactor);
     mScale = std::min({1.0, v.width() / s.width(), v.height() / s.height()});
     const QSizeF d(std::max(1.0, s.width() * mScale), std::max(1.0, s.height() * mScale));
     double left = RoundPoint(c.left() + (c.width() - d.width()) * 0.5);
@@ -137,7 +138,7 @@ void ZephralPreview::DrawBarcode(QPainter& painter)
     top = std::max(v.top(), std::min(v.bottom() - d.height(), top));
     const QRectF destination(left, top, d.width(), d.height());
     painter.fillRect(destination, Qt::white);
-    painter.drawImage(destination, mPreviewPicture->Image());
+    painter.drawImage(destination, picture->Image());
     if (rotated) {
         painter.restore();
     }

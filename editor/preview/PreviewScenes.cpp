@@ -253,14 +253,20 @@ std::int64_t ZephralPreview::ScenePictureResolution(const QSizeF& millimeters, d
 
 // ---- The scene picture and its warp ------------------------------------------
 
+bool ZephralPreview::SceneDrawsOwnPicture(const Scene& scene) const
+{
+    return mPreviewFinishing && mPreviewFinishing->GetBarcode() == mPreviewBarcode &&
+           dynamic_cast<BarcodeBase*>(mPreviewBarcode.get()) &&
+           (scene.BarcodeColorForced() || scene.BarcodeBackgroundColorForced());
+}
+
 std::shared_ptr<Platform::Picture> ZephralPreview::PreviewForScene(const Scene& scene, double wantedArea,
                                                                    std::int64_t ceiling)
 {
-    auto* base = dynamic_cast<BarcodeBase*>(mPreviewBarcode.get());
-    if (!mPreviewFinishing || mPreviewFinishing->GetBarcode() != mPreviewBarcode || !base ||
-        !(scene.BarcodeColorForced() || scene.BarcodeBackgroundColorForced())) {
-        return mPreviewPicture;
+    if (!SceneDrawsOwnPicture(scene)) {
+        return PreviewPicture();
     }
+    auto* base = dynamic_cast<BarcodeBase*>(mPreviewBarcode.get());
     const bool transparent = base->Transparent();
     const std::shared_ptr<ZephralColor> back = base->ColorBack();
     const std::shared_ptr<ZephralColor> front = base->ColorFront();

@@ -97,16 +97,40 @@ void ZephralPreview::StorePreviewScale(double scale, const QString& error)
     mErrorMessage = error;
 }
 
+namespace {
+
+template <class Source>
+std::shared_ptr<Platform::Picture> FlatPicture(const std::shared_ptr<Source>& source, double scale)
+{
+    try {
+        return PictureFunctions::BarcodePreview(source, scale);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
+{
+    if (mPreviewPicturePending) {
+        mPreviewPicturePending = false;
+        mPreviewPicture = mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor) : nullptr;
+    }
+    return mPreviewPicture;
+}
+
 template <class Source>
 void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double scale, const QString& error)
 {
     StorePreviewScale(scale, error);
     mSizeMillimeters = source->MillimeterSize();
     mSizePixels = source->PixelSize();
-    try {
-        mPreviewPicture = PictureFunctions::BarcodePreview(source, mScaleFactor);
-    } catch (...) {
-        mPreviewPicture.reset();
+    // A scene in forced colours draws the layer itself; the flat picture is
+    // not shown and waits until it is asked for.
+    mPreviewPicturePending = SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]);
+    if (!mPreviewPicturePending) {
+        mPreviewPicture = FlatPicture(source, mScaleFactor);
     }
     Redraw();
     Relayout();
@@ -117,6 +141,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ArtisticLayer>& layer, dou
 {
     ResetPreviewCache(false);
     mPreviewPicture.reset();
+    mPreviewPicturePending = false;
     if (!layer) {
         mPreviewBarcode.reset();
         mPreviewFinishing.reset();
@@ -132,6 +157,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<ZephralBarcodeGenerator>& 
 {
     ResetPreviewCache(false);
     mPreviewPicture.reset();
+    mPreviewPicturePending = false;
     mPreviewFinishing.reset();
     if (!generator) {
         mPreviewBarcode.reset();
@@ -145,6 +171,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& pictur
 {
     ResetPreviewCache(false);
     mPreviewPicture = picture;
+    mPreviewPicturePending = false;
     mPreviewBarcode.reset();
     mPreviewFinishing.reset();
     if (!picture) {
@@ -332,11 +359,13 @@ void ZephralPreview::SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGener
 
 void ZephralPreview::SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value)
 {
+    PreviewPicture(); // of the layer it was set for
     StoreAndRedraw(mPreviewFinishing, value);
 }
 
 void ZephralPreview::SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value)
 {
+    PreviewPicture();
     StoreAndRedraw(mPreviewPicture, value);
 }
 
@@ -345,6 +374,7 @@ void ZephralPreview::SetScaleFactor(double value)
     if (!(value > 0)) {
         value = 1.0;
     }
+    PreviewPicture(); // at the scale it was set for
     StoreAndRedraw(mScaleFactor, value);
 }
 
@@ -527,8 +557,8 @@ double ZephralPreview::PreviewAspectRatio() const
     if (Usable(mSizePixels)) {
         return mSizePixels->width() / mSizePixels->height();
     }
-    if (mPreviewPicture && mPreviewPicture->Height() > 0) {
-        return double(mPreviewPicture->Width()) / double(mPreviewPicture->Height());
+    if (const auto picture = PreviewPicture(); picture && picture->Height() > 0) {
+        return double(picture->Width()) / double(picture->Height());
     }
     return 0;
 }

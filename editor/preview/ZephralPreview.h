@@ -4,7 +4,9 @@
 // never enlarged) over a blank, checkerboard or animated background, with its
 // scale and dimensions lines, border lines and optional view controls.
 //
-// The picture is rendered once per SetPreview; paints only draw it. Setters do
+// The picture is rendered once per SetPreview; paints only draw it. While a
+// scene draws the layer in its own colours the flat picture is not shown, and
+// it is rendered when first asked for. Setters do
 // nothing for an unchanged value and otherwise ask for one deferred repaint.
 // The layout rectangles are pure arithmetic worked out for each paint; the
 // view controls (widgets of the window) are moved on resize, show and layout
@@ -94,7 +96,9 @@ public:
     void SetPreviewBarcode(const std::shared_ptr<ZephralBarcodeGenerator>& value);
     std::shared_ptr<ArtisticLayer> PreviewFinishing() const { return mPreviewFinishing; }
     void SetPreviewFinishing(const std::shared_ptr<ArtisticLayer>& value);
-    std::shared_ptr<Platform::Picture> PreviewPicture() const { return mPreviewPicture; }
+    // The flat picture; while a scene draws the layer in its own colours it is
+    // made when first asked for.
+    std::shared_ptr<Platform::Picture> PreviewPicture() const;
     void SetPreviewPicture(const std::shared_ptr<Platform::Picture>& value);
     double ScaleFactor() const { return mScaleFactor; }
     void SetScaleFactor(double value);
@@ -240,6 +244,9 @@ private:
     void SetBorderSide(bool& side, bool value);
     void SetDefaults();
     void ResetPreviewCache(bool dropWarped);
+    // Whether the scene draws its own picture of the layer (in forced colours)
+    // instead of the flat one.
+    bool SceneDrawsOwnPicture(const PhysicalPreview::Scene& scene) const;
     void StorePreviewScale(double scale, const QString& error);
     // The end of SetPreview for a layer or a generator: the scale, the
     // source's sizes and its picture (none when drawing fails), drawn and
@@ -309,7 +316,9 @@ private:
     QString mErrorMessage;
     std::shared_ptr<ZephralBarcodeGenerator> mPreviewBarcode;
     std::shared_ptr<ArtisticLayer> mPreviewFinishing;
-    std::shared_ptr<Platform::Picture> mPreviewPicture;
+    mutable std::shared_ptr<Platform::Picture> mPreviewPicture;
+    // The flat picture of the shown source is still to be made.
+    mutable bool mPreviewPicturePending = false;
     double mScaleFactor = 1.0;
     std::int64_t mSceneIndex = -1;
     bool mSceneInterpolationToPreferredScale = true;

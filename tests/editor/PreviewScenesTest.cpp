@@ -3,6 +3,7 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
+#include "engine/PictureFunctions.h"
 #include "engine/PointVector.h"
 #include "engine/ZephralColor.h"
 #include "platform/Errors.h"
@@ -13,11 +14,13 @@
 #include "preview3d/Quadrilateral.h"
 #include "preview3d/Scene.h"
 #include "support/ApplicationFonts.h"
+#include "support/Oracles.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
 #include <QSignalSpy>
 #include <QtMath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using PhysicalPreview::PerspectiveQuadrilateral;
@@ -265,6 +268,65 @@ TEST_F(PreviewScenesTest, TheShelfTagIsDrawnAtOnceInItsForcedColours)
     const QRect view = preview->ViewRect()->toRect();
     EXPECT_GT(DarkPixels(drawn, view), 500);
     host->Close();
+}
+
+// A layer given while the Shelf Tag draws it in its forced colours: whatever
+// later shows or asks for the flat picture gets the one of the layer and the
+// scale last given, the same as a fresh render of it.
+TEST_F(PreviewScenesTest, TheFlatPictureOfALayerGivenInAForcedColourSceneIsTheLastOneGivenWhenItShows)
+{
+    Scene::UseSceneTable(std::nullopt);
+    const auto scenes = Scene::ForSymbology(QStringLiteral("QR Code"));
+    const auto tag = Named(scenes, "Shelf Tag");
+    const auto carton = Named(scenes, "Shipping Carton");
+    ASSERT_TRUE(tag && carton);
+    ASSERT_TRUE(tag->BarcodeBackgroundColorForced());
+    ASSERT_FALSE(carton->BarcodeColorForced() || carton->BarcodeBackgroundColorForced());
+    struct Case {
+        const char* what;
+        std::function<void(ZP&)> show;
+        bool flat; // the grab shows the flat picture
+    };
+    const Case cases[] = {
+        {"the Blank view", [](ZP& p) { p.SetViewMode(ViewModes::Blank); }, true},
+        {"the Checkerboard view", [](ZP& p) { p.SetViewMode(ViewModes::Checkerboard); }, true},
+        {"a scene in the layer's own colours", [&](ZP& p) { p.SelectScene(carton); }, false},
+        {"a new scale factor", [](ZP& p) { p.SetScaleFactor(1.5); }, false},
+        {"asking for it", [](ZP&) {}, false},
+    };
+    struct Given {
+        const char* value;
+        double scale;
+    };
+    for (const Case& c : cases) {
+        for (const Given& given : {Given{"Lot 4711", 1}, Given{"Lot 4712 of 9", 2}}) {
+            const std::string what = std::string(c.what) + ", " + given.value;
+            std::unique_ptr<Host> host(Platform::DesktopWindow::Create<Host>());
+            host->Show();
+            ZP* preview = host->preview;
+            preview->AddScenes(&scenes, QStringLiteral("QR Code"));
+            preview->SelectScene(tag);
+            preview->SetViewMode(ViewModes::Scene);
+            auto qr = std::make_shared<ZephralQRCode>();
+            qr->SetValue(QStringLiteral("First"));
+            auto layer = std::make_shared<ArtisticLayer>(qr);
+            preview->SetPreview(layer, 1, QString());
+            preview->grab();
+            qr->SetValue(QString::fromLatin1(given.value));
+            preview->SetPreview(layer, given.scale, QString());
+            preview->grab();
+            const auto fresh = PictureFunctions::BarcodePreview(layer, given.scale);
+            ASSERT_TRUE(fresh) << what;
+            c.show(*preview);
+            const QImage shot = preview->grab().toImage();
+            ASSERT_TRUE(preview->PreviewPicture()) << what;
+            EXPECT_EQ(preview->PreviewPicture()->Image(), fresh->Image()) << what;
+            if (c.flat) {
+                EXPECT_EQ(TestSupport::DecodeOne(shot).text, QString::fromLatin1(given.value)) << what;
+            }
+            host->Close();
+        }
+    }
 }
 
 TEST(PreviewSceneChoices, InterpolationTowardsARegionOfTheBarcodesOwnExtentKeepsTheBarcode)
