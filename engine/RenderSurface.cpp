@@ -126,6 +126,23 @@ bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<con
     return true;
 }
 
+// Whether every pixel of a line is opaque: its alphas taken together bit by
+// bit are 255. Four running values, so that the compiler can take the pixels
+// four at a time.
+bool LineOpaque(const QRgb* line, int width)
+{
+    QRgb all[4] = {~0u, ~0u, ~0u, ~0u};
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        all[0] &= line[x];
+        all[1] &= line[x + 1];
+        all[2] &= line[x + 2];
+        all[3] &= line[x + 3];
+    }
+    for (; x < width; ++x) all[0] &= line[x];
+    return qAlpha(all[0] & all[1] & all[2] & all[3]) == 255;
+}
+
 // A picture placed unscaled at a whole-pixel position (left, top), copied
 // straight into the target's lines. The painter puts every opaque pixel of
 // the picture into the target as it is, clipped to the target; so does this,
@@ -141,7 +158,7 @@ bool CopyOpaquePictureDirectly(QImage& target, const QImage& picture, double lef
     const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        if (!std::all_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) == 255; })) return false;
+        if (!LineOpaque(line, width)) return false;
     }
     const qint64 x0 = std::max<qint64>(0, qint64(left)), x1 = std::min<qint64>(target.width(), qint64(left) + width);
     const qint64 y0 = std::max<qint64>(0, qint64(top));

@@ -325,25 +325,39 @@ TEST(RenderSurfaceRaster, NestedPictureAtScaleOneGivesThePaintersPixels)
     // Qt's own drawing of the child's picture at its pixel position is the
     // reference: opaque and translucent children, inside the parent and
     // clipped at each edge or wholly outside it.
-    const auto child = [](bool opaque) {
-        Surface s = Raster(10, 5, 254); // 100 x 50 pixels
-        if (opaque) {
+    struct Child {
+        const char* name;
+        bool opaque;
+        double width; // mm
+        bool lastPixelClear;
+    };
+    const auto child = [](const Child& kind) {
+        Surface s = Raster(kind.width, 5, 254); // 10 pixels a millimetre, 50 high
+        if (kind.opaque) {
             s->SetDrawingColor(ZephralColor::WhiteColor());
-            s->FillRectangle(0, 0, 10, 5, true);
+            s->FillRectangle(0, 0, kind.width, 5, true);
         }
         s->SetDrawingColor(ZephralColor::BlackColor());
         s->FillRectangle(1.05, 0.5, 2.33, 3.1, false);
         s->SetLineWidth(0.37);
         s->DrawLine(0.2, 0.3, 9.1, 4.6); // anti-aliased edges
+        if (kind.lastPixelClear) {
+            QImage& pixels = s->Pict()->Image();
+            pixels.setPixel(pixels.width() - 1, pixels.height() - 1, qRgba(0, 0, 0, 0));
+        }
         return s;
     };
+    const Child children[] = {{"opaque", true, 10, false},
+                              {"translucent", false, 10, false},
+                              {"opaque, 103 wide", true, 10.3, false},
+                              {"opaque but its last pixel, 103 wide", true, 10.3, true}};
     struct Case {
         double x, y; // mm; at 10 pixels a millimetre, left 10x, top 200 - 10y - 50
     } cases[] = {{2, 3}, {-3, 3}, {25, 3}, {2, -3}, {2, 18}, {40, 40}, {-20, 3}};
-    for (const bool opaque : {true, false}) {
-        const Surface drawn = child(opaque);
+    for (const Child& kind : children) {
+        const Surface drawn = child(kind);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (opaque ? "opaque" : "translucent") << " at " << c.x << ", " << c.y);
+            SCOPED_TRACE(testing::Message() << kind.name << " at " << c.x << ", " << c.y);
             Surface parent = Raster(30, 20, 254);
             parent->SetDrawingColor(ZephralColor::RedColor());
             parent->FillRectangle(0, 0, 15, 20, true);
