@@ -156,7 +156,9 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
     if (!settings) return;
     mTextMetricKerning = false;
     const auto is = [](const QString& key, const char* name) {
-        return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        const QLatin1String expected(name);
+        // Folding case keeps each UTF-16 unit one unit: texts of two lengths differ.
+        return key.size() == expected.size() && key.compare(expected, Qt::CaseInsensitive) == 0;
     };
     const auto color = [](const std::shared_ptr<ZephralColor>& target) -> ZephralColor& {
         if (!target) throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));

@@ -7,7 +7,8 @@ namespace {
 
 bool SameKey(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    // Folding case keeps each UTF-16 unit one unit: texts of two lengths differ.
+    return a.size() == b.size() && QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
 // The code of the escape "&#N;" that begins at text[i] when the reader turns

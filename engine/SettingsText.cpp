@@ -4,6 +4,7 @@
 
 #include "engine/PostScriptNumbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,8 @@ namespace SettingsText {
 
 bool SameKey(const QString& key, const QString& expected)
 {
-    return key.compare(expected, Qt::CaseInsensitive) == 0;
+    // Folding case keeps each UTF-16 unit one unit: texts of two lengths differ.
+    return key.size() == expected.size() && key.compare(expected, Qt::CaseInsensitive) == 0;
 }
 
 bool IsYes(const QString& value)
@@ -25,17 +27,19 @@ QString YesNo(bool on)
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
+char* WriteFraction(char* at, double value, std::int64_t decimals)
+{
+    char* const last = PostScriptNumbers::Write(at, value, decimals);
+    // The zero before the point goes: "0.5" is written ".5", "-0.5" "-.5".
+    char* const zero = at[0] == '-' ? at + 1 : at;
+    if (last - zero < 2 || zero[0] != '0' || zero[1] != '.') return last;
+    return std::copy(zero + 1, last, zero);
+}
+
 QString Fraction(double value, std::int64_t decimals)
 {
     std::array<char, PostScriptNumbers::MaxLength> text;
-    char* first = text.data();
-    const char* const last = PostScriptNumbers::Write(first, value, decimals);
-    if (last - first >= 2 && first[0] == '0' && first[1] == '.') {
-        ++first;
-    } else if (last - first >= 3 && first[0] == '-' && first[1] == '0' && first[2] == '.') {
-        *++first = '-';
-    }
-    return QString::fromLatin1(first, last - first);
+    return QString::fromLatin1(text.data(), WriteFraction(text.data(), value, decimals) - text.data());
 }
 
 QString Millimetres(double value)

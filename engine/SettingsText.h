@@ -16,6 +16,9 @@ QString YesNo(bool on);
 // A number with the given decimals and no digit before the point when the
 // whole part is 0 (".500", "-.25"), as the settings text writes fractions.
 QString Fraction(double value, std::int64_t decimals);
+// The same text written at `at`, which has PostScriptNumbers::MaxLength
+// bytes of room; gives its end.
+char* WriteFraction(char* at, double value, std::int64_t decimals);
 
 // A length in mm with 8 decimals and " mm".
 QString Millimetres(double value);

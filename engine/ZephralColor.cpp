@@ -1,11 +1,13 @@
 #include "engine/ZephralColor.h"
 
+#include "engine/PostScriptNumbers.h"
 #include "engine/SettingsText.h"
 #include "platform/Errors.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -223,12 +225,16 @@ QString ZephralColor::Settings() const
         return text;
     }
     case ColorModels::CMYK: {
-        QString text = SettingsText::Fraction(mCyan, 3);
-        for (const double channel : {mMagenta, mYellow, mBlack}) text += u' ' + SettingsText::Fraction(channel, 3);
-        if (mAlpha != 255) {
-            text += u' ' + SettingsText::Fraction(mAlpha / 255.0, 3);
+        // Written in one buffer: the colours of every settings text pass here.
+        const double channels[] = {mCyan, mMagenta, mYellow, mBlack, mAlpha / 255.0};
+        const std::size_t count = mAlpha != 255 ? 5 : 4;
+        std::array<char, 5 * (PostScriptNumbers::MaxLength + 1)> text;
+        char* at = text.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) *at++ = ' ';
+            at = SettingsText::WriteFraction(at, channels[i], 3);
         }
-        return text;
+        return QString::fromLatin1(text.data(), at - text.data());
     }
     case ColorModels::Grayscale: {
         QString text = HexByte(mBrightness);
