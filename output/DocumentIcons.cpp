@@ -166,12 +166,33 @@ bool DocumentIconsWritten()
 
 namespace {
 
-// Writes the thumbnail through a private file beside it, renamed over it when
-// complete. A thumbnail can always be made again, so it is not synced.
+// Writes the thumbnail into a private file of the folder that has no name
+// yet, then links it in at its name: one change to the folder where a file
+// made and renamed would be two, and icon threads queue on the folder's lock.
+// False, leaving nothing, where the file system has no such files or the
+// name is taken.
+bool LinkNewThumbnail(const QByteArray& folder, const QByteArray& target, const QByteArray& bytes)
+{
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    bool linked = WriteAll(fd, bytes) &&
+                  ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+    if (::close(fd) != 0 && linked) {
+        ::unlink(target.constData());
+        linked = false;
+    }
+    return linked;
+}
+
+// Writes the thumbnail whole before it takes its name: linked in new, or
+// through a private file beside it renamed over the name. A thumbnail can
+// always be made again, so it is not synced.
 bool StoreThumbnail(const QString& target, const QByteArray& bytes)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (!PrepareFolder(folder, false)) return false;
+    if (LinkNewThumbnail(QFile::encodeName(folder), QFile::encodeName(target), bytes)) return true;
     QByteArray part;
     int fd = CreatePart(QFile::encodeName(folder), part);
     if (fd < 0 && errno == ENOENT && PrepareFolder(folder, true)) fd = CreatePart(QFile::encodeName(folder), part);
