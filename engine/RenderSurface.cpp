@@ -548,7 +548,7 @@ void RenderSurface::FillPage(double width, double height)
 {
     if (HasPicture()) {
         const QRectF page(0, 0, mPict->Width(), mPict->Height());
-        if (!FillGray({&page, 1})) mPict->Graphics().FillRectangle(0, 0, mPict->Width(), mPict->Height());
+        if (!FillPixels({&page, 1})) mPict->Graphics().FillRectangle(0, 0, mPict->Width(), mPict->Height());
     } else {
         FillRectangle(0, 0, width, height, false);
     }

@@ -424,8 +424,9 @@ TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
 TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
 {
     // The painter filling the pixel rectangle the documented mapping gives is
-    // the judge: over a transparent, a translucent and an opaque page, for
-    // rectangles inside, across the edges of and outside the picture.
+    // the judge: over a transparent, a translucent and an opaque page (filled
+    // by FillPage, and by the painter over the whole picture), for rectangles
+    // inside, across the edges of and outside the picture.
     struct Case {
         const char* name;
         double width, height;
@@ -454,11 +455,12 @@ TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
                 RenderSurface direct(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
                 RenderSurface painted(1, OutputColorModels::RGB, c.width, c.height, c.dpi);
                 ASSERT_TRUE(direct.Pict() && painted.Pict());
+                Platform::Graphics& g = painted.Pict()->Graphics();
                 if (page) {
-                    for (RenderSurface* s : {&direct, &painted}) {
-                        s->SetDrawingColor(page);
-                        s->FillPage(c.width, c.height);
-                    }
+                    direct.SetDrawingColor(page);
+                    direct.FillPage(c.width, c.height);
+                    g.SetDrawingColor(page->ColorValue());
+                    g.FillRectangle(0, 0, painted.Pict()->Width(), painted.Pict()->Height());
                 }
                 direct.SetDrawingColor(ink);
                 direct.FillRectangle(c.rectangle.x(), c.rectangle.y(), c.rectangle.width(), c.rectangle.height(),
@@ -467,7 +469,6 @@ TEST(RenderSurfaceRaster, OpaqueRectanglesLeaveThePaintersPixels)
                 // or round up.
                 const double p = double(c.dpi) / 25.4, h = painted.PictFloatingHeight();
                 const auto size = [&](double v) { return c.roundUp ? std::ceil(p * v) : std::round(p * v); };
-                Platform::Graphics& g = painted.Pict()->Graphics();
                 g.SetDrawingColor(ink->ColorValue());
                 g.FillRectangle(std::round(p * c.rectangle.x()),
                                 std::round(h - p * (c.rectangle.y() + c.rectangle.height())), size(c.rectangle.width()),
