@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <vector>
 
 namespace Platform {
 
@@ -14,9 +19,93 @@ int DotsPerMeter(double dpi)
     return int(std::lround(std::min(dpi / 0.0254, 2147483647.0)));
 }
 
+// The pixel memory of large pictures, kept when their last image goes for
+// the next picture of the same size. Pictures of one size follow each other
+// (each keystroke of an editor draws the sizes of the last one), and memory
+// fresh from the system costs a page fault for each page first written.
+class PixelMemory {
+public:
+    // Memory of fewer bytes is left to the allocator; at most this much is kept.
+    static constexpr std::size_t SmallestKept = std::size_t(1) << 20;
+    static constexpr std::size_t MostKept = std::size_t(48) << 20;
+
+    // An image over kept or new memory; null when there is no memory.
+    static QImage Image(int width, int height, QImage::Format format)
+    {
+        const qsizetype bytesPerLine = ((qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) >> 5)
+                                       << 2;
+        const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(height);
+        if (bytes < SmallestKept) return QImage(width, height, format);
+        Block* block = Shared().Take(bytes);
+        if (!block) return {};
+        QImage image(block->Pixels(), width, height, bytesPerLine, format, &PixelMemory::Release, block);
+        if (image.isNull()) Free(block);
+        return image;
+    }
+
+private:
+    // A block's size, then its pixels, aligned for the vector units.
+    struct alignas(64) Block {
+        std::size_t bytes;
+        uchar* Pixels() { return reinterpret_cast<uchar*>(this + 1); }
+    };
+
+    static PixelMemory& Shared()
+    {
+        static auto* memory = new PixelMemory; // outlives the pictures that return to it at exit
+        return *memory;
+    }
+
+    static void Release(void* block) { Shared().Give(static_cast<Block*>(block)); }
+
+    static void Free(Block* block) { ::operator delete(block, std::align_val_t(alignof(Block))); }
+
+    Block* Take(std::size_t bytes)
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            const auto same = std::find_if(mKept.begin(), mKept.end(), [bytes](Block* b) { return b->bytes == bytes; });
+            if (same != mKept.end()) {
+                Block* block = *same;
+                mKept.erase(same);
+                mKeptBytes -= bytes;
+                return block;
+            }
+        }
+        void* memory = ::operator new(sizeof(Block) + bytes, std::align_val_t(alignof(Block)), std::nothrow);
+        if (!memory) return nullptr;
+        return new (memory) Block{bytes};
+    }
+
+    // Kept while it fits, the longest kept going first to make room.
+    void Give(Block* block)
+    {
+        std::vector<Block*> dropped;
+        {
+            const std::lock_guard lock(mMutex);
+            if (block->bytes > MostKept) {
+                dropped.push_back(block);
+            } else {
+                while (mKeptBytes + block->bytes > MostKept) {
+                    dropped.push_back(mKept.front());
+                    mKeptBytes -= mKept.front()->bytes;
+                    mKept.pop_front();
+                }
+                mKept.push_back(block);
+                mKeptBytes += block->bytes;
+            }
+        }
+        for (Block* b : dropped) Free(b);
+    }
+
+    std::mutex mMutex;
+    std::deque<Block*> mKept;
+    std::size_t mKeptBytes = 0;
+};
+
 QImage Allocated(int width, int height, QImage::Format format)
 {
-    QImage image(width, height, format);
+    QImage image = PixelMemory::Image(width, height, format);
     if (image.isNull()) {
         throw OutOfMemoryException(QStringLiteral("No memory for a picture of %1 x %2 pixels").arg(width).arg(height));
     }

@@ -8,6 +8,9 @@
 // and turns 32-bit (premultiplied ARGB) for good when asked, or when its
 // 32-bit pixels or graphics are asked for. Its 32-bit form is exactly what it
 // holds: clear is transparent, gray level g the opaque colour (g, g, g).
+//
+// A large picture takes the pixel memory a picture of the same size left, once
+// no image holds it any more (a few tens of megabytes are kept in all).
 
 #include <QImage>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -82,6 +83,51 @@ TEST(Picture, SidesAndAreaAreChecked)
         }
     }
     EXPECT_TRUE(Picture::SizeAllowed(16384, 16384)); // exactly 2^28
+}
+
+TEST(Picture, APictureMadeAfterOneOfItsSizeIsTransparentAndCopiesOfTheOldOneKeepTheirPixels)
+{
+    // Small and large pictures (large ones take the memory one of their size
+    // left), 32-bit and gray, some of them with a copy of their pixels kept
+    // while the next picture is made and drawn on.
+    struct Case {
+        const char* name;
+        int width, height;
+        Picture::Depth depth;
+        bool copyKept;
+    } cases[] = {
+        {"small", 40, 30, Picture::Depth::Colour, false},
+        {"large", 1100, 700, Picture::Depth::Colour, false},
+        {"large, copy kept", 1100, 700, Picture::Depth::Colour, true},
+        {"large gray", 2100, 700, Picture::Depth::Gray, false},
+        {"large gray turned 32-bit, copy kept", 2100, 700, Picture::Depth::Gray, true},
+    };
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const auto every = [](const QImage& image, QRgb value) {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (!std::all_of(row, row + image.width(), [value](QRgb pixel) { return pixel == value; })) return false;
+        }
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage kept;
+        for (int round = 0; round < 3; ++round) {
+            {
+                Picture first(c.width, c.height, c.depth);
+                first.Image().fill(red);
+                if (c.copyKept) kept = first.Image();
+            }
+            Picture next(c.width, c.height, c.depth);
+            EXPECT_EQ(next.Holds(), c.depth == Picture::Depth::Gray ? Picture::Held::Clear : Picture::Held::Colour);
+            EXPECT_TRUE(every(next.Image(), 0)) << "transparent when made";
+            next.Image().fill(blue);
+            if (c.copyKept) {
+                EXPECT_TRUE(every(kept, red)) << "the copy keeps its pixels";
+            }
+        }
+    }
 }
 
 TEST(Picture, KeepsItsResolutionOnBothAxes)
