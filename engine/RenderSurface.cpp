@@ -96,6 +96,23 @@ Span Inside(const QRectF& r, int width, int height)
             int(std::clamp(r.bottom(), 0.0, h))};
 }
 
+// Count pixels of a line set to value, eight at a time where it can, so that
+// the compiler can store them together.
+void FillLine(QRgb* line, std::size_t count, QRgb value)
+{
+    for (; count >= 8; count -= 8, line += 8) {
+        line[0] = value;
+        line[1] = value;
+        line[2] = value;
+        line[3] = value;
+        line[4] = value;
+        line[5] = value;
+        line[6] = value;
+        line[7] = value;
+    }
+    for (; count > 0; --count) *line++ = value;
+}
+
 // Rectangles of whole pixels (left, top, width, height) written straight into
 // the picture's lines. The painter fills such a rectangle in an opaque colour
 // by putting that colour into every pixel of it inside the picture, whatever
@@ -111,16 +128,19 @@ bool FillPixelsDirectly(QImage& image, Platform::ColorValue color, std::span<con
     const QRgb value = Platform::ToQColor(color).rgba(); // opaque, so premultiplied as it is
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
+    const int width = image.width(), height = image.height();
     for (const QRectF& r : pixels) {
         if (!(r.width() > 0 && r.height() > 0)) continue;
-        const Span s = Inside(r, image.width(), image.height());
-        if (s.Whole(image.width(), image.height())) {
+        const Span s = Inside(r, width, height);
+        if (s.Whole(width, height)) {
             image.fill(value); // the whole picture: Qt's own fill is the quickest
             continue;
         }
-        for (int y = s.top; y < s.bottom; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
-            std::fill(line + s.left, line + s.right, value);
+        if (s.right <= s.left) continue;
+        const std::size_t count = std::size_t(s.right - s.left);
+        uchar* line = bits + bytesPerLine * s.top + qsizetype(s.left) * qsizetype(sizeof(QRgb));
+        for (int y = s.top; y < s.bottom; ++y, line += bytesPerLine) {
+            FillLine(reinterpret_cast<QRgb*>(line), count, value);
         }
     }
     return true;
