@@ -542,28 +542,30 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     const double sx = type == RenderSurface::PostScriptText ? WholeModulesLeft(ox, base->XDimension(), Lm, Rm) : ox;
     const double oy = cy + f + Bm + Bt;
 
-    const auto back = base->ColorBack();
-    if (back && !back->IsClear() && !base->Transparent()) {
-        surface->SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 0));
-        surface->FillPage(W2, H2);
-    }
-    const bool coloured = back && !back->IsClear() && !back->IsWhite();
-    if (coloured) {
-        const double grow = mBorder ? Bw / 2 : 0;
-        surface->SetDrawingColor(back);
-        surface->FillRectangle(ox - Lt - Lm - grow, oy - Bt - Bm - grow, Lt + Lm + sw + Rm + Rt + 2 * grow,
-                               Bt + Bm + sh + Tm + Tt + 2 * grow, false);
-    }
-
-    if (coloured && type == RenderSurface::PostScriptText) {
-        std::shared_ptr<RenderSurface> symbol;
-        {
+    // A raster symbol whose opaque pixels cover the whole picture leaves
+    // nothing of the page and background beneath it: its picture is taken.
+    std::shared_ptr<RenderSurface> symbol;
+    if (type == RenderSurface::Raster) symbol = mBarcode->Render(type);
+    if (!(symbol && surface->TakePictureOf(sx, oy, symbol))) {
+        const auto back = base->ColorBack();
+        if (back && !back->IsClear() && !base->Transparent()) {
+            surface->SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 0));
+            surface->FillPage(W2, H2);
+        }
+        const bool coloured = back && !back->IsClear() && !back->IsWhite();
+        if (coloured) {
+            const double grow = mBorder ? Bw / 2 : 0;
+            surface->SetDrawingColor(back);
+            surface->FillRectangle(ox - Lt - Lm - grow, oy - Bt - Bm - grow, Lt + Lm + sw + Rm + Rt + 2 * grow,
+                                   Bt + Bm + sh + Tm + Tt + 2 * grow, false);
+        }
+        if (coloured && type == RenderSurface::PostScriptText) {
             BackgroundSwap swap(*base);
+            symbol = mBarcode->Render(type);
+        } else if (type != RenderSurface::Raster) {
             symbol = mBarcode->Render(type);
         }
         surface->DrawRenderSurface(sx, oy, symbol, 1.0);
-    } else {
-        surface->DrawRenderSurface(sx, oy, mBarcode->Render(type), 1.0);
     }
 
     for (std::size_t i = 0; i < pass.placements.size(); ++i) {

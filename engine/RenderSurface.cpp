@@ -696,6 +696,29 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
     }
 }
 
+bool RenderSurface::TakePictureOf(double x, double y, std::shared_ptr<RenderSurface>& child)
+{
+    if (!HasPicture() || !child || child.use_count() != 1 || !child->HasPicture() || child->mPict.use_count() != 1) {
+        return false;
+    }
+    const Platform::Picture& picture = *child->mPict;
+    if (picture.Holds() != Platform::Picture::Held::Colour || picture.Width() != mPict->Width() ||
+        picture.Height() != mPict->Height() || picture.HorizontalResolution() != mPict->HorizontalResolution() ||
+        picture.VerticalResolution() != mPict->VerticalResolution()) {
+        return false;
+    }
+    // Where DrawRenderSurface puts it.
+    const double left = Nearest(PixelX(x)),
+                 top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - picture.Height());
+    const QImage& image = picture.Image();
+    if (left != 0 || top != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    for (int line = 0; line < image.height(); ++line) {
+        if (!LineOpaque(reinterpret_cast<const QRgb*>(image.constScanLine(line)), image.width())) return false;
+    }
+    mPict = std::move(child->mPict);
+    return true;
+}
+
 QByteArray RenderSurface::PostScript(bool bodyOnly)
 {
     if (bodyOnly) {

@@ -88,6 +88,12 @@ public:
     virtual void DrawRectangle(double x, double y, double width, double height, bool roundUp);
     // Draws a finished surface of the same type with its origin at (x, y).
     virtual void DrawRenderSurface(double x, double y, const std::shared_ptr<RenderSurface>& child, double scale);
+    // Takes a finished raster child's picture as its own when drawing it at
+    // scale 1 with its origin at (x, y) would put its 32-bit opaque pixels on
+    // every pixel of this picture, at the same resolution: what the drawing
+    // would leave, without the copy. False, with nothing changed, otherwise,
+    // and while anything but the caller holds the child or its picture.
+    bool TakePictureOf(double x, double y, std::shared_ptr<RenderSurface>& child);
     virtual void FillCircle(double x, double y, double radius, bool roundUp);
     virtual void FillHexagon(double x, double y, double radius, double rotation);
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);

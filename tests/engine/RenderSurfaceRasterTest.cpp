@@ -372,6 +372,58 @@ TEST(RenderSurfaceRaster, NestedPictureAtScaleOneGivesThePaintersPixels)
     }
 }
 
+TEST(RenderSurfaceRaster, AChildPictureIsTakenOnlyWhereDrawingItWouldLeaveNothingElse)
+{
+    // Qt's own drawing of the child at its pixel position over the parent is
+    // the reference whether the picture is taken or drawn; it is taken only
+    // for an opaque child that covers the parent at its resolution and that
+    // nobody else holds.
+    struct Case {
+        const char* name;
+        double width, height; // the child's, mm; the parent is 10 x 5 mm at 254 DPI
+        std::int64_t dpi;
+        double x, y;
+        bool opaque;
+        bool held; // a copy of the child's surface or picture is kept
+        bool taken;
+    } cases[] = {
+        {"covering and opaque", 10, 5, 254, 0, 0, true, false, true},
+        {"covering, translucent", 10, 5, 254, 0, 0, false, false, false},
+        {"a pixel to the right", 10, 5, 254, 0.1, 0, true, false, false},
+        {"a pixel narrower", 9.9, 5, 254, 0, 0, true, false, false},
+        {"another resolution, the same pixels", 20, 10, 127, 0, 0, true, false, false},
+        {"held elsewhere", 10, 5, 254, 0, 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface child = Raster(c.width, c.height, c.dpi);
+        if (c.opaque) {
+            child->SetDrawingColor(ZephralColor::WhiteColor());
+            child->FillRectangle(0, 0, c.width, c.height, true);
+        }
+        child->SetDrawingColor(ZephralColor::BlackColor());
+        child->FillRectangle(1.05, 0.5, 2.33, 3.1, false);
+        const Surface kept = c.held ? child : nullptr;
+        const QImage childPixels = child->Pict()->Image().copy();
+        Surface parent = Raster(10, 5, 254);
+        parent->SetDrawingColor(ZephralColor::RedColor());
+        parent->FillRectangle(0, 0, 4, 5, true);
+        QImage expected = parent->Pict()->Image().copy();
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPointF(std::round(10 * c.x * 254 / double(c.dpi)), 0), childPixels);
+        }
+        const QImage before = parent->Pict()->Image().copy();
+        const bool taken = parent->TakePictureOf(c.x, c.y, child);
+        EXPECT_EQ(taken, c.taken);
+        if (!taken) {
+            EXPECT_TRUE(parent->Pict()->Image() == before) << "nothing changed";
+            parent->DrawRenderSurface(c.x, c.y, child, 1);
+        }
+        EXPECT_TRUE(parent->Pict()->Image() == expected);
+    }
+}
+
 TEST(RenderSurfaceRaster, AlignedRectanglesTogetherDrawWhatEachDrawsAlone)
 {
     // Filled together or one call each: the same pixels (also where a
