@@ -533,8 +533,6 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     const double W2 = W + e;
     const double H2 = H + e;
 
-    auto surface = std::make_shared<RenderSurface>(type, base->ColorModel(), W2, H2, base->DPI());
-
     const double cx = std::max(0.0, (W2 - (2 * f + Lm + Rm + Lt + Rt + sw)) / 2);
     const double cy = std::max(0.0, (H2 - (2 * f + Bm + Tm + Bt + Tt + sh)) / 2);
     const double ox = cx + f + Lm + Lt;
@@ -546,7 +544,8 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     // nothing of the page and background beneath it: its picture is taken.
     std::shared_ptr<RenderSurface> symbol;
     if (type == RenderSurface::Raster) symbol = mBarcode->Render(type);
-    if (!(symbol && surface->TakePictureOf(sx, oy, symbol))) {
+    const auto surface = std::make_shared<RenderSurface>(type, base->ColorModel(), W2, H2, base->DPI(), sx, oy, symbol);
+    if (!surface->TookChildPicture()) {
         const auto back = base->ColorBack();
         if (back && !back->IsClear() && !base->Transparent()) {
             surface->SetDrawingColor(ZephralColor::FromCMYK(0, 0, 0, 0));

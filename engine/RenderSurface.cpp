@@ -277,6 +277,74 @@ Platform::Graphics& RenderSurface::PaintingGraphics()
     return mPict->Graphics();
 }
 
+RenderSurface::Planned RenderSurface::Plan(double width, double height, std::int64_t dpi)
+{
+    Planned plan;
+    if (dpi < 1) {
+        return plan;
+    }
+    const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
+    plan.floatingHeight = height / 25.4 * double(dpi);
+    const double floorHeight = std::floor(plan.floatingHeight);
+    const double pixelHeight =
+        Platform::AlmostEqual(plan.floatingHeight, floorHeight, 1) ? floorHeight : std::ceil(plan.floatingHeight);
+    plan.width = PixelCount(pixelWidth);
+    plan.height = PixelCount(pixelHeight);
+    plan.dpi = dpi;
+    plan.pixelsPerMillimeter = double(dpi) / 25.4;
+    return plan;
+}
+
+void RenderSurface::MakePicture(const Planned& plan)
+{
+    const std::int64_t w = plan.width, h = plan.height;
+    if (w < 1 || h < 1) {
+        return;
+    }
+    std::shared_ptr<Platform::Picture> pict;
+    if (w <= Platform::Picture::MaxSide && h <= Platform::Picture::MaxSide && !Platform::Picture::SizeAllowed(w, h)) {
+        qWarning().noquote()
+            << QStringLiteral("Picture of %1 x %2 pixels is too large; nothing is drawn").arg(w).arg(h);
+        return;
+    }
+    try {
+        pict = std::make_shared<Platform::Picture>( // a side above 32767 raises
+            w, h,
+            tGrayPixels >= 0 && w * h >= tGrayPixels ? Platform::Picture::Depth::Gray
+                                                     : Platform::Picture::Depth::Colour);
+    } catch (const Platform::OutOfMemoryException& e) {
+        qWarning().noquote() << e.Message() << "; nothing is drawn";
+        return;
+    }
+    pict->SetHorizontalResolution(double(plan.dpi));
+    pict->SetVerticalResolution(double(plan.dpi));
+    mPict = std::move(pict);
+    mPictPixelsPerMillimeter = plan.pixelsPerMillimeter;
+}
+
+bool RenderSurface::ChildCovers(const Planned& plan, double x, double y, const std::shared_ptr<RenderSurface>& child)
+{
+    if (plan.width < 1 || plan.height < 1 || !child || child.use_count() != 1 || !child->HasPicture() ||
+        child->mPict.use_count() != 1) {
+        return false;
+    }
+    const Platform::Picture& picture = *child->mPict;
+    if (picture.Holds() != Platform::Picture::Held::Colour || picture.Width() != plan.width ||
+        picture.Height() != plan.height || picture.HorizontalResolution() != double(plan.dpi) ||
+        picture.VerticalResolution() != double(plan.dpi)) {
+        return false;
+    }
+    // Where DrawRenderSurface puts it.
+    const double left = Nearest(plan.pixelsPerMillimeter * x);
+    const double top = Nearest(plan.floatingHeight - plan.pixelsPerMillimeter * y - picture.Height());
+    const QImage& image = picture.Image();
+    if (left != 0 || top != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    for (int line = 0; line < image.height(); ++line) {
+        if (!LineOpaque(reinterpret_cast<const QRgb*>(image.constScanLine(line)), image.width())) return false;
+    }
+    return true;
+}
+
 RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
                              std::int64_t dpi)
 {
@@ -284,39 +352,30 @@ RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, do
     mType = type;
     mColorModel = colorModel;
     if (type == Raster) {
-        if (dpi < 1) {
-            return;
+        const Planned plan = Plan(width, height, dpi);
+        mPictFloatingHeight = plan.floatingHeight;
+        MakePicture(plan);
+    } else if (type == PostScriptText) {
+        mPostScript = ScaleLine(PointsPerMillimeter) + '\n';
+    }
+}
+
+RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
+                             std::int64_t dpi, double x, double y, std::shared_ptr<RenderSurface>& child)
+{
+    mTextMetricKerning = true;
+    mType = type;
+    mColorModel = colorModel;
+    if (type == Raster) {
+        const Planned plan = Plan(width, height, dpi);
+        mPictFloatingHeight = plan.floatingHeight;
+        if (ChildCovers(plan, x, y, child)) {
+            mPict = std::move(child->mPict);
+            mPictPixelsPerMillimeter = plan.pixelsPerMillimeter;
+            mTookChildPicture = true;
+        } else {
+            MakePicture(plan);
         }
-        const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
-        mPictFloatingHeight = height / 25.4 * double(dpi);
-        const double floorHeight = std::floor(mPictFloatingHeight);
-        const double pixelHeight =
-            Platform::AlmostEqual(mPictFloatingHeight, floorHeight, 1) ? floorHeight : std::ceil(mPictFloatingHeight);
-        const std::int64_t w = PixelCount(pixelWidth);
-        const std::int64_t h = PixelCount(pixelHeight);
-        if (w < 1 || h < 1) {
-            return;
-        }
-        std::shared_ptr<Platform::Picture> pict;
-        if (w <= Platform::Picture::MaxSide && h <= Platform::Picture::MaxSide &&
-            !Platform::Picture::SizeAllowed(w, h)) {
-            qWarning().noquote()
-                << QStringLiteral("Picture of %1 x %2 pixels is too large; nothing is drawn").arg(w).arg(h);
-            return;
-        }
-        try {
-            pict = std::make_shared<Platform::Picture>( // a side above 32767 raises
-                w, h,
-                tGrayPixels >= 0 && w * h >= tGrayPixels ? Platform::Picture::Depth::Gray
-                                                         : Platform::Picture::Depth::Colour);
-        } catch (const Platform::OutOfMemoryException& e) {
-            qWarning().noquote() << e.Message() << "; nothing is drawn";
-            return;
-        }
-        pict->SetHorizontalResolution(double(dpi));
-        pict->SetVerticalResolution(double(dpi));
-        mPict = std::move(pict);
-        mPictPixelsPerMillimeter = double(dpi) / 25.4;
     } else if (type == PostScriptText) {
         mPostScript = ScaleLine(PointsPerMillimeter) + '\n';
     }
@@ -694,29 +753,6 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
             RecordGlyph(mGlyphsB, code);
         }
     }
-}
-
-bool RenderSurface::TakePictureOf(double x, double y, std::shared_ptr<RenderSurface>& child)
-{
-    if (!HasPicture() || !child || child.use_count() != 1 || !child->HasPicture() || child->mPict.use_count() != 1) {
-        return false;
-    }
-    const Platform::Picture& picture = *child->mPict;
-    if (picture.Holds() != Platform::Picture::Held::Colour || picture.Width() != mPict->Width() ||
-        picture.Height() != mPict->Height() || picture.HorizontalResolution() != mPict->HorizontalResolution() ||
-        picture.VerticalResolution() != mPict->VerticalResolution()) {
-        return false;
-    }
-    // Where DrawRenderSurface puts it.
-    const double left = Nearest(PixelX(x)),
-                 top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - picture.Height());
-    const QImage& image = picture.Image();
-    if (left != 0 || top != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    for (int line = 0; line < image.height(); ++line) {
-        if (!LineOpaque(reinterpret_cast<const QRgb*>(image.constScanLine(line)), image.width())) return false;
-    }
-    mPict = std::move(child->mPict);
-    return true;
 }
 
 QByteArray RenderSurface::PostScript(bool bodyOnly)

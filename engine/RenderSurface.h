@@ -49,7 +49,17 @@ public:
     // picture would exceed Platform::Picture::MaxPixels, has no picture; a side
     // above 32767 pixels raises OutOfBoundsException.
     RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi);
+    // The same surface for a finished raster child to be drawn first, at scale
+    // 1 with its origin at (x, y). Where that would put the child's opaque
+    // 32-bit pixels on every pixel of the picture, at its resolution, and
+    // nothing but the caller holds the child or its picture, the surface takes
+    // the child's picture as its own: what the drawing would leave, without a
+    // picture of its own or the copy.
+    RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi,
+                  double x, double y, std::shared_ptr<RenderSurface>& child);
     virtual ~RenderSurface();
+    // Whether the surface was made with its child's picture.
+    bool TookChildPicture() const { return mTookChildPicture; }
 
     // While one lives, raster surfaces made on its thread with a picture of at
     // least fromPixels pixels hold it in 8-bit gray for as long as everything
@@ -88,12 +98,6 @@ public:
     virtual void DrawRectangle(double x, double y, double width, double height, bool roundUp);
     // Draws a finished surface of the same type with its origin at (x, y).
     virtual void DrawRenderSurface(double x, double y, const std::shared_ptr<RenderSurface>& child, double scale);
-    // Takes a finished raster child's picture as its own when drawing it at
-    // scale 1 with its origin at (x, y) would put its 32-bit opaque pixels on
-    // every pixel of this picture, at the same resolution: what the drawing
-    // would leave, without the copy. False, with nothing changed, otherwise,
-    // and while anything but the caller holds the child or its picture.
-    bool TakePictureOf(double x, double y, std::shared_ptr<RenderSurface>& child);
     virtual void FillCircle(double x, double y, double radius, bool roundUp);
     virtual void FillHexagon(double x, double y, double radius, double rotation);
     virtual void FillMiteredPolygon(const std::vector<QPointF>& points);
@@ -207,9 +211,24 @@ private:
     void DrawOCRText(double x, double y, const QString& text, double angle);
     void DrawFontText(double x, double y, const QString& text, double angle);
 
+    // The geometry of the picture a raster surface is to have: pixel sides
+    // (0 for none), resolution, pixels a millimetre, the unrounded height.
+    struct Planned {
+        std::int64_t width = 0, height = 0, dpi = 0;
+        double pixelsPerMillimeter = 0, floatingHeight = 0;
+    };
+    static Planned Plan(double width, double height, std::int64_t dpi);
+    // Makes the planned picture (none when it would be too large).
+    void MakePicture(const Planned& plan);
+    // Whether drawing the child at scale 1 with its origin at (x, y) on the
+    // planned picture would put opaque 32-bit pixels on every pixel of it,
+    // with nothing but the caller holding the child or its picture.
+    static bool ChildCovers(const Planned& plan, double x, double y, const std::shared_ptr<RenderSurface>& child);
+
     std::int64_t mType = 0;
     OutputColorModels mColorModel = OutputColorModels::CMYK;
     std::shared_ptr<Platform::Picture> mPict;
+    bool mTookChildPicture = false;
     double mPictPixelsPerMillimeter = 0;
     double mPictFloatingHeight = 0;
     double mLineWidthCache = 0;

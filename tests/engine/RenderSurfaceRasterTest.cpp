@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -372,19 +373,19 @@ TEST(RenderSurfaceRaster, NestedPictureAtScaleOneGivesThePaintersPixels)
     }
 }
 
-TEST(RenderSurfaceRaster, AChildPictureIsTakenOnlyWhereDrawingItWouldLeaveNothingElse)
+TEST(RenderSurfaceRaster, ASurfaceTakesItsChildsPictureOnlyWhereDrawingItWouldLeaveNothingElse)
 {
-    // Qt's own drawing of the child at its pixel position over the parent is
-    // the reference whether the picture is taken or drawn; it is taken only
-    // for an opaque child that covers the parent at its resolution and that
-    // nobody else holds.
+    // Qt's own drawing of the child at its pixel position on a new picture is
+    // the reference whether the surface takes the child's picture or is made
+    // with its own and the child drawn on it; the picture is taken only for an
+    // opaque child that covers it at its resolution and that nobody else holds.
     struct Case {
         const char* name;
-        double width, height; // the child's, mm; the parent is 10 x 5 mm at 254 DPI
+        double width, height; // the child's, mm; the surface is 10 x 5 mm at 254 DPI
         std::int64_t dpi;
         double x, y;
         bool opaque;
-        bool held; // a copy of the child's surface or picture is kept
+        bool held; // a copy of the child's surface is kept
         bool taken;
     } cases[] = {
         {"covering and opaque", 10, 5, 254, 0, 0, true, false, true},
@@ -405,22 +406,20 @@ TEST(RenderSurfaceRaster, AChildPictureIsTakenOnlyWhereDrawingItWouldLeaveNothin
         child->FillRectangle(1.05, 0.5, 2.33, 3.1, false);
         const Surface kept = c.held ? child : nullptr;
         const QImage childPixels = child->Pict()->Image().copy();
-        Surface parent = Raster(10, 5, 254);
-        parent->SetDrawingColor(ZephralColor::RedColor());
-        parent->FillRectangle(0, 0, 4, 5, true);
-        QImage expected = parent->Pict()->Image().copy();
+        QImage expected = Raster(10, 5, 254)->Pict()->Image().copy();
         {
             QPainter painter(&expected);
             painter.drawImage(QPointF(std::round(10 * c.x * 254 / double(c.dpi)), 0), childPixels);
         }
-        const QImage before = parent->Pict()->Image().copy();
-        const bool taken = parent->TakePictureOf(c.x, c.y, child);
-        EXPECT_EQ(taken, c.taken);
-        if (!taken) {
-            EXPECT_TRUE(parent->Pict()->Image() == before) << "nothing changed";
-            parent->DrawRenderSurface(c.x, c.y, child, 1);
+        RenderSurface surface(RenderSurface::Raster, OutputColorModels::CMYK, 10, 5, 254, c.x, c.y, child);
+        EXPECT_EQ(surface.TookChildPicture(), c.taken);
+        ASSERT_TRUE(surface.Pict());
+        if (!c.taken) {
+            ASSERT_TRUE(child->Pict()) << "the child keeps its picture";
+            EXPECT_TRUE(Ink(surface).isNull()) << "a picture of its own";
+            surface.DrawRenderSurface(c.x, c.y, child, 1);
         }
-        EXPECT_TRUE(parent->Pict()->Image() == expected);
+        EXPECT_TRUE(surface.Pict()->Image() == expected);
     }
 }
 
