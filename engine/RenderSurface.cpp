@@ -347,21 +347,12 @@ bool RenderSurface::ChildCovers(const Planned& plan, double x, double y, const s
 
 RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
                              std::int64_t dpi)
+    : RenderSurface(type, colorModel, width, height, dpi, 0, 0, nullptr)
 {
-    mTextMetricKerning = true;
-    mType = type;
-    mColorModel = colorModel;
-    if (type == Raster) {
-        const Planned plan = Plan(width, height, dpi);
-        mPictFloatingHeight = plan.floatingHeight;
-        MakePicture(plan);
-    } else if (type == PostScriptText) {
-        mPostScript = ScaleLine(PointsPerMillimeter) + '\n';
-    }
 }
 
 RenderSurface::RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height,
-                             std::int64_t dpi, double x, double y, std::shared_ptr<RenderSurface>& child)
+                             std::int64_t dpi, double x, double y, const std::shared_ptr<RenderSurface>& child)
 {
     mTextMetricKerning = true;
     mType = type;

@@ -56,7 +56,7 @@ public:
     // the child's picture as its own: what the drawing would leave, without a
     // picture of its own or the copy.
     RenderSurface(std::int64_t type, OutputColorModels colorModel, double width, double height, std::int64_t dpi,
-                  double x, double y, std::shared_ptr<RenderSurface>& child);
+                  double x, double y, const std::shared_ptr<RenderSurface>& child);
     virtual ~RenderSurface();
     // Whether the surface was made with its child's picture.
     bool TookChildPicture() const { return mTookChildPicture; }
