@@ -1,5 +1,6 @@
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/WindowFrame.h"
+#include "platform/forms/WindowTestSupport.h"
 
 #include <QPointer>
 #include <QTest>
@@ -8,15 +9,6 @@
 
 using namespace Platform;
 using Types = DesktopWindow::Types;
-
-namespace {
-
-struct Closing {
-    QPointer<DesktopWindow> window;
-    ~Closing() { delete window.data(); }
-};
-
-} // namespace
 
 TEST(WindowFrame, AFixedSheetHasNoButtonsAndKeepsItsSize)
 {

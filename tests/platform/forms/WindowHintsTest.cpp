@@ -5,6 +5,7 @@
 
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/WindowFrame.h"
+#include "platform/forms/WindowTestSupport.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -20,11 +21,6 @@ using namespace Platform;
 using Types = DesktopWindow::Types;
 
 namespace {
-
-struct Closing {
-    QPointer<DesktopWindow> window;
-    ~Closing() { delete window.data(); }
-};
 
 // The Motif window manager hints: which fields are given, then the functions
 // and the decorations offered.
