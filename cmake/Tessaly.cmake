@@ -1,8 +1,8 @@
 # Shared build helpers.
 
 # The warnings of Tessaly's own code: its libraries, the application, the tools,
-# the tests and the benchmarks. scripts/test (and so CI) turns TESSALY_WERROR on,
-# so that a warning fails the build there.
+# the tests and the benchmarks. scripts/build (and so scripts/run, scripts/test
+# and CI) turns TESSALY_WERROR on, so that a warning fails the build there.
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 option(TESSALY_WERROR "Treat the warnings of Tessaly's own code as errors" OFF)
 if(TESSALY_WERROR)
