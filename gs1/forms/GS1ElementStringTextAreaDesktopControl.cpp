@@ -65,6 +65,22 @@ DesktopLabel* Caption(const QString& name, const QString& text, int top)
     return label;
 }
 
+// The document position of an offset into the text: the document holds one
+// character for each CR LF. An offset between the CR and the LF stands at the
+// start of that line end for a start, at its end for an end.
+std::int64_t DocumentPosition(const QString& text, std::int64_t offset, bool start)
+{
+    const std::int64_t size = text.size();
+    offset = std::clamp<std::int64_t>(offset, 0, size);
+    std::int64_t pairs = 0;
+    for (std::int64_t i = 1; i < offset; ++i) {
+        pairs += text[i] == QLatin1Char('\n') && text[i - 1] == QLatin1Char('\r');
+    }
+    const bool inPair =
+        offset > 0 && offset < size && text[offset - 1] == QLatin1Char('\r') && text[offset] == QLatin1Char('\n');
+    return offset - pairs - (start && inPair ? 1 : 0);
+}
+
 } // namespace
 
 GS1ElementStringTextAreaDesktopControl::GS1ElementStringTextAreaDesktopControl(QWidget* parent)
@@ -445,9 +461,11 @@ void GS1ElementStringTextAreaDesktopControl::ShowGS1ValidationError(const QStrin
 void GS1ElementStringTextAreaDesktopControl::ErrorStyleApply(std::int64_t start, std::int64_t length)
 {
     try {
-        const std::int64_t size = Text().size();
-        const std::int64_t from = std::clamp<std::int64_t>(start, 0, size);
-        const std::int64_t to = std::clamp<std::int64_t>(start + length, from, size);
+        // The stretch is given in the text, whose CR LF line ends the document holds as one character.
+        const QString text = Text();
+        const std::int64_t size = mContentField->document()->characterCount() - 1;
+        const std::int64_t from = std::clamp<std::int64_t>(DocumentPosition(text, start, true), 0, size);
+        const std::int64_t to = std::clamp<std::int64_t>(DocumentPosition(text, start + length, false), from, size);
         if (to <= from) {
             return;
         }

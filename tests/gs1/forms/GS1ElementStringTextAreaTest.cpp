@@ -477,3 +477,44 @@ TEST(GS1TextArea, CharactersTypedBesideAMarkingStayUnmarked)
     EXPECT_EQ(host.Marked(), std::make_pair(18, 1)) << "typed before the stretch";
     EXPECT_EQ(host.area->Text(), QStringLiteral("(01)12345678901232X").insert(17, QLatin1Char('Y')));
 }
+
+// The document holds one character for each line end of the text, CR LF
+// included: the marking covers the same characters whatever the line ends.
+TEST(GS1TextArea, TheMarkingStandsOnTheFaultWhateverTheLineEnds)
+{
+    struct Case {
+        QString lines[3];
+        // The marked characters of the document, a line end as U+2029.
+        QString marked;
+        int start;
+    };
+    const QChar end = QChar::ParagraphSeparator;
+    const Case cases[] = {
+        // Text before the first identifier: it and its line ends are at fault.
+        {{QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("(01)0950110153000X")},
+         QStringLiteral("ab") + end + QStringLiteral("cd") + end,
+         0},
+        // A wrong check digit after two line ends: the digit alone.
+        {{QStringLiteral("(10)AB"), QStringLiteral("(21)CD"), QStringLiteral("(01)09501101530004")},
+         QStringLiteral("4"),
+         6 + 1 + 6 + 1 + 17},
+    };
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const Case& c : cases) {
+            const QString text = c.lines[0] + QLatin1String(lineEnd) + c.lines[1] + QLatin1String(lineEnd) + c.lines[2];
+            SCOPED_TRACE(QString(text).replace(QLatin1Char('\r'), QLatin1String("\\r")).toStdString());
+            ManualTimerClock clock;
+            Host host;
+            host.Open();
+            host.area->SetType(Types::GS1ElementStrings);
+            host.area->SetText(text);
+            clock.Advance(200);
+            ASSERT_TRUE(host.area->HasError());
+            EXPECT_EQ(host.area->Text(), text) << "the line ends are kept";
+            EXPECT_EQ(host.Marked(), std::make_pair(c.start, static_cast<int>(c.marked.size())));
+            const QList<QTextEdit::ExtraSelection> marks = host.area->ContentField()->extraSelections();
+            ASSERT_EQ(marks.size(), 1);
+            EXPECT_EQ(marks.front().cursor.selectedText().toStdString(), c.marked.toStdString());
+        }
+    }
+}
