@@ -3,15 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
+#include <vector>
 
 namespace BarcodeOutput {
 
@@ -34,26 +36,95 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix)
     return pid;
 }
 
+namespace {
+
+constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Deeper than any work folder goes; what lies below is left.
+constexpr int kMostDepth = 32;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : mFd(fd) {}
+    ~Descriptor()
+    {
+        if (mFd >= 0) ::close(mFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// The names in the open folder but "." and "..", read through a descriptor of its own.
+std::vector<std::string> EntryNames(int folder)
+{
+    std::vector<std::string> names;
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return names;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Removes what the open folder holds, by names relative to it: a link or a
+// file is unlinked, never followed; a folder on the same device is opened
+// without following a link, emptied the same way and removed.
+void RemoveContents(int folder, dev_t device, int depth)
+{
+    for (const std::string& name : EntryNames(folder)) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(info.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
+            continue;
+        }
+        if (depth >= kMostDepth) continue;
+        const Descriptor inner(::openat(folder, name.c_str(), kOpenFolder));
+        struct stat opened {};
+        if (inner.Get() < 0 || ::fstat(inner.Get(), &opened) != 0 || opened.st_dev != device) continue;
+        RemoveContents(inner.Get(), device, depth + 1);
+        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
+} // namespace
+
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return;
-    QStringList stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const qint64 pid = WorkFolderProcess(entry->d_name, prefix);
+    const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
+    if (parent.Get() < 0) return;
+    for (const std::string& name : EntryNames(parent.Get())) {
+        const qint64 pid = WorkFolderProcess(name, prefix);
         if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
             continue;
         }
+        // A process of another user answers EPERM: it lives.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        // Only a folder itself, not a link to one, and only one of this user's.
+        const Descriptor stale(::openat(parent.Get(), name.c_str(), kOpenFolder));
         struct stat info {};
-        // A folder itself, not a link to one.
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) {
+        if (stale.Get() < 0 || ::fstat(stale.Get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid()) {
             continue;
         }
-        // A process of another user answers EPERM: it lives.
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale << QFile::decodeName(entry->d_name);
+        RemoveContents(stale.Get(), info.st_dev, 1);
+        // The name is removed only while it still names the folder that was emptied.
+        struct stat named {};
+        if (::fstatat(parent.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+            named.st_ino == info.st_ino) {
+            ::unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR);
+        }
     }
-    ::closedir(dir);
-    for (const QString& name : stale) QDir(QDir(folder).filePath(name)).removeRecursively();
 }
 
 QTemporaryDir NewWorkFolder(const QString& folder, std::string_view prefix)

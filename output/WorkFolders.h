@@ -14,9 +14,11 @@ namespace BarcodeOutput {
 // letters or digits; 0 for any other name.
 qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // Removes the work folders of that prefix in folder whose process has ended.
-// Folders of live processes (this one included), links and near misses of
-// the form stay. Only the names of the folder's entries are read, and only a
-// name of the form is looked at further.
+// Folders of live processes (this one included), links, folders of other
+// users and near misses of the form stay. Only the names of the folder's
+// entries are read, and only a name of the form is looked at further: it is
+// opened without following a link, its owner checked on the open folder, and
+// its contents removed through it, links inside unlinked, never followed.
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed; removed with the object. See isValid().

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QRegularExpression>
 
 #include <functional>
@@ -18,6 +19,28 @@ QStringList Entries(const QString& folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+// What a folder holds, each entry with its kind and a file's content.
+QStringList Tree(const QString& folder)
+{
+    QStringList tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            tree << name + " -> " + info.symLinkTarget();
+        } else if (info.isDir()) {
+            tree << name + "/";
+        } else {
+            QFile file(info.filePath());
+            tree << name + " = " + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "?");
+        }
+    }
+    tree.sort();
+    return tree;
 }
 
 } // namespace
@@ -70,6 +93,76 @@ TEST(WorkFolders, OnlyTheFoldersOfEndedProcessesAreRemoved)
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("pdf-" + ended + "-Link12")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(target.filePath("kept")));
+}
+
+// A stale name is removed only as a folder it opened itself: a link of that
+// name stays, and links inside a stale folder go with it, never followed, for
+// every prefix that is swept.
+TEST(WorkFolders, NothingALinkLeadsToIsRemoved)
+{
+    const QString ended = QString::number(TestSupport::EndedProcessId());
+    ASSERT_NE(ended, "0");
+    for (const char* prefix : {"pdf-", "batch-", "batch-pdf-", ".tessaly-render-"}) {
+        SCOPED_TRACE(prefix);
+        QTemporaryDir dir;
+        QTemporaryDir target;
+        ASSERT_TRUE(QDir().mkpath(target.filePath("kept")));
+        for (const QString name : {"file", "kept/file"}) {
+            QFile file(target.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("root's " + name.toUtf8());
+        }
+        const QStringList before = Tree(target.path());
+        ASSERT_EQ(before.size(), 3);
+
+        const QString stem = QString::fromLatin1(prefix) + ended;
+        const QString linked = dir.filePath(stem + "-Link12");
+        ASSERT_TRUE(QFile::link(target.path(), linked));
+        const QString linkedFile = dir.filePath(stem + "-File12");
+        ASSERT_TRUE(QFile::link(target.filePath("file"), linkedFile));
+        // A stale folder of this user's holding links out, at its top and deeper.
+        const QString holding = dir.filePath(stem + "-Holds1");
+        ASSERT_TRUE(QDir().mkpath(holding + "/inner/deeper"));
+        ASSERT_TRUE(QFile::link(target.path(), holding + "/out"));
+        ASSERT_TRUE(QFile::link(target.filePath("file"), holding + "/file"));
+        ASSERT_TRUE(QFile::link(target.filePath("kept"), holding + "/inner/kept"));
+        ASSERT_TRUE(QFile::link(target.path(), holding + "/inner/deeper/up"));
+        QFile own(holding + "/inner/page.ps");
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.close();
+
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix);
+        EXPECT_EQ(Tree(target.path()), before);
+        EXPECT_EQ(QFileInfo(linked).symLinkTarget(), target.path());
+        EXPECT_EQ(QFileInfo(linkedFile).symLinkTarget(), target.filePath("file"));
+        EXPECT_EQ(Entries(dir.path()), (QStringList{stem + "-File12", stem + "-Link12"}));
+    }
+}
+
+// A stale folder of another user is left whole: removing it is not this
+// user's business, whoever runs the sweep.
+TEST(WorkFolders, AStaleFolderOfAnotherUserIsLeftWhole)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder of another user's to test with";
+    const uid_t other = 65534;
+    ASSERT_NE(other, ::geteuid());
+    const QString ended = QString::number(TestSupport::EndedProcessId());
+    ASSERT_NE(ended, "0");
+    QTemporaryDir dir;
+    for (const char* prefix : {"pdf-", "batch-", "batch-pdf-", ".tessaly-render-"}) {
+        SCOPED_TRACE(prefix);
+        const QString theirs = dir.filePath(QString::fromLatin1(prefix) + ended + "-Other1");
+        ASSERT_TRUE(QDir().mkpath(theirs + "/inner"));
+        QFile file(theirs + "/inner/their.ps");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("theirs");
+        file.close();
+        for (const QString& path : {theirs, theirs + "/inner", theirs + "/inner/their.ps"}) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), other, other), 0);
+        }
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), prefix);
+        EXPECT_EQ(Tree(theirs), (QStringList{"inner/", "inner/their.ps = theirs"}));
+    }
 }
 
 TEST(WorkFolders, ANewFolderCarriesThisProcessAndSweepsItsPrefix)
