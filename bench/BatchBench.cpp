@@ -1,19 +1,28 @@
 // Batch runs as the user waits for them: the worker posting its steps, the
 // entries drawn ahead on the drawing threads, the main thread writing one
 // EAN-13 file per entry (with its document icons), and the completion at the
-// end. 1,000 PNG files at 300 DPI beside the zint command making the same
-// symbols in one batch run; 1,000 EPS; 100 PDF; both drawn in their requests
-// for comparison; a handler that writes nothing (the step rate); and the peak
-// memory a run of 10,000 entries adds, without and with its files written.
+// end. The EAN-13 editor's own run, from its batch button to the completion
+// message (its handler, each entry applied to its artwork and its value put
+// back); the same run through a bare handler of the worker's; each beside
+// the zint command making the same symbols in one batch run, timed in turn
+// with it. 1,000 EPS; 100 PDF; both drawn in their requests for comparison; a
+// handler that writes nothing (the step rate); and the peak memory runs of
+// 1,000 and 10,000 entries add, with their files and icons written and
+// without.
 
 #include "BenchmarkMain.h"
 
+#include "TemporaryPreferences.h"
+
 #include "batch/Vantrel.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Picture.h"
+#include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
@@ -22,12 +31,19 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImageReader>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+
+#include <sys/resource.h>
+#include <time.h>
 
 using namespace BarcodeVantrel;
 
@@ -55,24 +71,70 @@ void ResetPeak()
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
-// One run of count entries in format into the empty folder out; writes nothing
-// when write is false, and draws each entry in its request (on the main
-// thread) when drawAhead is false. Gives the files made.
-int Run(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
+// The processor time of this process's threads, in seconds.
+double ProcessCPUSeconds()
 {
-    static QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
-    dialogs->AnswerFile(out);
-    Platform::DialogsOverride inUse(dialogs);
-    Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
-    SetValuePrompt([count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The processor time of the child processes waited for, in seconds.
+double ChildrenCPUSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The folders a run writes into: its output folder, the document icons' cache
+// and the writers' private folder, fresh for each run and removed after it.
+class RunFolders {
+public:
+    RunFolders()
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mRuntime.path()));
+    }
+    QString Out() const { return mOut.path(); }
+
+private:
+    QTemporaryDir mOut;
+    QTemporaryDir mCache;
+    QTemporaryDir mRuntime;
+};
+
+// The value window's list of count entries in format, as accept takes it.
+ValuePrompt ListOf(int count, const QString& format)
+{
+    return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
         ValueList list;
         for (int i = 0; i < count; ++i) list.values.push_back(std::make_shared<VantrelValue>(Value(i), QString()));
         list.namingScheme = QStringLiteral("[barcode]");
         list.outputFormat = format;
         return accept(list);
-    });
+    };
+}
+
+// The width and height of the first picture file in a folder.
+QSize FirstPictureSize(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    return files.isEmpty() ? QSize() : QImageReader(QDir(folder).filePath(files.first())).size();
+}
+
+// One run of count entries in format into the empty folder out through a
+// handler of the worker's own; writes nothing when write is false, and draws
+// each entry in its request (on the main thread) when drawAhead is false.
+// Gives the files made.
+int Run(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
+{
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    dialogs->AnswerFile(out);
+    Platform::DialogsOverride inUse(dialogs);
+    Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
+    SetValuePrompt(ListOf(count, format));
     auto symbol = std::make_shared<ZephralEAN13>();
     symbol->SetDPI(300);
     const auto layer = std::make_shared<ArtisticLayer>(symbol);
@@ -95,27 +157,91 @@ int Run(int count, const QString& format, bool write, const QString& out, bool d
     vantrel.Go(QStringLiteral("EAN-13"), false, false, nullptr);
     if (vantrel.isRunning()) loop.exec();
     SetValuePrompt(nullptr);
+    Platform::DesktopApplications::SetDefaultOpener(nullptr);
     return int(QDir(out).entryList(QDir::Files).size());
 }
 
-// A run into a fresh folder, timed without making and removing the folder: the
-// zint command's figure leaves its clean-up out too.
-int TimedRun(benchmark::State& state, int count, const QString& format, bool write, bool drawAhead = true)
-{
-    state.PauseTiming();
-    auto out = std::make_unique<QTemporaryDir>();
-    state.ResumeTiming();
-    const int made = Run(count, format, write, out->path(), drawAhead);
-    state.PauseTiming();
-    out.reset();
-    state.ResumeTiming();
-    return made;
-}
+// Notes when the first message (the run's completion) is shown.
+class CompletionDialogs : public Platform::ScriptedDialogs {
+public:
+    explicit CompletionDialogs(const QElapsedTimer& clock) : mClock(clock) {}
+    Platform::MessageDialogButton ShowMessage(const Platform::MessageDialogRequest& request, QWidget* parent) override
+    {
+        if (shownNs < 0) {
+            shownNs = mClock.nsecsElapsed();
+            message = request.Message;
+        }
+        return ScriptedDialogs::ShowMessage(request, parent);
+    }
+    qint64 shownNs = -1;
+    QString message;
 
-// The zint command making the same 1,000 EAN-13 symbols in one batch run, at
-// the pixel size of ours at 300 DPI: 4 pixels a module, and bars of 68.25
+private:
+    const QElapsedTimer& mClock;
+};
+
+// The EAN-13 editor of a new profile with the application's batch worker, as
+// the application opens it; closed at the end.
+class EditorForBatch {
+public:
+    EditorForBatch()
+    {
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        InstallWorkerFactory();
+        mEditor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
+        mEditor->Show();
+        QCoreApplication::processEvents();
+    }
+    ~EditorForBatch()
+    {
+        if (mEditor) mEditor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditorBatch::SetWorkerFactory(nullptr);
+    }
+    EditorForBatch(const EditorForBatch&) = delete;
+    EditorForBatch& operator=(const EditorForBatch&) = delete;
+
+    // Runs count entries in format into the empty folder out from the batch
+    // button, the value window and the folder dialog answered; the seconds to
+    // the completion message, or -1 when the run did not end with all files
+    // made.
+    double Run(int count, const QString& format, const QString& out)
+    {
+        QElapsedTimer clock;
+        auto dialogs = std::make_shared<CompletionDialogs>(clock);
+        dialogs->AnswerFile(out);
+        Platform::DialogsOverride inUse(dialogs);
+        QEventLoop loop;
+        bool opened = false;
+        Platform::DesktopApplications::SetDefaultOpener([&](const QString&) {
+            opened = true;
+            loop.quit();
+            return true;
+        });
+        SetValuePrompt(ListOf(count, format));
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        clock.start();
+        mEditor->VantrelStart();
+        if (!opened) loop.exec();
+        SetValuePrompt(nullptr);
+        Platform::DesktopApplications::SetDefaultOpener(nullptr);
+        const bool complete = opened &&
+                              dialogs->message.endsWith(QStringLiteral("All barcodes have been generated.")) &&
+                              QDir(out).entryList(QDir::Files).size() == count;
+        return complete ? double(dialogs->shownNs) / 1e9 : -1;
+    }
+
+private:
+    TemporaryPreferences mPreferences;
+    QPointer<BarcodeEAN13Win> mEditor;
+};
+
+// The zint command making the same EAN-13 symbols in one batch run, at the
+// pixel size of ours at 300 DPI: 4 pixels a module, and bars of 68.25
 // modules, so that its pictures are 452 x 305 pixels against our 441 x 305.
-double ZintSeconds(int count)
+// Gives the seconds, or -1, its processor seconds and the size of its first
+// picture.
+double ZintSeconds(int count, double* cpu = nullptr, QSize* size = nullptr)
 {
     const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
     if (zint.isEmpty()) return -1;
@@ -124,6 +250,7 @@ double ZintSeconds(int count)
     if (!input.open(QIODevice::WriteOnly)) return -1;
     for (int i = 0; i < count; ++i) input.write(Value(i).toLatin1() + '\n');
     input.close();
+    const double cpuBefore = ChildrenCPUSeconds();
     QElapsedTimer timer;
     timer.start();
     QProcess process;
@@ -132,10 +259,70 @@ double ZintSeconds(int count)
                    QStringLiteral("--height=68.25"), QStringLiteral("--filetype=PNG"), QStringLiteral("-o"),
                    QDir(out.path()).filePath(QStringLiteral("~~~~.png")), QStringLiteral("-i"), input.fileName()});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (cpu) *cpu = ChildrenCPUSeconds() - cpuBefore;
+    if (size) *size = FirstPictureSize(out.path());
+    return seconds;
 }
 
-void Files(benchmark::State& state, const QString& format, int count, bool icons, bool drawAhead = true)
+// The counters of runs timed in turn with the zint command: its mean seconds,
+// the ratio of ours to its, both processor times (of all our threads) and
+// their ratio, and both pictures' sizes.
+struct BesideZint {
+    double ours = 0;
+    double theirs = 0;
+    double oursCPU = 0;
+    double theirsCPU = 0;
+    bool failed = false;
+    QSize oursSize;
+    QSize theirsSize;
+    void Add(double oursSeconds, double oursCPUSeconds, const QString& out, int count)
+    {
+        if (oursSize.isEmpty()) oursSize = FirstPictureSize(out);
+        ours += oursSeconds;
+        oursCPU += oursCPUSeconds;
+        double cpu = 0;
+        const double zint = ZintSeconds(count, &cpu, theirsSize.isEmpty() ? &theirsSize : nullptr);
+        failed = failed || zint < 0;
+        theirs += zint;
+        theirsCPU += cpu;
+    }
+    void Report(benchmark::State& state) const
+    {
+        if (failed) {
+            state.counters["zint_s"] = -1;
+            return;
+        }
+        state.counters["zint_s"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+        state.counters["cpu_s"] = benchmark::Counter(oursCPU, benchmark::Counter::kAvgIterations);
+        state.counters["zint_cpu_s"] = benchmark::Counter(theirsCPU, benchmark::Counter::kAvgIterations);
+        state.counters["cpu_ratio"] = theirsCPU > 0 ? oursCPU / theirsCPU : 0;
+        state.counters["px_w"] = oursSize.width();
+        state.counters["px_h"] = oursSize.height();
+        state.counters["zint_px_w"] = theirsSize.width();
+        state.counters["zint_px_h"] = theirsSize.height();
+    }
+};
+
+// One timed run into fresh folders; making and removing them are outside the
+// time, as the zint command's figure leaves its clean-up out too.
+int TimedRun(benchmark::State& state, int count, const QString& format, bool write, bool drawAhead = true,
+             BesideZint* zint = nullptr)
+{
+    auto folders = std::make_unique<RunFolders>();
+    const double cpu = ProcessCPUSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    const int made = Run(count, format, write, folders->Out(), drawAhead);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    if (zint) zint->Add(seconds, ProcessCPUSeconds() - cpu, folders->Out(), count);
+    return made;
+}
+
+void Files(benchmark::State& state, const QString& format, int count, bool icons, bool drawAhead = true,
+           bool zint = false)
 {
     if (format == u"PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
         state.SkipWithError("no PostScript-to-PDF converter");
@@ -143,24 +330,45 @@ void Files(benchmark::State& state, const QString& format, int count, bool icons
     }
     BarcodeOutput::SetDocumentIconsWritten(icons);
     int made = 0;
-    for (auto _ : state) made = TimedRun(state, count, format, true, drawAhead);
+    BesideZint beside;
+    for (auto _ : state) made = TimedRun(state, count, format, true, drawAhead, zint ? &beside : nullptr);
     BarcodeOutput::SetDocumentIconsWritten(true);
     if (made != count) state.SkipWithError("files missing");
     state.counters["files"] = made;
     state.counters["files/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    if (zint) beside.Report(state);
 }
 
+// The EAN-13 editor's own run of 1,000 PNG files with the defaults (document
+// icons written), from its batch button to the completion message.
+void EditorBatchPNG1000(benchmark::State& state)
+{
+    EditorForBatch editor;
+    BesideZint beside;
+    bool failed = false;
+    for (auto _ : state) {
+        const RunFolders folders;
+        const double cpu = ProcessCPUSeconds();
+        const double seconds = editor.Run(1000, QStringLiteral("PNG"), folders.Out());
+        failed = failed || seconds < 0;
+        state.SetIterationTime(std::max(seconds, 0.0));
+        beside.Add(seconds, ProcessCPUSeconds() - cpu, folders.Out(), 1000);
+    }
+    if (failed) state.SkipWithError("the run did not write every file");
+    beside.Report(state);
+}
+
+// The same run through a bare handler of the worker's (no apply and restore
+// in the editor).
 void BatchPNG1000(benchmark::State& state)
 {
-    Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0);
-    state.counters["zint_s"] = ZintSeconds(1000);
+    Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0, true, true);
 }
 // The same runs with each entry drawn in its request on the main thread, as a
 // handler that draws for itself has them drawn: the figure of one core.
 void BatchPNG1000InRequests(benchmark::State& state)
 {
-    Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0, false);
-    state.counters["zint_s"] = ZintSeconds(1000);
+    Files(state, QStringLiteral("PNG"), 1000, state.range(0) != 0, false, true);
 }
 void BatchEPS1000InRequests(benchmark::State& state)
 {
@@ -182,21 +390,67 @@ void BatchSteps(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(double(count + 4), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The peak memory of runs that grows the process, in MB: the editor's own
+// runs with the defaults, of the entry count given, beside the same worker
+// with a handler that writes nothing. The first run of the process (the
+// drawing threads, the writers' and the fonts' caches made) is left out, so
+// that the figures differ by what more entries take. Each run's time is to
+// its end; making and removing its folders are outside it.
+void BatchPeakMemory(benchmark::State& state, bool written)
+{
+    const int count = int(state.range(0));
+    EditorForBatch editor;
+    static bool warmed = false;
+    if (!warmed) {
+        const RunFolders folders;
+        editor.Run(100, QStringLiteral("PNG"), folders.Out());
+        Run(100, QStringLiteral("PNG"), false, folders.Out());
+        warmed = true;
+    }
+    long growth = 0;
+    bool failed = false;
+    for (auto _ : state) {
+        auto folders = std::make_unique<RunFolders>();
+        ResetPeak();
+        const long before = PeakKilobytes();
+        QElapsedTimer clock;
+        clock.start();
+        if (written) {
+            failed = failed || editor.Run(count, QStringLiteral("PNG"), folders->Out()) < 0;
+        } else {
+            Run(count, QStringLiteral("PNG"), false, folders->Out());
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        growth = PeakKilobytes() - before;
+        folders.reset();
+    }
+    if (failed) state.SkipWithError("the run did not write every file");
+    state.counters["peak_growth_MB"] = double(growth) / 1024.0;
+}
+void BatchPeakMemoryWritten(benchmark::State& state)
+{
+    BatchPeakMemory(state, true);
+}
+void BatchPeakMemoryNothingWritten(benchmark::State& state)
+{
+    BatchPeakMemory(state, false);
+}
+
+// As the cases above were first measured: a run writing nothing, and one
+// writing its 10,000 PNG files without icons, the removal of the files in
+// its time.
 void BatchPeakMemory10000(benchmark::State& state)
 {
     long growth = 0;
     for (auto _ : state) {
         ResetPeak();
         const long before = PeakKilobytes();
-        QTemporaryDir out;
-        Run(10000, QStringLiteral("PNG"), false, out.path());
+        RunFolders folders;
+        Run(10000, QStringLiteral("PNG"), false, folders.Out());
         growth = PeakKilobytes() - before;
     }
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
 }
-
-// The same run writing its 10,000 PNG files (without icons), the writers'
-// pictures and encoded bytes included.
 void BatchPeakMemory10000Written(benchmark::State& state)
 {
     BarcodeOutput::SetDocumentIconsWritten(false);
@@ -205,8 +459,8 @@ void BatchPeakMemory10000Written(benchmark::State& state)
     for (auto _ : state) {
         ResetPeak();
         const long before = PeakKilobytes();
-        QTemporaryDir out;
-        made = Run(10000, QStringLiteral("PNG"), true, out.path());
+        RunFolders folders;
+        made = Run(10000, QStringLiteral("PNG"), true, folders.Out());
         growth = PeakKilobytes() - before;
     }
     BarcodeOutput::SetDocumentIconsWritten(true);
@@ -218,12 +472,21 @@ void BatchPeakMemory10000Written(benchmark::State& state)
 
 // Argument: 1 with the document icons, as the application writes them by
 // default (each file's normal and large thumbnail), 0 without.
-BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchPNG1000InRequests)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchEPS1000InRequests)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BatchSteps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EditorBatchPNG1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchPNG1000InRequests)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchEPS1000InRequests)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchPDF100)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BatchSteps)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument: the entries of the run.
+BENCHMARK(BatchPeakMemoryWritten)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BatchPeakMemoryNothingWritten)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 

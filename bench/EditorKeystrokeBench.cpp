@@ -1,9 +1,14 @@
 // A keystroke in an editor's value field to the repainted preview: the key,
 // the value's debounces and the preview's 100 ms one run on a manual clock,
-// then the preview control paints into a picture of its size. EAN-13 with
-// its twelve digits; Data Matrix, PDF417 and QR Code with long contents.
+// then the preview control paints. EAN-13 with its twelve digits in the view
+// a new profile opens in, its first scene, up to the symbol warped on the
+// scene's thread and painted by the event loop (and, as first measured, to
+// the paint into a picture that starts the warp); Data Matrix, PDF417 and QR
+// Code with long contents.
 #include "bench/BenchmarkMain.h"
+#include "bench/TemporaryPreferences.h"
 #include "editor/EditorPreview.h"
+#include "editor/preview/ZephralPreview.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
 #include "editors/twod/BarcodePDF417Win.h"
@@ -13,15 +18,14 @@
 #include "engine/ZephralFont.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Timer.h"
-#include "platform/UserDefaultsFile.h"
-#include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
-#include "settings/NSUserDefaults.h"
-#include "settings/Preferences.h"
+#include "preview3d/Scene.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -29,28 +33,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Preferences in a file of a temporary folder for as long as it lives.
-class TemporaryPreferences {
-public:
-    TemporaryPreferences()
-    {
-        const QString prefsFile = mDir.filePath("prefs.json");
-        Preferences::SetStoreFactoryForTesting([prefsFile] {
-            return std::make_shared<Defaults::NSUserDefaults>(
-                std::make_shared<Platform::UserDefaultsStore>(std::make_shared<Platform::UserDefaultsFile>(prefsFile)));
-        });
-        Preferences::Load();
-    }
-    ~TemporaryPreferences()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Preferences::SetStoreFactoryForTesting(nullptr);
-    }
-
-private:
-    QTemporaryDir mDir;
-};
 
 // The editor's preview control; without one the benchmark is skipped and the
 // editor closed.
@@ -65,7 +47,114 @@ QWidget* PreviewOrSkip(Editor& editor, benchmark::State& state)
     return preview;
 }
 
+// Counts the paints of a widget, and the warps its scene starts and completes.
+class ScenePaints : public QObject {
+public:
+    explicit ScenePaints(ZephralPreview::ZephralPreview* preview) : mPreview(preview)
+    {
+        preview->installEventFilter(this);
+        connect(preview, &ZephralPreview::ZephralPreview::SceneThreadStarted, this, [this] { ++started; });
+        connect(preview, &ZephralPreview::ZephralPreview::SceneThreadCompleted, this, [this] {
+            ++completed;
+            paintsAtCompletion = paints;
+        });
+    }
+    ~ScenePaints() override { mPreview->removeEventFilter(this); }
+    ScenePaints(const ScenePaints&) = delete;
+    ScenePaints& operator=(const ScenePaints&) = delete;
+
+    // Whether, since the counts were those given, a warp started and was
+    // completed and the widget has been painted after it.
+    bool WarpedAndPainted(int startedBefore, int completedBefore) const
+    {
+        return started > startedBefore && completed > completedBefore && paints > paintsAtCompletion;
+    }
+
+    int paints = 0;
+    int started = 0;
+    int completed = 0;
+    int paintsAtCompletion = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+
+private:
+    ZephralPreview::ZephralPreview* mPreview;
+};
+
+// Replaces the last of the value's twelve digits: the value and its check
+// digit change each time.
+void TypeLastDigit(Platform::DesktopTextField* field, int key)
+{
+    field->SetText(field->Text().left(11));
+    const QString digit = QString::number(key);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + key, Qt::NoModifier, digit);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + key, Qt::NoModifier, digit);
+    QApplication::sendEvent(field, &release);
+}
+
+// The key to the symbol drawn in the scene: the debounces on the clock, then
+// the event loop paints the preview, which starts the warp of the new symbol
+// on the scene's thread; its completion repaints the preview with it.
 void KeystrokeToRepaintedPreview(benchmark::State& state)
+{
+    const TemporaryPreferences preferences;
+    {
+        Platform::ManualTimerClock clock;
+        auto* editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
+        editor->Show();
+        clock.Advance(1000);
+        Platform::DesktopTextField* field = editor->ValueField();
+        field->SetText(QStringLiteral("400638133393"));
+        clock.Advance(150);
+        QWidget* widget = PreviewOrSkip(*editor, state);
+        if (!widget) return;
+        auto* preview = dynamic_cast<ZephralPreview::ZephralPreview*>(widget);
+        if (!preview || preview->ViewMode() != ZephralPreview::ViewModes::Scene || !preview->SceneIsActive() ||
+            preview->SceneAt(preview->SceneIndex())->Name() != QStringLiteral("Retail Box")) {
+            state.SkipWithError("the editor does not open in the Retail Box scene");
+            editor->close();
+            return;
+        }
+        ScenePaints paints(preview);
+        QElapsedTimer limit;
+        int key = 0;
+        int keys = 0;
+        bool drawn = true;
+        for (auto _ : state) {
+            const int started = paints.started;
+            const int completed = paints.completed;
+            TypeLastDigit(field, key);
+            key = (key + 1) % 10;
+            clock.Advance(SymbologyEditorWindow::ValueDelay);
+            clock.Advance(SymbologyEditorWindow::PreviewDelay);
+            limit.start();
+            while (!paints.WarpedAndPainted(started, completed) && limit.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            }
+            drawn = drawn && paints.WarpedAndPainted(started, completed);
+            ++keys;
+        }
+        if (!drawn) {
+            state.SkipWithError("a key's symbol was not drawn in the scene");
+        } else if (editor->Encoder()->Value().left(11) != QStringLiteral("40063813339")) {
+            state.SkipWithError("the value did not reach the encoder");
+        }
+        state.counters["warps/key"] = keys > 0 ? double(paints.completed) / keys : 0;
+        editor->close();
+    }
+}
+// The CPU time of all threads: the warp runs on the scene's.
+BENCHMARK(KeystrokeToRepaintedPreview)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// As first measured: the paint into a picture is the one that starts the
+// scene's warp, which the next key stops.
+void KeystrokeToFirstPaintOfPreview(benchmark::State& state)
 {
     const TemporaryPreferences preferences;
     {
@@ -100,7 +189,7 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
         editor->close();
     }
 }
-BENCHMARK(KeystrokeToRepaintedPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeToFirstPaintOfPreview)->Unit(benchmark::kMillisecond);
 
 // Text of that many characters, as a long label's might be: words, digits
 // and punctuation, no element strings.

@@ -1,7 +1,12 @@
 // Opening an editor from its Symbologies menu command, the application started
-// as a user starts it (a warm profile, so the guide's window is open), up to
-// the editor's preview painted: one case per editor window class. Closing the
-// editor is outside the measurement.
+// as a user starts it (a warm profile, so the guide's window is open): one case
+// per editor window class. On an X server (QT_QPA_PLATFORM=xcb) each opening
+// is timed to its window mapped (the server's MapNotify) and exposed with its
+// symbol drawn in its preview (after the scene's warp, where its view warps
+// the symbol) and flushed to the server; the first opening of each class in
+// the process is given beside the later ones, with whether it was the
+// process's first. As first measured, on any platform: up to the preview's
+// first paint. Closing the editor is outside the measurement.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "bench/BenchProfile.h"
@@ -10,18 +15,38 @@
 #include "editor/EditorPreview.h"
 #include "editor/SymbologyEditorWindow.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editor/preview/ZephralPreview.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
+
+#if TESSALY_BENCH_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
+
+// The editor window whose preview widget is this one, if any.
+SymbologyEditorWindow* EditorOfPreview(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* editor = widget ? dynamic_cast<SymbologyEditorWindow*>(widget->window()) : nullptr;
+    return editor && editor->GetZephralPreview() && dynamic_cast<QWidget*>(editor->GetZephralPreview()) == widget
+               ? editor
+               : nullptr;
+}
 
 // Notes the first paint of an editor's preview.
 class PreviewPainted : public QObject {
@@ -31,12 +56,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !painted) {
-            auto* widget = qobject_cast<QWidget*>(object);
-            auto* editor = widget ? dynamic_cast<SymbologyEditorWindow*>(widget->window()) : nullptr;
-            painted =
-                editor && editor->GetZephralPreview() && dynamic_cast<QWidget*>(editor->GetZephralPreview()) == widget;
-        }
+        if (event->type() == QEvent::Paint && !painted) painted = EditorOfPreview(object) != nullptr;
         return false;
     }
 };
@@ -48,21 +68,39 @@ void Settle()
     QApplication::processEvents();
 }
 
+void CloseEditors()
+{
+    for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
+        if (dynamic_cast<SymbologyEditorWindow*>(window)) window->Close();
+    }
+    Settle();
+}
+
+// Chooses the class's menu command; a class without an item of its own opens
+// as its item's command does.
+void Open(const Zephral::EditorClass& editorClass, Platform::MenuItem* item)
+{
+    if (item) {
+        item->Choose();
+    } else {
+        Zephral::OpenEditorWindowOfClass(editorClass.WindowClass, -1);
+    }
+}
+
+Platform::MenuItem* ItemOf(const Zephral::EditorClass& editorClass)
+{
+    return editorClass.MenuItem.isEmpty() ? nullptr : MainMenu::MainMenuBar::Instance()->Lookup(editorClass.MenuItem);
+}
+
 void OpenFromMenu(benchmark::State& state, const Zephral::EditorClass& editorClass)
 {
-    Platform::MenuItem* item =
-        editorClass.MenuItem.isEmpty() ? nullptr : MainMenu::MainMenuBar::Instance()->Lookup(editorClass.MenuItem);
+    Platform::MenuItem* item = ItemOf(editorClass);
     for (auto _ : state) {
         PreviewPainted filter;
         qApp->installEventFilter(&filter);
         QElapsedTimer clock;
         clock.start();
-        // A class without an item of its own opens as its item's command does.
-        if (item) {
-            item->Choose();
-        } else {
-            Zephral::OpenEditorWindowOfClass(editorClass.WindowClass, -1);
-        }
+        Open(editorClass, item);
         while (!filter.painted && clock.elapsed() < 60000) {
             QApplication::processEvents();
         }
@@ -72,20 +110,173 @@ void OpenFromMenu(benchmark::State& state, const Zephral::EditorClass& editorCla
         if (!filter.painted) {
             state.SkipWithError("no preview painted");
         }
-        for (Platform::DesktopWindow* window : Platform::DesktopWindow::Windows()) {
-            if (dynamic_cast<SymbologyEditorWindow*>(window)) {
-                window->Close();
-            }
-        }
-        Settle();
+        CloseEditors();
     }
 }
+
+#if TESSALY_BENCH_XCB
+
+// Watches one opening on the X server: the mapping of top-level windows, and
+// the paints of the new editor's preview with the warps its scene starts and
+// completes.
+class OnScreenWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit OnScreenWatch(const QElapsedTimer& clock) : mClock(clock)
+    {
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    ~OnScreenWatch() override
+    {
+        qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
+    }
+    OnScreenWatch(const OnScreenWatch&) = delete;
+    OnScreenWatch& operator=(const OnScreenWatch&) = delete;
+
+    // The time on the clock of the editor window's MapNotify, or -1.
+    qint64 MappedNs() const
+    {
+        if (!mEditor || !mEditor->windowHandle()) return -1;
+        const auto at = mMapped.find(quint32(mEditor->windowHandle()->winId()));
+        return at == mMapped.end() ? -1 : at->second;
+    }
+    // Whether the editor's window is mapped and exposed and its preview has
+    // been painted with its symbol: after the warp its paint started, if any.
+    bool SymbolShown() const
+    {
+        if (MappedNs() < 0 || !mEditor->windowHandle()->isExposed()) return false;
+        if (mStarted > 0) return mCompleted >= mStarted && mPaints > mPaintsAtCompletion;
+        return mContentPaints > 0;
+    }
+    bool Warped() const { return mStarted > 0; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        if ((static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+            mMapped.insert({static_cast<const xcb_map_notify_event_t*>(message)->window, mClock.nsecsElapsed()});
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        SymbologyEditorWindow* editor = EditorOfPreview(object);
+        auto* preview = editor ? dynamic_cast<ZephralPreview::ZephralPreview*>(object) : nullptr;
+        if (!preview || (mPreview && preview != mPreview)) return false;
+        if (!mPreview) {
+            mEditor = editor;
+            mPreview = preview;
+            connect(preview, &ZephralPreview::ZephralPreview::SceneThreadStarted, this, [this] { ++mStarted; });
+            connect(preview, &ZephralPreview::ZephralPreview::SceneThreadCompleted, this, [this] {
+                ++mCompleted;
+                mPaintsAtCompletion = mPaints;
+            });
+        }
+        ++mPaints;
+        if (preview->PreviewFinishing() || preview->PreviewBarcode()) ++mContentPaints;
+        return false;
+    }
+
+private:
+    const QElapsedTimer& mClock;
+    QPointer<SymbologyEditorWindow> mEditor;
+    QPointer<ZephralPreview::ZephralPreview> mPreview;
+    std::map<quint32, qint64> mMapped;
+    int mPaints = 0;
+    int mContentPaints = 0;
+    int mStarted = 0;
+    int mCompleted = 0;
+    int mPaintsAtCompletion = 0;
+};
+
+// A round trip to the X server: what was sent before it has been drawn there.
+void Sync()
+{
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+}
+
+struct OnScreen {
+    double ms = -1;
+    double mappedMs = -1;
+    bool warped = false;
+};
+
+// One opening to the symbol on the screen; the editor is closed afterwards.
+OnScreen OpenOnScreenOnce(const Zephral::EditorClass& editorClass, Platform::MenuItem* item)
+{
+    QElapsedTimer clock;
+    clock.start();
+    OnScreen result;
+    {
+        OnScreenWatch watch(clock);
+        Open(editorClass, item);
+        while (!watch.SymbolShown() && clock.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+        if (watch.SymbolShown()) {
+            Sync();
+            result.ms = double(clock.nsecsElapsed()) / 1e6;
+            result.mappedMs = double(watch.MappedNs()) / 1e6;
+            result.warped = watch.Warped();
+        }
+    }
+    CloseEditors();
+    return result;
+}
+
+// The first opening of each class in this process, and whether any opened before.
+struct FirstOpening {
+    OnScreen opening;
+    bool ofProcess = false;
+};
+std::map<QString, FirstOpening>& FirstOpenings()
+{
+    static std::map<QString, FirstOpening> openings;
+    return openings;
+}
+
+void OpenOnScreen(benchmark::State& state, const Zephral::EditorClass& editorClass)
+{
+    Platform::MenuItem* item = ItemOf(editorClass);
+    auto& firsts = FirstOpenings();
+    if (!firsts.count(editorClass.WindowClass)) {
+        const bool ofProcess = firsts.empty();
+        firsts[editorClass.WindowClass] = {OpenOnScreenOnce(editorClass, item), ofProcess};
+    }
+    const FirstOpening& first = firsts[editorClass.WindowClass];
+    double mapped = 0;
+    bool shown = first.opening.ms >= 0;
+    bool warped = first.opening.warped;
+    for (auto _ : state) {
+        const OnScreen opening = OpenOnScreenOnce(editorClass, item);
+        shown = shown && opening.ms >= 0;
+        warped = warped || opening.warped;
+        mapped += opening.mappedMs;
+        state.SetIterationTime(std::max(opening.ms, 0.0) / 1e3);
+    }
+    if (!shown) state.SkipWithError("no symbol shown on the screen");
+    state.counters["first_ms"] = first.opening.ms;
+    state.counters["first_mapped_ms"] = first.opening.mappedMs;
+    state.counters["process_first"] = first.ofProcess ? 1 : 0;
+    state.counters["mapped_ms"] = benchmark::Counter(mapped, benchmark::Counter::kAvgIterations);
+    state.counters["warped"] = warped ? 1 : 0;
+}
+
+#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile;
     UseProfileFolder(profile);
     QApplication application(argc, argv);
@@ -104,6 +295,17 @@ int main(int argc, char** argv)
             qWarning("The guide's window did not open.");
             return 1;
         }
+#if TESSALY_BENCH_XCB
+        if (QGuiApplication::platformName() == u"xcb") {
+            for (const Zephral::EditorClass& editorClass : Zephral::EditorClasses()) {
+                benchmark::RegisterBenchmark(("OpenOnScreen/" + editorClass.WindowClass).toStdString().c_str(),
+                                             OpenOnScreen, editorClass)
+                    ->UseManualTime()
+                    ->Iterations(10)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+#endif
         for (const Zephral::EditorClass& editorClass : Zephral::EditorClasses()) {
             benchmark::RegisterBenchmark(("OpenFromMenu/" + editorClass.WindowClass).toStdString().c_str(),
                                          OpenFromMenu, editorClass)
