@@ -87,7 +87,7 @@ void WhatsNewMajorWindow::MoveTopControls()
 
 void WhatsNewMajorWindow::AppearanceChanged()
 {
-    const ColorGroup color = secondaryLabelColor();
+    const ColorGroup color = secondaryLabelColor(DrawnBackground());
     for (int number = 1; number <= 6; ++number) {
         FeatureDescription(number)->SetTextColor(color);
     }

@@ -125,7 +125,7 @@ void WhatsNewMinorWindow::MoveTopControls()
 
 void WhatsNewMinorWindow::AppearanceChanged()
 {
-    const ColorGroup color = secondaryLabelColor();
+    const ColorGroup color = secondaryLabelColor(DrawnBackground());
     for (int number = 1; number <= 4; ++number) {
         Oval(number)->SetFillColor(color);
         FeatureDescription(number)->SetTextColor(color);

@@ -10,6 +10,7 @@
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/SystemColors.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -25,19 +26,34 @@ ColorGroup WhatsNewWindow::labelColor()
     return ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText);
 }
 
-ColorGroup WhatsNewWindow::secondaryLabelColor()
+namespace {
+
+// The opaque colour a colour with transparency comes to when drawn on the background.
+QColor DrawnOn(const QColor& colour, const QColor& background)
+{
+    const double a = colour.alphaF();
+    const auto mix = [a](double top, double below) { return float(top * a + below * (1 - a)); };
+    return QColor::fromRgbF(mix(colour.redF(), background.redF()), mix(colour.greenF(), background.greenF()),
+                            mix(colour.blueF(), background.blueF()));
+}
+
+} // namespace
+
+ColorGroup WhatsNewWindow::secondaryLabelColor(const QColor& background)
 {
     const ColorGroup named = SystemColors::NamedOr(
         QStringLiteral("secondaryLabelColor"), [] { return ColorGroup(QColor(128, 128, 128), QColor(160, 160, 160)); });
     if (!Platform::Appearance::IsDarkMode()) {
         return named;
     }
-    // The desktop's dark grey can stand too close to the window's own to be
-    // read: it moves towards the text colour until it is legible.
+    // The desktop's dark grey, often the text colour half transparent, can
+    // stand too close to the background to be read: it is measured as drawn
+    // on the background, and moves towards the text colour until it is legible.
     const QPalette palette = QGuiApplication::palette();
-    const Platform::ColorValue window = Platform::FromQColor(palette.color(QPalette::Window));
-    const QColor text = palette.color(QPalette::WindowText);
-    const QColor grey = named.Value();
+    const QColor behind = background.isValid() ? background : palette.color(QPalette::Window);
+    const Platform::ColorValue window = Platform::FromQColor(behind);
+    const QColor text = DrawnOn(palette.color(QPalette::WindowText), behind);
+    const QColor grey = DrawnOn(named.Value(), behind);
     QColor colour = grey;
     for (int step = 1; step <= 10 && Platform::ContrastRatio(Platform::FromQColor(colour), window) < kLegibleContrast;
          ++step) {
@@ -47,6 +63,25 @@ ColorGroup WhatsNewWindow::secondaryLabelColor()
                                   float(grey.blueF() + (text.blueF() - grey.blueF()) * t));
     }
     return ColorGroup(named.Light(), colour);
+}
+
+QColor WhatsNewWindow::DrawnBackground() const
+{
+    if (!Platform::Appearance::IsDarkMode()) {
+        return QColor(255, 255, 255);
+    }
+    // The first of the content area and its parents that fills its background,
+    // in its own colour for the role or else the application's: the window
+    // hears of a new palette before its widgets take it.
+    for (const QWidget* widget = ContentArea(); widget; widget = widget->parentWidget()) {
+        if (widget->autoFillBackground() || widget->isWindow()) {
+            const QPalette::ColorRole role = widget->backgroundRole();
+            const QPalette own = widget->palette();
+            return own.isBrushSet(QPalette::Active, role) ? own.color(QPalette::Active, role)
+                                                          : QApplication::palette(widget).color(QPalette::Active, role);
+        }
+    }
+    return QGuiApplication::palette().color(QPalette::Window);
 }
 
 ColorGroup WhatsNewWindow::separatorColor()

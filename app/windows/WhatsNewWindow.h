@@ -9,6 +9,7 @@
 #include "platform/forms/Appearance.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QColor>
 #include <QSizeF>
 
 class QPainter;
@@ -29,8 +30,10 @@ public:
     // Black in the light appearance, the palette's text colour in the dark one.
     static Platform::ColorGroup labelColor();
     // The desktop's "secondaryLabelColor", else (128, 128, 128) light and (160, 160, 160) dark;
-    // in the dark appearance moved towards the text colour until it is legible on the window.
-    static Platform::ColorGroup secondaryLabelColor();
+    // in the dark appearance the opaque colour it is drawn as on the background (the
+    // palette's window colour when none is given), moved towards the text colour
+    // until it is legible there.
+    static Platform::ColorGroup secondaryLabelColor(const QColor& background = QColor());
     // The desktop's "separatorColor", else the frame colour at this moment.
     static Platform::ColorGroup separatorColor();
 
@@ -54,6 +57,9 @@ protected:
     Platform::DesktopButton* AddContinueButton(int left, int top, std::int64_t tabIndex);
     // The moves of the top controls once the content runs under the title bar.
     virtual void MoveTopControls() = 0;
+    // The colour drawn behind the texts above the band: white in the light
+    // appearance, else the background of the content area or the window under it.
+    QColor DrawnBackground() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

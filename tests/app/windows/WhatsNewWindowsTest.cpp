@@ -373,3 +373,51 @@ TEST(WhatsNew, EveryTextIsLegibleInTheDarkAppearance)
         window->Close();
     }
 }
+
+// The feature lines, read from the window's pixels, stand out from the colour
+// drawn behind them in both dark palettes: the KDE-like opaque one, and the
+// GTK one whose secondary text is its text colour half transparent.
+TEST(WhatsNew, TheFeatureLinesAreLegibleOnTheBackgroundAsDrawn)
+{
+    QPalette gtk = QApplication::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        gtk.setColor(group, QPalette::Window, QColor(0x32, 0x32, 0x32));
+        gtk.setColor(group, QPalette::Button, QColor(0x32, 0x32, 0x32));
+        gtk.setColor(group, QPalette::Base, QColor(0x24, 0x24, 0x24));
+        gtk.setColor(group, QPalette::Mid, QColor(0x26, 0x26, 0x26));
+        gtk.setColor(group, QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        gtk.setColor(group, QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+        gtk.setColor(group, QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+        gtk.setColor(group, QPalette::PlaceholderText, QColor(0xf0, 0xf0, 0xf0, 0x80));
+    }
+    const std::pair<const char*, QPalette> palettes[] = {{"KDE", DarkAppearance::DarkPalette()}, {"GTK", gtk}};
+    struct Restore {
+        QPalette original = QApplication::palette();
+        ~Restore() { QApplication::setPalette(original); }
+    } restore;
+    for (const auto& [name, palette] : palettes) {
+        QApplication::setPalette(palette);
+        for (DesktopWindow* window : {static_cast<DesktopWindow*>(WhatsNewMinorWindow::Instance()),
+                                      static_cast<DesktopWindow*>(WhatsNewMajorWindow::Instance())}) {
+            SCOPED_TRACE(std::string(name) + " " + window->metaObject()->className());
+            window->Show();
+            const QImage picture = window->grab().toImage();
+            const int lines = qobject_cast<WhatsNewMinorWindow*>(window) ? 4 : 6;
+            for (int number = 1; number <= lines; ++number) {
+                SCOPED_TRACE(number);
+                const QWidget* line = static_cast<WhatsNewWindow*>(window)->FeatureDescription(number);
+                const QRect place(line->mapTo(window, QPoint(0, 0)), line->size());
+                // The label draws no background: its corner shows what lies behind the text.
+                const QColor behind = picture.pixelColor(place.topLeft());
+                double best = 1;
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    for (int x = place.left(); x <= place.right(); ++x) {
+                        best = std::max(best, DarkAppearance::ContrastRatio(picture.pixelColor(x, y), behind));
+                    }
+                }
+                EXPECT_GE(best, DarkAppearance::kLegible) << "on " << behind.name().toStdString();
+            }
+            window->Close();
+        }
+    }
+}
