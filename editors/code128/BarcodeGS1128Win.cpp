@@ -38,8 +38,9 @@ EditorPanel::Description BarcodeGS1128Win::MakeDescription()
     d.minimumWidth = 737;
     d.minimumHeight = 320;
     Code128FamilyPanel::Column<BarcodeGS1128AdvancedWin>(d, 312, 352);
-    // The size groups under the list, the factor caption as wide as the column.
+    // The size groups under the list; the factor caption is 150 wide like the resolution caption.
     Code128FamilyPanel::SizesBelow(d, EditorPanel::FactorFamily::Linear, 134, 312);
+    d.factor.captionPlace.width = 150;
 
     // Keyboard order from the top: caption, list, separator, sizes, preview.
     d.valueCaption = QStringLiteral("Value");
