@@ -12,6 +12,9 @@ QString& Override()
     static QString folder;
     return folder;
 }
+
+// Beside the executable, a build tree, an installed tree.
+constexpr const char* kCandidates[] = {"resources", "../resources", "../share/tessaly/resources"};
 } // namespace
 
 QString ResourceLocator::ResourcesFolder()
@@ -31,13 +34,45 @@ QString ResourceLocator::ResourcesFolderFor(const QString& executableFolder)
         return {};
     }
     const QDir exe(executableFolder);
-    for (const char* candidate : {"resources", "../resources", "../share/tessaly/resources"}) {
+    for (const char* candidate : kCandidates) {
         const QFileInfo info(exe.filePath(QString::fromLatin1(candidate)));
         if (info.isDir()) {
             return info.canonicalFilePath();
         }
     }
     return {};
+}
+
+QStringList ResourceLocator::SearchedFolders()
+{
+    if (!Override().isEmpty()) {
+        return {Override()};
+    }
+    if (!QCoreApplication::instance()) {
+        return {};
+    }
+    const QDir exe(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const char* candidate : kCandidates) {
+        folders << QDir::cleanPath(exe.absoluteFilePath(QString::fromLatin1(candidate)));
+    }
+    return folders;
+}
+
+QString ResourceLocator::MissingFolderMessage()
+{
+    const bool found = Override().isEmpty() ? !ResourcesFolder().isEmpty() : QFileInfo(Override()).isDir();
+    if (found) {
+        return {};
+    }
+    QStringList searched = SearchedFolders();
+    if (searched.isEmpty()) {
+        return QStringLiteral("no resources folder: the executable's folder is not known");
+    }
+    for (QString& folder : searched) {
+        folder = QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
+    }
+    return QStringLiteral("no resources folder: looked for %1").arg(searched.join(QStringLiteral(", ")));
 }
 
 void ResourceLocator::SetResourcesFolder(const QString& folder)

@@ -3,6 +3,7 @@
 // executable's location, never from the working directory.
 
 #include <QString>
+#include <QStringList>
 
 namespace Platform {
 
@@ -16,6 +17,14 @@ public:
     // (<build>/app/tessaly with <build>/resources) and an installed tree
     // (<prefix>/bin/tessaly with <prefix>/share/tessaly/resources).
     static QString ResourcesFolderFor(const QString& executableFolder);
+
+    // Where ResourcesFolder looks: the folder set with SetResourcesFolder, else
+    // the candidates beside the executable, as absolute paths.
+    static QStringList SearchedFolders();
+    // One line naming where the search looked, when there is no resources
+    // folder (a folder set with SetResourcesFolder that is not one counts as
+    // none); empty when there is one.
+    static QString MissingFolderMessage();
 
     // Points the locator at a folder of one's own (tests, portable layouts);
     // an empty text returns to the search beside the executable.

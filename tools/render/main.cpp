@@ -29,6 +29,7 @@
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "platform/RegularFile.h"
+#include "platform/ResourceLocator.h"
 #include "symbologies/twod/ZephralZint.h"
 
 #include <QDir>
@@ -608,6 +609,11 @@ int main(int argc, char** argv)
     // start-up.
     const std::unique_ptr<QCoreApplication> app(NeedsNoGuiApplication(argc, argv) ? new QCoreApplication(argc, argv)
                                                                                   : new QGuiApplication(argc, argv));
+    // Without its fonts the text would be left out of the artwork unsaid.
+    if (const QString missing = Platform::ResourceLocator::MissingFolderMessage(); !missing.isEmpty()) {
+        PrintLine(QStringLiteral("tessaly-render: ") + missing);
+        return 1;
+    }
     gDialogs = std::make_shared<ConsoleDialogs>();
     BarcodeOutput::OutputDialogs::SetCurrent(gDialogs);
     // The file is made in a folder of our own and moved; the user's thumbnail
