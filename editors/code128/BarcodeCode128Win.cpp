@@ -10,6 +10,9 @@ namespace {
 const QString kCodeSetMenu = QStringLiteral("CodeSetMenu");
 const QString kValueField = QStringLiteral("ValueField");
 
+// The encoder while a batch row, not the field's text, is its value.
+const BarcodeBase* gBatchRowEncoder = nullptr;
+
 } // namespace
 
 QString BarcodeCode128Win::FilterValue(const QString& text, const QVariant& codeSet)
@@ -70,13 +73,31 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Row(kCodeSetMenu, 0), ResetStep::Text(kValueField)}, FactorRow(0));
     d.openingFocus = kValueField;
 
+    // A typed value the chosen code set cannot carry whole is not drawn in
+    // part: the preview names what the set takes and every output is refused,
+    // so what is drawn, saved and opened again is the value the field shows.
+    d.errorText = [](BarcodeBase& encoder, const Values& values) -> QString {
+        if (&encoder == gBatchRowEncoder) return {};
+        const QVariant codeSet = values.Tag(kCodeSetMenu);
+        if (!codeSet.isValid()) return {};
+        const std::int64_t set = codeSet.toInt();
+        if (ZephralCode128::CodeSetCarries(set, values.Text(kValueField))) return {};
+        static const char* const names[] = {"Auto", "A", "B", "C"};
+        const std::int64_t shown = set >= 0 && set <= 3 ? set : 0;
+        return QStringLiteral("Code Set %1 takes %2.")
+            .arg(QLatin1String(names[shown]), ZephralCode128::CodeSetTakes(shown));
+    };
+
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });
     d.batchKeep = Typed<ZephralCode128>([](ZephralCode128& code) { return QStringList{code.Value()}; });
     d.batchApply =
         Typed<ZephralCode128>([](ZephralCode128& code, const EditorBatch::Entry& entry, const Values& values) {
+            gBatchRowEncoder = &code;
             code.SetValue(FilterValue(entry.Barcode, values.Tag(kCodeSetMenu)));
         });
-    d.batchRestore =
-        Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
+    d.batchRestore = Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) {
+        gBatchRowEncoder = nullptr;
+        code.SetValue(kept.value(0));
+    });
     return d;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The Code 128 editor: the standard panel with the code-set menu and a value
 // field of at most 60 characters, whose text reaches the encoder filtered by
-// the code set; the Advanced sheet (light margins) and the batch generator.
+// the code set; while the set cannot carry the whole text the preview says
+// what the set takes and no output is made. The Advanced sheet (light
+// margins) and the batch generator, whose rows are filtered by the set.
 
 #include "editor/panel/TypedEditorWindow.h"
 

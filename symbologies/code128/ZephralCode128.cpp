@@ -119,6 +119,32 @@ void ZephralCode128::SetCodeSet(std::int64_t codeSet)
     }
 }
 
+bool ZephralCode128::CodeSetCarries(std::int64_t codeSet, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bool carried = false;
+        switch (codeSet) {
+        case SetC: carried = u >= '0' && u <= '9'; break;
+        case SetB: carried = u >= 32 && u <= 127; break;
+        case SetA: carried = u <= 95; break;
+        default: carried = u <= 127; break;
+        }
+        if (!carried) return false;
+    }
+    return codeSet != SetC || text.size() % 2 == 0;
+}
+
+QString ZephralCode128::CodeSetTakes(std::int64_t codeSet)
+{
+    switch (codeSet) {
+    case SetA: return QStringLiteral("capital letters, digits, punctuation and control characters (codes 0 to 95)");
+    case SetB: return QStringLiteral("letters, digits and punctuation (codes 32 to 127)");
+    case SetC: return QStringLiteral("digits only, an even number of them");
+    default: return QStringLiteral("ASCII characters only (codes 0 to 127)");
+    }
+}
+
 void ZephralCode128::SetValue(const QString& value)
 {
     QString kept;

@@ -30,6 +30,13 @@ public:
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 
+    // Whether the code set (0 Auto, 1 A, 2 B, 3 C; other numbers read as
+    // Auto) carries every character of the text, for C an even number of
+    // digits; and what it carries, in words ("digits only, an even number of
+    // them").
+    static bool CodeSetCarries(std::int64_t codeSet, const QString& text);
+    static QString CodeSetTakes(std::int64_t codeSet);
+
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)
     {

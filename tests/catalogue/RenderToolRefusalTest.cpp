@@ -314,3 +314,205 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         }
     }
 }
+
+// A symbol that draws nothing is refused in every format, also when margins,
+// a border, a text object, colour bars or trim marks would surround it; the
+// same artwork around a symbol that draws is written and reads back.
+TEST(RenderToolRefusal, NothingToDrawIsRefusedWhateverSurroundsIt)
+{
+    const struct {
+        const char* symbology;
+        const char* value;
+    } symbols[] = {
+        {"EAN-13", "12"},
+        {"UPC-A", "1"},
+        {"DataBar Omnidirectional", "X"},
+        {"ITF-14", "ABC"},
+    };
+    const QByteArray artwork[] = {
+        "% Margins: Yes\n% Margin Left: 5 mm\n% Margin Top: 5 mm\n",
+        "% Border: Yes\n% Border Weight: 1 mm\n",
+        "% Text Object Text: Lot 7\n",
+        "% Color Bars: Yes\n",
+        "% Trim Marks: Yes\n",
+    };
+    const char* const formats[] = {"eps", "png", "tiff", "bmp", "pdf"};
+    int n = 0;
+    for (const auto& s : symbols) {
+        for (const QByteArray& around : artwork) {
+            // Every artwork in EPS, and each once more in another format.
+            for (const char* format : {formats[0], formats[1 + n++ % 4]}) {
+                SCOPED_TRACE(std::string(s.symbology) + " in " + format + " with " + around.toStdString());
+                QTemporaryDir dir;
+                const ToolRun run = Render(dir,
+                                           "% Symbology: " + QByteArray(s.symbology) + "\n% Value: " + s.value +
+                                               "\n% Output DPI: 300\n" + around,
+                                           format);
+                ExpectRefused(
+                    dir, run, format,
+                    {QStringLiteral("\"Value\": the %1 encoder does not take \"%2\"").arg(s.symbology, s.value)});
+            }
+        }
+    }
+    for (const QByteArray& around : artwork) {
+        SCOPED_TRACE(around.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run =
+            Render(dir, "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n" + around, "png");
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
+                  "5901234123457");
+    }
+}
+
+// A symbol without data is refused, as the zint command refuses it, and so is
+// an element string its encoder would drop; with data each is drawn.
+TEST(RenderToolRefusal, ASymbolWithoutDataIsRefused)
+{
+    const struct {
+        QByteArray settings;
+        int zint; // the zint command's symbology number, for a symbol without data
+        const char* format;
+        const char* refusal; // a fragment of the one line
+    } cases[] = {
+        {"% Symbology: Codabar\n", 18, "png", "the Codabar encoder refuses \"Value\": the symbol has no value to draw"},
+        {"% Symbology: Code 39\n", 8, "eps", "the Code 39 encoder refuses \"Value\": the symbol has no value to draw"},
+        {"% Symbology: Code 93\n", 25, "tiff",
+         "the Code 93 encoder refuses \"Value\": the symbol has no value to draw"},
+        {"% Symbology: Code 128\n", 20, "bmp",
+         "the Code 128 encoder refuses \"Value\": the symbol has no value to draw"},
+        {"% Symbology: DataBar Expanded\n", 31, "png",
+         "the DataBar Expanded encoder refuses \"Element Application Identifier\": Input is too short"},
+        {"% Symbology: DataBar Expanded Stacked\n", 81, "eps",
+         "the DataBar Expanded Stacked encoder refuses \"Element Application Identifier\": Input is too short"},
+        {"% Symbology: Codabar\n% Value: AB\n", 0, "eps",
+         "the Codabar encoder refuses \"Value\": the symbol has no data between its start and stop characters"},
+        {"% Symbology: Code 39\n% Value: \xE9\n% Border: Yes\n", 0, "pdf",
+         "the Code 39 encoder refuses \"Value\": \"\u00E9\" holds no character the symbol carries"},
+        {"% Symbology: DataBar Expanded\n" + Elements({{"21", "\xE9"}}), 0, "png",
+         "the DataBar Expanded encoder refuses \"Element Data Field\": (21) data holds \"\u00E9\", a character "
+         "outside the AI's character set"},
+        {"% Symbology: DataBar Expanded\n" + Elements({{"01", ""}}), 0, "eps",
+         "the DataBar Expanded encoder refuses \"Element Data Field\": (01) has no data"},
+        {"% Symbology: DataBar Expanded Stacked\n" + Elements({{"01", "09501101530003"}, {"21", ""}}), 0, "eps",
+         "the DataBar Expanded Stacked encoder refuses \"Element Data Field\": (21) has no data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        QTemporaryDir dir;
+        if (c.zint) {
+            EXPECT_FALSE(ZintDraws(dir, c.zint, {}, "")) << "the zint command refuses no data";
+        }
+        const ToolRun run = Render(dir, c.settings + "% Output DPI: 300\n", c.format);
+        ExpectRefused(dir, run, c.format, {QString::fromUtf8(c.refusal)});
+    }
+    // With data each is drawn and reads back.
+    const struct {
+        const char* symbology;
+        const char* value;
+        const char* format;
+    } drawn[] = {{"Code 39", "ABC", "Code39"}, {"Code 93", "ABC", "Code93"}, {"Code 128", "ABC", "Code128"}};
+    for (const auto& d : drawn) {
+        SCOPED_TRACE(d.symbology);
+        QTemporaryDir dir;
+        const ToolRun run = Render(
+            dir, "% Symbology: " + QByteArray(d.symbology) + "\n% Value: " + d.value + "\n% Output DPI: 300\n", "png");
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const TestSupport::Decoded read =
+            TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20));
+        EXPECT_EQ(read.format, d.format);
+        EXPECT_EQ(read.text, d.value);
+    }
+}
+
+// A Code 128 value is drawn whole or refused: the code set in force when the
+// symbol is drawn, whichever entry comes first, must carry every character.
+TEST(RenderToolRefusal, ACode128ValueItsCodeSetCannotCarryIsRefused)
+{
+    const struct {
+        QByteArray settings;
+        const char* takes; // what the refusal says the set takes; null when drawn
+        const char* read;  // what zxing-cpp reads, when drawn
+    } cases[] = {
+        {"% Value: Code128\n% Code Set: C\n", "Code Set C takes digits only, an even number of them", nullptr},
+        {"% Code Set: C\n% Value: Code128\n", "Code Set C takes digits only, an even number of them", nullptr},
+        {"% Code Set: C\n% Value: 12345\n", "Code Set C takes digits only, an even number of them", nullptr},
+        {"% Value: Code128\n% Code Set: A\n", "Code Set A takes capital letters, digits, punctuation", nullptr},
+        {"% Code Set: Auto\n% Value: Stra\xDF"
+         "e\n",
+         "Code Set Auto takes ASCII characters only", nullptr},
+        {"% Code Set: B\n% Value: Code128\n", nullptr, "Code128"},
+        {"% Value: CODE128\n% Code Set: A\n", nullptr, "CODE128"},
+        {"% Value: 123456\n% Code Set: C\n", nullptr, "123456"},
+        {"% Value: Code128\n", nullptr, "Code128"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings.toStdString());
+        for (const char* format : {"png", "eps"}) {
+            QTemporaryDir dir;
+            const ToolRun run = Render(dir, "% Symbology: Code 128\n% Output DPI: 300\n" + c.settings, format);
+            if (c.takes) {
+                ExpectRefused(
+                    dir, run, format,
+                    {QStringLiteral("the Code 128 encoder refuses \"Value\": ") + QString::fromLatin1(c.takes)});
+                continue;
+            }
+            ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+            const QString out = dir.filePath(QStringLiteral("out.") + format);
+            const QImage picture = QString(format) == "eps" ? TestSupport::GhostscriptPicture(out, 300) : QImage(out);
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, QString::fromLatin1(c.read));
+        }
+    }
+}
+
+// GS1 refusals name the element's AI and what is wrong with it; the coupons'
+// GS1-128 part takes the AIs of a coupon only, each with data.
+TEST(RenderToolRefusal, ElementRefusalsNameTheAIAndTheFault)
+{
+    const struct {
+        const char* symbology;
+        QByteArray lines;
+        const char* key;
+        const char* reason;
+    } cases[] = {
+        {"GS1-128", Elements({{"21", "X(Y"}}), "Element Data Field",
+         "(21) data holds \"(\", which opens the next element in the element-string text"},
+        {"Data Matrix", Elements({{"21", "X(Y"}}), "Element Data Field", "(21) data holds \"(\", which opens"},
+        {"GS1-128", Elements({{"21", "\xE9"}}), "Element Data Field",
+         "(21) data holds \"\u00E9\", a character outside the AI's character set"},
+        {"Data Matrix", Elements({{"21", "A\xE9"}}), "Element Data Field",
+         "(21) data holds \"\u00E9\", a character outside the AI's character set"},
+        {"Data Matrix", Elements({{"01", ""}}), "Element Data Field", "(01) has no data"},
+        {"GS1-128", Elements({{"01", "09501101530003"}, {"10", ""}}), "Element Data Field", "(10) has no data"},
+        {"GS1-128", Elements({{"", "ABC"}}), "Element Application Identifier",
+         "an element has no application identifier"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"9999", "123"}}), "Element Application Identifier",
+         "(9999) is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21"},
+        {"EAN-13 Plus GS1-128", "% Value: 590123412345\n" + Elements({{"01", "09501101530003"}}),
+         "Element Application Identifier", "(01) is no AI of the coupon"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"", "123456"}}), "Element Application Identifier",
+         "an element has no application identifier"},
+        {"EAN-13 Plus GS1-128", "% Value: 590123412345\n" + Elements({{"8110", ""}}), "Element Data Field",
+         "(8110) has no data"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8100", "712345"}, {"21", ""}}),
+         "Element Data Field", "(21) has no data"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8100", "712345"}}), nullptr, nullptr},
+        {"EAN-13 Plus GS1-128", "% Value: 590123412345\n" + Elements({{"8101", "1234567890"}, {"21", "12345678"}}),
+         nullptr, nullptr},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8102", "00"}}), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " " + c.lines.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, "% Symbology: " + QByteArray(c.symbology) + "\n" + c.lines, "eps");
+        if (c.key) {
+            ExpectRefused(dir, run, "eps",
+                          {QStringLiteral("the %1 encoder refuses \"%2\": ").arg(c.symbology, c.key) +
+                           QString::fromUtf8(c.reason)});
+            EXPECT_FALSE(run.error.contains("Unknown validation error")) << run.error.toStdString();
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_FALSE(TestSupport::GhostscriptPicture(dir.filePath("out.eps"), 200).isNull());
+    }
+}

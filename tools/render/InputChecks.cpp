@@ -6,12 +6,18 @@
 #include "gs1/GS1ElementStringValidator.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/books/ZephralISSN.h"
-#include "symbologies/common/ElementStringSettings.h"
+#include "symbologies/code128/ZephralCode128.h"
+#include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/databar/ExpandedEncoder.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 #include "symbologies/twod/ZephralQRCode.h"
+#include "symbologies/twowidth/ZephralCodabar.h"
+#include "symbologies/twowidth/ZephralCode39.h"
 
 #include <QLocale>
+#include <QStringList>
+
+#include <vector>
 
 namespace RenderChecks {
 
@@ -46,20 +52,87 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
 }
 
+// An element string as the settings give it, before the encoder keeps its
+// plain ASCII: an AI entry and the data field entry after it, if any.
+struct GivenElement {
+    QString ai;
+    QString data;
+};
+
+// The elements of the settings, read as the encoders read them (an AI entry
+// begins one, a display text ends it), each counted whether or not the
+// encoder keeps it.
+std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
+{
+    std::vector<GivenElement> elements;
+    bool open = false;
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        const QString& key = given.Key(i);
+        if (key.compare(QLatin1String("Element Application Identifier"), Qt::CaseInsensitive) == 0) {
+            elements.push_back({given.Value(i), {}});
+            open = true;
+        } else if (key.compare(QLatin1String("Element Data Field"), Qt::CaseInsensitive) == 0) {
+            if (open) elements.back().data = given.Value(i);
+        } else if (key.compare(QLatin1String("Element Display Text"), Qt::CaseInsensitive) == 0) {
+            open = false;
+        }
+    }
+    return elements;
+}
+
+// The AI as a message names it: "(21)".
+QString Named(const QString& ai)
+{
+    QString shown = ai.simplified();
+    if (shown.size() > 20) shown = shown.left(17) + QStringLiteral("...");
+    return QLatin1Char('(') + shown + QLatin1Char(')');
+}
+
+// What keeps an element from reaching the symbol whole, before GS1 validation:
+// no AI, no data, a character beyond plain ASCII (the encoder would drop it),
+// or a "(" (which the element-string text reads as the next element).
+std::optional<Refusal> ElementTextRefusal(const GivenElement& element)
+{
+    const QString ai = element.ai.trimmed();
+    if (ai.isEmpty()) {
+        return Refusal{QStringLiteral("Element Application Identifier"),
+                       QStringLiteral("an element has no application identifier")};
+    }
+    if (element.data.isEmpty()) {
+        return Refusal{QStringLiteral("Element Data Field"), QStringLiteral("%1 has no data").arg(Named(ai))};
+    }
+    for (const QChar c : element.data) {
+        if (c.unicode() < 32 || c.unicode() > 126) {
+            const QString shown = c.unicode() < 32 || c.unicode() == 127
+                                      ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
+                                      : QLatin1Char('"') + QString(c) + QLatin1Char('"');
+            return Refusal{
+                QStringLiteral("Element Data Field"),
+                QStringLiteral("%1 data holds %2, a character outside the AI's character set").arg(Named(ai), shown)};
+        }
+        if (c == u'(') {
+            return Refusal{QStringLiteral("Element Data Field"),
+                           QStringLiteral("%1 data holds \"(\", which opens the next element in the element-string "
+                                          "text")
+                               .arg(Named(ai))};
+        }
+    }
+    return std::nullopt;
+}
+
 // The element strings given to the symbologies whose editors validate them,
-// read as their encoders read them, each validated as GS1 does.
+// each validated as GS1 does.
 std::optional<Refusal> ElementStringRefusal(Generators kind, const BarcodeSettings& given)
 {
     if (kind != Generators::GS1128 && kind != Generators::DataBarExpanded &&
         kind != Generators::DataBarExpandedStacked && kind != Generators::DataMatrix) {
         return std::nullopt;
     }
-    SettingsText::ElementStringReader reader;
-    for (std::int64_t i = 0; i < given.Count(); ++i) reader.Take(given.Key(i), given.Value(i));
-    for (const auto& element : reader.Finish()) {
-        const QString& ai = element->ApplicationIdentifier();
-        const auto outcome = Validator::ValidateElementStringFormatted(
-            QLatin1Char('(') + ai + QLatin1Char(')') + element->DataField(), 0);
+    for (const GivenElement& element : GivenElements(given)) {
+        if (auto refusal = ElementTextRefusal(element)) return refusal;
+        const QString& ai = element.ai;
+        const auto outcome =
+            Validator::ValidateElementStringFormatted(QLatin1Char('(') + ai + QLatin1Char(')') + element.data, 0);
         if (!outcome->HasError()) continue;
         const auto error = outcome->ValidationError();
         const bool aiAtFault = error == Validator::ValidationErrors::NoApplicationIdentifier ||
@@ -69,9 +142,85 @@ std::optional<Refusal> ElementStringRefusal(Generators kind, const BarcodeSettin
         if (reason.isEmpty()) reason = QStringLiteral("Unknown validation error.");
         return Refusal{aiAtFault ? QStringLiteral("Element Application Identifier")
                                  : QStringLiteral("Element Data Field"),
-                       QStringLiteral("(%1) %2").arg(ai, reason.simplified())};
+                       QStringLiteral("%1 %2").arg(Named(ai), reason.simplified())};
     }
     return std::nullopt;
+}
+
+// The coupons' GS1-128 part: the AIs their editor writes (8100, 8101 or 8102,
+// and 21 for a serial number) and the North American coupon code 8110 that
+// coupon settings carry, each with its data.
+std::optional<Refusal> CouponElementRefusal(Generators kind, const BarcodeSettings& given)
+{
+    if (kind != Generators::UPCAPlusGS1128 && kind != Generators::EAN13PlusGS1128) return std::nullopt;
+    static const QStringList taken = {QStringLiteral("8100"), QStringLiteral("8101"), QStringLiteral("8102"),
+                                      QStringLiteral("21"), QStringLiteral("8110")};
+    for (const GivenElement& element : GivenElements(given)) {
+        if (auto refusal = ElementTextRefusal(element)) return refusal;
+        const QString& ai = element.ai;
+        if (!taken.contains(ai)) {
+            return Refusal{
+                QStringLiteral("Element Application Identifier"),
+                QStringLiteral("%1 is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21").arg(Named(ai))};
+        }
+    }
+    return std::nullopt;
+}
+
+// A symbol that its encoder draws without data (start and stop characters
+// only, or no element strings): refused, naming the value given when the
+// encoder kept none of it.
+std::optional<Refusal> MissingDataRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    if (kind == Generators::DataBarExpanded || kind == Generators::DataBarExpandedStacked) {
+        const auto* expanded = dynamic_cast<const DataBar::ExpandedEncoder*>(&encoder);
+        if (!expanded || !expanded->ElementStrings.empty()) return std::nullopt;
+        return Refusal{QStringLiteral("Element Application Identifier"),
+                       QStringLiteral("Input is too short: the symbol has no element strings")};
+    }
+    if (kind != Generators::Codabar && kind != Generators::Code39 && kind != Generators::Code93 &&
+        kind != Generators::Code128) {
+        return std::nullopt;
+    }
+    QString data;
+    if (const auto* codabar = dynamic_cast<const ZephralCodabar*>(&encoder)) {
+        data = codabar->Value();
+    } else if (const auto* code39 = dynamic_cast<const ZephralCode39*>(&encoder)) {
+        data = code39->Value();
+    } else if (const auto* code93 = dynamic_cast<const ZephralCode93*>(&encoder)) {
+        data = code93->Value();
+    } else if (const auto* code128 = dynamic_cast<const ZephralCode128*>(&encoder)) {
+        data = code128->Value();
+    } else {
+        return std::nullopt;
+    }
+    if (!data.isEmpty()) return std::nullopt;
+    QString value = LastValue(given, QStringLiteral("Value"));
+    if (value.isEmpty()) return Refusal{QStringLiteral("Value"), QStringLiteral("the symbol has no value to draw")};
+    // A Codabar value is written with its start and stop characters.
+    if (kind == Generators::Codabar) {
+        return Refusal{QStringLiteral("Value"),
+                       QStringLiteral("the symbol has no data between its start and stop characters")};
+    }
+    value = value.simplified();
+    if (value.size() > 40) value = value.left(37) + QStringLiteral("...");
+    return Refusal{QStringLiteral("Value"), QStringLiteral("\"%1\" holds no character the symbol carries").arg(value)};
+}
+
+// A Code 128 value its code set, the one in force when the symbol is drawn,
+// cannot carry whole: the encoder would leave characters out.
+std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    if (kind != Generators::Code128) return std::nullopt;
+    const auto* code = dynamic_cast<const ZephralCode128*>(&encoder);
+    if (!code) return std::nullopt;
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    if (ZephralCode128::CodeSetCarries(code->CodeSet(), value)) return std::nullopt;
+    static const char* const names[] = {"Auto", "A", "B", "C"};
+    const std::int64_t set = code->CodeSet() >= 0 && code->CodeSet() <= 3 ? code->CodeSet() : 0;
+    return Refusal{
+        QStringLiteral("Value"),
+        QStringLiteral("Code Set %1 takes %2").arg(QLatin1String(names[set]), ZephralCode128::CodeSetTakes(set))};
 }
 
 // An add-on given that the encoder did not keep: it takes 2 or 5 digits.
@@ -102,6 +251,9 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
+    if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
+    if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;
+    if (auto refusal = MissingDataRefusal(kind, given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }
 
@@ -148,7 +300,11 @@ std::optional<Refusal> OversizeValue(Generators kind, ZephralBarcodeGenerator& e
     }
     if (kind == Generators::DataBarExpanded || kind == Generators::DataBarExpandedStacked) {
         auto* expanded = dynamic_cast<DataBar::ExpandedEncoder*>(&encoder);
-        if (!expanded || expanded->ElementStrings.empty()) return std::nullopt;
+        if (!expanded) return std::nullopt;
+        if (expanded->ElementStrings.empty()) {
+            return Refusal{QStringLiteral("Element Application Identifier"),
+                           QStringLiteral("Input is too short: the symbol has no element strings")};
+        }
         if (expanded->InputTooShort()) {
             return Refusal{QStringLiteral("Element Data Field"),
                            QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};

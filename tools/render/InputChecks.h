@@ -30,8 +30,11 @@ struct Refusal {
 
 // The first entry of the settings given to the encoder that cannot be drawn
 // as given: a resolution above MaximumDPI, an element string that fails GS1
-// validation (for the symbologies whose editors validate them), an add-on
-// (or an ISSN's issue) the encoder dropped; nullopt when there is none.
+// validation (for the symbologies whose editors validate them) or that the
+// encoder would drop (no AI, no data, a character beyond plain ASCII), a
+// coupon element of an AI the coupon does not take, a Code 128 value its code
+// set cannot carry, a symbol without data, an add-on (or an ISSN's issue) the
+// encoder dropped; nullopt when there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its

@@ -547,13 +547,16 @@ void Run(const Options& options)
         Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
                     .arg(SymbologyName(*settings), refused->key, refused->reason));
     }
-    // The written file shows by itself whether the symbol draws: the
-    // PostScript test drawing is made first only for a PDF, or when no picture
-    // can be made (so that a symbol with nothing to draw is named as that),
+    // A symbol alone shows by itself in the written file whether it draws:
+    // the PostScript test drawing is made first only for a PDF, when no
+    // picture can be made (so that a symbol with nothing to draw is named as
+    // that), or when artwork around the symbol would be written without it;
     // and after a file that failed or an EPS without its drawing.
     const bool picture = IsPicture(format);
     const bool eps = format == QLatin1String("eps");
-    if (picture ? !PictureCanBeMade(*layer) : !eps) RequireDrawing(*settings, *layer->GetBase());
+    if (layer->UsingArtisticLayer() || (picture ? !PictureCanBeMade(*layer) : !eps)) {
+        RequireDrawing(*settings, *layer->GetBase());
+    }
     if (picture) RequirePicture(*layer, format);
 
     // The writer puts the file into an empty folder of our own beside the

@@ -135,6 +135,67 @@ TEST_F(Code128EditorTest, TheCodeSetFiltersTheTypedValueAndTheFieldKeepsIt)
     EXPECT_EQ(editor->ValueField()->Text(), QString(60, QLatin1Char('x')));
 }
 
+// A value the chosen code set cannot carry whole is not drawn in part: the
+// preview names what the set takes and nothing is saved; a value the set
+// carries is drawn, saved and opened again as the field shows it.
+TEST_F(Code128EditorTest, AValueTheCodeSetCannotCarryIsNamedNotDrawnInPart)
+{
+    BarcodeCode128Win* editor = OpenCode128();
+    editor->ValueField()->SetText(QStringLiteral("Code128"));
+    clock.Advance(50);
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    struct Case {
+        int codeSet;
+        QString typed;
+        const char* error; // empty when the set carries the value
+    };
+    for (const Case& c :
+         {Case{3, "Code128", "Code Set C takes digits only, an even number of them."},
+          Case{3, "123", "Code Set C takes digits only, an even number of them."},
+          Case{1, "Code128",
+               "Code Set A takes capital letters, digits, punctuation and control characters "
+               "(codes 0 to 95)."},
+          Case{2, QStringLiteral("a\tb"), "Code Set B takes letters, digits and punctuation (codes 32 to 127)."},
+          Case{0, QStringLiteral("Stra\u00DFe"), "Code Set Auto takes ASCII characters only (codes 0 to 127)."},
+          Case{3, "1234", ""}, Case{1, "CODE128", ""}, Case{2, "Code128", ""}}) {
+        SCOPED_TRACE(c.typed.toStdString() + " in row " + std::to_string(c.codeSet));
+        editor->ValueField()->SetText(c.typed);
+        clock.Advance(50);
+        CodeSetMenu(editor)->SetSelectedRowIndex(c.codeSet);
+        EXPECT_EQ(editor->ErrorMessage(), QString::fromLatin1(c.error));
+        if (*c.error) {
+            // Refused before any file dialog, with the preview's words.
+            const std::size_t messages = dialogs->Messages().size();
+            const std::size_t asked = dialogs->FileDialogs().size();
+            editor->RunMenuHandler(QStringLiteral("FileSaveAsPNG"));
+            EXPECT_EQ(dialogs->FileDialogs().size(), asked) << "nothing is saved";
+            ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+            EXPECT_EQ(dialogs->Messages().back().Message, QString::fromLatin1(c.error));
+            continue;
+        }
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("value.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text, c.typed) << "drawn whole";
+        const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("value.eps"));
+        ASSERT_FALSE(eps.isEmpty());
+        StandardEditorWindow* reopened = Reopen(eps);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->ValueField()->Text(), c.typed);
+        EXPECT_EQ(EditorHarness::PanelState(*reopened), EditorHarness::PanelState(*editor));
+        EXPECT_EQ(reopened->ErrorMessage(), "");
+        reopened->close();
+    }
+
+    // Settings whose value came before a code set that cannot carry it open
+    // with the value shown and the set's rule in place of a symbol.
+    BarcodeCode128Win* opened = OpenCode128(Settings("% Symbology: Code 128\n% Value: Code128\n% Code Set: C\n"));
+    EXPECT_EQ(opened->ValueField()->Text(), "Code128");
+    EXPECT_EQ(opened->ErrorMessage(), "Code Set C takes digits only, an even number of them.");
+    const std::size_t asked = dialogs->FileDialogs().size();
+    opened->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+    EXPECT_EQ(dialogs->FileDialogs().size(), asked) << "nothing is saved";
+}
+
 TEST_F(Code128EditorTest, TypingReachesTheEncoder50msAfterTheLastKeyAndThePreview100msLater)
 {
     BarcodeCode128Win* editor = OpenCode128();
