@@ -11,11 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,37 @@ namespace {
 QString SystemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The exception for a call that failed with the error number, the system's words in the message.
+Platform::IOException SystemFailure(const char* message, const QString& path, int error)
+{
+    return Platform::IOException(QString::fromLatin1(message).arg(path, SystemError(error)), error);
+}
+
+// Writes every byte to the descriptor: 0, or the error of the write that failed.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Six letters or digits for a new file's name.
+QByteArray RandomLetters()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray letters(6, '0');
+    for (char& c : letters) c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return letters;
 }
 
 QString KindOf(mode_t mode)
@@ -63,18 +95,28 @@ QString ReplacedFile(const QString& path)
 
 void WriteReplacing(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(ReplacedFile(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray target = QFile::encodeName(ReplacedFile(path));
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + '.' + RandomLetters();
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create \"%1\": %2", path, errno);
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, error));
-    }
-    if (!file.commit()) {
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    }
+    if (fd < 0) throw SystemFailure("Cannot create \"%1\": %2", path, EEXIST);
+    // The temporary file goes at the first failure; the old file stays as it was.
+    const auto fail = [&](int error, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temporary.constData());
+        throw SystemFailure("Cannot write \"%1\": %2", path, error);
+    };
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 0777) != 0) fail(errno, true);
+    if (const int error = WriteAll(fd, bytes)) fail(error, true);
+    // A file system that cannot sync says so; anything else is a failed write.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
+    if (::close(fd) != 0 && errno != EINTR) fail(errno, false);
+    if (::rename(temporary.constData(), target.constData()) != 0) fail(errno, false);
 }
 
 void MoveReplacing(const QString& finished, const QString& path)
@@ -95,16 +137,17 @@ QString WriteNewFree(const QString& name, const QString& extension, const QStrin
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = GetTempFile(name, extension, folder);
         if (path.isEmpty()) return {};
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) continue;
-            throw Platform::IOException(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
+        const QByteArray name8 = QFile::encodeName(path);
+        const int fd = ::open(name8.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            throw SystemFailure("Cannot create \"%1\": %2", path, errno);
         }
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError) {
-            QFile::remove(path);
-            throw Platform::IOException(QStringLiteral("Cannot write \"%1\"").arg(path));
+        int error = WriteAll(fd, bytes);
+        if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+        if (error != 0) {
+            ::unlink(name8.constData());
+            throw SystemFailure("Cannot write \"%1\": %2", path, error);
         }
         return path;
     }

@@ -22,7 +22,8 @@ namespace BarcodeOutput::Support {
 QString ReplacedFile(const QString& path);
 // Writes bytes to the ReplacedFile of path through a temporary file in the
 // same folder that is renamed into place only when complete; the replaced
-// file's mode is kept. Raises Platform::IOException.
+// file's mode is kept. Raises Platform::IOException with the system's reason
+// and its error number, the old file kept and the temporary one removed.
 void WriteReplacing(const QString& path, const QByteArray& bytes);
 // Puts the complete file finished, on the same file system, in place of the
 // ReplacedFile of path in one rename, with the mode of the file it replaces,
@@ -30,7 +31,8 @@ void WriteReplacing(const QString& path, const QByteArray& bytes);
 void MoveReplacing(const QString& finished, const QString& path);
 // Writes bytes to a new file under the first free name for name and
 // extension in folder (GetTempFile), taking the next name when another
-// process has just taken one. Empty when no name is free.
+// process has just taken one. Empty when no name is free. Raises
+// Platform::IOException with the system's reason, no file left.
 QString WriteNewFree(const QString& name, const QString& extension, const QString& folder, const QByteArray& bytes);
 // One message box with the text.
 void ShowMessage(const QString& text);

@@ -92,13 +92,23 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
     const std::int64_t dpi = CheckAndGetDPI(layer);
     if (dpi < 1) return false;
     bool done = false;
+    // The system's reason for a write that failed, when it gave one.
+    QString reason;
+    const auto written = [&](const Platform::Picture& picture) {
+        try {
+            return Write(file, format.encode(picture, dpi));
+        } catch (const Platform::IOException& e) {
+            if (e.ErrorNumber() != 0) reason = QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())));
+            return false;
+        }
+    };
     std::optional<RenderSurface::GrayPictures> gray;
     if (format.gray) gray.emplace();
     if (format.missingPicture == MissingPicture::Reported) {
         try {
             const auto picture = layer->GeneratePicture();
             gray.reset();
-            done = picture && Write(file, format.encode(*picture, dpi));
+            done = picture && written(*picture);
         } catch (const Platform::RuntimeException&) {
             done = false;
         }
@@ -106,18 +116,16 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
         const auto picture = layer->GeneratePicture();
         gray.reset();
         if (!picture) return false;
-        try {
-            done = Write(file, format.encode(*picture, dpi));
-        } catch (const Platform::IOException&) {
-            done = false;
-        }
+        done = written(*picture);
     }
     gray.reset();
     if (done) {
         Support::AttachDocumentIcon(file, layer);
         return true;
     }
-    Support::ShowMessage(kCannotSave + QStringLiteral("Unable to write to %1 file.").arg(format.name));
+    Support::ShowMessage(
+        kCannotSave + (reason.isEmpty() ? QStringLiteral("Unable to write to %1 file.").arg(format.name)
+                                        : QStringLiteral("Unable to write to %1 file: %2.").arg(format.name, reason)));
     return false;
 }
 

@@ -19,12 +19,16 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace EditorTests;
 using Platform::ManualTimerClock;
@@ -247,8 +251,53 @@ TEST_F(EditorWindowTest, AnUnwritableEPSOrPDFIsReported)
         EXPECT_TRUE(dialogs->Messages().back().Message.startsWith("Cannot save file\n\n"))
             << dialogs->Messages().back().Message.toStdString();
         EXPECT_TRUE(dialogs->Messages().back().Message.contains("out.")) << "names the file";
+        EXPECT_TRUE(dialogs->Messages().back().Message.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))))
+            << "gives the system's reason";
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A save the system refuses midway, as on a full disk, says why in the
+// system's words; the old file stays whole and nothing is left beside it.
+TEST_F(EditorWindowTest, ASaveTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
+{
+    ManualTimerClock clock;
+    Code39Editor* editor = Open();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char* command;
+        const char* extension;
+        QString message; // %1, where there is one, is the file
+    } cases[] = {
+        {"FileSaveAsEPS", "eps", "Cannot save file\n\nCannot write \"%1\": " + reason},
+        {"FileSaveAsPNG", "png", "Cannot save file\n\nUnable to write to PNG file: " + reason + "."},
+        {"FileSaveAsBMP", "bmp", "Cannot save file\n\nUnable to write to BMP file: " + reason + "."},
+        {"FileSaveAsTIFF", "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("label.") + c.extension);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        dialogs->AnswerFile(target);
+        const auto before = dialogs->Messages().size();
+        {
+            const TestSupport::FileSizeLimit full(64);
+            EXPECT_TRUE(editor->RunMenuHandler(c.command));
+        }
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        EXPECT_EQ(dialogs->Messages().back().Message,
+                  c.message.contains(QLatin1String("%1")) ? c.message.arg(target) : c.message);
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the old file");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(target).fileName()});
+    }
 }
 
 TEST_F(EditorWindowTest, SaveFailureShowsTheWritersMessageAndCancelWritesNothing)
@@ -258,7 +307,8 @@ TEST_F(EditorWindowTest, SaveFailureShowsTheWritersMessageAndCancelWritesNothing
     dialogs->AnswerFile(dir.filePath("missing/folder/out.png"));
     EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsPNG"));
     ASSERT_EQ(dialogs->Messages().size(), 1u);
-    EXPECT_EQ(dialogs->Messages()[0].Message, "Cannot save file\n\nUnable to write to PNG file.");
+    EXPECT_EQ(dialogs->Messages()[0].Message,
+              QStringLiteral("Cannot save file\n\nUnable to write to PNG file: %1.").arg(std::strerror(ENOENT)));
 
     EXPECT_TRUE(editor->RunMenuHandler("FileSaveAsTIFF")) << "the dialog is cancelled";
     EXPECT_EQ(dialogs->Messages().size(), 1u);

@@ -8,6 +8,9 @@
 #include <QtEndian>
 #include <tiffio.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using Saver = bool (*)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&);
@@ -124,7 +127,8 @@ TEST_F(OutputTest, PictureSaversRefuseAZeroDPIAndReportWriteErrors)
         EXPECT_FALSE(f.save(good, QStringLiteral("x"), QString()));
         ASSERT_EQ(scripted.dialogs->Messages().size(), 2u);
         EXPECT_EQ(scripted.dialogs->Messages()[1].Message,
-                  QStringLiteral("Cannot save file\n\n") + QLatin1String(f.failure));
+                  QStringLiteral("Cannot save file\n\nUnable to write to %1 file: %2.")
+                      .arg(QLatin1String(f.name), QString::fromLocal8Bit(std::strerror(ENOENT))));
 
         // Replacing an existing file leaves a complete picture.
         Write(target, "old contents");

@@ -47,4 +47,22 @@ private:
     std::unique_ptr<QProcess> mProcess;
 };
 
+// While the object lives, this process's files end at that many bytes: a
+// write beyond fails with EFBIG ("File too large"), as a full disk fails one
+// with ENOSPC, root's writes too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    // Sets the limit in a child about to run a program (a QProcess child
+    // modifier): only calls that are safe there.
+    static void ApplyInChild(long long bytes);
+
+private:
+    long long mOldSoft;
+    void (*mOldHandler)(int);
+};
+
 } // namespace TestSupport

@@ -1,0 +1,107 @@
+#include "OutputFixture.h"
+
+#include "output/OutputSupport.h"
+#include "output/PostScriptToPDF.h"
+#include "platform/Errors.h"
+
+#include <QDirIterator>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+using Saver = bool (*)(const std::shared_ptr<ArtisticLayer>&, const QString&, const QString&);
+
+// Every file below the folder, by its path there.
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+// A write the system refuses midway, as a full disk does, is reported with the
+// system's words: by the picture savers in their message, by the document
+// savers in the error they raise. The old file stays whole, and neither the
+// destination nor the private folder keeps anything of the attempt.
+TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char* name;
+        Saver save;
+        const char* extension;
+        QString message; // shown, else raised; %1 is the file written
+    } cases[] = {
+        {"EPS", BarcodeOutput::SaveEPS, "eps", "Cannot write \"%1\": " + reason},
+        {"PNG", BarcodeOutput::SavePNG, "png", "Cannot save file\n\nUnable to write to PNG file: " + reason + "."},
+        {"BMP", BarcodeOutput::SaveBMP, "bmp", "Cannot save file\n\nUnable to write to BMP file: " + reason + "."},
+        {"TIFF", BarcodeOutput::SaveTIFF, "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
+        {"PDF", BarcodeOutput::SavePDF, "pdf", "Cannot write \"%1\": " + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool pdf = QLatin1String(c.name) == QLatin1String("PDF");
+        if (pdf && !BarcodeOutput::PostScriptToPDF::Available()) continue;
+        ScriptedDialogsInUse scripted;
+        const QString target = Path(QStringLiteral("label.") + QLatin1String(c.extension));
+        Write(target, "the old file");
+        scripted.dialogs->AnswerFile(target);
+        const auto layer = Layer(QStringLiteral("FULL-DISK"));
+        QString raised;
+        std::int64_t number = 0;
+        bool saved = false;
+        {
+            const TestSupport::FileSizeLimit full(64);
+            try {
+                saved = c.save(layer, QStringLiteral("label"), QString());
+            } catch (const Platform::IOException& e) {
+                raised = e.Message();
+                number = e.ErrorNumber();
+            }
+        }
+        EXPECT_FALSE(saved);
+        if (c.message.startsWith(QLatin1String("Cannot save file"))) {
+            ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+            EXPECT_EQ(scripted.dialogs->Messages()[0].Message, c.message);
+        } else if (pdf) {
+            // The PostScript for the converter is the first file written.
+            EXPECT_TRUE(raised.startsWith(QLatin1String("Cannot write \"")) && raised.endsWith(": " + reason))
+                << raised.toStdString();
+            EXPECT_EQ(number, EFBIG);
+        } else {
+            EXPECT_EQ(raised, c.message.arg(target));
+            EXPECT_EQ(number, EFBIG);
+        }
+        EXPECT_EQ(Read(target), "the old file");
+        EXPECT_EQ(FilesBelow(mDir.path()), QStringList{QFileInfo(target).fileName()});
+        EXPECT_EQ(FilesBelow(mRuntimeDir.path()), QStringList());
+        QFile::remove(target);
+    }
+}
+
+// A new file the system refuses midway is removed, and the reason given.
+TEST_F(OutputTest, ANewFileTheSystemRefusesIsRemovedWithItsReason)
+{
+    const QByteArray bytes(4096, 'x');
+    try {
+        const TestSupport::FileSizeLimit full(64);
+        BarcodeOutput::Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("eps"), mDir.path(), bytes);
+        ADD_FAILURE() << "written";
+    } catch (const Platform::IOException& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Cannot write \"%1\": %2")
+                      .arg(Path(QStringLiteral("barcode.eps")), QString::fromLocal8Bit(std::strerror(EFBIG))));
+        EXPECT_EQ(e.ErrorNumber(), EFBIG);
+    }
+    EXPECT_EQ(FilesBelow(mDir.path()), QStringList());
+    // The same write with room is whole.
+    const QString written =
+        BarcodeOutput::Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("eps"), mDir.path(), bytes);
+    EXPECT_EQ(Read(written), bytes);
+}
