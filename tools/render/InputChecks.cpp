@@ -174,9 +174,13 @@ std::optional<Refusal> MissingDataRefusal(Generators kind, const BarcodeSettings
 {
     if (kind == Generators::DataBarExpanded || kind == Generators::DataBarExpandedStacked) {
         const auto* expanded = dynamic_cast<const DataBar::ExpandedEncoder*>(&encoder);
-        if (!expanded || !expanded->ElementStrings.empty()) return std::nullopt;
-        return Refusal{QStringLiteral("Element Application Identifier"),
-                       QStringLiteral("Input is too short: the symbol has no element strings")};
+        if (!expanded || !expanded->InputTooShort()) return std::nullopt;
+        if (expanded->ElementStrings.empty()) {
+            return Refusal{QStringLiteral("Element Application Identifier"),
+                           QStringLiteral("Input is too short: the symbol has no element strings")};
+        }
+        return Refusal{QStringLiteral("Element Data Field"),
+                       QStringLiteral("Input is too short: the element strings are fewer than 4 characters")};
     }
     if (kind != Generators::Codabar && kind != Generators::Code39 && kind != Generators::Code93 &&
         kind != Generators::Code128) {
