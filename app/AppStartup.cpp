@@ -23,7 +23,30 @@
 #include "platform/forms/DesktopWindow.h"
 #include "settings/Preferences.h"
 
+#include <QDir>
+
 using Platform::DesktopWindow;
+
+namespace {
+
+// Told at start when there is no resources folder: without it the artwork's
+// text in the OCR faces would change without a word.
+void TellOfMissingResources()
+{
+    if (Platform::ResourceLocator::MissingFolderMessage().isEmpty()) {
+        return;
+    }
+    QStringList searched = Platform::ResourceLocator::SearchedFolders();
+    for (QString& folder : searched) {
+        folder = QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
+    }
+    AppPrivate::ShowText(QStringLiteral("Tessaly cannot find its resources folder."),
+                         QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR faces "
+                                        "cannot be drawn as it should, and pictures and sounds are missing.")
+                             .arg(searched.join(QStringLiteral(", "))));
+}
+
+} // namespace
 
 void App::Start(const QStringList& documents)
 {
@@ -53,6 +76,7 @@ void App::Event_Opening()
         EditorSheets::RegisterSettingsSheets();
         BarcodeVantrel::InstallWorkerFactory();
         BarcodeVantrelWindow::SetHeaderPictureSource(&ProjectResources::Symbology_SettingsVantrel);
+        TellOfMissingResources();
         OCRFonts::Load();
         InitializeAboutWindow();
         InitializeMenus();

@@ -8,6 +8,7 @@
 #include "output/OutputSupport.h"
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
+#include "platform/ResourceLocator.h"
 #include "platform/Timer.h"
 #include "platform/UserDefaultsFile.h"
 #include "platform/forms/DesktopButton.h"
@@ -163,6 +164,40 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
                                     .arg(QFileInfo(store).absolutePath() + "/" + kept.first())});
     app.Event_Closing();
     CloseAll();
+}
+
+// Without a resources folder the user is told at start where it was looked
+// for; with one, nothing is said of it.
+TEST(Startup, AMissingResourcesFolderIsToldAtStart)
+{
+    // The faces are loaded while the resources are there, as at every start.
+    OCRFonts::Load();
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "present");
+        AppTest::TemporaryProfile profile;
+        const QString folder = profile.Path() + QStringLiteral("/no-resources");
+        Platform::ResourceLocator::SetResourcesFolder(missing ? folder : QString());
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        Platform::ResourceLocator::SetResourcesFolder(QString());
+        QStringList told;
+        for (const auto& message : dialogs->Messages()) {
+            if (message.Message.contains(QStringLiteral("resources")))
+                told << message.Message + "|" + message.Explanation;
+        }
+        const QStringList expected{
+            QStringLiteral("Tessaly cannot find its resources folder.|It looked for \"%1\". Until the folder is in "
+                           "place, text in the OCR faces cannot be drawn as it should, and pictures and sounds are "
+                           "missing.")
+                .arg(folder)};
+        EXPECT_EQ(told, missing ? expected : QStringList());
+        app.Event_Closing();
+        CloseAll();
+    }
 }
 
 TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
