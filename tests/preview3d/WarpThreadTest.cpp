@@ -50,13 +50,28 @@ protected:
         MostAtOnce = std::max(MostAtOnce.load(), now);
         ++Runs;
         RanOn = QThread::currentThread();
+        const bool hold = Hold; // decided before the test goes on
         Started.release();
-        if (Hold) {
+        if (hold) {
             Release.acquire();
         }
         auto result = GiveNothing ? nullptr : PerspectiveTransformationThread::Warp(picture);
         --Running;
         return result;
+    }
+
+public:
+    // Lets the held run go once the owner has asked it to stop, so that the
+    // owner finds it still running until then.
+    std::thread ReleaseWhenStopped()
+    {
+        QThread* worker = RanOn.load();
+        return std::thread([this, worker] {
+            while (!worker->isInterruptionRequested()) {
+                std::this_thread::yield();
+            }
+            Release.release();
+        });
     }
 };
 
@@ -131,7 +146,7 @@ TEST(PerspectiveTransformationThread, ANewRequestStopsTheRunningOneAndOnlyTheLas
     EXPECT_TRUE(probe.IsRunning());
     EXPECT_NE(probe.RanOn.load(), QThread::currentThread());
     // The next request waits for the held run: let it go once the request has stopped it.
-    std::thread releaser([&] { probe.Release.release(); });
+    std::thread releaser = probe.ReleaseWhenStopped();
     probe.Hold = false;
     probe.Transform(first);
     releaser.join();
@@ -157,7 +172,7 @@ TEST(PerspectiveTransformationThread, HighQualityRestartsOnlyARunningWarpAndOnly
     probe.Transform(PictureOf(WarpPictures::Ean13("590123412345")));
     probe.Started.acquire();
     probe.SetHighQuality(false); // same value while running: no restart
-    std::thread releaser([&] { probe.Release.release(); });
+    std::thread releaser = probe.ReleaseWhenStopped();
     probe.Hold = false;
     probe.SetHighQuality(true); // a change while running: stop, store, start again
     releaser.join();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace Defaults;
 using Platform::ManualTimerClock;
@@ -539,6 +540,8 @@ TEST_F(PreferencesTest, AStoreReadInPartOrNotAtAllIsToldOnceWithWhereTheOldFileI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TemporaryConfig own;
+        // The store is let go (and writes what it holds) while its folder is still there.
+        const auto release = qScopeGuard([] { P::SetStoreFactoryForTesting(nullptr); });
         backing = std::make_shared<CountingBacking>(own.StoreFile());
         P::SetStoreFactoryForTesting([b = backing] {
             return std::make_shared<NSUserDefaults>(std::make_shared<Platform::UserDefaultsStore>(b));
