@@ -292,7 +292,6 @@ TEST_F(NewBarcodeWindowTest, ShownModallyItReturnsWhenClosed)
     QTimer::singleShot(0, chooser, [&] {
         chooser->SymbologyList()->SetSelectedRowIndex(RowOf(chooser, "Code 39"));
         chooser->SymbologyList()->setFocus();
-        chooser->grab().save(QStringLiteral("/tmp/newbarcode.png"));
         QTest::keyClick(chooser->SymbologyList(), Qt::Key_Return);
     });
     chooser->ShowModal();
