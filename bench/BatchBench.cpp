@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -127,8 +128,7 @@ QSize FirstPictureSize(const QString& folder)
 // One run of count entries in format into the empty folder out through a
 // handler of the worker's own; writes nothing when write is false, and draws
 // each entry in its request (on the main thread) when drawAhead is false.
-// Gives the files made.
-int Run(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
+void RunTo(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
 {
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     dialogs->AnswerFile(out);
@@ -158,6 +158,10 @@ int Run(int count, const QString& format, bool write, const QString& out, bool d
     if (vantrel.isRunning()) loop.exec();
     SetValuePrompt(nullptr);
     Platform::DesktopApplications::SetDefaultOpener(nullptr);
+}
+int Run(int count, const QString& format, bool write, const QString& out, bool drawAhead = true)
+{
+    RunTo(count, format, write, out, drawAhead);
     return int(QDir(out).entryList(QDir::Files).size());
 }
 
@@ -203,8 +207,8 @@ public:
 
     // Runs count entries in format into the empty folder out from the batch
     // button, the value window and the folder dialog answered; the seconds to
-    // the completion message, or -1 when the run did not end with all files
-    // made.
+    // the completion message, or -1 when the run did not end with that
+    // message and the folder opened. Made checks the files.
     double Run(int count, const QString& format, const QString& out)
     {
         QElapsedTimer clock;
@@ -225,10 +229,15 @@ public:
         if (!opened) loop.exec();
         SetValuePrompt(nullptr);
         Platform::DesktopApplications::SetDefaultOpener(nullptr);
-        const bool complete = opened &&
-                              dialogs->message.endsWith(QStringLiteral("All barcodes have been generated.")) &&
-                              QDir(out).entryList(QDir::Files).size() == count;
+        const bool complete = opened && dialogs->message.endsWith(QStringLiteral("All barcodes have been generated."));
         return complete ? double(dialogs->shownNs) / 1e9 : -1;
+    }
+    // Whether the folder holds count files.
+    static bool Made(const QString& out, int count)
+    {
+        int files = 0;
+        for (QDirIterator it(out, QDir::Files); it.hasNext(); it.next()) ++files;
+        return files == count;
     }
 
 private:
@@ -350,7 +359,7 @@ void EditorBatchPNG1000(benchmark::State& state)
         const RunFolders folders;
         const double cpu = ProcessCPUSeconds();
         const double seconds = editor.Run(1000, QStringLiteral("PNG"), folders.Out());
-        failed = failed || seconds < 0;
+        failed = failed || seconds < 0 || !EditorForBatch::Made(folders.Out(), 1000);
         state.SetIterationTime(std::max(seconds, 0.0));
         beside.Add(seconds, ProcessCPUSeconds() - cpu, folders.Out(), 1000);
     }
@@ -390,23 +399,19 @@ void BatchSteps(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(double(count + 4), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The peak memory of runs that grows the process, in MB: the editor's own
+// The peak memory by which runs grow the process, in MB: the editor's own
 // runs with the defaults, of the entry count given, beside the same worker
-// with a handler that writes nothing. The first run of the process (the
-// drawing threads, the writers' and the fonts' caches made) is left out, so
-// that the figures differ by what more entries take. Each run's time is to
-// its end; making and removing its folders are outside it.
+// with a handler that writes nothing. Run alone in its process (a filter of
+// one case), the first iteration is the process's first run, as a user's
+// first batch after opening the editor is: first_run tells. Each run's time
+// is to its end; making, counting and removing its files are outside it.
 void BatchPeakMemory(benchmark::State& state, bool written)
 {
     const int count = int(state.range(0));
     EditorForBatch editor;
-    static bool warmed = false;
-    if (!warmed) {
-        const RunFolders folders;
-        editor.Run(100, QStringLiteral("PNG"), folders.Out());
-        Run(100, QStringLiteral("PNG"), false, folders.Out());
-        warmed = true;
-    }
+    static bool ranBefore = false;
+    state.counters["first_run"] = ranBefore ? 0 : 1;
+    ranBefore = true;
     long growth = 0;
     bool failed = false;
     for (auto _ : state) {
@@ -415,13 +420,16 @@ void BatchPeakMemory(benchmark::State& state, bool written)
         const long before = PeakKilobytes();
         QElapsedTimer clock;
         clock.start();
+        bool complete = true;
         if (written) {
-            failed = failed || editor.Run(count, QStringLiteral("PNG"), folders->Out()) < 0;
+            complete = editor.Run(count, QStringLiteral("PNG"), folders->Out()) >= 0;
         } else {
-            Run(count, QStringLiteral("PNG"), false, folders->Out());
+            RunTo(count, QStringLiteral("PNG"), false, folders->Out());
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         growth = PeakKilobytes() - before;
+        // Outside the figures: the files counted, then removed.
+        failed = failed || !complete || (written && !EditorForBatch::Made(folders->Out(), count));
         folders.reset();
     }
     if (failed) state.SkipWithError("the run did not write every file");
