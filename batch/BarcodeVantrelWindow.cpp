@@ -384,7 +384,8 @@ bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool su
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
         window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
-    window->Accept = [window, &accept] {
+    // Its own copy: the window can outlive this call (a quit ends its loop at once).
+    window->Accept = [window, accept] {
         return !accept ||
                accept(BarcodeVantrel::ValueList{window->Values, window->NamingScheme(), window->OutputFormat()});
     };

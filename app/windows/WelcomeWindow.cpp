@@ -137,7 +137,11 @@ bool WelcomeWindow::Prompt()
     QPointer<WelcomeWindow> window = DesktopWindow::Create<WelcomeWindow>();
     bool agreed = false;
     WelcomeWindow* raw = window;
-    connect(raw, &DesktopWindow::Closing, raw, [&agreed, raw] { agreed = raw->UserAgreed(); });
+    // A quit ends the modal loop at once and closes the window only after
+    // this returns: the handler goes with this call, so it never writes to
+    // the ended frame.
+    const QObject thisCall;
+    connect(raw, &DesktopWindow::Closing, &thisCall, [&agreed, raw] { agreed = raw->UserAgreed(); });
     raw->ShowModal();
     return agreed;
 }

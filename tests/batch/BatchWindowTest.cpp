@@ -2,8 +2,10 @@
 
 #include "batch/CheckDigits.h"
 #include "batch/ValueList.h"
+#include "batch/Vantrel.h"
 #include "settings/Preferences.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -252,6 +254,41 @@ TEST_F(BatchWindowTest, PromptGivesTrueOnlyForEntries)
             EXPECT_EQ(window->OutputFormat(), c.what == std::string("only blank values") ? "EPS" : "");
         }
     }
+}
+
+// Asked for values while a quit is under way, the prompt returns at once and
+// its window stays open until the quit closes it: a Generate pressed there
+// meanwhile still reaches the caller's acceptance, which the window holds a
+// copy of, not the ended call's.
+TEST_F(BatchWindowTest, AValueWindowThatOutlivesItsPromptKeepsItsAcceptance)
+{
+    QStringList accepted;
+    bool prompted = true;
+    QPointer<BarcodeVantrelWindow> window;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        // As a quit does: every loop started from now on ends at once.
+        QCoreApplication::exit(0);
+        prompted = BarcodeVantrelWindow::PromptForValues("EAN-13", true, false, nullptr,
+                                                         [&accepted](const BarcodeVantrel::ValueList& list) {
+                                                             for (const auto& value : list.values)
+                                                                 accepted << value->Barcode();
+                                                             return true;
+                                                         });
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+                window = candidate;
+        }
+        ASSERT_TRUE(window);
+        window->List()->AddRow(QStringList{"590123412345", ""});
+        window->GenerateButton()->Press();
+        EXPECT_TRUE(window->IsClosed());
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(prompted);
+    EXPECT_EQ(accepted, QStringList{"590123412345"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "deleted once the prompt has returned";
 }
 
 TEST_F(BatchWindowTest, EntriesAndSelection)

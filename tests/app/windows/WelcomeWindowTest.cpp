@@ -1,6 +1,7 @@
 #include "../AppTestSupport.h"
 
 #include "app/AboutWindow.h"
+#include "app/QuitSignals.h"
 #include "app/WebSite.h"
 #include "app/windows/WelcomeWindow.h"
 #include "platform/UserDefaultsFile.h"
@@ -10,16 +11,39 @@
 #include "platform/forms/DesktopSeparator.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
+
+// Calls back with each message box as it shows.
+class MessageBoxWatcher : public QObject {
+public:
+    explicit MessageBoxWatcher(std::function<void(QMessageBox&)> shown) : mShown(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) mShown(*box);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox&)> mShown;
+};
 
 using Platform::DesktopWindow;
 using Platform::MessageDialogButton;
@@ -205,6 +229,48 @@ TEST(WelcomeWindow, QuittingTheApplicationClosesItWithoutAQuestion)
     });
     EXPECT_FALSE(WelcomeWindow::Prompt());
     EXPECT_TRUE(dialogs->Messages().empty());
+}
+
+// A quit signal while the notice of an unusable preferences file shows, before
+// the licence is agreed, ends the start with status 0: the welcome window's
+// loop ends at once, and the quit that then closes the window finds nothing of
+// the prompt's ended call to write to.
+TEST(WelcomeWindow, AQuitSignalWhileTheStoreNoticeShowsEndsTheStart)
+{
+    AppTest::TemporaryProfile profile;
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+    Platform::DialogsOverride answers(std::make_shared<Platform::QtDialogs>());
+    App app;
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [&app] { app.Event_QuitSignal(); });
+    QStringList shown;
+    MessageBoxWatcher watcher([&shown](QMessageBox& box) {
+        shown << box.text();
+        ::raise(SIGTERM);
+    });
+    qApp->installEventFilter(&watcher);
+    int quitCode = -1;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        try {
+            app.Event_Opening();
+        } catch (const EndOfApplication& end) {
+            quitCode = end.ExitCode;
+        }
+    });
+    // A generous limit, so that a dropped signal fails instead of hanging.
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    qApp->removeEventFilter(&watcher);
+    EXPECT_EQ(quitCode, 0);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Your preferences could not be read.")});
+    EXPECT_TRUE(app.QuittingDuringStartup());
+    EXPECT_TRUE(DesktopWindow::Windows().empty()) << "the welcome window is closed";
+    app.Event_Closing();
+    CloseAll();
+    EXPECT_FALSE(PreferencesOnDisk().contains(QStringLiteral("License Agreement 2023")));
 }
 
 TEST(WelcomeWindow, EscapeNeverQuitsItMeansGoBack)
