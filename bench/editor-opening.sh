@@ -5,7 +5,8 @@
 # in that process beside the median of its later ones; then, for each class,
 # fresh processes whose first opening it is; then the openings as first
 # measured (offscreen, up to the preview's first paint) in the same run.
-# Prints one row per class and the slowest of each column.
+# Prints one row per class (with when the window of a process's first opening
+# was mapped) and the slowest and the median of each column.
 #
 #   bench/editor-opening.sh [BUILD_DIR] [PROCESSES] [REPETITIONS]
 #
@@ -72,26 +73,30 @@ for b in runs(os.path.join(work, "warm.json")):
     warm.setdefault(cls(b), []).append(b["real_time"])
     mapped.setdefault(cls(b), []).append(b["mapped_ms"])
     first_in_run[cls(b)] = b["first_ms"]
-fresh = {}
+fresh, fresh_mapped = {}, {}
 for path in glob.glob(os.path.join(work, "first-*.json")):
     for b in runs(path):
         if b.get("error_occurred") or b.get("process_first") != 1:
             sys.exit("%s: not a first opening of its process" % b["name"])
         fresh.setdefault(cls(b), []).append(b["first_ms"])
+        fresh_mapped.setdefault(cls(b), []).append(b["first_mapped_ms"])
 old = {}
 for b in runs(os.path.join(work, "old.json")):
     old.setdefault(cls(b), []).append(b["real_time"])
 
 med = statistics.median
-print("%-34s %10s %10s %12s %12s %12s" % ("class (ms, medians)", "warm", "mapped", "1st in run", "1st of proc", "old offscr"))
+print("%-40s %8s %8s %11s %11s %11s %11s" % ("class (ms, medians)", "warm", "mapped", "1st in run", "1st of proc", "its mapped", "old offscr"))
 rows = []
 for c in sorted(warm):
-    row = (med(warm[c]), med(mapped[c]), first_in_run[c], med(fresh.get(c, [float("nan")])), med(old.get(c, [float("nan")])))
+    none = [float("nan")]
+    row = (med(warm[c]), med(mapped[c]), first_in_run[c], med(fresh.get(c, none)), med(fresh_mapped.get(c, none)),
+           med(old.get(c, none)))
     rows.append((c,) + row)
-    print("%-34s %10.1f %10.1f %12.1f %12.1f %12.1f" % ((c,) + row))
-for i, label in enumerate(["warm", "mapped", "first in run", "first of process", "old offscreen"]):
+    print("%-40s %8.1f %8.1f %11.1f %11.1f %11.1f %11.1f" % ((c,) + row))
+labels = ["warm", "mapped", "first in run", "first of process", "its mapped", "old offscreen"]
+for i, label in enumerate(labels):
     worst = max(rows, key=lambda r: r[i + 1])
-    print("slowest %-26s %10.1f  %s" % (label, worst[i + 1], worst[0]))
-print("median of all classes: warm %.1f, first of process %.1f, old offscreen %.1f" % (
-    med([r[1] for r in rows]), med([r[4] for r in rows]), med([r[5] for r in rows])))
+    print("slowest %-32s %8.1f  %s" % (label, worst[i + 1], worst[0]))
+print("median of all classes: " + ", ".join("%s %.1f" % (label, med([r[i + 1] for r in rows]))
+                                            for i, label in enumerate(labels)))
 PY
