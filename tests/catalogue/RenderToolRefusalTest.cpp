@@ -365,6 +365,45 @@ TEST(RenderToolRefusal, NothingToDrawIsRefusedWhateverSurroundsIt)
     }
 }
 
+// A colour text the colour would read otherwise than written (a CMYK component
+// that is no number reads as 0, a text of no colour's shape leaves the colour
+// as it was) is refused by its key; the colours' own forms are drawn.
+TEST(RenderToolRefusal, AColourThatWouldReadOtherwiseThanWrittenIsRefused)
+{
+    const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+    const struct {
+        const char* lines;
+        const char* key;
+    } refused[] = {
+        {"% Color: CMYK\n% Foreground: .000 .000 .000 |.000\n", "Foreground"},
+        {"% Foreground:   12  \n", "Foreground"},
+        {"% Foreground: x 0 0 1\n", "Foreground"},
+        {"% Foreground: 0 0 0 1 \n", "Foreground"},
+        {"% Background: 0 0 0\n", "Background"},
+        {"% Foreground:\n", "Foreground"},
+        {"% Border: Yes\n% Border Color: 0 0 0 1,0\n", "Border Color"},
+        {"% Text Object Text: Lot 7\n% Text Object Color: 0 0 0 1 1 1\n", "Text Object Color"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.lines);
+        for (const char* format : {"eps", "png"}) {
+            QTemporaryDir dir;
+            const ToolRun run = Render(dir, ean13 + c.lines, format);
+            ExpectRefused(dir, run, format, {QStringLiteral("\"%1\": ").arg(QLatin1String(c.key)), "is not a colour"});
+        }
+    }
+    // Black as each form writes it: CMYK with and without an opacity, RGB and grey.
+    for (const char* black : {".000 .000 .000 1.000", "0 0 0 1 1", "#000000", "00", "00 FF"}) {
+        SCOPED_TRACE(black);
+        QTemporaryDir dir;
+        const ToolRun run =
+            Render(dir, ean13 + "% Foreground: " + black + "\n% Border: Yes\n% Border Color: " + black + "\n", "png");
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
+                  "5901234123457");
+    }
+}
+
 // A symbol without data is refused, as the zint command refuses it, and so is
 // an element string its encoder would drop; with data each is drawn.
 TEST(RenderToolRefusal, ASymbolWithoutDataIsRefused)

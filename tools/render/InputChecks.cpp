@@ -2,6 +2,7 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/GS1ElementStringValidator.h"
 #include "gs1/ValidatorErrorDescription.h"
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace RenderChecks {
@@ -245,6 +247,40 @@ std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& e
     return Refusal{key, QStringLiteral("it takes 2 or 5 digits")};
 }
 
+// A colour entry the colour would read otherwise than written: a CMYK text
+// whose components are not all numbers (each such reads as 0), or a text of
+// no colour's shape (the colour stays as it was). Hexadecimal texts are left
+// to the colour itself, which refuses what is not a byte.
+std::optional<Refusal> ColorRefusal(const BarcodeSettings& given)
+{
+    static const QStringList keys = {QStringLiteral("Foreground"), QStringLiteral("Background"),
+                                     QStringLiteral("Border Color"), QStringLiteral("Text Object Color")};
+    const auto isNumber = [](const QString& field) {
+        if (SettingsText::PlainDecimal(field)) return true;
+        bool ok = false;
+        QLocale::c().toDouble(field, &ok);
+        return ok;
+    };
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        const QString key = given.Key(i);
+        if (!keys.contains(key, Qt::CaseInsensitive)) continue;
+        const QString text = given.Value(i);
+        if (text.startsWith(u'#')) continue;
+        const QStringList fields = text.isEmpty() ? QStringList() : text.split(u' ');
+        if (fields.size() == 1 || fields.size() == 2) continue;
+        if ((fields.size() == 4 || fields.size() == 5) && std::all_of(fields.begin(), fields.end(), isNumber)) {
+            continue;
+        }
+        QString shown = text;
+        if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+        return Refusal{key, QStringLiteral("\"%1\" is not a colour: it takes #RRGGBB, a grey byte in hexadecimal, "
+                                           "or four CMYK numbers from 0 to 1 and an opacity after them if any, "
+                                           "separated by single spaces")
+                                .arg(shown)};
+    }
+    return std::nullopt;
+}
+
 // Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
 constexpr std::int64_t kQRCodeBytes[] = {2953, 2331, 1663, 1273};
 const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
@@ -254,6 +290,7 @@ const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
+    if (auto refusal = ColorRefusal(given)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
     if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;

@@ -29,7 +29,8 @@ struct Refusal {
 };
 
 // The first entry of the settings given to the encoder that cannot be drawn
-// as given: a resolution above MaximumDPI, an element string that fails GS1
+// as given: a resolution above MaximumDPI, a colour text the colour would read
+// otherwise than written, an element string that fails GS1
 // validation (for the symbologies whose editors validate them) or that the
 // encoder would drop (no AI, no data, a character beyond plain ASCII), a
 // coupon element of an AI the coupon does not take, a Code 128 value its code
