@@ -3,8 +3,8 @@
 // code. A program that links no Widgets runs without them, as tessaly-render
 // does. Runs offscreen unless told otherwise, with a home and XDG folders of
 // its own, removed at its end: what the code or the libraries below it write
-// for the user (thumbnails, caches, settings, Qt's runtime folder) never
-// reaches the user's folders or stays behind.
+// for the user (thumbnails, caches, settings) never reaches the user's
+// folders or stays behind.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -41,9 +41,8 @@ int main(int argc, char** argv)
         point("XDG_CACHE_HOME", QStringLiteral(".cache"));
         point("XDG_DATA_HOME", QStringLiteral(".local/share"));
         point("XDG_STATE_HOME", QStringLiteral(".local/state"));
-        point("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-        QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The runtime folder stays the user's: the audio client's thread outlives
+        // main, and its folder removed under it crashes the leak checker at exit.
     }
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
