@@ -86,6 +86,17 @@ private:
     ZephralPreview::ZephralPreview* mPreview;
 };
 
+// An EAN-13 editor shown with twelve digits typed and their debounces run.
+BarcodeEAN13Win* OpenWithTwelveDigits(Platform::ManualTimerClock& clock)
+{
+    auto* editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
+    editor->Show();
+    clock.Advance(1000);
+    editor->ValueField()->SetText(QStringLiteral("400638133393"));
+    clock.Advance(150);
+    return editor;
+}
+
 // Replaces the last of the value's twelve digits: the value and its check
 // digit change each time.
 void TypeLastDigit(Platform::DesktopTextField* field, int key)
@@ -106,12 +117,8 @@ void KeystrokeToRepaintedPreview(benchmark::State& state)
     const TemporaryPreferences preferences;
     {
         Platform::ManualTimerClock clock;
-        auto* editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
-        editor->Show();
-        clock.Advance(1000);
+        auto* editor = OpenWithTwelveDigits(clock);
         Platform::DesktopTextField* field = editor->ValueField();
-        field->SetText(QStringLiteral("400638133393"));
-        clock.Advance(150);
         QWidget* widget = PreviewOrSkip(*editor, state);
         if (!widget) return;
         auto* preview = dynamic_cast<ZephralPreview::ZephralPreview*>(widget);
@@ -159,24 +166,14 @@ void KeystrokeToFirstPaintOfPreview(benchmark::State& state)
     const TemporaryPreferences preferences;
     {
         Platform::ManualTimerClock clock;
-        auto* editor = Platform::DesktopWindow::Create<BarcodeEAN13Win>(nullptr, false);
-        editor->Show();
-        clock.Advance(1000);
+        auto* editor = OpenWithTwelveDigits(clock);
         Platform::DesktopTextField* field = editor->ValueField();
-        field->SetText(QStringLiteral("400638133393"));
-        clock.Advance(150);
         QWidget* preview = PreviewOrSkip(*editor, state);
         if (!preview) return;
         QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
         int key = 0;
         for (auto _ : state) {
-            // Replace the last digit: the value and its check digit change each time.
-            field->SetText(field->Text().left(11));
-            const QString digit = QString::number(key);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + key, Qt::NoModifier, digit);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + key, Qt::NoModifier, digit);
-            QApplication::sendEvent(field, &release);
+            TypeLastDigit(field, key);
             key = (key + 1) % 10;
             clock.Advance(SymbologyEditorWindow::ValueDelay);
             clock.Advance(SymbologyEditorWindow::PreviewDelay);
