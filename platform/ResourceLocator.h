@@ -1,17 +1,36 @@
 #pragma once
 // Finds the application's resources folder (fonts, pictures, data) from the
-// executable's location, never from the working directory.
+// executable's location, never from the working directory, and judges it by
+// the files drawing reads from it.
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace Platform {
 
 class ResourceLocator {
 public:
+    // A folder of the search that exists but lacks some of RequiredItems.
+    struct IncompleteFolder {
+        QString folder;      // as SearchedFolders names it
+        QStringList missing; // the RequiredItems it lacks, in their order
+        bool operator==(const IncompleteFolder&) const = default;
+    };
+
+    // The files, relative to the resources folder, without which drawing goes
+    // wrong: the OCR faces, in which the human-readable text is set, and the
+    // text objects and colour-bar labels by default.
+    static const QStringList& RequiredItems();
+    // Those of RequiredItems the folder lacks: all of them when it is no folder.
+    static QStringList MissingItems(const QString& folder);
+
     // The resources folder: the one set with SetResourcesFolder, else the first
     // of <exe dir>/resources, <exe dir>/../resources and
-    // <exe dir>/../share/tessaly/resources that exists; empty when none does.
+    // <exe dir>/../share/tessaly/resources that holds every required item,
+    // else the first of them that exists (so that what it holds is used);
+    // empty when none exists.
     static QString ResourcesFolder();
     // The same search beside an executable in that folder: the build tree
     // (<build>/app/tessaly with <build>/resources) and an installed tree
@@ -21,9 +40,13 @@ public:
     // Where ResourcesFolder looks: the folder set with SetResourcesFolder, else
     // the candidates beside the executable, as absolute paths.
     static QStringList SearchedFolders();
-    // One line naming where the search looked, when there is no resources
-    // folder (a folder set with SetResourcesFolder that is not one counts as
-    // none); empty when there is one.
+    // The searched folders that exist, each with what it lacks, when none holds
+    // every required item; empty when one does or when none exists.
+    static std::vector<IncompleteFolder> IncompleteFolders();
+    // One line saying why there is no complete resources folder: where the
+    // search looked when it found no folder (a folder set with
+    // SetResourcesFolder that is not one counts as none), else each folder it
+    // found with the files it lacks; empty when there is a complete one.
     static QString MissingFolderMessage();
 
     // Points the locator at a folder of one's own (tests, portable layouts);

@@ -1,5 +1,6 @@
 // The resources folder is found beside the executable, whatever the working
-// directory, and can be pointed elsewhere.
+// directory, judged by the faces drawing reads from it, and can be pointed
+// elsewhere.
 #include "platform/ResourceLocator.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using Platform::ResourceLocator;
 
@@ -40,8 +43,59 @@ TEST(ResourceLocator, AFolderOfOnesOwnWinsUntilCleared)
     EXPECT_NE(ResourceLocator::ResourcesFolder(), own.path());
 }
 
-// The search names where it looked when it finds no folder, and is quiet when
-// it finds one.
+namespace {
+
+// Makes each file (empty: the locator judges only what is there) under the folder.
+void MakeFiles(const QDir& root, const QStringList& files)
+{
+    for (const QString& file : files) {
+        ASSERT_TRUE(root.mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile made(root.filePath(file));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+}
+
+const QString kFaceA = QStringLiteral("Fonts/TessalyOCRA.ttf");
+const QString kFaceB = QStringLiteral("Fonts/TessalyOCRB.ttf");
+
+} // namespace
+
+// The folder is judged by the OCR faces drawing reads from it; the build's
+// folder holds them.
+TEST(ResourceLocator, AFolderIsJudgedByTheFacesDrawingReads)
+{
+    ResourceLocator::SetResourcesFolder(QString());
+    EXPECT_EQ(ResourceLocator::MissingItems(ResourceLocator::ResourcesFolder()), QStringList());
+
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QDir root(own.path());
+    struct Case {
+        const char* folder; // under the temporary folder
+        QStringList files;  // made in it
+        QStringList missing;
+    };
+    const Case cases[] = {
+        {"empty", {"empty/.keep"}, {kFaceA, kFaceB}},
+        {"fontless", {"fontless/LICENSE.txt", "fontless/Fonts/LICENSE.txt"}, {kFaceA, kFaceB}},
+        {"without-b", {"without-b/" + kFaceA}, {kFaceB}},
+        {"without-a", {"without-a/" + kFaceB}, {kFaceA}},
+        {"complete", {"complete/" + kFaceA, "complete/" + kFaceB}, {}},
+        // A folder in place of a face is no face.
+        {"folder-face", {"folder-face/" + kFaceA + "/x", "folder-face/" + kFaceB}, {kFaceA}},
+        {"absent", {}, {kFaceA, kFaceB}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        MakeFiles(root, c.files);
+        EXPECT_EQ(ResourceLocator::MissingItems(root.filePath(QString::fromLatin1(c.folder))), c.missing);
+    }
+    EXPECT_EQ(ResourceLocator::MissingItems(QString()), (QStringList{kFaceA, kFaceB}));
+}
+
+// The search names where it looked when it finds no folder, what the folder
+// lacks when it finds one without the faces, and is quiet when it finds a
+// complete one.
 TEST(ResourceLocator, AMissingFolderIsNamedWithWhereTheSearchLooked)
 {
     ResourceLocator::SetResourcesFolder(QString());
@@ -50,23 +104,74 @@ TEST(ResourceLocator, AMissingFolderIsNamedWithWhereTheSearchLooked)
               (QStringList{QDir::cleanPath(exe.filePath("resources")), QDir::cleanPath(exe.filePath("../resources")),
                            QDir::cleanPath(exe.filePath("../share/tessaly/resources"))}));
     EXPECT_EQ(ResourceLocator::MissingFolderMessage(), QString());
+    EXPECT_TRUE(ResourceLocator::IncompleteFolders().empty());
 
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
-    QFile file(own.filePath("file"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    MakeFiles(QDir(own.path()),
+              {"file", "complete/" + kFaceA, "complete/" + kFaceB, "without-b/" + kFaceA, "empty/.keep"});
     struct Case {
-        const char* folder; // under the temporary folder
-        bool found;
+        const char* folder;  // under the temporary folder
+        QStringList missing; // what the folder found lacks
+        const char* message; // %1 is the folder
     };
-    for (const Case& c : {Case{"", true}, Case{"/missing", false}, Case{"/file", false}}) {
+    const Case cases[] = {
+        {"/complete", {}, ""},
+        {"/missing", {}, "no resources folder: looked for \"%1\""},
+        {"/file", {}, "no resources folder: looked for \"%1\""},
+        {"/empty",
+         {kFaceA, kFaceB},
+         "incomplete resources folder: \"%1\" lacks Fonts/TessalyOCRA.ttf, Fonts/TessalyOCRB.ttf"},
+        {"/without-b", {kFaceB}, "incomplete resources folder: \"%1\" lacks Fonts/TessalyOCRB.ttf"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         const QString folder = own.path() + QString::fromLatin1(c.folder);
         ResourceLocator::SetResourcesFolder(folder);
         EXPECT_EQ(ResourceLocator::SearchedFolders(), QStringList{folder});
-        EXPECT_EQ(ResourceLocator::MissingFolderMessage(),
-                  c.found ? QString() : QStringLiteral("no resources folder: looked for \"%1\"").arg(folder));
+        // A folder of one's own is used as it is, complete or not.
+        EXPECT_EQ(ResourceLocator::ResourcesFolder(), folder);
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_EQ(ResourceLocator::MissingFolderMessage(), message.isEmpty() ? QString() : message.arg(folder));
+        std::vector<ResourceLocator::IncompleteFolder> incomplete;
+        if (!c.missing.isEmpty()) incomplete.push_back({folder, c.missing});
+        EXPECT_EQ(ResourceLocator::IncompleteFolders(), incomplete);
     }
     ResourceLocator::SetResourcesFolder(QString());
+}
+
+// Beside an executable the first folder that holds the faces is used, an
+// incomplete one before it passed over; when none holds them, the first that
+// exists, so that what it does hold is still found.
+TEST(ResourceLocator, TheFirstCompleteFolderIsUsedElseTheFirstThatExists)
+{
+    struct Case {
+        const char* what;
+        QStringList files;     // made under a fresh folder; the executable is in "bin"
+        const char* resources; // expected
+    };
+    const Case cases[] = {
+        {"an empty folder beside, a complete build tree's",
+         {"bin/resources/.keep", "resources/" + kFaceA, "resources/" + kFaceB},
+         "resources"},
+        {"a build tree's without OCR-B, a complete installed tree's",
+         {"bin/tessaly", "resources/" + kFaceA, "share/tessaly/resources/" + kFaceA,
+          "share/tessaly/resources/" + kFaceB},
+         "share/tessaly/resources"},
+        {"two complete: the first",
+         {"bin/resources/" + kFaceA, "bin/resources/" + kFaceB, "resources/" + kFaceA, "resources/" + kFaceB},
+         "bin/resources"},
+        {"none complete: the first that exists",
+         {"bin/tessaly", "resources/Sounds/Beep1.wav", "share/tessaly/resources/" + kFaceB},
+         "resources"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QDir dir(root.path());
+        MakeFiles(dir, c.files);
+        EXPECT_EQ(ResourceLocator::ResourcesFolderFor(dir.filePath("bin")),
+                  QFileInfo(dir.filePath(QString::fromLatin1(c.resources))).canonicalFilePath());
+    }
 }
