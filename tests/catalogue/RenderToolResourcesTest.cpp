@@ -1,7 +1,9 @@
 // tessaly-render copied away from its resources refuses to draw, naming where
-// it looked, and draws as the build's tool does from an installed tree.
+// it looked or what the folder it found lacks, and draws as the build's tool
+// does from a complete folder: an installed tree, a copy beside it.
 
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +15,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+// With every text the faces set: the digits, a text object, the colour bars' labels.
+const char kArtwork[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
+                        "% Text Object Text: Lot 7\n% CMYK Color Bars: Yes\n";
 
 QString BuildTool()
 {
@@ -50,13 +58,58 @@ QStringList Entries(const QString& folder)
 }
 
 // The build's tool copied to <root>/bin, with the settings text beside it.
-void Install(const QDir& root)
+void Install(const QDir& root, const char* text = kEAN13)
 {
     ASSERT_TRUE(root.mkpath("bin"));
     ASSERT_TRUE(QFile::copy(BuildTool(), root.filePath("bin/tessaly-render")));
     QFile settings(root.filePath("in.txt"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(kEAN13);
+    settings.write(text);
+}
+
+// The build's resources folder copied to the folder (made), less the items
+// named (files or folders, relative to it) and those already there.
+void CopyResources(const QString& to, const QStringList& without = {})
+{
+    const QDir from(QCoreApplication::applicationDirPath() + "/../resources");
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString item = from.relativeFilePath(it.next());
+        const bool left = std::any_of(without.begin(), without.end(), [&](const QString& out) {
+            return item == out || item.startsWith(out + QLatin1Char('/'));
+        });
+        const QString target = QDir(to).filePath(item);
+        if (left || QFileInfo::exists(target)) continue;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        ASSERT_TRUE(QFile::copy(it.filePath(), target)) << target.toStdString();
+    }
+}
+
+// What the file shows: a PNG as it is, an EPS or PDF through Ghostscript.
+QImage Shown(const QString& file)
+{
+    return file.endsWith(".png") ? QImage(file) : TestSupport::GhostscriptPicture(file, 300);
+}
+
+// The tool at <root>/bin draws the settings as the build's tool does, in every
+// format, and the symbol reads back.
+void ExpectDrawnAsByTheBuild(const QDir& root)
+{
+    for (const char* format : {"png", "eps", "pdf"}) {
+        SCOPED_TRACE(format);
+        const QString copy = root.filePath(QStringLiteral("copy.") + format);
+        const QString build = root.filePath(QStringLiteral("build.") + format);
+        const ToolRun run =
+            RunTool(root.filePath("bin/tessaly-render"), {"--settings", root.filePath("in.txt"), "--out", copy});
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const ToolRun reference = RunTool(BuildTool(), {"--settings", root.filePath("in.txt"), "--out", build});
+        ASSERT_EQ(reference.exitCode, 0) << reference.error.toStdString();
+        const QImage picture = Shown(copy);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture, Shown(build));
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "5901234123457");
+        ASSERT_TRUE(QFile::remove(copy) && QFile::remove(build));
+    }
 }
 
 TEST(RenderToolResources, WithoutAResourcesFolderNothingIsDrawnAndTheSearchIsNamed)
@@ -104,6 +157,86 @@ TEST(RenderToolResources, AnInstalledTreeDrawsAsTheBuildDoes)
     EXPECT_EQ(picture, QImage(root.filePath("build.png")));
     const TestSupport::Decoded read = TestSupport::DecodeOne(picture);
     EXPECT_EQ(read.text, "5901234123457");
+}
+
+// A folder without the faces is refused, naming it and the files it lacks,
+// in every format, and nothing is written; completed, it draws.
+TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDrawn)
+{
+    const QString faceA = QStringLiteral("Fonts/TessalyOCRA.ttf");
+    const QString faceB = QStringLiteral("Fonts/TessalyOCRB.ttf");
+    struct Folder {
+        const char* path;    // under the root; the tool is in bin/
+        bool empty;          // else a copy of the build's resources
+        QStringList without; // left out of the copy
+    };
+    struct Case {
+        const char* what;
+        std::vector<Folder> folders;
+        const char* message; // %1, %2, %3: the folders, in order
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         {{"bin/resources", true, {}}},
+         "incomplete resources folder: \"%1\" lacks Fonts/TessalyOCRA.ttf, Fonts/TessalyOCRB.ttf"},
+        {"a folder without its fonts",
+         {{"bin/resources", false, {"Fonts"}}},
+         "incomplete resources folder: \"%1\" lacks Fonts/TessalyOCRA.ttf, Fonts/TessalyOCRB.ttf"},
+        {"a folder without OCR-B",
+         {{"resources", false, {faceB}}},
+         "incomplete resources folder: \"%1\" lacks Fonts/TessalyOCRB.ttf"},
+        {"two incomplete folders, an installed tree's after them",
+         {{"bin/resources", true, {}}, {"resources", false, {faceA}}, {"share/tessaly/resources", false, {"Fonts"}}},
+         "incomplete resources folders: \"%1\" lacks Fonts/TessalyOCRA.ttf, Fonts/TessalyOCRB.ttf; \"%2\" lacks "
+         "Fonts/TessalyOCRA.ttf; \"%3\" lacks Fonts/TessalyOCRA.ttf, Fonts/TessalyOCRB.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QDir root(dir.path());
+        Install(root, kArtwork);
+        QStringList folders;
+        for (const Folder& folder : c.folders) {
+            folders << root.filePath(QString::fromLatin1(folder.path));
+            if (folder.empty) {
+                ASSERT_TRUE(root.mkpath(folders.last()));
+            } else {
+                CopyResources(folders.last(), folder.without);
+            }
+        }
+        QString expected = QStringLiteral("tessaly-render: ") + QString::fromLatin1(c.message) + QLatin1Char('\n');
+        for (const QString& folder : folders) {
+            expected = expected.arg(folder);
+        }
+        const QStringList before = Entries(root.path());
+        for (const char* format : {"png", "eps", "pdf"}) {
+            SCOPED_TRACE(format);
+            const ToolRun run =
+                RunTool(root.filePath("bin/tessaly-render"), {"--settings", root.filePath("in.txt"), "--out",
+                                                              root.filePath(QStringLiteral("out.") + format)});
+            EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
+            EXPECT_EQ(run.error, expected);
+            EXPECT_EQ(Entries(root.path()), before);
+        }
+        // Completed, the first folder draws.
+        CopyResources(folders.first());
+        ExpectDrawnAsByTheBuild(root);
+    }
+}
+
+// A complete folder is used though an incomplete one comes first in the
+// search: an empty bin/resources beside the tool, a copy of the build's
+// resources in the folder above.
+TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    Install(root, kArtwork);
+    ASSERT_TRUE(root.mkpath("bin/resources"));
+    CopyResources(root.filePath("resources"));
+    ExpectDrawnAsByTheBuild(root);
 }
 
 } // namespace
