@@ -29,21 +29,50 @@ using Platform::DesktopWindow;
 
 namespace {
 
-// Told at start when there is no resources folder: without it the artwork's
-// text in the OCR faces would change without a word.
+QString Quoted(const QString& folder)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
+}
+
+// "a", "a and b", "a, b and c".
+QString Listed(const QStringList& items)
+{
+    if (items.size() < 2) {
+        return items.join(QString());
+    }
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+// Told at start when there is no resources folder, or only folders that lack
+// files the drawing needs: without them the artwork's text in the OCR faces
+// would change without a word.
 void TellOfMissingResources()
 {
     if (Platform::ResourceLocator::MissingFolderMessage().isEmpty()) {
         return;
     }
-    QStringList searched = Platform::ResourceLocator::SearchedFolders();
-    for (QString& folder : searched) {
-        folder = QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
+    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
+    const auto incomplete = Platform::ResourceLocator::IncompleteFolders();
+    if (incomplete.empty()) {
+        QStringList searched = Platform::ResourceLocator::SearchedFolders();
+        for (QString& folder : searched) {
+            folder = Quoted(folder);
+        }
+        AppPrivate::ShowText(title, QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR "
+                                                   "faces cannot be drawn as it should, and pictures and sounds are "
+                                                   "missing.")
+                                        .arg(searched.join(QStringLiteral(", "))));
+        return;
     }
-    AppPrivate::ShowText(QStringLiteral("Tessaly cannot find its resources folder."),
-                         QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR faces "
-                                        "cannot be drawn as it should, and pictures and sounds are missing.")
-                             .arg(searched.join(QStringLiteral(", "))));
+    QStringList lacking;
+    for (const auto& folder : incomplete) {
+        lacking << QStringLiteral("%1 lacks %2").arg(Quoted(folder.folder), Listed(folder.missing));
+    }
+    AppPrivate::ShowText(title, QStringLiteral("It found only %1: %2. Until the missing files are in place, text in "
+                                               "the OCR faces cannot be drawn as it should.")
+                                    .arg(incomplete.size() == 1 ? QStringLiteral("an incomplete one")
+                                                                : QStringLiteral("incomplete ones"),
+                                         lacking.join(QStringLiteral("; "))));
 }
 
 } // namespace

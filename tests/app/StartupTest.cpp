@@ -167,16 +167,52 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
 }
 
 // Without a resources folder the user is told at start where it was looked
-// for; with one, nothing is said of it.
+// for; with one that lacks the OCR faces, which of them it lacks; with a
+// complete one, nothing is said of it.
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
     // The faces are loaded while the resources are there, as at every start.
     OCRFonts::Load();
-    for (const bool missing : {true, false}) {
-        SCOPED_TRACE(missing ? "missing" : "present");
+    const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/Fonts"));
+    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
+    const QString lookedFor =
+        QStringLiteral("It looked for \"%1\". Until the folder is in place, text in the OCR "
+                       "faces cannot be drawn as it should, and pictures and sounds are missing.");
+    const QString foundIncomplete =
+        QStringLiteral("It found only an incomplete one: \"%1\" lacks %2. Until the missing files are in place, text "
+                       "in the OCR faces cannot be drawn as it should.");
+    struct Case {
+        const char* what;
+        const char* folder; // under the profile, set as the resources folder; "" for the build's own
+        bool made;
+        QStringList faces; // copied into <folder>/Fonts from the build's
+        const char* lacks; // as told; "" when nothing is
+    };
+    const Case cases[] = {
+        {"no folder", "/no-resources", false, {}, ""},
+        {"an empty folder", "/empty", true, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf"},
+        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, "Fonts/TessalyOCRA.ttf"},
+        {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, ""},
+        {"the build's folder", "", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         AppTest::TemporaryProfile profile;
-        const QString folder = profile.Path() + QStringLiteral("/no-resources");
-        Platform::ResourceLocator::SetResourcesFolder(missing ? folder : QString());
+        const QString folder = *c.folder ? profile.Path() + QString::fromLatin1(c.folder) : QString();
+        if (c.made) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        for (const QString& face : c.faces) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Fonts")));
+            ASSERT_TRUE(QFile::copy(fonts.filePath(face), folder + QStringLiteral("/Fonts/") + face));
+        }
+        QStringList expected;
+        if (!folder.isEmpty() && !c.made) {
+            expected << title + "|" + lookedFor.arg(folder);
+        } else if (*c.lacks) {
+            expected << title + "|" + foundIncomplete.arg(folder, QString::fromLatin1(c.lacks));
+        }
+        Platform::ResourceLocator::SetResourcesFolder(folder);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride use(dialogs);
         Observed run;
@@ -189,12 +225,7 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
             if (message.Message.contains(QStringLiteral("resources")))
                 told << message.Message + "|" + message.Explanation;
         }
-        const QStringList expected{
-            QStringLiteral("Tessaly cannot find its resources folder.|It looked for \"%1\". Until the folder is in "
-                           "place, text in the OCR faces cannot be drawn as it should, and pictures and sounds are "
-                           "missing.")
-                .arg(folder)};
-        EXPECT_EQ(told, missing ? expected : QStringList());
+        EXPECT_EQ(told, expected);
         app.Event_Closing();
         CloseAll();
     }
