@@ -160,6 +160,7 @@ void GS1ElementStringTextAreaDesktopControl::CreateControls()
     connect(mTypeMenu, &DesktopPopupMenu::SelectionChanged, this,
             [this](const Platform::DesktopMenuItem& item) { TypeMenu_SelectionChanged(item); });
     connect(mContentField, &DesktopTextArea::TextChanged, this, [this] { ContentField_TextChanged(); });
+    connect(mContentField, &QTextEdit::textChanged, this, [this] { ContentField_ContentsChanged(); });
 }
 
 // ---- Opening, closing, layout ----
@@ -241,6 +242,16 @@ void GS1ElementStringTextAreaDesktopControl::ContentField_TextChanged()
         } else {
             mUpdateTimer->Reset();
         }
+    }
+}
+
+void GS1ElementStringTextAreaDesktopControl::ContentField_ContentsChanged()
+{
+    // An edit that leaves the text last checked raises no text change, so no
+    // check follows it; its marking's cursor, though, has followed the edit
+    // and after a paste over a selection spans the whole pasted run.
+    if (Text() == mCheckedText) {
+        ErrorStyleRestore();
     }
 }
 
@@ -364,6 +375,9 @@ void GS1ElementStringTextAreaDesktopControl::CheckContent()
     using V = GS1ElementStringValidator;
     ErrorStyleReset();
     const QString text = Text();
+    mCheckedText = text;
+    mCheckedStart = -1;
+    mCheckedLength = 0;
     if (text.isEmpty()) {
         SetContentWarning(WarningIndicator::Pass, QString(), QString());
         return;
@@ -448,7 +462,9 @@ void GS1ElementStringTextAreaDesktopControl::ShowGS1ValidationError(const QStrin
                 continue;
             }
             if (validator->ErrorStart() >= 0 && validator->ErrorLength() >= 1) {
-                ErrorStyleApply(validator->Offset() + validator->ErrorStart(), validator->ErrorLength());
+                mCheckedStart = validator->Offset() + validator->ErrorStart();
+                mCheckedLength = validator->ErrorLength();
+                ErrorStyleApply(mCheckedStart, mCheckedLength);
             }
             SetContentWarning(WarningIndicator::Fail, GS1ElementStringMessages::ValidatorErrorDescription(*validator),
                               QString());
@@ -487,6 +503,14 @@ void GS1ElementStringTextAreaDesktopControl::ErrorStyleReset()
 {
     if (!mContentField->extraSelections().isEmpty()) {
         mContentField->setExtraSelections({});
+    }
+}
+
+void GS1ElementStringTextAreaDesktopControl::ErrorStyleRestore()
+{
+    ErrorStyleReset();
+    if (mCheckedStart >= 0) {
+        ErrorStyleApply(mCheckedStart, mCheckedLength);
     }
 }
 

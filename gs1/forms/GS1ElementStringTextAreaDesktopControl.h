@@ -10,7 +10,9 @@
 // The marking is drawn over the text (the field's extra selections), not
 // written into it: it never enters the undo history, raises no text change and
 // so never re-arms the update timer, and characters typed beside it keep the
-// field's own style.
+// field's own style. Between checks it follows the edits; an edit that leaves
+// the text last checked (a paste of the same value over a selection, whatever
+// its line ends) shows that check's marking again at once.
 
 #include "platform/forms/DesktopContainer.h"
 
@@ -94,6 +96,8 @@ protected:
     virtual void TypeMenu_Opening();
     virtual void TypeMenu_SelectionChanged(const Platform::DesktopMenuItem& item);
     virtual void ContentField_TextChanged();
+    // After every edit of the field's document, its text reported or not.
+    virtual void ContentField_ContentsChanged();
     virtual void Event_Closing();
     virtual void Event_Opening();
     virtual void Event_Resized();
@@ -109,8 +113,15 @@ private:
     void ShowGS1ValidationError(const QString& text);
     void ErrorStyleApply(std::int64_t start, std::int64_t length);
     void ErrorStyleReset();
+    // The marking of the last check, drawn afresh over its text.
+    void ErrorStyleRestore();
 
     QString mErrorMessage;
+    // The text of the last content check and the stretch it marked in that
+    // text (start -1: none).
+    QString mCheckedText;
+    std::int64_t mCheckedStart = -1;
+    std::int64_t mCheckedLength = 0;
     bool mHasError = false;
     Types mType = Types::Auto;
     Platform::Timer* mUpdateTimer = nullptr;

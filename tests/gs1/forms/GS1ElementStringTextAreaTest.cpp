@@ -3,6 +3,7 @@
 #include "controls/DesktopLabelTruncated.h"
 #include "controls/WarningIndicator.h"
 #include "gs1/GS1ElementString.h"
+#include "gs1/GS1ElementStringValidator.h"
 #include "platform/Errors.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/DesktopWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QTest>
 #include <QTextEdit>
@@ -52,6 +54,13 @@ struct Host {
 
     void Open() { window->Show(); }
     void Type(const QString& keys) { QTest::keyClicks(area->ContentField(), keys); }
+    // A paste through the clipboard over the field's selection.
+    void Paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        area->ContentField()->setFocus();
+        QTest::keyClick(area->ContentField(), Qt::Key_V, Qt::ControlModifier);
+    }
 
     // The marked stretch as (start, length); (-1, 0) when nothing is marked.
     std::pair<int, int> Marked() const
@@ -62,6 +71,12 @@ struct Host {
         }
         const QTextCursor& c = marks.front().cursor;
         return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+    }
+    // The marked characters, a line end as U+2029; empty when nothing is marked.
+    QString MarkedText() const
+    {
+        const QList<QTextEdit::ExtraSelection> marks = area->ContentField()->extraSelections();
+        return marks.isEmpty() ? QString() : marks.front().cursor.selectedText();
     }
 };
 
@@ -516,5 +531,111 @@ TEST(GS1TextArea, TheMarkingStandsOnTheFaultWhateverTheLineEnds)
             ASSERT_EQ(marks.size(), 1);
             EXPECT_EQ(marks.front().cursor.selectedText().toStdString(), c.marked.toStdString());
         }
+    }
+}
+
+namespace {
+
+// The stretch the validator faults first in a text with LF line ends, which
+// the document holds character for character; (-1, 0) for none.
+std::pair<int, int> ValidatorStretch(const QString& text)
+{
+    for (const auto& validator : Zephral::GS1ElementStringValidator::ValidateFormattedString(text)) {
+        if (validator->HasError()) {
+            if (validator->ErrorStart() < 0 || validator->ErrorLength() < 1) {
+                break;
+            }
+            return {static_cast<int>(validator->Offset() + validator->ErrorStart()),
+                    static_cast<int>(validator->ErrorLength())};
+        }
+    }
+    return {-1, 0};
+}
+
+} // namespace
+
+// A value pasted, then pasted again over a selection with other line ends:
+// the paste leaves the marking the validator gives for the resulting text,
+// at once when the text is the one last checked, and the one an edit that
+// changes nothing (a space typed at the end and taken back) leaves too.
+TEST(GS1TextArea, APasteOverASelectionLeavesTheMarkingOfItsText)
+{
+    const QStringList lines = {QStringLiteral("(01)09501101530003"), QStringLiteral("(21)SER1"),
+                               QStringLiteral("(10)AB~C"), QStringLiteral("(17)251231"), QStringLiteral("(240)X")};
+    const auto joined = [&lines](const char* end) { return lines.join(QLatin1String(end)); };
+    QStringList mended = lines;
+    mended[2] = QStringLiteral("(10)AB-C");
+    // "~C" stands where an identifier should: it and its line end are at
+    // fault, after the first two lines with theirs (18 + 1, 8 + 1) and "(10)AB".
+    const int fault = 19 + 9 + 6;
+    const QString faulty = QStringLiteral("~C") + QChar::ParagraphSeparator;
+    struct Case {
+        const char* name;
+        QString first;
+        // The selection the second paste replaces: start and length in the
+        // first paste's characters; start -1 selects all with the keyboard.
+        int from;
+        int length;
+        QString second;
+        QString marked;
+        int start;
+    };
+    const Case cases[] = {
+        {"LF over CR LF", joined("\r\n"), -1, 0, joined("\n"), faulty, fault},
+        {"CR over LF", joined("\n"), -1, 0, joined("\r"), faulty, fault},
+        {"CR LF over CR", joined("\r"), -1, 0, joined("\r\n"), faulty, fault},
+        // The faulty line through the next one, its line end CR LF.
+        {"CR LF over part", joined("\n"), 28, 8 + 1 + 10, QStringLiteral("(10)AB~C\r\n(17)251231"), faulty, fault},
+        // "B~", cutting into the stretch.
+        {"into the stretch", joined("\n"), 33, 2, QStringLiteral("B~"), faulty, fault},
+        {"another fault", joined("\n"), 32, 4, QStringLiteral("AB~D"), QStringLiteral("~D") + QChar::ParagraphSeparator,
+         fault},
+        {"a valid value", joined("\r\n"), -1, 0, mended.join(QLatin1Char('\n')), QString(), -1},
+    };
+    const auto withLF = [](QString text) {
+        return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualTimerClock clock;
+        Host host;
+        host.Open();
+        host.area->SetType(Types::GS1ElementStrings);
+        Platform::DesktopTextArea* field = host.area->ContentField();
+        host.Paste(c.first);
+        clock.Advance(200);
+        ASSERT_EQ(host.MarkedText().toStdString(), faulty.toStdString());
+        ASSERT_EQ(host.Marked(), std::make_pair(fault, 3));
+
+        if (c.from < 0) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            field->SetSelection(c.from, c.length);
+        }
+        const QString before = host.area->Text();
+        host.Paste(c.second);
+        const QString text =
+            c.from < 0 ? withLF(c.second) : withLF(c.first).replace(c.from, c.length, withLF(c.second));
+        ASSERT_EQ(host.area->Text(), text);
+        const std::pair<int, int> expected{c.start, static_cast<int>(c.marked.size())};
+        if (text == before) {
+            EXPECT_EQ(host.Marked(), expected) << "no check follows a paste that leaves the text";
+        } else {
+            EXPECT_EQ(host.area->UpdateTimer()->RunMode(), Platform::Timer::RunModes::Single);
+        }
+
+        clock.Advance(200);
+        EXPECT_EQ(host.Marked(), expected);
+        EXPECT_EQ(host.Marked(), ValidatorStretch(text));
+        EXPECT_EQ(host.MarkedText().toStdString(), c.marked.toStdString());
+        EXPECT_EQ(host.area->HasError(), !c.marked.isEmpty());
+
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        host.Type(QStringLiteral(" "));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(host.Marked(), expected) << "the keystrokes at once";
+        clock.Advance(200);
+        EXPECT_EQ(host.area->Text(), text);
+        EXPECT_EQ(host.Marked(), expected) << "the keystrokes checked";
     }
 }
