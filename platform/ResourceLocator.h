@@ -20,8 +20,8 @@ public:
     };
 
     // The files, relative to the resources folder, without which drawing goes
-    // wrong: the OCR faces, in which the human-readable text is set, and the
-    // text objects and colour-bar labels by default.
+    // wrong: the OCR faces. The colour-bar labels are set in OCR-A, the
+    // human-readable text and text objects in OCR-B unless told otherwise.
     static const QStringList& RequiredItems();
     // Those of RequiredItems the folder lacks: all of them when it is no folder.
     static QStringList MissingItems(const QString& folder);
