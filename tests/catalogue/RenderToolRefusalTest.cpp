@@ -555,3 +555,146 @@ TEST(RenderToolRefusal, ElementRefusalsNameTheAIAndTheFault)
         EXPECT_FALSE(TestSupport::GhostscriptPicture(dir.filePath("out.eps"), 200).isNull());
     }
 }
+
+// A value its encoder would draw without some of its characters is refused,
+// naming them: Code 39 and Code 93 carry ASCII (Code 39 in its Full ASCII
+// form), Codabar its data characters between a start and a stop character A
+// to D. The values they carry are drawn whole and read back.
+TEST(RenderToolRefusal, AValueWithCharactersItsSymbolDoesNotCarryIsRefused)
+{
+    const struct {
+        const char* symbology;
+        QByteArray value;
+        const char* refusal; // what follows "the <symbology> encoder refuses "Value": "; null when drawn
+        const char* read;    // what zxing-cpp reads, when drawn
+    } cases[] = {
+        {"Code 39",
+         "AB\xE9"
+         "C",
+         "Code 39 does not carry \"\u00E9\": it takes ASCII characters only (codes 0 to 127)", nullptr},
+        {"Code 39",
+         "\xC0"
+         "B\xE9\xC0",
+         "Code 39 does not carry \"\u00C0\", \"\u00E9\":", nullptr},
+        {"Code 39", "ABC", nullptr, "ABC"},
+        {"Code 39", "Ab+c!", nullptr, "Ab+c!"},
+        {"Code 93", "AB\xE9", "Code 93 does not carry \"\u00E9\": it takes ASCII characters only", nullptr},
+        {"Code 93", "AB", nullptr, "AB"},
+        {"Code 93", "Ab~", nullptr, "Ab~"},
+        {"Codabar", "A12X3B",
+         "Codabar does not carry \"X\" between its start and stop characters: it takes digits and - $ : / . + there",
+         nullptr},
+        {"Codabar", "A1B2C", "Codabar does not carry \"B\" between its start and stop characters", nullptr},
+        {"Codabar", "X123B", "\"X\" is no start character: a Codabar value begins and ends with A, B, C or D", nullptr},
+        {"Codabar", "A123", "\"3\" is no stop character: a Codabar value begins and ends with A, B, C or D", nullptr},
+        {"Codabar", "A12-3B", nullptr, "A12-3B"},
+        {"Codabar", "C$:/.+40D", nullptr, "C$:/.+40D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " " + c.value.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(
+            dir, "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value + "\n% Output DPI: 300\n", "png");
+        if (c.refusal) {
+            ExpectRefused(
+                dir, run, "png",
+                {QStringLiteral("the %1 encoder refuses \"Value\": ").arg(c.symbology) + QString::fromUtf8(c.refusal)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        TestSupport::DecodeOptions options;
+        options.code39Extended = true;
+        options.codabarStartStop = true;
+        EXPECT_EQ(TestSupport::DecodeOneWith(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20), options).text,
+                  QString::fromLatin1(c.read));
+    }
+}
+
+// The values kept in Base64 (QR Code, Data Matrix, PDF417 and the generator
+// over zint) are taken only as the encoders write them: the UTF-8 bytes in
+// standard Base64 with its padding, on one line. Base64 of that shape draws
+// its bytes.
+TEST(RenderToolRefusal, AValueThatIsNotBase64AsTheEncodersWriteItIsRefused)
+{
+    const QByteArray generatorQR = "% Library: Barcode Generator\n% Symbology ID: 58\n";
+    const struct {
+        QByteArray symbology; // its settings lines
+        const char* name;     // the encoder a refusal names
+        QByteArray value;
+        const char* refusal; // a fragment of the refusal; null when drawn
+        const char* read;    // what zxing-cpp reads, when drawn
+    } cases[] = {
+        {"% Symbology: QR Code\n", "QR Code", "123", "\"123\" is not Base64 as the encoder writes it", nullptr},
+        {"% Symbology: QR Code\n", "QR Code", "hello world", "\"hello world\" is not Base64", nullptr},
+        {"% Symbology: QR Code\n", "QR Code", "VGVzc2FseQ", "\"VGVzc2FseQ\" is not Base64", nullptr},
+        {"% Symbology: QR Code\n", "QR Code", "/w==", "\"/w==\" is Base64 of bytes that are not UTF-8 text", nullptr},
+        {"% Symbology: QR Code\n", "QR Code", "QQBC", "\"QQBC\" holds a NUL byte, where a QR Code's value ends",
+         nullptr},
+        {"% Symbology: QR Code\n", "QR Code", "VGVzc2FseQ==", nullptr, "Tessaly"},
+        {"% Symbology: Data Matrix\n", "Data Matrix", "QUJ=", "\"QUJ=\" is not Base64", nullptr},
+        {"% Symbology: Data Matrix\n", "Data Matrix", "w6kgMTI=", nullptr, "\u00E9 12"},
+        {"% Symbology: PDF417\n", "PDF417", "QU JD", "\"QU JD\" is not Base64", nullptr},
+        {"% Symbology: PDF417\n", "PDF417", "QUJD", nullptr, "ABC"},
+        {generatorQR, "Barcode Generator", "SGk=\t", "is not Base64", nullptr},
+        {generatorQR, "Barcode Generator", "SGk=", nullptr, "Hi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbology.toStdString() + c.value.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, c.symbology + "% Value: " + c.value + "\n% Output DPI: 300\n", "png");
+        if (c.refusal) {
+            ExpectRefused(
+                dir, run, "png",
+                {QStringLiteral("the %1 encoder refuses \"Value\": ").arg(c.name), QString::fromUtf8(c.refusal)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
+                  QString::fromUtf8(c.read));
+    }
+}
+
+// A coupon with its UPC-A or EAN-13 value and no element string would draw an
+// empty GS1-128 part: it is refused, naming the element that is missing.
+TEST(RenderToolRefusal, ACouponWithoutElementStringsIsRefused)
+{
+    const struct {
+        const char* symbology;
+        const char* value;
+        const char* upc; // what zxing-cpp reads of the UPC-A or EAN-13 part
+    } coupons[] = {{"UPC-A Plus GS1-128", "03600029145", "036000291452"},
+                   {"EAN-13 Plus GS1-128", "590123412345", "5901234123457"}};
+    for (const auto& c : coupons) {
+        SCOPED_TRACE(c.symbology);
+        const QByteArray lines = "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value +
+                                 "\n% Output DPI: 300\n% Human Readable: No\n";
+        for (const char* format : {"eps", "png"}) {
+            QTemporaryDir dir;
+            ExpectRefused(dir, Render(dir, lines, format), format,
+                          {QStringLiteral("the %1 encoder refuses \"Element Application Identifier\": the coupon's "
+                                          "GS1-128 part has no element string")
+                               .arg(c.symbology)});
+        }
+        // With an element the coupon draws: its UPC-A or EAN-13 part on the left, its GS1-128 part on the right.
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, lines + Elements({{"8100", "712345"}}), "png");
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const QImage coupon = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_Grayscale8);
+        // The two parts are read apart, cut in the middle of the widest light run between them.
+        int half = 0;
+        for (int x = coupon.width() / 3, run = 0, widest = 0; x < coupon.width() * 2 / 3; ++x) {
+            run = qGray(coupon.pixel(x, coupon.height() / 2)) > 128 ? run + 1 : 0;
+            if (run > widest) {
+                widest = run;
+                half = x - run / 2;
+            }
+        }
+        EXPECT_EQ(
+            TestSupport::DecodeOne(TestSupport::OnWhite(coupon.copy(0, 0, half, coupon.height()), 20), false).text,
+            c.upc);
+        const TestSupport::Decoded gs1 = TestSupport::DecodeOne(
+            TestSupport::OnWhite(coupon.copy(half, 0, coupon.width() - half, coupon.height()), 20), false);
+        EXPECT_EQ(gs1.format, "Code128");
+        EXPECT_EQ(gs1.text, "8100712345");
+    }
+}

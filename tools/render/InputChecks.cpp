@@ -3,15 +3,19 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/GS1ElementStringValidator.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/books/ZephralISSN.h"
+#include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/databar/ExpandedEncoder.h"
+#include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 #include "symbologies/twod/ZephralQRCode.h"
+#include "symbologies/twod/ZephralZint.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
 #include "symbologies/twowidth/ZephralCode39.h"
 
@@ -19,6 +23,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace RenderChecks {
@@ -52,6 +58,45 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
     return Refusal{
         QStringLiteral("Output DPI"),
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
+}
+
+// A text as a message quotes it: on one line and at most 40 characters.
+QString Quoted(const QString& text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// A character as a message names it: quoted, or by its code point when it
+// would not show (a control character, half of a surrogate pair).
+QString ShownCharacter(char32_t c)
+{
+    if (c < 32 || (c >= 127 && c < 160) || (c >= 0xD800 && c < 0xE000)) {
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+}
+
+// The characters of the text that carries() refuses, each once in the order
+// they come, as a message lists them: "\"é\", \"ü\"".
+QString Uncarried(const QString& text, const std::function<bool(const QString&)>& carries)
+{
+    constexpr qsizetype kMostShown = 8;
+    std::vector<char32_t> seen;
+    QStringList shown;
+    bool more = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+        seen.push_back(c);
+        if (carries(QString::fromUcs4(&c, 1))) continue;
+        if (shown.size() == kMostShown) {
+            more = true;
+            break;
+        }
+        shown.append(ShownCharacter(c));
+    }
+    return shown.join(QStringLiteral(", ")) + (more ? QStringLiteral(" ...") : QString());
 }
 
 // An element string as the settings give it, before the encoder keeps its
@@ -105,12 +150,9 @@ std::optional<Refusal> ElementTextRefusal(const GivenElement& element)
     }
     for (const QChar c : element.data) {
         if (c.unicode() < 32 || c.unicode() > 126) {
-            const QString shown = c.unicode() < 32 || c.unicode() == 127
-                                      ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
-                                      : QLatin1Char('"') + QString(c) + QLatin1Char('"');
-            return Refusal{
-                QStringLiteral("Element Data Field"),
-                QStringLiteral("%1 data holds %2, a character outside the AI's character set").arg(Named(ai), shown)};
+            return Refusal{QStringLiteral("Element Data Field"),
+                           QStringLiteral("%1 data holds %2, a character outside the AI's character set")
+                               .arg(Named(ai), ShownCharacter(c.unicode()))};
         }
         if (c == u'(') {
             return Refusal{QStringLiteral("Element Data Field"),
@@ -229,6 +271,108 @@ std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& gi
         QStringLiteral("Code Set %1 takes %2").arg(QLatin1String(names[set]), ZephralCode128::CodeSetTakes(set))};
 }
 
+// A Code 39, Code 93 or Codabar value its encoder would draw without some of
+// its characters (each keeps only those it carries, and a Codabar value's
+// first and last characters only when they are start and stop characters).
+// A value it keeps none of is left to MissingDataRefusal.
+std::optional<Refusal> CharacterRefusal(Generators kind, const BarcodeSettings& given)
+{
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    if (kind == Generators::Code39 || kind == Generators::Code93) {
+        // Each encoder is asked of each character: what it keeps, it carries.
+        const auto carries = [kind](const QString& character) {
+            if (kind == Generators::Code39) {
+                ZephralCode39 probe;
+                probe.SetValue(character);
+                return probe.Value() == character;
+            }
+            ZephralCode93 probe;
+            probe.SetValue(character);
+            return probe.Value() == character;
+        };
+        const QString uncarried = Uncarried(value, carries);
+        if (uncarried.isEmpty()) return std::nullopt;
+        return Refusal{QStringLiteral("Value"), QStringLiteral("%1 does not carry %2: it takes ASCII characters only "
+                                                               "(codes 0 to 127)")
+                                                    .arg(Zephral::StringValue(kind), uncarried)};
+    }
+    if (kind != Generators::Codabar || value.size() < 2) return std::nullopt;
+    // The Value entry is the start character, the data and the stop character.
+    ZephralCodabar probe;
+    const auto startStop = [&probe](const QString& character) {
+        probe.SetStartChar(character);
+        return probe.StartChar() == character;
+    };
+    const QString ends = QStringLiteral("a Codabar value begins and ends with A, B, C or D");
+    if (!startStop(value.left(1))) {
+        return Refusal{
+            QStringLiteral("Value"),
+            QStringLiteral("%1 is no start character: %2").arg(ShownCharacter(value.front().unicode()), ends)};
+    }
+    if (!startStop(value.right(1))) {
+        return Refusal{QStringLiteral("Value"),
+                       QStringLiteral("%1 is no stop character: %2").arg(ShownCharacter(value.back().unicode()), ends)};
+    }
+    const QString uncarried = Uncarried(value.mid(1, value.size() - 2), [&probe](const QString& character) {
+        probe.SetValue(character);
+        return probe.Value() == character;
+    });
+    if (uncarried.isEmpty()) return std::nullopt;
+    return Refusal{QStringLiteral("Value"),
+                   QStringLiteral("Codabar does not carry %1 between its start and stop characters: it takes digits "
+                                  "and - $ : / . + there")
+                       .arg(uncarried)};
+}
+
+// A value of the encoders that keep it in Base64 (QR Code and the encoders
+// over zint) that is not Base64 as they write it: the UTF-8 bytes of the
+// value in standard Base64 with its "=" padding, on one line. Their reading
+// is lenient (it skips what is no Base64 and turns bytes that are not UTF-8
+// into U+FFFD), so any other text would draw other bytes; so would a NUL byte
+// in a QR Code, whose value ends there.
+std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const BarcodeBase& encoder)
+{
+    const bool qr = dynamic_cast<const ZephralQRCode*>(&encoder) != nullptr;
+    if ((!qr && !dynamic_cast<const ZephralZint*>(&encoder)) || !given.HasKey(QStringLiteral("Value"))) {
+        return std::nullopt;
+    }
+    const QString value = LastValue(given, QStringLiteral("Value"));
+    const QByteArray text = value.toLatin1();
+    const auto result =
+        QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray& decoded = result.decoded;
+    if (QString::fromLatin1(text) != value || !result || decoded.toBase64() != text) {
+        return Refusal{QStringLiteral("Value"),
+                       QStringLiteral("%1 is not Base64 as the encoder writes it: the value's UTF-8 bytes in standard "
+                                      "Base64, padded with \"=\", on one line")
+                           .arg(Quoted(value))};
+    }
+    if (QString::fromUtf8(decoded).toUtf8() != decoded) {
+        return Refusal{QStringLiteral("Value"),
+                       QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
+    }
+    if (qr && decoded.contains('\0')) {
+        return Refusal{QStringLiteral("Value"),
+                       QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Quoted(value))};
+    }
+    return std::nullopt;
+}
+
+// A coupon whose UPC-A or EAN-13 value draws but whose GS1-128 part has no
+// element string: it would draw a GS1-128 symbol of its start, FNC1, check
+// and stop characters only.
+std::optional<Refusal> CouponWithoutElementsRefusal(Generators kind, BarcodeBase& encoder)
+{
+    if (kind != Generators::UPCAPlusGS1128 && kind != Generators::EAN13PlusGS1128) return std::nullopt;
+    const auto* coupon = dynamic_cast<const GS1128CouponBase*>(&encoder);
+    if (!coupon || !coupon->ElementStrings.empty()) return std::nullopt;
+    const auto own = encoder.SymbSettings();
+    if (!own || LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;
+    return Refusal{QStringLiteral("Element Application Identifier"),
+                   QStringLiteral("the coupon's GS1-128 part has no element string: it takes 8100, 8101, 8102, 8110 "
+                                  "and 21")};
+}
+
 // An add-on given that the encoder did not keep: it takes 2 or 5 digits.
 std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& encoder)
 {
@@ -295,6 +439,9 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
     if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = MissingDataRefusal(kind, given, encoder)) return refusal;
+    if (auto refusal = CharacterRefusal(kind, given)) return refusal;
+    if (auto refusal = Base64Refusal(given, encoder)) return refusal;
+    if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }
 

@@ -34,8 +34,10 @@ struct Refusal {
 // validation (for the symbologies whose editors validate them) or that the
 // encoder would drop (no AI, no data, a character beyond plain ASCII), a
 // coupon element of an AI the coupon does not take, a Code 128 value its code
-// set cannot carry, a symbol without data, an add-on (or an ISSN's issue) the
-// encoder dropped; nullopt when there is none.
+// set cannot carry, a symbol without data, a Code 39, Code 93 or Codabar value
+// with characters the encoder would drop, a value kept in Base64 that is not
+// Base64 as the encoders write it, a coupon without element strings, an
+// add-on (or an ISSN's issue) the encoder dropped; nullopt when there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its
