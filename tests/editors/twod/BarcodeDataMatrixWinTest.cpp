@@ -21,6 +21,9 @@
 #include "symbologies/twod/ZephralDataMatrix.h"
 
 #include <QFile>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <algorithm>
 #include <zint.h>
 
@@ -497,6 +500,76 @@ TEST_F(DataMatrixEditorTest, SavingRightAfterTypingWritesTheNewContent)
     auto* reopened = dynamic_cast<BarcodeDataMatrixWin*>(Reopen(eps));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->Encoder()->Value(), "Hello");
+}
+
+// Element strings pasted, then pasted again over a selection with other line
+// ends: the content area marks what the validator faults in the resulting
+// text, as after a space typed at the end and taken back.
+TEST_F(DataMatrixEditorTest, APasteOverTheContentLeavesTheMarkingOfItsText)
+{
+    const QStringList lines = {QStringLiteral("(01)09501101530003"), QStringLiteral("(21)SER1"),
+                               QStringLiteral("(10)AB~C"), QStringLiteral("(17)251231"), QStringLiteral("(240)X")};
+    const auto joined = [&lines](const char* end) { return lines.join(QLatin1String(end)); };
+    QStringList mended = lines;
+    mended[2] = QStringLiteral("(10)AB-C");
+    // "~C" and its line end, after the first two lines with theirs (18 + 1, 8 + 1) and "(10)AB".
+    const std::pair<int, int> fault{19 + 9 + 6, 3};
+    const std::pair<int, int> none{-1, 0};
+    struct Case {
+        const char* name;
+        QString first;
+        int from; // the selection in the first paste's characters; -1 all
+        int length;
+        QString second;
+        std::pair<int, int> marked;
+    };
+    const Case cases[] = {
+        {"LF over CR LF", joined("\r\n"), -1, 0, joined("\n"), fault},
+        {"CR over LF", joined("\n"), -1, 0, joined("\r"), fault},
+        {"CR LF over CR", joined("\r"), -1, 0, joined("\r\n"), fault},
+        {"CR LF over the faulty line and the next", joined("\n"), 28, 8 + 1 + 10,
+         QStringLiteral("(10)AB~C\r\n(17)251231"), fault},
+        {"a valid value", joined("\r\n"), -1, 0, mended.join(QLatin1Char('\n')), none},
+    };
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    ASSERT_NE(editor, nullptr);
+    Area* area = editor->ContentField();
+    Platform::DesktopTextArea* field = area->ContentField();
+    area->TypeMenu()->SetSelectedRowIndex(static_cast<std::int64_t>(Area::Types::GS1ElementStrings));
+    const auto marked = [field] {
+        const QList<QTextEdit::ExtraSelection> marks = field->extraSelections();
+        if (marks.isEmpty()) return std::make_pair(-1, 0);
+        const QTextCursor& c = marks.front().cursor;
+        return std::make_pair(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetText(QString());
+        Paste(field, c.first);
+        clock.Advance(200);
+        ASSERT_EQ(marked(), fault);
+
+        if (c.from < 0) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            field->SetSelection(c.from, c.length);
+        }
+        Paste(field, c.second);
+        clock.Advance(200);
+        const std::pair<int, int> pasted = marked();
+        EXPECT_EQ(pasted, c.marked);
+        EXPECT_EQ(area->HasError(), c.marked != none);
+        if (c.marked != none) {
+            EXPECT_EQ(field->extraSelections().front().cursor.selectedText(),
+                      QStringLiteral("~C") + QChar::ParagraphSeparator);
+        }
+
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        Type(field, QStringLiteral(" "));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        clock.Advance(200);
+        EXPECT_EQ(marked(), pasted);
+    }
 }
 
 TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
