@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -69,25 +70,63 @@ QString KindOf(mode_t mode)
     return QStringLiteral("no kind of file it can write");
 }
 
+// The folder part of a path as the system reads it: "." for a bare name.
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// Where the link leads, a relative target taken from the link's folder as the
+// system takes it; empty when it cannot be read.
+QByteArray LinkTarget(const QByteArray& link)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.constData(), target.data(), std::size_t(target.size()));
+    if (length <= 0 || length >= target.size()) return {};
+    target.truncate(length);
+    if (target.startsWith('/')) return target;
+    return FolderOf(link) + '/' + target;
+}
+
+// Whether the system's own guard for links in shared folders lets this user
+// follow the link (of the lstat info): in a sticky folder others can write
+// to, such as /tmp, only a link of this user's or of the folder's owner is
+// followed, whether or not the guard is switched on.
+bool MayFollow(const QByteArray& link, const struct stat& info)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(link).constData(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+}
+
 } // namespace
 
 QString ReplacedFile(const QString& path)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
-    QString file = path;
+    QByteArray file = QFile::encodeName(path);
     for (int links = 0; links <= kMostLinks; ++links) {
         struct stat info {};
-        if (::lstat(QFile::encodeName(file).constData(), &info) != 0) {
-            if (errno == ENOENT) return file;
+        if (::lstat(file.constData(), &info) != 0) {
+            if (errno == ENOENT) return QFile::decodeName(file);
             throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
         }
-        if (S_ISREG(info.st_mode)) return file;
+        if (S_ISREG(info.st_mode)) return QFile::decodeName(file);
         if (!S_ISLNK(info.st_mode)) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.").arg(path, KindOf(info.st_mode)));
         }
-        file = QFileInfo(file).symLinkTarget();
+        if (!MayFollow(file, info)) {
+            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": the link \"%2\" belongs to another user "
+                                                       "in a folder others can write to; it is not followed.")
+                                            .arg(path, QFile::decodeName(file)),
+                                        EACCES);
+        }
+        file = LinkTarget(file);
         if (file.isEmpty()) break;
     }
     throw Platform::IOException(QStringLiteral("Cannot write \"%1\": its links lead to no file.").arg(path));

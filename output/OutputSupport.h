@@ -16,9 +16,13 @@ class Picture;
 namespace BarcodeOutput::Support {
 
 // The file a save to path replaces: path itself, or the file at the end of
-// its chain of symbolic links, so that a save writes through a link. Raises
+// its chain of symbolic links, so that a save writes through a link. A link is
+// followed only where the system's guard for shared folders would follow it:
+// in a sticky folder others can write to (/tmp), only a link of this user's or
+// of the folder's owner, each link of a chain checked alike. Raises
 // Platform::IOException with the reason, and touches nothing, when that is a
-// folder, FIFO, socket or device, or the links do not end.
+// folder, FIFO, socket or device, when the links do not end, and (with EACCES)
+// for a link not followed.
 QString ReplacedFile(const QString& path);
 // Writes bytes to the ReplacedFile of path through a temporary file in the
 // same folder that is renamed into place only when complete; the replaced

@@ -6,14 +6,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
+
+// The mount id of statx (Linux 5.8), where the headers predate it.
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
 
 namespace BarcodeOutput {
 
@@ -76,10 +83,40 @@ std::vector<std::string> EntryNames(int folder)
     return names;
 }
 
+// The mount an open file is on: its device, and the mount's id where the
+// system gives one. A bind mount of the same file system has the device of
+// the folder it is mounted in, so only the id tells it apart.
+struct Mount {
+    dev_t device = 0;
+    std::optional<std::uint64_t> id;
+};
+
+std::optional<Mount> MountOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    Mount mount{info.st_dev, std::nullopt};
+    struct statx extended {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &extended) == 0 && (extended.stx_mask & STATX_MNT_ID) != 0) {
+        mount.id = extended.stx_mnt_id;
+    }
+    return mount;
+}
+
+// Whether the open file is on the mount: the same device, and the same mount
+// id where both are known.
+bool OnMount(int fd, const Mount& mount)
+{
+    const std::optional<Mount> own = MountOf(fd);
+    if (!own || own->device != mount.device) return false;
+    return !own->id || !mount.id || *own->id == *mount.id;
+}
+
 // Removes what the open folder holds, by names relative to it: a link or a
-// file is unlinked, never followed; a folder on the same device is opened
-// without following a link, emptied the same way and removed.
-void RemoveContents(int folder, dev_t device, int depth)
+// file is unlinked, never followed; a folder on the same mount is opened
+// without following a link, emptied the same way and removed. A mount point
+// inside is never entered: it stays, and so does every folder above it.
+void RemoveContents(int folder, const Mount& mount, int depth)
 {
     for (const std::string& name : EntryNames(folder)) {
         struct stat info {};
@@ -90,9 +127,8 @@ void RemoveContents(int folder, dev_t device, int depth)
         }
         if (depth >= kMostDepth) continue;
         const Descriptor inner(::openat(folder, name.c_str(), kOpenFolder));
-        struct stat opened {};
-        if (inner.Get() < 0 || ::fstat(inner.Get(), &opened) != 0 || opened.st_dev != device) continue;
-        RemoveContents(inner.Get(), device, depth + 1);
+        if (inner.Get() < 0 || !OnMount(inner.Get(), mount)) continue;
+        RemoveContents(inner.Get(), mount, depth + 1);
         ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
     }
 }
@@ -103,6 +139,7 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
 {
     const Descriptor parent(::open(QFile::encodeName(folder).constData(), kOpenFolder & ~O_NOFOLLOW));
     if (parent.Get() < 0) return;
+    const std::optional<Mount> top = MountOf(parent.Get());
     for (const std::string& name : EntryNames(parent.Get())) {
         const qint64 pid = WorkFolderProcess(name, prefix);
         if (pid <= 0 || pid == QCoreApplication::applicationPid() || pid > std::numeric_limits<pid_t>::max()) {
@@ -117,7 +154,10 @@ void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix)
             info.st_uid != ::geteuid()) {
             continue;
         }
-        RemoveContents(stale.Get(), info.st_dev, 1);
+        // A folder mounted there is not the one this process made.
+        const std::optional<Mount> mount = MountOf(stale.Get());
+        if (!mount || !top || !OnMount(stale.Get(), *top)) continue;
+        RemoveContents(stale.Get(), *mount, 1);
         // The name is removed only while it still names the folder that was emptied.
         struct stat named {};
         if (::fstatat(parent.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&

@@ -19,6 +19,9 @@ qint64 WorkFolderProcess(std::string_view name, std::string_view prefix);
 // entries are read, and only a name of the form is looked at further: it is
 // opened without following a link, its owner checked on the open folder, and
 // its contents removed through it, links inside unlinked, never followed.
+// The walk stays on the folder's own mount (its mount id, where the system
+// gives one, else its device): a mount point inside, a bind mount of the same
+// file system included, is never entered, and it and the folders above it stay.
 void RemoveStaleWorkFolders(const QString& folder, std::string_view prefix);
 // A new work folder of this process in folder, made after the stale ones of
 // its prefix are removed; removed with the object. See isValid().

@@ -8,8 +8,12 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -272,4 +276,132 @@ TEST_F(OutputTest, ASaveWritesThroughLinksKeepsTheModeAndRefusesSpecialFiles)
     EXPECT_TRUE(S_ISFIFO(fifoInfo.st_mode));
     EXPECT_TRUE(QFileInfo(device).isSymLink());
     EXPECT_EQ(QFileInfo(device).symLinkTarget(), "/dev/null");
+}
+
+// The application's save follows a link only where the system's guard for
+// shared folders would: a link of another user in a sticky folder others can
+// write to is refused, its target untouched, for each link of a chain; this
+// user's link there, the folder owner's, and links in other folders are
+// written through as before.
+TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user to test with";
+    const uid_t other = 65534;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("root's.eps");
+    const auto folder = [&](const QString& name, mode_t mode, uid_t owner) {
+        const QString path = Path(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        return path;
+    };
+    const QString shared = folder("shared", 01777, 0);
+    const QString theirs = folder("theirs", 01777, other);
+    const QString open = folder("open", 0777, 0);
+    const QString own = folder("own", 0755, 0);
+    const auto link = [](const QString& path, const QString& to, uid_t owner) {
+        EXPECT_TRUE(QFile::link(to, path));
+        EXPECT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner), 0);
+        return path;
+    };
+    const QString planted = link(shared + "/planted.eps", target, other);
+    const struct {
+        const char* what;
+        QString path;
+        QString refused; // the link named, empty when written through
+    } cases[] = {
+        {"another user's link in a sticky shared folder", planted, planted},
+        {"a chain through another user's link there", link(own + "/chain.eps", planted, 0), planted},
+        {"this user's link in a sticky shared folder", link(shared + "/mine.eps", target, 0), {}},
+        {"the folder owner's link in a sticky shared folder", link(theirs + "/owner.eps", target, other), {}},
+        {"another user's link in a shared folder that is not sticky", link(open + "/open.eps", target, other), {}},
+        {"another user's link in this user's folder", link(own + "/given.eps", target, other), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(target, "root's own file");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        ScriptedDialogsInUse scripted;
+        scripted.dialogs->AnswerFile(c.path);
+        const auto layer = Layer(QStringLiteral("LINKED"));
+        if (!c.refused.isEmpty()) {
+            try {
+                BarcodeOutput::SaveEPS(layer, QStringLiteral("label"), QString());
+                ADD_FAILURE() << "written";
+            } catch (const Platform::IOException& e) {
+                EXPECT_TRUE(e.Message().contains("the link \"" + c.refused + "\"")) << e.Message().toStdString();
+                EXPECT_EQ(e.ErrorNumber(), EACCES);
+            }
+            EXPECT_EQ(Read(target), "root's own file");
+        } else {
+            EXPECT_TRUE(BarcodeOutput::SaveEPS(layer, QStringLiteral("label"), QString()));
+            EXPECT_EQ(RenderAndDecode(target).text, QStringLiteral("LINKED"));
+        }
+        EXPECT_TRUE(QFileInfo(c.path).isSymLink());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(Entries(elsewhere.path()), QStringList{QFileInfo(target).fileName()}) << "nothing beside it";
+    }
+}
+
+// The sweep stays on the stale folder's own mount: a folder of another place
+// bind-mounted inside (the same file system, so the same device) is never
+// entered, and it and the folders above it stay; the rest goes. Run in a
+// private mount namespace of a child, so that the mount is seen nowhere else.
+TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a folder to test with";
+    const QString ended = QString::number(TestSupport::EndedProcessId());
+    ASSERT_NE(ended, "0");
+    QTemporaryDir dir;
+    QTemporaryDir mounted;
+    ASSERT_TRUE(QDir().mkpath(mounted.filePath("kept")));
+    for (const QString name : {"file", "kept/file"}) {
+        QFile file(mounted.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("behind the mount: " + name.toUtf8());
+    }
+    const QStringList before = Tree(mounted.path());
+    ASSERT_EQ(before.size(), 3);
+    const QString stale = dir.filePath(".tessaly-render-" + ended + "-Mount1");
+    const QString inner = stale + "/inner/deeper";
+    ASSERT_TRUE(QDir().mkpath(inner + "/mount"));
+    ASSERT_TRUE(QDir().mkpath(stale + "/other"));
+    for (const QString& name : {stale + "/inner/page.ps", stale + "/other/page.ps"}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A stale folder that is itself a mount point is left whole too.
+    const QString mountedStale = dir.filePath(".tessaly-render-" + ended + "-Mount2");
+    ASSERT_TRUE(QDir().mkpath(mountedStale));
+    const QByteArray source = QFile::encodeName(mounted.path());
+    const QByteArray mountPoint = QFile::encodeName(inner + "/mount");
+    const QByteArray staleMountPoint = QFile::encodeName(mountedStale);
+
+    // The child's verdict: 0 when all is as it should be, kRefused when it may not mount.
+    constexpr int kRefused = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) ::_exit(errno == EPERM ? kRefused : 2);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(errno == EPERM ? kRefused : 3);
+        if (::mount(source.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0) ::_exit(4);
+        if (::mount(source.constData(), staleMountPoint.constData(), nullptr, MS_BIND, nullptr) != 0) ::_exit(5);
+        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
+        struct stat info {};
+        const bool seen = ::stat((mountPoint + "/kept/file").constData(), &info) == 0 &&
+                          ::stat((staleMountPoint + "/kept/file").constData(), &info) == 0;
+        ::_exit(seen ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kRefused) GTEST_SKIP() << "the system refuses a mount namespace of our own";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's verdict";
+    EXPECT_EQ(Tree(mounted.path()), before);
+    // The mount point and the folders above it could not be emptied; the rest went.
+    EXPECT_EQ(Tree(stale), (QStringList{"inner/", "inner/deeper/", "inner/deeper/mount/"}));
+    EXPECT_TRUE(QFileInfo(mountedStale).isDir());
 }
