@@ -81,7 +81,9 @@ bool SaveEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
 
 // True when a converter is installed; otherwise shows "Missing helper tool".
 bool CheckPostScriptToolAvailability(const QString& actionText);
-// Converts; on failure shows "Unable to generate PDF" and gives false.
+// Converts; on failure shows "Unable to generate PDF" and gives false. A
+// write the system refused (a PDF stopped at the file-size limit) raises
+// Platform::IOException with its reason instead.
 bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile);
 // The layer's PDF, converted in the private folder; empty (after the failure
 // message) when the conversion fails. The intermediate files are removed.

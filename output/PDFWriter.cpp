@@ -44,7 +44,9 @@ bool ConvertEPSToPDF(const QString& postScriptFile, const QString& pdfFile)
     bool converted = false;
     try {
         converted = converter.Convert();
-    } catch (const Platform::RuntimeException&) {
+    } catch (const Platform::RuntimeException& e) {
+        // A write the system refused is reported with its reason, as the save's own writes are.
+        if (e.ErrorNumber() != 0) throw;
         converted = false;
     }
     if (converted) return true;

@@ -3,7 +3,13 @@
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
 
 namespace BarcodeOutput {
 
@@ -11,6 +17,27 @@ namespace {
 
 bool gSearchPathsInitialized = false;
 std::int64_t gTimeOut = 120000;
+
+// Whether the file ends as a PDF does: "%%EOF" within its last kilobyte.
+bool EndsAsPDF(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const qint64 tail = std::min<qint64>(file.size(), 1024);
+    return file.seek(file.size() - tail) && file.read(tail).contains("%%EOF");
+}
+
+// Raises EFBIG with the system's words when the converter's output reached
+// the file-size limit: the converter stopped there, told by the system (the
+// signal is ignored) or killed by it.
+void ThrowWhenAtSizeLimit(const QString& output)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    if (QFileInfo(output).size() < qint64(limit.rlim_cur)) return;
+    throw Platform::IOException(
+        QStringLiteral("Cannot write \"%1\": %2").arg(output, QString::fromLocal8Bit(std::strerror(EFBIG))), EFBIG);
+}
 
 } // namespace
 
@@ -73,19 +100,36 @@ QStringList PostScriptToPDF::ToolArguments(PostScriptTools tool, const QString& 
     throw Platform::InvalidArgumentException();
 }
 
+PostScriptToPDF::Command PostScriptToPDF::WithTemporaryFolder(const QString& folder, const QString& program,
+                                                              const QStringList& arguments)
+{
+    Command command{QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("TMPDIR=$1 TEMP=$1; export TMPDIR TEMP; shift; exec \"$@\""),
+                     QStringLiteral("sh"), QFileInfo(folder).absoluteFilePath(), program}};
+    command.arguments += arguments;
+    return command;
+}
+
 void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
 {
-    const QStringList arguments = ToolArguments(tool, InputFile, OutputFile);
+    const Command command =
+        WithTemporaryFolder(QFileInfo(OutputFile).absolutePath(), path, ToolArguments(tool, InputFile, OutputFile));
     Platform::PollingTimeoutShell shell;
     shell.SetTimeOut(gTimeOut);
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
-    shell.Execute(path, arguments);
+    shell.Execute(command.program, command.arguments);
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
+        ThrowWhenAtSizeLimit(OutputFile);
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
     }
     const QFileInfo output(OutputFile);
     if (!output.exists() || output.size() == 0) {
         throw Platform::IOException(QStringLiteral("PDF output file not created by PostScript converter."));
+    }
+    // A converter that does not check its writes can stop short and still succeed.
+    if (!EndsAsPDF(OutputFile)) {
+        ThrowWhenAtSizeLimit(OutputFile);
+        throw Platform::IOException(QStringLiteral("PDF output file left incomplete by PostScript converter."));
     }
 }
 
@@ -107,7 +151,9 @@ bool PostScriptToPDF::Convert()
                 if (path.isEmpty()) continue;
                 ToolExecute(tool, path);
                 return true;
-            } catch (const Platform::IOException&) {
+            } catch (const Platform::IOException& e) {
+                // The next converter would meet the same limit.
+                if (e.ErrorNumber() != 0) throw;
             }
         }
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // Turns a PostScript file into a PDF file with an outside converter: ps2pdf
 // first, pstopdf second, each run with an argument vector and a time-out, and
-// counted as done only when it exits with 0 and leaves a non-empty PDF.
+// counted as done only when it exits with 0 and leaves a non-empty PDF that
+// ends as a PDF does. The converter keeps its own temporary files in the
+// output's folder, which is to be a work folder of the run's own.
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +22,10 @@ public:
     QString OutputFile;
 
     // True when a converter made a non-empty OutputFile. Raises
-    // Platform::IOException for an input that is missing or a folder, and for
-    // an output that is empty, exists or is the input; any other failure gives
-    // false.
+    // Platform::IOException for an input that is missing or a folder, for an
+    // output that is empty, exists or is the input, and (with EFBIG and the
+    // system's words) when the output stopped at the file-size limit; any
+    // other failure gives false.
     virtual bool Convert();
 
     // Whether ps2pdf, else pstopdf, can be found.
@@ -37,6 +40,17 @@ public:
 
     // The arguments a converter is given.
     static QStringList ToolArguments(PostScriptTools tool, const QString& input, const QString& output);
+
+    // The program and arguments that run program with arguments and with its
+    // temporary files (TMPDIR and TEMP) in folder, so that a run stopped
+    // midway leaves them where the work folders' sweep removes them: through
+    // /bin/sh, which takes each value as an argument of its own and gives its
+    // process to the program.
+    struct Command {
+        QString program;
+        QStringList arguments;
+    };
+    static Command WithTemporaryFolder(const QString& folder, const QString& program, const QStringList& arguments);
 
 private:
     static void InitializeSearchPaths();

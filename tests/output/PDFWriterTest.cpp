@@ -4,8 +4,10 @@
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 using BarcodeOutput::PostScriptToPDF;
@@ -54,7 +56,7 @@ private:
     QStringList mPath;
 };
 
-const QString kMakesPdf = QStringLiteral("printf '%%PDF-1.4 fake' > \"$OUT\"");
+const QString kMakesPdf = QStringLiteral("printf '%%PDF-1.4 fake\\n%%%%EOF\\n' > \"$OUT\"");
 
 } // namespace
 
@@ -102,6 +104,8 @@ TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
         {"ps2pdf succeeds", kMakesPdf, kMakesPdf, true, false},
         {"ps2pdf fails", QStringLiteral("exit 2"), kMakesPdf, true, true},
         {"ps2pdf leaves an empty file", QStringLiteral(": > \"$OUT\""), kMakesPdf, true, true},
+        {"ps2pdf stops short of the PDF's end", QStringLiteral("printf '%%PDF-1.4 half' > \"$OUT\""), kMakesPdf, true,
+         true},
         {"ps2pdf hangs", QStringLiteral("sleep 60"), kMakesPdf, true, true},
         {"both fail", QStringLiteral("exit 1"), QStringLiteral("printf partial > \"$OUT\"; exit 1"), false, true},
     };
@@ -131,6 +135,76 @@ TEST_F(OutputTest, ConverterOrderArgumentsAndFailures)
             EXPECT_TRUE(fakes.Arguments(QStringLiteral("pstopdf")).isEmpty());
         }
     }
+}
+
+// The converter keeps its temporary files in the conversion's work folder,
+// which goes with the conversion (or, after a kill, with the next run's
+// sweep): whatever it leaves there, as a Ghostscript killed midway leaves its
+// scratch files, never reaches the user's temporary folder.
+TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
+{
+    QTemporaryDir userTemporary;
+    ASSERT_TRUE(userTemporary.isValid());
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(userTemporary.path()));
+    const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
+    const QRegularExpression workFolder(QStringLiteral("^%1/pdf-%2-[A-Za-z0-9]{6}$")
+                                            .arg(QRegularExpression::escape(privateFolder.absolutePath()))
+                                            .arg(QCoreApplication::applicationPid()));
+    {
+        QTemporaryDir tools;
+        FakeConverters fakes(tools.path());
+        fakes.Install(QStringLiteral("ps2pdf"),
+                      QStringLiteral("printf '%s\\n%s\\n' \"$TMPDIR\" \"$TEMP\" > \"$0.env\"\n"
+                                     ": > \"$TMPDIR/gs_Ab12Cd\"\n") +
+                          kMakesPdf);
+        const QString pdf = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("SCRATCH")), mDir.path());
+        EXPECT_EQ(Read(pdf), "%PDF-1.4 fake\n%%EOF\n");
+        const QList<QByteArray> seen = Read(tools.filePath(QStringLiteral("ps2pdf.env"))).split('\n');
+        ASSERT_EQ(seen.size(), 3);
+        const QString temporary = QFile::decodeName(seen[0]);
+        EXPECT_TRUE(workFolder.match(temporary).hasMatch()) << temporary.toStdString();
+        EXPECT_EQ(seen[1], seen[0]) << "TEMP as TMPDIR";
+        EXPECT_FALSE(QFileInfo::exists(temporary)) << "gone with the conversion";
+    }
+    // The installed converter likewise.
+    if (PostScriptToPDF::Available()) {
+        const QString pdf = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("SCRATCH")), mDir.path());
+        EXPECT_EQ(RenderAndDecode(pdf).text, QStringLiteral("SCRATCH"));
+    }
+    EXPECT_EQ(QDir(userTemporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(privateFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    if (oldTemporary.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", oldTemporary);
+    }
+}
+
+// The arguments reach the program as they are, each one of its own, with the
+// temporary folder set beside them.
+TEST(PostScriptToPDF, ACommandInATemporaryFolderKeepsItsArguments)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("work $HOME 'quoted' \"x\"; rm -rf *"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList arguments = {QStringLiteral("-c"), QStringLiteral("$(touch made)"), QStringLiteral("a b"),
+                                   QStringLiteral("*"), QStringLiteral("")};
+    const auto command = PostScriptToPDF::WithTemporaryFolder(
+        folder, QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$TMPDIR\" \"$TEMP\" \"$@\""),
+                    QStringLiteral("sh")} +
+            arguments);
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(command.program, command.arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
+              folder + "|" + folder + "|" + arguments.join(QLatin1Char('|')) + "|");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(folder).fileName()});
 }
 
 TEST_F(OutputTest, AFailedConversionLeavesTheTargetAlone)

@@ -3,11 +3,13 @@
 #include "output/OutputSupport.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
+#include "platform/PollingTimeoutShell.h"
 
 #include <QDirIterator>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -104,4 +106,67 @@ TEST_F(OutputTest, ANewFileTheSystemRefusesIsRemovedWithItsReason)
     const QString written =
         BarcodeOutput::Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("eps"), mDir.path(), bytes);
     EXPECT_EQ(Read(written), bytes);
+}
+
+// A converter stopped by the file-size limit fails with the system's words,
+// never passing for a PDF made: Ghostscript told by the system (the signal
+// ignored, as the application and the render tool have it), and a converter
+// that ignores its failed writes and leaves a PDF cut off at the limit. The
+// same conversion without the limit reads back.
+TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString postScript = Path(QStringLiteral("in.ps"));
+    Write(postScript, BarcodeOutput::GeneratePostScript(Layer(QStringLiteral("LIMIT")), false));
+    QTemporaryDir tools;
+    {
+        QFile careless(tools.filePath(QStringLiteral("ps2pdf")));
+        ASSERT_TRUE(careless.open(QIODevice::WriteOnly));
+        careless.write("#!/bin/sh\nfor OUT in \"$@\"; do :; done\n"
+                       "{ printf '%%PDF-1.4\\n'; head -c 100000 /dev/zero; printf '%%%%EOF\\n'; } > \"$OUT\"\n"
+                       "exit 0\n");
+        careless.close();
+        careless.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const struct {
+        const char* name;
+        bool careless;   // the converter above, else the installed one
+        long long limit; // bytes; 0 for none
+    } cases[] = {
+        {"the installed converter", false, 2048},
+        {"a converter that ignores its failed writes", true, 2048},
+        {"the installed converter without a limit", false, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList path = Platform::MacCommandPathSearch::Path();
+        BarcodeOutput::PostScriptToPDF::Available(); // the standard folders are in the list first
+        if (c.careless) Platform::MacCommandPathSearch::Path().prepend(tools.path());
+        if (!BarcodeOutput::PostScriptToPDF::Available()) continue;
+        BarcodeOutput::PostScriptToPDF converter;
+        converter.InputFile = postScript;
+        converter.OutputFile = Path(QStringLiteral("out-%1.pdf").arg(n++));
+        bool converted = false;
+        QString raised;
+        std::int64_t number = 0;
+        try {
+            std::optional<TestSupport::FileSizeLimit> limit;
+            if (c.limit > 0) limit.emplace(c.limit);
+            converted = converter.Convert();
+        } catch (const Platform::IOException& e) {
+            raised = e.Message();
+            number = e.ErrorNumber();
+        }
+        Platform::MacCommandPathSearch::Path() = path;
+        if (c.limit == 0) {
+            EXPECT_TRUE(converted) << raised.toStdString();
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::GhostscriptPicture(converter.OutputFile, 300)).text,
+                      QStringLiteral("LIMIT"));
+            continue;
+        }
+        EXPECT_FALSE(converted);
+        EXPECT_EQ(number, EFBIG);
+        EXPECT_EQ(raised, QStringLiteral("Cannot write \"%1\": %2").arg(converter.OutputFile, reason));
+    }
 }

@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -575,13 +576,18 @@ void Run(const Options& options)
     bool done = false;
     try {
         done = writer->second(layer, name.isEmpty() ? QStringLiteral("barcode") : name, folder.path());
-    } catch (const Platform::RuntimeException&) {
+    } catch (const Platform::RuntimeException& e) {
         if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
+        // The writer names the file it made in the work folder; the user knows the one they named.
+        if (e.ErrorNumber() != 0) {
+            Fail(1, QStringLiteral("Cannot write \"%1\": %2")
+                        .arg(options.out, QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))));
+        }
         throw;
     }
     if (!done) {
         if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
-        Fail(1, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last());
+        Fail(1, QStringLiteral("%1: %2").arg(options.out, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
     const QStringList written = QDir(folder.path()).entryList(QDir::Files);
     if (written.size() != 1) Fail(1, notWritten);
@@ -602,6 +608,9 @@ void Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit fails with EFBIG and is reported as
+    // any failed write is, rather than ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
