@@ -67,6 +67,25 @@ QByteArray Elements(const QList<std::pair<QByteArray, QByteArray>>& elements)
     return lines;
 }
 
+// What zxing-cpp reads of a coupon's two parts, the UPC-A or EAN-13 symbol and
+// the GS1-128 symbol, each read alone: the picture is cut in the middle of the
+// widest light run between them.
+std::pair<TestSupport::Decoded, TestSupport::Decoded> CouponParts(const QImage& picture)
+{
+    const QImage coupon = picture.convertToFormat(QImage::Format_Grayscale8);
+    int cut = 0;
+    for (int x = coupon.width() / 3, run = 0, widest = 0; x < coupon.width() * 2 / 3; ++x) {
+        run = qGray(coupon.pixel(x, coupon.height() / 2)) > 128 ? run + 1 : 0;
+        if (run > widest) {
+            widest = run;
+            cut = x - run / 2;
+        }
+    }
+    return {TestSupport::DecodeOne(TestSupport::OnWhite(coupon.copy(0, 0, cut, coupon.height()), 20), false),
+            TestSupport::DecodeOne(TestSupport::OnWhite(coupon.copy(cut, 0, coupon.width() - cut, coupon.height()), 20),
+                                   false)};
+}
+
 // The refusal's one line: exit 2, the fragments in it, nothing written.
 void ExpectRefused(const QTemporaryDir& dir, const ToolRun& run, const QString& format, const QStringList& fragments)
 {
@@ -535,6 +554,9 @@ TEST(RenderToolRefusal, ElementRefusalsNameTheAIAndTheFault)
          "(8110) has no data"},
         {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8100", "712345"}, {"21", ""}}),
          "Element Data Field", "(21) has no data"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{" 8100", "712345"}}),
+         "Element Application Identifier", "\" 8100\" is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21"},
+        {"GS1-128", Elements({{"01 ", "09501101530003"}}), "Element Application Identifier", "\"01 \" "},
         {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8100", "712345"}}), nullptr, nullptr},
         {"EAN-13 Plus GS1-128", "% Value: 590123412345\n" + Elements({{"8101", "1234567890"}, {"21", "12345678"}}),
          nullptr, nullptr},
@@ -679,22 +701,48 @@ TEST(RenderToolRefusal, ACouponWithoutElementStringsIsRefused)
         QTemporaryDir dir;
         const ToolRun run = Render(dir, lines + Elements({{"8100", "712345"}}), "png");
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
-        const QImage coupon = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_Grayscale8);
-        // The two parts are read apart, cut in the middle of the widest light run between them.
-        int half = 0;
-        for (int x = coupon.width() / 3, run = 0, widest = 0; x < coupon.width() * 2 / 3; ++x) {
-            run = qGray(coupon.pixel(x, coupon.height() / 2)) > 128 ? run + 1 : 0;
-            if (run > widest) {
-                widest = run;
-                half = x - run / 2;
-            }
-        }
-        EXPECT_EQ(
-            TestSupport::DecodeOne(TestSupport::OnWhite(coupon.copy(0, 0, half, coupon.height()), 20), false).text,
-            c.upc);
-        const TestSupport::Decoded gs1 = TestSupport::DecodeOne(
-            TestSupport::OnWhite(coupon.copy(half, 0, coupon.width() - half, coupon.height()), 20), false);
+        const auto [upc, gs1] = CouponParts(QImage(dir.filePath("out.png")));
+        EXPECT_EQ(upc.text, c.upc);
         EXPECT_EQ(gs1.format, "Code128");
         EXPECT_EQ(gs1.text, "8100712345");
+    }
+}
+
+// The coupon codes 8100, 8101 and 8102 take a fixed number of digits (6, 10
+// and 2, GS1's N6, N10 and N2: the zint command no longer knows these AIs);
+// other data is refused naming the AI, and the codes of that shape are drawn
+// and read back.
+TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
+{
+    const struct {
+        const char* symbology;
+        const char* value;
+        QByteArray ai, data;
+        const char* reason; // null when drawn
+    } cases[] = {
+        {"UPC-A Plus GS1-128", "03600029145", "8100", "ABCDEF", "(8100) takes 6 digits: \"ABCDEF\""},
+        {"UPC-A Plus GS1-128", "03600029145", "8100", "71234", "(8100) takes 6 digits: \"71234\""},
+        {"EAN-13 Plus GS1-128", "590123412345", "8100", "A B", "(8100) takes 6 digits: \"A B\""},
+        {"EAN-13 Plus GS1-128", "590123412345", "8101", "123456789X", "(8101) takes 10 digits: \"123456789X\""},
+        {"UPC-A Plus GS1-128", "03600029145", "8102", "0", "(8102) takes 2 digits: \"0\""},
+        {"UPC-A Plus GS1-128", "03600029145", "8100", "712345", nullptr},
+        {"EAN-13 Plus GS1-128", "590123412345", "8101", "1234567890", nullptr},
+        {"UPC-A Plus GS1-128", "03600029145", "8102", "01", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " (" + c.ai.toStdString() + ")" + c.data.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value +
+                                       "\n% Output DPI: 300\n% Human Readable: No\n" + Elements({{c.ai, c.data}}),
+                                   "png");
+        if (c.reason) {
+            ExpectRefused(dir, run, "png",
+                          {QStringLiteral("the %1 encoder refuses \"Element Data Field\": %2")
+                               .arg(c.symbology, QString::fromLatin1(c.reason))});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(CouponParts(QImage(dir.filePath("out.png"))).second.text, QString::fromLatin1(c.ai + c.data));
     }
 }

@@ -127,12 +127,14 @@ std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
     return elements;
 }
 
-// The AI as a message names it: "(21)".
+// The AI as a message names it: "(21)"; quoted as given ("\" 21\"") when it
+// holds white space, which the encoders keep as part of it.
 QString Named(const QString& ai)
 {
-    QString shown = ai.simplified();
+    const bool bare = ai == ai.simplified();
+    QString shown = ai;
     if (shown.size() > 20) shown = shown.left(17) + QStringLiteral("...");
-    return QLatin1Char('(') + shown + QLatin1Char(')');
+    return bare ? QLatin1Char('(') + shown + QLatin1Char(')') : QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 // What keeps an element from reaching the symbol whole, before GS1 validation:
@@ -206,6 +208,15 @@ std::optional<Refusal> CouponElementRefusal(Generators kind, const BarcodeSettin
             return Refusal{
                 QStringLiteral("Element Application Identifier"),
                 QStringLiteral("%1 is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21").arg(Named(ai))};
+        }
+        // The coupon codes take a fixed number of digits, as the AI table gives them.
+        if (ai == QLatin1String("8110") || ai == QLatin1String("21")) continue;
+        const std::int64_t length = Zephral::ApplicationIdentifierMetadata::DataMaximumLength(ai);
+        const QString& data = element.data;
+        const bool digits = std::all_of(data.begin(), data.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (data.size() != length || !digits) {
+            return Refusal{QStringLiteral("Element Data Field"),
+                           QStringLiteral("%1 takes %2 digits: %3").arg(Named(ai)).arg(length).arg(Quoted(data))};
         }
     }
     return std::nullopt;
