@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace BarcodeOutput {
 
 namespace {
@@ -90,7 +92,16 @@ bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
     const QString file =
         PromptToSave(QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"), suggestedName, folder);
     if (file.isEmpty()) return false;
-    const QByteArray pdf = GeneratePDFData(layer);
+    QByteArray pdf;
+    try {
+        pdf = GeneratePDFData(layer);
+    } catch (const Platform::IOException& e) {
+        if (e.ErrorNumber() == 0) throw;
+        // A write of the conversion refused, as on a full disk: the file the user chose is not written.
+        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2")
+                                        .arg(file, QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))),
+                                    e.ErrorNumber());
+    }
     if (pdf.isEmpty()) return false;
     Support::WriteReplacing(file, pdf);
     Support::AttachDocumentIcon(file, layer);

@@ -71,12 +71,8 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         if (c.message.startsWith(QLatin1String("Cannot save file"))) {
             ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
             EXPECT_EQ(scripted.dialogs->Messages()[0].Message, c.message);
-        } else if (pdf) {
-            // The PostScript for the converter is the first file written.
-            EXPECT_TRUE(raised.startsWith(QLatin1String("Cannot write \"")) && raised.endsWith(": " + reason))
-                << raised.toStdString();
-            EXPECT_EQ(number, EFBIG);
         } else {
+            // A PDF's first write is its PostScript for the converter; the message names the file chosen.
             EXPECT_EQ(raised, c.message.arg(target));
             EXPECT_EQ(number, EFBIG);
         }
