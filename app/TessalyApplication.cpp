@@ -4,12 +4,15 @@
 #include "app/ExceptionReport.h"
 #include "app/ProjectResources.h"
 #include "platform/EventGuard.h"
+#include "platform/forms/SystemColors.h"
 
 #include <functional>
 
 TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     ProjectResources::ApplyApplicationIcon();
+    // Hints and secondary texts stay legible whatever placeholder colour the desktop's theme gives.
+    Platform::SystemColors::KeepPlaceholdersLegible();
     // Menu commands report their failures here too, before they reach Qt's frames.
     Platform::SetEventGuard([](const std::function<void()>& work) {
         Guarded([&work] {

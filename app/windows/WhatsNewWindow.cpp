@@ -3,7 +3,6 @@
 #include "app/windows/FormRows.h"
 #include "controls/MBSExtensions.h"
 #include "editor/menus/MenuItems.h"
-#include "platform/ColorValue.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
@@ -26,19 +25,6 @@ ColorGroup WhatsNewWindow::labelColor()
     return ColorGroup::LightOr(QColor(0, 0, 0), QPalette::WindowText);
 }
 
-namespace {
-
-// The opaque colour a colour with transparency comes to when drawn on the background.
-QColor DrawnOn(const QColor& colour, const QColor& background)
-{
-    const double a = colour.alphaF();
-    const auto mix = [a](double top, double below) { return float(top * a + below * (1 - a)); };
-    return QColor::fromRgbF(mix(colour.redF(), background.redF()), mix(colour.greenF(), background.greenF()),
-                            mix(colour.blueF(), background.blueF()));
-}
-
-} // namespace
-
 ColorGroup WhatsNewWindow::secondaryLabelColor(const QColor& background)
 {
     const ColorGroup named = SystemColors::NamedOr(
@@ -51,18 +37,8 @@ ColorGroup WhatsNewWindow::secondaryLabelColor(const QColor& background)
     // on the background, and moves towards the text colour until it is legible.
     const QPalette palette = QGuiApplication::palette();
     const QColor behind = background.isValid() ? background : palette.color(QPalette::Window);
-    const Platform::ColorValue window = Platform::FromQColor(behind);
-    const QColor text = DrawnOn(palette.color(QPalette::WindowText), behind);
-    const QColor grey = DrawnOn(named.Value(), behind);
-    QColor colour = grey;
-    for (int step = 1; step <= 10 && Platform::ContrastRatio(Platform::FromQColor(colour), window) < kLegibleContrast;
-         ++step) {
-        const double t = step / 10.0;
-        colour = QColor::fromRgbF(float(grey.redF() + (text.redF() - grey.redF()) * t),
-                                  float(grey.greenF() + (text.greenF() - grey.greenF()) * t),
-                                  float(grey.blueF() + (text.blueF() - grey.blueF()) * t));
-    }
-    return ColorGroup(named.Light(), colour);
+    return ColorGroup(named.Light(),
+                      SystemColors::LegibleSecondary(named.Value(), palette.color(QPalette::WindowText), {behind}));
 }
 
 QColor WhatsNewWindow::DrawnBackground() const

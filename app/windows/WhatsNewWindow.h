@@ -8,6 +8,7 @@
 
 #include "platform/forms/Appearance.h"
 #include "platform/forms/DesktopWindow.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QColor>
 #include <QSizeF>
@@ -25,7 +26,7 @@ public:
     static constexpr double BandHeight = 46;
 
     // The least contrast of a legible text on the window.
-    static constexpr double kLegibleContrast = 4.5;
+    static constexpr double kLegibleContrast = Platform::SystemColors::kLegibleContrast;
 
     // Black in the light appearance, the palette's text colour in the dark one.
     static Platform::ColorGroup labelColor();

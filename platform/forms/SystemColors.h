@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace Platform::SystemColors {
 
@@ -27,5 +28,29 @@ ColorGroup DisabledTextColor();
 QColor TextColor();
 // The colour of control frames: (199, 199, 199) in the light appearance, (53, 53, 53) in the dark.
 QColor FrameColor();
+
+// The least contrast of legible text on what it is drawn on.
+inline constexpr double kLegibleContrast = 4.5;
+
+// The opaque colour a colour with transparency comes to when drawn on the background.
+QColor DrawnOn(const QColor& colour, const QColor& background);
+
+// A secondary text colour that reads on each of the backgrounds: the colour as
+// drawn on the first of them, moved towards the text colour by the least
+// hundredth of the way that brings it to the legible contrast on all of them
+// (where no step does, the step that stands out most).
+QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vector<QColor>& backgrounds);
+
+// The palette with the placeholder colour of each colour group kept where it
+// reads on the group's field and window backgrounds, else made legible there
+// from the group's text colour. Hints are drawn in that colour, and it is the
+// "secondaryLabelColor".
+QPalette WithLegiblePlaceholders(const QPalette& palette);
+
+// Keeps the application palette's placeholder colours legible: applied at
+// once, and again after every change of the application palette, until
+// StopKeepingPlaceholdersLegible (which leaves the palette as it is).
+void KeepPlaceholdersLegible();
+void StopKeepingPlaceholdersLegible();
 
 } // namespace Platform::SystemColors

@@ -1,15 +1,24 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopCanvas.h"
+#include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopOval.h"
+#include "platform/forms/DesktopTextField.h"
+#include "platform/forms/DesktopWindow.h"
 #include "platform/forms/SystemColors.h"
+
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Platform::ColorGroup;
+using Platform::DesktopLabel;
+using Platform::DesktopTextField;
+using Platform::DesktopWindow;
 namespace SystemColors = Platform::SystemColors;
 
 TEST(SystemColors, NamedColoursFollowThePaletteAndUnknownNamesFail)
@@ -59,6 +68,117 @@ TEST(SystemColors, AnOvalAndABackdropAsDrawn)
     const QImage drawn = canvas.grab().toImage();
     EXPECT_EQ(drawn.pixelColor(7, 7), QColor(0, 120, 0)) << "at its own size, at the top left";
     EXPECT_NE(drawn.pixelColor(9, 9), QColor(0, 120, 0));
+}
+
+// The desktops' palettes the application meets, by the name of their theme.
+const std::pair<const char*, QPalette> kThemes[] = {
+    {"light", DarkAppearance::LightThemePalette()},
+    {"GTK dark", DarkAppearance::GtkDarkPalette()},
+    {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
+};
+
+// Puts the application palette back and stops keeping the placeholders.
+struct PaletteRestore {
+    QPalette original = QApplication::palette();
+    ~PaletteRestore()
+    {
+        SystemColors::StopKeepingPlaceholdersLegible();
+        QApplication::setPalette(original);
+    }
+};
+
+double LeastContrast(const QColor& colour, std::initializer_list<QColor> backgrounds)
+{
+    double least = 21;
+    for (const QColor& background : backgrounds) {
+        least = std::min(least, DarkAppearance::ContrastRatio(colour, background));
+    }
+    return least;
+}
+
+// A field with its hint and a label in the secondary colour, each read from
+// the window's pixels with its text and without it, under each desktop's
+// palette: kept legible from the start and after every change of palette.
+TEST(SystemColors, HintsAndSecondaryLinesReadUnderEachDesktopsPalette)
+{
+    PaletteRestore restore;
+    QApplication::setPalette(kThemes[0].second);
+    QPointer<DesktopWindow> window = DesktopWindow::Create<DesktopWindow>();
+    window->SetContentSize(320, 90);
+    auto* field = new DesktopTextField;
+    field->SetBounds(20, 20, 280, 22);
+    auto* label = new DesktopLabel;
+    label->SetBounds(20, 56, 280, 18);
+    label->SetTextColor(SystemColors::Named(QStringLiteral("secondaryLabelColor")));
+    window->AddControl(field);
+    window->AddControl(label);
+    window->Show();
+    const auto contrasts = [&] {
+        const QString hint = QStringLiteral("Interleaved 2 of 5 Value");
+        const QString line = QStringLiteral("ITF, Code 2 of 5 Interleaved");
+        field->SetHint(QString());
+        label->SetText(QString());
+        const QImage without = window->grab().toImage();
+        field->SetHint(hint);
+        label->SetText(line);
+        const QImage with = window->grab().toImage();
+        const auto place = [&](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        return std::pair(DarkAppearance::DrawnContrast(without.copy(place(field)), with.copy(place(field))),
+                         DarkAppearance::DrawnContrast(without.copy(place(label)), with.copy(place(label))));
+    };
+
+    SystemColors::KeepPlaceholdersLegible();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [name, palette] : kThemes) {
+            SCOPED_TRACE(std::string(name) + (pass ? ", switched to again" : ""));
+            QApplication::setPalette(palette);
+            // The widgets take the new palette from the events it posts.
+            QApplication::processEvents();
+            const auto [hint, line] = contrasts();
+            EXPECT_GE(hint, DarkAppearance::kLegible);
+            EXPECT_GE(line, DarkAppearance::kLegible);
+            // Still a secondary colour: not the text colour itself.
+            EXPECT_NE(QApplication::palette().color(QPalette::PlaceholderText), palette.color(QPalette::Text));
+        }
+    }
+
+    // Once no longer kept, the desktop's placeholder stands as it is given.
+    SystemColors::StopKeepingPlaceholdersLegible();
+    QApplication::setPalette(DarkAppearance::KdeBreezeDarkPalette());
+    EXPECT_EQ(QApplication::palette().color(QPalette::PlaceholderText), QColor(0, 0, 0, 128));
+    delete window.data();
+}
+
+// Each colour group's placeholder is measured on its fields and its windows:
+// one that reads there is left as the desktop gives it, one that does not
+// is moved towards the group's text colour until it reads, and where even
+// the text colour does not (a disabled group) it stands out as far as that.
+TEST(SystemColors, APlaceholderIsKeptWhereItReadsAndMadeLegibleWhereItDoesNot)
+{
+    QPalette legible = DarkAppearance::LightThemePalette();
+    legible.setColor(QPalette::PlaceholderText, QColor(0x59, 0x59, 0x59));
+    legible.setColor(QPalette::Disabled, QPalette::PlaceholderText, QColor(0x59, 0x59, 0x59));
+    EXPECT_EQ(SystemColors::WithLegiblePlaceholders(legible), legible);
+
+    for (const auto& [name, palette] : kThemes) {
+        SCOPED_TRACE(name);
+        const QPalette kept = SystemColors::WithLegiblePlaceholders(palette);
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor hint = kept.color(group, QPalette::PlaceholderText);
+            EXPECT_EQ(hint.alpha(), 255);
+            EXPECT_GE(LeastContrast(hint, {kept.color(group, QPalette::Base), kept.color(group, QPalette::Window)}),
+                      DarkAppearance::kLegible);
+            EXPECT_EQ(kept.color(group, QPalette::Text), palette.color(group, QPalette::Text))
+                << "nothing else changes";
+        }
+        const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
+        const QColor window = palette.color(QPalette::Disabled, QPalette::Window);
+        const QColor given = palette.color(QPalette::Disabled, QPalette::PlaceholderText);
+        EXPECT_GE(LeastContrast(kept.color(QPalette::Disabled, QPalette::PlaceholderText), {base, window}),
+                  std::max(LeastContrast(palette.color(QPalette::Disabled, QPalette::Text), {base, window}),
+                           LeastContrast(SystemColors::DrawnOn(given, base), {base, window})) -
+                      0.01);
+    }
 }
 
 } // namespace
