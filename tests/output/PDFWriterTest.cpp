@@ -145,8 +145,19 @@ TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
 {
     QTemporaryDir userTemporary;
     ASSERT_TRUE(userTemporary.isValid());
-    const QByteArray oldTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(userTemporary.path()));
+    // The user's temporary folder, for the test's length.
+    struct UserTemporary {
+        QByteArray old = qgetenv("TMPDIR");
+        explicit UserTemporary(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+        ~UserTemporary()
+        {
+            if (old.isNull()) {
+                qunsetenv("TMPDIR");
+            } else {
+                qputenv("TMPDIR", old);
+            }
+        }
+    } const temporaryInUse(userTemporary.path());
     const QDir privateFolder(BarcodeOutput::PrivateTemporaryFolder());
     const QRegularExpression workFolder(QStringLiteral("^%1/pdf-%2-[A-Za-z0-9]{6}$")
                                             .arg(QRegularExpression::escape(privateFolder.absolutePath()))
@@ -175,11 +186,6 @@ TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
     EXPECT_EQ(QDir(userTemporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(privateFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    if (oldTemporary.isNull()) {
-        qunsetenv("TMPDIR");
-    } else {
-        qputenv("TMPDIR", oldTemporary);
-    }
 }
 
 // The arguments reach the program as they are, each one of its own, with the
