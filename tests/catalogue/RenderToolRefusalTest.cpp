@@ -385,15 +385,28 @@ TEST(RenderToolRefusal, NothingToDrawIsRefusedWhateverSurroundsIt)
 }
 
 // A colour text the colour would read otherwise than written (a CMYK component
-// that is no number reads as 0, a text of no colour's shape leaves the colour
-// as it was) is refused by its key; the colours' own forms are drawn.
+// that is no number reads as 0 and one beyond 0 to 1 as 0 or 1, an RGB text
+// reads the hexadecimal digits it finds in pairs, a text of no colour's shape
+// leaves the colour as it was) is refused by its key and its text; the
+// colours' own forms are drawn.
 TEST(RenderToolRefusal, AColourThatWouldReadOtherwiseThanWrittenIsRefused)
 {
     const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
     const struct {
         const char* lines;
         const char* key;
+        const char* text = nullptr; // the text as the refusal quotes it
     } refused[] = {
+        {"% Foreground: nan nan nan nan\n", "Foreground", "\"nan nan nan nan\""},
+        {"% Foreground: 0 0 0 NaN\n", "Foreground", "\"0 0 0 NaN\""},
+        {"% Background: 0 0 0 inf\n", "Background", "\"0 0 0 inf\""},
+        {"% Foreground: -1 0 0 0\n", "Foreground", "\"-1 0 0 0\""},
+        {"% Foreground: 0 0 0 2\n", "Foreground", "\"0 0 0 2\""},
+        {"% Foreground: 0 0 0 1 1.5\n", "Foreground", "\"0 0 0 1 1.5\""},
+        {"% Foreground: #12345\n", "Foreground", "\"#12345\""},
+        {"% Foreground: #1234567\n", "Foreground", "\"#1234567\""},
+        {"% Foreground: #00\n", "Foreground", "\"#00\""},
+        {"% Border: Yes\n% Border Color: #00000G\n", "Border Color", "\"#00000G\""},
         {"% Color: CMYK\n% Foreground: .000 .000 .000 |.000\n", "Foreground"},
         {"% Foreground:   12  \n", "Foreground"},
         {"% Foreground: x 0 0 1\n", "Foreground"},
@@ -408,11 +421,15 @@ TEST(RenderToolRefusal, AColourThatWouldReadOtherwiseThanWrittenIsRefused)
         for (const char* format : {"eps", "png"}) {
             QTemporaryDir dir;
             const ToolRun run = Render(dir, ean13 + c.lines, format);
-            ExpectRefused(dir, run, format, {QStringLiteral("\"%1\": ").arg(QLatin1String(c.key)), "is not a colour"});
+            ExpectRefused(dir, run, format,
+                          {QStringLiteral("the EAN-13 encoder refuses \"%1\": ").arg(QLatin1String(c.key)) +
+                               (c.text ? QLatin1String(c.text) + QLatin1Char(' ') : QString()),
+                           "is not a colour"});
         }
     }
-    // Black as each form writes it: CMYK with and without an opacity, RGB and grey.
-    for (const char* black : {".000 .000 .000 1.000", "0 0 0 1 1", "#000000", "00", "00 FF"}) {
+    // Black as each form writes it: CMYK with and without an opacity, RGB with and without one, and grey.
+    for (const char* black :
+         {".000 .000 .000 1.000", "0 0 0 1 1", "#000000", "#000000ff", "00", "00 FF", "0 -0 0 1e0"}) {
         SCOPED_TRACE(black);
         QTemporaryDir dir;
         const ToolRun run =

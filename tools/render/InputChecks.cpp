@@ -402,40 +402,6 @@ std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& e
     return Refusal{key, QStringLiteral("it takes 2 or 5 digits")};
 }
 
-// A colour entry the colour would read otherwise than written: a CMYK text
-// whose components are not all numbers (each such reads as 0), or a text of
-// no colour's shape (the colour stays as it was). Hexadecimal texts are left
-// to the colour itself, which refuses what is not a byte.
-std::optional<Refusal> ColorRefusal(const BarcodeSettings& given)
-{
-    static const QStringList keys = {QStringLiteral("Foreground"), QStringLiteral("Background"),
-                                     QStringLiteral("Border Color"), QStringLiteral("Text Object Color")};
-    const auto isNumber = [](const QString& field) {
-        if (SettingsText::PlainDecimal(field)) return true;
-        bool ok = false;
-        QLocale::c().toDouble(field, &ok);
-        return ok;
-    };
-    for (std::int64_t i = 0; i < given.Count(); ++i) {
-        const QString key = given.Key(i);
-        if (!keys.contains(key, Qt::CaseInsensitive)) continue;
-        const QString text = given.Value(i);
-        if (text.startsWith(u'#')) continue;
-        const QStringList fields = text.isEmpty() ? QStringList() : text.split(u' ');
-        if (fields.size() == 1 || fields.size() == 2) continue;
-        if ((fields.size() == 4 || fields.size() == 5) && std::all_of(fields.begin(), fields.end(), isNumber)) {
-            continue;
-        }
-        QString shown = text;
-        if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-        return Refusal{key, QStringLiteral("\"%1\" is not a colour: it takes #RRGGBB, a grey byte in hexadecimal, "
-                                           "or four CMYK numbers from 0 to 1 and an opacity after them if any, "
-                                           "separated by single spaces")
-                                .arg(shown)};
-    }
-    return std::nullopt;
-}
-
 // Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
 constexpr std::int64_t kQRCodeBytes[] = {2953, 2331, 1663, 1273};
 const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
@@ -445,7 +411,6 @@ const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
-    if (auto refusal = ColorRefusal(given)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
     if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;
@@ -454,6 +419,46 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = Base64Refusal(given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
+}
+
+std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
+{
+    static const QStringList keys = {QStringLiteral("Foreground"), QStringLiteral("Background"),
+                                     QStringLiteral("Border Color"), QStringLiteral("Text Object Color")};
+    const auto isHex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    // A CMYK component or opacity as the colour reads it, a number from 0 to 1.
+    const auto isFraction = [](const QString& field) {
+        std::optional<double> value = SettingsText::PlainDecimal(field);
+        if (!value) {
+            bool ok = false;
+            value = QLocale::c().toDouble(field, &ok);
+            if (!ok) return false;
+        }
+        return std::isfinite(*value) && *value >= 0 && *value <= 1;
+    };
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        const QString key = given.Key(i);
+        if (!keys.contains(key, Qt::CaseInsensitive)) continue;
+        const QString text = given.Value(i);
+        if (text.startsWith(u'#')) {
+            if ((text.size() == 7 || text.size() == 9) && std::all_of(text.begin() + 1, text.end(), isHex)) continue;
+        } else {
+            const QStringList fields = text.isEmpty() ? QStringList() : text.split(u' ');
+            if (fields.size() == 1 || fields.size() == 2) continue;
+            if ((fields.size() == 4 || fields.size() == 5) && std::all_of(fields.begin(), fields.end(), isFraction)) {
+                continue;
+            }
+        }
+        QString shown = text;
+        if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+        return Refusal{key, QStringLiteral("\"%1\" is not a colour: it takes #RRGGBB or #RRGGBBAA, a grey byte in "
+                                           "hexadecimal and an opacity byte after it if any, or four CMYK numbers "
+                                           "from 0 to 1 and an opacity after them if any, separated by single spaces")
+                                .arg(shown)};
+    }
+    return std::nullopt;
 }
 
 QString ValueTaken(Generators kind)

@@ -28,9 +28,17 @@ struct Refusal {
     QString reason;
 };
 
+// The first colour entry of the settings that its colour would read otherwise
+// than written, judged before it is read: an RGB text that is not "#" and 6
+// or 8 hexadecimal digits (the colour reads what digits it finds, in pairs), a
+// CMYK text whose components are not all numbers from 0 to 1 (any other reads
+// as 0, and numbers are held to 0..1), or a text of no colour's shape (the
+// colour stays as it was). A grey byte that is not one is left to the colour,
+// which refuses it; the colour's lenient reading stays for stored files.
+std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
+
 // The first entry of the settings given to the encoder that cannot be drawn
-// as given: a resolution above MaximumDPI, a colour text the colour would read
-// otherwise than written, an element string that fails GS1
+// as given: a resolution above MaximumDPI, an element string that fails GS1
 // validation (for the symbologies whose editors validate them) or that the
 // encoder would drop (no AI, no data, a character beyond plain ASCII), a
 // coupon element of an AI the coupon does not take, a Code 128 value its code

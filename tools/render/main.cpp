@@ -542,6 +542,12 @@ void Run(const Options& options)
     // The OCR faces are registered (and fontconfig read) only when some text
     // needs a font; a symbol without text never loads one.
     ZephralFont::SetBeforeFirstLoad([] { OCRFonts::Load(); });
+    // A colour is judged as written, before its lenient reading takes it.
+    if (const auto refused = RenderChecks::UnreadableColor(*settings);
+        refused && KindOf(*settings) != Zephral::Generators::None) {
+        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
+                    .arg(SymbologyName(*settings), refused->key, refused->reason));
+    }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
     if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
