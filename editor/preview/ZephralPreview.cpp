@@ -500,6 +500,10 @@ void ZephralPreview::SetSceneThreadProgressVisible(bool value)
 
 QString ZephralPreview::DimensionsDisplayValue() const
 {
+    // An error is drawn in place of the symbol: there is nothing to measure.
+    if (!mErrorMessage.isEmpty()) {
+        return {};
+    }
     QStringList parts;
     switch (mUnit) {
     case Units::Pixels:

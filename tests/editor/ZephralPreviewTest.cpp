@@ -289,6 +289,44 @@ TEST_F(ZephralPreviewTest, ErrorMessageReplacesTheBarcode)
     EXPECT_EQ(p->ErrorMessage(), QStringLiteral("Value is too short."));
 }
 
+// While an error is drawn in place of the barcode the dimensions line gives
+// no size in any unit, neither as text nor on screen; once the barcode is
+// back, so is its size.
+TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileAnErrorReplacesTheBarcode)
+{
+    Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
+    host.Show();
+    ZP* p = host.preview;
+    p->SetShowScale(false);
+    p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QStringLiteral("Value is too short."));
+    // The line's text is black on the light background, below the barcode's place.
+    const auto blackInLine = [p] {
+        const QImage shot = Grab(p);
+        EXPECT_TRUE(p->DimensionsRect());
+        const QRectF line = p->DimensionsRect().value_or(QRectF());
+        int black = 0;
+        for (int y = int(line.top()); y < int(std::ceil(line.bottom())); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                black += Pixel(shot, x, y) == QColor(0, 0, 0);
+            }
+        }
+        return black;
+    };
+    const std::pair<Units, const char*> units[] = {
+        {Units::Millimeters, " mm"}, {Units::Inches, " inches"}, {Units::Pixels, " pixels"}};
+    for (const auto& [unit, suffix] : units) {
+        SCOPED_TRACE(suffix);
+        p->SetUnit(unit);
+        p->SetErrorMessage(QStringLiteral("Value is too short."));
+        EXPECT_EQ(p->DimensionsDisplayValue(), QString());
+        EXPECT_EQ(blackInLine(), 0);
+        p->SetErrorMessage(QString());
+        EXPECT_TRUE(p->DimensionsDisplayValue().endsWith(QLatin1String(suffix)))
+            << p->DimensionsDisplayValue().toStdString();
+        EXPECT_GT(blackInLine(), 0);
+    }
+}
+
 TEST_F(ZephralPreviewTest, BackgroundColoursByStyleAndAppearance)
 {
     struct Case {

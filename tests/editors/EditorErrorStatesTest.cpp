@@ -1,0 +1,175 @@
+// Every editor that can refuse what it is given, in its error state: the
+// preview shows the error in place of a symbol and its size line gives no
+// size; the neighbouring value it accepts shows its symbol's size, before the
+// error and again after it.
+#include "editors/support/EditorHarness.h"
+#include "gs1/GS1ElementString.h"
+#include "gs1/forms/GS1ElementStringListControl.h"
+#include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
+
+#include "editor/preview/ZephralPreview.h"
+#include "editors/RegisterEditors.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextArea.h"
+#include "platform/forms/DesktopTextField.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+
+namespace {
+
+class EditorErrorStatesTest : public EditorHarness::Harness {};
+
+// An open editor's panel, acted on through its real controls.
+struct Panel {
+    StandardEditorWindow& editor;
+    const EditorPanel::Description& description;
+
+    // The value field's text, or the content area's.
+    void Content(const QString& text) const
+    {
+        if (Platform::DesktopTextField* field = editor.ValueField()) {
+            field->SetText(text);
+        }
+        for (const EditorPanel::Control& control : description.controls) {
+            if (auto* area = editor.Control<GS1ElementStringTextAreaDesktopControl>(control.name)) {
+                area->SetText(text);
+            } else if (auto* plain = editor.Control<Platform::DesktopTextArea>(control.name)) {
+                plain->SetText(text);
+            }
+        }
+        editor.ApplyPendingValue();
+    }
+    // The element list's rows, replaced.
+    void Elements(const std::vector<std::pair<QString, QString>>& elements) const
+    {
+        for (const EditorPanel::Control& control : description.controls) {
+            if (auto* list = editor.Control<GS1ElementStringListControl>(control.name)) {
+                list->RemoveAllElements();
+                EditorPanel::ElementList rows;
+                for (const auto& [ai, data] : elements) {
+                    rows.push_back(std::make_shared<GS1ElementString>(ai, data));
+                }
+                if (!rows.empty()) {
+                    list->AddAllElements(rows);
+                }
+            }
+        }
+    }
+    void CodeSet(int row) const
+    {
+        editor.Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"))->SetSelectedRowIndex(row);
+    }
+};
+
+struct Case {
+    const char* windowClass;
+    const char* what;
+    std::function<void(const Panel&)> refused;
+    std::function<void(const Panel&)> accepted;
+};
+
+const QString kTwenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+
+const Case kCases[] = {
+    {"BarcodeCode128Win", "letters in Code Set C",
+     [](const Panel& p) {
+         p.CodeSet(3);
+         p.Content(QStringLiteral("ABC12"));
+     },
+     [](const Panel& p) {
+         p.CodeSet(3);
+         p.Content(QStringLiteral("1234"));
+     }},
+    {"BarcodeCode128Win", "small letters in Code Set A",
+     [](const Panel& p) {
+         p.CodeSet(1);
+         p.Content(QStringLiteral("Code128"));
+     },
+     [](const Panel& p) {
+         p.CodeSet(1);
+         p.Content(QStringLiteral("CODE128"));
+     }},
+    {"BarcodeGS1128Win", "elements beyond the symbol's capacity",
+     [](const Panel& p) {
+         p.Elements({{"10", kTwenty}, {"21", kTwenty}, {"90", "CC"}, {"91", "D"}});
+     },
+     [](const Panel& p) {
+         p.Elements({{"10", kTwenty}, {"21", kTwenty}, {"90", "CC"}});
+     }},
+    {"BarcodeDataBarExpandedWin", "no elements", [](const Panel& p) { p.Elements({}); },
+     [](const Panel& p) {
+         p.Elements({{"10", "A"}});
+     }},
+    {"BarcodeDataBarExpandedStackedWin", "no elements", [](const Panel& p) { p.Elements({}); },
+     [](const Panel& p) {
+         p.Elements({{"10", "A"}});
+     }},
+    {"BarcodeDataBarExpandedWin", "elements beyond the symbol's capacity",
+     [](const Panel& p) {
+         p.Elements({{"10", kTwenty}, {"21", kTwenty}, {"240", kTwenty}});
+     },
+     [](const Panel& p) {
+         p.Elements({{"10", kTwenty}});
+     }},
+    {"BarcodeQRCodeWin", "no content", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
+    {"BarcodePDF417Win", "no content", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
+    {"BarcodeDataMatrixWin", "no content", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
+};
+
+TEST_F(EditorErrorStatesTest, TheSizeLineGivesNoSizeWhileTheErrorIsShownAndTheAcceptedValueShowsItsSize)
+{
+    // A width and a height to three places, in millimetres (a scene's note may follow).
+    const QRegularExpression size(QStringLiteral("^\\d*\\.\\d{3} \u00D7 \\d*\\.\\d{3} mm"));
+    QSet<QString> covered;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.windowClass) + ", " + c.what);
+        const EditorPanel::EditorRecord* record = nullptr;
+        for (const EditorPanel::EditorRecord& r : Editors::EditorRecords()) {
+            if (r.description.windowClass == QLatin1String(c.windowClass)) {
+                record = &r;
+            }
+        }
+        ASSERT_NE(record, nullptr);
+        covered << record->description.windowClass;
+        StandardEditorWindow* editor = Open(*record);
+        ASSERT_NE(editor, nullptr);
+        ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(preview->ShowDimensions());
+        const Panel panel{*editor, record->description};
+        // The value applies 50 ms after the change, the preview 100 ms later.
+        const auto shown = [&](const std::function<void(const Panel&)>& act) {
+            act(panel);
+            clock.Advance(200);
+            return std::pair(preview->ErrorMessage(), preview->DimensionsDisplayValue());
+        };
+
+        const auto [acceptedError, acceptedLine] = shown(c.accepted);
+        EXPECT_EQ(acceptedError.toStdString(), "");
+        EXPECT_TRUE(size.match(acceptedLine).hasMatch()) << acceptedLine.toStdString();
+
+        const auto [refusedError, refusedLine] = shown(c.refused);
+        EXPECT_FALSE(refusedError.isEmpty()) << "the preview shows the error";
+        EXPECT_EQ(refusedError.toStdString(), editor->ErrorMessage().toStdString());
+        EXPECT_EQ(refusedLine.toStdString(), "");
+
+        const auto [againError, againLine] = shown(c.accepted);
+        EXPECT_EQ(againError.toStdString(), "");
+        EXPECT_EQ(againLine.toStdString(), acceptedLine.toStdString());
+        editor->Close();
+    }
+    // Every editor that has an error state is in the table.
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        if (record.description.errorText) {
+            EXPECT_TRUE(covered.contains(record.description.windowClass))
+                << record.description.windowClass.toStdString();
+        }
+    }
+}
+
+} // namespace
