@@ -763,3 +763,75 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
         EXPECT_EQ(CouponParts(QImage(dir.filePath("out.png"))).second.text, QString::fromLatin1(c.ai + c.data));
     }
 }
+
+// A DataBar Expanded Stacked row height, the one length no encoder bounds, is
+// drawn up to a symbol of 14,400 points (200 inches, the largest page of
+// PDF 1.x) and refused past it.
+TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
+{
+    // One row (of up to 20 segments) at the X-dimension of 0.254 mm: 19,000 X
+    // are 4,826 mm, 21,000 X 5,334 mm, where 200 inches are 5,080 mm.
+    EXPECT_LT(19000 * 0.254, 200 * 25.4);
+    EXPECT_GT(21000 * 0.254, 200 * 25.4);
+    const QByteArray stacked = "% Symbology: DataBar Expanded Stacked\n% Human Readable: No\n% Segments Per Row: 20\n" +
+                               Elements({{"01", "09501101530003"}, {"10", "ABC"}});
+    const struct {
+        const char* height;
+        const char* format;
+        bool drawn;
+    } cases[] = {
+        {"21000", "eps", false}, {"21000", "pdf", false}, {"1e9", "eps", false},  {"1e9", "pdf", false},
+        {"1e9", "png", false},   {"1e308", "eps", false}, {"19000", "eps", true}, {"19000", "pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.height) + " " + c.format);
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, stacked + "% Row Height: " + c.height + "\n", c.format);
+        if (!c.drawn) {
+            ExpectRefused(dir, run, c.format,
+                          {QStringLiteral("the DataBar Expanded Stacked encoder refuses \"Row Height\": %1 makes the "
+                                          "symbol taller than 14,400 points (200 inches)")
+                               .arg(c.height)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        constexpr int dpi = 200;
+        const QImage page = TestSupport::GhostscriptPicture(dir.filePath(QStringLiteral("out.") + c.format), dpi);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NEAR(page.height(), 19000 * 0.254 / 25.4 * dpi, 2);
+        const QImage band = page.copy(0, page.height() / 2 - 100, page.width(), 200);
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(band, 20)).text, "(01)09501101530003(10)ABC");
+    }
+}
+
+// A negative resolution, which the encoder passes over for the one it had, is
+// refused as 0 is for a picture; a positive one draws.
+TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
+{
+    const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n";
+    const struct {
+        const char* dpi;
+        const char* format;
+        const char* refusal; // null when drawn
+    } cases[] = {
+        {"-300", "png", "\"Output DPI\": -300 is negative: a resolution is a positive number of dots per inch"},
+        {"-300", "eps", "\"Output DPI\": -300 is negative"},
+        {"-1 dpi", "tiff", "\"Output DPI\": -1 dpi is negative"},
+        {"0", "png", "\"Output DPI\" must be a positive number for a png picture"},
+        {"300", "png", nullptr},
+        {"1", "eps", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dpi) + " " + c.format);
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir, ean13 + "% Output DPI: 300\n% Output DPI: " + c.dpi + "\n", c.format);
+        if (c.refusal) {
+            ExpectRefused(dir, run, c.format, {QString::fromLatin1(c.refusal)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const QString out = dir.filePath(QStringLiteral("out.") + c.format);
+        const QImage picture = QString(c.format) == "eps" ? TestSupport::GhostscriptPicture(out, 300) : QImage(out);
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "5901234123457");
+    }
+}

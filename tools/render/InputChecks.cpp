@@ -50,11 +50,19 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return value;
 }
 
+// A resolution above MaximumDPI, or a negative one (which the encoder passes
+// over, keeping the resolution it had).
 std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
-    if (encoder.DPI() <= MaximumDPI) return std::nullopt;
-    QString number = LastValue(given, QStringLiteral("Output DPI")).simplified();
+    const QString written = LastValue(given, QStringLiteral("Output DPI"));
+    QString number = written.simplified();
     if (number.size() > 40) number = number.left(37) + QStringLiteral("...");
+    if (SettingsText::LeadingInteger(written) < 0) {
+        return Refusal{
+            QStringLiteral("Output DPI"),
+            QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch").arg(number)};
+    }
+    if (encoder.DPI() <= MaximumDPI) return std::nullopt;
     return Refusal{
         QStringLiteral("Output DPI"),
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
@@ -402,6 +410,29 @@ std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& e
     return Refusal{key, QStringLiteral("it takes 2 or 5 digits")};
 }
 
+// The tallest symbol drawn, in points: 200 inches, the largest page of PDF 1.x
+// (its implementation limits give a page at most 14,400 units of user space a
+// side, one point each), which the PDF writer makes of the artwork. Ghostscript,
+// which writes the PDF and draws the EPS, takes no page above 524,288 points.
+constexpr double kMaximumSymbolPoints = 14400;
+
+// A length that makes the symbol taller than kMaximumSymbolPoints. Every
+// other length the encoders read is held by their setters (bar and symbol
+// heights, margins, border, trim marks and text to a metre or 1000 X, the
+// X-dimensions and spacings to their ranges) or refused by zint beyond its
+// own ranges; DataBar Expanded Stacked's row height alone is taken as written.
+std::optional<Refusal> SizeRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    if (kind != Generators::DataBarExpandedStacked) return std::nullopt;
+    if (!(encoder.MillimeterHeight() * 72 / 25.4 > kMaximumSymbolPoints)) return std::nullopt;
+    QString number = LastValue(given, QStringLiteral("Row Height")).simplified();
+    if (number.size() > 40) number = number.left(37) + QStringLiteral("...");
+    return Refusal{QStringLiteral("Row Height"),
+                   QStringLiteral("%1 makes the symbol taller than 14,400 points (200 inches), the largest page of "
+                                  "PDF 1.x")
+                       .arg(number)};
+}
+
 // Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
 constexpr std::int64_t kQRCodeBytes[] = {2953, 2331, 1663, 1273};
 const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
@@ -418,6 +449,7 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = CharacterRefusal(kind, given)) return refusal;
     if (auto refusal = Base64Refusal(given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
+    if (auto refusal = SizeRefusal(kind, given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }
 
