@@ -149,6 +149,11 @@ TEST(RenderTool, HostileSettings)
          "eps",
          0,
          {}},
+        // The one length no encoder bounds is refused past the largest page of PDF 1.x.
+        {"huge DataBar Expanded Stacked row height",
+         "%SETTINGS\n% Symbology: DataBar Expanded Stacked\n% Element Application Identifier: 01\n"
+         "% Element Data Field: 09501101530003\n% Row Height: 1e300\n",
+         "pdf", 2, "\"Row Height\": 1e300 makes the symbol taller than 14,400 points"},
         {"huge DataBar height, PDF",
          "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n",
          "pdf",
