@@ -626,6 +626,12 @@ TEST(RenderToolRefusal, AValueWithCharactersItsSymbolDoesNotCarryIsRefused)
         {"Codabar", "A1B2C", "Codabar does not carry \"B\" between its start and stop characters", nullptr},
         {"Codabar", "X123B", "\"X\" is no start character: a Codabar value begins and ends with A, B, C or D", nullptr},
         {"Codabar", "A123", "\"3\" is no stop character: a Codabar value begins and ends with A, B, C or D", nullptr},
+        {"Codabar",
+         "A\xE9"
+         "B",
+         "Codabar does not carry \"\u00E9\" between its start and stop characters", nullptr},
+        {"Codabar", "X1", "\"X\" is no start character", nullptr},
+        {"Codabar", "a12-3d", nullptr, "A12-3D"},
         {"Codabar", "A12-3B", nullptr, "A12-3B"},
         {"Codabar", "C$:/.+40D", nullptr, "C$:/.+40D"},
     };

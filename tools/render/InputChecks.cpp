@@ -290,33 +290,38 @@ std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& gi
         QStringLiteral("Code Set %1 takes %2").arg(QLatin1String(names[set]), ZephralCode128::CodeSetTakes(set))};
 }
 
-// A Code 39, Code 93 or Codabar value its encoder would draw without some of
-// its characters (each keeps only those it carries, and a Codabar value's
-// first and last characters only when they are start and stop characters).
-// A value it keeps none of is left to MissingDataRefusal.
-std::optional<Refusal> CharacterRefusal(Generators kind, const BarcodeSettings& given)
+// A Code 39 or Code 93 value its encoder would draw without some of its
+// characters: each keeps only those it carries, all of ASCII (Code 39 in its
+// Full ASCII form). A value it keeps none of is left to MissingDataRefusal.
+std::optional<Refusal> ASCIIRefusal(Generators kind, const BarcodeSettings& given)
 {
-    const QString value = LastValue(given, QStringLiteral("Value"));
-    if (kind == Generators::Code39 || kind == Generators::Code93) {
-        // Each encoder is asked of each character: what it keeps, it carries.
-        const auto carries = [kind](const QString& character) {
-            if (kind == Generators::Code39) {
-                ZephralCode39 probe;
-                probe.SetValue(character);
-                return probe.Value() == character;
-            }
-            ZephralCode93 probe;
+    if (kind != Generators::Code39 && kind != Generators::Code93) return std::nullopt;
+    // Each encoder is asked of each character: what it keeps, it carries.
+    const auto carries = [kind](const QString& character) {
+        if (kind == Generators::Code39) {
+            ZephralCode39 probe;
             probe.SetValue(character);
             return probe.Value() == character;
-        };
-        const QString uncarried = Uncarried(value, carries);
-        if (uncarried.isEmpty()) return std::nullopt;
-        return Refusal{QStringLiteral("Value"), QStringLiteral("%1 does not carry %2: it takes ASCII characters only "
-                                                               "(codes 0 to 127)")
-                                                    .arg(Zephral::StringValue(kind), uncarried)};
-    }
+        }
+        ZephralCode93 probe;
+        probe.SetValue(character);
+        return probe.Value() == character;
+    };
+    const QString uncarried = Uncarried(LastValue(given, QStringLiteral("Value")), carries);
+    if (uncarried.isEmpty()) return std::nullopt;
+    return Refusal{QStringLiteral("Value"),
+                   QStringLiteral("%1 does not carry %2: it takes ASCII characters only (codes 0 to 127)")
+                       .arg(Zephral::StringValue(kind), uncarried)};
+}
+
+// A Codabar value its encoder would draw otherwise: the Value entry is the
+// start character, the data and the stop character, and the encoder keeps the
+// first and the last only when they are start and stop characters (A to D in
+// either case) and of the data only the characters Codabar carries.
+std::optional<Refusal> CodabarRefusal(Generators kind, const BarcodeSettings& given)
+{
+    const QString value = LastValue(given, QStringLiteral("Value"));
     if (kind != Generators::Codabar || value.size() < 2) return std::nullopt;
-    // The Value entry is the start character, the data and the stop character.
     ZephralCodabar probe;
     const auto startStop = [&probe](const QString& character) {
         probe.SetStartChar(character);
@@ -445,8 +450,9 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
     if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;
+    if (auto refusal = CodabarRefusal(kind, given)) return refusal;
     if (auto refusal = MissingDataRefusal(kind, given, encoder)) return refusal;
-    if (auto refusal = CharacterRefusal(kind, given)) return refusal;
+    if (auto refusal = ASCIIRefusal(kind, given)) return refusal;
     if (auto refusal = Base64Refusal(given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     if (auto refusal = SizeRefusal(kind, given, encoder)) return refusal;
