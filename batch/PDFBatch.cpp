@@ -124,9 +124,8 @@ bool PDFBatch::ConvertTogether(const std::vector<Kept>& files, const QString& ou
     shell.SetTimeOut(tools.timeOut + 1000 * std::int64_t(files.size()));
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
     // Ghostscript's own temporary files go into the batch's work folder too.
-    const auto command = BarcodeOutput::PostScriptToPDF::WithTemporaryFolder(
-        outputFolder, tools.gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
-    shell.Execute(command.program, command.arguments);
+    BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, outputFolder);
+    shell.Execute(tools.gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
     if (shell.DidTimeout() || shell.ExitCode() != 0) return false;
     // One page per file, and no more: otherwise the pages would not match the files.
     for (int i = 1; i <= int(files.size()); ++i) {
@@ -145,10 +144,8 @@ QByteArray PDFBatch::ConvertOne(const QString& source, const QString& output, co
         Platform::PollingTimeoutShell shell;
         shell.SetTimeOut(tools.timeOut);
         shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
-        const auto command = BarcodeOutput::PostScriptToPDF::WithTemporaryFolder(
-            QFileInfo(output).absolutePath(), tools.singles[i],
-            BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], source, output));
-        shell.Execute(command.program, command.arguments);
+        BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, QFileInfo(output).absolutePath());
+        shell.Execute(tools.singles[i], BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], source, output));
         if (!shell.DidTimeout() && shell.ExitCode() == 0 && QFileInfo(output).size() > 0) return ReadAll(output);
         QFile::remove(output);
     }

@@ -100,24 +100,20 @@ QStringList PostScriptToPDF::ToolArguments(PostScriptTools tool, const QString& 
     throw Platform::InvalidArgumentException();
 }
 
-PostScriptToPDF::Command PostScriptToPDF::WithTemporaryFolder(const QString& folder, const QString& program,
-                                                              const QStringList& arguments)
+void PostScriptToPDF::UseTemporaryFolder(Platform::PollingTimeoutShell& shell, const QString& folder)
 {
-    Command command{QStringLiteral("/bin/sh"),
-                    {QStringLiteral("-c"), QStringLiteral("TMPDIR=$1 TEMP=$1; export TMPDIR TEMP; shift; exec \"$@\""),
-                     QStringLiteral("sh"), QFileInfo(folder).absoluteFilePath(), program}};
-    command.arguments += arguments;
-    return command;
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    shell.SetEnvironment(QStringLiteral("TMPDIR"), path);
+    shell.SetEnvironment(QStringLiteral("TEMP"), path);
 }
 
 void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
 {
-    const Command command =
-        WithTemporaryFolder(QFileInfo(OutputFile).absolutePath(), path, ToolArguments(tool, InputFile, OutputFile));
     Platform::PollingTimeoutShell shell;
     shell.SetTimeOut(gTimeOut);
     shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
-    shell.Execute(command.program, command.arguments);
+    UseTemporaryFolder(shell, QFileInfo(OutputFile).absolutePath());
+    shell.Execute(path, ToolArguments(tool, InputFile, OutputFile));
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
         ThrowWhenAtSizeLimit(OutputFile);
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace Platform {
+class PollingTimeoutShell;
+}
+
 namespace BarcodeOutput {
 
 class PostScriptToPDF {
@@ -41,16 +45,10 @@ public:
     // The arguments a converter is given.
     static QStringList ToolArguments(PostScriptTools tool, const QString& input, const QString& output);
 
-    // The program and arguments that run program with arguments and with its
-    // temporary files (TMPDIR and TEMP) in folder, so that a run stopped
-    // midway leaves them where the work folders' sweep removes them: through
-    // /bin/sh, which takes each value as an argument of its own and gives its
-    // process to the program.
-    struct Command {
-        QString program;
-        QStringList arguments;
-    };
-    static Command WithTemporaryFolder(const QString& folder, const QString& program, const QStringList& arguments);
+    // Has shell run its program with its temporary files (TMPDIR and TEMP) in
+    // folder, so that a run stopped midway leaves them where the work
+    // folders' sweep removes them.
+    static void UseTemporaryFolder(Platform::PollingTimeoutShell& shell, const QString& folder);
 
 private:
     static void InitializeSearchPaths();

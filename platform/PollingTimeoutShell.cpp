@@ -31,6 +31,11 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
     // A group of its own, so that stopping it reaches whatever it started.
     mProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+    if (!mEnvironment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(mEnvironment);
+        mProcess->setProcessEnvironment(environment);
+    }
     mProcess->start(program, arguments, QIODevice::ReadOnly);
     mExitCode = -1;
     mProcess->waitForStarted(-1);

@@ -27,6 +27,10 @@ public:
     void SetTimeOut(std::int64_t milliseconds) { mTimeOut = milliseconds; }
     std::int64_t ExecuteMode() const { return mExecuteMode; }
     void SetExecuteMode(std::int64_t mode) { mExecuteMode = mode; }
+    // Variables set for the program on top of this process's environment
+    // ("NAME" to its value); none unless set.
+    const QProcessEnvironment& Environment() const { return mEnvironment; }
+    void SetEnvironment(const QString& name, const QString& value) { mEnvironment.insert(name, value); }
 
     // Runs program with arguments. With no positive time-out, or mode 2, the
     // program is only started (mode 0 then waits for it without a deadline).
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<QProcess> mProcess;
     std::int64_t mTimeOut = 0;
     std::int64_t mExecuteMode = Synchronous;
+    QProcessEnvironment mEnvironment;
     std::int64_t mExitCode = 0;
     bool mDidTimeout = false;
     QByteArray mResult;

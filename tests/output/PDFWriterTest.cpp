@@ -188,27 +188,27 @@ TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
     EXPECT_EQ(privateFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// The arguments reach the program as they are, each one of its own, with the
-// temporary folder set beside them.
-TEST(PostScriptToPDF, ACommandInATemporaryFolderKeepsItsArguments)
+// The converter's temporary folder is set in its environment alone: its
+// arguments reach it as they are, each one of its own, and the rest of the
+// environment is this process's.
+TEST(PostScriptToPDF, AConverterRunsWithItsTemporaryFolderAndItsArgumentsAsTheyAre)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("work $HOME 'quoted' \"x\"; rm -rf *"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QStringList arguments = {QStringLiteral("-c"), QStringLiteral("$(touch made)"), QStringLiteral("a b"),
-                                   QStringLiteral("*"), QStringLiteral("")};
-    const auto command = PostScriptToPDF::WithTemporaryFolder(
-        folder, QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$TMPDIR\" \"$TEMP\" \"$@\""),
-                    QStringLiteral("sh")} +
-            arguments);
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(command.program, command.arguments);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()),
-              folder + "|" + folder + "|" + arguments.join(QLatin1Char('|')) + "|");
+    const QStringList arguments = {QStringLiteral("$(touch made)"), QStringLiteral("a b"), QStringLiteral("*"),
+                                   QStringLiteral("")};
+    Platform::PollingTimeoutShell shell;
+    shell.SetTimeOut(10000);
+    PostScriptToPDF::UseTemporaryFolder(shell, folder);
+    shell.Execute(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("cd \"$0\" && printf '%s|' \"$TMPDIR\" \"$TEMP\" \"$HOME\" \"$@\""),
+                              dir.path()} +
+                      arguments);
+    EXPECT_EQ(shell.ExitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(shell.Result()), folder + "|" + folder + "|" + qEnvironmentVariable("HOME") + "|" +
+                                                          arguments.join(QLatin1Char('|')) + "|");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(folder).fileName()});
 }
