@@ -50,13 +50,26 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return value;
 }
 
+// A text as a message shows it: on one line and at most 40 characters.
+QString Shortened(const QString& text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+    return shown;
+}
+
+// The same in quotes.
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('"') + Shortened(text) + QLatin1Char('"');
+}
+
 // A resolution above MaximumDPI, or a negative one (which the encoder passes
 // over, keeping the resolution it had).
 std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
     const QString written = LastValue(given, QStringLiteral("Output DPI"));
-    QString number = written.simplified();
-    if (number.size() > 40) number = number.left(37) + QStringLiteral("...");
+    const QString number = Shortened(written);
     if (SettingsText::LeadingInteger(written) < 0) {
         return Refusal{
             QStringLiteral("Output DPI"),
@@ -66,14 +79,6 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
     return Refusal{
         QStringLiteral("Output DPI"),
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
-}
-
-// A text as a message quotes it: on one line and at most 40 characters.
-QString Quoted(const QString& text)
-{
-    QString shown = text.simplified();
-    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 // A character as a message names it: quoted, or by its code point when it
@@ -262,16 +267,15 @@ std::optional<Refusal> MissingDataRefusal(Generators kind, const BarcodeSettings
         return std::nullopt;
     }
     if (!data.isEmpty()) return std::nullopt;
-    QString value = LastValue(given, QStringLiteral("Value"));
+    const QString value = LastValue(given, QStringLiteral("Value"));
     if (value.isEmpty()) return Refusal{QStringLiteral("Value"), QStringLiteral("the symbol has no value to draw")};
     // A Codabar value is written with its start and stop characters.
     if (kind == Generators::Codabar) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("the symbol has no data between its start and stop characters")};
     }
-    value = value.simplified();
-    if (value.size() > 40) value = value.left(37) + QStringLiteral("...");
-    return Refusal{QStringLiteral("Value"), QStringLiteral("\"%1\" holds no character the symbol carries").arg(value)};
+    return Refusal{QStringLiteral("Value"),
+                   QStringLiteral("%1 holds no character the symbol carries").arg(Quoted(value))};
 }
 
 // A Code 128 value its code set, the one in force when the symbol is drawn,
@@ -430,12 +434,10 @@ std::optional<Refusal> SizeRefusal(Generators kind, const BarcodeSettings& given
 {
     if (kind != Generators::DataBarExpandedStacked) return std::nullopt;
     if (!(encoder.MillimeterHeight() * 72 / 25.4 > kMaximumSymbolPoints)) return std::nullopt;
-    QString number = LastValue(given, QStringLiteral("Row Height")).simplified();
-    if (number.size() > 40) number = number.left(37) + QStringLiteral("...");
     return Refusal{QStringLiteral("Row Height"),
                    QStringLiteral("%1 makes the symbol taller than 14,400 points (200 inches), the largest page of "
                                   "PDF 1.x")
-                       .arg(number)};
+                       .arg(Shortened(LastValue(given, QStringLiteral("Row Height"))))};
 }
 
 // Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
