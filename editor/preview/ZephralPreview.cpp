@@ -500,7 +500,8 @@ void ZephralPreview::SetSceneThreadProgressVisible(bool value)
 
 QString ZephralPreview::DimensionsDisplayValue() const
 {
-    // An error is drawn in place of the symbol: there is nothing to measure.
+    // An error is drawn in place of the symbol (and of a scene): there is
+    // nothing to measure.
     if (!mErrorMessage.isEmpty()) {
         return {};
     }
@@ -534,6 +535,9 @@ QString ZephralPreview::DimensionsDisplayValue() const
 
 QString ZephralPreview::ScaleDisplayValue() const
 {
+    if (!mErrorMessage.isEmpty()) {
+        return {};
+    }
     if (SceneIsActive()) {
         return SceneHasForcedColors() ? QStringLiteral("COLORS CHANGED FOR SCENE") : QString();
     }

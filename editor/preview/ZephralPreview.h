@@ -161,8 +161,8 @@ public:
         const std::shared_ptr<Platform::Picture>& picture,
         const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
 
-    // Display values, worked out on every read. The dimensions line is empty
-    // while an error message is shown, since no symbol is drawn then.
+    // Display values, worked out on every read. The dimensions and scale lines
+    // are empty while an error message is shown, since no symbol is drawn then.
     QString DimensionsDisplayValue() const;
     QString ScaleDisplayValue() const;
     double PreviewAspectRatio() const;

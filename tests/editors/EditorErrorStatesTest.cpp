@@ -1,7 +1,7 @@
 // Every editor that can refuse what it is given, in its error state: the
-// preview shows the error in place of a symbol and its size line gives no
-// size; the neighbouring value it accepts shows its symbol's size, before the
-// error and again after it.
+// preview shows the error in place of a symbol, its size line gives no size
+// and its scale line no scene's note; the neighbouring value it accepts shows
+// its symbol's size, before the error and again after it.
 #include "editors/support/EditorHarness.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
@@ -157,6 +157,7 @@ TEST_F(EditorErrorStatesTest, TheSizeLineGivesNoSizeWhileTheErrorIsShownAndTheAc
         EXPECT_FALSE(refusedError.isEmpty()) << "the preview shows the error";
         EXPECT_EQ(refusedError.toStdString(), editor->ErrorMessage().toStdString());
         EXPECT_EQ(refusedLine.toStdString(), "");
+        EXPECT_EQ(preview->ScaleDisplayValue().toStdString(), "") << "nor a scene's note";
 
         const auto [againError, againLine] = shown(c.accepted);
         EXPECT_EQ(againError.toStdString(), "");
