@@ -21,6 +21,21 @@ namespace BarcodeOutput {
 
 namespace {
 
+// Why a write of file failed: the words after the file's name in the
+// writers' own message (a link not followed, a file that is no regular file),
+// else the system's words for its error; empty when neither says.
+QString ReasonOf(const Platform::IOException& e, const QString& file)
+{
+    const QString named = QStringLiteral("Cannot write \"%1\": ").arg(file);
+    if (e.Message().startsWith(named)) {
+        QString reason = e.Message().mid(named.size());
+        if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+        return reason;
+    }
+    if (e.ErrorNumber() != 0) return QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())));
+    return {};
+}
+
 const QString kCannotSave = QStringLiteral("Cannot save file\n\n");
 
 // The picture as held (8-bit gray where it was drawn so) with its resolution
@@ -98,7 +113,7 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
         try {
             return Write(file, format.encode(picture, dpi));
         } catch (const Platform::IOException& e) {
-            if (e.ErrorNumber() != 0) reason = QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())));
+            reason = ReasonOf(e, file);
             return false;
         }
     };

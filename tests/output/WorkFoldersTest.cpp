@@ -334,6 +334,15 @@ TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
                 EXPECT_EQ(e.ErrorNumber(), EACCES);
             }
             EXPECT_EQ(Read(target), "root's own file");
+            // A picture's save says so in its message.
+            scripted.dialogs->AnswerFile(c.path);
+            EXPECT_FALSE(BarcodeOutput::SavePNG(layer, QStringLiteral("label"), QString()));
+            ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
+            EXPECT_TRUE(scripted.dialogs->Messages()[0].Message.startsWith(
+                "Cannot save file\n\nUnable to write to PNG file: the link \"" + c.refused +
+                "\" belongs to another user"))
+                << scripted.dialogs->Messages()[0].Message.toStdString();
+            EXPECT_EQ(Read(target), "root's own file");
         } else {
             EXPECT_TRUE(BarcodeOutput::SaveEPS(layer, QStringLiteral("label"), QString()));
             EXPECT_EQ(RenderAndDecode(target).text, QStringLiteral("LINKED"));
