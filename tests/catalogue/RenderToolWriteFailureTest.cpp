@@ -46,6 +46,19 @@ QByteArray Read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The old file at out whole, nothing beside it but the settings, and no
+// intermediate file in the private folder under runtime.
+void ExpectOldFileAndNothingLeft(const QString& folder, const QString& runtime, const QString& out)
+{
+    EXPECT_EQ(Read(out), "the old file");
+    EXPECT_EQ(FilesBelow(folder), (QStringList{QStringLiteral("in.txt"), QFileInfo(out).fileName()}));
+    QStringList intermediates;
+    for (const QString& entry : FilesBelow(runtime)) {
+        if (QFileInfo(QDir(runtime).filePath(entry)).isFile()) intermediates << entry;
+    }
+    EXPECT_EQ(intermediates, QStringList());
+}
+
 } // namespace
 
 // The tool's message carries the system's reason; it exits 1 with the old
@@ -91,13 +104,7 @@ TEST(RenderTool, AWriteTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
         EXPECT_TRUE(error.startsWith(QLatin1String("tessaly-render: ")) && error.endsWith(c.ending))
             << error.toStdString();
         EXPECT_EQ(error.count(QLatin1Char('\n')), 0) << "one line";
-        EXPECT_EQ(Read(out), "the old file");
-        EXPECT_EQ(FilesBelow(dir.path()), (QStringList{QStringLiteral("in.txt"), QFileInfo(out).fileName()}));
-        QStringList intermediates;
-        for (const QString& entry : FilesBelow(runtime.path())) {
-            if (QFileInfo(runtime.filePath(entry)).isFile()) intermediates << entry;
-        }
-        EXPECT_EQ(intermediates, QStringList());
+        ExpectOldFileAndNothingLeft(dir.path(), runtime.path(), out);
     }
 }
 
@@ -160,13 +167,7 @@ TEST(RenderTool, AFileSizeLimitStopsTheWriteWithItsReason)
         EXPECT_FALSE(error.contains(QLatin1String(".tessaly-render-"))) << error.toStdString();
         EXPECT_FALSE(error.contains(runtime.path())) << error.toStdString();
         EXPECT_EQ(error.count(QLatin1Char('\n')), 0) << "one line";
-        EXPECT_EQ(Read(out), "the old file");
-        EXPECT_EQ(FilesBelow(dir.path()), (QStringList{QStringLiteral("in.txt"), QFileInfo(out).fileName()}));
-        QStringList intermediates;
-        for (const QString& entry : FilesBelow(runtime.path())) {
-            if (QFileInfo(runtime.filePath(entry)).isFile()) intermediates << entry;
-        }
-        EXPECT_EQ(intermediates, QStringList());
+        ExpectOldFileAndNothingLeft(dir.path(), runtime.path(), out);
     }
 }
 
