@@ -12,7 +12,11 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SystemColors.h"
 #include "platform/forms/WindowFrame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
 
 using namespace Platform;
 using Zephral::ApplicationIdentifierMetadata;
@@ -23,6 +27,22 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kDarkRed(136, 0, 0);
+
+// Captions are black in the light appearance and the palette's text colour in
+// the dark one.
+ColorGroup CaptionColor()
+{
+    return ColorGroup::LightOr(kBlack, QPalette::WindowText);
+}
+
+// The warning is dark red in the light appearance; in the dark one the same
+// red moved towards the text colour until it reads on the window.
+ColorGroup WarningColor()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return ColorGroup(kDarkRed, Platform::SystemColors::LegibleSecondary(kDarkRed, palette.color(QPalette::WindowText),
+                                                                         {palette.color(QPalette::Window)}));
+}
 
 // The AI's data with its GS1 check digit made right, for AIs 00, 01 and 02
 // whose data has the length given; otherwise empty.
@@ -53,10 +73,10 @@ void ApplicationIdentifierValueWindow::CreateControls()
         .ApplyTo(*this);
 
     const auto label = [this](const char* name, const QString& text, int left, int top, int width, int height,
-                              bool right, bool multiline, const QColor& color) {
+                              bool right, bool multiline, const ColorGroup& color) {
         auto* l = new DesktopLabel;
         l->SetName(QString::fromLatin1(name));
-        l->SetTextColor(ColorGroup(color));
+        l->SetTextColor(color);
         l->SetText(text);
         l->SetMultiline(multiline);
         l->SetSelectable(false);
@@ -91,16 +111,16 @@ void ApplicationIdentifierValueWindow::CreateControls()
 
     auto* identifier = field("IdentifierField", 192, 40, 60, 4);
     identifier->SetValidationMask(QStringLiteral("####"));
-    label("IdentifierLabel", QStringLiteral("Application Identifier:"), 30, 41, 150, 20, true, false, kBlack);
+    label("IdentifierLabel", QStringLiteral("Application Identifier:"), 30, 41, 150, 20, true, false, CaptionColor());
     auto* data = field("DataField", 192, 73, 268, 90);
-    label("DataLabel", QStringLiteral("Data Field:"), 30, 75, 150, 20, true, false, kBlack);
-    label("DataWarningLabel", QString(), 192, 98, 250, 20, false, true, kDarkRed);
-    label("ValueLabel", QStringLiteral("Value:"), 30, 266, 150, 20, true, true, kBlack);
-    label("FormatLabel", QStringLiteral("Data Field Format:"), 30, 122, 150, 20, true, true, kBlack);
-    label("FormatField", QString(), 192, 122, 268, 40, false, true, kBlack);
-    label("DescriptionLabel", QStringLiteral("Description:"), 30, 174, 150, 20, true, true, kBlack);
-    label("DescriptionField", QString(), 192, 174, 268, 80, false, true, kBlack);
-    label("ValueField", QString(), 192, 266, 250, 70, false, true, kBlack)->SetBold(true);
+    label("DataLabel", QStringLiteral("Data Field:"), 30, 75, 150, 20, true, false, CaptionColor());
+    label("DataWarningLabel", QString(), 192, 98, 250, 20, false, true, WarningColor());
+    label("ValueLabel", QStringLiteral("Value:"), 30, 266, 150, 20, true, true, CaptionColor());
+    label("FormatLabel", QStringLiteral("Data Field Format:"), 30, 122, 150, 20, true, true, CaptionColor());
+    label("FormatField", QString(), 192, 122, 268, 40, false, true, CaptionColor());
+    label("DescriptionLabel", QStringLiteral("Description:"), 30, 174, 150, 20, true, true, CaptionColor());
+    label("DescriptionField", QString(), 192, 174, 268, 80, false, true, CaptionColor());
+    label("ValueField", QString(), 192, 266, 250, 70, false, true, CaptionColor())->SetBold(true);
     auto* cancel = button("CancelButton", QStringLiteral("Cancel"), 332, 68);
     cancel->SetCancel(true);
     auto* ok = button("OKButton", QStringLiteral("OK"), 412, 68);
@@ -122,6 +142,15 @@ void ApplicationIdentifierValueWindow::CreateControls()
             &ApplicationIdentifierValueWindow::AddCheckDigitButton_Pressed);
     connect(this, &DesktopWindow::Opening, this, &ApplicationIdentifierValueWindow::Event_Opening);
     connect(this, &DesktopWindow::Closing, this, &ApplicationIdentifierValueWindow::Event_Closing);
+}
+
+void ApplicationIdentifierValueWindow::changeEvent(QEvent* event)
+{
+    DesktopWindow::changeEvent(event);
+    if ((event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) &&
+        DataWarningLabel()) {
+        DataWarningLabel()->SetTextColor(WarningColor());
+    }
 }
 
 void ApplicationIdentifierValueWindow::Setup(const QString& charset, const QString& ai, const QString& data)

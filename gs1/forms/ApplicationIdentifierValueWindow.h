@@ -64,6 +64,9 @@ public:
 
 protected:
     void CreateControls() override;
+    // The warning's colour is derived from the palette, so it is derived again
+    // when the palette changes.
+    void changeEvent(QEvent* event) override;
 
 private:
     QString Filter(const QString& text) const;

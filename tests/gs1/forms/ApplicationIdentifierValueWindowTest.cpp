@@ -6,6 +6,7 @@
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QTest>
@@ -170,4 +171,58 @@ TEST(AIValueWindow, AddCheckDigit)
     EXPECT_EQ(window->DataField()->SelectedText(), QStringLiteral("12A"));
     delete window;
     Platform::Dialogs::SetCurrent(previous);
+}
+
+// The warning and the captions read on the window in each desktop's palette,
+// measured from the window's pixels with each text and without it, in a window
+// opened in that palette and in one opened in the light palette and switched
+// to it; the light appearance keeps the window's own dark red and black.
+TEST(AIValueWindow, TextsReadUnderEachDesktopsPalette)
+{
+    struct Restore {
+        QPalette original = QApplication::palette();
+        ~Restore() { QApplication::setPalette(original); }
+    } restore;
+    const std::pair<const char*, QPalette> themes[] = {
+        {"light", DarkAppearance::LightThemePalette()},
+        {"GTK dark", DarkAppearance::GtkDarkPalette()},
+        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
+    };
+    const auto open = [] {
+        auto* window = Platform::DesktopWindow::Create<ApplicationIdentifierValueWindow>();
+        window->Setup(kAll, "01", "0950110153000");
+        return window;
+    };
+    const auto expectLegible = [](ApplicationIdentifierValueWindow* window) {
+        ASSERT_EQ(window->DataWarningLabel()->Text(), QStringLiteral("Data must be 14 digits!"));
+        for (Platform::DesktopLabel* label :
+             {window->DataWarningLabel(), window->IdentifierLabel(), window->DataLabel(), window->FormatLabel(),
+              window->FormatField(), window->DescriptionLabel(), window->DescriptionField(), window->ValueLabel(),
+              window->ValueField()}) {
+            SCOPED_TRACE(label->Name().toStdString());
+            const QString text = label->Text();
+            const QRect place(label->mapTo(window, QPoint(0, 0)), label->size());
+            label->SetText(QString());
+            const QImage without = window->grab(place).toImage();
+            label->SetText(text);
+            const QImage with = window->grab(place).toImage();
+            EXPECT_GE(DarkAppearance::DrawnContrast(without, with), DarkAppearance::kLegible);
+        }
+    };
+    QApplication::setPalette(themes[0].second);
+    auto* switched = open();
+    EXPECT_EQ(switched->DataWarningLabel()->palette().color(QPalette::WindowText), QColor(136, 0, 0));
+    for (Platform::DesktopLabel* label : {switched->DataLabel(), switched->ValueField()}) {
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << label->Name().toStdString();
+    }
+    for (const auto& [name, palette] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        expectLegible(switched);
+        auto* window = open();
+        expectLegible(window);
+        delete window;
+    }
+    delete switched;
 }
