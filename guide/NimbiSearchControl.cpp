@@ -3,9 +3,11 @@
 #include "guide/NimbiSearchControlResultRow.h"
 #include "guide/grid/SymbologyTileGrid.h"
 #include "platform/Timer.h"
+#include "platform/forms/SystemColors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWindow>
 #include <exception>
 
@@ -168,6 +170,36 @@ void NimbiSearchControl::WindowDidMove()
         const QPoint anchor = OverlayPopupPosition();
         mOverlay->Move(anchor.x(), anchor.y());
     }
+}
+
+void NimbiSearchControl::SetBackdrop(const Platform::ColorGroup& colour)
+{
+    mBackdrop = colour;
+    update();
+}
+
+QColor NimbiSearchControl::BoundaryColor() const
+{
+    const QColor behind = mBackdrop.IsValid() ? mBackdrop.Value() : palette().color(QPalette::Window);
+    return Platform::SystemColors::TowardsContrast(Platform::SystemColors::FrameColor(),
+                                                   palette().color(QPalette::WindowText), {behind},
+                                                   Platform::SystemColors::kBoundaryContrast);
+}
+
+void NimbiSearchControl::paintEvent(QPaintEvent* event)
+{
+    DesktopTextField::paintEvent(event);
+    // The style's frame, a shade of the window colour, all but vanishes on a
+    // dark window; the focused field keeps the style's focus frame.
+    if (!hasFrame() || hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(0.5, 0.5);
+    painter.setPen(BoundaryColor());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect().adjusted(0, 0, -1, -1)), 2, 2);
 }
 
 void NimbiSearchControl::AppearanceChanged()

@@ -7,7 +7,9 @@
 // its highlight and Return and Enter choose the highlighted row; a click on a
 // row chooses it too, and ResultPressed hands the holder that row's item.
 // Emptying the text, losing the focus or a refused search closes the list;
-// Escape empties the text.
+// Escape empties the text. Unfocused, the field draws its boundary in the
+// frame colour moved towards the text colour until it stands out from its
+// backdrop.
 
 #include "guide/NimbiOverlayMenu.h"
 #include "platform/forms/Appearance.h"
@@ -50,6 +52,13 @@ public:
     void WindowDidMove();
     void AppearanceChanged() override;
 
+    // The colour the field stands on (by default its window's); the boundary
+    // stands out from it.
+    Platform::ColorGroup Backdrop() const { return mBackdrop; }
+    void SetBackdrop(const Platform::ColorGroup& colour);
+    // The boundary's colour in the appearance in force now.
+    QColor BoundaryColor() const;
+
     bool ResultsOpen() const;
     const SearchResultMenu& BaseMenu() const { return mBaseMenu; }
     NimbiOverlayMenu* Overlay() const { return mOverlay; }
@@ -68,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void TextWasChanged();
@@ -83,4 +93,5 @@ private:
     SearchResultMenu mBaseMenu;
     QPointer<NimbiOverlayMenu> mOverlay;
     Platform::Timer* mSearchTimer = nullptr;
+    Platform::ColorGroup mBackdrop;
 };

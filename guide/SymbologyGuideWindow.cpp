@@ -32,6 +32,12 @@ std::function<bool(QWindow*)>& WindowMover()
 // Kept for the whole process once the first guide has measured it.
 std::int64_t sHeaderHeight = -1;
 
+// The colour of the sidebar's background, which the search field stands on.
+ColorGroup SidebarBackground()
+{
+    return ColorGroup(QColor(0xE9, 0xE9, 0xEB), QColor(0x2B, 0x2B, 0x2E));
+}
+
 // The sidebar's own background, below every control, following the window's height.
 class SidebarMaterial : public QWidget {
 public:
@@ -41,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), ColorGroup(QColor(0xE9, 0xE9, 0xEB), QColor(0x2B, 0x2B, 0x2E)).Value());
+        painter.fillRect(rect(), SidebarBackground().Value());
     }
 };
 
@@ -130,6 +136,7 @@ void SymbologyGuideWindow::CreateControls0()
     field->SetTabIndex(3);
     field->SetHint(QString());
     field->SetText(QString());
+    field->SetBackdrop(SidebarBackground());
     connect(field, &Guide::SearchField::Opening, this, [this, field] { SymbologySearchField_Opening(field); });
     connect(field, &Guide::SearchField::ResultPressed, this,
             [this, field](const Platform::DesktopMenuItem& item) { SymbologySearchField_ResultPressed(field, item); });

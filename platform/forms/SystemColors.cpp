@@ -110,14 +110,15 @@ bool ReadsOn(const QColor& colour, const std::vector<QColor>& backgrounds)
 
 } // namespace
 
-QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vector<QColor>& backgrounds)
+QColor TowardsContrast(const QColor& colour, const QColor& towards, const std::vector<QColor>& backgrounds,
+                       double contrast)
 {
     if (backgrounds.empty()) {
         return colour;
     }
     // Whole channels, so the colour is measured as it will be drawn.
     const QColor from = DrawnOn(colour, backgrounds.front());
-    const QColor to = DrawnOn(text, backgrounds.front());
+    const QColor to = DrawnOn(towards, backgrounds.front());
     QColor best = from;
     double bestContrast = LeastContrast(from, backgrounds);
     constexpr int kSteps = 100;
@@ -125,16 +126,21 @@ QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vec
         const auto towards = [step](int a, int b) { return a + int(std::lround((b - a) * double(step) / kSteps)); };
         const QColor moved(towards(from.red(), to.red()), towards(from.green(), to.green()),
                            towards(from.blue(), to.blue()));
-        const double contrast = LeastContrast(moved, backgrounds);
-        if (contrast >= kLegibleContrast) {
+        const double reached = LeastContrast(moved, backgrounds);
+        if (reached >= contrast) {
             return moved;
         }
-        if (contrast > bestContrast) {
+        if (reached > bestContrast) {
             best = moved;
-            bestContrast = contrast;
+            bestContrast = reached;
         }
     }
     return best;
+}
+
+QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vector<QColor>& backgrounds)
+{
+    return TowardsContrast(colour, text, backgrounds, kLegibleContrast);
 }
 
 QPalette WithLegiblePlaceholders(const QPalette& palette)

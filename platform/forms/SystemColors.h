@@ -35,10 +35,17 @@ inline constexpr double kLegibleContrast = 4.5;
 // The opaque colour a colour with transparency comes to when drawn on the background.
 QColor DrawnOn(const QColor& colour, const QColor& background);
 
-// A secondary text colour that reads on each of the backgrounds: the colour as
-// drawn on the first of them, moved towards the text colour by the least
-// hundredth of the way that brings it to the legible contrast on all of them
-// (where no step does, the step that stands out most).
+// The least contrast of a control's boundary on what it stands on.
+inline constexpr double kBoundaryContrast = 3.0;
+
+// The colour as drawn on the first of the backgrounds, moved towards another
+// by the least hundredth of the way that brings it to the contrast on all of
+// them (where no step does, the step that stands out most).
+QColor TowardsContrast(const QColor& colour, const QColor& towards, const std::vector<QColor>& backgrounds,
+                       double contrast);
+
+// A secondary text colour that reads on each of the backgrounds: the colour
+// moved towards the text colour until it reaches the legible contrast.
 QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vector<QColor>& backgrounds);
 
 // The palette with the placeholder colour of each colour group kept where it

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopButton.h"
 #include "settings/Preferences.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 
@@ -87,6 +88,45 @@ TEST_F(GuideWindowTest, LayoutAtOpening)
     EXPECT_EQ(bounds(guide->Sections()), QRect(0, 82, 250, 618));
     EXPECT_EQ(bounds(guide->Grid()), QRect(250, 0, 950, 700));
     EXPECT_EQ(bounds(guide->Scanner()), QRect(250, 0, 950, 700));
+}
+
+// The unfocused search field's boundary stands out at 3:1 or more from the
+// sidebar it stands on under each desktop's palette, read from the window's
+// pixels at the middle of each edge against the sidebar just outside it.
+TEST_F(GuideWindowTest, TheSearchFieldsBoundaryStandsOutFromTheSidebar)
+{
+    struct Restore {
+        QPalette original = QApplication::palette();
+        ~Restore() { QApplication::setPalette(original); }
+    } restore;
+    const std::pair<const char*, QPalette> themes[] = {
+        {"light", DarkAppearance::LightThemePalette()},
+        {"GTK dark", DarkAppearance::GtkDarkPalette()},
+        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
+    };
+    SymbologyGuideWindow* guide = OpenGuide();
+    Guide::SearchField* field = guide->SymbologySearchField();
+    guide->Grid()->setFocus();
+    ASSERT_FALSE(field->hasFocus());
+    const QRect place(field->mapTo(guide, QPoint(0, 0)), field->size());
+    const QPoint middle = place.center();
+    // Each edge's pixel and the sidebar's pixel three pixels outside it.
+    const std::pair<QPoint, QPoint> edges[] = {
+        {{place.left(), middle.y()}, {place.left() - 3, middle.y()}},
+        {{place.right(), middle.y()}, {place.right() + 3, middle.y()}},
+        {{middle.x(), place.top()}, {middle.x(), place.top() - 3}},
+        {{middle.x(), place.bottom()}, {middle.x(), place.bottom() + 3}},
+    };
+    for (const auto& [name, palette] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        const QImage image = guide->grab().toImage();
+        for (const auto& [edge, outside] : edges) {
+            EXPECT_GE(DarkAppearance::ContrastRatio(image.pixelColor(edge), image.pixelColor(outside)), 3.0)
+                << edge.x() << "," << edge.y();
+        }
+    }
 }
 
 TEST_F(GuideWindowTest, SidebarRows)
