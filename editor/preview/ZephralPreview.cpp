@@ -3,6 +3,7 @@
 #include "editor/preview/ZephralViewModeButton.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
+#include "engine/RenderSurface.h"
 #include "engine/ZephralBarcodeGenerator.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -109,6 +110,18 @@ std::shared_ptr<Platform::Picture> FlatPicture(const std::shared_ptr<Source>& so
     }
 }
 
+// Whether the encoder draws a symbol: an empty one gives no surface. Its
+// PostScript drawing is asked, since it makes no picture and does not depend
+// on the encoder's resolution; a drawing that fails draws nothing either.
+bool DrawsSymbol(const std::shared_ptr<ZephralBarcodeGenerator>& generator)
+{
+    try {
+        return generator && generator->Render(RenderSurface::PostScriptText) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
@@ -126,6 +139,7 @@ void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double
     StorePreviewScale(scale, error);
     mSizeMillimeters = source->MillimeterSize();
     mSizePixels = source->PixelSize();
+    mSymbolDrawn = DrawsSymbol(mPreviewBarcode); // the source's encoder
     // A scene in forced colours draws the layer itself; the flat picture is
     // not shown and waits until it is asked for.
     mPreviewPicturePending = SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]);
@@ -179,6 +193,7 @@ void ZephralPreview::SetPreview(const std::shared_ptr<Platform::Picture>& pictur
     }
     StorePreviewScale(scale, error);
     mSizePixels = QSizeF(picture->Width(), picture->Height());
+    mSymbolDrawn = true;
     Redraw();
     Relayout();
 }
@@ -500,9 +515,9 @@ void ZephralPreview::SetSceneThreadProgressVisible(bool value)
 
 QString ZephralPreview::DimensionsDisplayValue() const
 {
-    // An error is drawn in place of the symbol (and of a scene): there is
-    // nothing to measure.
-    if (!mErrorMessage.isEmpty()) {
+    // An error is drawn in place of the symbol (and of a scene), or the
+    // encoder draws no symbol: there is nothing to measure.
+    if (!mErrorMessage.isEmpty() || !mSymbolDrawn) {
         return {};
     }
     QStringList parts;

@@ -162,7 +162,9 @@ public:
         const PhysicalPreview::PerspectiveQuadrilateral& quadrilateral);
 
     // Display values, worked out on every read. The dimensions and scale lines
-    // are empty while an error message is shown, since no symbol is drawn then.
+    // are empty while an error message is shown, since no symbol is drawn then;
+    // the dimensions line is empty too while the layer's or the bare encoder's
+    // symbol draws nothing (an empty value), whatever sizes it reports.
     QString DimensionsDisplayValue() const;
     QString ScaleDisplayValue() const;
     double PreviewAspectRatio() const;
@@ -328,6 +330,8 @@ private:
     bool mShowScale = false;
     std::optional<QSizeF> mSizeMillimeters;
     std::optional<QSizeF> mSizePixels;
+    // Whether the source last set draws a symbol (a picture always does).
+    bool mSymbolDrawn = true;
     Units mUnit = Units::Millimeters;
     ViewModes mViewMode = ViewModes::Blank;
     double mScale = 0;

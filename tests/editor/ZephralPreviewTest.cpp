@@ -5,7 +5,9 @@
 
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
+#include "engine/RenderSurface.h"
 #include "engine/ZephralColor.h"
+#include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
@@ -14,11 +16,14 @@
 #include "platform/UserDefaultsStore.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopWindow.h"
+#include "preview3d/Scene.h"
 #include "settings/NSUserDefaults.h"
 #include "settings/Preferences.h"
 #include "support/ApplicationFonts.h"
 #include "support/Oracles.h"
+#include "symbologies/code128/ZephralGS1128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -325,6 +330,96 @@ TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileAnErrorReplacesTheBa
             << p->DimensionsDisplayValue().toStdString();
         EXPECT_GT(blackInLine(), 0);
     }
+}
+
+// An encoder that draws no symbol (its value empty) still reports a size; the
+// dimensions line gives none, for a layer and a bare encoder, in the flat view
+// and in scenes that draw the flat picture or their own. Given a value, the
+// same encoder's size is shown again.
+TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileTheSymbolDrawsNothing)
+{
+    PhysicalPreview::Scene::UseSceneTable(std::nullopt);
+    const auto sceneNamed = [](const char* symbology, const char* name) {
+        for (const auto& scene : PhysicalPreview::Scene::ForSymbology(QLatin1String(symbology))) {
+            if (scene->Name() == QLatin1String(name)) {
+                return scene;
+            }
+        }
+        return std::shared_ptr<PhysicalPreview::Scene>();
+    };
+    // The carton draws the flat picture; the shelf tag's forced background has it draw its own.
+    const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = {
+        sceneNamed("Interleaved 2 of 5", "Shipping Carton"), sceneNamed("QR Code", "Shelf Tag")};
+    ASSERT_TRUE(scenes[0] && scenes[1]);
+    ASSERT_FALSE(scenes[0]->BarcodeColorForced() || scenes[0]->BarcodeBackgroundColorForced());
+    ASSERT_TRUE(scenes[1]->BarcodeColorForced() || scenes[1]->BarcodeBackgroundColorForced());
+
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<BarcodeBase>()> empty;
+        std::function<void(BarcodeBase&)> fill;
+    };
+    const Case cases[] = {
+        {"GS1-128 without elements", [] { return std::make_shared<ZephralGS1128>(); },
+         [](BarcodeBase& e) {
+             static_cast<ZephralGS1128&>(e).SetValue({std::make_shared<GS1ElementString>("10", "ABC123")});
+         }},
+        {"Interleaved 2 of 5 without digits", [] { return std::make_shared<ZephralInterleaved2of5>(); },
+         [](BarcodeBase& e) { static_cast<ZephralInterleaved2of5&>(e).SetValue(QStringLiteral("123456")); }},
+    };
+    const QString times = QStringLiteral(" \u00D7 ");
+    for (const Case& c : cases) {
+        for (const bool layered : {true, false}) {
+            for (const std::int64_t scene : {std::int64_t(-1), std::int64_t(0), std::int64_t(1)}) {
+                SCOPED_TRACE(std::string(c.what) + (layered ? ", layer" : ", bare encoder") + ", scene " +
+                             std::to_string(scene));
+                Host<> host(QRect(0, 0, 500, 300), QSize(500, 300));
+                host.Show();
+                ZP* p = host.preview;
+                p->AddScenes(&scenes, QStringLiteral("Interleaved 2 of 5"));
+                p->SetViewMode(scene < 0 ? ViewModes::Blank : ViewModes::Scene);
+                p->SetSceneIndex(scene);
+                const std::shared_ptr<BarcodeBase> encoder = c.empty();
+                const auto layer = std::make_shared<ArtisticLayer>(encoder);
+                const auto show = [&] {
+                    if (layered) {
+                        p->SetPreview(layer, 1, QString());
+                    } else {
+                        p->SetPreview(std::shared_ptr<ZephralBarcodeGenerator>(encoder), 1, QString());
+                    }
+                    Grab(p);
+                    return p->DimensionsDisplayValue();
+                };
+                const QSizeF millimeters = layered ? layer->MillimeterSize() : encoder->MillimeterSize();
+
+                ASSERT_EQ(encoder->Render(RenderSurface::PostScriptText), nullptr) << "nothing to draw";
+                ASSERT_GT(millimeters.width() * millimeters.height(), 0) << "yet a size";
+                EXPECT_EQ(show(), QString());
+                EXPECT_TRUE(p->SizeMillimeters()) << "the size is kept for the scene's placing";
+                // Taking the error away leaves nothing to measure still.
+                p->SetErrorMessage(QStringLiteral("Value is too short."));
+                p->SetErrorMessage(QString());
+                EXPECT_EQ(p->DimensionsDisplayValue(), QString());
+
+                c.fill(*encoder);
+                ASSERT_NE(encoder->Render(RenderSurface::PostScriptText), nullptr);
+                const QSizeF drawn = layered ? layer->MillimeterSize() : encoder->MillimeterSize();
+                QString expected = QString::number(drawn.width(), 'f', 3) + times +
+                                   QString::number(drawn.height(), 'f', 3) + QStringLiteral(" mm");
+                if (p->SceneIsActive() && !p->SceneIsToScale()) {
+                    expected += QStringLiteral(" (NOT TO SCALE)");
+                }
+                EXPECT_EQ(show(), expected);
+            }
+        }
+    }
+    // A picture is drawn whatever the source before it.
+    ZP p;
+    p.SetPreview(std::make_shared<ArtisticLayer>(std::make_shared<ZephralInterleaved2of5>()), 1, QString());
+    EXPECT_EQ(p.DimensionsDisplayValue(), QString());
+    p.SetUnit(Units::Pixels);
+    p.SetPreview(std::make_shared<Platform::Picture>(30, 10), 1, QString());
+    EXPECT_EQ(p.DimensionsDisplayValue(), QStringLiteral("30") + times + QStringLiteral("10 pixels"));
 }
 
 TEST_F(ZephralPreviewTest, BackgroundColoursByStyleAndAppearance)

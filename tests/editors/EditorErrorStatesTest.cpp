@@ -1,7 +1,9 @@
 // Every editor that can refuse what it is given, in its error state: the
 // preview shows the error in place of a symbol, its size line gives no size
 // and its scale line no scene's note; the neighbouring value it accepts shows
-// its symbol's size, before the error and again after it.
+// its symbol's size, before the error and again after it. Every editor whose
+// empty value draws no symbol without an error: the size line gives no size
+// either, in the flat view and in a scene.
 #include "editors/support/EditorHarness.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
@@ -9,13 +11,19 @@
 
 #include "editor/preview/ZephralPreview.h"
 #include "editors/RegisterEditors.h"
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
+#include "engine/RenderSurface.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
+#include "preview3d/Scene.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -69,6 +77,32 @@ struct Case {
     std::function<void(const Panel&)> refused;
     std::function<void(const Panel&)> accepted;
 };
+
+// The record of that window class; null for none.
+const EditorPanel::EditorRecord* RecordOf(const QString& windowClass)
+{
+    for (const EditorPanel::EditorRecord& r : Editors::EditorRecords()) {
+        if (r.description.windowClass == windowClass) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+// What the engine says of the shown layer: whether its symbol draws anything.
+bool SymbolDrawn(const ZephralPreview::ZephralPreview& preview)
+{
+    const std::shared_ptr<ArtisticLayer> layer = preview.PreviewFinishing();
+    return layer && layer->GetBase() && layer->GetBase()->Render(RenderSurface::PostScriptText) != nullptr;
+}
+
+// The size line of a layer of that size in millimetres.
+std::string SizeLine(const QSizeF& millimeters)
+{
+    return (QString::number(millimeters.width(), 'f', 3) + QStringLiteral(" \u00D7 ") +
+            QString::number(millimeters.height(), 'f', 3) + QStringLiteral(" mm"))
+        .toStdString();
+}
 
 const QString kTwenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
 
@@ -128,12 +162,7 @@ TEST_F(EditorErrorStatesTest, TheSizeLineGivesNoSizeWhileTheErrorIsShownAndTheAc
     QSet<QString> covered;
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.windowClass) + ", " + c.what);
-        const EditorPanel::EditorRecord* record = nullptr;
-        for (const EditorPanel::EditorRecord& r : Editors::EditorRecords()) {
-            if (r.description.windowClass == QLatin1String(c.windowClass)) {
-                record = &r;
-            }
-        }
+        const EditorPanel::EditorRecord* record = RecordOf(QLatin1String(c.windowClass));
         ASSERT_NE(record, nullptr);
         covered << record->description.windowClass;
         StandardEditorWindow* editor = Open(*record);
@@ -171,6 +200,109 @@ TEST_F(EditorErrorStatesTest, TheSizeLineGivesNoSizeWhileTheErrorIsShownAndTheAc
                 << record.description.windowClass.toStdString();
         }
     }
+}
+
+// The editors whose empty value is accepted and draws no symbol, next to a
+// value that draws one.
+struct EmptyCase {
+    const char* windowClass;
+    std::function<void(const Panel&)> empty;
+    std::function<void(const Panel&)> valid;
+};
+
+const EmptyCase kEmptyCases[] = {
+    {"BarcodeGS1128Win", [](const Panel& p) { p.Elements({}); },
+     [](const Panel& p) {
+         p.Elements({{"10", "ABC123"}});
+     }},
+    {"BarcodeInterleaved2of5Win", [](const Panel& p) { p.Content(QString()); },
+     [](const Panel& p) { p.Content(QStringLiteral("123456")); }},
+};
+
+TEST_F(EditorErrorStatesTest, AnEmptyValueThatDrawsNoSymbolShowsNoSizeInTheFlatViewAndInAScene)
+{
+    const QString sceneName = QStringLiteral("Shipping Carton");
+    for (const EmptyCase& c : kEmptyCases) {
+        for (const bool inScene : {false, true}) {
+            SCOPED_TRACE(std::string(c.windowClass) + (inScene ? ", in a scene" : ", flat"));
+            const EditorPanel::EditorRecord* record = RecordOf(QLatin1String(c.windowClass));
+            ASSERT_NE(record, nullptr);
+            StandardEditorWindow* editor = Open(*record);
+            ASSERT_NE(editor, nullptr);
+            ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+            ASSERT_NE(preview, nullptr);
+            ASSERT_TRUE(preview->ShowDimensions());
+            if (inScene) {
+                std::int64_t index = -1;
+                for (std::int64_t i = 0; i < preview->SceneCount(); ++i) {
+                    index = preview->SceneAt(i)->Name() == sceneName ? i : index;
+                }
+                ASSERT_GE(index, 0) << "the editor offers the " << sceneName.toStdString() << " scene";
+                preview->SetViewMode(ZephralPreview::ViewModes::Scene);
+                preview->SetSceneIndex(index);
+                ASSERT_TRUE(preview->SceneIsActive());
+                ASSERT_TRUE(preview->SceneIsToScale());
+            }
+            const Panel panel{*editor, record->description};
+            const auto shown = [&](const std::function<void(const Panel&)>& act) {
+                act(panel);
+                clock.Advance(200);
+                EXPECT_EQ(preview->ErrorMessage().toStdString(), "");
+                return preview->DimensionsDisplayValue().toStdString();
+            };
+
+            const std::string valid = shown(c.valid);
+            ASSERT_TRUE(SymbolDrawn(*preview));
+            EXPECT_EQ(valid, SizeLine(preview->PreviewFinishing()->MillimeterSize()));
+
+            const std::string empty = shown(c.empty);
+            ASSERT_FALSE(SymbolDrawn(*preview)) << "the empty value draws no symbol";
+            const QSizeF reported = preview->PreviewFinishing()->MillimeterSize();
+            EXPECT_GT(reported.width() * reported.height(), 0) << "though the layer reports a size";
+            EXPECT_EQ(empty, "");
+
+            EXPECT_EQ(shown(c.valid), valid) << "the size is back with the symbol";
+            editor->Close();
+        }
+    }
+}
+
+// Every editor with an empty value: the size line gives a size exactly when
+// the engine draws a symbol and no error is shown in its place.
+TEST_F(EditorErrorStatesTest, AnEmptyValueShowsASizeOnlyWhenItDrawsASymbol)
+{
+    const QRegularExpression size(QStringLiteral("^\\d*\\.\\d{3} \u00D7 \\d*\\.\\d{3} mm$"));
+    std::set<std::string> drawingNothing;
+    for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
+        SCOPED_TRACE(record.description.windowClass.toStdString());
+        StandardEditorWindow* editor = Open(record);
+        ASSERT_NE(editor, nullptr);
+        ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+        ASSERT_NE(preview, nullptr);
+        const Panel panel{*editor, record.description};
+        for (int i = 0; Platform::DesktopTextField* field = editor->ValueField(i); ++i) {
+            field->SetText(QString());
+        }
+        panel.Content(QString());
+        panel.Elements({});
+        clock.Advance(200);
+        const QString line = preview->DimensionsDisplayValue();
+        if (SymbolDrawn(*preview) && preview->ErrorMessage().isEmpty()) {
+            EXPECT_TRUE(size.match(line).hasMatch()) << line.toStdString();
+        } else {
+            EXPECT_EQ(line.toStdString(), "");
+        }
+        if (!SymbolDrawn(*preview) && preview->ErrorMessage().isEmpty()) {
+            drawingNothing.insert(record.description.windowClass.toStdString());
+        }
+        editor->Close();
+    }
+    // The editors whose empty value draws nothing without an error are those of the table above.
+    std::set<std::string> inTable;
+    for (const EmptyCase& c : kEmptyCases) {
+        inTable.insert(c.windowClass);
+    }
+    EXPECT_EQ(drawingNothing, inTable);
 }
 
 } // namespace
