@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 
 namespace EditorBatch {
 
@@ -145,37 +146,71 @@ EditorToolbar* SymbologyEditorWindow::Toolbar() const
 
 namespace {
 
-// The editor opened last, while it is open.
-QPointer<SymbologyEditorWindow>& LastOpenedEditor()
+// The editors in the order they opened, while they are open.
+std::vector<QPointer<SymbologyEditorWindow>>& OpenedEditors()
 {
-    static QPointer<SymbologyEditorWindow> last;
-    return last;
+    static std::vector<QPointer<SymbologyEditorWindow>> editors;
+    return editors;
 }
 
 // The step between cascaded editors: about a title bar's height.
-constexpr std::int64_t kCascadeStep = 26;
+constexpr int kCascadeStep = 26;
+// What a frame larger than the screen keeps on it before the cascade starts again.
+constexpr int kKeptOnScreen = 120;
+
+// Whether a cascaded frame has run past the edge of the available area: a
+// frame the area can hold must lie within it, a larger one keep a corner on it.
+bool PastEdge(const QRect& frame, const QRect& available)
+{
+    if (frame.width() <= available.width() && frame.height() <= available.height()) {
+        return !available.contains(frame);
+    }
+    return frame.left() > available.right() - kKeptOnScreen || frame.top() > available.bottom() - kKeptOnScreen;
+}
 
 } // namespace
 
 void SymbologyEditorWindow::CascadeFromLastEditor()
 {
-    SymbologyEditorWindow* last = LastOpenedEditor();
-    LastOpenedEditor() = this;
-    if (!last || last == this || last->IsClosed() || !last->isVisible()) {
+    auto& opened = OpenedEditors();
+    std::erase_if(opened, [this](const QPointer<SymbologyEditorWindow>& editor) {
+        return !editor || editor == this || editor->IsClosed();
+    });
+    std::vector<SymbologyEditorWindow*> shown;
+    for (SymbologyEditorWindow* editor : opened) {
+        if (editor->isVisible()) {
+            shown.push_back(editor);
+        }
+    }
+    opened.emplace_back(this);
+    if (shown.empty()) {
         return;
     }
-    // By frames: this window's own menu bar and toolbar are not laid out yet.
-    QPoint target = last->frameGeometry().topLeft() + QPoint(int(kCascadeStep), int(kCascadeStep));
-    // Past the screen's edge (for a window larger than the screen, near it)
-    // the cascade starts again at the screen's top left corner.
-    if (QScreen* screen = last->screen() ? last->screen() : QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        const QRect frame(target, frameGeometry().size());
-        const bool fits = frame.width() <= available.width() && frame.height() <= available.height();
-        const bool pastEdge = fits ? !available.contains(frame)
-                                   : frame.left() > available.right() - 120 || frame.top() > available.bottom() - 120;
-        if (pastEdge) {
+    // From the editor opened last that is still open, by frames; this
+    // window's frame is the one it will have once shown, decoration and all.
+    const QRect last = shown.back()->frameGeometry();
+    QScreen* screen = shown.back()->screen() ? shown.back()->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize size = FrameOnScreen().size();
+    const auto taken = [&shown](const QPoint& place) {
+        return std::any_of(shown.begin(), shown.end(), [&place](const SymbologyEditorWindow* editor) {
+            return editor->frameGeometry().topLeft() == place;
+        });
+    };
+    // Past the screen's edge the cascade starts again at its top left corner,
+    // or a step right along its top edge from a start an open editor has
+    // taken; a place where an open editor stands is passed over.
+    QPoint target = last.topLeft();
+    for (std::size_t step = 0; step <= shown.size(); ++step) {
+        target += QPoint(kCascadeStep, kCascadeStep);
+        if (available.isValid() && PastEdge(QRect(target, size), available)) {
             target = available.topLeft();
+            while (taken(target) && !PastEdge(QRect(target + QPoint(kCascadeStep, 0), size), available)) {
+                target.rx() += kCascadeStep;
+            }
+        }
+        if (!taken(target)) {
+            break;
         }
     }
     SetLeft(Left() + target.x() - pos().x());

@@ -159,7 +159,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Places the window down and right of the editor opened before it, while that one is open.
+    // Places the window down and right of the editor opened last that is still
+    // open, within the screen.
     void CascadeFromLastEditor();
     void Event_Opening();
     void Event_Activated();

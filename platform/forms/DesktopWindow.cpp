@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMargins>
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
@@ -81,6 +82,33 @@ bool sApplicationQuitting = false;
 int ClampPosition(std::int64_t v)
 {
     return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxSize, kMaxSize));
+}
+
+// The window manager's decoration around a top-level window, as far as it is known.
+QMargins DecorationOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// A shown window whose decoration is known, its parent first, or null.
+const QWidget* DecoratedStandIn(const DesktopWindow* window)
+{
+    const auto decorated = [window](const QWidget* other) {
+        return other && other != window && other->isVisible() && !DecorationOf(other).isNull();
+    };
+    if (const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        decorated(parent)) {
+        return parent;
+    }
+    for (const DesktopWindow* other : DesktopWindow::Windows()) {
+        if (other->Type() != DesktopWindow::Types::Floating && decorated(other)) {
+            return other;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -158,9 +186,11 @@ void DesktopWindow::Place()
         if (area.isValid()) {
             QRect frame = frameGeometry();
             frame.moveCenter(area.center());
-            // Kept on the screen, its title bar first, when it is larger than its window.
+            // Kept on the screen with its decoration, its title bar first when
+            // it is larger than the screen.
             if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
                 const QRect available = screen->availableGeometry();
+                frame.setSize(FrameOnScreen().size());
                 frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() - frame.width())));
                 frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() - frame.height())));
             }
@@ -169,17 +199,30 @@ void DesktopWindow::Place()
     }
 }
 
+QRect DesktopWindow::FrameOnScreen() const
+{
+    QRect frame = frameGeometry();
+    if (isVisible() || !isWindow() || windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        return frame;
+    }
+    if (const QWidget* standIn = DecoratedStandIn(this); standIn && DecorationOf(this).isNull()) {
+        frame.setSize(frame.size().grownBy(DecorationOf(standIn)));
+    }
+    return frame;
+}
+
 void DesktopWindow::Show()
 {
     Open();
     if (mClosed) {
         return;
     }
-    Place();
-    // The frame's size limits are settled before the window manager first sees the window.
+    // The frame's size limits are settled before the window manager first
+    // sees the window, and before it is placed by its size.
     if (QLayout* frame = layout()) {
         frame->activate();
     }
+    Place();
     show();
     raise();
     activateWindow();

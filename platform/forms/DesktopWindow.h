@@ -82,6 +82,12 @@ public:
     Locations DefaultLocation() const { return mLocation; }
     void SetDefaultLocation(Locations v) { mLocation = v; }
 
+    // The window's frame on the screen, with the window manager's decoration.
+    // Until the window is first shown its decoration is not known: that of a
+    // shown window (its parent's first) stands in, so that the frame it will
+    // have can be kept on the screen before it is shown.
+    QRect FrameOnScreen() const;
+
     // Content-area geometry; Left and Top on the screen.
     std::int64_t Left() const;
     std::int64_t Top() const;
