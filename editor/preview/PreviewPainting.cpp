@@ -150,7 +150,9 @@ void ZephralPreview::DrawErrorMessage(QPainter& painter)
         return;
     }
     painter.save();
-    painter.setPen(QColor(200, 200, 200));
+    // The light grey reads on the dark backgrounds only; on the light ones
+    // (white, the light checkerboards, the light Fun colours) a dark grey does.
+    painter.setPen(BackgroundIsDark() ? QColor(200, 200, 200) : QColor(85, 85, 85));
     const QRectF c = *mContentRect;
     const QFont large = SystemFont(24);
     const QFont small = SystemFont(12);

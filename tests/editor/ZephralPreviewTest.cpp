@@ -2,6 +2,7 @@
 #include "editor/preview/ZephralPreview.h"
 #include "editor/preview/ZephralPreviewVariants.h"
 #include "editor/preview/ZephralViewModeButton.h"
+#include "support/DarkAppearance.h"
 
 #include "engine/ArtisticLayer.h"
 #include "engine/PictureFunctions.h"
@@ -270,25 +271,53 @@ TEST_F(ZephralPreviewTest, BorderLinesFollowThePlaceInTheWindow)
 
 TEST_F(ZephralPreviewTest, ErrorMessageReplacesTheBarcode)
 {
+    // The error's grey: light on the dark backgrounds, dark on the light ones.
+    const struct {
+        ViewModes mode;
+        CheckerboardStyles style;
+        bool dark;
+        QColor grey;
+        QColor first, second; // the background behind it
+    } cases[] = {
+        {ViewModes::Blank, CheckerboardStyles::Auto, true, QColor(200, 200, 200), Dark, Dark},
+        {ViewModes::Checkerboard, CheckerboardStyles::Dark, false, QColor(200, 200, 200), Dark, DarkAlt},
+        {ViewModes::Blank, CheckerboardStyles::Auto, false, QColor(85, 85, 85), Light, Light},
+        {ViewModes::Checkerboard, CheckerboardStyles::Light, true, QColor(85, 85, 85), Light, LightAlt},
+        {ViewModes::Checkerboard, CheckerboardStyles::LightMedium, true, QColor(85, 85, 85), Light, Medium},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + int(c.style) + (c.dark ? 100 : 0));
+        AppearanceScope appearance(c.dark);
+        Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
+        host.Show();
+        ZP* p = host.preview;
+        p->SetShowDimensions(false); // its text aside, nothing is black or white
+        p->SetShowScale(false);
+        p->SetCheckerboardStyle(c.style);
+        p->SetViewMode(c.mode);
+        p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QStringLiteral("Value is too short."));
+        const QImage shot = Grab(p);
+        EXPECT_TRUE(p->PreviewPicture()); // rendered all the same
+        int grey = 0, symbol = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = Pixel(shot, x, y);
+                grey += colour == c.grey;
+                symbol += colour == QColor(0, 0, 0);
+            }
+        }
+        EXPECT_GT(grey, 50);
+        EXPECT_EQ(symbol, 0);
+        EXPECT_EQ(p->Scale(), 1.0);
+        // Each background square behind it, by the contrast arithmetic: 4.5:1 at least.
+        for (const QColor& behind : {c.first, c.second}) {
+            EXPECT_GE(DarkAppearance::ContrastRatio(c.grey, behind), 4.5) << behind.name().toStdString();
+        }
+    }
     Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
     host.Show();
     ZP* p = host.preview;
-    p->SetShowDimensions(false); // its black text aside, nothing is black
-    p->SetShowScale(false);
     p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QStringLiteral("Value is too short."));
-    const QImage shot = Grab(p);
-    EXPECT_TRUE(p->PreviewPicture()); // rendered all the same
-    int grey = 0, black = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = Pixel(shot, x, y);
-            grey += c == QColor(200, 200, 200);
-            black += c == QColor(0, 0, 0);
-        }
-    }
-    EXPECT_GT(grey, 50);
-    EXPECT_EQ(black, 0);
-    EXPECT_EQ(p->Scale(), 1.0);
     // Equal ignoring case is no change.
     p->SetErrorMessage(QStringLiteral("VALUE IS TOO SHORT."));
     EXPECT_EQ(p->ErrorMessage(), QStringLiteral("Value is too short."));
