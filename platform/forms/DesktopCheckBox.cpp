@@ -1,6 +1,9 @@
 #include "platform/forms/DesktopCheckBox.h"
 
+#include "platform/forms/SystemColors.h"
+
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -29,6 +32,52 @@ void DesktopCheckBox::SetVisualState(VisualStates state)
     } else {
         setCheckState(state == VisualStates::Checked ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+namespace {
+
+// What a widget stands on: the nearest of it and its parents that fills its
+// background, in its colour for that role.
+QColor BackdropOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->autoFillBackground() || w->isWindow()) {
+            return w->palette().color(w->backgroundRole());
+        }
+    }
+    return widget->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+QColor DesktopCheckBox::IndicatorFrameColor() const
+{
+    if (!Appearance::IsDarkMode()) {
+        return {};
+    }
+    return SystemColors::TowardsContrast(SystemColors::FrameColor(), palette().color(QPalette::WindowText),
+                                         {BackdropOf(this)}, SystemColors::kBoundaryContrast);
+}
+
+void DesktopCheckBox::paintEvent(QPaintEvent* event)
+{
+    QCheckBox::paintEvent(event);
+    // The style's indicator frame is a shade of the window colour, which on a
+    // dark window all but vanishes; the keyboard focus frame is left as drawn.
+    const QColor frame = IndicatorFrameColor();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!frame.isValid() ||
+        ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))) {
+        return;
+    }
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(0.5, 0.5);
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(indicator.adjusted(0, 0, -1, -1));
 }
 
 } // namespace Platform

@@ -1,6 +1,8 @@
 #pragma once
 // Check box with two or three visual states. ValueChanged is raised for
-// changes by code as for the user's.
+// changes by code as for the user's. In the dark appearance the indicator's
+// frame is drawn in the frame colour moved towards the text colour until it
+// stands out from what the check box stands on.
 
 #include "platform/forms/DesktopControl.h"
 
@@ -28,6 +30,9 @@ public:
     // The caption's colour; unset, the desktop's window text colour.
     ColorGroup TextColor() const { return ColorRole(QPalette::WindowText); }
     void SetTextColor(const ColorGroup& color) { SetColorRole(QPalette::WindowText, color); }
+    // The colour the indicator's frame is drawn in now; invalid where the
+    // style's own frame is kept (the light appearance).
+    QColor IndicatorFrameColor() const;
 
 signals:
     void Opening();
@@ -36,6 +41,7 @@ signals:
 protected:
     void RaiseOpening() override { emit Opening(); }
     int TextOverflow(const QFont& font) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace Platform

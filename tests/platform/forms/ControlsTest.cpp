@@ -7,13 +7,17 @@
 #include "platform/forms/DesktopRadioGroup.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
+#include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -400,6 +404,72 @@ TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
     group.SetSelectedIndex(0);
     group.SetSelectedIndex(-1);
     EXPECT_EQ(picks, (std::vector<std::int64_t>{1, 0, -1}));
+}
+
+// A check box's indicator stands out 3:1 or more from the window it stands
+// on under each dark desktop palette, read from the window's pixels at the
+// middle of each edge of the indicator against the window just outside it,
+// checked or not; in the light palette it is drawn as the style draws it.
+TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
+{
+    struct Restore {
+        QPalette original = QApplication::palette();
+        ~Restore() { QApplication::setPalette(original); }
+    } restore;
+    const std::pair<const char*, QPalette> themes[] = {
+        {"light", DarkAppearance::LightThemePalette()},
+        {"GTK dark", DarkAppearance::GtkDarkPalette()},
+        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
+    };
+    for (const auto& [name, palette] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        auto* window = DesktopWindow::Create<DesktopWindow>();
+        window->SetContentSize(300, 120);
+        window->SetBackgroundColor(ColorGroup::LightOr(QColor(Qt::white), QPalette::Window));
+        // Ours, unchecked and checked, and beside each a plain one in the same state.
+        std::vector<QAbstractButton*> boxes, plain;
+        for (const bool checked : {false, true}) {
+            auto* box = new DesktopCheckBox;
+            box->SetCaption(QStringLiteral("Transparent"));
+            box->SetValue(checked);
+            window->AddControl(box);
+            box->SetBounds(20, checked ? 60 : 20, 120, 20);
+            boxes.push_back(box);
+            auto* styled = new QCheckBox(QStringLiteral("Transparent"), window->ContentArea());
+            styled->setChecked(checked);
+            styled->setGeometry(160, checked ? 60 : 20, 120, 20);
+            plain.push_back(styled);
+        }
+        const QImage image = window->grab().toImage();
+        const auto placeOf = [window](QAbstractButton* box) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            return indicator.translated(box->mapTo(window, QPoint(0, 0)));
+        };
+        const bool light = QString(name) == QLatin1String("light");
+        for (int i = 0; i < 2; ++i) {
+            const QRect place = placeOf(boxes[i]);
+            if (light) {
+                EXPECT_EQ(image.copy(place), image.copy(placeOf(plain[i]))) << "as the style draws it";
+                continue;
+            }
+            const QPoint middle = place.center();
+            const std::pair<QPoint, QPoint> edges[] = {
+                {{place.left(), middle.y()}, {place.left() - 2, middle.y()}},
+                {{place.right(), middle.y()}, {place.right() + 2, middle.y()}},
+                {{middle.x(), place.top()}, {middle.x(), place.top() - 2}},
+                {{middle.x(), place.bottom()}, {middle.x(), place.bottom() + 2}},
+            };
+            for (const auto& [edge, outside] : edges) {
+                EXPECT_GE(DarkAppearance::ContrastRatio(image.pixelColor(edge), image.pixelColor(outside)), 3.0)
+                    << (i ? "checked " : "unchecked ") << edge.x() << "," << edge.y();
+            }
+        }
+        delete window;
+    }
 }
 
 TEST(DesktopLabel, DoubleAmpersandShowsOne)
