@@ -11,7 +11,7 @@
 TessalyApplication::TessalyApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     ProjectResources::ApplyApplicationIcon();
-    // Hints and secondary texts stay legible whatever placeholder colour the desktop's theme gives.
+    // Hints, secondary texts and links stay legible whatever colours the desktop's theme gives them.
     Platform::SystemColors::KeepPlaceholdersLegible();
     // Menu commands report their failures here too, before they reach Qt's frames.
     Platform::SetEventGuard([](const std::function<void()>& work) {

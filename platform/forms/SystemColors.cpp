@@ -143,32 +143,48 @@ QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vec
     return TowardsContrast(colour, text, backgrounds, kLegibleContrast);
 }
 
-QPalette WithLegiblePlaceholders(const QPalette& palette)
+namespace {
+
+// The palette with the role's colour of each colour group kept where it reads
+// on the group's field and window backgrounds, else made legible there from
+// the group's text colour.
+QPalette WithLegibleRole(const QPalette& palette, QPalette::ColorRole role)
 {
     QPalette legible = palette;
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QColor placeholder = palette.color(group, QPalette::PlaceholderText);
-        // Hints stand on the fields, secondary labels on the windows.
+        const QColor colour = palette.color(group, role);
         const std::vector<QColor> backgrounds = {palette.color(group, QPalette::Base),
                                                  palette.color(group, QPalette::Window)};
-        if (!ReadsOn(placeholder, backgrounds)) {
-            legible.setColor(group, QPalette::PlaceholderText,
-                             LegibleSecondary(placeholder, palette.color(group, QPalette::Text), backgrounds));
+        if (!ReadsOn(colour, backgrounds)) {
+            legible.setColor(group, role, LegibleSecondary(colour, palette.color(group, QPalette::Text), backgrounds));
         }
     }
     return legible;
 }
 
+} // namespace
+
+QPalette WithLegiblePlaceholders(const QPalette& palette)
+{
+    // Hints stand on the fields, secondary labels on the windows.
+    return WithLegibleRole(palette, QPalette::PlaceholderText);
+}
+
+QPalette WithLegibleLinks(const QPalette& palette)
+{
+    return WithLegibleRole(palette, QPalette::Link);
+}
+
 namespace {
 
-// Puts legible placeholder colours in the application palette now and after
-// each change of it; the change it makes itself is not looked at again.
+// Puts legible placeholder and link colours in the application palette now
+// and after each change of it; the change it makes itself is not looked at again.
 class PlaceholderKeeper : public QObject {
 public:
     void Apply()
     {
         const QPalette now = QGuiApplication::palette();
-        const QPalette legible = WithLegiblePlaceholders(now);
+        const QPalette legible = WithLegibleLinks(WithLegiblePlaceholders(now));
         if (legible == now) {
             return;
         }

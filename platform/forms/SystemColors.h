@@ -54,9 +54,14 @@ QColor LegibleSecondary(const QColor& colour, const QColor& text, const std::vec
 // "secondaryLabelColor".
 QPalette WithLegiblePlaceholders(const QPalette& palette);
 
-// Keeps the application palette's placeholder colours legible: applied at
-// once, and again after every change of the application palette, until
-// StopKeepingPlaceholdersLegible (which leaves the palette as it is).
+// The palette with the link colour of each colour group kept where it reads
+// on the group's field and window backgrounds, else made legible there from
+// the group's text colour.
+QPalette WithLegibleLinks(const QPalette& palette);
+
+// Keeps the application palette's placeholder and link colours legible:
+// applied at once, and again after every change of the application palette,
+// until StopKeepingPlaceholdersLegible (which leaves the palette as it is).
 void KeepPlaceholdersLegible();
 void StopKeepingPlaceholdersLegible();
 

@@ -9,6 +9,8 @@
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopSeparator.h"
+#include "platform/forms/SystemColors.h"
+#include "support/DarkAppearance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -386,6 +389,68 @@ TEST(WelcomeWindow, TheScreenshotAndBackgroundFollowTheAppearance)
     DesktopWindow::SetApplicationQuitting(true);
     welcome->Close();
     DesktopWindow::SetApplicationQuitting(false);
+}
+
+} // namespace
+
+namespace {
+
+// The licence link reads at 4.5:1 or more on the window under each desktop's
+// palette while the application keeps its palette legible, measured from the
+// link's pixels: its background is the commonest colour where it is drawn, its
+// text the pixel most unlike that. The light palette's link keeps its blue.
+TEST(WelcomeWindow, TheLinkReadsUnderEachDesktopsPalette)
+{
+    AppTest::TemporaryProfile profile;
+    struct Restore {
+        QPalette original = QApplication::palette();
+        ~Restore()
+        {
+            Platform::SystemColors::StopKeepingPlaceholdersLegible();
+            QApplication::setPalette(original);
+        }
+    } restore;
+    const std::pair<const char*, QPalette> themes[] = {
+        {"light", DarkAppearance::LightThemePalette()},
+        {"GTK dark", DarkAppearance::GtkDarkPalette()},
+        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
+    };
+    QApplication::setPalette(themes[0].second);
+    Platform::SystemColors::KeepPlaceholdersLegible();
+    for (const auto& [name, palette] : themes) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QPointer<WelcomeWindow> welcome = DesktopWindow::Create<WelcomeWindow>();
+        welcome->Show();
+        const QImage line = welcome->Copyright()->grab().toImage();
+        ASSERT_TRUE(welcome->LinkRect());
+        const QRect link = welcome->LinkRect()->toAlignedRect().intersected(line.rect());
+        std::map<QRgb, int> counts;
+        for (int y = link.top(); y <= link.bottom(); ++y) {
+            for (int x = link.left(); x <= link.right(); ++x) {
+                ++counts[line.pixel(x, y)];
+            }
+        }
+        ASSERT_FALSE(counts.empty());
+        const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first);
+        QColor text = background;
+        for (const auto& [pixel, count] : counts) {
+            if (DarkAppearance::ContrastRatio(QColor(pixel), background) >
+                DarkAppearance::ContrastRatio(text, background)) {
+                text = QColor(pixel);
+            }
+        }
+        EXPECT_GE(DarkAppearance::ContrastRatio(text, background), DarkAppearance::kLegible)
+            << text.name().toStdString() << " on " << background.name().toStdString();
+        if (QString(name) == QLatin1String("light")) {
+            EXPECT_EQ(text, QColor(0, 0, 255));
+        }
+        DesktopWindow::SetApplicationQuitting(true);
+        welcome->Close();
+        DesktopWindow::SetApplicationQuitting(false);
+    }
 }
 
 } // namespace
