@@ -4,6 +4,7 @@
 #include "app/windows/AboutLayout.h"
 #include "app/windows/FormRows.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 AboutWindowBase::AboutWindowBase()
@@ -14,6 +15,17 @@ AboutWindowBase::AboutWindowBase()
         Close();
         return true;
     });
+}
+
+void AboutWindowBase::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button for Escape to press: Escape closes it as File > Close does.
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && plain && RunMenuHandler(QStringLiteral("FileClose"))) {
+        event->accept();
+        return;
+    }
+    DesktopWindow::keyPressEvent(event);
 }
 
 StartupWindows::PaintedCanvas* AboutWindowBase::AddIconCanvas(const StartupWindows::CanvasRow& row)

@@ -1,7 +1,7 @@
 #pragma once
 // What the two About windows share: the icon canvas that draws the About
-// box's icon fitted and centred, File > Close, and staying out of the
-// Window menu.
+// box's icon fitted and centred, File > Close, which Escape runs too, and
+// staying out of the Window menu.
 
 #include "platform/forms/DesktopWindow.h"
 
@@ -16,4 +16,6 @@ protected:
     AboutWindowBase();
     // Adds the canvas that draws AboutWindow::Icon, read at every paint.
     StartupWindows::PaintedCanvas* AddIconCanvas(const StartupWindows::CanvasRow& row);
+
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -218,6 +220,41 @@ TEST(AboutBox, TheLabelsAfterOpening)
     EXPECT_TRUE(basic->IsClosed());
     AboutWindow::SetAppName({});
     AboutWindow::SetCopyright({});
+}
+
+// Escape closes either About window, whether the window or one of its
+// buttons has the focus; Escape with a modifier does not.
+TEST(AboutBox, EscapeClosesIt)
+{
+    Documents both(QStringLiteral("https://tessaly.invalid/thanks"), {},
+                   QStringLiteral("https://tessaly.invalid/license"), {});
+    const struct {
+        bool basic;
+        bool onButton;
+    } cases[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.basic ? "basic" : "extended") << (c.onButton ? ", on a button" : ""));
+        if (c.basic) {
+            AboutWindow::ShowBasic(nullptr);
+        } else {
+            AboutWindow::ShowExtended(nullptr);
+        }
+        QPointer<DesktopWindow> about = DesktopWindow::Windows().front();
+        ASSERT_TRUE(about);
+        QWidget* target = about;
+        if (c.onButton) {
+            auto* extended = qobject_cast<AboutExtendedWindow*>(about.data());
+            ASSERT_TRUE(extended);
+            target = extended->LicenseAgreementButton();
+            target->setFocus();
+        }
+        QTest::keyClick(target, Qt::Key_Escape, Qt::ShiftModifier);
+        ASSERT_TRUE(about);
+        EXPECT_FALSE(about->IsClosed());
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(!about || about->IsClosed());
+        CloseAll();
+    }
 }
 
 TEST(AboutBox, TheAboutWindowsStayOutOfTheWindowMenu)
