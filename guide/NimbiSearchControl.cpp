@@ -181,23 +181,33 @@ void NimbiSearchControl::SetBackdrop(const Platform::ColorGroup& colour)
 QColor NimbiSearchControl::BoundaryColor() const
 {
     const QColor behind = mBackdrop.IsValid() ? mBackdrop.Value() : palette().color(QPalette::Window);
-    return Platform::SystemColors::TowardsContrast(Platform::SystemColors::FrameColor(),
-                                                   palette().color(QPalette::WindowText), {behind},
+    const QColor text = palette().color(QPalette::WindowText);
+    if (!hasFocus()) {
+        return Platform::SystemColors::TowardsContrast(Platform::SystemColors::FrameColor(), text, {behind},
+                                                       Platform::SystemColors::kBoundaryContrast);
+    }
+    // The style's focus frame, a darker shade of the highlight, stands out in
+    // the light appearance but too little on a dark window.
+    if (!Platform::Appearance::IsDarkMode()) {
+        return {};
+    }
+    return Platform::SystemColors::TowardsContrast(palette().color(QPalette::Highlight), text, {behind},
                                                    Platform::SystemColors::kBoundaryContrast);
 }
 
 void NimbiSearchControl::paintEvent(QPaintEvent* event)
 {
     DesktopTextField::paintEvent(event);
-    // The style's frame, a shade of the window colour, all but vanishes on a
-    // dark window; the focused field keeps the style's focus frame.
-    if (!hasFrame() || hasFocus()) {
+    // The style's frame is a shade of the window colour, which all but
+    // vanishes on a dark window.
+    const QColor boundary = hasFrame() ? BoundaryColor() : QColor();
+    if (!boundary.isValid()) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(0.5, 0.5);
-    painter.setPen(BoundaryColor());
+    painter.setPen(boundary);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect().adjusted(0, 0, -1, -1)), 2, 2);
 }

@@ -9,7 +9,7 @@
 // Emptying the text, losing the focus or a refused search closes the list;
 // Escape empties the text. Unfocused, the field draws its boundary in the
 // frame colour moved towards the text colour until it stands out from its
-// backdrop.
+// backdrop; focused, in the dark appearance, in the highlight colour moved so.
 
 #include "guide/NimbiOverlayMenu.h"
 #include "platform/forms/Appearance.h"
@@ -56,7 +56,8 @@ public:
     // stands out from it.
     Platform::ColorGroup Backdrop() const { return mBackdrop; }
     void SetBackdrop(const Platform::ColorGroup& colour);
-    // The boundary's colour in the appearance in force now.
+    // The boundary's colour in the appearance and focus in force now; invalid
+    // where the style's own frame is kept (focused, in the light appearance).
     QColor BoundaryColor() const;
 
     bool ResultsOpen() const;

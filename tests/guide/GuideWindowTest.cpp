@@ -90,9 +90,9 @@ TEST_F(GuideWindowTest, LayoutAtOpening)
     EXPECT_EQ(bounds(guide->Scanner()), QRect(250, 0, 950, 700));
 }
 
-// The unfocused search field's boundary stands out at 3:1 or more from the
-// sidebar it stands on under each desktop's palette, read from the window's
-// pixels at the middle of each edge against the sidebar just outside it.
+// The search field's boundary, focused or not, stands out at 3:1 or more from
+// the sidebar it stands on under each desktop's palette, read from the
+// window's pixels at the middle of each edge against the sidebar just outside it.
 TEST_F(GuideWindowTest, TheSearchFieldsBoundaryStandsOutFromTheSidebar)
 {
     struct Restore {
@@ -106,8 +106,6 @@ TEST_F(GuideWindowTest, TheSearchFieldsBoundaryStandsOutFromTheSidebar)
     };
     SymbologyGuideWindow* guide = OpenGuide();
     Guide::SearchField* field = guide->SymbologySearchField();
-    guide->Grid()->setFocus();
-    ASSERT_FALSE(field->hasFocus());
     const QRect place(field->mapTo(guide, QPoint(0, 0)), field->size());
     const QPoint middle = place.center();
     // Each edge's pixel and the sidebar's pixel three pixels outside it.
@@ -121,10 +119,18 @@ TEST_F(GuideWindowTest, TheSearchFieldsBoundaryStandsOutFromTheSidebar)
         SCOPED_TRACE(name);
         QApplication::setPalette(palette);
         QApplication::processEvents();
-        const QImage image = guide->grab().toImage();
-        for (const auto& [edge, outside] : edges) {
-            EXPECT_GE(DarkAppearance::ContrastRatio(image.pixelColor(edge), image.pixelColor(outside)), 3.0)
-                << edge.x() << "," << edge.y();
+        for (const bool focused : {false, true}) {
+            if (focused) {
+                field->setFocus();
+            } else {
+                guide->Grid()->setFocus();
+            }
+            ASSERT_EQ(field->hasFocus(), focused);
+            const QImage image = guide->grab().toImage();
+            for (const auto& [edge, outside] : edges) {
+                EXPECT_GE(DarkAppearance::ContrastRatio(image.pixelColor(edge), image.pixelColor(outside)), 3.0)
+                    << (focused ? "focused " : "") << edge.x() << "," << edge.y();
+            }
         }
     }
 }
