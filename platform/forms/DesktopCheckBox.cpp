@@ -55,22 +55,27 @@ QColor DesktopCheckBox::IndicatorFrameColor() const
     if (!Appearance::IsDarkMode()) {
         return {};
     }
-    return SystemColors::TowardsContrast(SystemColors::FrameColor(), palette().color(QPalette::WindowText),
-                                         {BackdropOf(this)}, SystemColors::kBoundaryContrast);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The keyboard focus frame is the highlight, the other the frame colour.
+    const bool focusFrame =
+        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    return SystemColors::TowardsContrast(focusFrame ? palette().color(QPalette::Highlight) : SystemColors::FrameColor(),
+                                         palette().color(QPalette::WindowText), {BackdropOf(this)},
+                                         SystemColors::kBoundaryContrast);
 }
 
 void DesktopCheckBox::paintEvent(QPaintEvent* event)
 {
     QCheckBox::paintEvent(event);
-    // The style's indicator frame is a shade of the window colour, which on a
-    // dark window all but vanishes; the keyboard focus frame is left as drawn.
+    // The style's indicator frames are shades of the window colour and of the
+    // highlight, which on a dark window stand out too little.
     const QColor frame = IndicatorFrameColor();
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    if (!frame.isValid() ||
-        ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))) {
+    if (!frame.isValid()) {
         return;
     }
+    QStyleOptionButton option;
+    initStyleOption(&option);
     const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);

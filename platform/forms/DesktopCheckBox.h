@@ -1,8 +1,9 @@
 #pragma once
 // Check box with two or three visual states. ValueChanged is raised for
 // changes by code as for the user's. In the dark appearance the indicator's
-// frame is drawn in the frame colour moved towards the text colour until it
-// stands out from what the check box stands on.
+// frame is drawn in the frame colour (with the keyboard focus, the highlight)
+// moved towards the text colour until it stands out from what the check box
+// stands on.
 
 #include "platform/forms/DesktopControl.h"
 

@@ -409,7 +409,8 @@ TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
 // A check box's indicator stands out 3:1 or more from the window it stands
 // on under each dark desktop palette, read from the window's pixels at the
 // middle of each edge of the indicator against the window just outside it,
-// checked or not; in the light palette it is drawn as the style draws it.
+// checked or not, and with the keyboard focus; in the light palette it is
+// drawn as the style draws it.
 TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
 {
     struct Restore {
@@ -441,6 +442,23 @@ TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
             styled->setGeometry(160, checked ? 60 : 20, 120, 20);
             plain.push_back(styled);
         }
+        // The keyboard focus, reached with Tab.
+        auto* focusFrom = new DesktopCheckBox;
+        window->AddControl(focusFrom);
+        focusFrom->SetBounds(20, 90, 20, 20);
+        auto* focused = new DesktopCheckBox;
+        focused->SetCaption(QStringLiteral("Check Digit"));
+        window->AddControl(focused);
+        focused->SetBounds(60, 90, 120, 20);
+        QWidget::setTabOrder(focusFrom, focused);
+        window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        focusFrom->setFocus();
+        QTest::keyClick(focusFrom, Qt::Key_Tab);
+        ASSERT_TRUE(focused->hasFocus());
+        if (QString(name) != QLatin1String("light")) {
+            boxes.push_back(focused);
+        }
         const QImage image = window->grab().toImage();
         const auto placeOf = [window](QAbstractButton* box) {
             QStyleOptionButton option;
@@ -450,7 +468,7 @@ TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
             return indicator.translated(box->mapTo(window, QPoint(0, 0)));
         };
         const bool light = QString(name) == QLatin1String("light");
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
             const QRect place = placeOf(boxes[i]);
             if (light) {
                 EXPECT_EQ(image.copy(place), image.copy(placeOf(plain[i]))) << "as the style draws it";
@@ -465,9 +483,10 @@ TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
             };
             for (const auto& [edge, outside] : edges) {
                 EXPECT_GE(DarkAppearance::ContrastRatio(image.pixelColor(edge), image.pixelColor(outside)), 3.0)
-                    << (i ? "checked " : "unchecked ") << edge.x() << "," << edge.y();
+                    << boxes[i]->text().toStdString() << (i == 1 ? " checked " : " ") << edge.x() << "," << edge.y();
             }
         }
+        window->Close();
         delete window;
     }
 }
