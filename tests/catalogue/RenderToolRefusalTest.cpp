@@ -352,7 +352,7 @@ TEST(RenderToolRefusal, NothingToDrawIsRefusedWhateverSurroundsIt)
         "% Margins: Yes\n% Margin Left: 5 mm\n% Margin Top: 5 mm\n",
         "% Border: Yes\n% Border Weight: 1 mm\n",
         "% Text Object Text: Lot 7\n",
-        "% Color Bars: Yes\n",
+        "% CMYK Color Bars: Yes\n",
         "% Trim Marks: Yes\n",
     };
     const char* const formats[] = {"eps", "png", "tiff", "bmp", "pdf"};
