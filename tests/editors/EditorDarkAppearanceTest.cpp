@@ -55,19 +55,11 @@ TEST_F(EditorDarkAppearanceTest, AnOpenEditorFollowsASwitchToDarkAndBack)
 // editor opened in one palette and switched to the others.
 TEST_F(EditorDarkAppearanceTest, EveryValueFieldsHintReadsUnderEachDesktopsPalette)
 {
-    struct Restore {
-        QPalette original = QApplication::palette();
-        ~Restore()
-        {
-            Platform::SystemColors::StopKeepingPlaceholdersLegible();
-            QApplication::setPalette(original);
-        }
-    } restore;
-    const std::pair<const char*, QPalette> themes[] = {
-        {"light", DarkAppearance::LightThemePalette()},
-        {"GTK dark", DarkAppearance::GtkDarkPalette()},
-        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-    };
+    DarkAppearance::PaletteRestore restore;
+    struct StopKeeping {
+        ~StopKeeping() { Platform::SystemColors::StopKeepingPlaceholdersLegible(); }
+    } stopKeeping;
+    const auto themes = DarkAppearance::DesktopPalettes();
     QApplication::setPalette(themes[0].second);
     Platform::SystemColors::KeepPlaceholdersLegible();
     QStringList measured;

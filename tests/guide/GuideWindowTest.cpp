@@ -95,15 +95,8 @@ TEST_F(GuideWindowTest, LayoutAtOpening)
 // window's pixels at the middle of each edge against the sidebar just outside it.
 TEST_F(GuideWindowTest, TheSearchFieldsBoundaryStandsOutFromTheSidebar)
 {
-    struct Restore {
-        QPalette original = QApplication::palette();
-        ~Restore() { QApplication::setPalette(original); }
-    } restore;
-    const std::pair<const char*, QPalette> themes[] = {
-        {"light", DarkAppearance::LightThemePalette()},
-        {"GTK dark", DarkAppearance::GtkDarkPalette()},
-        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-    };
+    DarkAppearance::PaletteRestore restore;
+    const auto themes = DarkAppearance::DesktopPalettes();
     SymbologyGuideWindow* guide = OpenGuide();
     Guide::SearchField* field = guide->SymbologySearchField();
     const QRect place(field->mapTo(guide, QPoint(0, 0)), field->size());

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace DarkAppearance {
 
@@ -156,6 +158,25 @@ inline double DrawnContrast(const QImage& without, const QImage& with)
     }
     return most;
 }
+
+// The desktops' palettes the legibility tests go through, each by its name.
+inline std::vector<std::pair<const char*, QPalette>> DesktopPalettes()
+{
+    return {
+        {"light", LightThemePalette()}, {"GTK dark", GtkDarkPalette()}, {"KDE Breeze Dark", KdeBreezeDarkPalette()}};
+}
+
+// Puts back at its end the application palette of its start.
+class PaletteRestore {
+public:
+    PaletteRestore() : mOriginal(QApplication::palette()) {}
+    ~PaletteRestore() { QApplication::setPalette(mOriginal); }
+    PaletteRestore(const PaletteRestore&) = delete;
+    PaletteRestore& operator=(const PaletteRestore&) = delete;
+
+private:
+    QPalette mOriginal;
+};
 
 // Sets the dark palette on the application and puts the previous one back.
 class Scope {

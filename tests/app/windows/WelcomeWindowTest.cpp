@@ -402,19 +402,11 @@ namespace {
 TEST(WelcomeWindow, TheLinkReadsUnderEachDesktopsPalette)
 {
     AppTest::TemporaryProfile profile;
-    struct Restore {
-        QPalette original = QApplication::palette();
-        ~Restore()
-        {
-            Platform::SystemColors::StopKeepingPlaceholdersLegible();
-            QApplication::setPalette(original);
-        }
-    } restore;
-    const std::pair<const char*, QPalette> themes[] = {
-        {"light", DarkAppearance::LightThemePalette()},
-        {"GTK dark", DarkAppearance::GtkDarkPalette()},
-        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-    };
+    DarkAppearance::PaletteRestore restore;
+    struct StopKeeping {
+        ~StopKeeping() { Platform::SystemColors::StopKeepingPlaceholdersLegible(); }
+    } stopKeeping;
+    const auto themes = DarkAppearance::DesktopPalettes();
     QApplication::setPalette(themes[0].second);
     Platform::SystemColors::KeepPlaceholdersLegible();
     for (const auto& [name, palette] : themes) {

@@ -179,15 +179,8 @@ TEST(AIValueWindow, AddCheckDigit)
 // to it; the light appearance keeps the window's own dark red and black.
 TEST(AIValueWindow, TextsReadUnderEachDesktopsPalette)
 {
-    struct Restore {
-        QPalette original = QApplication::palette();
-        ~Restore() { QApplication::setPalette(original); }
-    } restore;
-    const std::pair<const char*, QPalette> themes[] = {
-        {"light", DarkAppearance::LightThemePalette()},
-        {"GTK dark", DarkAppearance::GtkDarkPalette()},
-        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-    };
+    DarkAppearance::PaletteRestore restore;
+    const auto themes = DarkAppearance::DesktopPalettes();
     const auto open = [] {
         auto* window = Platform::DesktopWindow::Create<ApplicationIdentifierValueWindow>();
         window->Setup(kAll, "01", "0950110153000");

@@ -413,15 +413,8 @@ TEST(DesktopCheckBoxAndRadioGroup, ChangesByCodeRaiseOneEvent)
 // drawn as the style draws it.
 TEST(DesktopCheckBox, TheIndicatorStandsOutFromItsWindow)
 {
-    struct Restore {
-        QPalette original = QApplication::palette();
-        ~Restore() { QApplication::setPalette(original); }
-    } restore;
-    const std::pair<const char*, QPalette> themes[] = {
-        {"light", DarkAppearance::LightThemePalette()},
-        {"GTK dark", DarkAppearance::GtkDarkPalette()},
-        {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-    };
+    DarkAppearance::PaletteRestore restore;
+    const auto themes = DarkAppearance::DesktopPalettes();
     for (const auto& [name, palette] : themes) {
         SCOPED_TRACE(name);
         QApplication::setPalette(palette);
