@@ -125,4 +125,21 @@ QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& vali
                                      validator.CheckDigitActual(), validator.FailedCheck());
 }
 
+std::optional<ElementFault> ElementStringFault(const QString& applicationIdentifier, const QString& dataField)
+{
+    const auto outcome = Zephral::GS1ElementStringValidator::ValidateElementStringFormatted(
+        QLatin1Char('(') + applicationIdentifier + QLatin1Char(')') + dataField, 0);
+    if (!outcome->HasError()) {
+        return std::nullopt;
+    }
+    const Kind kind = outcome->ValidationError();
+    QString reason = ValidatorErrorDescription(*outcome);
+    if (reason.isEmpty()) {
+        reason = kUnknown;
+    }
+    return ElementFault{kind == Kind::NoApplicationIdentifier || kind == Kind::MissingRightParenthesis ||
+                            kind == Kind::UnrecognizedApplicationIdentifier,
+                        reason.simplified()};
+}
+
 } // namespace GS1ElementStringMessages

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace GS1ElementStringMessages {
 
@@ -17,6 +18,15 @@ QString ValidatorErrorDescription(const Zephral::GS1ElementStringValidator& vali
 QString ValidatorErrorDescription(std::int64_t kind, const QString& errorText, const QString& applicationIdentifier,
                                   const QString& checkDigitExpected, const QString& checkDigitActual,
                                   const QString& failedCheck = QString());
+
+// What GS1 validation refuses in one element string, given as its AI and
+// data field: whether the AI is at fault (else the data) and the message for
+// it on one line; nullopt for an element it takes.
+struct ElementFault {
+    bool applicationIdentifier = false;
+    QString reason;
+};
+std::optional<ElementFault> ElementStringFault(const QString& applicationIdentifier, const QString& dataField);
 
 // "Data field must be ..." for an AI's shortest and longest data field.
 QString DataFieldLengthMessage(std::int64_t minimum, std::int64_t maximum);

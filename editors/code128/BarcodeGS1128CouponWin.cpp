@@ -20,15 +20,19 @@ const QString kLabel1 = QStringLiteral("GS1128Label1");
 const QString kLabel2 = QStringLiteral("GS1128Label2");
 constexpr int kFormat5 = 4;
 
-// A format row's first element and whether the serial number (21) follows it.
+// A format row's offer code and whether the serial number (21) follows it.
 struct Format {
     const char* ai;
-    int length;
     bool serial;
 };
-constexpr Format kFormats[] = {
-    {"8100", 6, false}, {"8101", 10, false}, {"8100", 6, true}, {"8101", 10, true}, {"8102", 2, false}};
+constexpr Format kFormats[] = {{"8100", false}, {"8101", false}, {"8100", true}, {"8101", true}, {"8102", false}};
 constexpr int kSerialLength = 8;
+
+// The digits of the format's offer code, as the coupon takes them.
+int OfferLength(const Format& format)
+{
+    return static_cast<int>(GS1128CouponBase::OfferCodeDigits(QLatin1String(format.ai)));
+}
 
 bool IsFormat(int row)
 {
@@ -78,7 +82,7 @@ void ShowFormat(const EditorPanel::Values& values)
     auto* field2 = dynamic_cast<Platform::DesktopTextField*>(values.Widget(kField2));
     if (!label1 || !label2 || !field1 || !field2) return;
     label1->SetText(QLatin1Char('(') + QLatin1String(format.ai) + QStringLiteral(") Data Field"));
-    field1->SetMaximumCharactersAllowed(format.length);
+    field1->SetMaximumCharactersAllowed(OfferLength(format));
     if (format.serial) {
         label2->SetText(QStringLiteral("(21) Data Field"));
         field2->SetMaximumCharactersAllowed(kSerialLength);
@@ -100,14 +104,15 @@ std::vector<std::shared_ptr<GS1ElementString>> BarcodeGS1128CouponWin::CouponEle
 {
     if (!IsFormat(row)) return {};
     const Format& format = kFormats[row];
+    const int length = OfferLength(format);
     auto first = std::make_shared<GS1ElementString>(QLatin1String(format.ai),
-                                                    StringParsing::ZeroPadRight(field1, format.length), QString());
+                                                    StringParsing::ZeroPadRight(field1, length), QString());
     // The human-readable groups: 8100 as 1 + 5 digits, 8101 as 1 + 5 + 4.
     const QString data = first->DataField();
     const QString head = QLatin1Char('(') + QLatin1String(format.ai) + QLatin1Char(')');
-    if (format.length == 6) {
+    if (length == 6) {
         first->SetDisplayText(head + data.left(1) + QLatin1Char(' ') + data.mid(1));
-    } else if (format.length == 10) {
+    } else if (length == 10) {
         first->SetDisplayText(head + data.left(1) + QLatin1Char(' ') + data.mid(1, 5) + QLatin1Char(' ') + data.mid(6));
     }
     std::vector<std::shared_ptr<GS1ElementString>> elements{first};

@@ -52,6 +52,32 @@ void GS1128CouponBase::SetGS1128Value(const Elements& elements)
     }
 }
 
+qsizetype GS1128CouponBase::OfferCodeDigits(const QString& applicationIdentifier)
+{
+    // GS1's N6, N10 and N2; its syntax dictionary no longer holds these AIs.
+    if (applicationIdentifier == QLatin1String("8100")) return 6;
+    if (applicationIdentifier == QLatin1String("8101")) return 10;
+    if (applicationIdentifier == QLatin1String("8102")) return 2;
+    return 0;
+}
+
+std::optional<GS1ElementStringMessages::ElementFault> GS1128CouponBase::CouponElementFault(
+    const QString& applicationIdentifier, const QString& dataField)
+{
+    if (const qsizetype digits = OfferCodeDigits(applicationIdentifier)) {
+        const bool allDigits =
+            std::all_of(dataField.begin(), dataField.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (dataField.size() == digits && allDigits) return std::nullopt;
+        return GS1ElementStringMessages::ElementFault{
+            false, QStringLiteral("takes %1 digits: \"%2\"").arg(digits).arg(dataField)};
+    }
+    if (applicationIdentifier != QLatin1String("8110") && applicationIdentifier != QLatin1String("21")) {
+        return GS1ElementStringMessages::ElementFault{
+            true, QStringLiteral("is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21")};
+    }
+    return GS1ElementStringMessages::ElementStringFault(applicationIdentifier, dataField);
+}
+
 std::int64_t GS1128CouponBase::GS1Checksum() const
 {
     std::vector<std::int64_t> values;

@@ -4,12 +4,14 @@
 // GS1-128 part puts an FNC1 separator after every element string but the last.
 
 #include "gs1/GS1ElementString.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GS1128CouponBase : public SettingsText::TableSettings<GS1128CouponBase, EANUPC::GapEncoder> {
@@ -26,6 +28,17 @@ public:
     // and data), or with a data field longer than its AI's, raise InvalidArgumentException
     // and keep the elements the coupon had.
     virtual void SetGS1128Value(const Elements& elements);
+
+    // What keeps an element string, given as its AI and data field, out of a
+    // coupon's GS1-128 part: an AI other than the coupon's (8100, 8101, 8102,
+    // 8110 and 21), an offer code 8100 to 8102 of other than its digits, or
+    // data GS1 validation refuses (8110 and 21, as in GS1-128). The reason
+    // follows the AI in a message; nullopt for an element the part takes.
+    // Drawing and reading settings leave this to their callers.
+    static std::optional<GS1ElementStringMessages::ElementFault> CouponElementFault(
+        const QString& applicationIdentifier, const QString& dataField);
+    // How many digits an offer code takes (8100: 6, 8101: 10, 8102: 2); 0 for another AI.
+    static qsizetype OfferCodeDigits(const QString& applicationIdentifier);
 
     // The coupon data, in symbol order.
     Elements ElementStrings;

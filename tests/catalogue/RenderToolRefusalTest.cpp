@@ -69,13 +69,18 @@ QByteArray Elements(const QList<std::pair<QByteArray, QByteArray>>& elements)
 
 // What zxing-cpp reads of a coupon's two parts, the UPC-A or EAN-13 symbol and
 // the GS1-128 symbol, each read alone: the picture is cut in the middle of the
-// widest light run between them.
+// widest light run between its bars, the gap between the two.
 std::pair<TestSupport::Decoded, TestSupport::Decoded> CouponParts(const QImage& picture)
 {
     const QImage coupon = picture.convertToFormat(QImage::Format_Grayscale8);
+    // From the first bar to the last: the GS1-128 part may be the wider by far.
+    const auto light = [&coupon](int x) { return qGray(coupon.pixel(x, coupon.height() / 2)) > 128; };
+    int first = 0, last = coupon.width() - 1;
+    while (first < last && light(first)) ++first;
+    while (last > first && light(last)) --last;
     int cut = 0;
-    for (int x = coupon.width() / 3, run = 0, widest = 0; x < coupon.width() * 2 / 3; ++x) {
-        run = qGray(coupon.pixel(x, coupon.height() / 2)) > 128 ? run + 1 : 0;
+    for (int x = first, run = 0, widest = 0; x <= last; ++x) {
+        run = light(x) ? run + 1 : 0;
         if (run > widest) {
             widest = run;
             cut = x - run / 2;
@@ -219,6 +224,10 @@ TEST(RenderToolRefusal, AnAddOnOfAnotherLengthIsRefused)
 // and data, each data field within its AI's length (8110: 70).
 TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
 {
+    // A North American coupon code of 44 digits, with the 4 of its AI the 48
+    // characters: GS1's example with a serial number (field 5, 6 digits) added.
+    static constexpr char kLongestCouponCode[] = "10614141654321350011000031012315012345696000";
+    static_assert(sizeof(kLongestCouponCode) - 1 == 44);
     const struct {
         const char* symbology;
         QByteArray value;
@@ -229,8 +238,8 @@ TEST(RenderToolRefusal, ACouponBeyondWhatGS1128CarriesIsRefused)
         {"UPC-A Plus GS1-128", "03600029145", QByteArray(100000, 'A'), "(8110) holds at most 70 characters"},
         {"EAN-13 Plus GS1-128", "590123412345", QByteArray(71, '7'), "(8110) holds at most 70 characters"},
         {"UPC-A Plus GS1-128", "03600029145", QByteArray(45, '7'), "at most 48 characters"},
-        {"UPC-A Plus GS1-128", "03600029145", QByteArray(44, '7'), nullptr},
-        {"EAN-13 Plus GS1-128", "590123412345", QByteArray(44, '7'), nullptr},
+        {"UPC-A Plus GS1-128", "03600029145", kLongestCouponCode, nullptr},
+        {"EAN-13 Plus GS1-128", "590123412345", kLongestCouponCode, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.symbology) + " of " + std::to_string(c.data.size()));
@@ -574,6 +583,10 @@ TEST(RenderToolRefusal, ElementRefusalsNameTheAIAndTheFault)
         {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{" 8100", "712345"}}),
          "Element Application Identifier", "\" 8100\" is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21"},
         {"GS1-128", Elements({{"01 ", "09501101530003"}}), "Element Application Identifier", "\"01 \" "},
+        {"GS1-128", Elements({{"8110", "x"}}), "Element Data Field", "(8110) Data field is not in the required format"},
+        {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8110", "x"}}), "Element Data Field",
+         "(8110) Data field is not in the required format"},
+        {"GS1-128", Elements({{"8110", "106141416543213500110000310123196000"}}), nullptr, nullptr},
         {"UPC-A Plus GS1-128", "% Value: 03600029145\n" + Elements({{"8100", "712345"}}), nullptr, nullptr},
         {"EAN-13 Plus GS1-128", "% Value: 590123412345\n" + Elements({{"8101", "1234567890"}, {"21", "12345678"}}),
          nullptr, nullptr},
@@ -733,10 +746,22 @@ TEST(RenderToolRefusal, ACouponWithoutElementStringsIsRefused)
 
 // The coupon codes 8100, 8101 and 8102 take a fixed number of digits (6, 10
 // and 2, GS1's N6, N10 and N2: the zint command no longer knows these AIs);
-// other data is refused naming the AI, and the codes of that shape are drawn
-// and read back.
+// the North American coupon code 8110 and the serial number 21 are validated
+// as GS1-128's are (GS1's syntax dictionary: 8110 X..70 with the couponcode
+// check, 21 X..20). Other data is refused naming the AI and the fault, and
+// the codes of their shape are drawn and read back.
 TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
 {
+    // GS1's coupon code: a company prefix after its length digit (0 to 6 for 6
+    // to 12 digits), a 6-digit offer code, the save value after its length
+    // digit (1 to 5), the first purchase requirement (its value after its
+    // length digit, its code, a 3-digit family code), then optional fields each
+    // after its number in rising order: 3 an expiration date, 4 a start date
+    // no later than it (YYMMDD), 5 a serial number after its length digit (6
+    // to 15 digits), ..., 9 four digits of miscellaneous flags.
+    const char* const couponCode =
+        "(8110) Data field is not in the required format: COUPON CODE, 1\u201370 characters Failed check: North "
+        "American coupon code (couponcode).";
     const struct {
         const char* symbology;
         const char* value;
@@ -751,6 +776,20 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
         {"UPC-A Plus GS1-128", "03600029145", "8100", "712345", nullptr},
         {"EAN-13 Plus GS1-128", "590123412345", "8101", "1234567890", nullptr},
         {"UPC-A Plus GS1-128", "03600029145", "8102", "01", nullptr},
+        // Not digits; cut short in the company prefix; a length digit of 7; a
+        // 13th month; a start after the expiration; a digit left over.
+        {"UPC-A Plus GS1-128", "03600029145", "8110", "x", couponCode},
+        {"EAN-13 Plus GS1-128", "590123412345", "8110", "0123", couponCode},
+        {"UPC-A Plus GS1-128", "03600029145", "8110", "706141416543213500110000310123196000", couponCode},
+        {"EAN-13 Plus GS1-128", "590123412345", "8110", "106141416543213500110000310133196000", couponCode},
+        {"UPC-A Plus GS1-128", "03600029145", "8110", "10614141654321350011000031012314110101", couponCode},
+        {"EAN-13 Plus GS1-128", "590123412345", "8110", "1061414165432135001100003101231960001", couponCode},
+        // GS1's example, and a code with a start date on its expiration.
+        {"UPC-A Plus GS1-128", "03600029145", "8110", "106141416543213500110000310123196000", nullptr},
+        {"EAN-13 Plus GS1-128", "590123412345", "8110", "10614141654321350011000031012314101231", nullptr},
+        {"EAN-13 Plus GS1-128", "590123412345", "21", "A#B",
+         "(21) Data field is not in the required format: SERIAL, 1\u201320 characters"},
+        {"EAN-13 Plus GS1-128", "590123412345", "21", "12345678", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.symbology) + " (" + c.ai.toStdString() + ")" + c.data.toStdString());
@@ -762,7 +801,7 @@ TEST(RenderToolRefusal, ACouponCodeOfOtherDataThanItsDigitsIsRefused)
         if (c.reason) {
             ExpectRefused(dir, run, "png",
                           {QStringLiteral("the %1 encoder refuses \"Element Data Field\": %2")
-                               .arg(c.symbology, QString::fromLatin1(c.reason))});
+                               .arg(c.symbology, QString::fromUtf8(c.reason))});
             continue;
         }
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();

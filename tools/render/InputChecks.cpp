@@ -3,9 +3,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
-#include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
-#include "gs1/GS1ElementStringValidator.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "symbologies/books/ZephralISSN.h"
 #include "symbologies/code128/GS1128CouponBase.h"
@@ -32,7 +30,6 @@ namespace RenderChecks {
 namespace {
 
 using Zephral::Generators;
-using Validator = Zephral::GS1ElementStringValidator;
 
 // A count as the messages write it: "2,953".
 QString Count(std::int64_t n)
@@ -179,6 +176,14 @@ std::optional<Refusal> ElementTextRefusal(const GivenElement& element)
     return std::nullopt;
 }
 
+// A fault found in an element, naming its AI.
+Refusal FaultRefusal(const GivenElement& element, const GS1ElementStringMessages::ElementFault& fault)
+{
+    return Refusal{fault.applicationIdentifier ? QStringLiteral("Element Application Identifier")
+                                               : QStringLiteral("Element Data Field"),
+                   QStringLiteral("%1 %2").arg(Named(element.ai), fault.reason)};
+}
+
 // The element strings given to the symbologies whose editors validate them,
 // each validated as GS1 does.
 std::optional<Refusal> ElementStringRefusal(Generators kind, const BarcodeSettings& given)
@@ -189,47 +194,22 @@ std::optional<Refusal> ElementStringRefusal(Generators kind, const BarcodeSettin
     }
     for (const GivenElement& element : GivenElements(given)) {
         if (auto refusal = ElementTextRefusal(element)) return refusal;
-        const QString& ai = element.ai;
-        const auto outcome =
-            Validator::ValidateElementStringFormatted(QLatin1Char('(') + ai + QLatin1Char(')') + element.data, 0);
-        if (!outcome->HasError()) continue;
-        const auto error = outcome->ValidationError();
-        const bool aiAtFault = error == Validator::ValidationErrors::NoApplicationIdentifier ||
-                               error == Validator::ValidationErrors::MissingRightParenthesis ||
-                               error == Validator::ValidationErrors::UnrecognizedApplicationIdentifier;
-        QString reason = GS1ElementStringMessages::ValidatorErrorDescription(*outcome);
-        if (reason.isEmpty()) reason = QStringLiteral("Unknown validation error.");
-        return Refusal{aiAtFault ? QStringLiteral("Element Application Identifier")
-                                 : QStringLiteral("Element Data Field"),
-                       QStringLiteral("%1 %2").arg(Named(ai), reason.simplified())};
+        if (auto fault = GS1ElementStringMessages::ElementStringFault(element.ai, element.data)) {
+            return FaultRefusal(element, *fault);
+        }
     }
     return std::nullopt;
 }
 
-// The coupons' GS1-128 part: the AIs their editor writes (8100, 8101 or 8102,
-// and 21 for a serial number) and the North American coupon code 8110 that
-// coupon settings carry, each with its data.
+// The coupons' GS1-128 part: the AIs of a coupon, each with data as the
+// coupon encoder's rule takes it.
 std::optional<Refusal> CouponElementRefusal(Generators kind, const BarcodeSettings& given)
 {
     if (kind != Generators::UPCAPlusGS1128 && kind != Generators::EAN13PlusGS1128) return std::nullopt;
-    static const QStringList taken = {QStringLiteral("8100"), QStringLiteral("8101"), QStringLiteral("8102"),
-                                      QStringLiteral("21"), QStringLiteral("8110")};
     for (const GivenElement& element : GivenElements(given)) {
         if (auto refusal = ElementTextRefusal(element)) return refusal;
-        const QString& ai = element.ai;
-        if (!taken.contains(ai)) {
-            return Refusal{
-                QStringLiteral("Element Application Identifier"),
-                QStringLiteral("%1 is no AI of the coupon: it takes 8100, 8101, 8102, 8110 and 21").arg(Named(ai))};
-        }
-        // The coupon codes take a fixed number of digits, as the AI table gives them.
-        if (ai == QLatin1String("8110") || ai == QLatin1String("21")) continue;
-        const std::int64_t length = Zephral::ApplicationIdentifierMetadata::DataMaximumLength(ai);
-        const QString& data = element.data;
-        const bool digits = std::all_of(data.begin(), data.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (data.size() != length || !digits) {
-            return Refusal{QStringLiteral("Element Data Field"),
-                           QStringLiteral("%1 takes %2 digits: %3").arg(Named(ai)).arg(length).arg(Quoted(data))};
+        if (auto fault = GS1128CouponBase::CouponElementFault(element.ai, element.data)) {
+            return FaultRefusal(element, *fault);
         }
     }
     return std::nullopt;

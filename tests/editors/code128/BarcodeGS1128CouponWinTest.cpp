@@ -169,6 +169,11 @@ TEST_F(CouponEditorTest, EachFormatGivesItsElementsDisplayTextsAndDisplayValue)
         clock.Advance(50);
         EXPECT_EQ(Encoded(editor), c.encoded);
         EXPECT_EQ(editor->GetSuggestedFileName(), c.name);
+        for (const auto& e : editor->Encoder()->ElementStrings) {
+            const auto fault = GS1128CouponBase::CouponElementFault(e->ApplicationIdentifier(), e->DataField());
+            EXPECT_FALSE(fault) << "the coupon refuses its (" << e->ApplicationIdentifier().toStdString()
+                                << "): " << (fault ? fault->reason.toStdString() : std::string());
+        }
     }
     // Format 5 presets "00"; Format 1 then keeps it.
     FieldOf(editor, "GS1128Field1")->SetText(QStringLiteral("55"));
