@@ -816,8 +816,7 @@ TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
 {
     // One row (of up to 20 segments) at the X-dimension of 0.254 mm: 19,000 X
     // are 4,826 mm, 21,000 X 5,334 mm, where 200 inches are 5,080 mm.
-    EXPECT_LT(19000 * 0.254, 200 * 25.4);
-    EXPECT_GT(21000 * 0.254, 200 * 25.4);
+    static_assert(19000 * 0.254 < 200 * 25.4 && 21000 * 0.254 > 200 * 25.4, "the fixture's heights about the page");
     const QByteArray stacked = "% Symbology: DataBar Expanded Stacked\n% Human Readable: No\n% Segments Per Row: 20\n" +
                                Elements({{"01", "09501101530003"}, {"10", "ABC"}});
     const struct {
