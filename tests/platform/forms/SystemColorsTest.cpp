@@ -35,12 +35,12 @@ TEST(SystemColors, NamedColoursFollowThePaletteAndUnknownNamesFail)
     const QPalette original = QApplication::palette();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const DarkAppearance::PaletteRestore restore;
         const ColorGroup group = SystemColors::Named(QString::fromLatin1(c.name));
         QPalette palette = original;
         palette.setColor(c.role, QColor(12, 34, 56));
         QApplication::setPalette(palette);
         EXPECT_EQ(group.Value(), QColor(12, 34, 56)) << "resolved when read, not when made";
-        QApplication::setPalette(original);
     }
     for (const char* unknown : {"", "TextColor", "systemPurpleColor"}) {
         SCOPED_TRACE(unknown);
@@ -70,23 +70,6 @@ TEST(SystemColors, AnOvalAndABackdropAsDrawn)
     EXPECT_NE(drawn.pixelColor(9, 9), QColor(0, 120, 0));
 }
 
-// The desktops' palettes the application meets, by the name of their theme.
-const std::pair<const char*, QPalette> kThemes[] = {
-    {"light", DarkAppearance::LightThemePalette()},
-    {"GTK dark", DarkAppearance::GtkDarkPalette()},
-    {"KDE Breeze Dark", DarkAppearance::KdeBreezeDarkPalette()},
-};
-
-// Puts the application palette back and stops keeping the placeholders.
-struct PaletteRestore {
-    QPalette original = QApplication::palette();
-    ~PaletteRestore()
-    {
-        SystemColors::StopKeepingPlaceholdersLegible();
-        QApplication::setPalette(original);
-    }
-};
-
 double LeastContrast(const QColor& colour, std::initializer_list<QColor> backgrounds)
 {
     double least = 21;
@@ -101,8 +84,12 @@ double LeastContrast(const QColor& colour, std::initializer_list<QColor> backgro
 // palette: kept legible from the start and after every change of palette.
 TEST(SystemColors, HintsAndSecondaryLinesReadUnderEachDesktopsPalette)
 {
-    PaletteRestore restore;
-    QApplication::setPalette(kThemes[0].second);
+    DarkAppearance::PaletteRestore restore;
+    struct StopKeeping {
+        ~StopKeeping() { SystemColors::StopKeepingPlaceholdersLegible(); }
+    } stopKeeping;
+    const auto themes = DarkAppearance::DesktopPalettes();
+    QApplication::setPalette(themes[0].second);
     QPointer<DesktopWindow> window = DesktopWindow::Create<DesktopWindow>();
     window->SetContentSize(320, 90);
     auto* field = new DesktopTextField;
@@ -129,7 +116,7 @@ TEST(SystemColors, HintsAndSecondaryLinesReadUnderEachDesktopsPalette)
 
     SystemColors::KeepPlaceholdersLegible();
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& [name, palette] : kThemes) {
+        for (const auto& [name, palette] : themes) {
             SCOPED_TRACE(std::string(name) + (pass ? ", switched to again" : ""));
             QApplication::setPalette(palette);
             // The widgets take the new palette from the events it posts.
@@ -160,7 +147,7 @@ TEST(SystemColors, APlaceholderIsKeptWhereItReadsAndMadeLegibleWhereItDoesNot)
     legible.setColor(QPalette::Disabled, QPalette::PlaceholderText, QColor(0x59, 0x59, 0x59));
     EXPECT_EQ(SystemColors::WithLegiblePlaceholders(legible), legible);
 
-    for (const auto& [name, palette] : kThemes) {
+    for (const auto& [name, palette] : DarkAppearance::DesktopPalettes()) {
         SCOPED_TRACE(name);
         const QPalette kept = SystemColors::WithLegiblePlaceholders(palette);
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {
