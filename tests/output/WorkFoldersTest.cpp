@@ -6,14 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -357,8 +358,10 @@ TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
 
 // The sweep stays on the stale folder's own mount: a folder of another place
 // bind-mounted inside (the same file system, so the same device) is never
-// entered, and it and the folders above it stay; the rest goes. Run in a
-// private mount namespace of a child, so that the mount is seen nowhere else.
+// entered, and it and the folders above it stay; the rest goes. The mounts
+// and the sweep are made by this program started again for the test below,
+// a process of its own in a private mount namespace, so that the mounts are
+// seen nowhere else.
 TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a folder to test with";
@@ -385,32 +388,55 @@ TEST(WorkFolders, AMountInsideAStaleFolderIsNotEntered)
     // A stale folder that is itself a mount point is left whole too.
     const QString mountedStale = dir.filePath(".tessaly-render-" + ended + "-Mount2");
     ASSERT_TRUE(QDir().mkpath(mountedStale));
-    const QByteArray source = QFile::encodeName(mounted.path());
-    const QByteArray mountPoint = QFile::encodeName(inner + "/mount");
-    const QByteArray staleMountPoint = QFile::encodeName(mountedStale);
 
-    // The child's verdict: 0 when all is as it should be, kRefused when it may not mount.
-    constexpr int kRefused = 77;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0) ::_exit(errno == EPERM ? kRefused : 2);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(errno == EPERM ? kRefused : 3);
-        if (::mount(source.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0) ::_exit(4);
-        if (::mount(source.constData(), staleMountPoint.constData(), nullptr, MS_BIND, nullptr) != 0) ::_exit(5);
-        BarcodeOutput::RemoveStaleWorkFolders(dir.path(), ".tessaly-render-");
-        struct stat info {};
-        const bool seen = ::stat((mountPoint + "/kept/file").constData(), &info) == 0 &&
-                          ::stat((staleMountPoint + "/kept/file").constData(), &info) == 0;
-        ::_exit(seen ? 0 : 6);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSALY_MOUNT_SWEEP"), dir.path());
+    environment.insert(QStringLiteral("TESSALY_MOUNT_SOURCE"), mounted.path());
+    environment.insert(QStringLiteral("TESSALY_MOUNT_POINTS"), inner + "/mount\n" + mountedStale);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WorkFolders.ASweepInAMountNamespaceOfItsOwn")});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the child ends";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    if (output.contains(QLatin1String("[  SKIPPED ] 1 test"))) {
+        GTEST_SKIP() << "the system refuses a mount namespace of our own: " << output.toStdString();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == kRefused) GTEST_SKIP() << "the system refuses a mount namespace of our own";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's verdict";
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
     EXPECT_EQ(Tree(mounted.path()), before);
     // The mount point and the folders above it could not be emptied; the rest went.
     EXPECT_EQ(Tree(stale), (QStringList{"inner/", "inner/deeper/", "inner/deeper/mount/"}));
     EXPECT_TRUE(QFileInfo(mountedStale).isDir());
+}
+
+// The test above in its child: mounts the source on each mount point in a
+// mount namespace of its own, sweeps the folder and finds the source's files
+// still behind both mounts. Skipped when not started by it.
+TEST(WorkFolders, ASweepInAMountNamespaceOfItsOwn)
+{
+    const QString folder = qEnvironmentVariable("TESSALY_MOUNT_SWEEP");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of AMountInsideAStaleFolderIsNotEntered";
+    const QByteArray source = QFile::encodeName(qEnvironmentVariable("TESSALY_MOUNT_SOURCE"));
+    const QStringList points = qEnvironmentVariable("TESSALY_MOUNT_POINTS").split(QLatin1Char('\n'));
+    ASSERT_EQ(points.size(), 2);
+    // The calling thread takes the namespace; the sweep below runs on it.
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (errno == EPERM) GTEST_SKIP() << "unshare: " << std::strerror(errno);
+        FAIL() << "unshare: " << std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (errno == EPERM) GTEST_SKIP() << "private mounts: " << std::strerror(errno);
+        FAIL() << "private mounts: " << std::strerror(errno);
+    }
+    for (const QString& point : points) {
+        ASSERT_EQ(::mount(source.constData(), QFile::encodeName(point).constData(), nullptr, MS_BIND, nullptr), 0)
+            << point.toStdString() << ": " << std::strerror(errno);
+    }
+    BarcodeOutput::RemoveStaleWorkFolders(folder, ".tessaly-render-");
+    for (const QString& point : points) {
+        EXPECT_TRUE(QFileInfo::exists(point + "/kept/file")) << point.toStdString();
+    }
 }
