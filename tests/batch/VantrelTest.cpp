@@ -499,9 +499,13 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
         WaitForEnd();
         return std::make_pair(requested, steps);
     };
+    bool pdfRun = true;
     for (const char* fileFormat : {"PNG", "TIFF", "BMP", "EPS", "PDF"}) {
         SCOPED_TRACE(fileFormat);
-        if (QByteArray(fileFormat) == "PDF" && !BarcodeOutput::PostScriptToPDF::Available()) continue;
+        if (QByteArray(fileFormat) == "PDF" && !BarcodeOutput::PostScriptToPDF::Available()) {
+            pdfRun = false;
+            continue;
+        }
         QTemporaryDir serialOut;
         QTemporaryDir aheadOut;
         const auto serial = run(fileFormat, false, serialOut.path());
@@ -528,6 +532,7 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
         EXPECT_EQ(DecodeFile(QDir(aheadOut.path()).filePath(names[0])), values[0].first + " 12");
     }
     format = "PNG";
+    if (!pdfRun) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 // Drawing ahead shows nothing of the entries not yet written: no file, no

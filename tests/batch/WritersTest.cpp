@@ -44,9 +44,11 @@ TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
     };
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
+    bool pdfRun = true;
     for (const Case& c : cases) {
         if (QString(c.format).compare("PDF", Qt::CaseInsensitive) == 0 &&
             !BarcodeOutput::PostScriptToPDF::Available()) {
+            pdfRun = false;
             continue;
         }
         const QString written = WriteFile(layer, dir.path(), "5555510000", c.format);
@@ -54,6 +56,7 @@ TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
         EXPECT_EQ(DecodeFile(written), value) << c.format;
         EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(written))) << c.format << ": its icon";
     }
+    if (!pdfRun) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 TEST_F(BatchWritersTest, AFormatOutsideTheFiveWritesNothing)
@@ -262,9 +265,8 @@ TEST_F(BatchWritersTest, ADPIBelowOneWritesNoPictureButTheDocuments)
     }
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "EPS").isEmpty());
-    if (BarcodeOutput::PostScriptToPDF::Available()) {
-        EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "PDF").isEmpty());
-    }
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
+    EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "PDF").isEmpty());
 }
 
 TEST_F(BatchWritersTest, AnExistingFileIsNeverTouched)

@@ -2,6 +2,7 @@
 
 #include "engine/PictureFunctions.h"
 #include "output/OutputSupport.h"
+#include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -291,12 +292,17 @@ TEST_F(OutputTest, TemporaryFilesAndTurnedOffIconsGetNoThumbnail)
         BarcodeOutput::SaveTempPDF(layer, mDir.path()),
         BarcodeOutput::SaveTempPNG(layer, 300),
     };
+    // The PDF is made only with a converter.
+    const bool converter = BarcodeOutput::PostScriptToPDF::Available();
     for (const QString& temporary : temporaries) {
-        if (temporary.isEmpty()) continue; // no converter for the PDF
+        if (temporary.isEmpty()) continue;
         EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(temporary))) << temporary.toStdString();
         QFile::remove(temporary);
     }
     EXPECT_FALSE(temporaries[0].isEmpty());
+    if (converter) {
+        EXPECT_FALSE(temporaries[1].isEmpty());
+    }
     EXPECT_FALSE(temporaries[2].isEmpty());
 
     const QString file = Path(QStringLiteral("off.eps"));
@@ -305,6 +311,7 @@ TEST_F(OutputTest, TemporaryFilesAndTurnedOffIconsGetNoThumbnail)
     BarcodeOutput::Support::AttachDocumentIcon(file, layer);
     BarcodeOutput::SetDocumentIconsWritten(true);
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file)));
+    if (!converter) GTEST_SKIP() << "no converter: the temporary PDF was not made";
 }
 
 TEST_F(OutputTest, EverySaverGivesItsFileAnIcon)

@@ -179,13 +179,15 @@ TEST_F(OutputTest, TheConvertersTemporaryFilesStayInTheWorkFolder)
         EXPECT_FALSE(QFileInfo::exists(temporary)) << "gone with the conversion";
     }
     // The installed converter likewise.
-    if (PostScriptToPDF::Available()) {
+    const bool installed = PostScriptToPDF::Available();
+    if (installed) {
         const QString pdf = BarcodeOutput::SaveTempPDF(Layer(QStringLiteral("SCRATCH")), mDir.path());
         EXPECT_EQ(RenderAndDecode(pdf).text, QStringLiteral("SCRATCH"));
     }
     EXPECT_EQ(QDir(userTemporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(privateFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    if (!installed) GTEST_SKIP() << "no converter: not run with the installed converter";
 }
 
 // The converter's temporary folder is set in its environment alone: its

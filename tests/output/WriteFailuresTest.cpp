@@ -46,10 +46,14 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         {"TIFF", BarcodeOutput::SaveTIFF, "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
         {"PDF", BarcodeOutput::SavePDF, "pdf", "Cannot write \"%1\": " + reason},
     };
+    QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool pdf = QLatin1String(c.name) == QLatin1String("PDF");
-        if (pdf && !BarcodeOutput::PostScriptToPDF::Available()) continue;
+        if (pdf && !BarcodeOutput::PostScriptToPDF::Available()) {
+            notRun << QLatin1String(c.name);
+            continue;
+        }
         ScriptedDialogsInUse scripted;
         const QString target = Path(QStringLiteral("label.") + QLatin1String(c.extension));
         Write(target, "the old file");
@@ -80,6 +84,9 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         EXPECT_EQ(FilesBelow(mDir.path()), QStringList{QFileInfo(target).fileName()});
         EXPECT_EQ(FilesBelow(mRuntimeDir.path()), QStringList());
         QFile::remove(target);
+    }
+    if (!notRun.isEmpty()) {
+        GTEST_SKIP() << "no converter: not run for " << notRun.join(", ").toStdString();
     }
 }
 
@@ -134,12 +141,17 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
         {"the installed converter without a limit", false, 0},
     };
     int n = 0;
+    QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList path = Platform::MacCommandPathSearch::Path();
         BarcodeOutput::PostScriptToPDF::Available(); // the standard folders are in the list first
         if (c.careless) Platform::MacCommandPathSearch::Path().prepend(tools.path());
-        if (!BarcodeOutput::PostScriptToPDF::Available()) continue;
+        if (!BarcodeOutput::PostScriptToPDF::Available()) {
+            Platform::MacCommandPathSearch::Path() = path;
+            notRun << QLatin1String(c.name);
+            continue;
+        }
         BarcodeOutput::PostScriptToPDF converter;
         converter.InputFile = postScript;
         converter.OutputFile = Path(QStringLiteral("out-%1.pdf").arg(n++));
@@ -164,5 +176,8 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
         EXPECT_FALSE(converted);
         EXPECT_EQ(number, EFBIG);
         EXPECT_EQ(raised, QStringLiteral("Cannot write \"%1\": %2").arg(converter.OutputFile, reason));
+    }
+    if (!notRun.isEmpty()) {
+        GTEST_SKIP() << "no converter: not run for " << notRun.join(", ").toStdString();
     }
 }
