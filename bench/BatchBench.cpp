@@ -14,8 +14,10 @@
 
 #include "TemporaryPreferences.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
@@ -476,6 +478,91 @@ void BatchPeakMemory10000Written(benchmark::State& state)
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
 }
 
+// Answers the value window's import with a value file and its confirmation
+// of a long list with Yes, and notes when the folder prompt is shown, which
+// it cancels: the window stays open with its list for the next press.
+class FolderPromptDialogs : public Platform::ScriptedDialogs {
+public:
+    explicit FolderPromptDialogs(const QElapsedTimer& clock) : mClock(clock) {}
+    QString ShowFileDialog(const Platform::FileDialogRequest& request, QWidget* parent) override
+    {
+        if (request.Kind == Platform::FileDialogRequest::Kinds::SelectFolder && promptNs < 0) {
+            promptNs = mClock.nsecsElapsed();
+            prompt = request.PromptText;
+        }
+        return ScriptedDialogs::ShowFileDialog(request, parent);
+    }
+    qint64 promptNs = -1;
+    QString prompt;
+
+private:
+    const QElapsedTimer& mClock;
+};
+
+// The Code 128 editor's batch window, as its batch button opens it, with a
+// value file of count rows and two merge fields imported: from Generate
+// pressed (and the long list confirmed) to the folder prompt shown.
+void BatchGenerateToPrompt(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TemporaryPreferences preferences;
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    InstallWorkerFactory();
+    QPointer<BarcodeCode128Win> editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(nullptr, false);
+    editor->Show();
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("values.txt"));
+    {
+        QFile values(file);
+        if (!values.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("no value file");
+            return;
+        }
+        QByteArray bytes = "Value\tLot\tPlace\n";
+        for (int i = 0; i < count; ++i) {
+            bytes += QStringLiteral("ITEM-%1\tL%2\tShelf %3\n")
+                         .arg(i, 6, 10, QLatin1Char('0'))
+                         .arg(i % 97)
+                         .arg(i % 13)
+                         .toUtf8();
+        }
+        values.write(bytes);
+    }
+    bool failed = false;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        auto dialogs = std::make_shared<FolderPromptDialogs>(clock);
+        Platform::DialogsOverride inUse(dialogs);
+        dialogs->AnswerFile(file);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+        // Inside the window's modal loop: the import, then the press timed.
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+            if (!window) {
+                failed = true;
+                return;
+            }
+            window->ImportButton()->Press();
+            rows = window->List()->RowCount();
+            clock.start();
+            window->GenerateButton()->Press();
+            window->CancelButton()->Press();
+        });
+        editor->VantrelStart();
+        failed = failed || dialogs->promptNs < 0 || dialogs->prompt != u"Choose the Folder for the Barcode Files" ||
+                 rows != count;
+        state.SetIterationTime(std::max<double>(0, double(dialogs->promptNs) / 1e9));
+    }
+    if (failed) state.SkipWithError("the folder prompt was not shown for the whole list");
+    state.counters["rows"] = double(rows);
+    state.counters["rows/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    if (editor) editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorBatch::SetWorkerFactory(nullptr);
+}
+
 } // namespace
 
 // Argument: 1 with the document icons, as the application writes them by
@@ -495,6 +582,9 @@ BENCHMARK(BatchPeakMemoryNothingWritten)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Argument: the rows of the list; the longest, the batch's limit, run once.
+BENCHMARK(BatchGenerateToPrompt)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BatchGenerateToPrompt)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 
