@@ -499,8 +499,21 @@ private:
     const QElapsedTimer& mClock;
 };
 
+// A value file of the rows from first on to before end, Code 128 values with
+// two merge fields, after a line naming the columns when header is set.
+QByteArray ValueFileRows(int first, int end, bool header)
+{
+    QByteArray bytes = header ? QByteArray("Value\tLot\tPlace\n") : QByteArray();
+    for (int i = first; i < end; ++i) {
+        bytes +=
+            QStringLiteral("ITEM-%1\tL%2\tShelf %3\n").arg(i, 6, 10, QLatin1Char('0')).arg(i % 97).arg(i % 13).toUtf8();
+    }
+    return bytes;
+}
+
 // The Code 128 editor's batch window, as its batch button opens it, with a
-// value file of count rows and two merge fields imported: from Generate
+// list of count rows and two merge fields imported from two value files (one
+// holds at most 100,000 lines, its header line among them): from Generate
 // pressed (and the long list confirmed) to the folder prompt shown.
 void BatchGenerateToPrompt(benchmark::State& state)
 {
@@ -512,22 +525,15 @@ void BatchGenerateToPrompt(benchmark::State& state)
     editor->Show();
     QCoreApplication::processEvents();
     QTemporaryDir dir;
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("values.txt"));
-    {
-        QFile values(file);
-        if (!values.open(QIODevice::WriteOnly)) {
+    const QStringList files{QDir(dir.path()).filePath(QStringLiteral("first.txt")),
+                            QDir(dir.path()).filePath(QStringLiteral("second.txt"))};
+    const QByteArray halves[] = {ValueFileRows(0, count / 2, true), ValueFileRows(count / 2, count, false)};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(files[i]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(halves[i]) != halves[i].size()) {
             state.SkipWithError("no value file");
             return;
         }
-        QByteArray bytes = "Value\tLot\tPlace\n";
-        for (int i = 0; i < count; ++i) {
-            bytes += QStringLiteral("ITEM-%1\tL%2\tShelf %3\n")
-                         .arg(i, 6, 10, QLatin1Char('0'))
-                         .arg(i % 97)
-                         .arg(i % 13)
-                         .toUtf8();
-        }
-        values.write(bytes);
     }
     bool failed = false;
     qsizetype rows = 0;
@@ -535,15 +541,16 @@ void BatchGenerateToPrompt(benchmark::State& state)
         QElapsedTimer clock;
         auto dialogs = std::make_shared<FolderPromptDialogs>(clock);
         Platform::DialogsOverride inUse(dialogs);
-        dialogs->AnswerFile(file);
+        for (const QString& file : files) dialogs->AnswerFile(file);
         dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
-        // Inside the window's modal loop: the import, then the press timed.
+        // Inside the window's modal loop: the imports, then the press timed.
         QTimer::singleShot(0, [&] {
             auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
             if (!window) {
                 failed = true;
                 return;
             }
+            window->ImportButton()->Press();
             window->ImportButton()->Press();
             rows = window->List()->RowCount();
             clock.start();
