@@ -436,11 +436,14 @@ void BarcodeVantrelWindow::Generate()
         const std::int64_t columns = list->ColumnCount();
         const QStringList headers = ColumnHeaders();
         Values.clear();
-        for (std::int64_t row = 0; row < list->RowCount(); ++row) {
+        const std::int64_t rows = list->RowCount();
+        Values.reserve(std::size_t(rows));
+        for (std::int64_t row = 0; row < rows; ++row) {
             const QString barcode = list->CellTextAt(row, 0).trimmed();
             const QString addOn = mSupportsAddOn && columns > 1 ? list->CellTextAt(row, 1).trimmed() : QString();
             if (barcode.isEmpty()) continue;
             auto entry = std::make_shared<BarcodeVantrel::VantrelValue>(barcode, addOn);
+            if (columns > first) entry->MergeFields()->reserve(std::size_t(columns - first));
             // From the last column back, so of two of one name the leftmost stays.
             for (std::int64_t c = columns - 1; c >= first; --c) {
                 entry->SetMergeField(headers.value(int(c)), list->CellTextAt(row, c));
