@@ -589,9 +589,14 @@ BENCHMARK(BatchPeakMemoryNothingWritten)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-// Argument: the rows of the list; the longest, the batch's limit, run once.
-BENCHMARK(BatchGenerateToPrompt)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BatchGenerateToPrompt)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Argument: the rows of the list, up to the batch's limit.
+BENCHMARK(BatchGenerateToPrompt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 
