@@ -478,9 +478,18 @@ void BatchPeakMemory10000Written(benchmark::State& state)
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Answers the value window's import with a value file and its confirmation
-// of a long list with Yes, and notes when the folder prompt is shown, which
-// it cancels: the window stays open with its list for the next press.
+// of a long list with Yes, and notes when the folder prompt is shown (and
+// the main thread's processor time then), which it cancels: the window stays
+// open with its list for the next press.
 class FolderPromptDialogs : public Platform::ScriptedDialogs {
 public:
     explicit FolderPromptDialogs(const QElapsedTimer& clock) : mClock(clock) {}
@@ -488,11 +497,13 @@ public:
     {
         if (request.Kind == Platform::FileDialogRequest::Kinds::SelectFolder && promptNs < 0) {
             promptNs = mClock.nsecsElapsed();
+            promptCPU = ThreadCPUSeconds();
             prompt = request.PromptText;
         }
         return ScriptedDialogs::ShowFileDialog(request, parent);
     }
     qint64 promptNs = -1;
+    double promptCPU = 0;
     QString prompt;
 
 private:
@@ -514,7 +525,9 @@ QByteArray ValueFileRows(int first, int end, bool header)
 // The Code 128 editor's batch window, as its batch button opens it, with a
 // list of count rows and two merge fields imported from two value files (one
 // holds at most 100,000 lines, its header line among them): from Generate
-// pressed (and the long list confirmed) to the folder prompt shown.
+// pressed (and the long list confirmed) to the folder prompt shown; main_cpu_ms
+// is the main thread's processor time of it, which other processes' load on
+// the machine leaves out.
 void BatchGenerateToPrompt(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -537,8 +550,10 @@ void BatchGenerateToPrompt(benchmark::State& state)
     }
     bool failed = false;
     qsizetype rows = 0;
+    double cpu = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
+        double pressCPU = 0;
         auto dialogs = std::make_shared<FolderPromptDialogs>(clock);
         Platform::DialogsOverride inUse(dialogs);
         for (const QString& file : files) dialogs->AnswerFile(file);
@@ -553,6 +568,7 @@ void BatchGenerateToPrompt(benchmark::State& state)
             window->ImportButton()->Press();
             window->ImportButton()->Press();
             rows = window->List()->RowCount();
+            pressCPU = ThreadCPUSeconds();
             clock.start();
             window->GenerateButton()->Press();
             window->CancelButton()->Press();
@@ -561,8 +577,10 @@ void BatchGenerateToPrompt(benchmark::State& state)
         failed = failed || dialogs->promptNs < 0 || dialogs->prompt != u"Choose the Folder for the Barcode Files" ||
                  rows != count;
         state.SetIterationTime(std::max<double>(0, double(dialogs->promptNs) / 1e9));
+        cpu += dialogs->promptCPU - pressCPU;
     }
     if (failed) state.SkipWithError("the folder prompt was not shown for the whole list");
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["rows"] = double(rows);
     state.counters["rows/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
     if (editor) editor->close();
