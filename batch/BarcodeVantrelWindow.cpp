@@ -436,16 +436,21 @@ void BarcodeVantrelWindow::Generate()
         const std::int64_t columns = list->ColumnCount();
         const QStringList headers = ColumnHeaders();
         Values.clear();
-        for (std::int64_t row = 0; row < list->RowCount(); ++row) {
-            const QString barcode = list->CellTextAt(row, 0).trimmed();
-            const QString addOn = mSupportsAddOn && columns > 1 ? list->CellTextAt(row, 1).trimmed() : QString();
+        // The rows read as they are, each found once: a list at its limit is read at once.
+        const QTreeWidgetItem* rows = list->invisibleRootItem();
+        Values.reserve(std::size_t(rows->childCount()));
+        for (int row = 0; row < rows->childCount(); ++row) {
+            const QTreeWidgetItem* cells = rows->child(row);
+            const QString barcode = cells->text(0).trimmed();
+            const QString addOn = mSupportsAddOn && columns > 1 ? cells->text(1).trimmed() : QString();
             if (barcode.isEmpty()) continue;
             auto entry = std::make_shared<BarcodeVantrel::VantrelValue>(barcode, addOn);
+            if (columns > first) entry->MergeFields()->reserve(std::size_t(columns - first));
             // From the last column back, so of two of one name the leftmost stays.
             for (std::int64_t c = columns - 1; c >= first; --c) {
-                entry->SetMergeField(headers.value(int(c)), list->CellTextAt(row, c));
+                entry->SetMergeField(headers.value(int(c)), cells->text(int(c)));
             }
-            Values.push_back(entry);
+            Values.push_back(std::move(entry));
         }
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();

@@ -7,6 +7,12 @@ VantrelValue::VantrelValue(QString barcode, QString addOn)
 {
 }
 
+VantrelValue::VantrelValue(QString barcode, QString addOn, MergeFieldTable mergeFields)
+    : mAddOn(std::move(addOn)), mBarcode(std::move(barcode)),
+      mMergeFields(std::make_shared<MergeFieldTable>(std::move(mergeFields)))
+{
+}
+
 void VantrelValue::SetMergeField(const QString& key, const QString& value)
 {
     for (auto& pair : *mMergeFields) {
@@ -20,9 +26,7 @@ void VantrelValue::SetMergeField(const QString& key, const QString& value)
 
 std::shared_ptr<VantrelValue> VantrelValue::Clone() const
 {
-    auto copy = std::make_shared<VantrelValue>(mBarcode, mAddOn);
-    copy->mMergeFields = std::make_shared<MergeFieldTable>(*mMergeFields);
-    return copy;
+    return std::make_shared<VantrelValue>(mBarcode, mAddOn, *mMergeFields);
 }
 
 EditorBatch::Entry VantrelValue::ToEntry() const

@@ -17,6 +17,8 @@ public:
     using MergeFieldTable = ArtisticTextObject::MergeFieldList;
 
     VantrelValue(QString barcode, QString addOn);
+    // With a table of its own holding these pairs.
+    VantrelValue(QString barcode, QString addOn, MergeFieldTable mergeFields);
 
     const QString& AddOn() const { return mAddOn; }
     const QString& Barcode() const { return mBarcode; }

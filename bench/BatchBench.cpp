@@ -14,8 +14,10 @@
 
 #include "TemporaryPreferences.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "editor/menus/MainMenuBar.h"
+#include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
@@ -476,6 +478,116 @@ void BatchPeakMemory10000Written(benchmark::State& state)
     state.counters["peak_growth_MB"] = double(growth) / 1024.0;
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Answers the value window's import with a value file and its confirmation
+// of a long list with Yes, and notes when the folder prompt is shown (and
+// the main thread's processor time then), which it cancels: the window stays
+// open with its list for the next press.
+class FolderPromptDialogs : public Platform::ScriptedDialogs {
+public:
+    explicit FolderPromptDialogs(const QElapsedTimer& clock) : mClock(clock) {}
+    QString ShowFileDialog(const Platform::FileDialogRequest& request, QWidget* parent) override
+    {
+        if (request.Kind == Platform::FileDialogRequest::Kinds::SelectFolder && promptNs < 0) {
+            promptNs = mClock.nsecsElapsed();
+            promptCPU = ThreadCPUSeconds();
+            prompt = request.PromptText;
+        }
+        return ScriptedDialogs::ShowFileDialog(request, parent);
+    }
+    qint64 promptNs = -1;
+    double promptCPU = 0;
+    QString prompt;
+
+private:
+    const QElapsedTimer& mClock;
+};
+
+// A value file of the rows from first on to before end, Code 128 values with
+// two merge fields, after a line naming the columns when header is set.
+QByteArray ValueFileRows(int first, int end, bool header)
+{
+    QByteArray bytes = header ? QByteArray("Value\tLot\tPlace\n") : QByteArray();
+    for (int i = first; i < end; ++i) {
+        bytes +=
+            QStringLiteral("ITEM-%1\tL%2\tShelf %3\n").arg(i, 6, 10, QLatin1Char('0')).arg(i % 97).arg(i % 13).toUtf8();
+    }
+    return bytes;
+}
+
+// The Code 128 editor's batch window, as its batch button opens it, with a
+// list of count rows and two merge fields imported from two value files (one
+// holds at most 100,000 lines, its header line among them): from Generate
+// pressed (and the long list confirmed) to the folder prompt shown; main_cpu_ms
+// is the main thread's processor time of it, which other processes' load on
+// the machine leaves out.
+void BatchGenerateToPrompt(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TemporaryPreferences preferences;
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    InstallWorkerFactory();
+    QPointer<BarcodeCode128Win> editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(nullptr, false);
+    editor->Show();
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    const QStringList files{QDir(dir.path()).filePath(QStringLiteral("first.txt")),
+                            QDir(dir.path()).filePath(QStringLiteral("second.txt"))};
+    const QByteArray halves[] = {ValueFileRows(0, count / 2, true), ValueFileRows(count / 2, count, false)};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(files[i]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(halves[i]) != halves[i].size()) {
+            state.SkipWithError("no value file");
+            return;
+        }
+    }
+    bool failed = false;
+    qsizetype rows = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double pressCPU = 0;
+        auto dialogs = std::make_shared<FolderPromptDialogs>(clock);
+        Platform::DialogsOverride inUse(dialogs);
+        for (const QString& file : files) dialogs->AnswerFile(file);
+        dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+        // Inside the window's modal loop: the imports, then the press timed.
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+            if (!window) {
+                failed = true;
+                return;
+            }
+            window->ImportButton()->Press();
+            window->ImportButton()->Press();
+            rows = window->List()->RowCount();
+            pressCPU = ThreadCPUSeconds();
+            clock.start();
+            window->GenerateButton()->Press();
+            window->CancelButton()->Press();
+        });
+        editor->VantrelStart();
+        failed = failed || dialogs->promptNs < 0 || dialogs->prompt != u"Choose the Folder for the Barcode Files" ||
+                 rows != count;
+        state.SetIterationTime(std::max<double>(0, double(dialogs->promptNs) / 1e9));
+        cpu += dialogs->promptCPU - pressCPU;
+    }
+    if (failed) state.SkipWithError("the folder prompt was not shown for the whole list");
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = double(rows);
+    state.counters["rows/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    if (editor) editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorBatch::SetWorkerFactory(nullptr);
+}
+
 } // namespace
 
 // Argument: 1 with the document icons, as the application writes them by
@@ -495,6 +607,14 @@ BENCHMARK(BatchPeakMemoryNothingWritten)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Argument: the rows of the list, up to the batch's limit.
+BENCHMARK(BatchGenerateToPrompt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -218,6 +218,63 @@ TEST_F(BatchWindowTest, GenerateChecksFirst)
     }
 }
 
+// A list at the batch's limit, imported from two value files (one holds at
+// most 100,000 lines, its header line among them), reaches the worker's
+// accept whole: every row with a value in row order, trimmed, with its merge
+// fields set from the last column back; a row whose value was blanked in
+// place is skipped.
+TEST_F(BatchWindowTest, AListAtTheLimitReachesTheWorkerWholeAndInOrder)
+{
+    const int rows = int(BarcodeVantrel::MaximumListRows);
+    const auto barcode = [](int i) { return QStringLiteral("ITEM-%1").arg(i, 6, 10, QLatin1Char('0')); };
+    // Every 7th value padded with blanks, which the import trims.
+    const auto file = [&](int first, int end, bool header) {
+        QByteArray bytes = header ? QByteArray("Code\tLot\tPlace\n") : QByteArray();
+        for (int i = first; i < end; ++i) {
+            const QString value = i % 7 == 0 ? " " + barcode(i) + " " : barcode(i);
+            bytes += QStringLiteral("%1\tL%2\tShelf %3\n").arg(value).arg(i % 97).arg(i % 13).toUtf8();
+        }
+        return bytes;
+    };
+    const QByteArray first = file(0, rows / 2, true);
+    const QByteArray second = file(rows / 2, rows, false);
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    BarcodeVantrel::ValueList handed;
+    std::int64_t listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        Import(window, first);
+        Import(window, second);
+        listed = window->List()->RowCount();
+        // Every 1,000th value blanked in place, as the cell editor leaves it.
+        for (int i = 0; i < listed; i += 1000) window->List()->SetCellTextAt(i, 0, QStringLiteral("  "));
+        window->GenerateButton()->Press();
+    });
+    EXPECT_TRUE(BarcodeVantrelWindow::PromptForValues("Code 128", false, false, nullptr,
+                                                      [&](const BarcodeVantrel::ValueList& list) {
+                                                          handed = list;
+                                                          return true;
+                                                      }));
+    ASSERT_EQ(listed, rows);
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("You are about to generate %1 values.").arg(rows));
+    ASSERT_EQ(handed.values.size(), std::size_t(rows - rows / 1000));
+    using Table = BarcodeVantrel::VantrelValue::MergeFieldTable;
+    std::size_t next = 0;
+    int wrong = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 1000 == 0) continue;
+        const BarcodeVantrel::VantrelValue& entry = *handed.values[next++];
+        const Table fields{{"Place", QStringLiteral("Shelf %1").arg(i % 13)},
+                           {"Lot", QStringLiteral("L%1").arg(i % 97)}};
+        if (entry.Barcode() != barcode(i) || !entry.AddOn().isEmpty() || *entry.MergeFields() != fields) {
+            if (++wrong <= 3) ADD_FAILURE() << "entry of row " << i << ": " << entry.Barcode().toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(BatchWindowTest, PromptGivesTrueOnlyForEntries)
 {
     struct Case {
