@@ -375,7 +375,7 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
                                       "Base64, padded with \"=\", on one line")
                            .arg(Quoted(value))};
     }
-    if (QString::fromUtf8(decoded).toUtf8() != decoded) {
+    if (!SettingsText::ExactUTF8(decoded)) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
     }
