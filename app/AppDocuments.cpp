@@ -5,6 +5,7 @@
 #include "app/AppPrivate.h"
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/RegularFile.h"
 #include "platform/forms/DesktopWindow.h"
 
@@ -47,7 +48,8 @@ void App::Event_DocumentOpened(const QString& path)
     }
     try {
         if (!info.exists()) {
-            ShowText(QStringLiteral("File \"") + info.fileName() + QStringLiteral("\" not found."));
+            ShowText(QStringLiteral("File \"") + Platform::MessageText(info.fileName()) +
+                     QStringLiteral("\" not found."));
             return;
         }
         if (!OpenEditor(path)) {

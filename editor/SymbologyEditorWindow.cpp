@@ -11,6 +11,7 @@
 #include "output/forms/Printing.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
+#include "platform/MessageText.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "preview3d/Scene.h"
@@ -575,7 +576,8 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         VantrelSetMergeFields(nullptr);
         Platform::MessageDialogRequest request;
         request.Message = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating ") +
-                          (entry ? QStringLiteral("value \"%1\"").arg(entry->Barcode) : QStringLiteral("a value")) +
+                          (entry ? QStringLiteral("value \"%1\"").arg(Platform::MessageText(entry->Barcode))
+                                 : QStringLiteral("a value")) +
                           QStringLiteral(".");
         // A value the editor refuses (the encoder's error text) says why.
         const auto* refused = dynamic_cast<const Platform::InvalidArgumentException*>(&error);

@@ -4,6 +4,8 @@
 
 #include "engine/PostScriptNumbers.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -136,6 +138,38 @@ double LeadingNumber(const QString& text)
 std::int64_t LeadingInteger(const QString& text)
 {
     return ValueCalculations::TruncatedInteger(LeadingNumber(text));
+}
+
+namespace {
+
+// UTF-8 as it is: QString::fromUtf8 skips a byte order mark at the beginning.
+QString DecodedUTF8(const QByteArray& bytes, bool* failed = nullptr)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (failed) *failed = decoder.hasError();
+    return text;
+}
+
+} // namespace
+
+QString Base64Value(const QString& value)
+{
+    return QString::fromLatin1(value.toUtf8().toBase64());
+}
+
+QString FromBase64Value(const QString& text)
+{
+    return DecodedUTF8(QByteArray::fromBase64(text.toLatin1()));
+}
+
+std::optional<QString> ExactUTF8(const QByteArray& bytes)
+{
+    bool failed = false;
+    QString text = DecodedUTF8(bytes, &failed);
+    if (failed || text.toUtf8() != bytes) return std::nullopt;
+    return text;
 }
 
 } // namespace SettingsText

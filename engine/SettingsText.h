@@ -35,4 +35,16 @@ std::int64_t LeadingInteger(const QString& text);
 // the caller reads those as it always has.
 std::optional<double> PlainDecimal(QStringView text);
 
+// A value as the encoders that keep it in Base64 write it: its UTF-8 bytes in
+// standard Base64 with its "=" padding, on one line.
+QString Base64Value(const QString& value);
+// The value such a text holds, byte for byte: a byte order mark at its
+// beginning is the character U+FEFF of the value, not a mark to skip. The
+// reading is lenient, as stored files rely on: what is no Base64 is skipped,
+// and bytes that are not UTF-8 read as U+FFFD.
+QString FromBase64Value(const QString& text);
+// The text of UTF-8 bytes, byte for byte as FromBase64Value reads them;
+// none when they are not UTF-8.
+std::optional<QString> ExactUTF8(const QByteArray& bytes);
+
 } // namespace SettingsText

@@ -3,6 +3,7 @@
 #include "engine/PostScriptNumbers.h"
 #include "engine/SettingsText.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -51,7 +52,7 @@ std::uint8_t RequireHexByte(QStringView text)
     const auto byte = ParseHexByte(text);
     if (!byte) {
         throw Platform::InvalidArgumentException(
-            QStringLiteral("\"%1\" is not a hexadecimal byte.").arg(text.toString()));
+            QStringLiteral("%1 is not a hexadecimal byte.").arg(Platform::QuotedInMessage(text)));
     }
     return *byte;
 }

@@ -1,6 +1,7 @@
 #include "settings/DateTime.h"
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 namespace Defaults {
 
@@ -50,7 +51,7 @@ void Date::SetSQLDateTime(const QString& text)
         }
     }
     if (!dt.isValid()) {
-        throw InvalidArgumentException(text + QStringLiteral(" is not an SQL date-time."));
+        throw InvalidArgumentException(Platform::MessageText(text) + QStringLiteral(" is not an SQL date-time."));
     }
     mMoment = dt;
 }
@@ -66,7 +67,7 @@ DateTimeRef DateTime::FromString(const QString& text)
 {
     const QDateTime dt = ReadSQLDateTime(text, true);
     if (!dt.isValid()) {
-        throw InvalidArgumentException(text + QStringLiteral(" is not a date-time."));
+        throw InvalidArgumentException(Platform::MessageText(text) + QStringLiteral(" is not a date-time."));
     }
     return std::make_shared<DateTime>(dt);
 }

@@ -1,5 +1,6 @@
 #include "settings/xml/XMLDefaults.h"
 
+#include "platform/MessageText.h"
 #include "settings/xml/SettingsFiles.h"
 #include "settings/xml/XMLDictionary.h"
 
@@ -136,7 +137,8 @@ ArrayRef<T> ReadArray(const Variant& v, const ArrayRef<T>& result, const ArrayFo
 
 [[noreturn]] void NotANumber(const QString& text)
 {
-    throw Platform::InvalidArgumentException(text + QStringLiteral(" is not a number of that kind."));
+    throw Platform::InvalidArgumentException(Platform::MessageText(text) +
+                                             QStringLiteral(" is not a number of that kind."));
 }
 
 // Strict number texts, no locale.

@@ -3,6 +3,7 @@
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/code128/Code128Symbols.h"
 #include "symbologies/common/LinearLimits.h"
 
@@ -163,7 +164,7 @@ void RequireFieldLengths(const ElementStrings& elements)
             throw Platform::InvalidArgumentException(
                 QStringLiteral("The data field of application identifier (%1) holds at most %2 characters; this one "
                                "has %3.")
-                    .arg(ai)
+                    .arg(Platform::MessageText(ai))
                     .arg(longest)
                     .arg(element->DataField().size()));
         }

@@ -175,10 +175,8 @@ const ZephralQRCode::KeyTable& ZephralQRCode::Keys()
         // The UTF-8 bytes in Base64, on one line: the settings' text form keeps
         // line ends (escaped), so breaking the value into lines would only escape them.
         KeyTable::Custom(
-            QStringLiteral("Value"), [](const C& q) { return QString::fromLatin1(q.Value().toUtf8().toBase64()); },
-            [](C& q, const QString& value) {
-                q.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
-            }),
+            QStringLiteral("Value"), [](const C& q) { return SettingsText::Base64Value(q.Value()); },
+            [](C& q, const QString& value) { q.SetValue(SettingsText::FromBase64Value(value)); }),
         KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         KeyTable::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // One of the letters L, M, Q and H in any letter case; anything else leaves the level.

@@ -518,10 +518,8 @@ const ZintKeys& Keys()
                          {}),
         ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology),
         ZintKeys::Custom(
-            QStringLiteral("Value"), [](const C& z) { return QString::fromLatin1(z.C::Value().toUtf8().toBase64()); },
-            [](C& z, const QString& value) {
-                z.SetValue(QString::fromUtf8(QByteArray::fromBase64(value.toLatin1())));
-            }),
+            QStringLiteral("Value"), [](const C& z) { return SettingsText::Base64Value(z.C::Value()); },
+            [](C& z, const QString& value) { z.SetValue(SettingsText::FromBase64Value(value)); }),
         ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
         ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // "Round", "Dot" or "Dotty" for round modules.

@@ -229,6 +229,9 @@ TEST_F(DocumentOpening, MissingIgnoredAndUnregisteredFiles)
 {
     EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone.eps"))),
               QStringList{QStringLiteral("File \"gone.eps\" not found.|")});
+    // A name that would turn the message around, or break its line, is shown inert.
+    EXPECT_EQ(Open(dir.filePath(QStringLiteral("gone\u202Espe.\u0085x\nz.eps"))),
+              QStringList{QStringLiteral("File \"gone?spe. x z.eps\" not found.|")});
     // A document named --quit is ignored whatever its letter case.
     EXPECT_TRUE(Open(Write(QStringLiteral("--QUIT"), "%SETTINGS\n% Symbology: EAN-13\n")).isEmpty());
     EXPECT_TRUE(opened.empty());

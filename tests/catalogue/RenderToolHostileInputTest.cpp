@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ struct ToolResult {
     int exitCode = -1;
     QString error;
     QByteArray output;
+    QByteArray errorBytes; // stderr as written
 };
 
 ToolResult Render(const QStringList& arguments)
@@ -37,8 +39,9 @@ ToolResult Render(const QStringList& arguments)
     QProcess process;
     process.start(Tool(), arguments);
     if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+    const QByteArray error = process.readAllStandardError();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(error),
+            process.readAllStandardOutput(), error};
 }
 
 QByteArray Read(const QString& path)
@@ -233,6 +236,102 @@ TEST(RenderTool, HostileSettings)
         const QImage page = TestSupport::GhostscriptPicture(out, 10);
         ASSERT_FALSE(page.isNull()) << c.what << ": Ghostscript renders the file";
         EXPECT_TRUE(HasInk(page)) << c.what << ": a page with the artwork";
+    }
+}
+
+// Why the bytes are not one line a terminal shows as written, or nothing
+// when they are: UTF-8 ending in its only line feed, without C0 controls,
+// DEL, C1 controls (U+0080 to U+009F, C2 80 to C2 9F in UTF-8), line or
+// paragraph separators, or bidirectional embeddings, overrides and isolates.
+QString NotOneShownLine(const QByteArray& bytes)
+{
+    if (!bytes.endsWith('\n') || bytes.count('\n') != 1) return QStringLiteral("not one line");
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes.chopped(1));
+    if (decoder.hasError()) return QStringLiteral("not UTF-8");
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069)) {
+            return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    for (int second = 0x80; second <= 0x9F; ++second) {
+        if (bytes.contains(QByteArray("\xC2") + char(second))) return QStringLiteral("C2 %1").arg(second, 0, 16);
+    }
+    return {};
+}
+
+// Every refusal that quotes a value from the settings shows it on one line
+// and without the characters that would act on the terminal or turn the
+// text around it: C1 controls read from Latin-1 bytes (CSI 0x9B, OSC 0x9D,
+// ST 0x9C, NEL 0x85), ESC, escaped line ends and separators, and the
+// bidirectional controls written as escapes. Beside each key's hostile
+// values, its valid value draws and decodes.
+TEST(RenderTool, HostileCharactersInAQuotedValueStayOutOfTheMessage)
+{
+    const QByteArray hostile[] = {
+        "Evil\x9b"
+        "31m",
+        "\x9d"
+        "0;title\x9c"
+        "X",
+        "A\x85"
+        "B",
+        "\x1b[2J",
+        "A&#8238;B",
+        "&#8234;A&#8236;",
+        "A&#8294;B&#8297;",
+        "A&#8232;B&#8233;C",
+        "A&#10;B&#13;C",
+    };
+    const QByteArray elements = "% Element Application Identifier: 21\n% Element Data Field: ";
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> settings; // around a hostile or the valid value
+        QByteArray valid;
+        const char* refusal; // what the refusal of a hostile value begins with
+        const char* read;    // what zxing-cpp reads of the valid value's symbol
+        const char* identifier;
+    } cases[] = {
+        {"Symbology", [](const QByteArray& v) { return "% Symbology: " + v + "\n% Value: 5901234123457\n"; }, "EAN-13",
+         "unknown symbology \"", "5901234123457", "]E0"},
+        {"Value", [](const QByteArray& v) { return "% Symbology: EAN-13\n% Value: " + v + "\n"; }, "5901234123457",
+         "\"Value\": the EAN-13 encoder does not take \"", "5901234123457", "]E0"},
+        {"colour",
+         [](const QByteArray& v) { return "% Symbology: EAN-13\n% Value: 5901234123457\n% Foreground: #" + v + "\n"; },
+         "000000", "the EAN-13 encoder refuses \"Foreground\": \"#", "5901234123457", "]E0"},
+        {"grey colour",
+         [](const QByteArray& v) { return "% Symbology: EAN-13\n% Value: 5901234123457\n% Foreground: " + v + "\n"; },
+         "00", "the EAN-13 encoder refuses \"Foreground\": \"", "5901234123457", "]E0"},
+        {"GS1 application identifier",
+         [](const QByteArray& v) {
+             return "% Symbology: GS1-128\n% Element Application Identifier: " + v + "\n% Element Data Field: ABC\n";
+         },
+         "21", "the GS1-128 encoder refuses \"Element Application Identifier\": ", "21ABC", "]C1"},
+        {"GS1 data field", [&](const QByteArray& v) { return "% Symbology: GS1-128\n" + elements + v + "\n"; }, "ABC",
+         "the GS1-128 encoder refuses \"Element Data Field\": (21) data holds U+", "21ABC", "]C1"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath("in.txt");
+        const QString out = dir.filePath("out.png");
+        for (const QByteArray& value : hostile) {
+            SCOPED_TRACE(std::string(c.what) + ": " + value.toStdString());
+            WriteTo(settings, "%SETTINGS\n" + c.settings(value));
+            const ToolResult run = Render({"--settings", settings, "--out", out});
+            EXPECT_EQ(run.exitCode, 2) << run.errorBytes.toStdString();
+            EXPECT_EQ(NotOneShownLine(run.errorBytes), QString()) << run.errorBytes.toHex(' ').toStdString();
+            EXPECT_TRUE(run.error.startsWith(QStringLiteral("tessaly-render: ")));
+            EXPECT_TRUE(run.error.contains(QString::fromUtf8(c.refusal))) << run.error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out));
+        }
+        SCOPED_TRACE(std::string(c.what) + ": " + c.valid.toStdString());
+        WriteTo(settings, "%SETTINGS\n" + c.settings(c.valid) + "% Output DPI: 300\n");
+        const ToolResult run = Render({"--settings", settings, "--out", out});
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const TestSupport::Decoded read = TestSupport::DecodeOne(TestSupport::OnWhite(QImage(out), 20));
+        EXPECT_EQ(read.text, QString::fromUtf8(c.read));
+        EXPECT_EQ(read.symbologyIdentifier, QString::fromUtf8(c.identifier));
     }
 }
 

@@ -6,6 +6,12 @@
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
+#include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
+#include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
+#include "symbologies/twod/ZephralQRCode.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -689,6 +698,11 @@ TEST(RenderToolRefusal, AValueThatIsNotBase64AsTheEncodersWriteItIsRefused)
         {"% Symbology: QR Code\n", "QR Code", "QQBC", "\"QQBC\" holds a NUL byte, where a QR Code's value ends",
          nullptr},
         {"% Symbology: QR Code\n", "QR Code", "VGVzc2FseQ==", nullptr, "Tessaly"},
+        // A byte order mark is a character of the value; bytes that are not UTF-8 after it are not.
+        {"% Symbology: QR Code\n", "QR Code", "77u/VGVzc2FseQ==", nullptr, "\uFEFFTessaly"},
+        {"% Symbology: QR Code\n", "QR Code", "77u//w==", "\"77u//w==\" is Base64 of bytes that are not UTF-8 text",
+         nullptr},
+        {"% Symbology: Data Matrix\n", "Data Matrix", "Qe+7v0I=", nullptr, "A\uFEFFB"},
         {"% Symbology: Data Matrix\n", "Data Matrix", "QUJ=", "\"QUJ=\" is not Base64", nullptr},
         {"% Symbology: Data Matrix\n", "Data Matrix", "w6kgMTI=", nullptr, "\u00E9 12"},
         {"% Symbology: PDF417\n", "PDF417", "QU JD", "\"QU JD\" is not Base64", nullptr},
@@ -709,6 +723,60 @@ TEST(RenderToolRefusal, AValueThatIsNotBase64AsTheEncodersWriteItIsRefused)
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
         EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
                   QString::fromUtf8(c.read));
+    }
+}
+
+// Every value the application writes for an encoder that keeps it in Base64
+// is drawn as its UTF-8 bytes, as zxing-cpp reads them before a character
+// set does (which drops a byte order mark): the settings are those a save
+// writes.
+TEST(RenderToolRefusal, EveryValueTheApplicationWritesInBase64IsDrawnAsItsText)
+{
+    const QString bom = QString(QChar(0xFEFF));
+    const QString values[] = {
+        bom + QStringLiteral("Tessaly"),
+        bom,
+        bom + bom + QStringLiteral("A"),
+        QStringLiteral("A") + bom + QStringLiteral("B"),
+        QStringLiteral("\U0001F600 \u00E9 \u20AC"),
+        QStringLiteral("line\nends\r\nkept"),
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<BarcodeBase>(const QString&)> make;
+    } encoders[] = {
+        {"QR Code",
+         [](const QString& value) {
+             auto symbol = std::make_shared<ZephralQRCode>();
+             symbol->SetValue(value);
+             return symbol;
+         }},
+        {"Data Matrix",
+         [](const QString& value) {
+             auto symbol = std::make_shared<ZephralDataMatrix>();
+             symbol->SetValue(value);
+             return symbol;
+         }},
+        {"PDF417",
+         [](const QString& value) {
+             auto symbol = std::make_shared<ZephralPDF417>();
+             symbol->SetValue(value);
+             return symbol;
+         }},
+    };
+    for (const auto& encoder : encoders) {
+        for (const QString& value : values) {
+            SCOPED_TRACE(std::string(encoder.name) + ", " + value.toUtf8().toHex(' ').toStdString());
+            QTemporaryDir dir;
+            ArtisticLayer layer(encoder.make(value));
+            layer.GetBase()->SetDPI(300);
+            const QByteArray settings = layer.Settings()->ToString();
+            ASSERT_TRUE(settings.startsWith("%SETTINGS\n"));
+            const ToolRun run = Render(dir, settings.mid(10), "png");
+            ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+            const auto read = TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20));
+            EXPECT_EQ(read.bytes.toHex(' ').toStdString(), value.toUtf8().toHex(' ').toStdString());
+        }
     }
 }
 

@@ -94,6 +94,22 @@ TEST_F(EditorBatchTest, AFailedWriteStopsTheBatchWithItsMessageAndRestoresTheEdi
     EXPECT_EQ(Text().MergeFields(), nullptr);
 }
 
+// The value quoted in the message shows no character that would turn the
+// message around or break its line.
+TEST_F(EditorBatchTest, AFailedValueIsQuotedWithoutItsControls)
+{
+    folder = dir.filePath("no such folder");
+    entries = {{QStringLiteral("AB\u202EC\u2066D\u009B"
+                               "1m\u2028E"),
+                "",
+                {}}};
+    Open();
+    RunToEnd();
+    ASSERT_FALSE(dialogs->Messages().empty());
+    EXPECT_EQ(dialogs->Messages().back().Message,
+              "Barcode Vantrel\n\nAn error occurred while generating value \"AB?C?D?1m E\".");
+}
+
 TEST_F(EditorBatchTest, ARequestWithoutEntryFails)
 {
     Open();

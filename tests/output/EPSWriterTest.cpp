@@ -9,6 +9,7 @@
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
 #include "symbologies/twod/ZephralPDF417.h"
+#include "symbologies/twod/ZephralQRCode.h"
 
 #include <QDate>
 #include <functional>
@@ -175,6 +176,67 @@ TEST_F(OutputTest, ACode128ValueWithControlsReopensAsTheSameSymbol)
     const QString file = Path(QStringLiteral("code128.eps"));
     Write(file, eps);
     EXPECT_EQ(RenderAndDecode(file).text, value);
+}
+
+// A 2-D value is saved as its UTF-8 bytes in Base64 and opened again byte
+// for byte: a byte order mark at its beginning (written "77u/") is a
+// character of the value, as is one inside it; so are noncharacters, a
+// character beyond the BMP and NUL. The EPS draws the same bytes, as
+// zxing-cpp reads them.
+TEST_F(OutputTest, ATwoDimensionalValueReopensByteForByte)
+{
+    const QString bom = QString(QChar(0xFEFF));
+    const struct {
+        const char* name;
+        QString value;
+        QByteArray base64; // as the settings text writes it
+    } cases[] = {
+        {"byte order mark first", bom + QStringLiteral("Tessaly"), "77u/VGVzc2FseQ=="},
+        {"byte order mark alone", bom, "77u/"},
+        {"two byte order marks", bom + bom + QStringLiteral("A"), "77u/77u/QQ=="},
+        {"byte order mark inside", QStringLiteral("A") + bom + QStringLiteral("B"), "Qe+7v0I="},
+        {"noncharacters", QString(QChar(0xFFFE)) + QChar(0xFFFF), "77++77+/"},
+        {"beyond the BMP", QStringLiteral("\U0001F600 \u00E9"), "8J+YgCDDqQ=="},
+        {"NUL", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), "QQBC"},
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<BarcodeBase>()> make;
+        std::function<QString(BarcodeBase&)> value;
+        bool takesNUL;
+    } encoders[] = {
+        {"QR Code", [] { return std::make_shared<ZephralQRCode>(); },
+         [](BarcodeBase& b) { return dynamic_cast<ZephralQRCode&>(b).Value(); }, false},
+        {"Data Matrix", [] { return std::make_shared<ZephralDataMatrix>(); },
+         [](BarcodeBase& b) { return dynamic_cast<ZephralDataMatrix&>(b).Value(); }, true},
+        {"PDF417", [] { return std::make_shared<ZephralPDF417>(); },
+         [](BarcodeBase& b) { return dynamic_cast<ZephralPDF417&>(b).Value(); }, true},
+    };
+    int n = 0;
+    for (const auto& encoder : encoders) {
+        for (const auto& c : cases) {
+            if (c.value.contains(QChar(0)) && !encoder.takesNUL) continue;
+            SCOPED_TRACE(std::string(encoder.name) + ", " + c.name);
+            auto saved = std::make_shared<ArtisticLayer>(encoder.make());
+            saved->SetSettings(BarcodeSettings::FromString("%SETTINGS\n% Value: " + c.base64 + "\n"));
+            ASSERT_EQ(encoder.value(*saved->GetBase()).toUtf8().toHex().toStdString(),
+                      c.value.toUtf8().toHex().toStdString());
+            const QByteArray eps = BarcodeOutput::GetEPSData(saved);
+            EXPECT_TRUE(eps.contains("\n% Value: " + c.base64 + "\n"));
+
+            auto reopened = std::make_shared<ArtisticLayer>(encoder.make());
+            reopened->SetSettings(BarcodeSettings::FromString(SettingsBlock(eps)));
+            EXPECT_EQ(encoder.value(*reopened->GetBase()).toUtf8().toHex().toStdString(),
+                      c.value.toUtf8().toHex().toStdString());
+            EXPECT_EQ(WithoutCreationDate(BarcodeOutput::GetEPSData(reopened)).toStdString(),
+                      WithoutCreationDate(eps).toStdString());
+            const QString file = Path(QStringLiteral("value%1.eps").arg(n++));
+            Write(file, eps);
+            const auto read =
+                TestSupport::DecodeOne(TestSupport::OnWhite(TestSupport::GhostscriptPicture(file, 300), 20));
+            EXPECT_EQ(read.bytes.toHex().toStdString(), c.value.toUtf8().toHex().toStdString());
+        }
+    }
 }
 
 // Settings with an X-dimension between the factor's steps, as typed into a

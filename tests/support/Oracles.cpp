@@ -52,6 +52,7 @@ Decoded DecodeOneWith(const QImage& picture, const DecodeOptions& options)
     out.format = QString::fromStdString(ZXing::ToString(result.format()));
     out.symbologyIdentifier = QString::fromStdString(result.symbologyIdentifier());
     out.ecLevel = QString::fromStdString(result.ecLevel());
+    out.bytes = QByteArray(reinterpret_cast<const char*>(result.bytes().data()), qsizetype(result.bytes().size()));
     return out;
 }
 

@@ -17,6 +17,7 @@ struct Decoded {
     QString format;              // zxing format name, e.g. "EAN-13"
     QString symbologyIdentifier; // e.g. "]e0"
     QString ecLevel;             // the error-correction level read: "L".."H" for QR Code, "0".."8" for PDF417
+    QByteArray bytes;            // the content as the symbol carries it, before a character set reads it
 };
 
 // Reader switches; the defaults read EAN/UPC add-ons and try harder.

@@ -5,6 +5,7 @@
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
+#include "platform/MessageText.h"
 #include "symbologies/books/ZephralISSN.h"
 #include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -50,15 +51,13 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
 // A text as a message shows it: on one line and at most 40 characters.
 QString Shortened(const QString& text)
 {
-    QString shown = text.simplified();
-    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-    return shown;
+    return Platform::ShortMessageText(text);
 }
 
 // The same in quotes.
 QString Quoted(const QString& text)
 {
-    return QLatin1Char('"') + Shortened(text) + QLatin1Char('"');
+    return Platform::QuotedInMessage(text);
 }
 
 // A resolution above MaximumDPI, or a negative one (which the encoder passes
@@ -79,10 +78,11 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
 }
 
 // A character as a message names it: quoted, or by its code point when it
-// would not show (a control character, half of a surrogate pair).
+// would not show as itself (a control character, a line separator, a
+// bidirectional control, half of a surrogate pair).
 QString ShownCharacter(char32_t c)
 {
-    if (c < 32 || (c >= 127 && c < 160) || (c >= 0xD800 && c < 0xE000)) {
+    if (Platform::HiddenInMessage(c)) {
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
@@ -142,7 +142,7 @@ std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
 QString Named(const QString& ai)
 {
     const bool bare = ai == ai.simplified();
-    QString shown = ai;
+    QString shown = Platform::MessageText(ai);
     if (shown.size() > 20) shown = shown.left(17) + QStringLiteral("...");
     return bare ? QLatin1Char('(') + shown + QLatin1Char(')') : QLatin1Char('"') + shown + QLatin1Char('"');
 }
@@ -355,7 +355,7 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
                                       "Base64, padded with \"=\", on one line")
                            .arg(Quoted(value))};
     }
-    if (QString::fromUtf8(decoded).toUtf8() != decoded) {
+    if (!SettingsText::ExactUTF8(decoded)) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
     }
@@ -471,12 +471,10 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
                 continue;
             }
         }
-        QString shown = text;
-        if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-        return Refusal{key, QStringLiteral("\"%1\" is not a colour: it takes #RRGGBB or #RRGGBBAA, a grey byte in "
+        return Refusal{key, QStringLiteral("%1 is not a colour: it takes #RRGGBB or #RRGGBBAA, a grey byte in "
                                            "hexadecimal and an opacity byte after it if any, or four CMYK numbers "
                                            "from 0 to 1 and an opacity after them if any, separated by single spaces")
-                                .arg(shown)};
+                                .arg(Quoted(text))};
     }
     return std::nullopt;
 }

@@ -27,6 +27,7 @@
 #include "output/OutputSupport.h"
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLocator.h"
@@ -68,23 +69,12 @@ const char kHelp[] = "Draws the barcode that a settings text describes and write
                      "\n"
                      "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
 
-// One line of text for the terminal: line ends and other control characters
-// (NUL included) become blanks or "?", and a long text keeps its beginning
-// and its end.
+// One line of text for the terminal, as a message shows a text from input
+// (no control character, line end or bidirectional control), and a long text
+// keeps its beginning and its end.
 QString OneLine(const QString& text, qsizetype most = 300)
 {
-    QString line;
-    line.reserve(std::min(text.size(), most * 2));
-    for (const QChar c : text) {
-        if (c == u'\n' || c == u'\r' || c == u'\t') {
-            line += u' ';
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            line += u'?';
-        } else {
-            line += c;
-        }
-    }
-    line = line.simplified();
+    QString line = Platform::MessageText(text).simplified();
     if (line.size() > most) {
         line = line.left(most * 2 / 3) + QStringLiteral(" ... ") + line.right(most / 3);
     }
@@ -94,9 +84,7 @@ QString OneLine(const QString& text, qsizetype most = 300)
 // A value as a message quotes it: on one line and at most 40 characters.
 QString Quoted(const QString& value)
 {
-    QString line = OneLine(value, 1000);
-    if (line.size() > 40) line = line.left(37) + QStringLiteral("...");
-    return QLatin1Char('"') + line + QLatin1Char('"');
+    return Platform::QuotedInMessage(value);
 }
 
 void PrintLine(const QString& text)

@@ -1,7 +1,8 @@
 // The line ends of the 2-D editors' text areas: a value written with CR LF or
 // CR by another writer of settings opens from File > Open, saves, reopens and
 // saves again with its line ends byte for byte, and its symbol reads back
-// with them (zxing-cpp); a typed Return still gives LF.
+// with them (zxing-cpp); a typed Return still gives LF. A value beginning
+// with U+FEFF keeps it the same way.
 #include "editors/support/EditorHarness.h"
 
 #include "editors/twod/BarcodeDataMatrixWin.h"
@@ -83,6 +84,12 @@ protected:
         return settings ? QString::fromUtf8(QByteArray::fromBase64(settings->Value(QStringLiteral("Value")).toLatin1()))
                         : QString();
     }
+    // The bytes of the value in the block.
+    static QByteArray BytesIn(const QByteArray& block)
+    {
+        const auto settings = BarcodeSettings::FromString(block);
+        return settings ? QByteArray::fromBase64(settings->Value(QStringLiteral("Value")).toLatin1()) : QByteArray();
+    }
 };
 
 TEST_F(TextAreaLineEndsTest, ALoadedValueKeepsItsLineEndsThroughReopenAndSave)
@@ -111,6 +118,40 @@ TEST_F(TextAreaLineEndsTest, ALoadedValueKeepsItsLineEndsThroughReopenAndSave)
             const QString png = Save(trip.reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
             ASSERT_FALSE(png.isEmpty());
             EXPECT_EQ(DecodePNG(png).text, value) << "the symbol reads with the same line ends";
+            trip.reopened->close();
+        }
+    }
+}
+
+// A byte order mark at the beginning of a value is a character of it, as
+// one inside it is: opened, saved and opened again, the value keeps it, and
+// the symbol carries its bytes (zxing-cpp, before a character set reads them).
+TEST_F(TextAreaLineEndsTest, AValueBeginningWithAByteOrderMarkKeepsItThroughReopenAndSave)
+{
+    const QString bom = QString(QChar(0xFEFF));
+    const QString values[] = {bom + QStringLiteral("Tessaly"), bom + bom + QStringLiteral("A"),
+                              QStringLiteral("A") + bom + QStringLiteral("B")};
+    for (const Editor& e : Editors()) {
+        for (const QString& value : values) {
+            SCOPED_TRACE(std::string(e.name) + " / " + value.toUtf8().toHex(' ').toStdString());
+            const QString written = WriteEPS(e.encoder(value), QStringLiteral("written.eps"));
+            ASSERT_EQ(BytesIn(SettingsBlock(written)), value.toUtf8());
+
+            StandardEditorWindow* opened = OpenFromFileMenu(written);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(e.area(opened)->Text(), value);
+            EXPECT_EQ(e.value(opened), value);
+
+            const RoundTrip trip =
+                SaveCloseReopenSave(opened, QStringLiteral("saved.eps"), QStringLiteral("again.eps"));
+            ASSERT_NE(trip.reopened, nullptr);
+            EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
+            EXPECT_EQ(BytesIn(trip.saved).toHex(' ').toStdString(), value.toUtf8().toHex(' ').toStdString());
+            EXPECT_EQ(e.value(trip.reopened), value);
+
+            const QString png = Save(trip.reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
+            ASSERT_FALSE(png.isEmpty());
+            EXPECT_EQ(DecodePNG(png).bytes.toHex(' ').toStdString(), value.toUtf8().toHex(' ').toStdString());
             trip.reopened->close();
         }
     }

@@ -1,0 +1,53 @@
+#include "platform/MessageText.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+bool HiddenInMessage(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c < 0xE000);
+}
+
+QString MessageText(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            shown += c;
+            shown += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x85 || u == 0x2028 || u == 0x2029) {
+            shown += u' ';
+        } else if (HiddenInMessage(u)) {
+            shown += u'?';
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+QString ShortMessageText(QStringView text, qsizetype most)
+{
+    QString shown = MessageText(text).simplified();
+    if (most >= 0 && shown.size() > most) {
+        qsizetype kept = std::max<qsizetype>(most - 3, 0);
+        // A surrogate pair stays whole or goes.
+        if (kept > 0 && shown[kept - 1].isHighSurrogate()) --kept;
+        shown = shown.left(kept) + QStringLiteral("...");
+    }
+    return shown;
+}
+
+QString QuotedInMessage(QStringView text, qsizetype most)
+{
+    return QLatin1Char('"') + ShortMessageText(text, most) + QLatin1Char('"');
+}
+
+} // namespace Platform

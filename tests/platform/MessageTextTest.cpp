@@ -1,0 +1,72 @@
+#include "platform/MessageText.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Units(std::initializer_list<char16_t> units)
+{
+    QString text;
+    for (const char16_t u : units) text += QChar(u);
+    return text;
+}
+
+} // namespace
+
+// Every character that would act on a terminal (C0, DEL, C1: CSI, OSC, ST,
+// NEL) or turn the text around it (line and paragraph separators,
+// embeddings, overrides, isolates) is shown as something inert: line ends and
+// tabs as blanks, the rest as "?". The characters around them, a pair of
+// surrogates and the marks that only mark a direction stay as they are.
+TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {Units({u'A', 0x1B, u'[', u'2', u'J'}), QStringLiteral("A?[2J")},
+        {Units({u'A', 0x9B, u'3', u'1', u'm'}), QStringLiteral("A?31m")},
+        {Units({0x9D, u'0', u';', u'T', 0x9C}), QStringLiteral("?0;T?")},
+        {Units({0x80, 0x9F, 0x7F, 0x00, 0x0B, 0x0C}), QStringLiteral("??????")},
+        {Units({u'A', u'\n', u'B', u'\r', u'C', u'\t', u'D', 0x85, u'E', 0x2028, u'F', 0x2029}),
+         QStringLiteral("A B C D E F ")},
+        {Units({0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}), QStringLiteral("?????????")},
+        {Units({0x206A, 0x202F, 0x200E, 0x200F, 0xA0, 0xE9}), Units({0x206A, 0x202F, 0x200E, 0x200F, 0xA0, 0xE9})},
+        {Units({0xD83D, 0xDE00, 0xD83D, u'x', 0xDE00}), Units({0xD83D, 0xDE00, u'?', u'x', u'?'})},
+        {QStringLiteral("  two  blanks  "), QStringLiteral("  two  blanks  ")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::MessageText(c.text), c.shown) << c.text.toStdString();
+        for (const char32_t code : c.text.toUcs4()) {
+            const bool hidden = code < 0x20 || (code >= 0x7F && code <= 0x9F) || (code >= 0x2028 && code <= 0x202E) ||
+                                (code >= 0x2066 && code <= 0x2069) || (code >= 0xD800 && code <= 0xDFFF);
+            EXPECT_EQ(Platform::HiddenInMessage(code), hidden) << uint(code);
+        }
+    }
+}
+
+// A quoted text is one line of single blanks, at most `most` characters, its
+// beginning kept with "..."; a pair of surrogates is never cut in two.
+TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
+{
+    const QString face = Units({0xD83D, 0xDE00});
+    const struct {
+        QString text;
+        qsizetype most;
+        QString quoted;
+    } cases[] = {
+        {QStringLiteral("  a\n\n b\tc  "), 40, QStringLiteral("\"a b c\"")},
+        {QString(40, u'x'), 40, QLatin1Char('"') + QString(40, u'x') + QLatin1Char('"')},
+        {QString(41, u'x'), 40, QLatin1Char('"') + QString(37, u'x') + QStringLiteral("...\"")},
+        {QString(36, u'x') + face + QStringLiteral("yyy"), 40,
+         QLatin1Char('"') + QString(36, u'x') + QStringLiteral("...\"")},
+        {QString(35, u'x') + face + QStringLiteral("yyyy"), 40,
+         QLatin1Char('"') + QString(35, u'x') + face + QStringLiteral("...\"")},
+        {QString(500, u'x') + Units({0x202E}), -1, QLatin1Char('"') + QString(500, u'x') + QStringLiteral("?\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::QuotedInMessage(c.text, c.most), c.quoted) << c.text.toStdString();
+        EXPECT_EQ(QLatin1Char('"') + Platform::ShortMessageText(c.text, c.most) + QLatin1Char('"'), c.quoted);
+    }
+}
