@@ -386,6 +386,18 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
     return std::nullopt;
 }
 
+// The generic generator's settings that it would draw otherwise than they ask:
+// as the generator says (a symbology number it does not have, a value zint
+// changes, an option zint replaced).
+std::optional<Refusal> GeneratorRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    auto* zint = kind == Generators::Zint ? dynamic_cast<ZephralZint*>(&encoder) : nullptr;
+    if (!zint) return std::nullopt;
+    const auto mismatch = zint->SettingsMismatch(given);
+    if (!mismatch) return std::nullopt;
+    return Refusal{mismatch->key, mismatch->reason};
+}
+
 // A coupon whose UPC-A or EAN-13 value draws but whose GS1-128 part has no
 // element string: it would draw a GS1-128 symbol of its start, FNC1, check
 // and stop characters only.
@@ -456,6 +468,7 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = MissingDataRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = ASCIIRefusal(kind, given)) return refusal;
     if (auto refusal = Base64Refusal(given, encoder)) return refusal;
+    if (auto refusal = GeneratorRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     if (auto refusal = SizeRefusal(kind, given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);

@@ -44,7 +44,8 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // coupon element of an AI the coupon does not take, a Code 128 value its code
 // set cannot carry, a symbol without data, a Code 39, Code 93 or Codabar value
 // with characters the encoder would drop, a value kept in Base64 that is not
-// Base64 as the encoders write it, a coupon without element strings, a row
+// Base64 as the encoders write it, a generator's symbology number, value or
+// option that zint would draw otherwise (as the generator says), a coupon without element strings, a row
 // height that makes a symbol taller than the largest page of PDF 1.x, an
 // add-on (or an ISSN's issue) the encoder dropped; nullopt when there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
