@@ -38,7 +38,9 @@ struct Refusal {
 std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 
 // The first entry of the settings given to the encoder that cannot be drawn
-// as given: a resolution above MaximumDPI or below 0, an element string that fails GS1
+// as given: a resolution above MaximumDPI or below 0, a bar width adjustment
+// the editor would not give (a text that is not a whole number, or more dots
+// either way than BarcodeBase::WidthAdjustmentSteps), an element string that fails GS1
 // validation (for the symbologies whose editors validate them) or that the
 // encoder would drop (no AI, no data, a character beyond plain ASCII), a
 // coupon element of an AI the coupon does not take, a Code 128 value its code
