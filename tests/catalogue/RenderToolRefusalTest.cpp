@@ -907,3 +907,63 @@ TEST(RenderToolRefusal, AGeneratorSymbolOtherThanItsSettingsAskIsRefused)
                   QString::fromUtf8(c.read));
     }
 }
+
+// A bar width adjustment is taken as the editor gives it: a whole number of
+// dots as settings files write it, from -n to n for n = ceiling(dpi x X /
+// 25.4) - 1 (a Code 128 of 0.254 mm: 2 at 300 dpi, 5 at 600). Others would
+// draw bars that fill their spaces or vanish; those within draw each bar that
+// many dots wider (each space narrower), and the smaller ones read back.
+TEST(RenderToolRefusal, AWidthAdjustmentTheEditorWouldNotGiveIsRefused)
+{
+    const QString beyond = QStringLiteral(
+        "\"Width Adjustment\": \"%1\" is not an adjustment the editor gives at %2 dpi for an X-dimension of 0.254 mm: "
+        "it takes -%3 to %3 dots");
+    const QString notWhole = QStringLiteral(
+        "\"Width Adjustment\": \"%1\" is not a whole number of dots as settings files write it: digits after an "
+        "optional minus sign");
+    enum Outcome { Beyond, NotWhole, Drawn, Read };
+    const struct {
+        int dpi;
+        const char* adjustment;
+        Outcome outcome;
+    } cases[] = {
+        {300, "3", Beyond},       {300, "-3", Beyond},     {300, "1000000000", Beyond},
+        {300, "+5", NotWhole},    {300, "5abc", NotWhole}, {300, "1e9", NotWhole},
+        {300, "1e308", NotWhole}, {300, "", NotWhole},     {300, "2", Drawn},
+        {300, "-2", Drawn},       {300, "1", Read},        {300, "-1", Read},
+        {300, "0", Read},         {600, "6", Beyond},      {600, "5", Drawn},
+        {600, "2", Read},         {600, "-2", Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi, " + c.adjustment);
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Symbology: Code 128\n% Value: Hello\n% Human Readable: No\n% Output DPI: " +
+                                       QByteArray::number(c.dpi) + "\n% Width Adjustment: " + c.adjustment + "\n",
+                                   "png");
+        // A module is 3 dots at 300 dpi, 6 at 600.
+        const int module = c.dpi / 100;
+        const QString adjustment = QString::fromLatin1(c.adjustment);
+        if (c.outcome == Beyond || c.outcome == NotWhole) {
+            ExpectRefused(dir, run, "png",
+                          {"the Code 128 encoder refuses ", c.outcome == NotWhole
+                                                                ? notWhole.arg(adjustment)
+                                                                : beyond.arg(adjustment).arg(c.dpi).arg(module - 1)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_Grayscale8);
+        // Start B begins with a bar of 2 modules, a space of 1, a bar of 1 and a space of 2.
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            row += qGray(picture.pixel(x, picture.height() / 2)) < 128 ? u'1' : u'0';
+        }
+        std::vector<int> runs = TestSupport::RunLengths(row.mid(row.indexOf(u'1')));
+        runs.resize(4);
+        const int dots = adjustment.toInt();
+        EXPECT_EQ(runs, (std::vector<int>{2 * module + dots, module - dots, module + dots, 2 * module - dots}));
+        if (c.outcome == Read) {
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "Hello");
+        }
+    }
+}
