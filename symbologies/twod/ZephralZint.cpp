@@ -679,11 +679,14 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
 {
     const QString name = SymbologyDescription(symbology);
     if ((inputMode & kInputModeBits) == 0) {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) continue;
-            return QStringLiteral("in Input Mode 0 zint takes the UTF-8 bytes of \"%1\" as characters of their own; "
+        for (const char32_t c : text.toUcs4()) {
+            if (c < 128) continue;
+            // A control character or half of a surrogate pair is named by its code point.
+            const bool shown = c >= 160 && (c < 0xD800 || c >= 0xE000);
+            return QStringLiteral("in Input Mode 0 zint takes the UTF-8 bytes of %1 as characters of their own; "
                                   "Input Mode 1 draws them as written")
-                .arg(c.isSurrogate() ? QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')) : QString(c));
+                .arg(shown ? QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"')
+                           : QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
         }
     }
     if (DrawsCapitals(symbology)) {
@@ -697,7 +700,7 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
         }
     }
     const bool eanUPC = symbology == EAN || symbology == EANCheck || symbology == UPCA || symbology == UPCACheck ||
-                        symbology == UPCE || symbology == UPCECheck;
+                        symbology == UPCE || symbology == UPCECheck || symbology == ISBN;
     if (eanUPC && text.endsWith(u'+')) {
         return QStringLiteral("%1 leaves out the \"+\" at the end of %2: an add-on's digits follow it")
             .arg(name, QuotedText(text));
@@ -743,8 +746,10 @@ std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const Barcode
         return Mismatch{symbologyKey, QStringLiteral("%1 is no symbology of the generator: it would draw %2")
                                           .arg(QuotedText(*number), SymbologyDescription(mSymbology))};
     }
+    // zint's first error code: below it the symbol is made, warned of or not.
+    constexpr std::int64_t kFirstError = 5;
     ZintGenerator* zint = Zint();
-    if (!zint || zint->LastError() >= 5) return std::nullopt;
+    if (!zint || zint->LastError() >= kFirstError) return std::nullopt;
     if (const QString redrawn = RedrawnValue(mSymbology, mInputMode, mValue); !redrawn.isEmpty()) {
         return Mismatch{QStringLiteral("Value"), redrawn};
     }

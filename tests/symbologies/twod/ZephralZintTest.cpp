@@ -477,6 +477,7 @@ TEST(ZephralZint, NamesTheValuesZintDrawsAsAnotherText)
         {38, "91234565", "01234565", 0, "UPCE Check draws \"91234565\" with the number system 0"},
         {13, "590123412345+", "590123412345", 0, "EAN-13 leaves out the \"+\" at the end of \"590123412345+\""},
         {34, "03600029145+", "03600029145", 0, "UPC A leaves out the \"+\""},
+        {69, "9780804429573+", "9780804429573", 0, "ISBN leaves out the \"+\""},
         {51, "0123", "123", 0, "Pharmacode One-Track draws \"0123\" as a number, without its leading zeros"},
         {53, "0123", "123", 0, "Pharmacode Two-Track draws \"0123\" as a number"},
         {128, "012", "12", 0, "Aztec Runes draws \"012\" as a number"},
