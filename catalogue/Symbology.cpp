@@ -199,6 +199,11 @@ std::shared_ptr<Platform::Picture> Symbology::Preview()
             return nullptr;
         }
         generator->SetSymbSettings(settings);
+        // The generic generator draws no sample it would draw otherwise than its settings ask.
+        if (auto* zint = mGenerator == Generators::Zint ? dynamic_cast<ZephralZint*>(generator.get()) : nullptr;
+            zint && zint->SettingsMismatch(*settings)) {
+            return nullptr;
+        }
         Personalize(generator);
         const std::shared_ptr<Platform::Picture> picture = PictureFunctions::BarcodePicture(generator, 400);
         const auto* encoder = dynamic_cast<const BarcodeBase*>(generator.get());

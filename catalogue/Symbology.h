@@ -70,7 +70,9 @@ public:
 
     // The sample picture: the preview settings applied to a new encoder,
     // personalised, drawn bare at 400 DPI; made once and kept. None (and
-    // nothing kept) for empty settings or any failure.
+    // nothing kept) for empty settings, for the generic generator's settings
+    // that it would draw otherwise than they ask (ZephralZint::SettingsMismatch),
+    // or any failure.
     std::shared_ptr<Platform::Picture> Preview();
     // Replaces a greeting or name placeholder of a Code 39, Code 93 or Code 128
     // value by the user's name; anything else is left alone. Never raises.

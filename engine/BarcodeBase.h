@@ -96,6 +96,11 @@ public:
     // positive widens, negative narrows.
     std::int64_t WidthAdjustment() const { return mWidthAdjustment; }
     void SetWidthAdjustment(std::int64_t value) { mWidthAdjustment = value; }
+    // The most dots the adjustment takes either way for an X-dimension (mm)
+    // at a resolution, never a whole module: n = ceiling(R x X / 25.4) - 1,
+    // the ceiling forgiving a rounding excess; 0 when a module covers at most
+    // one dot. The bar width menu offers -n to n dots.
+    static std::int64_t WidthAdjustmentSteps(double xDimension, std::int64_t dpi);
 
 protected:
     // The automatic text size in points of this symbology. Encoders override

@@ -596,16 +596,6 @@ void BarcodeFinishingWin::BarWidthHeader_ValueChanged()
     UpdatePreview();
 }
 
-std::int64_t BarcodeFinishingWin::AdjustmentSteps(double xDimension, std::int64_t dpi)
-{
-    const double dots = double(dpi) * (xDimension / MillimetersPerInch);
-    const double whole = ValueCalculations::CeilingWithTolerance(dots, -8);
-    if (!(whole > 1)) {
-        return 0;
-    }
-    return ValueCalculations::TruncatedInteger(whole) - 1;
-}
-
 void BarcodeFinishingWin::BarWidthAdjustmentMenu_Opening()
 {
     Platform::DesktopPopupMenu* menu = BarWidthAdjustmentMenu();
@@ -616,7 +606,8 @@ void BarcodeFinishingWin::BarWidthAdjustmentMenu_Opening()
         menu->SetEnabled(false);
         return;
     }
-    const std::int64_t n = AdjustmentSteps(encoder->XDimension(), encoder->DPI());
+    // The rows on each side of "No Adjustment".
+    const std::int64_t n = BarcodeBase::WidthAdjustmentSteps(encoder->XDimension(), encoder->DPI());
     const auto dots = [](std::int64_t k) { return QString::number(k) + QStringLiteral(" dots"); };
     for (std::int64_t k = -n; k <= -1; ++k) {
         menu->AddRow(dots(k));

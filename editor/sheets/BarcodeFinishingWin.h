@@ -83,11 +83,6 @@ public:
     // Writes every control into the layer and its encoder; nothing without an encoder.
     void UpdateObject() override;
 
-    // The rows of the bar width menu for an X-dimension (mm) at a resolution:
-    // n = ceiling(R x X / 25.4) - 1 on each side of "No Adjustment", never a
-    // whole module, the ceiling forgiving a rounding excess.
-    static std::int64_t AdjustmentSteps(double xDimension, std::int64_t dpi);
-
     // The handlers of the form.
     void BorderColorPicker_ColorChanged();
     void MarginLeftField_TextChanged();

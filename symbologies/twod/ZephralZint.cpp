@@ -13,6 +13,7 @@
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twod/ZintGenerator.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <exception>
@@ -206,31 +207,36 @@ ZintGenerator* ZephralZint::Zint()
         mZint.reset();
         mVectorBounds.reset();
 
-        auto zint = std::make_unique<ZintGenerator>();
-        zint->SetSymbology(inputs.symbology);
-        zint->SetScale(0.5f);
-        zint->SetHeight(inputs.height);
-        zint->SetBorderWidth(inputs.borderWidth);
-        zint->SetDotSize(inputs.dotSize);
-        zint->SetECI(inputs.eci);
-        zint->SetFontSize(inputs.fontSize);
-        zint->SetGuardDescent(inputs.guardDescent);
-        zint->SetInputMode(inputs.inputMode);
-        zint->SetOption1(inputs.option1);
-        zint->SetOption2(inputs.option2);
-        zint->SetOption3(inputs.option3);
-        zint->SetOutputOptions(inputs.outputOptions);
-        zint->SetShowText(inputs.showText);
-        zint->SetWarnLevel(inputs.warnLevel);
-        zint->SetWhitespaceHeight(inputs.whitespaceHeight);
-        zint->SetWhitespaceWidth(inputs.whitespaceWidth);
-        zint->Encode(inputs.value);
-        mZint = std::move(zint);
+        mZint = Encoded(inputs);
         mEncoded = std::move(inputs);
         return mZint.get();
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::unique_ptr<ZintGenerator> ZephralZint::Encoded(const EncodingInputs& inputs)
+{
+    auto zint = std::make_unique<ZintGenerator>();
+    zint->SetSymbology(inputs.symbology);
+    zint->SetScale(0.5f);
+    zint->SetHeight(inputs.height);
+    zint->SetBorderWidth(inputs.borderWidth);
+    zint->SetDotSize(inputs.dotSize);
+    zint->SetECI(inputs.eci);
+    zint->SetFontSize(inputs.fontSize);
+    zint->SetGuardDescent(inputs.guardDescent);
+    zint->SetInputMode(inputs.inputMode);
+    zint->SetOption1(inputs.option1);
+    zint->SetOption2(inputs.option2);
+    zint->SetOption3(inputs.option3);
+    zint->SetOutputOptions(inputs.outputOptions);
+    zint->SetShowText(inputs.showText);
+    zint->SetWarnLevel(inputs.warnLevel);
+    zint->SetWhitespaceHeight(inputs.whitespaceHeight);
+    zint->SetWhitespaceWidth(inputs.whitespaceWidth);
+    zint->Encode(inputs.value);
+    return zint;
 }
 
 std::int64_t ZephralZint::LastError()
@@ -569,6 +575,210 @@ std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
     s->Remove(QStringLiteral("Symbology ID"));
     s->Remove(QStringLiteral("Library Settings"));
     return s;
+}
+
+bool ZephralZint::HasSymbology(std::int64_t symbology)
+{
+    return SymbologyDescription(symbology) != QLatin1String("Unknown") && ZintGenerator::ValidSymbologyID(symbology);
+}
+
+namespace {
+
+// zint's symbology numbers that the rules below name.
+enum ZintSymbology : std::int64_t {
+    Code39 = 8,
+    EAN = 13,
+    EANCheck = 14,
+    Codabar = 18,
+    DataBarExpanded = 31,
+    UPCA = 34,
+    UPCACheck = 35,
+    UPCE = 37,
+    UPCECheck = 38,
+    FIM = 49,
+    LOGMARS = 50,
+    PharmacodeOneTrack = 51,
+    PharmacodeTwoTrack = 53,
+    ISBN = 69,
+    RM4SCC = 70,
+    JapanesePost = 76,
+    DataBarExpandedStacked = 81,
+    TelepenNumeric = 87,
+    KIX = 90,
+    DAFT = 93,
+    DPD = 96,
+    HIBCCode128 = 98,
+    HIBCCode39 = 99,
+    HIBCDataMatrix = 102,
+    HIBCQRCode = 104,
+    HIBCPDF417 = 106,
+    HIBCMicroPDF417 = 108,
+    HIBCBlockF = 110,
+    HIBCAztec = 112,
+    Mailmark = 121,
+    AztecRunes = 128,
+};
+
+// zint's data mode, the input mode's low bits 0: the bytes as given.
+constexpr std::int64_t kInputModeBits = 0x07;
+
+// A text as a message quotes it: on one line and at most 40 characters.
+QString QuotedText(const QString& text)
+{
+    QString shown = text.simplified();
+    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// The symbologies whose letters zint draws as capitals (Codabar its start and
+// stop characters, FIM its letter, ISBN and Telepen Numeric their X, the
+// others every letter).
+bool DrawsCapitals(std::int64_t symbology)
+{
+    switch (symbology) {
+    case Code39:
+    case Codabar:
+    case FIM:
+    case LOGMARS:
+    case ISBN:
+    case RM4SCC:
+    case JapanesePost:
+    case TelepenNumeric:
+    case KIX:
+    case DAFT:
+    case DPD:
+    case HIBCCode128:
+    case HIBCCode39:
+    case HIBCDataMatrix:
+    case HIBCQRCode:
+    case HIBCPDF417:
+    case HIBCMicroPDF417:
+    case HIBCBlockF:
+    case HIBCAztec:
+    case Mailmark: return true;
+    default: return false;
+    }
+}
+
+// The GS1 check digit of the digits before it.
+int GS1CheckDigit(QStringView digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int digit = digits[digits.size() - 1 - i].unicode() - u'0';
+        sum += i % 2 == 0 ? 3 * digit : digit;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+} // namespace
+
+QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode, const QString& text)
+{
+    const QString name = SymbologyDescription(symbology);
+    if ((inputMode & kInputModeBits) == 0) {
+        for (const char32_t c : text.toUcs4()) {
+            if (c < 128) continue;
+            // A control character or half of a surrogate pair is named by its code point.
+            const bool shown = c >= 160 && (c < 0xD800 || c >= 0xE000);
+            return QStringLiteral("in Input Mode 0 zint takes the UTF-8 bytes of %1 as characters of their own; "
+                                  "Input Mode 1 draws them as written")
+                .arg(shown ? QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"')
+                           : QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+        }
+    }
+    if (DrawsCapitals(symbology)) {
+        QString capitals = text;
+        for (QChar& c : capitals) {
+            if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+        }
+        if (capitals != text) {
+            return QStringLiteral("%1 draws %2 as %3: it takes capital letters")
+                .arg(name, QuotedText(text), QuotedText(capitals));
+        }
+    }
+    const bool eanUPC = symbology == EAN || symbology == EANCheck || symbology == UPCA || symbology == UPCACheck ||
+                        symbology == UPCE || symbology == UPCECheck || symbology == ISBN;
+    if (eanUPC && text.endsWith(u'+')) {
+        return QStringLiteral("%1 leaves out the \"+\" at the end of %2: an add-on's digits follow it")
+            .arg(name, QuotedText(text));
+    }
+    // A UPC-E of 7 or 8 digits begins with its number system, 0 or 1; zint draws any other as 0.
+    const QString upce = text.section(u'+', 0, 0);
+    if ((symbology == UPCE || symbology == UPCECheck) && (upce.size() == 7 || upce.size() == 8) &&
+        upce.front() != u'0' && upce.front() != u'1') {
+        return QStringLiteral("%1 draws %2 with the number system 0: it takes 0 or 1 first")
+            .arg(name, QuotedText(text));
+    }
+    if ((symbology == PharmacodeOneTrack || symbology == PharmacodeTwoTrack || symbology == AztecRunes) &&
+        text.size() > 1 && text.front() == u'0') {
+        return QStringLiteral("%1 draws %2 as a number, without its leading zeros").arg(name, QuotedText(text));
+    }
+    // DataBar Expanded carries the (01) item number without its check digit;
+    // readers compute it again.
+    if (symbology == DataBarExpanded || symbology == DataBarExpandedStacked) {
+        for (qsizetype at = text.indexOf(QLatin1String("01")); at >= 0;
+             at = text.indexOf(QLatin1String("01"), at + 1)) {
+            if (at == 0 || at + 3 + 14 > text.size()) continue;
+            const QChar open = text[at - 1];
+            const QChar close = text[at + 2];
+            if (!((open == u'[' && close == u']') || (open == u'(' && close == u')'))) continue;
+            const QStringView digits = QStringView(text).mid(at + 3, 14);
+            if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) continue;
+            const int check = GS1CheckDigit(digits.left(13));
+            if (digits[13].unicode() - u'0' == check) continue;
+            return QStringLiteral("%1 draws (01) %2 with its check digit %3").arg(name, digits.toString()).arg(check);
+        }
+    }
+    return {};
+}
+
+std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const BarcodeSettings& given)
+{
+    const QString symbologyKey = QStringLiteral("Symbology ID");
+    std::optional<QString> number;
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        if (SettingsText::SameKey(given.Key(i), symbologyKey)) number = given.Value(i);
+    }
+    if (number && !HasSymbology(SettingsText::LeadingInteger(*number))) {
+        return Mismatch{symbologyKey, QStringLiteral("%1 is no symbology of the generator: it would draw %2")
+                                          .arg(QuotedText(*number), SymbologyDescription(mSymbology))};
+    }
+    // zint's first error code: below it the symbol is made, warned of or not.
+    constexpr std::int64_t kFirstError = 5;
+    ZintGenerator* zint = Zint();
+    if (!zint || zint->LastError() >= kFirstError) return std::nullopt;
+    if (const QString redrawn = RedrawnValue(mSymbology, mInputMode, mValue); !redrawn.isEmpty()) {
+        return Mismatch{QStringLiteral("Value"), redrawn};
+    }
+    constexpr std::int64_t kReplacedOption = 2;
+    if (zint->LastError() != kReplacedOption) return std::nullopt;
+    const QString reason = QStringLiteral("zint replaced an option by its own (%1)").arg(zint->ErrorText());
+    // The entry whose default takes the warning away.
+    const ZintGenerator defaults;
+    using Field = std::int64_t EncodingInputs::*;
+    const struct {
+        const char* key;
+        Field field;
+        std::int64_t standard;
+    } options[] = {
+        {"Option 1", &EncodingInputs::option1, defaults.Option1()},
+        {"Option 2", &EncodingInputs::option2, defaults.Option2()},
+        {"Option 3", &EncodingInputs::option3, defaults.Option3()},
+        {"ECI", &EncodingInputs::eci, defaults.ECI()},
+        {"Input Mode", &EncodingInputs::inputMode, defaults.InputMode()},
+        {"Output Options", &EncodingInputs::outputOptions, defaults.OutputOptions()},
+        {"Border Width", &EncodingInputs::borderWidth, defaults.BorderWidth()},
+        {"Whitespace Width", &EncodingInputs::whitespaceWidth, defaults.WhitespaceWidth()},
+        {"Whitespace Height", &EncodingInputs::whitespaceHeight, defaults.WhitespaceHeight()},
+    };
+    for (const auto& option : options) {
+        EncodingInputs inputs = mEncoded;
+        if (inputs.*option.field == option.standard) continue;
+        inputs.*option.field = option.standard;
+        if (Encoded(inputs)->LastError() != kReplacedOption) return Mismatch{QLatin1String(option.key), reason};
+    }
+    return Mismatch{QStringLiteral("Value"), reason};
 }
 
 QString ZephralZint::SymbologyDescription(std::int64_t symbology)

@@ -111,6 +111,29 @@ public:
 
     // Display name of a zint symbology number; "Unknown" for one without a name.
     static QString SymbologyDescription(std::int64_t symbology);
+    // Whether the generator has the symbology: one that SymbologyDescription
+    // names and zint knows. SetSymbology passes over any other number.
+    static bool HasSymbology(std::int64_t symbology);
+    // How zint, in the input mode, would draw the text in the symbology
+    // otherwise than written: letters in capitals, an add-on's "+" or a
+    // number's leading zeros left out, a UPC-E number system or a DataBar
+    // Expanded (01) check digit replaced, the UTF-8 bytes of characters beyond
+    // ASCII taken as characters of their own (data mode); empty when it draws
+    // the text as written, or refuses it.
+    static QString RedrawnValue(std::int64_t symbology, std::int64_t inputMode, const QString& text);
+
+    // An entry of the settings that keeps the symbol from being what they ask, and why.
+    struct Mismatch {
+        QString key;
+        QString reason;
+    };
+    // For settings applied to this encoder as its own symbology (the generic
+    // generator): a "Symbology ID" the generator does not have (the encoder
+    // keeps the symbology it had), a value RedrawnValue would change, or an
+    // option zint replaced by its own (its warning 2), named by the entry
+    // whose default takes the warning away; nullopt when the symbol is what
+    // they ask, and when zint refuses it (its error says why).
+    std::optional<Mismatch> SettingsMismatch(const BarcodeSettings& given);
 
 protected:
     virtual std::int64_t BitmapHeight();
@@ -153,6 +176,8 @@ private:
         bool operator==(const EncodingInputs& other) const;
     };
     EncodingInputs CurrentEncodingInputs() const;
+    // A new zint symbol encoded from the inputs.
+    static std::unique_ptr<ZintGenerator> Encoded(const EncodingInputs& inputs);
     // The vector output of the encoded symbol; NilObjectException when there is none.
     const ZintVector& MadeVector();
     void RenderSetZintColorNumber(RenderSurface& surface, std::int64_t colorNumber);

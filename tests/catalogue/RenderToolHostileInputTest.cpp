@@ -166,7 +166,10 @@ TEST(RenderTool, HostileSettings)
          "%SETTINGS\n% Symbology: GS1-128\n% Element Application Identifier: 90\n"
          "% Element Data Field: 0123456789012345678901234567890123456789012345678901234567890123456789\n",
          "eps", 2, "at most 48 characters"},
-        {"most negative width adjustment", kEAN13 + "% Width Adjustment: -9223372036854775808\n", "png", 0, {}},
+        // Beyond the bar width menu's dots, which would narrow the bars to nothing.
+        {"most negative width adjustment", kEAN13 + "% Width Adjustment: -9223372036854775808\n", "png", 2,
+         "the EAN-13 encoder refuses \"Width Adjustment\": \"-9223372036854775808\" is not an adjustment the editor "
+         "gives"},
         // A value beyond the limit is refused, never cut.
         {"Code 128 of 257 characters", "%SETTINGS\n% Symbology: Code 128\n% Value: " + QByteArray(257, 'A') + "\n",
          "eps", 2, "the Code 128 encoder refuses \"Value\": A Code 128 value holds at most 256 characters"},

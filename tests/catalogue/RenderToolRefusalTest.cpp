@@ -947,3 +947,129 @@ TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
         EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "5901234123457");
     }
 }
+
+// The generic generator draws what its settings ask or nothing: a symbology
+// number it does not have (which would draw Code 128), a value its zint
+// symbology would draw otherwise than written (letters in capitals, a "+" or
+// a leading zero left out, a number system or a check digit replaced, UTF-8
+// bytes taken as characters of their own) and an option zint replaced by its
+// own (its warning) are refused; their neighbours draw and read back.
+TEST(RenderToolRefusal, AGeneratorSymbolOtherThanItsSettingsAskIsRefused)
+{
+    const struct {
+        QByteArray lines; // besides the library, the symbology number and the value
+        int symbology;
+        QByteArray value; // as zint takes it
+        const char* key;  // the entry a refusal names; null when drawn
+        const char* reason;
+        const char* read; // what zxing-cpp reads, when drawn
+    } cases[] = {
+        {"", 8, "hello", "Value", "Code 39 draws \"hello\" as \"HELLO\": it takes capital letters", nullptr},
+        {"", 8, "HELLO", nullptr, nullptr, "HELLO"},
+        {"", 999, "hello", "Symbology ID", "\"999\" is no symbology of the generator: it would draw Code 128", nullptr},
+        {"", 0, "hello", "Symbology ID", "\"0\" is no symbology of the generator", nullptr},
+        {"", -1, "hello", "Symbology ID", "\"-1\" is no symbology of the generator", nullptr},
+        {"", 20, "hello", nullptr, nullptr, "hello"},
+        {"", 18, "a123b", "Value", "Codabar draws \"a123b\" as \"A123B\"", nullptr},
+        {"", 18, "A123B", nullptr, nullptr, "A123B"},
+        {"", 50, "ab12", "Value", "LOGMARS draws \"ab12\" as \"AB12\"", nullptr},
+        {"", 50, "AB12", nullptr, nullptr, "AB12"},
+        {"", 69, "080442957x", "Value", "ISBN draws \"080442957x\" as \"080442957X\"", nullptr},
+        {"", 69, "080442957X", nullptr, nullptr, "9780804429573"},
+        {"", 37, "2123456", "Value", "UPC-E draws \"2123456\" with the number system 0: it takes 0 or 1 first",
+         nullptr},
+        {"", 37, "0123456", nullptr, nullptr, "01234565"},
+        {"", 13, "590123412345+", "Value", "EAN-13 leaves out the \"+\" at the end of \"590123412345+\"", nullptr},
+        {"", 13, "590123412345", nullptr, nullptr, "5901234123457"},
+        {"", 31, "[01]09501101530004[10]ABC", "Value",
+         "GS1 DataBar Expanded draws (01) 09501101530004 with its check digit 3", nullptr},
+        {"", 31, "[01]09501101530003[10]ABC", nullptr, nullptr, "(01)09501101530003(10)ABC"},
+        {"", 20, "\u00E9t\u00E9", "Value", "in Input Mode 0 zint takes the UTF-8 bytes of \"\u00E9\"", nullptr},
+        {"% Input Mode: 1\n", 20, "\u00E9t\u00E9", nullptr, nullptr, "\u00E9t\u00E9"},
+        {"% Option 1: 9\n", 92, "HELLO", "Option 1",
+         "zint replaced an option by its own (Warning 503: Invalid error correction level - using default instead)",
+         nullptr},
+        {"% Option 1: 2\n", 92, "HELLO", nullptr, nullptr, "HELLO"},
+        {"% Option 1: 9\n", 55, "HELLO", "Option 1", "(Warning 460: Security value out of range)", nullptr},
+        {"% Option 1: 5\n", 55, "HELLO", nullptr, nullptr, "HELLO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.symbology) + " " + c.lines.toStdString() + c.value.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Library: Barcode Generator\n% Symbology ID: " + QByteArray::number(c.symbology) +
+                                       "\n" + c.lines + "% Value: " + c.value.toBase64() + "\n% Output DPI: 300\n",
+                                   "png");
+        if (c.key) {
+            ExpectRefused(dir, run, "png",
+                          {QStringLiteral("the Barcode Generator encoder refuses \"%1\": ").arg(c.key),
+                           QString::fromUtf8(c.reason)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        TestSupport::DecodeOptions options;
+        options.codabarStartStop = true;
+        EXPECT_EQ(TestSupport::DecodeOneWith(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20), options).text,
+                  QString::fromUtf8(c.read));
+    }
+}
+
+// A bar width adjustment is taken as the editor gives it: a whole number of
+// dots as settings files write it, from -n to n for n = ceiling(dpi x X /
+// 25.4) - 1 (a Code 128 of 0.254 mm: 2 at 300 dpi, 5 at 600). Others would
+// draw bars that fill their spaces or vanish; those within draw each bar that
+// many dots wider (each space narrower), and the smaller ones read back.
+TEST(RenderToolRefusal, AWidthAdjustmentTheEditorWouldNotGiveIsRefused)
+{
+    const QString beyond = QStringLiteral(
+        "\"Width Adjustment\": \"%1\" is not an adjustment the editor gives at %2 dpi for an X-dimension of 0.254 mm: "
+        "it takes -%3 to %3 dots");
+    const QString notWhole = QStringLiteral(
+        "\"Width Adjustment\": \"%1\" is not a whole number of dots as settings files write it: digits after an "
+        "optional minus sign");
+    enum Outcome { Beyond, NotWhole, Drawn, Read };
+    const struct {
+        int dpi;
+        const char* adjustment;
+        Outcome outcome;
+    } cases[] = {
+        {300, "3", Beyond},       {300, "-3", Beyond},     {300, "1000000000", Beyond},
+        {300, "+5", NotWhole},    {300, "5abc", NotWhole}, {300, "1e9", NotWhole},
+        {300, "1e308", NotWhole}, {300, "", NotWhole},     {300, "2", Drawn},
+        {300, "-2", Drawn},       {300, "1", Read},        {300, "-1", Read},
+        {300, "0", Read},         {600, "6", Beyond},      {600, "5", Drawn},
+        {600, "2", Read},         {600, "-2", Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi, " + c.adjustment);
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Symbology: Code 128\n% Value: Hello\n% Human Readable: No\n% Output DPI: " +
+                                       QByteArray::number(c.dpi) + "\n% Width Adjustment: " + c.adjustment + "\n",
+                                   "png");
+        // A module is 3 dots at 300 dpi, 6 at 600.
+        const int module = c.dpi / 100;
+        const QString adjustment = QString::fromLatin1(c.adjustment);
+        if (c.outcome == Beyond || c.outcome == NotWhole) {
+            ExpectRefused(dir, run, "png",
+                          {"the Code 128 encoder refuses ", c.outcome == NotWhole
+                                                                ? notWhole.arg(adjustment)
+                                                                : beyond.arg(adjustment).arg(c.dpi).arg(module - 1)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_Grayscale8);
+        // Start B begins with a bar of 2 modules, a space of 1, a bar of 1 and a space of 2.
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            row += qGray(picture.pixel(x, picture.height() / 2)) < 128 ? u'1' : u'0';
+        }
+        std::vector<int> runs = TestSupport::RunLengths(row.mid(row.indexOf(u'1')));
+        runs.resize(4);
+        const int dots = adjustment.toInt();
+        EXPECT_EQ(runs, (std::vector<int>{2 * module + dots, module - dots, module + dots, 2 * module - dots}));
+        if (c.outcome == Read) {
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "Hello");
+        }
+    }
+}

@@ -241,3 +241,23 @@ TEST(PixelsOf, CeilingOfTheLengthAtTheResolutionForgivingARoundingHair)
     EXPECT_EQ(BarcodeBase::MeasuredPixels(wrongCast, 200), 0);
     EXPECT_THROW(BarcodeBase::MeasuredPixels(badValue, 200), Platform::InvalidArgumentException);
 }
+
+// The bar width adjustment takes one dot less than a module covers either way:
+// a module of 0.254 mm is 3 dots at 300 dpi, 6 at 600, 0.72 at 72; 0.33 mm is
+// 3.9 dots at 300 and 1.016 mm 12; a module of exactly 3 dots, written with a
+// rounding excess, is still 3.
+TEST(WidthAdjustmentSteps, OneDotLessThanAModuleCovers)
+{
+    const struct {
+        double xDimension;
+        std::int64_t dpi;
+        std::int64_t steps;
+    } cases[] = {
+        {0.254, 300, 2},  {0.254, 600, 5},  {0.254, 72, 0},
+        {0.33, 300, 3},   {1.016, 300, 11}, {0.33, 0, 0},
+        {0.254, -300, 0}, {0.1905, 400, 2}, {3 * 25.4 / 300 + 1e-12, 300, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BarcodeBase::WidthAdjustmentSteps(c.xDimension, c.dpi), c.steps) << c.xDimension << " " << c.dpi;
+    }
+}

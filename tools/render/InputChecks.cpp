@@ -77,6 +77,38 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
 }
 
+// A bar width adjustment the editor would not give: a text other than a whole
+// number as settings files write it (digits after an optional minus sign), or
+// a number of dots beyond the -n to n the bar width menu offers for the
+// symbol's X-dimension at its resolution. The encoder reads any text's leading
+// number and draws bars of any width, even none.
+std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
+{
+    const QString key = QStringLiteral("Width Adjustment");
+    bool present = false;
+    for (std::int64_t i = 0; i < given.Count() && !present; ++i) {
+        present = given.Key(i).compare(key, Qt::CaseInsensitive) == 0;
+    }
+    if (!present) return std::nullopt;
+    const QString written = LastValue(given, key);
+    const QStringView digits = written.startsWith(u'-') ? QStringView(written).mid(1) : QStringView(written);
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return Refusal{key, QStringLiteral("%1 is not a whole number of dots as settings files write it: digits after "
+                                           "an optional minus sign")
+                                .arg(Quoted(written))};
+    }
+    bool read = false;
+    const qlonglong dots = written.toLongLong(&read);
+    const std::int64_t most = BarcodeBase::WidthAdjustmentSteps(encoder.XDimension(), encoder.DPI());
+    if (read && dots >= -most && dots <= most) return std::nullopt;
+    const QString takes = most == 0 ? QStringLiteral("0 only") : QStringLiteral("%1 to %2 dots").arg(-most).arg(most);
+    return Refusal{
+        key, QStringLiteral("%1 is not an adjustment the editor gives at %2 dpi for an X-dimension of %3 mm: "
+                            "it takes %4")
+                 .arg(Quoted(written), Count(encoder.DPI()), QString::number(encoder.XDimension(), 'g', 6), takes)};
+}
+
 // A character as a message names it: quoted, or by its code point when it
 // would not show as itself (a control character, a line separator, a
 // bidirectional control, half of a surrogate pair).
@@ -366,6 +398,18 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
     return std::nullopt;
 }
 
+// The generic generator's settings that it would draw otherwise than they ask:
+// as the generator says (a symbology number it does not have, a value zint
+// changes, an option zint replaced).
+std::optional<Refusal> GeneratorRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    auto* zint = kind == Generators::Zint ? dynamic_cast<ZephralZint*>(&encoder) : nullptr;
+    if (!zint) return std::nullopt;
+    const auto mismatch = zint->SettingsMismatch(given);
+    if (!mismatch) return std::nullopt;
+    return Refusal{mismatch->key, mismatch->reason};
+}
+
 // A coupon whose UPC-A or EAN-13 value draws but whose GS1-128 part has no
 // element string: it would draw a GS1-128 symbol of its start, FNC1, check
 // and stop characters only.
@@ -429,6 +473,7 @@ const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
+    if (auto refusal = WidthAdjustmentRefusal(given, encoder)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;
     if (auto refusal = CodeSetRefusal(kind, given, encoder)) return refusal;
@@ -436,6 +481,7 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = MissingDataRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = ASCIIRefusal(kind, given)) return refusal;
     if (auto refusal = Base64Refusal(given, encoder)) return refusal;
+    if (auto refusal = GeneratorRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     if (auto refusal = SizeRefusal(kind, given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);

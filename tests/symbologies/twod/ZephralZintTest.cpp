@@ -441,3 +441,64 @@ TEST(ZephralZint, DrawsZintsColoursHexagonsRingsAndText)
     EXPECT_GT(baseline, 0);
     EXPECT_LT(baseline, code128.MillimeterHeight() - 50 * 0.254);
 }
+
+// Each value the generator calls drawn otherwise than written is one that
+// libzint draws with the very modules of another text, the one it names; that
+// text is drawn as written.
+TEST(ZephralZint, NamesTheValuesZintDrawsAsAnotherText)
+{
+    const struct {
+        std::int64_t symbology;
+        QByteArray written; // UTF-8, in data mode (Input Mode 0)
+        QByteArray drawn;   // what zint draws for it, UTF-8
+        std::int64_t drawnMode;
+        const char* reason; // how the reason begins
+    } cases[] = {
+        {8, "hello", "HELLO", 0, "Code 39 draws \"hello\" as \"HELLO\": it takes capital letters"},
+        {18, "a123b", "A123B", 0, "Codabar draws \"a123b\" as \"A123B\""},
+        {49, "a", "A", 0, "FIM draws \"a\" as \"A\""},
+        {50, "ab12", "AB12", 0, "LOGMARS draws"},
+        {69, "080442957x", "080442957X", 0, "ISBN draws"},
+        {70, "ab12", "AB12", 0, "Royal Mail 4 State (RM4SCC) draws"},
+        {76, "ab12-3", "AB12-3", 0, "Japanese Post draws"},
+        {87, "123x", "123X", 0, "Telepen Numeric draws"},
+        {90, "ab12", "AB12", 0, "Dutch Post KIX Code draws"},
+        {93, "daft", "DAFT", 0, "DAFT Code draws"},
+        {98, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC Code 128 draws"},
+        {99, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC Code 39 draws"},
+        {102, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC Data Matrix draws"},
+        {104, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC QR Code draws"},
+        {106, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC PDF417 draws"},
+        {108, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC MicroPDF417 draws"},
+        {110, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC Block F draws"},
+        {112, "a123bjc5d6e71", "A123BJC5D6E71", 0, "HIBC Aztec Code draws"},
+        {121, "11210012341234567ab19xy1a", "11210012341234567AB19XY1A", 0, "Mailmark draws"},
+        {37, "2123456", "0123456", 0, "UPC-E draws \"2123456\" with the number system 0: it takes 0 or 1 first"},
+        {38, "91234565", "01234565", 0, "UPCE Check draws \"91234565\" with the number system 0"},
+        {13, "590123412345+", "590123412345", 0, "EAN-13 leaves out the \"+\" at the end of \"590123412345+\""},
+        {34, "03600029145+", "03600029145", 0, "UPC A leaves out the \"+\""},
+        {69, "9780804429573+", "9780804429573", 0, "ISBN leaves out the \"+\""},
+        {51, "0123", "123", 0, "Pharmacode One-Track draws \"0123\" as a number, without its leading zeros"},
+        {53, "0123", "123", 0, "Pharmacode Two-Track draws \"0123\" as a number"},
+        {128, "012", "12", 0, "Aztec Runes draws \"012\" as a number"},
+        {31, "[01]09501101530004[10]ABC", "[01]09501101530003[10]ABC", 0,
+         "GS1 DataBar Expanded draws (01) 09501101530004 with its check digit 3"},
+        {81, "[01]09501101530004", "[01]09501101530003", 0, "GS1 DataBar Expanded Stacked draws (01)"},
+        // The bytes of "é" taken as "Ã" and "©".
+        {20, "\xC3\xA9", "\xC3\x83\xC2\xA9", 1,
+         "in Input Mode 0 zint takes the UTF-8 bytes of \"\xC3\xA9\" as characters of their own; Input Mode 1 "
+         "draws them as written"},
+        {58, "\xC3\xA9", "\xC3\x83\xC2\xA9", 1, "in Input Mode 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.symbology) + " " + c.written.toStdString());
+        const int symbology = int(c.symbology);
+        QString error;
+        const QStringList written = TestSupport::ZintModules(symbology, c.written, -1, -1, -1, 0, &error);
+        ASSERT_FALSE(written.isEmpty()) << error.toStdString();
+        EXPECT_EQ(written, TestSupport::ZintModules(symbology, c.drawn, -1, -1, -1, int(c.drawnMode)));
+        const QString reason = ZephralZint::RedrawnValue(c.symbology, 0, QString::fromUtf8(c.written));
+        EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason))) << reason.toStdString();
+        EXPECT_EQ(ZephralZint::RedrawnValue(c.symbology, c.drawnMode, QString::fromUtf8(c.drawn)), QString());
+    }
+}
