@@ -20,6 +20,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
@@ -225,6 +226,13 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          WithCheck("0950110153000"),
          {"(01)0950110153000X", ""},
          "DataBar Omnidirectional takes digits only, at most 14 of them."},
+        {"QR Code",
+         Make<BarcodeQRCodeWin>(),
+         {"Tessaly 1", ""},
+         "Tessaly 1.png",
+         "Tessaly 1",
+         {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
+         "A QR Code's value ends at a NUL character; this one goes on after it."},
         {"SSCC-18",
          Make<BarcodeSSCC18Win>(),
          {"(00)00614141123456789", ""},

@@ -367,7 +367,7 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
     }
-    if (qr && decoded.contains('\0')) {
+    if (qr && !ZephralQRCode::Carries(QString::fromUtf8(decoded))) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Quoted(value))};
     }
