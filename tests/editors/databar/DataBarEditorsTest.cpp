@@ -587,7 +587,8 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
     for (const Row& r :
          {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
           Row{"04006381333931", "04006381333931"}, Row{"123", "12300000000006"}, Row{"", "00000000000000"},
-          Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""}}) {
+          Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""},
+          Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);
