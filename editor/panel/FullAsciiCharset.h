@@ -10,6 +10,7 @@
 // Only ASCII letters are upper-cased: a full case mapping would turn "ß"
 // into "SS" and put characters into the symbol that nobody typed.
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
 
 #include <QString>
@@ -61,8 +62,8 @@ EditorPanel::Control ValueField(const QString& name, const EditorPanel::Place& p
 }
 
 // The suggested file name is the encoder's value; a batch row is taken as
-// Full ASCII whatever the menu shows (a row of characters above 127 only is
-// written from the empty value), and the editor's value comes back after it.
+// Full ASCII whatever the menu shows, a row with a character the symbol does
+// not carry (above 127) fails, and the editor's value comes back after it.
 template <class Encoder>
 void ValueAndBatch(EditorPanel::Description& d)
 {
@@ -70,7 +71,10 @@ void ValueAndBatch(EditorPanel::Description& d)
     d.suggestedFileName = Typed<Encoder>([](Encoder& code) { return code.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& code) { return QStringList{code.Value()}; });
     d.batchApply = Typed<Encoder>([](Encoder& code, const EditorBatch::Entry& entry, const EditorPanel::Values&) {
-        code.SetValue(Filter(entry.Barcode, FullAscii));
+        EditorPanel::BatchRows::Require(
+            Encoder::Carries(entry.Barcode),
+            QStringLiteral("%1 takes ASCII characters only (codes 0 to 127).").arg(Encoder::SymbologyName));
+        code.SetValue(entry.Barcode);
     });
     d.batchRestore = Typed<Encoder>([](Encoder& code, const QStringList& kept) { code.SetValue(kept.value(0)); });
 }

@@ -1,5 +1,6 @@
 #include "editor/panel/GS1DigitsField.h"
 
+#include "editor/panel/BatchRows.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 
@@ -26,11 +27,21 @@ QString DisplayValue(const QString& text, int length)
     return shown + StringParsing::Zeros(length - 1 - taken) + Value(text, length).right(1);
 }
 
-QString RowDigits(const QString& row)
+QString RowText(const QString& row)
 {
     QString rest = row.trimmed();
-    if (rest.startsWith(QLatin1String(GTINIdentifier))) rest.remove(0, 4);
-    return StringParsing::FilterDigits(rest);
+    if (rest.startsWith(QLatin1String(GTINIdentifier))) rest = rest.mid(4).trimmed();
+    return rest;
+}
+
+QString RowDigits(const QString& row)
+{
+    return StringParsing::FilterDigits(RowText(row));
+}
+
+void RequireRow(const QString& symbology, const QString& row, int length, QStringView separators)
+{
+    BatchRows::RequireDigits(symbology, RowText(row), length, separators);
 }
 
 } // namespace EditorPanel::GS1Digits

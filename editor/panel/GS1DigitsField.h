@@ -7,6 +7,7 @@
 #include "editor/panel/EditorPanelDescription.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace EditorPanel {
 
@@ -25,9 +26,13 @@ QString Value(const QString& text, int length = 14);
 // exactly Value(text, length).
 QString DisplayValue(const QString& text, int length = 14);
 
-// A batch row's digits: a leading "(01)" (blanks before it allowed) is
-// dropped, then every character that is not a digit.
+// A batch row's text after a leading "(01)", without the blanks around it.
+QString RowText(const QString& row);
+// A batch row's digits: RowText without every character that is not a digit.
 QString RowDigits(const QString& row);
+// Fails a row (BatchRows) whose RowText holds other characters than digits
+// and the separators given, or more than length digits.
+void RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
 
 } // namespace GS1Digits
 
@@ -51,16 +56,19 @@ Control GS1DigitsControl(const QString& name, const Place& place, const QString&
 }
 
 // The file name (the value) and the batch hooks of such an editor: a row's
-// value is GS1Digits::Value of its RowDigits, and the encoder's value is put
-// back after the row.
+// value is GS1Digits::Value of its RowDigits, a row that RequireRow refuses
+// fails under the catalogue name, and the encoder's value is put back after
+// the row.
 template <class Encoder>
 void GS1DigitsFiles(Description& d, int length = 14)
 {
     d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) { return encoder.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
-    d.batchApply = Typed<Encoder>([length](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-        encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));
-    });
+    d.batchApply = Typed<Encoder>(
+        [length, name = d.catalogueName](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+            GS1Digits::RequireRow(name, entry.Barcode, length);
+            encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));
+        });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
     d.batchTakesAddOn = false;
 }

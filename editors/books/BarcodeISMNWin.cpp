@@ -1,5 +1,6 @@
 #include "editors/books/BarcodeISMNWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
@@ -42,6 +43,11 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         return QStringList{ismn.Value(), ismn.srValueInput, ismn.ISMNValue};
     });
     d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
+        // Digits after an optional "M", with spaces and hyphens, at most 13 digits.
+        EditorPanel::BatchRows::Require(
+            DigitValues::Carries(
+                entry.Barcode.startsWith(u'M', Qt::CaseInsensitive) ? entry.Barcode.mid(1) : entry.Barcode, 13, u" -"),
+            QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits."));
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));
         ismn.srValueInput = row;

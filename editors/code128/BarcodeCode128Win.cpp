@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeCode128Win.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeCode128AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
@@ -12,6 +13,15 @@ const QString kValueField = QStringLiteral("ValueField");
 
 // The encoder while a batch row, not the field's text, is its value.
 const BarcodeBase* gBatchRowEncoder = nullptr;
+
+// What the code set of the menu's tag takes: the refusal of a value it cannot carry.
+QString CodeSetError(std::int64_t set)
+{
+    static const char* const names[] = {"Auto", "A", "B", "C"};
+    const std::int64_t shown = set >= 0 && set <= 3 ? set : 0;
+    return QStringLiteral("Code Set %1 takes %2.")
+        .arg(QLatin1String(names[shown]), ZephralCode128::CodeSetTakes(shown));
+}
 
 } // namespace
 
@@ -82,18 +92,21 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
         if (!codeSet.isValid()) return {};
         const std::int64_t set = codeSet.toInt();
         if (ZephralCode128::CodeSetCarries(set, values.Text(kValueField))) return {};
-        static const char* const names[] = {"Auto", "A", "B", "C"};
-        const std::int64_t shown = set >= 0 && set <= 3 ? set : 0;
-        return QStringLiteral("Code Set %1 takes %2.")
-            .arg(QLatin1String(names[shown]), ZephralCode128::CodeSetTakes(shown));
+        return CodeSetError(set);
     };
 
     d.suggestedFileName = Typed<ZephralCode128>([](ZephralCode128& code) { return code.Value(); });
     d.batchKeep = Typed<ZephralCode128>([](ZephralCode128& code) { return QStringList{code.Value()}; });
     d.batchApply =
         Typed<ZephralCode128>([](ZephralCode128& code, const EditorBatch::Entry& entry, const Values& values) {
+            // A row the chosen code set cannot carry whole fails, as the typed value is refused.
+            const QVariant codeSet = values.Tag(kCodeSetMenu);
+            if (codeSet.isValid()) {
+                BatchRows::Require(ZephralCode128::CodeSetCarries(codeSet.toInt(), entry.Barcode),
+                                   CodeSetError(codeSet.toInt()));
+            }
             gBatchRowEncoder = &code;
-            code.SetValue(FilterValue(entry.Barcode, values.Tag(kCodeSetMenu)));
+            code.SetValue(FilterValue(entry.Barcode, codeSet));
         });
     d.batchRestore = Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) {
         gBatchRowEncoder = nullptr;

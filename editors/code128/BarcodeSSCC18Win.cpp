@@ -1,5 +1,6 @@
 #include "editors/code128/BarcodeSSCC18Win.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
@@ -114,7 +115,9 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         return kept;
     });
     d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
-        // The row's digits only: its spaces do not reach the display text.
+        // The row's digits only: its spaces do not reach the display text. A
+        // row of other characters, or of more digits than the symbol's 18, fails.
+        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), WithoutIdentifier(entry.Barcode), kDigits + 1, u" ");
         gs1.SetSSCC18(true);
         gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
     });

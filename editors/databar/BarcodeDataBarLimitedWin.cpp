@@ -9,6 +9,7 @@ using DataBar::ZephralDataBarLimited;
 
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
+    EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row);
     QString digits = EditorPanel::GS1Digits::RowDigits(row);
     if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
         if (digits.size() != 13) {

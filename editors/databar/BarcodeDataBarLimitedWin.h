@@ -17,7 +17,7 @@ public:
     static EditorPanel::Description MakeDescription();
     // A batch row's 14 digits: after a leading "(01)", digits beginning with 0
     // or 1 are the GTIN-14's, and a GTIN-13 beginning with 2 to 9 takes the
-    // indicator 0. Any other row beginning with 2 to 9 is refused (an
-    // InvalidArgumentException).
+    // indicator 0. Any other row beginning with 2 to 9, and a row that
+    // GS1Digits::RequireRow refuses, is refused (an InvalidArgumentException).
     static QString RowValue(const QString& row);
 };

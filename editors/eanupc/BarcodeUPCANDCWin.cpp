@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
@@ -103,6 +104,8 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     });
 
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+        BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, u" -");
+        BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));

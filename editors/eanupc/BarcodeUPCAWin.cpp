@@ -1,5 +1,6 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
@@ -59,7 +60,10 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.batchKeep = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
         return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()};
     });
+    // A row of the field's characters, of at most the symbol's digits.
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+        BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, u"-");
+        BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));

@@ -4,6 +4,7 @@
 // batch rows of an editor whose value is its field's text completed.
 
 #include "editor/panel/AddOnCompletion.h"
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
 #include "engine/StringParsing.h"
 
@@ -60,7 +61,9 @@ concept WithAddOn = requires(Encoder& encoder)
 
 // The file name (the value, then any add-on) and the batch rows of an editor
 // whose value is complete(text): a row's value is its barcode's digits
-// completed, and an encoder with an add-on takes the row's BatchAddOn.
+// completed, and an encoder with an add-on takes the row's BatchAddOn. A row
+// of other characters than digits, or of more digits than the symbol or the
+// add-on has, fails.
 template <class Encoder>
 void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
 {
@@ -78,7 +81,9 @@ void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
             return QStringList{encoder.Value()};
     });
     d.batchApply = Typed<Encoder>([complete](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-        encoder.SetValue(complete(StringParsing::FilterDigits(entry.Barcode)));
+        BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
+        if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn, Encoder::AddOnDigits);
+        encoder.SetValue(complete(entry.Barcode));
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(BatchAddOn(entry.AddOn));
     });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {

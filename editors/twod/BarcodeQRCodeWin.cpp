@@ -126,6 +126,9 @@ QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
     if (bytes.isEmpty() || bytes.at(0) == '\0') {
         return QStringLiteral("Input is too short.");
     }
+    if (!ZephralQRCode::Carries(encoder.Value())) {
+        return QStringLiteral("A QR Code's value ends at a NUL character; this one goes on after it.");
+    }
     return encoder.MillimeterWidth() > 0 ? QString() : QStringLiteral("Input is too long.");
 }
 

@@ -1,7 +1,7 @@
 #include "editors/twowidth/BarcodeCodabarWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
-#include "editor/panel/FullAsciiCharset.h"
 #include "editors/twowidth/BarcodeCodabarAdvancedWin.h"
 #include "editors/twowidth/TwoWidthPanel.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
@@ -96,10 +96,12 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
     d.batchKeep = Typed<ZephralCodabar>([](ZephralCodabar& code) {
         return QStringList{code.StartChar(), code.Value(), code.EndChar()};
     });
-    // A row's first and last characters may name its start and stop characters; the menus stand in for them.
+    // A row's first and last characters may name its start and stop
+    // characters; the menus stand in for them. A row with other characters
+    // between them than Codabar carries fails.
     d.batchApply =
         Typed<ZephralCodabar>([](ZephralCodabar& code, const EditorBatch::Entry& entry, const Values& values) {
-            QString body = FullAsciiCharset::Filter(entry.Barcode, FullAsciiCharset::FullAscii);
+            QString body = entry.Barcode;
             QString start = body.isEmpty() ? QString() : StartStopOf(body.front());
             if (start.isEmpty()) {
                 start = values.Tag(kStartMenu).toString();
@@ -112,6 +114,9 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
             } else {
                 body.chop(1);
             }
+            BatchRows::Require(
+                ZephralCodabar::Carries(body),
+                QStringLiteral("Codabar takes %1 between its start and stop characters.").arg(ZephralCodabar::Takes()));
             code.SetStartChar(start);
             code.SetValue(body);
             code.SetEndChar(stop);

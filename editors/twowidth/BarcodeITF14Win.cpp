@@ -77,8 +77,10 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
                              ResetStep::FromLast(QStringLiteral("FactorMenu"), 1));
     d.openingFocus = kValueField;
 
-    // A row's digits after any leading "(01)".
+    // A row's digits after any leading "(01)"; a row of other characters than
+    // digits and spaces, or of more than 14 digits, fails.
     TypedValueFiles::Hooks<ZephralITF14>(d, [](ZephralITF14& code, const QString& row, const Values& values) {
+        GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, u" ");
         PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
     });
     return d;

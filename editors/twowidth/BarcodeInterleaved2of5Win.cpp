@@ -1,11 +1,13 @@
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "editors/twowidth/BarcodeInterleaved2of5AdvancedWin.h"
 #include "editors/twowidth/TypedValueFiles.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/common/LinearLimits.h"
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 namespace {
@@ -93,10 +95,12 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::Check(kCheckDigitBox, false)}, FactorRow(0));
     d.openingFocus = kValueField;
 
-    // A row's digits, with the box's check digit.
+    // A row's digits, with the box's check digit; a row of other characters
+    // than digits and spaces, or of more digits than the symbol holds, fails.
     TypedValueFiles::Hooks<I2of5>(d, [](I2of5& code, const QString& row, const Values& values) {
-        const QString digits = StringParsing::FilterDigits(row);
         const bool check = values.Checked(kCheckDigitBox);
+        BatchRows::RequireDigits(I2of5::SymbologyName, row, LinearLimits::ValueCharacters - (check ? 1 : 0), u" ");
+        const QString digits = StringParsing::FilterDigits(row);
         code.SetValue(FilterValue(digits, check));
         code.SetDisplayValue(FilterDisplayValue(digits, check));
         code.srValueInput = digits;

@@ -28,6 +28,9 @@ public:
     // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
     virtual double ISSNTextSize() const;
     virtual void SetISSNTextSize(double points) { pISSNTextSize = Limits::TextSize(points); }
+    // Most digits of the issue.
+    static constexpr qsizetype IssueDigits = 5;
+
     // The issue add-on: empty, or 2 or 5 digits.
     virtual QString Issue() const { return pIssue; }
     virtual void SetIssue(const QString& value);

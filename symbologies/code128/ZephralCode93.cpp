@@ -10,6 +10,7 @@
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/common/WidthsString.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -116,6 +117,11 @@ void ZephralCode93::SetValue(const QString& value)
     }
     LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
     pValue = kept;
+}
+
+bool ZephralCode93::Carries(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return !EncodeChar(QString(c)).isEmpty(); });
 }
 
 QString ZephralCode93::EncodeChar(const QString& character)

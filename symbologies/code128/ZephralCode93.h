@@ -24,6 +24,8 @@ public:
     // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
+    // Whether SetValue keeps every character of the text (codes 0 to 127).
+    static bool Carries(const QString& text);
 
     // Full ASCII text of one character ("A", "(+)A", ...); empty when it has none.
     static QString EncodeChar(const QString& character);

@@ -33,6 +33,9 @@ public:
     // type 1 (raster at DPI) or 2 (PostScript); none when nothing can be drawn.
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;
 
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 14;
+
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);

@@ -59,6 +59,9 @@ private:
 // ISBN).
 class AddOnEncoder : public GapEncoder {
 public:
+    // Most digits of the add-on.
+    static constexpr qsizetype AddOnDigits = 5;
+
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
     virtual void SetAddOn(const QString& value) { pAddOn = AddOnOrEmpty(value); }

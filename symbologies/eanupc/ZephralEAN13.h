@@ -12,6 +12,8 @@
 class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-13");
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 13;
     ZephralEAN13();
 
     // Element widths ("3211" ...) of a digit in set A/C or, for any other set,

@@ -11,6 +11,8 @@
 class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-8");
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 8;
     ZephralEAN8();
 
     double MillimeterHeight() override;

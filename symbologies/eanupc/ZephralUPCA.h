@@ -19,6 +19,8 @@ class TextPen;
 class ZephralUPCA : public SettingsText::TableSettings<ZephralUPCA, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-A");
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 12;
     ZephralUPCA();
 
     double MillimeterHeight() override;

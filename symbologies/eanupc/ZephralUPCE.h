@@ -12,6 +12,8 @@
 class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-E");
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 8;
     ZephralUPCE();
 
     // The parities of the six data digits for a check digit; empty outside 0..9.

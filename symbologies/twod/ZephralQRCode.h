@@ -44,6 +44,8 @@ public:
     // The text encoded, as UTF-8 bytes up to the first NUL.
     const QString& Value() const { return mValue; }
     void SetValue(const QString& value) { mValue = value; }
+    // Whether the symbol carries the whole text: none after a NUL.
+    static bool Carries(const QString& text) { return !text.contains(QChar(u'\0')); }
 
 private:
     friend SettingsText::TableSettings<ZephralQRCode>;

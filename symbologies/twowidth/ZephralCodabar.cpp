@@ -36,6 +36,16 @@ void ZephralCodabar::SetValue(const QString& value)
     pValue = kept;
 }
 
+bool ZephralCodabar::Carries(const QString& text)
+{
+    return StringParsing::IsCharsetSubset(text, kDataCharacters);
+}
+
+QString ZephralCodabar::Takes()
+{
+    return QStringLiteral("digits and - $ : / . +");
+}
+
 void ZephralCodabar::SetStartChar(const QString& character)
 {
     if (IsStartStop(character)) pStartChar = character;

@@ -18,6 +18,10 @@ public:
     // Keeps the characters of "0123456789-$:/.+"; more than
     // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     void SetValue(const QString& value);
+    // Whether SetValue keeps every character of the text; and what it keeps,
+    // in words ("digits and - $ : / . +").
+    static bool Carries(const QString& text);
+    static QString Takes();
     QString StartChar() const { return pStartChar; }
     // One of A to D in either case, stored as written; anything else is ignored.
     void SetStartChar(const QString& character);

@@ -13,6 +13,7 @@
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,6 +107,11 @@ void ZephralCode39::SetValue(const QString& value)
     }
     LinearLimits::RequireValueCharacters(QStringLiteral("Code 39"), kept.size());
     pValue = kept;
+}
+
+bool ZephralCode39::Carries(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return Latin1Code(c) <= 127; });
 }
 
 const QString& ZephralCode39::SymbolCharacters()

@@ -23,6 +23,8 @@ public:
     // Keeps the characters whose Latin-1 code is 0 to 127, in order; more than
     // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     void SetValue(const QString& value);
+    // Whether SetValue keeps every character of the text (Full ASCII, codes 0 to 127).
+    static bool Carries(const QString& text);
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -11,6 +11,8 @@
 class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ITF-14");
+    // Digits of the symbol, its check digit included.
+    static constexpr qsizetype ValueDigits = 14;
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
     static constexpr double AutomaticBarHeight = 32;

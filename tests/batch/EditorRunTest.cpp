@@ -95,7 +95,7 @@ protected:
 
 TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
 {
-    rows = {{"590123412345", "12"}, {"400638133393", ""}, {"978020137962", "123456"}};
+    rows = {{"590123412345", "12"}, {"400638133393", ""}, {"978020137962", "12345"}};
     Open();
     editor->Encoder()->SetValue("0000000000000");
     dialogs->AnswerFile(dir.path());
@@ -104,12 +104,11 @@ TEST_F(EditorRunTest, ThreeValuesGiveThreeFilesThatDecodeToThem)
     EXPECT_EQ(title, "EAN-13");
     EXPECT_TRUE(takesAddOn);
     // Named from the values as typed; encoded with the check digit and the 2- or 5-digit add-on.
-    EXPECT_EQ(Files(), (QStringList{"400638133393.png", "590123412345-12.png", "978020137962-123456.png"}));
+    EXPECT_EQ(Files(), (QStringList{"400638133393.png", "590123412345-12.png", "978020137962-12345.png"}));
     const QDir folder(dir.path());
     EXPECT_EQ(DecodeFile(folder.filePath("590123412345-12.png")), TestSupport::WithCheck("590123412345") + " 12");
     EXPECT_EQ(DecodeFile(folder.filePath("400638133393.png")), TestSupport::WithCheck("400638133393"));
-    EXPECT_EQ(DecodeFile(folder.filePath("978020137962-123456.png")),
-              TestSupport::WithCheck("978020137962") + " 12345");
+    EXPECT_EQ(DecodeFile(folder.filePath("978020137962-12345.png")), TestSupport::WithCheck("978020137962") + " 12345");
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
     EXPECT_EQ(editor->Encoder()->Value(), "0000000000000") << "the editor's own value is back";

@@ -1,8 +1,8 @@
 // What the Code 93 and Code 39 editors share through their character-set
 // menu: a loaded value opens in Full ASCII exactly when Normal cannot carry
-// it, batch rows are taken as Full ASCII whatever the menu shows (a row of
-// characters above 127 only is written from the empty value) and the editor
-// comes back after every row, a failed one included; and a Full ASCII value
+// it, batch rows are taken as Full ASCII whatever the menu shows (a row with
+// a character above 127 fails) and the editor comes back after every row, a
+// failed one included; and a Full ASCII value
 // with the characters PostScript strings escape and a tab renders in
 // Ghostscript from the saved EPS and re-opens unchanged.
 #include "editors/support/EditorHarness.h"
@@ -88,6 +88,7 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEdit
         int charset;
         QString row;
         QString written;
+        bool refused = false; // the symbol does not carry the row
     };
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.windowClass);
@@ -99,17 +100,24 @@ TEST_F(FullAsciiEditorsTest, BatchRowsAreFullASCIIWhateverTheMenuShowsAndTheEdit
         clock.Advance(50);
         ASSERT_EQ(kind.value(*editor->Barcode()), "OWN");
         for (const Case& c :
-             {Case{0, "abc-12", "abc-12"}, Case{1, "abc-12", "abc-12"}, Case{0, QStringLiteral("a*:@\u00E9"), "a*:@"},
-              Case{0, QStringLiteral("K\u00F6ln \u00DF!"), "Kln !"},
+             {Case{0, "abc-12", "abc-12"}, Case{1, "abc-12", "abc-12"}, Case{0, "a*:@", "a*:@"},
+              Case{0, QStringLiteral("a*:@\u00E9"), {}, true}, Case{0, QStringLiteral("K\u00F6ln \u00DF!"), {}, true},
               Case{0, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
-              // Nothing left of the row: the symbol of the empty value is written.
-              Case{0, QStringLiteral("\u00F6\u00DF"), ""}, Case{1, QStringLiteral("\u00E9\u00DF"), ""}}) {
+              Case{0, QStringLiteral("\u00F6\u00DF"), {}, true}, Case{1, QStringLiteral("\u00E9\u00DF"), {}, true}}) {
             SCOPED_TRACE(c.row.toStdString() + " in row " + std::to_string(c.charset));
             CharsetMenu(editor)->SetSelectedRowIndex(c.charset);
             const QString own = kind.value(*editor->Barcode());
             EditorBatch::Entry entry;
             entry.Barcode = c.row;
             entry.MergeFields = {{"Code", "A17"}};
+            if (c.refused) {
+                ExpectRowRefused(editor, entry,
+                                 QString::fromLatin1(kind.symbology) +
+                                     " takes ASCII characters only (codes 0 to 127).");
+                EXPECT_EQ(kind.value(*editor->Barcode()), own);
+                EXPECT_EQ(text->MergeFields(), nullptr);
+                continue;
+            }
             ASSERT_TRUE(BatchRow(editor, entry));
             ASSERT_FALSE(Writer(editor)->written.empty());
             EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);

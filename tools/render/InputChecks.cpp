@@ -312,16 +312,8 @@ std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& gi
 std::optional<Refusal> ASCIIRefusal(Generators kind, const BarcodeSettings& given)
 {
     if (kind != Generators::Code39 && kind != Generators::Code93) return std::nullopt;
-    // Each encoder is asked of each character: what it keeps, it carries.
     const auto carries = [kind](const QString& character) {
-        if (kind == Generators::Code39) {
-            ZephralCode39 probe;
-            probe.SetValue(character);
-            return probe.Value() == character;
-        }
-        ZephralCode93 probe;
-        probe.SetValue(character);
-        return probe.Value() == character;
+        return kind == Generators::Code39 ? ZephralCode39::Carries(character) : ZephralCode93::Carries(character);
     };
     const QString uncarried = Uncarried(LastValue(given, QStringLiteral("Value")), carries);
     if (uncarried.isEmpty()) return std::nullopt;
@@ -353,15 +345,11 @@ std::optional<Refusal> CodabarRefusal(Generators kind, const BarcodeSettings& gi
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is no stop character: %2").arg(ShownCharacter(value.back().unicode()), ends)};
     }
-    const QString uncarried = Uncarried(value.mid(1, value.size() - 2), [&probe](const QString& character) {
-        probe.SetValue(character);
-        return probe.Value() == character;
-    });
+    const QString uncarried = Uncarried(value.mid(1, value.size() - 2), &ZephralCodabar::Carries);
     if (uncarried.isEmpty()) return std::nullopt;
     return Refusal{QStringLiteral("Value"),
-                   QStringLiteral("Codabar does not carry %1 between its start and stop characters: it takes digits "
-                                  "and - $ : / . + there")
-                       .arg(uncarried)};
+                   QStringLiteral("Codabar does not carry %1 between its start and stop characters: it takes %2 there")
+                       .arg(uncarried, ZephralCodabar::Takes())};
 }
 
 // A value of the encoders that keep it in Base64 (QR Code and the encoders
@@ -391,7 +379,7 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
     }
-    if (qr && decoded.contains('\0')) {
+    if (qr && !ZephralQRCode::Carries(QString::fromUtf8(decoded))) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Quoted(value))};
     }

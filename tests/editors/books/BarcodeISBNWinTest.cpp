@@ -415,6 +415,11 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
         const char* written;
         const char* line;
     };
+    for (const QString& row : {QStringLiteral("978-0-306-40615/7"), QStringLiteral("97803064061571")}) {
+        ExpectRowRefused(editor, {row, {}, {}},
+                         "ISBN takes digits, spaces and hyphens only, and X as the check digit of an ISBN-10, at most "
+                         "13 digits.");
+    }
     for (const Row& r : {
              Row{"9780306406157", "12.99", "9780306406157", "9780306406157", "51299", "ISBN 978-0306406157"},
              Row{"0306406152", "51299", "9790306406156", "9790306406152", "51299", "ISBN 979-0306406156"},

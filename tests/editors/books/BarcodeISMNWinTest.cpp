@@ -224,6 +224,10 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
         const char* input;
         const char* line;
     };
+    for (const QString& row : {QStringLiteral("M-1234-5678-X"), QStringLiteral("97902306722381")}) {
+        ExpectRowRefused(editor, {row, {}, {}},
+                         "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
+    }
     for (const Row& r : {
              Row{"1234-5678", "12345678", "1234-5678", "ISMN 979-0-1234-56785"},
              Row{"M-1234-5678-5", "12345678", "-1234-5678-5", "ISMN 979-0-1234-5678-5"},

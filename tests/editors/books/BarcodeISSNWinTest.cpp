@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 
 using Platform::DesktopTextField;
@@ -227,7 +229,7 @@ TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)
     for (const Row& r : {
              Row{"0317-8471", "", "03178471", "00", ""},
              Row{"2434-561X", "1234", "2434561X", "00", "12"},
-             Row{"9771234567072", "123456", "12345679", "07", "12345"},
+             Row{"9771234567072", "12345", "12345679", "07", "12345"},
          }) {
         SCOPED_TRACE(r.barcode);
         ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
@@ -235,6 +237,16 @@ TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)
         EXPECT_EQ(written->Value(QStringLiteral("Value")).toStdString(), r.value);
         EXPECT_EQ(written->Value(QStringLiteral("Variant")).toStdString(), r.variant);
         EXPECT_EQ(written->Value(QStringLiteral("Issue")).toStdString(), r.issue);
+        EXPECT_EQ(QStringList({issn->Value(), issn->Variant(), issn->Issue()}), kept);
+    }
+    // Other characters, more digits than the EAN-13 form's, an issue of more than 5 digits: the row fails.
+    const QString digits = "ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 digits.";
+    const QString issue = "The add-on takes digits only, at most 5 of them.";
+    for (const auto& [barcode, addOn, reason] : {std::tuple<QString, QString, QString>{"0317/8471", "", digits},
+                                                 {"97712345670721", "", digits},
+                                                 {"9771234567072", "123456", issue},
+                                                 {"0317-8471", "1a", issue}}) {
+        ExpectRowRefused(editor, {barcode, addOn, {}}, reason);
         EXPECT_EQ(QStringList({issn->Value(), issn->Variant(), issn->Issue()}), kept);
     }
     Writer(editor)->fail = true;

@@ -395,7 +395,7 @@ TEST_F(Code128EditorTest, ACustomResolutionLeftEmptySavesNoPictureWithOneMessage
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.png"))));
 }
 
-TEST_F(Code128EditorTest, BatchRowsAreFilteredByTheChosenCodeSetAndTheValueComesBack)
+TEST_F(Code128EditorTest, BatchRowsTheChosenCodeSetCannotCarryFailAndTheValueComesBack)
 {
     BarcodeCode128Win* editor = OpenCode128();
     editor->ValueField()->SetText(QStringLiteral("Own"));
@@ -403,19 +403,33 @@ TEST_F(Code128EditorTest, BatchRowsAreFilteredByTheChosenCodeSetAndTheValueComes
     struct Case {
         int codeSet;
         QString row;
-        QString written;
+        QString written; // or, for a row that fails, its reason
+        bool refused = false;
     };
-    for (const Case& c : {Case{3, "12345", "1234"},
-                          Case{2,
-                               QStringLiteral("a\tb\x01"
-                                              "c"),
-                               "abc"},
-                          Case{0, QStringLiteral("a\tb"), QStringLiteral("a\tb")}, Case{1, "abc1", "1"}}) {
+    for (const Case& c :
+         {Case{3, "123456", "123456"}, Case{3, "12345", "Code Set C takes digits only, an even number of them.", true},
+          Case{3, "12a4", "Code Set C takes digits only, an even number of them.", true}, Case{2, "a b-c", "a b-c"},
+          Case{2,
+               QStringLiteral("a\tb\x01"
+                              "c"),
+               "Code Set B takes letters, digits and punctuation (codes 32 to 127).", true},
+          Case{0, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
+          Case{0, QStringLiteral("caf\u00E9"), "Code Set Auto takes ASCII characters only (codes 0 to 127).", true},
+          Case{1, QStringLiteral("ABC\t1"), QStringLiteral("ABC\t1")},
+          Case{1, "abc1",
+               "Code Set A takes capital letters, digits, punctuation and control characters (codes 0 to 95).",
+               true}}) {
         SCOPED_TRACE(c.row.toStdString());
         CodeSetMenu(editor)->SetSelectedRowIndex(c.codeSet);
         const QString own = editor->Encoder()->Value();
         EditorBatch::Entry entry;
         entry.Barcode = c.row;
+        if (c.refused) {
+            ExpectRowRefused(editor, entry, c.written);
+            EXPECT_EQ(editor->Encoder()->Value(), own) << "the editor's value is back";
+            EXPECT_EQ(editor->ValueField()->Text(), "Own");
+            continue;
+        }
         ASSERT_TRUE(BatchRow(editor, entry));
         ASSERT_FALSE(Writer(editor)->written.empty());
         EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), c.written);

@@ -205,14 +205,16 @@ TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBa
         const char* pasted;
         const char* shown;
         const char* value;
+        bool batchRow; // the same text as a batch row is written
     };
     // 09501101530003 is the GS1 example; 0109501101530 takes 2 (weights 3 and 1
     // from the right: 48, so 50 - 48).
-    const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003"},
-                          {" (01)0950110153000\n", "0950110153000", "09501101530003"},
-                          {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003"},
-                          {"0109501101530003", "01095011015300", "01095011015302"},
-                          {"GTIN (01)09501101530003", "01095011015300", "01095011015302"}};
+    // A row of other characters than digits, or of more than 14, fails in the batch.
+    const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003", true},
+                          {" (01)0950110153000\n", "0950110153000", "09501101530003", true},
+                          {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003", false},
+                          {"0109501101530003", "01095011015300", "01095011015302", false},
+                          {"GTIN (01)09501101530003", "01095011015300", "01095011015302", false}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         SCOPED_TRACE(kind.name);
@@ -224,6 +226,11 @@ TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBa
             clock.Advance(50);
             EXPECT_EQ(editor->ValueField()->Text(), c.shown);
             EXPECT_EQ(Encoder(editor).Value(), c.value);
+            if (!c.batchRow) {
+                ExpectRowRefused(editor, {QString::fromLatin1(c.pasted), {}, {}},
+                                 QString::fromLatin1(kind.name) + " takes digits only, at most 14 of them.");
+                continue;
+            }
             ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(c.pasted), {}, {}}));
             EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Value")), c.value) << "as a batch row";
         }
@@ -528,13 +535,14 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
 {
     struct Row {
         const char* barcode;
-        const char* value;
+        const char* value; // null: the row fails
     };
     const Row rows[] = {{"(01)09501101530003", "09501101530003"},
                         {" (01) 09501101530003", "09501101530003"},
                         {"123", "12300000000006"},
-                        {"12345678901234567", "12345678901231"},
-                        {"A-12", "12000000000005"},
+                        {"12345678901234567", nullptr},
+                        {"A-12", nullptr},
+                        {"(01)0950 1101 5300 03", nullptr},
                         {"", "00000000000000"}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
@@ -546,6 +554,12 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
             SCOPED_TRACE(r.barcode);
             EditorBatch::Entry entry;
             entry.Barcode = QString::fromLatin1(r.barcode);
+            if (!r.value) {
+                ExpectRowRefused(editor, entry,
+                                 QString::fromLatin1(kind.name) + " takes digits only, at most 14 of them.");
+                EXPECT_EQ(Encoder(editor).Value(), "09501101530003");
+                continue;
+            }
             ASSERT_TRUE(BatchRow(editor, entry));
             EXPECT_EQ(Writer(editor)->written.back()->Value("Value"), r.value);
             EXPECT_EQ(Encoder(editor).Value(), "09501101530003") << "the editor's own value is back";
@@ -573,7 +587,8 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
     for (const Row& r :
          {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
           Row{"04006381333931", "04006381333931"}, Row{"123", "12300000000006"}, Row{"", "00000000000000"},
-          Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""}}) {
+          Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""},
+          Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);

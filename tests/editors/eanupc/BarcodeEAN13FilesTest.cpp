@@ -167,10 +167,22 @@ TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
     struct Case {
         const char* barcode;
         const char* addOn;
-        const char* written;
+        const char* written; // or, for a row that fails, its reason
+        bool refused = false;
     };
-    for (const Case& c : {Case{"4006381333939", "1234", "4006381333931 12"},
-                          Case{"40-0638 1333", "123456", "4006381333009 12345"}, Case{"abc", "1", "0000000000000 "}}) {
+    const char* const digits = "EAN-13 takes digits only, at most 13 of them.";
+    const char* const addOn = "The add-on takes digits only, at most 5 of them.";
+    for (const Case& c :
+         {Case{"4006381333939", "1234", "4006381333931 12"}, Case{"4006381333", "12345", "4006381333009 12345"},
+          Case{"400638133", "1", "4006381330008 "}, Case{"40-0638 1333", "12345", digits, true},
+          Case{"40063813339391", "12", digits, true}, Case{"4006381333", "123456", addOn, true},
+          Case{"4006381333", "1-2", addOn, true}, Case{"abc", "1", digits, true}}) {
+        if (c.refused) {
+            ExpectRowRefused(editor, {c.barcode, c.addOn, {}}, c.written);
+            EXPECT_EQ(ean()->Value(), "5901234123457");
+            EXPECT_EQ(ean()->AddOn(), "12");
+            continue;
+        }
         EXPECT_TRUE(BatchRow(editor, {c.barcode, c.addOn, {}}));
         const auto& settings = writer->written.back();
         EXPECT_EQ(settings->Value("Value") + " " + settings->Value("Add-On"), c.written) << c.barcode;

@@ -114,17 +114,18 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
     }
 }
 
-TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleAfterTheirDigitsAndPutTheEditorsValueBackOnEveryPath)
+TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueBackOnEveryPath)
 {
     struct Case {
         const char* barcode;
-        const char* written;
+        const char* written; // null: the row fails, with the editor's reason
     };
     struct EditorCases {
         Editor editor;
         const char* stored; // the editor's value before the rows
         const char* value;  // and as the encoder keeps it
         const char* addOn;  // every row's, which the editor does not take
+        const char* refusal;
         std::vector<Case> cases;
         Case failed; // a row whose writing fails
     };
@@ -133,17 +134,19 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleAfterTheirDigitsAndPutTheEdi
                          "9638507",
                          "96385074",
                          "12",
-                         {Case{"1234-567", "12345670"}, Case{"123456", "12345601"}, Case{"", "00000000"},
-                          Case{"1 2 3 4 5 6 7", "12345670"}, Case{"12345671", "12345670"},
-                          Case{"123456789", "12345670"}, Case{"abc", "00000000"}},
+                         "EAN-8 takes digits only, at most 8 of them.",
+                         {Case{"1234567", "12345670"}, Case{"1234-567", nullptr}, Case{"123456", "12345601"},
+                          Case{"", "00000000"}, Case{"1 2 3 4 5 6 7", nullptr}, Case{"12345671", "12345670"},
+                          Case{"123456789", nullptr}, Case{"abc", nullptr}},
                          Case{"5512345", "55123457"}},
              EditorCases{UPCE(),
                          "0654321",
                          "06543217",
                          "12345",
+                         "UPC-E takes digits only, at most 8 of them.",
                          {Case{"0123456", "01234565"}, Case{"01234565", "01234565"}, Case{"123456", "01234565"},
-                          Case{"12-34-56", "01234565"}, Case{"1234567", "02345673"}, Case{"A1-2", "02000008"},
-                          Case{"", "00000000"}},
+                          Case{"12-34-56", nullptr}, Case{"1234567", "02345673"}, Case{"A1-2", nullptr},
+                          Case{"012345650", nullptr}, Case{"", "00000000"}},
                          Case{"0123456", "01234565"}},
          }) {
         SCOPED_TRACE(e.editor.symbology);
@@ -152,9 +155,13 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleAfterTheirDigitsAndPutTheEdi
         EditorHarness::RecordingWriter* writer = Writer(editor);
         ASSERT_NE(writer, nullptr);
         for (const Case& c : e.cases) {
-            EXPECT_TRUE(BatchRow(editor, {c.barcode, QString::fromLatin1(e.addOn), {}})) << c.barcode;
-            EXPECT_EQ(writer->written.back()->Value("Value"), c.written) << c.barcode;
-            EXPECT_FALSE(writer->written.back()->HasKey("Add-On"));
+            if (!c.written) {
+                ExpectRowRefused(editor, {c.barcode, QString::fromLatin1(e.addOn), {}}, e.refusal);
+            } else {
+                EXPECT_TRUE(BatchRow(editor, {c.barcode, QString::fromLatin1(e.addOn), {}})) << c.barcode;
+                EXPECT_EQ(writer->written.back()->Value("Value"), c.written) << c.barcode;
+                EXPECT_FALSE(writer->written.back()->HasKey("Add-On"));
+            }
             EXPECT_EQ(e.editor.value(*editor), e.value);
             EXPECT_EQ(editor->ValueField()->Text(), e.value);
         }

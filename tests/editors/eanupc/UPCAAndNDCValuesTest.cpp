@@ -46,6 +46,7 @@ TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedT
 
 TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
 {
+    // A row without a value fails before it is written, for the reason in display.
     struct Row {
         const char* barcode;
         const char* addOn;
@@ -53,6 +54,9 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
         const char* display;
         const char* writtenAddOn;
     };
+    const char* const kUPCA = "UPC-A takes digits and hyphens only, at most 12 digits.";
+    const char* const kNDC = "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits.";
+    const char* const kAddOn = "The add-on takes digits only, at most 5 of them.";
     struct Editor {
         EditorPanel::EditorRecord record;
         const char* preferenceKey;
@@ -80,13 +84,17 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                         Row{"036000291452", "", "036000291452", "036000291452", ""},
                         Row{"03600029145", "12", "036000291452", "036000291452", "12"},
                         Row{"036000291459", "12345", "036000291452", "036000291452", "12345"},
-                        Row{"0-36000-29145-2", "1234567", "036000291452", "0-36000-29145-2", "12345"},
+                        Row{"0-36000-29145-2", "12345", "036000291452", "0-36000-29145-2", "12345"},
+                        Row{"0-36000-29145-2", "1234567", nullptr, kAddOn, ""},
                         Row{"0-36000-29145", "123", "036000291452", "0-36000-291452", "12"},
-                        Row{"0 36000 29145 2", "1", "036000291452", "036000291452", ""},
-                        Row{"12345", "9 99", "123450000007", "123450000007", "99"},
-                        Row{"123-45", "5-2", "123450000007", "123-450000007", "52"},
+                        Row{"0 36000 29145 2", "1", nullptr, kUPCA, ""},
+                        Row{"12345", "99", "123450000007", "123450000007", "99"},
+                        Row{"12345", "9 99", nullptr, kAddOn, ""},
+                        Row{"123-45", "52", "123450000007", "123-450000007", "52"},
+                        Row{"123-45", "5-2", nullptr, kAddOn, ""},
+                        Row{"0360002914521", "", nullptr, kUPCA, ""},
                         Row{"", "", "000000000000", "000000000000", ""},
-                        Row{"UPC", "", "000000000000", "000000000000", ""},
+                        Row{"UPC", "", nullptr, kUPCA, ""},
                     },
                     "0-36000-29145-2",
                     "12"},
@@ -100,8 +108,10 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                     {
                         Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
                         Row{"312345678901", "1", "312345678906", "312345678906", ""},
-                        Row{"", "12-345", "300000000001", "300000000001", "12345"},
-                        Row{"NDC", "1234567", "300000000001", "300000000001", "12345"},
+                        Row{"0 1234 5678 9", "", "301234567896", "30 1234 5678 96", ""},
+                        Row{"", "12345", "300000000001", "300000000001", "12345"},
+                        Row{"", "12-345", nullptr, kAddOn, ""},
+                        Row{"NDC", "12345", nullptr, kNDC, ""},
                     },
                     "0-1234-5678-9",
                     "123"},
@@ -120,6 +130,11 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
         };
         for (const Row& r : e.rows) {
             SCOPED_TRACE(r.barcode);
+            if (!r.value) {
+                ExpectRowRefused(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}, r.display);
+                expectKept();
+                continue;
+            }
             ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), QString::fromLatin1(r.addOn), {}}));
             const std::shared_ptr<BarcodeSettings>& written = writer->written.back();
             EXPECT_EQ(written->Value(QStringLiteral("Value")), r.value);

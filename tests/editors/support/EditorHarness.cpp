@@ -274,6 +274,20 @@ bool Harness::BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& e
     return editor->VantrelBarcodeRequested(dir.path(), QStringLiteral("row"), QStringLiteral("PNG"), &entry);
 }
 
+void Harness::ExpectRowRefused(StandardEditorWindow* editor, const EditorBatch::Entry& entry, const QString& reason)
+{
+    SCOPED_TRACE("refused row " + entry.Barcode.toStdString());
+    RecordingWriter* writer = Writer(editor);
+    ASSERT_NE(writer, nullptr);
+    const std::size_t written = writer->written.size();
+    const std::size_t messages = dialogs->Messages().size();
+    EXPECT_FALSE(BatchRow(editor, entry));
+    EXPECT_EQ(writer->written.size(), written) << "nothing is written for it";
+    ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+    EXPECT_EQ(dialogs->Messages().back().Message,
+              "Barcode Vantrel\n\nAn error occurred while generating value \"" + entry.Barcode + "\".\n\n" + reason);
+}
+
 RecordingWriter* Harness::Writer(const StandardEditorWindow* editor) const
 {
     const auto found = mWriters.find(editor);

@@ -114,6 +114,9 @@ protected:
     static TestSupport::Decoded DecodePNG(const QString& path);
     // Writes batch rows through the editor's batch hook; false for a failed row.
     bool BatchRow(StandardEditorWindow* editor, const EditorBatch::Entry& entry);
+    // Expects the row to fail before anything is written, the batch message
+    // naming it and giving reason.
+    void ExpectRowRefused(StandardEditorWindow* editor, const EditorBatch::Entry& entry, const QString& reason);
     RecordingWriter* Writer(const StandardEditorWindow* editor) const;
 
     // Presses Advanced and acts on the sheet once it is shown modal; the

@@ -405,6 +405,12 @@ TEST_F(QRCodeEditorTest, ContentBeyondTheCapacityIsRefusedLikeNoContent)
         EXPECT_EQ(dialogs->Messages().back().Message, error);
         EXPECT_TRUE(editor->Toolbar()->MacGetFinishingForDrag() == nullptr);
     }
+    // The symbol's value ends at a NUL: a text going on after one is refused, the text without it drawn.
+    Enter(editor, QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("c"));
+    EXPECT_EQ(editor->ErrorMessage(), "A QR Code's value ends at a NUL character; this one goes on after it.");
+    Enter(editor, QStringLiteral("abc"));
+    EXPECT_EQ(editor->ErrorMessage(), "");
+    EXPECT_GT(editor->Encoder()->MillimeterWidth(), 0);
 }
 
 TEST_F(QRCodeEditorTest, UTF8ContentReadsBackFromThePNG)

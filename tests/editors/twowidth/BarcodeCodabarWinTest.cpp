@@ -2,7 +2,8 @@
 // stop menus, a typed value whose letters choose nothing, the keyboard order,
 // loading the start and stop characters, storing and Reset, its PNG read by
 // zxing-cpp with the start and stop characters, and its batch rows, whose
-// first and last letters may bring their own.
+// first and last letters may bring their own and which fail with other
+// characters between them than Codabar carries.
 #include "editors/support/EditorHarness.h"
 
 #include "editor/EditorToolbar.h"
@@ -193,16 +194,24 @@ TEST_F(CodabarEditorTest, BatchRowsBringTheirOwnStartAndStopLettersElseTheMenus)
     ASSERT_EQ(Held(*editor->Encoder()), "B777C");
     struct Case {
         QString row;
-        QString held; // start, value, stop while written
+        QString held; // start, value, stop while written; empty: the row fails
     };
-    for (const Case& c : {Case{"A123B", "A123B"}, Case{"T1234N", "A1234B"}, Case{"*12:34E", "C12:34D"},
-                          Case{"a40156b", "A40156B"}, Case{"40156", "B40156C"}, Case{"D40156", "D40156C"},
-                          Case{"40156E", "B40156D"}, Case{"A", "AC"}, Case{"AB", "AB"}, Case{"12X34", "B1234C"},
-                          Case{QStringLiteral("A12B\u00E9"), "A12B"}, Case{QStringLiteral("\u00E9\u00DF"), "BC"}}) {
+    for (const Case& c :
+         {Case{"A123B", "A123B"}, Case{"T1234N", "A1234B"}, Case{"*12:34E", "C12:34D"}, Case{"a40156b", "A40156B"},
+          Case{"40156", "B40156C"}, Case{"D40156", "D40156C"}, Case{"40156E", "B40156D"}, Case{"A", "AC"},
+          Case{"AB", "AB"}, Case{"12X34", {}}, Case{"A12B34C", {}}, Case{QStringLiteral("A12B\u00E9"), {}},
+          Case{QStringLiteral("\u00E9\u00DF"), {}}}) {
         SCOPED_TRACE(c.row.toStdString());
         EditorBatch::Entry entry;
         entry.Barcode = c.row;
         entry.MergeFields = {{"Code", "A17"}};
+        if (c.held.isEmpty()) {
+            ExpectRowRefused(editor, entry,
+                             "Codabar takes digits and - $ : / . + between its start and stop characters.");
+            EXPECT_EQ(Held(*editor->Encoder()), "B777C");
+            EXPECT_EQ(text->MergeFields(), nullptr);
+            continue;
+        }
         ASSERT_TRUE(BatchRow(editor, entry));
         const auto& written = Writer(editor)->written.back();
         EXPECT_EQ(written->Value("Value"), c.held);

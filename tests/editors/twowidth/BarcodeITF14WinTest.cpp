@@ -305,6 +305,7 @@ TEST_F(ITF14EditorTest, FilesReopenAndEachBearerStylesPNGReads)
 
 TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBack)
 {
+    const char* const kRefusal = "ITF-14 takes digits and spaces only, at most 14 digits.";
     BarcodeITF14Win* editor = OpenITF14();
     Type(editor->ValueField(), QStringLiteral("1 2"));
     clock.Advance(50);
@@ -322,6 +323,9 @@ TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBac
                         // The identifier is no data.
                         {"(01)15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},
                         {" (01)1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
+                        // Other characters, and more digits than the symbol's, fail the row.
+                        {"(01)1540014128876-3", false, nullptr, kRefusal, nullptr},
+                        {"154001412887634", false, nullptr, kRefusal, nullptr},
                     });
     ExpectBatchRows(editor, "FormatDigitsBox", {{"(01)15400141288763", false, "", "", ""}}, true);
     EXPECT_EQ(editor->Encoder()->Value(), "12000000000005") << "also after a failed row";

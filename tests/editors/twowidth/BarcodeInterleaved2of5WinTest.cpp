@@ -357,19 +357,23 @@ TEST_F(Interleaved2of5EditorTest, AnEmptyValueWithItsCheckDigitStaysEmptyOverEve
 
 TEST_F(Interleaved2of5EditorTest, BatchRowsTakeTheBoxAndTheEditorsTextsComeBack)
 {
+    const char* const kRefusal = "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits.";
     BarcodeInterleaved2of5Win* editor = OpenI2of5();
     Type(editor->ValueField(), QStringLiteral("9 8"));
     clock.Advance(50);
     editor->VantrelStart();
     ASSERT_FALSE(Writer(editor)->started.empty());
     EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "no add-on, no element strings";
-    ExpectBatchRows(editor, "CheckDigitBox",
-                    {{"1234", false, "1234", "1234", "1234"},
-                     {"12345", false, "012345", "012345", "12345"},
-                     {"12 34-56", false, "123456", "123456", "123456"},
-                     {"1234", true, "012348", "012348", "1234"},
-                     {"ABC", false, "", "", ""},
-                     {"ABC", true, "00", "00", ""}});
+    ExpectBatchRows(
+        editor, "CheckDigitBox",
+        {{"1234", false, "1234", "1234", "1234"},
+         {"12345", false, "012345", "012345", "12345"},
+         {"12 34 56", false, "123456", "123456", "123456"},
+         {"12 34-56", false, nullptr, kRefusal, nullptr},
+         {"1234", true, "012348", "012348", "1234"},
+         {"ABC", false, nullptr, kRefusal, nullptr},
+         // The check digit is one of the symbol's digits.
+         {"ABC", true, nullptr, "Interleaved 2 of 5 takes digits and spaces only, at most 255 digits.", nullptr}});
     ExpectBatchRows(editor, "CheckDigitBox", {{"5678", false, "", "", ""}}, true);
     EXPECT_EQ(editor->Encoder()->Value(), "98") << "also after a failed row";
     EXPECT_EQ(editor->Encoder()->DisplayValue(), "9 8");

@@ -60,7 +60,8 @@ protected:
     }
     // A batch row for the box of that name set to boxValue: what the file's
     // settings hold, and the encoder's value, printed and typed texts back
-    // after it. With fail the writer fails and the row reports it.
+    // after it. With fail the writer fails and the row reports it. A row
+    // without a value fails before it is written, for the reason in shown.
     struct BatchCase {
         const char* row;
         bool boxValue;
@@ -84,6 +85,12 @@ protected:
             const std::size_t files = Writer(editor)->written.size();
             EditorBatch::Entry entry;
             entry.Barcode = QString::fromLatin1(c.row);
+            if (!c.value) {
+                ExpectRowRefused(editor, entry, QString::fromLatin1(c.shown));
+                EXPECT_EQ(texts(), own) << "the texts are back";
+                EXPECT_EQ(editor->ValueField()->Text(), field);
+                continue;
+            }
             EXPECT_EQ(BatchRow(editor, entry), !fail);
             EXPECT_EQ(texts(), own) << "the texts are back";
             EXPECT_EQ(editor->ValueField()->Text(), field);

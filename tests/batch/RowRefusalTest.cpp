@@ -1,0 +1,324 @@
+// Batches of the editors' own runs with a row the symbol cannot carry as
+// written: characters its field or code set does not take, an odd count
+// where digits go in pairs, more digits than it has. Such a row fails as an
+// entry: the file of the valid row before it is written and reads back, the
+// message names the row and why, nothing is written for it or after it, no
+// completion message is shown and the folder is not opened. The valid rows
+// keep the padding and check digits their editors compute.
+#include "BatchTestSupport.h"
+
+#include "batch/Vantrel.h"
+#include "editor/EditorTestSupport.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/panel/StandardEditorWindow.h"
+#include "editors/code128/BarcodeCode128Win.h"
+#include "editors/code128/BarcodeCode93Win.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeQRCodeWin.h"
+#include "editors/twowidth/BarcodeCodabarWin.h"
+#include "editors/twowidth/BarcodeCode39Win.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "editors/twowidth/BarcodeInterleaved2of5Win.h"
+#include "output/BarcodeOutput.h"
+#include "platform/DesktopApplications.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "support/ReferenceValues.h"
+
+#include <QDeadlineTimer>
+#include <QPointer>
+
+#include <functional>
+
+using namespace BarcodeVantrel;
+using namespace BatchTests;
+
+namespace {
+
+using Opener = std::function<StandardEditorWindow*()>;
+
+template <class Editor>
+Opener Make()
+{
+    return [] { return Platform::DesktopWindow::Create<Editor>(nullptr, false); };
+}
+
+// The Code 128 editor with the code set menu's row chosen (1 A, 2 B, 3 C).
+Opener Code128(int codeSet)
+{
+    return [codeSet] {
+        auto* editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(nullptr, false);
+        editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"))->SetSelectedRowIndex(codeSet);
+        return editor;
+    };
+}
+
+struct Case {
+    const char* editor; // for the trace
+    Opener open;
+    QStringList good; // barcode and add-on of the valid row, written first
+    QString file;     // its file
+    QString read;     // what zxing-cpp reads in it
+    QStringList bad;  // the row refused
+    QString reason;
+};
+
+class RowRefusalTest : public BatchFolderTest {
+protected:
+    void SetUp() override
+    {
+        BatchFolderTest::SetUp();
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        InstallWorkerFactory();
+        SetValuePrompt([this](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+            ValueList list;
+            for (const QStringList& row : rows) list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
+            list.namingScheme = "[barcode]-[add on]";
+            list.outputFormat = "PNG";
+            return accept(list);
+        });
+        Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
+            opened.push_back(path);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditorBatch::SetWorkerFactory(nullptr);
+        SetValuePrompt(nullptr);
+        Platform::DesktopApplications::SetDefaultOpener(nullptr);
+        BatchFolderTest::TearDown();
+    }
+
+    // Runs the case's two rows through its editor's batch into a folder of its own.
+    void Run(const Case& c)
+    {
+        SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad[0].toStdString());
+        rows = {c.good, c.bad};
+        opened.clear();
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        QTemporaryDir out;
+        dialogs->AnswerFile(out.path());
+        QPointer<StandardEditorWindow> editor = c.open();
+        ASSERT_TRUE(editor);
+        editor->Show();
+        editor->VantrelStart();
+        const QDeadlineTimer deadline(60000);
+        while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
+        EXPECT_EQ(dialogs->Messages()[0].Message,
+                  "Barcode Vantrel\n\nAn error occurred while generating value \"" + c.bad[0] + "\".\n\n" + c.reason);
+        const QDir folder(out.path());
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
+        EXPECT_EQ(DecodeFile(folder.filePath(c.file)).toStdString(), c.read.toStdString());
+        EXPECT_TRUE(opened.empty());
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir prefsDir;
+    EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
+    std::vector<QStringList> rows;
+    std::vector<QString> opened;
+};
+
+TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
+{
+    using TestSupport::WithCheck;
+    const QString setA =
+        "Code Set A takes capital letters, digits, punctuation and control characters (codes 0 to 95).";
+    const Case cases[] = {
+        {"Code 128 A", Code128(1), {"ABC-12", ""}, "ABC-12.png", "ABC-12", {"abc", ""}, setA},
+        {"Code 128 B",
+         Code128(2),
+         {"Abc-12", ""},
+         "Abc-12.png",
+         "Abc-12",
+         {"Ab\u00E9", ""},
+         "Code Set B takes letters, digits and punctuation (codes 32 to 127)."},
+        {"Code 39",
+         Make<BarcodeCode39Win>(),
+         {"CODE-39", ""},
+         "CODE-39.png",
+         "CODE-39",
+         {"K\u00D6LN", ""},
+         "Code 39 takes ASCII characters only (codes 0 to 127)."},
+        {"Code 93",
+         Make<BarcodeCode93Win>(),
+         {"CODE 93", ""},
+         "CODE 93.png",
+         "CODE 93",
+         {"\u00C9T\u00C9", ""},
+         "Code 93 takes ASCII characters only (codes 0 to 127)."},
+        {"Codabar",
+         Make<BarcodeCodabarWin>(),
+         {"A40156B", ""},
+         "A40156B.png",
+         "40156", // read without its start and stop characters
+         {"A40X56B", ""},
+         "Codabar takes digits and - $ : / . + between its start and stop characters."},
+        // An odd count of digits takes a leading zero.
+        {"Interleaved 2 of 5",
+         Make<BarcodeInterleaved2of5Win>(),
+         {"1234567", ""},
+         "1234567.png",
+         "01234567",
+         {"1234-5678", ""},
+         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits."},
+        {"ITF-14",
+         Make<BarcodeITF14Win>(),
+         {"1234567890123", ""},
+         "1234567890123.png",
+         WithCheck("1234567890123"),
+         {"(01)1234567890123A", ""},
+         "ITF-14 takes digits and spaces only, at most 14 digits."},
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", ""},
+         "590123412345.png",
+         WithCheck("590123412345"),
+         {"590123-412345", ""},
+         "EAN-13 takes digits only, at most 13 of them."},
+        {"EAN-13 add-on",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", "12"},
+         "590123412345-12.png",
+         WithCheck("590123412345") + " 12",
+         {"400638133393", "1a"},
+         "The add-on takes digits only, at most 5 of them."},
+        {"UPC-A",
+         Make<BarcodeUPCAWin>(),
+         {"0123-4567890", ""},
+         "0123-4567890.png",
+         WithCheck("01234567890"),
+         {"0123 4567890", ""},
+         "UPC-A takes digits and hyphens only, at most 12 digits."},
+        // Ten digits are a drug code, after the "3" of the number system.
+        {"UPC-A NDC",
+         Make<BarcodeUPCANDCWin>(),
+         {"0123-4567-89", ""},
+         "0123-4567-89.png",
+         WithCheck("30123456789"),
+         {"0123/4567/89", ""},
+         "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits."},
+        {"UPC-E",
+         Make<BarcodeUPCEWin>(),
+         {"0123456", ""},
+         "0123456.png",
+         "0123456" + TestSupport::UPCEAsUPCA("123456").right(1),
+         {"012345X", ""},
+         "UPC-E takes digits only, at most 8 of them."},
+        {"DataBar Omnidirectional",
+         Make<BarcodeDataBarOmnidirectionalWin>(),
+         {"(01)0950110153000", ""},
+         "(01)0950110153000.png",
+         WithCheck("0950110153000"),
+         {"(01)0950110153000X", ""},
+         "DataBar Omnidirectional takes digits only, at most 14 of them."},
+        {"QR Code",
+         Make<BarcodeQRCodeWin>(),
+         {"Tessaly 1", ""},
+         "Tessaly 1.png",
+         "Tessaly 1",
+         {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
+         "A QR Code's value ends at a NUL character; this one goes on after it."},
+        {"SSCC-18",
+         Make<BarcodeSSCC18Win>(),
+         {"(00)00614141123456789", ""},
+         "(00)00614141123456789.png",
+         "00" + WithCheck("00614141123456789"),
+         {"(00)0061414112345678-", ""},
+         "SSCC-18 takes digits and spaces only, at most 18 digits."},
+    };
+    for (const Case& c : cases) Run(c);
+}
+
+TEST_F(RowRefusalTest, AnOddCountWhereDigitsGoInPairsFailsTheRow)
+{
+    const Case c{"Code 128 C",
+                 Code128(3),
+                 {"123456", ""},
+                 "123456.png",
+                 "123456",
+                 {"12345", ""},
+                 "Code Set C takes digits only, an even number of them."};
+    Run(c);
+}
+
+TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
+{
+    using TestSupport::WithCheck;
+    const Case cases[] = {
+        // A thirteenth digit is the check digit, computed again.
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {"5901234123450", ""},
+         "5901234123450.png",
+         WithCheck("590123412345"),
+         {"59012341234570", ""},
+         "EAN-13 takes digits only, at most 13 of them."},
+        {"EAN-13 add-on",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", "12345"},
+         "590123412345-12345.png",
+         WithCheck("590123412345") + " 12345",
+         {"400638133393", "123456"},
+         "The add-on takes digits only, at most 5 of them."},
+        {"EAN-8",
+         Make<BarcodeEAN8Win>(),
+         {"5512345", ""},
+         "5512345.png",
+         WithCheck("5512345"),
+         {"551234570", ""},
+         "EAN-8 takes digits only, at most 8 of them."},
+        {"UPC-A",
+         Make<BarcodeUPCAWin>(),
+         {"01234567890", ""},
+         "01234567890.png",
+         WithCheck("01234567890"),
+         {"0123456789012", ""},
+         "UPC-A takes digits and hyphens only, at most 12 digits."},
+        {"ITF-14",
+         Make<BarcodeITF14Win>(),
+         {"1 23 45678 90123", ""},
+         "1 23 45678 90123.png",
+         WithCheck("1234567890123"),
+         {"123456789012345", ""},
+         "ITF-14 takes digits and spaces only, at most 14 digits."},
+        {"DataBar Omnidirectional",
+         Make<BarcodeDataBarOmnidirectionalWin>(),
+         {"09501101530003", ""},
+         "09501101530003.png",
+         "09501101530003",
+         {"(01)095011015300031", ""},
+         "DataBar Omnidirectional takes digits only, at most 14 of them."},
+        {"SSCC-18",
+         Make<BarcodeSSCC18Win>(),
+         {"006141411234567890", ""},
+         "006141411234567890.png",
+         "00006141411234567890",
+         {"0061414112345678901", ""},
+         "SSCC-18 takes digits and spaces only, at most 18 digits."},
+        {"Interleaved 2 of 5",
+         Make<BarcodeInterleaved2of5Win>(),
+         {"12345678", ""},
+         "12345678.png",
+         "12345678",
+         {QString(257, QLatin1Char('1')), ""},
+         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits."},
+    };
+    for (const Case& c : cases) Run(c);
+}
+
+} // namespace
