@@ -27,6 +27,7 @@
 #include "editors/twowidth/BarcodeInterleaved2of5Win.h"
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "support/ReferenceValues.h"
 
@@ -117,8 +118,8 @@ protected:
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
-        EXPECT_EQ(dialogs->Messages()[0].Message,
-                  "Barcode Vantrel\n\nAn error occurred while generating value \"" + c.bad[0] + "\".\n\n" + c.reason);
+        EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
+                                                      Platform::MessageText(c.bad[0]) + "\".\n\n" + c.reason);
         const QDir folder(out.path());
         EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
         EXPECT_EQ(DecodeFile(folder.filePath(c.file)).toStdString(), c.read.toStdString());

@@ -5,6 +5,7 @@
 #include "editor/EditorTestSupport.h"
 #include "editor/panel/GS1DigitsField.h"
 #include "editor/panel/StandardEditorWindow.h"
+#include "platform/Errors.h"
 #include "platform/Timer.h"
 #include "platform/forms/DesktopTextField.h"
 #include "platform/forms/Dialogs.h"
@@ -152,8 +153,6 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
              TextCase{"(01)15400141288763", "15400141288763"},
              TextCase{"(01)1540014128876", "15400141288763"},
              TextCase{"123", "12300000000006"},
-             TextCase{"12345678901234567", "12345678901231"},
-             TextCase{"A-12", "12000000000005"},
              TextCase{"", "00000000000000"},
          }) {
         const QStringList kept = d.batchKeep(bar);
@@ -162,6 +161,16 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
         EXPECT_EQ(d.suggestedFileName(bar).toStdString(), c.expected) << c.text;
         d.batchRestore(bar, kept);
         EXPECT_EQ(bar.Value().toStdString(), "12345000000007") << c.text;
+    }
+    // A row of more digits than the symbol has, or of characters its field
+    // does not take, is refused whole, and the field's value comes back.
+    for (const char* row : {"12345678901234567", "A-12"}) {
+        const QStringList kept = d.batchKeep(bar);
+        EXPECT_THROW(d.batchApply(bar, EditorBatch::Entry{QString::fromLatin1(row), {}, {}}, editor->PanelValues()),
+                     Platform::InvalidArgumentException)
+            << row;
+        d.batchRestore(bar, kept);
+        EXPECT_EQ(bar.Value().toStdString(), "12345000000007") << row;
     }
     EXPECT_FALSE(d.batchTakesAddOn);
 }

@@ -11,6 +11,7 @@
 #include "gs1/forms/ApplicationIdentifierValueWindow.h"
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "output/BarcodeOutput.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopCheckBox.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -284,8 +285,8 @@ void Harness::ExpectRowRefused(StandardEditorWindow* editor, const EditorBatch::
     EXPECT_FALSE(BatchRow(editor, entry));
     EXPECT_EQ(writer->written.size(), written) << "nothing is written for it";
     ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-    EXPECT_EQ(dialogs->Messages().back().Message,
-              "Barcode Vantrel\n\nAn error occurred while generating value \"" + entry.Barcode + "\".\n\n" + reason);
+    EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
+                                                      Platform::MessageText(entry.Barcode) + "\".\n\n" + reason);
 }
 
 RecordingWriter* Harness::Writer(const StandardEditorWindow* editor) const
