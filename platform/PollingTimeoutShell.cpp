@@ -12,6 +12,11 @@
 
 namespace Platform {
 
+void RestoreDefaultSignalsInChild()
+{
+    for (const int signal : {SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
+}
+
 PollingTimeoutShell::PollingTimeoutShell() = default;
 
 PollingTimeoutShell::~PollingTimeoutShell()
@@ -30,7 +35,10 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->setProcessChannelMode(QProcess::MergedChannels);
     mProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
     // A group of its own, so that stopping it reaches whatever it started.
-    mProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+    mProcess->setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        RestoreDefaultSignalsInChild();
+    });
     if (!mEnvironment.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(mEnvironment);

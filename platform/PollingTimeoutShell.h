@@ -1,8 +1,11 @@
 #pragma once
 // Runs one outside program with a deadline. The program is started directly
 // with an argument vector (no shell, no command string), in a process group of
-// its own so that a program stopped at the deadline takes its children with it.
-// Its standard output and error are collected together in Result.
+// its own so that a program stopped at the deadline takes its children with it,
+// and with the signals this process ignores for itself (SIGXFSZ, so that its
+// writes beyond the file-size limit fail; SIGPIPE) back at their defaults, as
+// a shell starts a program. Its standard output and error are collected
+// together in Result.
 
 #include <QProcess>
 #include <QString>
@@ -11,6 +14,11 @@
 #include <memory>
 
 namespace Platform {
+
+// In a child about to run a program (a QProcess child modifier): puts the
+// signals this process ignores back to their defaults. Only calls that are
+// safe between fork and exec.
+void RestoreDefaultSignalsInChild();
 
 class PollingTimeoutShell {
 public:

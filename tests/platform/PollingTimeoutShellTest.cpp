@@ -8,6 +8,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using Platform::MacCommandPathSearch;
 using Platform::PollingTimeoutShell;
 
@@ -76,6 +78,34 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
         EXPECT_EQ(shell.ExitCode(), c.exitCode);
         EXPECT_EQ(shell.DidTimeout(), c.timedOut);
         EXPECT_EQ(shell.ExecuteMode(), PollingTimeoutShell::Synchronous);
+    }
+}
+
+// This process ignores SIGXFSZ (its writes beyond the file-size limit fail)
+// and SIGPIPE; a program it runs gets their defaults, as from a shell: beyond
+// the limit it is stopped by the signal (status 128 + 25), and a broken pipe
+// ends it (128 + 13), as the shell's own status says.
+TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        int signal;
+        QString script;
+    } cases[] = {
+        {"SIGXFSZ", SIGXFSZ,
+         QStringLiteral("exec 2>/dev/null; ulimit -f 1; head -c 4096 /dev/zero > \"$0\"; printf %s $?")},
+        {"SIGPIPE", SIGPIPE, QStringLiteral("exec 2>/dev/null; /bin/sh -c 'kill -s PIPE $$'; printf %s $?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto old = std::signal(c.signal, SIG_IGN);
+        PollingTimeoutShell shell;
+        shell.SetTimeOut(10000);
+        shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.script, dir.filePath(c.name)});
+        std::signal(c.signal, old);
+        EXPECT_EQ(shell.ExitCode(), 0);
+        EXPECT_EQ(shell.Result(), QByteArray::number(128 + c.signal));
     }
 }
 
