@@ -46,6 +46,7 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     }
     mProcess->start(program, arguments, QIODevice::ReadOnly);
     mExitCode = -1;
+    mEndingSignal = 0;
     mProcess->waitForStarted(-1);
 }
 
@@ -57,8 +58,12 @@ void PollingTimeoutShell::Collect()
 void PollingTimeoutShell::Finish()
 {
     Collect();
+    mEndingSignal = 0;
     if (mProcess && mProcess->state() == QProcess::NotRunning && mProcess->error() != QProcess::FailedToStart) {
-        mExitCode = mProcess->exitStatus() == QProcess::NormalExit ? mProcess->exitCode() : -1;
+        const bool exited = mProcess->exitStatus() == QProcess::NormalExit;
+        mExitCode = exited ? mProcess->exitCode() : -1;
+        // QProcess gives a program's ending signal as its exit code.
+        if (!exited) mEndingSignal = mProcess->exitCode();
     } else {
         mExitCode = -1;
     }

@@ -52,6 +52,8 @@ public:
     // Exit status of the program that ended last; -1 when it did not exit
     // normally or could not be started.
     std::int64_t ExitCode() const { return mExitCode; }
+    // The signal that ended the program that ended last; 0 when it exited.
+    int EndingSignal() const { return mEndingSignal; }
     bool IsRunning() const;
     // Stops the running program and its process group.
     void Close();
@@ -68,6 +70,7 @@ private:
     std::int64_t mExecuteMode = Synchronous;
     QProcessEnvironment mEnvironment;
     std::int64_t mExitCode = 0;
+    int mEndingSignal = 0;
     bool mDidTimeout = false;
     QByteArray mResult;
 };

@@ -105,8 +105,15 @@ TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
         shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.script, dir.filePath(c.name)});
         std::signal(c.signal, old);
         EXPECT_EQ(shell.ExitCode(), 0);
+        EXPECT_EQ(shell.EndingSignal(), 0);
         EXPECT_EQ(shell.Result(), QByteArray::number(128 + c.signal));
     }
+    // A program the signal ends has no exit code, and names the signal.
+    PollingTimeoutShell shell;
+    shell.SetTimeOut(10000);
+    shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -s XFSZ $$")});
+    EXPECT_EQ(shell.ExitCode(), -1);
+    EXPECT_EQ(shell.EndingSignal(), SIGXFSZ);
 }
 
 TEST(PollingTimeoutShell, StopsAHangingProgramAndItsChildrenAtTheDeadline)
