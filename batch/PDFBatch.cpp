@@ -97,10 +97,17 @@ bool PDFBatch::Keep(const QByteArray& document, Kept kept)
             throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF files."));
         }
     }
-    // With the system's reason when the private folder takes no more.
-    kept.source =
-        BarcodeOutput::Support::WriteNewFree(QStringLiteral("source-%1").arg(++mCount, 5, 10, QLatin1Char('0')),
-                                             QStringLiteral("eps"), mFolder->path(), document);
+    try {
+        kept.source =
+            BarcodeOutput::Support::WriteNewFree(QStringLiteral("source-%1").arg(++mCount, 5, 10, QLatin1Char('0')),
+                                                 QStringLiteral("eps"), mFolder->path(), document);
+    } catch (const Platform::IOException& error) {
+        // The private folder takes no more, as on a full disk: the file's conversion fails with the reason.
+        if (error.ErrorNumber() == 0) throw;
+        throw BarcodeOutput::PostScriptToPDF::ConversionFailure(
+            QDir(kept.folder).filePath(kept.name + QStringLiteral(".pdf")), QFileInfo(mFolder->path()).absolutePath(),
+            int(error.ErrorNumber()));
+    }
     if (kept.source.isEmpty()) throw Platform::IOException(QStringLiteral("Cannot keep the PostScript of a PDF."));
     mPending.push_back(std::move(kept));
     if (int(mPending.size()) >= GroupSize) {
@@ -123,12 +130,19 @@ bool PDFBatch::ConvertTogether(const std::vector<Kept>& files, const QString& ou
     // Ghostscript's own temporary files go into the batch's work folder too.
     BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, outputFolder);
     shell.Execute(tools.gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
-    if (shell.DidTimeout() || shell.ExitCode() != 0) return false;
     // One whole PDF per file, and no more: otherwise the pages would not match the files.
-    for (int i = 1; i <= int(files.size()); ++i) {
-        if (!BarcodeOutput::PostScriptToPDF::Complete(Numbered(outputFolder, "page-", i, "pdf"))) return false;
+    bool whole = !shell.DidTimeout() && shell.ExitCode() == 0 &&
+                 !QFileInfo::exists(Numbered(outputFolder, "page-", int(files.size()) + 1, "pdf"));
+    for (int i = 1; whole && i <= int(files.size()); ++i) {
+        whole = BarcodeOutput::PostScriptToPDF::Complete(Numbered(outputFolder, "page-", i, "pdf"));
     }
-    return !QFileInfo::exists(Numbered(outputFolder, "page-", int(files.size()) + 1, "pdf"));
+    if (!whole) {
+        // The single conversions after it have the room the pages took.
+        for (const QString& page : QDir(outputFolder).entryList({QStringLiteral("page-*.pdf")}, QDir::Files)) {
+            QFile::remove(QDir(outputFolder).filePath(page));
+        }
+    }
+    return whole;
 }
 
 PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output, const Tools& tools)

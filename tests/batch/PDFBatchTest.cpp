@@ -1,12 +1,14 @@
 #include "BatchTestSupport.h"
 
 #include "batch/PDFBatch.h"
+#include "batch/Writers.h"
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
 #include "support/ReferenceValues.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QProcess>
 
 #include <cerrno>
@@ -123,6 +125,111 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
                                                  BarcodeOutput::PrivateTemporaryFolder(), SystemWords(EFBIG)));
         }
     }
+}
+
+// The cases on a full file system run in a child of the test below, in a
+// mount namespace of its own: a small file system mounted there is seen
+// nowhere else and goes with the child.
+constexpr const char* kFullDiskChild = "TESSALY_FULL_DISK_CHILD";
+constexpr int kNoNamespace = 77;
+
+QByteArray MountNamespace()
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/ns/mnt")).toUtf8();
+}
+
+// On a file system too small for the batch, holding the output folder or the
+// private folder the PDFs are converted in (too small for their PostScript,
+// or with room for the PostScript alone), each file is written whole or
+// counted missing with the system's reason, naming the file, and for the
+// private folder its conversion there. The same batch on a file system with
+// room writes every file.
+TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReason)
+{
+    const QByteArray parent = qgetenv(kFullDiskChild);
+    if (parent.isEmpty()) GTEST_SKIP() << "runs in the process the test below starts";
+    // Only in a mount namespace of its own, never over the one it came from.
+    ASSERT_NE(MountNamespace(), parent);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    const QString noRoom = QStringLiteral(": ") + SystemWords(ENOSPC);
+    // The pages the PostScript of the batch takes, each file whole pages.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    long long sources = 0;
+    const auto layer = EAN13Layer(TestSupport::WithCheck("400638133300"));
+    for (int i = 1; i <= kFiles; ++i) {
+        std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())
+            ->SetValue(TestSupport::WithCheck(QStringLiteral("4006381333%1").arg(i, 2, 10, QLatin1Char('0'))));
+        sources += (PDFSource(layer).size() + page - 1) / page * page;
+    }
+    const QByteArray onlySources = "size=" + QByteArray::number(sources);
+    const struct {
+        const char* what;
+        QByteArray size;
+        bool privateFolder; // the private folder on the small file system, else the output folder
+        bool all;           // every file written
+    } cases[] = {
+        {"the output folder full", "size=24k", false, false},
+        {"the private folder too small for the PostScript", "size=24k", true, false},
+        {"the private folder with room for the PostScript alone", onlySources, true, false},
+        {"room for every file", "size=4m", false, true},
+        {"room for every conversion", "size=4m", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir disk;
+        QTemporaryDir other;
+        const QByteArray point = QFile::encodeName(disk.path());
+        ASSERT_EQ(::mount("tmpfs", point.constData(), "tmpfs", 0, c.size.constData()), 0) << std::strerror(errno);
+        const QString folder = c.privateFolder ? other.path() : disk.path();
+        if (c.privateFolder) qputenv("XDG_RUNTIME_DIR", point);
+        const Batch run = RunBatch(folder);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const int whole = ExpectWholeOrMissing(run, folder);
+        if (c.all) {
+            EXPECT_EQ(whole, kFiles);
+            EXPECT_EQ(run.firstFailure, QString());
+        } else {
+            EXPECT_LT(whole, kFiles);
+            EXPECT_TRUE(run.firstFailure.endsWith(noRoom)) << run.firstFailure.toStdString();
+            EXPECT_TRUE(run.firstFailure.contains("\"" + QDir(folder).filePath("V"))) << run.firstFailure.toStdString();
+        }
+        if (c.privateFolder && !c.all) {
+            EXPECT_TRUE(run.firstFailure.startsWith("Cannot convert \"") &&
+                        run.firstFailure.contains("to PDF in \"" + disk.path() + "/"))
+                << run.firstFailure.toStdString();
+        }
+        if (c.privateFolder) {
+            QStringList left;
+            QDirIterator it(disk.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) left << it.next();
+            EXPECT_EQ(left, QStringList()) << "nothing left in the private folder";
+        }
+        ASSERT_EQ(::umount(point.constData()), 0) << std::strerror(errno);
+    }
+}
+
+// Starts the test above in a child of its own, in a new mount namespace.
+TEST_F(PDFBatchTest, AFullFileSystemGivesEachPDFWholeOrMissing)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can mount a small file system to test with";
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kFullDiskChild), QString::fromUtf8(MountNamespace()));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier([] {
+        if (::unshare(CLONE_NEWNS) != 0) ::_exit(kNoNamespace);
+    });
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=PDFBatchTest.OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReason")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QByteArray output = child.readAll();
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    if (child.exitCode() == kNoNamespace) GTEST_SKIP() << "the system refuses a mount namespace of our own";
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 } // namespace
