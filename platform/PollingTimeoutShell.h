@@ -19,6 +19,11 @@ namespace Platform {
 // signals this process ignores back to their defaults. Only calls that are
 // safe between fork and exec.
 void RestoreDefaultSignalsInChild();
+// Makes this process's writes beyond the file-size limit fail with EFBIG
+// rather than end it: SIGXFSZ is caught and let pass, so that every program
+// it starts, by any means, gets the signal's default as from a shell (an
+// ignored signal would stay ignored there).
+void FailWritesBeyondFileSizeLimit();
 
 class PollingTimeoutShell {
 public:

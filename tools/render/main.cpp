@@ -28,6 +28,7 @@
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
+#include "platform/PollingTimeoutShell.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLocator.h"
 #include "symbologies/twod/ZephralZint.h"
@@ -39,7 +40,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -616,7 +616,7 @@ int main(int argc, char** argv)
 {
     // A write beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the run without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Platform::FailWritesBeyondFileSizeLimit();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
