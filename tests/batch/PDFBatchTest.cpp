@@ -5,6 +5,7 @@
 #include "output/BarcodeOutput.h"
 #include "output/PostScriptToPDF.h"
 #include "platform/Errors.h"
+#include "platform/PollingTimeoutShell.h"
 #include "support/ReferenceValues.h"
 
 #include <QCoreApplication>
@@ -92,31 +93,66 @@ int ExpectWholeOrMissing(const Batch& run, const QString& folder)
 
 class PDFBatchTest : public BatchFolderTest {};
 
-// Under a file-size limit Ghostscript stops with its PDF cut off at the
-// limit, ended by the signal or, where the signal is ignored, exiting 0: in
-// the group run and in the single conversions after it. No such file is
-// written; each is counted missing with the system's reason. A limit above
-// every PDF and the converter's own files writes them all, as no limit does.
+// Converters standing in for Ghostscript and ps2pdf as Debian's behave with
+// the file-size limit's signal ignored: each PDF is written past any limit,
+// its writes failing unchecked, and the run exits 0.
+void WriteCarelessConverters(const QString& folder)
+{
+    const QByteArray write =
+        "write() { { printf '%%PDF-1.4\\n'; head -c 100000 /dev/zero; printf '%%%%EOF\\n'; } > \"$1\"; }\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+    } tools[] = {
+        {"gs", "n=0; for a in \"$@\"; do case \"$a\" in -sOutputFile=*) out=${a#-sOutputFile=} ;; -*) ;; "
+               "*) n=$((n + 1)); write \"$(printf \"$out\" $n)\" ;; esac; done\n"},
+        {"ps2pdf", "for out in \"$@\"; do :; done; write \"$out\"\n"},
+    };
+    for (const auto& tool : tools) {
+        QFile file(QDir(folder).filePath(QLatin1String(tool.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\ntrap '' XFSZ\n" + write + tool.body + "exit 0\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+}
+
+// Under a file-size limit the converters stop with their PDFs cut off at the
+// limit: Ghostscript ended by the signal, or, where the signal is ignored,
+// exiting 0, in the group run and in the single conversions after it. No
+// such file is written; each is counted missing with the system's reason. A
+// limit above every PDF and the converter's own files writes them all, as no
+// limit does.
 TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheReason)
 {
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     constexpr long long kBelow = 1024;
+    QTemporaryDir careless;
+    WriteCarelessConverters(careless.path());
     const struct {
         const char* what;
         long long limit; // bytes while the files are converted and written; 0 for none
+        bool careless;   // the converters above first on the search path
         bool written;
     } cases[] = {
-        {"no limit", 0, true},
-        {"a limit above every PDF", 1024 * 1024, true},
-        {"a limit below every PDF", kBelow, false},
+        {"no limit", 0, false, true},
+        {"a limit above every PDF", 1024 * 1024, false, true},
+        {"a limit below every PDF", kBelow, false, false},
+        {"converters that exit 0 with their PDFs cut off at the limit", kBelow, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QStringList& path = Platform::MacCommandPathSearch::Path();
+        const QStringList oldPath = path;
+        if (c.careless) path.prepend(careless.path());
+        Platform::MacCommandPathSearch::ClearCache();
         QTemporaryDir folder;
         const Batch run = RunBatch(folder.path(), c.limit);
+        path = oldPath;
+        Platform::MacCommandPathSearch::ClearCache();
         EXPECT_EQ(ExpectWholeOrMissing(run, folder.path()), c.written ? kFiles : 0);
         EXPECT_EQ(PrivateFiles(), QStringList());
-        for (const QString& path : run.written) EXPECT_GT(QFileInfo(path).size(), kBelow);
+        for (const QString& written : run.written) EXPECT_GT(QFileInfo(written).size(), kBelow);
         if (c.written) {
             EXPECT_EQ(run.firstFailure, QString());
         } else {
