@@ -179,17 +179,14 @@ void PDFBatch::Convert(Conversion& conversion, const QString& folder, const Tool
     QTemporaryDir output(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
     const bool made = output.isValid();
     const bool together = made && ConvertTogether(conversion.files, output.path(), tools);
-    // After a full disk no later file is converted: each meets it too.
-    const Converted* ending = nullptr;
+    // Each file's PostScript goes once it is converted: a private folder that
+    // was full may have room for the next.
     for (std::size_t i = 0; i < conversion.files.size(); ++i) {
         Converted& result = conversion.results[i];
         if (together) {
             result.pdf = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
-        } else if (ending) {
-            result = {{}, ending->failure, ending->error};
         } else if (made) {
             result = ConvertOne(conversion.files[i], Numbered(output.path(), "single-", int(i) + 1, "pdf"), tools);
-            if (EndsRun(result.error)) ending = &result;
         }
         QFile::remove(conversion.files[i].source);
     }
@@ -254,10 +251,9 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
 {
     if (mOutcome.ended) return {};
     if (converted.pdf.isEmpty()) {
-        if (converted.error != 0) {
-            if (mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = converted.failure;
-            mOutcome.ended = EndsRun(converted.error);
-        }
+        // A conversion the private folder had no room for does not end the
+        // run: the folder the files go to may still take them.
+        if (converted.error != 0 && mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = converted.failure;
         return {};
     }
     QString path;
