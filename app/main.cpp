@@ -3,19 +3,19 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
+#include "platform/PollingTimeoutShell.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSessionManager>
 
-#include <csignal>
 #include <optional>
 
 int main(int argc, char** argv)
 {
     // A save beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the application unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Platform::FailWritesBeyondFileSizeLimit();
     TessalyApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));

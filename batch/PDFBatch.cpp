@@ -97,14 +97,18 @@ bool PDFBatch::Keep(const QByteArray& document, Kept kept)
             throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF files."));
         }
     }
-    kept.source = Numbered(mFolder->path(), "source-", ++mCount, "eps");
-    QFile file(kept.source);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(document) != document.size() ||
-        !file.flush()) {
-        file.remove();
-        throw Platform::IOException(QStringLiteral("Cannot keep the PostScript of a PDF."));
+    try {
+        kept.source =
+            BarcodeOutput::Support::WriteNewFree(QStringLiteral("source-%1").arg(++mCount, 5, 10, QLatin1Char('0')),
+                                                 QStringLiteral("eps"), mFolder->path(), document);
+    } catch (const Platform::IOException& error) {
+        // The private folder takes no more, as on a full disk: the file's conversion fails with the reason.
+        if (error.ErrorNumber() == 0) throw;
+        throw BarcodeOutput::PostScriptToPDF::ConversionFailure(
+            QDir(kept.folder).filePath(kept.name + QStringLiteral(".pdf")), QFileInfo(mFolder->path()).absolutePath(),
+            int(error.ErrorNumber()));
     }
-    file.close();
+    if (kept.source.isEmpty()) throw Platform::IOException(QStringLiteral("Cannot keep the PostScript of a PDF."));
     mPending.push_back(std::move(kept));
     if (int(mPending.size()) >= GroupSize) {
         ConvertGroup();
@@ -126,17 +130,24 @@ bool PDFBatch::ConvertTogether(const std::vector<Kept>& files, const QString& ou
     // Ghostscript's own temporary files go into the batch's work folder too.
     BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, outputFolder);
     shell.Execute(tools.gs, GroupArguments(QDir(outputFolder).filePath(QStringLiteral("page-%05d.pdf")), inputs));
-    if (shell.DidTimeout() || shell.ExitCode() != 0) return false;
-    // One page per file, and no more: otherwise the pages would not match the files.
-    for (int i = 1; i <= int(files.size()); ++i) {
-        if (QFileInfo(Numbered(outputFolder, "page-", i, "pdf")).size() <= 0) return false;
+    // One whole PDF per file, and no more: otherwise the pages would not match the files.
+    bool whole = !shell.DidTimeout() && shell.ExitCode() == 0 &&
+                 !QFileInfo::exists(Numbered(outputFolder, "page-", int(files.size()) + 1, "pdf"));
+    for (int i = 1; whole && i <= int(files.size()); ++i) {
+        whole = BarcodeOutput::PostScriptToPDF::Complete(Numbered(outputFolder, "page-", i, "pdf"));
     }
-    return !QFileInfo::exists(Numbered(outputFolder, "page-", int(files.size()) + 1, "pdf"));
+    if (!whole) {
+        // The single conversions after it have the room the pages took.
+        for (const QString& page : QDir(outputFolder).entryList({QStringLiteral("page-*.pdf")}, QDir::Files)) {
+            QFile::remove(QDir(outputFolder).filePath(page));
+        }
+    }
+    return whole;
 }
 
-QByteArray PDFBatch::ConvertOne(const QString& source, const QString& output, const Tools& tools)
+PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output, const Tools& tools)
 {
-    // As the single writer converts: ps2pdf, else pstopdf.
+    // As the single writer converts: ps2pdf, else pstopdf, each made PDF whole.
     using Tool = BarcodeOutput::PostScriptToPDF::PostScriptTools;
     const Tool order[] = {Tool::Ps2pdf, Tool::Pstopdf};
     for (qsizetype i = 0; i < tools.singles.size() && i < 2; ++i) {
@@ -145,25 +156,37 @@ QByteArray PDFBatch::ConvertOne(const QString& source, const QString& output, co
         shell.SetTimeOut(tools.timeOut);
         shell.SetExecuteMode(Platform::PollingTimeoutShell::Synchronous);
         BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, QFileInfo(output).absolutePath());
-        shell.Execute(tools.singles[i], BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], source, output));
-        if (!shell.DidTimeout() && shell.ExitCode() == 0 && QFileInfo(output).size() > 0) return ReadAll(output);
+        shell.Execute(tools.singles[i], BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], file.source, output));
+        if (!shell.DidTimeout() && shell.ExitCode() == 0 && BarcodeOutput::PostScriptToPDF::Complete(output)) {
+            return {ReadAll(output), {}, 0};
+        }
+        const int error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
         QFile::remove(output);
+        // The next converter would meet the same.
+        if (error != 0) {
+            const QString pdf = QDir(file.folder).filePath(file.name + QStringLiteral(".pdf"));
+            return {{},
+                    BarcodeOutput::PostScriptToPDF::ConversionFailure(pdf, tools.privateFolder, error).Message(),
+                    error};
+        }
     }
     return {};
 }
 
 void PDFBatch::Convert(Conversion& conversion, const QString& folder, const Tools& tools)
 {
-    conversion.pdfs.assign(conversion.files.size(), {});
+    conversion.results.assign(conversion.files.size(), {});
     QTemporaryDir output(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
-    if (!output.isValid()) return;
-    const bool together = ConvertTogether(conversion.files, output.path(), tools);
+    const bool made = output.isValid();
+    const bool together = made && ConvertTogether(conversion.files, output.path(), tools);
+    // Each file's PostScript goes once it is converted: a private folder that
+    // was full may have room for the next.
     for (std::size_t i = 0; i < conversion.files.size(); ++i) {
+        Converted& result = conversion.results[i];
         if (together) {
-            conversion.pdfs[i] = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
-        } else {
-            conversion.pdfs[i] =
-                ConvertOne(conversion.files[i].source, Numbered(output.path(), "single-", int(i) + 1, "pdf"), tools);
+            result.pdf = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
+        } else if (made) {
+            result = ConvertOne(conversion.files[i], Numbered(output.path(), "single-", int(i) + 1, "pdf"), tools);
         }
         QFile::remove(conversion.files[i].source);
     }
@@ -183,6 +206,7 @@ void PDFBatch::ConvertGroup()
         return;
     }
     Tools tools;
+    tools.privateFolder = QFileInfo(mFolder->path()).absolutePath();
     tools.gs = Platform::MacCommandPathSearch::Lookup(QStringLiteral("gs"));
     for (const auto tool : {BarcodeOutput::PostScriptToPDF::PostScriptTools::Ps2pdf,
                             BarcodeOutput::PostScriptToPDF::PostScriptTools::Pstopdf}) {
@@ -214,7 +238,7 @@ void PDFBatch::FinishConversion()
     if (mRunning != conversion) return;
     mRunning.reset();
     for (std::size_t i = 0; i < conversion->files.size(); ++i) {
-        const QString path = WriteConverted(conversion->files[i], conversion->pdfs[i]);
+        const QString path = WriteConverted(conversion->files[i], conversion->results[i]);
         if (!path.isEmpty()) {
             mOutcome.written.push_back(path);
         } else {
@@ -223,12 +247,18 @@ void PDFBatch::FinishConversion()
     }
 }
 
-QString PDFBatch::WriteConverted(Kept& file, const QByteArray& pdf)
+QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
 {
-    if (pdf.isEmpty() || mOutcome.ended) return {};
+    if (mOutcome.ended) return {};
+    if (converted.pdf.isEmpty()) {
+        // A conversion the private folder had no room for does not end the
+        // run: the folder the files go to may still take them.
+        if (converted.error != 0 && mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = converted.failure;
+        return {};
+    }
     QString path;
     try {
-        path = WriteNewFile(file.folder, file.name, QStringLiteral("pdf"), pdf);
+        path = WriteNewFile(file.folder, file.name, QStringLiteral("pdf"), converted.pdf);
     } catch (const Platform::IOException& error) {
         if (mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = error.Message();
         mOutcome.ended = EndsRun(error.ErrorNumber());

@@ -2,8 +2,10 @@
 // The PDF files of a batch, converted together: each entry's PostScript is
 // kept in a private folder, and one Ghostscript run turns a whole group of
 // them into one PDF per file. The files are then written in the order they
-// were added. When the group run fails, or gives another number of files,
-// each file is converted on its own as the single writer does.
+// were added. When the group run fails, gives another number of files or a
+// file that is not a whole PDF, each file is converted on its own as the
+// single writer does. A file whose conversion the system stopped (a full disk,
+// the file-size limit) is missing with that reason.
 //
 // The conversion of a group runs on a thread of its own while the next group
 // is made; waiting for it (before the next group starts, and in Flush) keeps
@@ -72,14 +74,21 @@ private:
     };
     // The converters' paths and time-out, found on the calling thread.
     struct Tools {
+        QString privateFolder; // named in a conversion's failure
         QString gs;
         QStringList singles; // ps2pdf, then pstopdf, where found
         std::int64_t timeOut = 0;
     };
-    // A group handed to a conversion thread, and the PDFs it made (empty where none).
+    // A file's PDF, or why the system stopped its conversion (error 0 when it did not).
+    struct Converted {
+        QByteArray pdf;
+        QString failure;
+        int error = 0;
+    };
+    // A group handed to a conversion thread, and what it made of each file.
     struct Conversion {
         std::vector<Kept> files;
-        std::vector<QByteArray> pdfs;
+        std::vector<Converted> results;
         std::unique_ptr<QThread> thread;
     };
     // Keeps the document in the private folder for the file; a full group is converted.
@@ -89,11 +98,11 @@ private:
     // Waits for the running conversion, the event loop running, and writes its files.
     void FinishConversion();
     // Writes one converted file with its icon; its path, empty when it is missing.
-    QString WriteConverted(Kept& file, const QByteArray& pdf);
+    QString WriteConverted(Kept& file, const Converted& converted);
     // On the conversion thread.
     static void Convert(Conversion& conversion, const QString& folder, const Tools& tools);
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
-    static QByteArray ConvertOne(const QString& source, const QString& output, const Tools& tools);
+    static Converted ConvertOne(const Kept& file, const QString& output, const Tools& tools);
 
     std::unique_ptr<QTemporaryDir> mFolder;
     std::vector<Kept> mPending;

@@ -366,21 +366,23 @@ QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 {
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return {};
-    const QTemporaryDir output = BarcodeOutput::NewWorkFolder(BarcodeOutput::PrivateTemporaryFolder(), "batch-pdf-");
+    const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
+    const QTemporaryDir output = BarcodeOutput::NewWorkFolder(privateFolder, "batch-pdf-");
     if (!output.isValid()) throw Platform::IOException(QStringLiteral("Cannot make a folder for a PDF."));
-    QFile source(QDir(output.path()).filePath(QStringLiteral("barcode.eps")));
-    if (!source.open(QIODevice::WriteOnly | QIODevice::NewOnly) || source.write(document) != document.size() ||
-        !source.flush()) {
-        throw Platform::IOException(QStringLiteral("Cannot write the PostScript of a PDF."));
-    }
-    source.close();
     BarcodeOutput::PostScriptToPDF converter;
-    converter.InputFile = source.fileName();
     converter.OutputFile = QDir(output.path()).filePath(QStringLiteral("barcode.pdf"));
     bool converted = false;
     try {
+        converter.InputFile = BarcodeOutput::Support::WriteNewFree(QStringLiteral("barcode"), QStringLiteral("eps"),
+                                                                   output.path(), document);
+        if (converter.InputFile.isEmpty()) return {};
         converted = converter.Convert();
-    } catch (const Platform::RuntimeException&) {
+    } catch (const Platform::RuntimeException& error) {
+        // The system's reason for a conversion it stopped, as on a full disk, is the file's.
+        if (error.ErrorNumber() != 0) {
+            throw BarcodeOutput::PostScriptToPDF::ConversionFailure(
+                QDir(folder).filePath(name + QStringLiteral(".pdf")), privateFolder, int(error.ErrorNumber()));
+        }
         converted = false;
     }
     if (!converted) return {};

@@ -77,7 +77,9 @@ QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
 // RGB, 8 bits per sample, uncompressed, resolution in dots per inch.
 QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
-// The EPS document without its settings block, converted on its own.
+// The EPS document without its settings block, converted on its own. A
+// conversion the system stopped (a full disk, the file-size limit) raises
+// Platform::IOException with its reason and error number.
 QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
 
 // The bytes of the layer's file in the format, as the writers write them (for

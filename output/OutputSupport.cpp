@@ -78,28 +78,59 @@ QByteArray FolderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// Where the link leads, a relative target taken from the link's folder as the
-// system takes it; empty when it cannot be read.
-QByteArray LinkTarget(const QByteArray& link)
+// The last part of a path; empty for a path that ends in "/", "." or "..".
+QByteArray NameOf(const QByteArray& path)
+{
+    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+    return name == "." || name == ".." ? QByteArray() : name;
+}
+
+// Where the link (name in the open folder, whose path is folder) leads, a
+// relative target taken from the link's folder as the system takes it; empty
+// when it cannot be read.
+QByteArray LinkTarget(int folderFd, const QByteArray& folder, const QByteArray& name)
 {
     QByteArray target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link.constData(), target.data(), std::size_t(target.size()));
+    const ssize_t length = ::readlinkat(folderFd, name.constData(), target.data(), std::size_t(target.size()));
     if (length <= 0 || length >= target.size()) return {};
     target.truncate(length);
     if (target.startsWith('/')) return target;
-    return FolderOf(link) + '/' + target;
+    return folder + '/' + target;
 }
 
 // Whether the system's own guard for links in shared folders lets this user
-// follow the link (of the lstat info): in a sticky folder others can write
-// to, such as /tmp, only a link of this user's or of the folder's owner is
-// followed, whether or not the guard is switched on.
-bool MayFollow(const QByteArray& link, const struct stat& info)
+// follow the link (of the lstat info) in the folder (of its fstat info): in a
+// sticky folder others can write to, such as /tmp, only a link of this user's
+// or of the folder's owner is followed, whether or not the guard is switched on.
+bool MayFollow(const struct stat& link, const struct stat& folder)
 {
-    struct stat folder {};
-    if (::stat(FolderOf(link).constData(), &folder) != 0) return false;
     if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-    return info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : mFd(fd) {}
+    ~Descriptor()
+    {
+        if (mFd >= 0) ::close(mFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// The mode a new file at path takes from the file it replaces: that of the
+// regular file there itself, never of what a link put there since leads to;
+// -1 when there is none.
+int ReplacedMode(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return int(info.st_mode & 0777);
 }
 
 } // namespace
@@ -108,25 +139,43 @@ QString ReplacedFile(const QString& path)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
+    const auto failed = [&path](int error) {
+        return Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(error)), error);
+    };
     QByteArray file = QFile::encodeName(path);
     for (int links = 0; links <= kMostLinks; ++links) {
-        struct stat info {};
-        if (::lstat(file.constData(), &info) != 0) {
+        // The last part of the path, and the owner of the folder holding it,
+        // read through one descriptor of that folder; the folders above are
+        // the system's to follow.
+        const QByteArray name = NameOf(file);
+        const QByteArray folder = FolderOf(file);
+        const Descriptor folderFd(name.isEmpty() ? -1 : ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!name.isEmpty() && folderFd.Get() < 0) {
+            // No folder there: the file's creation says why it cannot be made.
             if (errno == ENOENT) return QFile::decodeName(file);
-            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
+            throw failed(errno);
+        }
+        struct stat info {};
+        const int found = name.isEmpty() ? ::lstat(file.constData(), &info)
+                                         : ::fstatat(folderFd.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW);
+        if (found != 0) {
+            if (errno == ENOENT) return QFile::decodeName(file);
+            throw failed(errno);
         }
         if (S_ISREG(info.st_mode)) return QFile::decodeName(file);
         if (!S_ISLNK(info.st_mode)) {
             throw Platform::IOException(
                 QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.").arg(path, KindOf(info.st_mode)));
         }
-        if (!MayFollow(file, info)) {
+        struct stat holder {};
+        if (::fstat(folderFd.Get(), &holder) != 0) throw failed(errno);
+        if (!MayFollow(info, holder)) {
             throw Platform::IOException(QStringLiteral("Cannot write \"%1\": the link \"%2\" belongs to another user "
                                                        "in a folder others can write to; it is not followed.")
                                             .arg(path, QFile::decodeName(file)),
                                         EACCES);
         }
-        file = LinkTarget(file);
+        file = LinkTarget(folderFd.Get(), folder, name);
         if (file.isEmpty()) break;
     }
     throw Platform::IOException(QStringLiteral("Cannot write \"%1\": its links lead to no file.").arg(path));
@@ -149,8 +198,7 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
         ::unlink(temporary.constData());
         throw SystemFailure("Cannot write \"%1\": %2", path, error);
     };
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 0777) != 0) fail(errno, true);
+    if (const int mode = ReplacedMode(target); mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0) fail(errno, true);
     if (const int error = WriteAll(fd, bytes)) fail(error, true);
     // A file system that cannot sync says so; anything else is a failed write.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) fail(errno, true);
@@ -162,8 +210,7 @@ void MoveReplacing(const QString& finished, const QString& path)
 {
     const QByteArray target = QFile::encodeName(ReplacedFile(path));
     const QByteArray source = QFile::encodeName(finished);
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0 && ::chmod(source.constData(), old.st_mode & 0777) != 0) {
+    if (const int mode = ReplacedMode(target); mode >= 0 && ::chmod(source.constData(), mode_t(mode)) != 0) {
         throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
     }
     if (::rename(source.constData(), target.constData()) != 0) {

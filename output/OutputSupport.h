@@ -16,18 +16,23 @@ class Picture;
 namespace BarcodeOutput::Support {
 
 // The file a save to path replaces: path itself, or the file at the end of
-// its chain of symbolic links, so that a save writes through a link. A link is
-// followed only where the system's guard for shared folders would follow it:
-// in a sticky folder others can write to (/tmp), only a link of this user's or
-// of the folder's owner, each link of a chain checked alike. Raises
-// Platform::IOException with the reason, and touches nothing, when that is a
-// folder, FIFO, socket or device, when the links do not end, and (with EACCES)
-// for a link not followed.
+// its chain of symbolic links, so that a save writes through a link at the
+// last part of the path. Such a link is followed only where the system's
+// guard for shared folders would follow it: in a sticky folder others can
+// write to (/tmp), only a link of this user's or of the folder's owner, each
+// link of a chain checked alike, the link and its folder's owner read through
+// one descriptor of the folder (the folders above are the system's to follow,
+// under its own guard). Raises Platform::IOException with the reason, and
+// touches nothing, when that is a folder, FIFO, socket or device, when the
+// links do not end, with the system's reason and error number when the file
+// or its folder cannot be read, and (with EACCES) for a link not followed.
 QString ReplacedFile(const QString& path);
 // Writes bytes to the ReplacedFile of path through a temporary file in the
-// same folder that is renamed into place only when complete; the replaced
-// file's mode is kept. Raises Platform::IOException with the system's reason
-// and its error number, the old file kept and the temporary one removed.
+// same folder that is renamed into place only when complete; the new file
+// takes the mode of the regular file it replaces there, never of a file a
+// link put there meanwhile leads to. Raises Platform::IOException with the
+// system's reason and its error number, the old file kept and the temporary
+// one removed.
 void WriteReplacing(const QString& path, const QByteArray& bytes);
 // Puts the complete file finished, on the same file system, in place of the
 // ReplacedFile of path in one rename, with the mode of the file it replaces,

@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstring>
-
 namespace BarcodeOutput {
 
 namespace {
@@ -97,10 +95,9 @@ bool SavePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& suggest
         pdf = GeneratePDFData(layer);
     } catch (const Platform::IOException& e) {
         if (e.ErrorNumber() == 0) throw;
-        // A write of the conversion refused, as on a full disk: the file the user chose is not written.
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2")
-                                        .arg(file, QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))),
-                                    e.ErrorNumber());
+        // A write of the conversion refused in the private folder, as on a
+        // full disk there: another folder for the file would not help.
+        throw PostScriptToPDF::ConversionFailure(file, PrivateTemporaryFolder(), int(e.ErrorNumber()));
     }
     if (pdf.isEmpty()) return false;
     Support::WriteReplacing(file, pdf);

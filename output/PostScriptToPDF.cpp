@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace BarcodeOutput {
 
@@ -18,25 +21,75 @@ namespace {
 bool gSearchPathsInitialized = false;
 std::int64_t gTimeOut = 120000;
 
-// Whether the file ends as a PDF does: "%%EOF" within its last kilobyte.
-bool EndsAsPDF(const QString& path)
+// The most a trial write puts into a folder to learn whether it takes more.
+constexpr qint64 kTrialBytes = 64 * 1024;
+
+// The error of writing up to bytes into a new file in folder that is gone
+// again at once; 0 when they all went in.
+int TrialWrite(const QString& folder, qint64 bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray path = QFile::encodeName(folder);
+    int fd = ::open(path.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a named one, removed at once.
+        QByteArray name = path + "/.trial-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.constData());
+    }
+    if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? errno : 0;
+    const QByteArray block(4096, '\0');
+    int error = 0;
+    for (qint64 left = bytes; left > 0 && error == 0;) {
+        const ssize_t n = ::write(fd, block.constData(), std::size_t(std::min<qint64>(left, block.size())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        left -= n;
+    }
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+bool PostScriptToPDF::Complete(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) return false;
     const qint64 tail = std::min<qint64>(file.size(), 1024);
     return file.seek(file.size() - tail) && file.read(tail).contains("%%EOF");
 }
 
-// Raises EFBIG with the system's words when the converter's output reached
-// the file-size limit: the converter stopped there, told by the system (the
-// signal is ignored) or killed by it.
-void ThrowWhenAtSizeLimit(const QString& output)
+int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
 {
+    // The limit stopped the converter: the signal ended it (in any of its
+    // files), or it was told by the system (the signal ignored) at the output's.
+    if (endingSignal == SIGXFSZ) return EFBIG;
     rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-    if (QFileInfo(output).size() < qint64(limit.rlim_cur)) return;
-    throw Platform::IOException(
-        QStringLiteral("Cannot write \"%1\": %2").arg(output, QString::fromLocal8Bit(std::strerror(EFBIG))), EFBIG);
+    const bool limited = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (limited && QFileInfo(output).size() >= qint64(limit.rlim_cur)) return EFBIG;
+    // A trial write stays below the limit: only the folder's room is asked.
+    qint64 bytes = kTrialBytes;
+    if (limited) bytes = std::min<qint64>(bytes, qint64(limit.rlim_cur));
+    const int error = TrialWrite(QFileInfo(output).absolutePath(), bytes);
+    return error == ENOSPC || error == EDQUOT ? error : 0;
+}
+
+Platform::IOException PostScriptToPDF::ConversionFailure(const QString& file, const QString& folder, int error)
+{
+    return Platform::IOException(QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
+                                     .arg(file, folder, QString::fromLocal8Bit(std::strerror(error))),
+                                 error);
+}
+
+namespace {
+
+// Raises the system's error, naming output, when it stopped the converter's writes.
+void ThrowWhenWritesFailed(const QString& output, int endingSignal)
+{
+    if (const int error = PostScriptToPDF::WriteError(output, endingSignal)) {
+        throw Platform::IOException(
+            QStringLiteral("Cannot write \"%1\": %2").arg(output, QString::fromLocal8Bit(std::strerror(error))), error);
+    }
 }
 
 } // namespace
@@ -115,16 +168,16 @@ void PostScriptToPDF::ToolExecute(PostScriptTools tool, const QString& path)
     UseTemporaryFolder(shell, QFileInfo(OutputFile).absolutePath());
     shell.Execute(path, ToolArguments(tool, InputFile, OutputFile));
     if (shell.DidTimeout() || shell.ExitCode() != 0) {
-        ThrowWhenAtSizeLimit(OutputFile);
+        ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
         throw Platform::IOException(QStringLiteral("Shell timeout while executing PostScript converter."));
     }
     const QFileInfo output(OutputFile);
     if (!output.exists() || output.size() == 0) {
+        ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
         throw Platform::IOException(QStringLiteral("PDF output file not created by PostScript converter."));
     }
-    // A converter that does not check its writes can stop short and still succeed.
-    if (!EndsAsPDF(OutputFile)) {
-        ThrowWhenAtSizeLimit(OutputFile);
+    if (!Complete(OutputFile)) {
+        ThrowWhenWritesFailed(OutputFile, shell.EndingSignal());
         throw Platform::IOException(QStringLiteral("PDF output file left incomplete by PostScript converter."));
     }
 }

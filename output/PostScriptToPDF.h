@@ -1,17 +1,18 @@
 #pragma once
 // Turns a PostScript file into a PDF file with an outside converter: ps2pdf
 // first, pstopdf second, each run with an argument vector and a time-out, and
-// counted as done only when it exits with 0 and leaves a non-empty PDF that
-// ends as a PDF does. The converter keeps its own temporary files in the
-// output's folder, which is to be a work folder of the run's own.
+// counted as done only when it exits with 0 and leaves a Complete PDF. The
+// converter keeps its own temporary files in the output's folder, which is to
+// be a work folder of the run's own.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 namespace Platform {
+class IOException;
 class PollingTimeoutShell;
-}
+} // namespace Platform
 
 namespace BarcodeOutput {
 
@@ -25,12 +26,26 @@ public:
     QString InputFile;
     QString OutputFile;
 
-    // True when a converter made a non-empty OutputFile. Raises
+    // True when a converter made a Complete OutputFile. Raises
     // Platform::IOException for an input that is missing or a folder, for an
-    // output that is empty, exists or is the input, and (with EFBIG and the
-    // system's words) when the output stopped at the file-size limit; any
-    // other failure gives false.
+    // output that is empty, exists or is the input, and (with the WriteError's
+    // number and the system's words) when the system stopped the converter's
+    // writes; any other failure gives false.
     virtual bool Convert();
+
+    // Whether the file is a whole PDF, as every conversion to PDF requires:
+    // not empty, with "%%EOF" within its last kilobyte. A converter that does
+    // not check its writes can stop short and still exit with 0.
+    static bool Complete(const QString& pdf);
+    // Why the system stopped a converter's writes to output, which is missing
+    // or not Complete, the converter ended by the signal (0 when it exited):
+    // EFBIG when it reached the file-size limit (killed by SIGXFSZ, or its
+    // output at the limit), ENOSPC or EDQUOT when the output's folder takes no
+    // more (a trial write there is refused); 0 for neither.
+    static int WriteError(const QString& output, int endingSignal = 0);
+    // The failure of a conversion of file to PDF in the folder (the private
+    // folder the conversions work in), with the system's reason and error.
+    static Platform::IOException ConversionFailure(const QString& file, const QString& folder, int error);
 
     // Whether ps2pdf, else pstopdf, can be found.
     static bool Available();

@@ -1,5 +1,7 @@
 #include "platform/DesktopApplications.h"
 
+#include "platform/PollingTimeoutShell.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -282,6 +284,7 @@ bool DesktopApplications::OpenWithDefault(const QString& file, std::function<voi
     process->setProgram(xdgOpen);
     process->setArguments({QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setChildProcessModifier(RestoreDefaultSignalsInChild);
     process->start();
     if (!process->waitForStarted()) {
         delete process;

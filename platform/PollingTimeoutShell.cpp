@@ -12,6 +12,27 @@
 
 namespace Platform {
 
+void RestoreDefaultSignalsInChild()
+{
+    for (const int signal : {SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
+}
+
+namespace {
+
+// The write that raised it fails with EFBIG.
+void LetPass(int) {}
+
+} // namespace
+
+void FailWritesBeyondFileSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = LetPass;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 PollingTimeoutShell::PollingTimeoutShell() = default;
 
 PollingTimeoutShell::~PollingTimeoutShell()
@@ -30,7 +51,10 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     mProcess->setProcessChannelMode(QProcess::MergedChannels);
     mProcess->setInputChannelMode(QProcess::ForwardedInputChannel);
     // A group of its own, so that stopping it reaches whatever it started.
-    mProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+    mProcess->setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        RestoreDefaultSignalsInChild();
+    });
     if (!mEnvironment.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(mEnvironment);
@@ -38,6 +62,7 @@ void PollingTimeoutShell::Start(const QString& program, const QStringList& argum
     }
     mProcess->start(program, arguments, QIODevice::ReadOnly);
     mExitCode = -1;
+    mEndingSignal = 0;
     mProcess->waitForStarted(-1);
 }
 
@@ -49,8 +74,12 @@ void PollingTimeoutShell::Collect()
 void PollingTimeoutShell::Finish()
 {
     Collect();
+    mEndingSignal = 0;
     if (mProcess && mProcess->state() == QProcess::NotRunning && mProcess->error() != QProcess::FailedToStart) {
-        mExitCode = mProcess->exitStatus() == QProcess::NormalExit ? mProcess->exitCode() : -1;
+        const bool exited = mProcess->exitStatus() == QProcess::NormalExit;
+        mExitCode = exited ? mProcess->exitCode() : -1;
+        // QProcess gives a program's ending signal as its exit code.
+        if (!exited) mEndingSignal = mProcess->exitCode();
     } else {
         mExitCode = -1;
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Runs one outside program with a deadline. The program is started directly
 // with an argument vector (no shell, no command string), in a process group of
-// its own so that a program stopped at the deadline takes its children with it.
-// Its standard output and error are collected together in Result.
+// its own so that a program stopped at the deadline takes its children with it,
+// and with the signals this process ignores for itself (SIGXFSZ, so that its
+// writes beyond the file-size limit fail; SIGPIPE) back at their defaults, as
+// a shell starts a program. Its standard output and error are collected
+// together in Result.
 
 #include <QProcess>
 #include <QString>
@@ -11,6 +14,16 @@
 #include <memory>
 
 namespace Platform {
+
+// In a child about to run a program (a QProcess child modifier): puts the
+// signals this process ignores back to their defaults. Only calls that are
+// safe between fork and exec.
+void RestoreDefaultSignalsInChild();
+// Makes this process's writes beyond the file-size limit fail with EFBIG
+// rather than end it: SIGXFSZ is caught and let pass, so that every program
+// it starts, by any means, gets the signal's default as from a shell (an
+// ignored signal would stay ignored there).
+void FailWritesBeyondFileSizeLimit();
 
 class PollingTimeoutShell {
 public:
@@ -44,6 +57,8 @@ public:
     // Exit status of the program that ended last; -1 when it did not exit
     // normally or could not be started.
     std::int64_t ExitCode() const { return mExitCode; }
+    // The signal that ended the program that ended last; 0 when it exited.
+    int EndingSignal() const { return mEndingSignal; }
     bool IsRunning() const;
     // Stops the running program and its process group.
     void Close();
@@ -60,6 +75,7 @@ private:
     std::int64_t mExecuteMode = Synchronous;
     QProcessEnvironment mEnvironment;
     std::int64_t mExitCode = 0;
+    int mEndingSignal = 0;
     bool mDidTimeout = false;
     QByteArray mResult;
 };

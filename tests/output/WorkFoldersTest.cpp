@@ -10,11 +10,16 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -354,6 +359,137 @@ TEST_F(OutputTest, ASaveFollowsALinkInASharedFolderOnlyWhereTheSystemWould)
         EXPECT_EQ(info.st_mode & 07777, 0600u);
         EXPECT_EQ(Entries(elsewhere.path()), QStringList{QFileInfo(target).fileName()}) << "nothing beside it";
     }
+}
+
+// A path whose folder cannot be read is refused with the system's reason and
+// its error number, whatever links lie there; a folder reached through a link
+// of this user's is written as before.
+TEST_F(OutputTest, AFolderThatCannotBeReadGivesTheSystemsReason)
+{
+    Write(Path("file.eps"), "a file, not a folder");
+    ASSERT_TRUE(QFile::link(Path("loop"), Path("loop")));
+    ASSERT_TRUE(QDir().mkpath(Path("real")));
+    ASSERT_TRUE(QFile::link(Path("real"), Path("linked")));
+    const struct {
+        const char* what;
+        QString path;
+        int error; // 0: written
+    } cases[] = {
+        {"a file as its folder", Path("file.eps/label.eps"), ENOTDIR},
+        {"a folder that is a loop of links", Path("loop/label.eps"), ELOOP},
+        {"a folder reached through a link", Path("linked/label.eps"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            BarcodeOutput::Support::WriteReplacing(c.path, "new");
+            EXPECT_EQ(c.error, 0) << "written";
+            EXPECT_EQ(Read(Path("real/label.eps")), "new");
+        } catch (const Platform::IOException& e) {
+            EXPECT_EQ(
+                e.Message(),
+                QStringLiteral("Cannot write \"%1\": %2").arg(c.path, QString::fromLocal8Bit(std::strerror(c.error))));
+            EXPECT_EQ(e.ErrorNumber(), c.error);
+        }
+    }
+    EXPECT_EQ(Read(Path("file.eps")), "a file, not a folder");
+}
+
+// A new file takes its mode only from the regular file it replaces, never
+// through a link: while another user exchanges the name, in a sticky folder
+// others can write to, between a file of theirs (0640) and their link to
+// root's file (0600), each save either replaces their file, taking its mode
+// (or a new file's own, where the link was back by then), or refuses the
+// link; none takes root's mode or touches root's file.
+TEST_F(OutputTest, ANewFileNeverTakesTheModeOfAFileBehindALinkPutInItsPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user to test with";
+    const uid_t other = 65534;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("root's.eps");
+    Write(target, "root's own file");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    const QString shared = Path("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray name = QFile::encodeName(shared + "/label.eps");
+    const QByteArray spare = QFile::encodeName(shared + "/spare");
+    // Their file at the name and their link beside it.
+    const auto plant = [&] {
+        ::unlink(name.constData());
+        ::unlink(spare.constData());
+        Write(QFile::decodeName(name), "theirs");
+        ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+        ASSERT_EQ(::chown(name.constData(), other, other), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), spare.constData()), 0);
+        ASSERT_EQ(::lchown(spare.constData(), other, other), 0);
+    };
+    plant();
+    if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spare.constData(), RENAME_EXCHANGE) != 0) {
+        GTEST_SKIP() << "the file system cannot exchange two names: " << std::strerror(errno);
+    }
+    // The exchanger runs while a save is made and holds still while it is checked.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool running = true;
+    bool holding = false;
+    bool done = false;
+    std::thread exchanger([&] {
+        std::unique_lock lock(mutex);
+        while (!done) {
+            if (!running) {
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return running || done; });
+                holding = false;
+                continue;
+            }
+            lock.unlock();
+            ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spare.constData(), RENAME_EXCHANGE);
+            lock.lock();
+        }
+    });
+    // The mode of a file that replaces none.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t fresh = 0666 & ~mask;
+    int written = 0;
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        try {
+            BarcodeOutput::Support::WriteReplacing(QFile::decodeName(name), "new");
+            ++written;
+        } catch (const Platform::IOException& e) {
+            EXPECT_EQ(e.ErrorNumber(), EACCES) << e.Message().toStdString();
+            ++refused;
+        }
+        std::unique_lock lock(mutex);
+        running = false;
+        changed.wait(lock, [&] { return holding; });
+        for (const QByteArray& path : {name, spare}) {
+            struct stat info {};
+            if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+                Read(QFile::decodeName(path)) == "new") {
+                const mode_t mode = info.st_mode & 07777;
+                EXPECT_TRUE(mode == 0640u || mode == fresh) << "save " << i << ": " << std::oct << mode;
+            }
+        }
+        plant();
+        running = true;
+        changed.notify_all();
+    }
+    {
+        std::unique_lock lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    exchanger.join();
+    EXPECT_GT(written, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(Read(target), "root's own file");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 // The sweep stays on the stale folder's own mount: a folder of another place

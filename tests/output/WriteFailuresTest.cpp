@@ -44,7 +44,8 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
         {"PNG", BarcodeOutput::SavePNG, "png", "Cannot save file\n\nUnable to write to PNG file: " + reason + "."},
         {"BMP", BarcodeOutput::SaveBMP, "bmp", "Cannot save file\n\nUnable to write to BMP file: " + reason + "."},
         {"TIFF", BarcodeOutput::SaveTIFF, "tif", "Cannot save file\n\nUnable to write to TIFF file: " + reason + "."},
-        {"PDF", BarcodeOutput::SavePDF, "pdf", "Cannot write \"%1\": " + reason},
+        {"PDF", BarcodeOutput::SavePDF, "pdf",
+         "Cannot convert \"%1\" to PDF in \"" + BarcodeOutput::PrivateTemporaryFolder() + "\": " + reason},
     };
     QStringList notRun;
     for (const auto& c : cases) {
@@ -76,7 +77,8 @@ TEST_F(OutputTest, AWriteTheSystemRefusesGivesItsReasonAndLeavesTheOldFile)
             ASSERT_EQ(scripted.dialogs->Messages().size(), 1u);
             EXPECT_EQ(scripted.dialogs->Messages()[0].Message, c.message);
         } else {
-            // A PDF's first write is its PostScript for the converter; the message names the file chosen.
+            // A PDF's first write is its PostScript for the converter, in the
+            // private folder: the message names the conversion there.
             EXPECT_EQ(raised, c.message.arg(target));
             EXPECT_EQ(number, EFBIG);
         }

@@ -29,6 +29,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"
+#include "platform/PollingTimeoutShell.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLocator.h"
 #include "symbologies/twod/ZephralZint.h"
@@ -40,7 +41,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -604,7 +604,7 @@ int main(int argc, char** argv)
 {
     // A write beyond the file-size limit fails with EFBIG and is reported as
     // any failed write is, rather than ending the run without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
+    Platform::FailWritesBeyondFileSizeLimit();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
