@@ -44,8 +44,8 @@ QString Listed(const QStringList& items)
 }
 
 // Told at start when there is no resources folder, or only folders that lack
-// files the drawing needs: without them the artwork's text in the OCR faces
-// would change without a word.
+// files the drawing needs or hold them unusable (each with its reason):
+// without them the artwork's text in the OCR faces would change without a word.
 void TellOfMissingResources()
 {
     if (Platform::ResourceLocator::MissingFolderMessage().isEmpty()) {
@@ -66,7 +66,8 @@ void TellOfMissingResources()
     }
     QStringList lacking;
     for (const auto& folder : incomplete) {
-        lacking << QStringLiteral("%1 lacks %2").arg(Quoted(folder.folder), Listed(folder.missing));
+        lacking << QStringLiteral("%1 lacks %2")
+                       .arg(Quoted(folder.folder), Listed(Platform::ResourceLocator::Lacking(folder)));
     }
     AppPrivate::ShowText(title, QStringLiteral("It found only %1: %2. Until the missing files are in place, text in "
                                                "the OCR faces cannot be drawn as it should.")

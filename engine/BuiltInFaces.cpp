@@ -107,10 +107,12 @@ FcConfig* NewBuiltInFacesConfig()
 
 bool UseOnlyBuiltInFaces()
 {
-    const QString fonts = Platform::ResourceLocator::Item(FontsItem);
-    if (fonts.isEmpty()) return false;
+    const QString resources = Platform::ResourceLocator::ResourcesFolder();
+    if (resources.isEmpty()) return false;
     for (const QString& file : {FontFileNameA, FontFileNameB}) {
-        if (!QFileInfo(QDir(fonts).filePath(file)).isFile()) return false;
+        if (!Platform::ResourceLocator::ItemProblem(resources, FontsItem + QLatin1Char('/') + file).isEmpty()) {
+            return false;
+        }
     }
     if (OtherConfigurationApplies() || !SystemRulesAreTheCopiedOnes()) return false;
     FcConfig* config = NewBuiltInFacesConfig();

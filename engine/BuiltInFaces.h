@@ -20,8 +20,8 @@ FcConfig* NewBuiltInFacesConfig();
 
 // Makes that configuration the process's current one, before anything has
 // read fontconfig; Load then registers the two faces into it. False, with
-// nothing changed, when a face's file is missing (the fallback face is a
-// system one) or a configuration of the user's or the environment's could
+// nothing changed, when a face's file is missing or cannot be used (the
+// fallback face is a system one) or a configuration of the user's or the environment's could
 // apply; the system's configuration is then read as before.
 bool UseOnlyBuiltInFaces();
 

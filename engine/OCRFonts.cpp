@@ -4,7 +4,6 @@
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -22,6 +21,7 @@ namespace {
 struct FaceState {
     bool activated = false;
     QString fontFile;
+    QString problem; // why Load left it unregistered
 };
 
 struct State {
@@ -51,20 +51,21 @@ const QString& Empty()
 
 static_assert(Sources::TableSize == std::size_t(LastCode + 1));
 
-// Returns an empty text on success, else why the face stays unregistered.
-QString LoadFace(Face face, const QString& fontsFolder)
+// Returns an empty text on success, else why the face stays unregistered: a
+// file the resource locator cannot use as the face is not registered.
+QString LoadFace(Face face, const QString& resources)
 {
     FaceState& state = StateOf(face);
     const QString& fileName = face == Face::A ? FontFileNameA : FontFileNameB;
     state.activated = false;
-    if (fontsFolder.isEmpty()) {
+    if (resources.isEmpty()) {
         state.fontFile.clear();
         return QStringLiteral("no resources folder beside the executable");
     }
-    state.fontFile = QDir(fontsFolder).filePath(fileName);
-    const QFileInfo info(state.fontFile);
-    if (!info.isFile()) {
-        return QStringLiteral("%1 is missing").arg(state.fontFile);
+    const QString item = FontsItem + QLatin1Char('/') + fileName;
+    state.fontFile = QDir(resources).filePath(item);
+    if (const QString problem = Platform::ResourceLocator::ItemProblem(resources, item); !problem.isEmpty()) {
+        return QStringLiteral("%1 %2").arg(state.fontFile, problem);
     }
     state.activated = FontActivate(state.fontFile);
     return state.activated ? QString() : QStringLiteral("%1 could not be registered").arg(state.fontFile);
@@ -98,13 +99,10 @@ void Load()
 void LoadFonts()
 {
     const QString resources = Platform::ResourceLocator::ResourcesFolder();
-    QString fontsFolder;
-    if (!resources.isEmpty()) {
-        fontsFolder = QDir(resources).filePath(FontsItem);
-    }
     QStringList problems;
     for (Face face : {Face::A, Face::B}) {
-        const QString problem = LoadFace(face, fontsFolder);
+        const QString problem = LoadFace(face, resources);
+        StateOf(face).problem = problem;
         if (!problem.isEmpty()) {
             problems << QStringLiteral("%1 (%2)").arg(FamilyName(face), problem);
         }
@@ -216,6 +214,11 @@ bool Activated(Face face)
 QString FontFile(Face face)
 {
     return StateOf(face).fontFile;
+}
+
+QString Problem(Face face)
+{
+    return StateOf(face).problem;
 }
 
 } // namespace OCRFonts

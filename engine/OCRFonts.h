@@ -32,9 +32,9 @@ inline const QString FontFileNameA = QStringLiteral("TessalyOCRA.ttf");
 inline const QString FontFileNameB = QStringLiteral("TessalyOCRB.ttf");
 inline const QString FontsItem = QStringLiteral("Fonts");
 
-// Registers both font files, once per process. A missing Fonts folder or file
-// leaves that face unregistered and is logged once; the glyph tables, built in,
-// serve regardless.
+// Registers both font files, once per process. A missing Fonts folder or a
+// file the resource locator cannot use as the face leaves that face
+// unregistered and is logged once; the glyph tables, built in, serve regardless.
 void Load();
 
 // Unregisters the font files that Load registered.
@@ -81,5 +81,9 @@ bool Activated(Face face);
 // The font file Load looked for (kept also when it does not exist); empty before
 // Load, or when no resources folder was found.
 QString FontFile(Face face);
+
+// Why the last Load left the face unregistered ("/.../TessalyOCRB.ttf is
+// empty"); empty when it registered it, or before Load.
+QString Problem(Face face);
 
 } // namespace OCRFonts

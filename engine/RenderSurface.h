@@ -140,13 +140,15 @@ public:
     // it, however the page's edges fall on the pixel grid.
     void FillPage(double width, double height);
     virtual std::int64_t GetType() const;
-    // Font, size in points and metric kerning of later text; no font or a size
-    // of zero or less is ignored. A face without a usable PostScript name is
-    // replaced by the engine's default face.
+    // Font, size in points and metric kerning of later text; a size of zero or
+    // less is ignored, no font leaves later text without one. A face without
+    // a usable PostScript name is replaced by the engine's default face.
     virtual void SetFont(const std::shared_ptr<ZephralFont>& font, double size, bool metricKerning);
     // One line of text with the left end of its baseline at (x, y), turned
-    // counter-clockwise by angle degrees about that point. Text drawn before any
-    // font is set uses the engine's default face.
+    // counter-clockwise by angle degrees about that point. Text drawn without
+    // a font uses the engine's default face; where there is none because the
+    // OCR faces' files cannot be used (OCRFonts::Problem), text that is not
+    // all blanks raises IOException naming it and why.
     virtual void DrawText(double x, double y, const QString& text, double angle);
     // Stroke width of later outlines, in millimetres; zero or less is ignored.
     virtual void SetLineWidth(double width);

@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainterPath>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +36,31 @@ QByteArray FS(double value, std::int64_t decimals)
 bool IsOCR(const ZephralFont& font)
 {
     return font.IsOCRA() || font.IsOCRB();
+}
+
+// Why the OCR faces could not be registered, each with its family; empty when
+// nothing kept them out.
+QString FaceProblems()
+{
+    QStringList problems;
+    for (const OCRFonts::Face face : {OCRFonts::Face::A, OCRFonts::Face::B}) {
+        if (const QString problem = OCRFonts::Problem(face); !problem.isEmpty()) {
+            problems << QStringLiteral("%1: %2").arg(OCRFonts::FamilyName(face), problem);
+        }
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+// Text that no face can draw fails the drawing, naming the text and why the
+// OCR faces cannot be used.
+[[noreturn]] void NoFaceFor(const QString& text, const QString& problems)
+{
+    // On one line, of at most 40 characters, without control characters.
+    QString shown;
+    for (const QChar c : text) shown += c.isPrint() ? c : QChar(u'?');
+    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
+    throw Platform::IOException(
+        QStringLiteral("Cannot draw the text \"%1\": no face for it can be used (%2)").arg(shown, problems));
 }
 
 } // namespace
@@ -71,7 +97,13 @@ QByteArray RenderSurface::StringLiteral(const QString& text)
 
 void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double size, bool metricKerning)
 {
-    if (!font || !(size > 0)) return;
+    // A face asked for that is not there leaves none: the text after it is
+    // drawn in the default face, or fails, never in the face set before.
+    if (!font) {
+        mTextFontCache = nullptr;
+        return;
+    }
+    if (!(size > 0)) return;
     std::shared_ptr<ZephralFont> face = font;
     if (!IsOCR(*face) && face->PostScriptName().isEmpty()) {
         qWarning().noquote() << "Font" << face->FullName() << "has no usable PostScript name; the default face is used";
@@ -104,8 +136,16 @@ void RenderSurface::DrawText(double x, double y, const QString& text, double ang
     if (mType == Raster && !mPict) return;
     if (!mTextFontCache) {
         const auto fallback = ZephralFont::OCRB();
+        if (!fallback) {
+            // Blanks draw nothing in any face. Where the OCR faces' files
+            // cannot be used, other text is never left out unsaid; a process
+            // that never registered them draws none, with a warning.
+            if (text.trimmed().isEmpty()) return;
+            if (const QString problems = FaceProblems(); !problems.isEmpty()) NoFaceFor(text, problems);
+            qWarning().noquote() << "No face is installed; the text is left out";
+            return;
+        }
         qWarning().noquote() << "Text drawn before a font was set; the default face is used";
-        if (!fallback) return;
         SetFont(fallback, kDefaultTextSize, mTextMetricKerning);
     }
     if (mType == Raster) {

@@ -124,6 +124,11 @@ bool SaveRaster(const std::shared_ptr<ArtisticLayer>& layer, const QString& sugg
             const auto picture = layer->GeneratePicture();
             gray.reset();
             done = picture && written(*picture);
+        } catch (const Platform::IOException& e) {
+            // What kept the picture from being drawn: text whose face cannot be used.
+            reason = e.Message();
+            if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+            done = false;
         } catch (const Platform::RuntimeException&) {
             done = false;
         }

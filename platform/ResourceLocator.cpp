@@ -1,5 +1,7 @@
 #include "platform/ResourceLocator.h"
 
+#include "platform/FaceFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,13 +18,59 @@ QString& Override()
 // Beside the executable, a build tree, an installed tree.
 constexpr const char* kCandidates[] = {"resources", "../resources", "../share/tessaly/resources"};
 
-// What the engine's fonts code reads (OCRFonts::FontsItem and its face files).
-constexpr const char* kRequiredItems[] = {"Fonts/TessalyOCRA.ttf", "Fonts/TessalyOCRB.ttf"};
+// What the engine's fonts code reads (OCRFonts::FontsItem and its face files),
+// with the family each face is of.
+struct RequiredFace {
+    const char* item;
+    const char* family;
+};
+constexpr RequiredFace kRequiredFaces[] = {
+    {"Fonts/TessalyOCRA.ttf", "Tessaly OCR-A"},
+    {"Fonts/TessalyOCRB.ttf", "Tessaly OCR-B"},
+};
+
+// The characters the OCR texts draw, as the built-in glyph tables hold
+// them: the printable ASCII ones.
+const QString& DrawnCharacters()
+{
+    static const QString characters = [] {
+        QString text;
+        for (char c = '!'; c <= '~'; ++c) text += QLatin1Char(c);
+        return text;
+    }();
+    return characters;
+}
+
+// Of one folder: the required items it lacks or cannot use, and why each of
+// those that are there cannot be used.
+struct Judgement {
+    QStringList missing;
+    QMap<QString, QString> reasons;
+};
+
+Judgement Judge(const QString& folder)
+{
+    Judgement judgement;
+    const bool isFolder = !folder.isEmpty() && QFileInfo(folder).isDir();
+    for (const RequiredFace& face : kRequiredFaces) {
+        const QString item = QString::fromLatin1(face.item);
+        if (!isFolder) {
+            judgement.missing << item;
+            continue;
+        }
+        const FaceFile::Verdict verdict =
+            FaceFile::Judge(QDir(folder).filePath(item), QString::fromLatin1(face.family), DrawnCharacters());
+        if (verdict.Usable()) continue;
+        judgement.missing << item;
+        if (verdict.present) judgement.reasons.insert(item, verdict.reason);
+    }
+    return judgement;
+}
 
 struct Candidate {
     QString folder; // absolute, cleaned
     bool exists = false;
-    QStringList missing;
+    Judgement judged;
 };
 
 std::vector<Candidate> Survey(const QStringList& folders)
@@ -30,7 +78,7 @@ std::vector<Candidate> Survey(const QStringList& folders)
     std::vector<Candidate> survey;
     for (const QString& folder : folders) {
         const bool exists = QFileInfo(folder).isDir();
-        survey.push_back({folder, exists, exists ? ResourceLocator::MissingItems(folder) : QStringList()});
+        survey.push_back({folder, exists, exists ? Judge(folder) : Judgement()});
     }
     return survey;
 }
@@ -49,7 +97,7 @@ QStringList CandidatesBeside(const QString& executableFolder)
 const Candidate* Chosen(const std::vector<Candidate>& survey)
 {
     for (const Candidate& c : survey) {
-        if (c.exists && c.missing.isEmpty()) return &c;
+        if (c.exists && c.judged.missing.isEmpty()) return &c;
     }
     for (const Candidate& c : survey) {
         if (c.exists) return &c;
@@ -61,12 +109,12 @@ const Candidate* Chosen(const std::vector<Candidate>& survey)
 std::vector<ResourceLocator::IncompleteFolder> IncompleteOf(const std::vector<Candidate>& survey)
 {
     const Candidate* chosen = Chosen(survey);
-    if (!chosen || chosen->missing.isEmpty()) {
+    if (!chosen || chosen->judged.missing.isEmpty()) {
         return {};
     }
     std::vector<ResourceLocator::IncompleteFolder> incomplete;
     for (const Candidate& c : survey) {
-        if (c.exists) incomplete.push_back({c.folder, c.missing});
+        if (c.exists) incomplete.push_back({c.folder, c.judged.missing, c.judged.reasons});
     }
     return incomplete;
 }
@@ -81,8 +129,8 @@ const QStringList& ResourceLocator::RequiredItems()
 {
     static const QStringList items = [] {
         QStringList list;
-        for (const char* item : kRequiredItems) {
-            list << QString::fromLatin1(item);
+        for (const RequiredFace& face : kRequiredFaces) {
+            list << QString::fromLatin1(face.item);
         }
         return list;
     }();
@@ -91,14 +139,24 @@ const QStringList& ResourceLocator::RequiredItems()
 
 QStringList ResourceLocator::MissingItems(const QString& folder)
 {
-    const bool isFolder = !folder.isEmpty() && QFileInfo(folder).isDir();
-    QStringList missing;
-    for (const QString& item : RequiredItems()) {
-        if (!isFolder || !QFileInfo(QDir(folder).filePath(item)).isFile()) {
-            missing << item;
-        }
+    return Judge(folder).missing;
+}
+
+QString ResourceLocator::ItemProblem(const QString& folder, const QString& item)
+{
+    const Judgement judgement = Judge(folder);
+    if (!judgement.missing.contains(item)) return {};
+    return judgement.reasons.value(item, QStringLiteral("is missing"));
+}
+
+QStringList ResourceLocator::Lacking(const IncompleteFolder& folder)
+{
+    QStringList lacking;
+    for (const QString& item : folder.missing) {
+        const auto reason = folder.reasons.constFind(item);
+        lacking << (reason == folder.reasons.constEnd() ? item : QStringLiteral("%1 (it %2)").arg(item, *reason));
     }
-    return missing;
+    return lacking;
 }
 
 QString ResourceLocator::ResourcesFolder()
@@ -154,7 +212,7 @@ QString ResourceLocator::MissingFolderMessage()
     }
     QStringList lacking;
     for (const IncompleteFolder& folder : IncompleteOf(survey)) {
-        lacking << QStringLiteral("%1 lacks %2").arg(Quoted(folder.folder), folder.missing.join(QStringLiteral(", ")));
+        lacking << QStringLiteral("%1 lacks %2").arg(Quoted(folder.folder), Lacking(folder).join(QStringLiteral(", ")));
     }
     if (lacking.isEmpty()) {
         return {};

@@ -3,6 +3,7 @@
 // executable's location, never from the working directory, and judges it by
 // the files drawing reads from it.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +17,26 @@ public:
     struct IncompleteFolder {
         QString folder;      // as SearchedFolders names it
         QStringList missing; // the RequiredItems it lacks, in their order
+        // Why each item of missing that is there cannot be used ("is empty").
+        QMap<QString, QString> reasons = {};
         bool operator==(const IncompleteFolder&) const = default;
     };
 
     // The files, relative to the resources folder, without which drawing goes
     // wrong: the OCR faces. The colour-bar labels are set in OCR-A, the
     // human-readable text and text objects in OCR-B unless told otherwise.
+    // Each counts only when it loads as a face of its family with a glyph for
+    // every printable ASCII character, as the built-in glyph tables have.
     static const QStringList& RequiredItems();
-    // Those of RequiredItems the folder lacks: all of them when it is no folder.
+    // Those of RequiredItems the folder lacks or cannot use: all of them when
+    // it is no folder.
     static QStringList MissingItems(const QString& folder);
+    // Why one of RequiredItems in the folder cannot be used, to follow its
+    // path: "is missing", "is empty", "is not a font", ...; empty when it can.
+    static QString ItemProblem(const QString& folder, const QString& item);
+    // The folder's missing items as a message lists them, each that is there
+    // with its reason: "Fonts/TessalyOCRB.ttf (it is empty)".
+    static QStringList Lacking(const IncompleteFolder& folder);
 
     // The resources folder: the one set with SetResourcesFolder, else the first
     // of <exe dir>/resources, <exe dir>/../resources and
@@ -46,7 +58,8 @@ public:
     // One line saying why there is no complete resources folder: where the
     // search looked when it found no folder (a folder set with
     // SetResourcesFolder that is not one counts as none), else each folder it
-    // found with the files it lacks; empty when there is a complete one.
+    // found with the files it lacks or cannot use and why; empty when there
+    // is a complete one.
     static QString MissingFolderMessage();
 
     // Points the locator at a folder of one's own (tests, portable layouts);

@@ -97,7 +97,8 @@ double DrawCharacter(BarPen& pen, const QString& pattern, const QString& set, st
 
 void TextPen::SetFont(const ZephralFont::Ptr& font, double size, bool kerning)
 {
-    mReady = font && size > 0;
+    // Without a face the text still reaches the surface, which does not leave it out unsaid.
+    mReady = !font || size > 0;
     if (mReady) mSurface.SetFont(font, size, kerning);
 }
 

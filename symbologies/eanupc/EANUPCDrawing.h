@@ -49,8 +49,9 @@ class TextPen {
 public:
     explicit TextPen(RenderSurface& surface) : mSurface(surface) {}
 
-    // Chooses the font; with no font or a size of 0 or less no text is drawn
-    // until a usable font is chosen again.
+    // Chooses the font; with a size of 0 or less no text is drawn until a
+    // usable font is chosen again. No font is passed on to the surface, whose
+    // DrawText then draws in the default face or fails.
     void SetFont(const ZephralFont::Ptr& font, double size, bool kerning);
     bool Ready() const { return mReady; }
     // Left end of the baseline at (x, y), turned by angle degrees.

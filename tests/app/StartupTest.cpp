@@ -167,8 +167,8 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
 }
 
 // Without a resources folder the user is told at start where it was looked
-// for; with one that lacks the OCR faces, which of them it lacks; with a
-// complete one, nothing is said of it.
+// for; with one that lacks the OCR faces or holds one that cannot draw, which
+// of them and why; with a complete one, nothing is said of it.
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
     // The faces are loaded while the resources are there, as at every start.
@@ -185,15 +185,28 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         const char* what;
         const char* folder; // under the profile, set as the resources folder; "" for the build's own
         bool made;
-        QStringList faces; // copied into <folder>/Fonts from the build's
-        const char* lacks; // as told; "" when nothing is
+        QStringList faces;   // copied into <folder>/Fonts from the build's
+        QStringList emptied; // of those, made empty
+        const char* lacks;   // as told; "" when nothing is
     };
     const Case cases[] = {
-        {"no folder", "/no-resources", false, {}, ""},
-        {"an empty folder", "/empty", true, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf"},
-        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, "Fonts/TessalyOCRA.ttf"},
-        {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, ""},
-        {"the build's folder", "", false, {}, ""},
+        {"no folder", "/no-resources", false, {}, {}, ""},
+        {"an empty folder", "/empty", true, {}, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf"},
+        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, {}, "Fonts/TessalyOCRA.ttf"},
+        {"a folder with an empty OCR-B",
+         "/empty-b",
+         true,
+         {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
+         {"TessalyOCRB.ttf"},
+         "Fonts/TessalyOCRB.ttf (it is empty)"},
+        {"a folder without OCR-A, with an empty OCR-B",
+         "/without-a-empty-b",
+         true,
+         {"TessalyOCRB.ttf"},
+         {"TessalyOCRB.ttf"},
+         "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf (it is empty)"},
+        {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, {}, ""},
+        {"the build's folder", "", false, {}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +218,9 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         for (const QString& face : c.faces) {
             ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Fonts")));
             ASSERT_TRUE(QFile::copy(fonts.filePath(face), folder + QStringLiteral("/Fonts/") + face));
+        }
+        for (const QString& face : c.emptied) {
+            ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/Fonts/") + face, 0));
         }
         QStringList expected;
         if (!folder.isEmpty() && !c.made) {

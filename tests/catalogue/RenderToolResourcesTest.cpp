@@ -1,7 +1,9 @@
 // tessaly-render copied away from its resources refuses to draw, naming where
-// it looked or what the folder it found lacks, and draws as the build's tool
-// does from a complete folder: an installed tree, a copy beside it.
+// it looked or what the folder it found lacks or holds unusable, and draws as
+// the build's tool does from a complete folder: an installed tree, a copy
+// beside it.
 
+#include "support/BrokenFaces.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -240,3 +243,97 @@ TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A face that is there but cannot draw (judged by loading it) is refused in
+// every format, naming the folder, the file and why, and nothing is written;
+// beside them the shipped faces draw the digits, the text object and the
+// colour bars as the build does.
+TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDrawn)
+{
+    const QDir fonts(QCoreApplication::applicationDirPath() + "/../resources/Fonts");
+    struct Face {
+        QString file;
+        QString family;
+        QString otherFile;
+        QString otherFamily;
+    };
+    const Face faceA{"TessalyOCRA.ttf", "Tessaly OCR-A", "TessalyOCRB.ttf", "Tessaly OCR-B"};
+    const Face faceB{"TessalyOCRB.ttf", "Tessaly OCR-B", "TessalyOCRA.ttf", "Tessaly OCR-A"};
+    struct Case {
+        const Face* face;
+        const TestSupport::BrokenFace* broken; // none: the shipped face
+    };
+    std::vector<Case> cases = {{&faceB, nullptr}};
+    for (const TestSupport::BrokenFace& broken : TestSupport::BrokenFaces()) cases.push_back({&faceB, &broken});
+    // The colour bars' face, in place of which the digits' face is no face.
+    for (const TestSupport::BrokenFace& broken : TestSupport::BrokenFaces()) {
+        if (std::string(broken.what) == "the other OCR face") cases.push_back({&faceA, &broken});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.broken ? c.broken->what : "the shipped face") + std::string(" as ") +
+                     c.face->file.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QDir root(dir.path());
+        Install(root, kArtwork);
+        const QString resources = root.filePath("bin/resources");
+        const QString item = QStringLiteral("Fonts/") + c.face->file;
+        CopyResources(resources, {item});
+        if (!c.broken) {
+            CopyResources(resources);
+            ExpectDrawnAsByTheBuild(root);
+            continue;
+        }
+        ASSERT_TRUE(c.broken->make(QDir(resources).filePath(item), Contents(fonts.filePath(c.face->file)),
+                                   Contents(fonts.filePath(c.face->otherFile))));
+        const QString expected =
+            QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks %2 (it %3)\n")
+                .arg(resources, item, TestSupport::BrokenFaceReason(*c.broken, c.face->family, c.face->otherFamily));
+        const QStringList before = Entries(root.path());
+        for (const char* format : {"png", "eps", "pdf"}) {
+            SCOPED_TRACE(format);
+            const ToolRun run =
+                RunTool(root.filePath("bin/tessaly-render"), {"--settings", root.filePath("in.txt"), "--out",
+                                                              root.filePath(QStringLiteral("out.") + format)});
+            EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
+            EXPECT_EQ(run.error, expected);
+            EXPECT_EQ(Entries(root.path()), before);
+        }
+    }
+}
+
+// A face the user cannot read is refused with the system's words.
+TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    Install(root, kArtwork);
+    const QString resources = root.filePath("bin/resources");
+    CopyResources(resources);
+    QFile face(QDir(resources).filePath("Fonts/TessalyOCRB.ttf"));
+    const QFile::Permissions readable = face.permissions();
+    ASSERT_TRUE(face.setPermissions({}));
+    const QStringList before = Entries(root.path());
+    const ToolRun run = RunTool(root.filePath("bin/tessaly-render"),
+                                {"--settings", root.filePath("in.txt"), "--out", root.filePath("out.eps")});
+    EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
+    EXPECT_EQ(run.error, QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks "
+                                        "Fonts/TessalyOCRB.ttf (it cannot be read: Permission denied)\n")
+                             .arg(resources));
+    EXPECT_EQ(Entries(root.path()), before);
+    // Readable again, it draws.
+    ASSERT_TRUE(face.setPermissions(readable));
+    ExpectDrawnAsByTheBuild(root);
+}

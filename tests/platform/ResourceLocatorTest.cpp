@@ -1,7 +1,9 @@
 // The resources folder is found beside the executable, whatever the working
-// directory, judged by the faces drawing reads from it, and can be pointed
-// elsewhere.
+// directory, judged by the faces drawing reads from it (by loading them), and
+// can be pointed elsewhere.
 #include "platform/ResourceLocator.h"
+
+#include "support/BrokenFaces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 using Platform::ResourceLocator;
@@ -45,11 +48,23 @@ TEST(ResourceLocator, AFolderOfOnesOwnWinsUntilCleared)
 
 namespace {
 
-// Makes each file (empty: the locator judges only what is there) under the folder.
+// The build's resources folder, next to the test programs' folder.
+QDir BuildResources()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources"));
+}
+
+// Makes each file under the folder: an OCR face a copy of the build's, any
+// other file empty.
 void MakeFiles(const QDir& root, const QStringList& files)
 {
     for (const QString& file : files) {
         ASSERT_TRUE(root.mkpath(QFileInfo(root.filePath(file)).path()));
+        const QString name = QFileInfo(file).fileName();
+        if (name.startsWith(QLatin1String("TessalyOCR"))) {
+            ASSERT_TRUE(QFile::copy(BuildResources().filePath(QStringLiteral("Fonts/") + name), root.filePath(file)));
+            continue;
+        }
         QFile made(root.filePath(file));
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     }
@@ -174,4 +189,87 @@ TEST(ResourceLocator, TheFirstCompleteFolderIsUsedElseTheFirstThatExists)
         EXPECT_EQ(ResourceLocator::ResourcesFolderFor(dir.filePath("bin")),
                   QFileInfo(dir.filePath(QString::fromLatin1(c.resources))).canonicalFilePath());
     }
+}
+
+namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Takes away whatever is at the path, file or folder.
+bool Remove(const QString& path)
+{
+    return QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+}
+
+} // namespace
+
+// A face counts only when it loads as a face of its family with a glyph for
+// every character the OCR texts draw: one that is there but cannot draw is
+// named with its reason, beside the shipped faces, which count, and counts
+// again once put back.
+TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
+{
+    struct Face {
+        QString item;
+        QString family;
+        QString otherItem;
+        QString otherFamily;
+    };
+    const Face faces[] = {
+        {kFaceA, QStringLiteral("Tessaly OCR-A"), kFaceB, QStringLiteral("Tessaly OCR-B")},
+        {kFaceB, QStringLiteral("Tessaly OCR-B"), kFaceA, QStringLiteral("Tessaly OCR-A")},
+    };
+    for (const TestSupport::BrokenFace& broken : TestSupport::BrokenFaces()) {
+        for (const Face& face : faces) {
+            SCOPED_TRACE(std::string(broken.what) + " " + face.item.toStdString());
+            QTemporaryDir own;
+            ASSERT_TRUE(own.isValid());
+            const QDir root(own.path());
+            MakeFiles(root, {kFaceA, kFaceB});
+            const QString path = root.filePath(face.item);
+            EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList());
+            EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), face.item), QString());
+
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(broken.make(path, Contents(BuildResources().filePath(face.item)),
+                                    Contents(BuildResources().filePath(face.otherItem))));
+            const QString reason = TestSupport::BrokenFaceReason(broken, face.family, face.otherFamily);
+            EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList{face.item});
+            EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), face.item), reason);
+            ResourceLocator::SetResourcesFolder(root.path());
+            const std::vector<ResourceLocator::IncompleteFolder> incomplete = {
+                {root.path(), {face.item}, {{face.item, reason}}}};
+            EXPECT_EQ(ResourceLocator::IncompleteFolders(), incomplete);
+            EXPECT_EQ(ResourceLocator::MissingFolderMessage(),
+                      QStringLiteral("incomplete resources folder: \"%1\" lacks %2 (it %3)")
+                          .arg(root.path(), face.item, reason));
+            ResourceLocator::SetResourcesFolder(QString());
+
+            ASSERT_TRUE(Remove(path));
+            MakeFiles(root, {face.item});
+            EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList());
+        }
+    }
+}
+
+// A face the user cannot read is named with the system's words, and counts
+// once it can be read.
+TEST(ResourceLocator, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QDir root(own.path());
+    MakeFiles(root, {kFaceA, kFaceB});
+    QFile face(root.filePath(kFaceB));
+    const QFile::Permissions readable = face.permissions();
+    ASSERT_TRUE(face.setPermissions({}));
+    EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList{kFaceB});
+    EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), kFaceB), QStringLiteral("cannot be read: Permission denied"));
+    ASSERT_TRUE(face.setPermissions(readable));
+    EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList());
 }

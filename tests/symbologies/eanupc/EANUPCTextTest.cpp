@@ -309,7 +309,8 @@ TEST_F(Text, MissingFacesNeverLeaveStaleText)
         ean.SetAddOn(QStringLiteral("52495"));
         ean.LightMarginIndicator = true;
         const QByteArray body = Body(ean);
-        EXPECT_TRUE(OCRTexts(body).empty());
+        // Without a face of its own the text is drawn in the default OCR face, never left out.
+        EXPECT_EQ(JoinedText(OCRTexts(body)), c.face ? QString() : QStringLiteral("400638133393152495>"));
         EXPECT_EQ(body.contains("findfont"), c.text);
         EXPECT_EQ(body.contains("(4) s"), c.text);
         EXPECT_FALSE(body.contains("scalefont setfont") && !c.text);
