@@ -4,7 +4,8 @@
 // a new profile opens in, its first scene, up to the symbol warped on the
 // scene's thread and painted by the event loop (and, as first measured, to
 // the paint into a picture that starts the warp); Data Matrix, PDF417 and QR
-// Code with long contents.
+// Code with long contents, and the preview's check of whether their symbol
+// is drawn, which its size line asks after each update.
 #include "bench/BenchmarkMain.h"
 #include "bench/TemporaryPreferences.h"
 #include "editor/EditorPreview.h"
@@ -212,6 +213,22 @@ Platform::DesktopTextArea* ContentArea(BarcodeQRCodeWin& editor)
     return editor.ContentField();
 }
 
+// A 2-D editor shown with the content, its cursor at the end and every
+// debounce run.
+template <class Editor>
+Editor* OpenWithContent(Platform::ManualTimerClock& clock, const QString& content)
+{
+    auto* editor = Platform::DesktopWindow::Create<Editor>(nullptr, false);
+    editor->Show();
+    clock.Advance(1000);
+    Platform::DesktopTextArea* area = ContentArea(*editor);
+    area->setFocus();
+    area->SetText(content);
+    area->moveCursor(QTextCursor::End);
+    clock.Advance(1000);
+    return editor;
+}
+
 // One key at the end of the content: a letter, then a Backspace that takes it
 // away again, so that each keystroke changes the value and the length stays.
 // Every debounce (the content area's, the value's, the preview's) runs on the
@@ -222,15 +239,9 @@ void TwoDKeystrokes(benchmark::State& state, int characters)
     const TemporaryPreferences preferences;
     {
         Platform::ManualTimerClock clock;
-        auto* editor = Platform::DesktopWindow::Create<Editor>(nullptr, false);
-        editor->Show();
-        clock.Advance(1000);
-        Platform::DesktopTextArea* area = ContentArea(*editor);
         const QString content = LongContent(characters);
-        area->setFocus();
-        area->SetText(content);
-        area->moveCursor(QTextCursor::End);
-        clock.Advance(1000);
+        auto* editor = OpenWithContent<Editor>(clock, content);
+        Platform::DesktopTextArea* area = ContentArea(*editor);
         QWidget* preview = PreviewOrSkip(*editor, state);
         if (!preview) return;
         QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
@@ -266,6 +277,61 @@ BENCHMARK_CAPTURE(TwoDKeystroke, DataMatrix1500, &TwoDKeystrokes<BarcodeDataMatr
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TwoDKeystroke, PDF417_1000, &TwoDKeystrokes<BarcodePDF417Win>, 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TwoDKeystroke, QRCode2000, &TwoDKeystrokes<BarcodeQRCodeWin>, 2000)->Unit(benchmark::kMillisecond);
+
+// The size line's check alone, as a keystroke's paint asks it: the preview is
+// given the editor's layer again and paints (its scene drawing the picture
+// that tells whether the symbol is drawn), untimed; then the line is read.
+template <class Editor>
+void SizeLineChecks(benchmark::State& state, int characters)
+{
+    const TemporaryPreferences preferences;
+    {
+        Platform::ManualTimerClock clock;
+        auto* editor = OpenWithContent<Editor>(clock, LongContent(characters));
+        QWidget* widget = PreviewOrSkip(*editor, state);
+        if (!widget) return;
+        ZephralPreview::ZephralPreview* preview = editor->GetZephralPreview();
+        const std::shared_ptr<ArtisticLayer> layer = editor->GetFinishing();
+        if (!layer || preview->PreviewFinishing() != layer || !preview->ShowDimensions()) {
+            state.SkipWithError("the preview does not show the editor's layer and its size");
+            editor->close();
+            return;
+        }
+        QImage target(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        bool sized = true;
+        QElapsedTimer timer;
+        for (auto _ : state) {
+            preview->SetPreview(layer, preview->ScaleFactor(), QString());
+            widget->render(&target);
+            timer.start();
+            const QString line = preview->DimensionsDisplayValue();
+            state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+            sized = sized && !line.isEmpty();
+            benchmark::DoNotOptimize(line.constData());
+        }
+        if (!sized) {
+            state.SkipWithError("the size line gave no size");
+        }
+        editor->close();
+    }
+}
+void SizeLineCheck(benchmark::State& state, void (*checks)(benchmark::State&, int), int characters)
+{
+    checks(state, characters);
+}
+// Each update draws its picture untimed: a fixed count keeps the run short.
+BENCHMARK_CAPTURE(SizeLineCheck, DataMatrix1500, &SizeLineChecks<BarcodeDataMatrixWin>, 1500)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SizeLineCheck, PDF417_1000, &SizeLineChecks<BarcodePDF417Win>, 1000)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SizeLineCheck, QRCode2000, &SizeLineChecks<BarcodeQRCodeWin>, 2000)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

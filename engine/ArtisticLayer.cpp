@@ -492,6 +492,12 @@ void ArtisticLayer::TextMargins(double& left, double& right, double& top, double
 
 std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
 {
+    std::optional<bool> symbolDrawn;
+    return Render(type, symbolDrawn);
+}
+
+std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type, std::optional<bool>& symbolDrawn)
+{
     const auto base = GetBase();
     if (!base) return nullptr;
     if (type != RenderSurface::Raster && type != RenderSurface::PostScriptText) return nullptr;
@@ -543,7 +549,12 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
     // A raster symbol whose opaque pixels cover the whole picture leaves
     // nothing of the page and background beneath it: its picture is taken.
     std::shared_ptr<RenderSurface> symbol;
-    if (type == RenderSurface::Raster) symbol = mBarcode->Render(type);
+    // Whether the encoder drew its symbol, each time it is asked to.
+    const auto drawSymbol = [&] {
+        symbol = mBarcode->Render(type);
+        symbolDrawn = symbol != nullptr;
+    };
+    if (type == RenderSurface::Raster) drawSymbol();
     const auto surface = std::make_shared<RenderSurface>(type, base->ColorModel(), W2, H2, base->DPI(), sx, oy, symbol);
     if (!surface->TookChildPicture()) {
         const auto back = base->ColorBack();
@@ -560,9 +571,9 @@ std::shared_ptr<RenderSurface> ArtisticLayer::Render(std::int64_t type)
         }
         if (coloured && type == RenderSurface::PostScriptText) {
             BackgroundSwap swap(*base);
-            symbol = mBarcode->Render(type);
+            drawSymbol();
         } else if (type != RenderSurface::Raster) {
-            symbol = mBarcode->Render(type);
+            drawSymbol();
         }
         surface->DrawRenderSurface(sx, oy, symbol, 1.0);
     }

@@ -60,6 +60,10 @@ public:
     // encoder, below 1 DPI on raster, or for an empty symbol. Stores the lengths
     // back clamped to at least 0.
     virtual std::shared_ptr<RenderSurface> Render(std::int64_t type);
+    // The same drawing, telling besides whether the encoder drew its symbol on
+    // it: set when the encoder gave its surface or none, left as it was when
+    // the layer draws nothing or the encoder fails.
+    std::shared_ptr<RenderSurface> Render(std::int64_t type, std::optional<bool>& symbolDrawn);
     // The encoder's settings followed by the finishing that is on and one group
     // of entries per text object with text.
     virtual std::shared_ptr<BarcodeSettings> Settings();

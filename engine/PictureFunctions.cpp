@@ -68,9 +68,10 @@ std::shared_ptr<Platform::Picture> RenderAt(BarcodeBase& encoder, std::int64_t d
     return surface ? surface->Pict() : nullptr;
 }
 
-} // namespace
-
-std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
+// RenderAt for the layer's whole artwork, drawn by draw.
+template <typename Draw>
+std::shared_ptr<Platform::Picture> LayerPicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi,
+                                                Draw draw)
 {
     if (!layer) {
         return nullptr;
@@ -80,12 +81,31 @@ std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<Artistic
         return nullptr;
     }
     return RenderAt(
-        *encoder, dpi, [&] { return std::pair(layer->PixelWidth(), layer->PixelHeight()); },
-        [&] { return layer->Render(RenderSurface::Raster); });
+        *encoder, dpi, [&] { return std::pair(layer->PixelWidth(), layer->PixelHeight()); }, draw);
+}
+
+} // namespace
+
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi)
+{
+    return LayerPicture(layer, dpi, [&] { return layer->Render(RenderSurface::Raster); });
+}
+
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi,
+                                                  std::optional<bool>& symbolDrawn)
+{
+    return LayerPicture(layer, dpi, [&] { return layer->Render(RenderSurface::Raster, symbolDrawn); });
 }
 
 std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
                                                   std::int64_t dpi)
+{
+    std::optional<bool> symbolDrawn;
+    return BarcodePicture(generator, dpi, symbolDrawn);
+}
+
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+                                                  std::int64_t dpi, std::optional<bool>& symbolDrawn)
 {
     auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
     if (!encoder) {
@@ -93,26 +113,34 @@ std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralB
     }
     return RenderAt(
         *encoder, dpi, [&] { return std::pair(encoder->PixelWidth(), encoder->PixelHeight()); },
-        [&] { return generator->Render(RenderSurface::Raster); });
+        [&] {
+            std::shared_ptr<RenderSurface> symbol = generator->Render(RenderSurface::Raster);
+            symbolDrawn = symbol != nullptr;
+            return symbol;
+        });
 }
 
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor)
 {
-    const std::shared_ptr<Platform::Picture> picture = BarcodePicture(layer, PreviewDPI);
-    if (!picture) {
-        return nullptr;
-    }
-    return BarcodePreview(picture, factor);
+    return BarcodePreview(BarcodePicture(layer, PreviewDPI), factor);
+}
+
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor,
+                                                  std::optional<bool>& symbolDrawn)
+{
+    return BarcodePreview(BarcodePicture(layer, PreviewDPI, symbolDrawn), factor);
 }
 
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
                                                   double factor)
 {
-    const std::shared_ptr<Platform::Picture> picture = BarcodePicture(generator, PreviewDPI);
-    if (!picture) {
-        return nullptr;
-    }
-    return BarcodePreview(picture, factor);
+    return BarcodePreview(BarcodePicture(generator, PreviewDPI), factor);
+}
+
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+                                                  double factor, std::optional<bool>& symbolDrawn)
+{
+    return BarcodePreview(BarcodePicture(generator, PreviewDPI, symbolDrawn), factor);
 }
 
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<Platform::Picture>& picture, double factor)

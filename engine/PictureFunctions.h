@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class ArtisticLayer;
 namespace Platform {
@@ -33,6 +34,19 @@ std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralB
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor);
 std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
                                                   double factor);
+
+// The same pictures, telling besides whether the encoder drew its symbol on
+// them: set when the encoder has drawn it or given no surface, left as it
+// was when the drawing ends before asking the encoder (nothing to draw with,
+// a picture beyond the limit, a layer without a size) or the encoder fails.
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ArtisticLayer>& layer, std::int64_t dpi,
+                                                  std::optional<bool>& symbolDrawn);
+std::shared_ptr<Platform::Picture> BarcodePicture(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+                                                  std::int64_t dpi, std::optional<bool>& symbolDrawn);
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ArtisticLayer>& layer, double factor,
+                                                  std::optional<bool>& symbolDrawn);
+std::shared_ptr<Platform::Picture> BarcodePreview(const std::shared_ptr<ZephralBarcodeGenerator>& generator,
+                                                  double factor, std::optional<bool>& symbolDrawn);
 
 // The picture scaled by factor / 2 (sides rounded half away from zero); the
 // same picture when the size would not change, none when it cannot be scaled.

@@ -64,7 +64,9 @@ void ZephralPreview::ComputeRects()
     const double t = metrics.height();
     QRectF dimensions(c.left() + 6, c.bottom() - 6 - t, c.width() - 12, 0);
     if (mShowDimensions) {
-        const QString text = DimensionsDisplayValue();
+        // Not yet told in a scene that draws its own picture: its drawing
+        // tells, and the paint lays the line out again after it.
+        const QString text = DimensionsText(false);
         if (!text.isEmpty()) {
             dimensions.setWidth(metrics.horizontalAdvance(text));
         }
@@ -89,6 +91,7 @@ void ZephralPreview::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     mScale = 1;
+    const bool symbolTold = mSymbolDrawn.has_value();
     ComputeRects();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -104,6 +107,10 @@ void ZephralPreview::paintEvent(QPaintEvent* event)
     }
     DrawText(painter);
     DrawBorder(painter);
+    // The dimensions line's place follows what the drawing told.
+    if (!symbolTold && mSymbolDrawn) {
+        ComputeRects();
+    }
     if (mScale != mLastScale) {
         emit DrawingScaleChanged(mScale);
         mLastScale = mScale;
@@ -178,7 +185,7 @@ void ZephralPreview::DrawErrorMessage(QPainter& painter)
 void ZephralPreview::DrawText(QPainter& painter)
 {
     const QString scaleText = ScaleDisplayValue();
-    const QString dimensionsText = DimensionsDisplayValue();
+    const QString dimensionsText = mShowDimensions ? DimensionsDisplayValue() : QString();
     if (scaleText.isEmpty() && dimensionsText.isEmpty()) {
         return;
     }

@@ -289,7 +289,7 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewForScene(const Scene& 
         base->SetColorModel(BarcodeBase::ColorModels::RGB);
         const std::int64_t dpi = ScenePictureResolution(
             QSizeF(mPreviewBarcode->MillimeterWidth(), mPreviewBarcode->MillimeterHeight()), wantedArea, ceiling);
-        picture = PictureFunctions::BarcodePicture(mPreviewFinishing, dpi);
+        picture = PictureFunctions::BarcodePicture(mPreviewFinishing, dpi, mSymbolDrawn);
     } catch (const std::exception&) {
         picture.reset();
     }

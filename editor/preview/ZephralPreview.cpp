@@ -100,19 +100,22 @@ void ZephralPreview::StorePreviewScale(double scale, const QString& error)
 
 namespace {
 
+// The flat picture, telling whether the encoder drew its symbol on it.
 template <class Source>
-std::shared_ptr<Platform::Picture> FlatPicture(const std::shared_ptr<Source>& source, double scale)
+std::shared_ptr<Platform::Picture> FlatPicture(const std::shared_ptr<Source>& source, double scale,
+                                               std::optional<bool>& symbolDrawn)
 {
     try {
-        return PictureFunctions::BarcodePreview(source, scale);
+        return PictureFunctions::BarcodePreview(source, scale, symbolDrawn);
     } catch (...) {
         return nullptr;
     }
 }
 
-// Whether the encoder draws a symbol: an empty one gives no surface. Its
-// PostScript drawing is asked, since it makes no picture and does not depend
-// on the encoder's resolution; a drawing that fails draws nothing either.
+// Whether the encoder draws a symbol, for a source whose picture could not
+// tell: an empty one gives no surface. Its PostScript drawing is asked, since
+// it makes no picture and does not depend on the encoder's resolution; a
+// drawing that fails draws nothing either.
 bool DrawsSymbol(const std::shared_ptr<ZephralBarcodeGenerator>& generator)
 {
     try {
@@ -128,9 +131,20 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
 {
     if (mPreviewPicturePending) {
         mPreviewPicturePending = false;
-        mPreviewPicture = mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor) : nullptr;
+        mPreviewPicture = mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor, mSymbolDrawn) : nullptr;
     }
     return mPreviewPicture;
+}
+
+bool ZephralPreview::SymbolDrawn() const
+{
+    if (!mSymbolDrawn) {
+        PreviewPicture(); // a picture still to be made tells as it is drawn
+    }
+    if (!mSymbolDrawn) {
+        mSymbolDrawn = DrawsSymbol(mPreviewBarcode); // the source's encoder
+    }
+    return *mSymbolDrawn;
 }
 
 template <class Source>
@@ -139,12 +153,13 @@ void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double
     StorePreviewScale(scale, error);
     mSizeMillimeters = source->MillimeterSize();
     mSizePixels = source->PixelSize();
-    mSymbolDrawn = DrawsSymbol(mPreviewBarcode); // the source's encoder
+    // The drawing of the source's picture tells whether it draws a symbol.
+    mSymbolDrawn.reset();
     // A scene in forced colours draws the layer itself; the flat picture is
     // not shown and waits until it is asked for.
     mPreviewPicturePending = SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]);
     if (!mPreviewPicturePending) {
-        mPreviewPicture = FlatPicture(source, mScaleFactor);
+        mPreviewPicture = FlatPicture(source, mScaleFactor, mSymbolDrawn);
     }
     Redraw();
     Relayout();
@@ -515,9 +530,14 @@ void ZephralPreview::SetSceneThreadProgressVisible(bool value)
 
 QString ZephralPreview::DimensionsDisplayValue() const
 {
+    return DimensionsText(true);
+}
+
+QString ZephralPreview::DimensionsText(bool tellNow) const
+{
     // An error is drawn in place of the symbol (and of a scene), or the
     // encoder draws no symbol: there is nothing to measure.
-    if (!mErrorMessage.isEmpty() || !mSymbolDrawn) {
+    if (!mErrorMessage.isEmpty() || !(tellNow ? SymbolDrawn() : mSymbolDrawn.value_or(false))) {
         return {};
     }
     QStringList parts;

@@ -251,6 +251,13 @@ private:
     // instead of the flat one.
     bool SceneDrawsOwnPicture(const PhysicalPreview::Scene& scene) const;
     void StorePreviewScale(double scale, const QString& error);
+    // Whether the shown source draws a symbol. Until the drawing of its
+    // picture (the flat one, or a scene's own) has told, the flat picture is
+    // made to tell, or when it cannot, the encoder's PostScript drawing.
+    bool SymbolDrawn() const;
+    // The dimensions line; unless told now, a symbol whose drawing has not
+    // told yet gives none.
+    QString DimensionsText(bool tellNow) const;
     // The end of SetPreview for a layer or a generator: the scale, the
     // source's sizes and its picture (none when drawing fails), drawn and
     // laid out, then PreviewSet.
@@ -330,8 +337,9 @@ private:
     bool mShowScale = false;
     std::optional<QSizeF> mSizeMillimeters;
     std::optional<QSizeF> mSizePixels;
-    // Whether the source last set draws a symbol (a picture always does).
-    bool mSymbolDrawn = true;
+    // Whether the source last set draws a symbol (a picture always does), as
+    // the last drawing of its picture told; none until one tells.
+    mutable std::optional<bool> mSymbolDrawn = true;
     Units mUnit = Units::Millimeters;
     ViewModes mViewMode = ViewModes::Blank;
     double mScale = 0;

@@ -365,7 +365,9 @@ TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileAnErrorReplacesTheBa
 // dimensions line gives none, for a layer and a bare encoder, in the flat view
 // and in scenes that draw the flat picture or their own. Given a value, the
 // same encoder's size is shown again.
-TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileTheSymbolDrawsNothing)
+// The carton draws the flat picture; the shelf tag's forced background has it
+// draw its own.
+std::vector<std::shared_ptr<PhysicalPreview::Scene>> FlatAndOwnPictureScenes()
 {
     PhysicalPreview::Scene::UseSceneTable(std::nullopt);
     const auto sceneNamed = [](const char* symbology, const char* name) {
@@ -376,9 +378,12 @@ TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileTheSymbolDrawsNothin
         }
         return std::shared_ptr<PhysicalPreview::Scene>();
     };
-    // The carton draws the flat picture; the shelf tag's forced background has it draw its own.
-    const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = {
-        sceneNamed("Interleaved 2 of 5", "Shipping Carton"), sceneNamed("QR Code", "Shelf Tag")};
+    return {sceneNamed("Interleaved 2 of 5", "Shipping Carton"), sceneNamed("QR Code", "Shelf Tag")};
+}
+
+TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileTheSymbolDrawsNothing)
+{
+    const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = FlatAndOwnPictureScenes();
     ASSERT_TRUE(scenes[0] && scenes[1]);
     ASSERT_FALSE(scenes[0]->BarcodeColorForced() || scenes[0]->BarcodeBackgroundColorForced());
     ASSERT_TRUE(scenes[1]->BarcodeColorForced() || scenes[1]->BarcodeBackgroundColorForced());
@@ -449,6 +454,90 @@ TEST_F(ZephralPreviewTest, TheDimensionsLineGivesNoSizeWhileTheSymbolDrawsNothin
     p.SetUnit(Units::Pixels);
     p.SetPreview(std::make_shared<Platform::Picture>(30, 10), 1, QString());
     EXPECT_EQ(p.DimensionsDisplayValue(), QStringLiteral("30") + times + QStringLiteral("10 pixels"));
+}
+
+// Interleaved 2 of 5 counting its drawings of each kind, and noting the colour
+// model of its last picture (a scene draws its own in RGB).
+class CountedInterleaved2of5 : public ZephralInterleaved2of5 {
+public:
+    std::shared_ptr<RenderSurface> Render(std::int64_t type) override
+    {
+        if (type == RenderSurface::Raster) {
+            ++pictures;
+            pictureModel = ColorModel();
+        } else {
+            ++others;
+        }
+        return ZephralInterleaved2of5::Render(type);
+    }
+    int pictures = 0;
+    int others = 0;
+    std::optional<ColorModels> pictureModel;
+};
+
+// An update draws its source once: the flat picture, in the flat view and a
+// scene that shows it, or in a scene of forced colours that scene's own
+// picture when it paints, and none while an error is shown there. The size
+// line takes what that drawing told, with or without a symbol, and asks no
+// drawing of its own; read before the scene paints, it is right as well.
+TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
+{
+    const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = FlatAndOwnPictureScenes();
+    ASSERT_TRUE(scenes[0] && scenes[1]);
+    const QString error = QStringLiteral("Value is too short.");
+    for (const std::int64_t scene : {std::int64_t(-1), std::int64_t(0), std::int64_t(1)}) {
+        const bool ownPicture = scene == 1;
+        for (const bool filled : {false, true}) {
+            for (const bool erring : {false, true}) {
+                SCOPED_TRACE(std::string("scene ") + std::to_string(scene) + (filled ? ", 123456" : ", empty") +
+                             (erring ? ", error" : ""));
+                Host<> host(QRect(0, 0, 500, 300), QSize(500, 300));
+                host.Show();
+                ZP* p = host.preview;
+                p->AddScenes(&scenes, QStringLiteral("Interleaved 2 of 5"));
+                p->SetViewMode(scene < 0 ? ViewModes::Blank : ViewModes::Scene);
+                p->SetSceneIndex(scene);
+                const auto encoder = std::make_shared<CountedInterleaved2of5>();
+                if (filled) {
+                    encoder->SetValue(QStringLiteral("123456"));
+                }
+                ASSERT_EQ(encoder->ZephralInterleaved2of5::Render(RenderSurface::PostScriptText) != nullptr, filled);
+                const auto layer = std::make_shared<ArtisticLayer>(encoder);
+                const QSizeF size = layer->MillimeterSize();
+                p->SetPreview(layer, 1, erring ? error : QString());
+                QString line;
+                if (filled) {
+                    line = QString::number(size.width(), 'f', 3) + QStringLiteral(" \u00D7 ") +
+                           QString::number(size.height(), 'f', 3) + QStringLiteral(" mm");
+                    if (p->SceneIsActive() && !p->SceneIsToScale()) {
+                        line += QStringLiteral(" (NOT TO SCALE)");
+                    }
+                }
+                Grab(p);
+                EXPECT_EQ(p->DimensionsDisplayValue(), erring ? QString() : line);
+                EXPECT_EQ(encoder->others, 0) << "no PostScript drawing";
+                EXPECT_EQ(encoder->pictures, erring && ownPicture ? 0 : 1);
+                if (erring) {
+                    p->SetErrorMessage(QString());
+                    Grab(p);
+                    EXPECT_EQ(p->DimensionsDisplayValue(), line);
+                    EXPECT_EQ(encoder->others, 0);
+                    EXPECT_EQ(encoder->pictures, 1);
+                }
+                EXPECT_EQ(encoder->pictureModel,
+                          ownPicture ? BarcodeBase::ColorModels::RGB : BarcodeBase::ColorModels::CMYK)
+                    << "drawn by the scene or as the flat picture";
+                // The line is laid out to its text, or along the whole row without one.
+                ASSERT_TRUE(p->DimensionsRect());
+                EXPECT_EQ(p->DimensionsRect()->width() < p->width() - 20, filled);
+
+                // Read before the scene has painted, the line is the same.
+                p->SetPreview(layer, 1, QString());
+                EXPECT_EQ(p->DimensionsDisplayValue(), line);
+                EXPECT_EQ(encoder->others, 0);
+            }
+        }
+    }
 }
 
 TEST_F(ZephralPreviewTest, BackgroundColoursByStyleAndAppearance)

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace PictureFunctions;
 
-// A 10 x 5 mm black rectangle that notes the state it was drawn with.
+// A 10 x 5 mm black rectangle that notes the state it was drawn with; while
+// Empty, the same size with nothing drawn.
 class RecordingEncoder : public BarcodeBase {
 public:
     double MillimeterWidth() override { return 10; }
@@ -27,6 +30,9 @@ public:
         if (Fail) {
             throw Platform::NilObjectException(QStringLiteral("no value"));
         }
+        if (Empty) {
+            return nullptr;
+        }
         auto surface =
             std::make_shared<RenderSurface>(type, ColorModel(), MillimeterWidth(), MillimeterHeight(), DPI());
         surface->SetDrawingColor(ColorFront());
@@ -38,6 +44,7 @@ public:
     std::int64_t SeenDPI = -1;
     std::int64_t SeenAdjustment = -1;
     bool Fail = false;
+    bool Empty = false;
 };
 
 // A generator that is no encoder of the engine's own.
@@ -156,6 +163,76 @@ TEST(PictureFunctionsTest, PicturesOfALayerHoldTheWholeArtwork)
     EXPECT_FALSE(BarcodePicture(std::make_shared<ArtisticLayer>(nullptr), 200));
     EXPECT_FALSE(BarcodePicture(layer, 0));
     EXPECT_FALSE(BarcodePreview(std::shared_ptr<ArtisticLayer>(), 2));
+}
+
+// The pictures tell whether the encoder drew its symbol: a layer's margins make
+// a picture around an encoder that draws nothing. A drawing that ends before
+// asking the encoder, or fails in it, tells nothing.
+TEST(PictureFunctionsTest, PicturesTellWhetherTheEncoderDrewItsSymbol)
+{
+    enum class State { Drawing, Empty, Failing };
+    struct Case {
+        const char* what;
+        bool layered;
+        State state;
+        std::int64_t dpi;
+        bool picture;
+        std::optional<bool> told;
+    };
+    const Case cases[] = {
+        {"encoder drawing", false, State::Drawing, 300, true, true},
+        {"encoder drawing nothing", false, State::Empty, 300, false, false},
+        {"layer drawing", true, State::Drawing, 300, true, true},
+        {"layer drawing nothing but its margins", true, State::Empty, 300, true, false},
+        {"encoder without resolution", false, State::Drawing, 0, false, std::nullopt},
+        {"layer without resolution", true, State::Empty, 0, false, std::nullopt},
+        {"layer beyond the largest picture", true, State::Drawing, 100000, false, std::nullopt},
+        {"encoder failing", false, State::Failing, 300, false, std::nullopt},
+        {"layer failing", true, State::Failing, 300, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto encoder = std::make_shared<RecordingEncoder>();
+        encoder->Empty = c.state == State::Empty;
+        encoder->Fail = c.state == State::Failing;
+        auto layer = std::make_shared<ArtisticLayer>(encoder);
+        layer->SetMargins(true);
+        std::optional<bool> told;
+        std::shared_ptr<Platform::Picture> picture;
+        const auto draw = [&] {
+            picture = c.layered ? BarcodePicture(layer, c.dpi, told)
+                                : BarcodePicture(std::shared_ptr<ZephralBarcodeGenerator>(encoder), c.dpi, told);
+        };
+        if (c.state == State::Failing) {
+            EXPECT_THROW(draw(), Platform::NilObjectException);
+        } else {
+            draw();
+        }
+        EXPECT_EQ(picture != nullptr, c.picture);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(encoder->DPI(), 200);
+        if (c.state == State::Failing || c.dpi != 300) {
+            continue;
+        }
+        // The preview at its own resolution and the layer's PostScript tell the same.
+        std::optional<bool> preview;
+        if (c.layered) {
+            EXPECT_EQ(BarcodePreview(layer, 1, preview) != nullptr, c.picture);
+            std::optional<bool> postScript;
+            EXPECT_NE(layer->Render(RenderSurface::PostScriptText, postScript), nullptr);
+            EXPECT_EQ(postScript, c.told);
+        } else {
+            EXPECT_EQ(BarcodePreview(std::shared_ptr<ZephralBarcodeGenerator>(encoder), 1, preview) != nullptr,
+                      c.picture);
+        }
+        EXPECT_EQ(preview, c.told);
+    }
+    // Nothing to draw with tells nothing either.
+    std::optional<bool> told;
+    EXPECT_FALSE(BarcodePicture(std::make_shared<ForeignGenerator>(), 200, told));
+    EXPECT_FALSE(BarcodePicture(std::make_shared<ArtisticLayer>(std::make_shared<ForeignGenerator>()), 200, told));
+    EXPECT_FALSE(BarcodePreview(std::shared_ptr<ArtisticLayer>(), 2, told));
+    EXPECT_EQ(told, std::nullopt);
 }
 
 TEST(PictureFunctionsTest, PreviewsScaleByHalfTheFactor)
