@@ -4,6 +4,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/PictureFunctions.h"
 #include "output/BarcodeOutput.h"
+#include "output/Descriptor.h"
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
@@ -107,21 +108,6 @@ bool MayFollow(const struct stat& link, const struct stat& folder)
     if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : mFd(fd) {}
-    ~Descriptor()
-    {
-        if (mFd >= 0) ::close(mFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return mFd; }
-
-private:
-    int mFd;
-};
 
 // The mode a new file at path takes from the file it replaces: that of the
 // regular file there itself, never of what a link put there since leads to;

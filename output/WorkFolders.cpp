@@ -1,5 +1,7 @@
 #include "output/WorkFolders.h"
 
+#include "output/Descriptor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -48,21 +50,6 @@ namespace {
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Deeper than any work folder goes; what lies below is left.
 constexpr int kMostDepth = 32;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : mFd(fd) {}
-    ~Descriptor()
-    {
-        if (mFd >= 0) ::close(mFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return mFd; }
-
-private:
-    int mFd;
-};
 
 // The names in the open folder but "." and "..", read through a descriptor of its own.
 std::vector<std::string> EntryNames(int folder)
