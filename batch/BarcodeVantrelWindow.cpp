@@ -428,6 +428,8 @@ bool BarcodeVantrelWindow::CheckState()
 void BarcodeVantrelWindow::Generate()
 {
     try {
+        // The cell being typed in counts as the user sees it.
+        List()->CloseCellEditor();
         if (!CheckState()) return;
         Preferences::SetBarcodeVantrelFormat(FormatMenu()->SelectedRowText());
         Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());

@@ -176,14 +176,18 @@ void DesktopListBox::EditCellAt(std::int64_t row, std::int64_t column)
 {
     CheckColumn(column);
     QTreeWidgetItem* item = Row(row);
-    if (mEditor) {
-        QWidget* open = mEditor;
-        mEditor = nullptr;
-        commitData(open);
-        closeEditor(open, QAbstractItemDelegate::NoHint);
-    }
+    CloseCellEditor();
     scrollToItem(item);
     editItem(item, static_cast<int>(column));
+}
+
+void DesktopListBox::CloseCellEditor()
+{
+    if (!mEditor) return;
+    QWidget* open = mEditor;
+    mEditor = nullptr;
+    commitData(open);
+    closeEditor(open, QAbstractItemDelegate::NoHint);
 }
 
 std::int64_t DesktopListBox::EditedRow() const

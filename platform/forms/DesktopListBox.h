@@ -80,6 +80,9 @@ public:
     void SetColumnTypeAt(std::int64_t column, CellTypes type);
     // Opens the editor on the cell, closing (and keeping the text of) one that is open.
     void EditCellAt(std::int64_t row, std::int64_t column);
+    // Closes the open editor, if any, its text kept in the cell: Return queues
+    // that, so what reads the cells at once closes the editor first.
+    void CloseCellEditor();
     // The cell whose editor is open; -1 when none is.
     std::int64_t EditedRow() const;
     std::int64_t EditedColumn() const;

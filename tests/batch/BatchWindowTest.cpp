@@ -181,6 +181,40 @@ TEST_F(BatchWindowTest, GenerateBuildsTheEntriesAndRemembersTheChoices)
     EXPECT_EQ(plain->NamingScheme(), "[barcode] [add on]") << "the hidden menu's choice still counts";
 }
 
+// Generate pressed while a cell is being typed in, before or after the Return that
+// closes it (Return puts the text in the cell only once the event loop runs on):
+// the entry holds the text typed, and the list kept open shows it in its cell.
+TEST_F(BatchWindowTest, GenerateTakesTheTextOfTheCellBeingTypedIn)
+{
+    using Table = BarcodeVantrel::VantrelValue::MergeFieldTable;
+    for (const bool returnTyped : {false, true}) {
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        Import(window, "SKU\tAdd\tLot\n");
+        window->NewButton()->Press();
+        ASSERT_NE(window->List()->CellEditor(), nullptr);
+        QTest::keyClicks(window->List()->CellEditor(), "590123412345");
+        QTest::keyClick(window->List()->CellEditor(), Qt::Key_Tab);
+        QTest::keyClick(window->List()->CellEditor(), Qt::Key_Tab);
+        ASSERT_EQ(window->List()->EditedColumn(), 2);
+        QTest::keyClicks(window->List()->CellEditor(), "C3");
+        if (returnTyped) QTest::keyClick(window->List()->CellEditor(), Qt::Key_Return);
+        BarcodeVantrel::VantrelValueList taken;
+        // The folder chooser cancelled: the window stays open with its list.
+        window->Accept = [&] {
+            taken = window->Values;
+            return false;
+        };
+        window->GenerateButton()->Press();
+        ASSERT_EQ(taken.size(), 1u) << returnTyped;
+        EXPECT_EQ(taken[0]->Barcode(), "590123412345") << returnTyped;
+        EXPECT_EQ(*taken[0]->MergeFields(), (Table{{"Lot", "C3"}})) << returnTyped;
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->List()->EditedRow(), -1) << returnTyped;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Rows(window), QStringList{"590123412345||C3"}) << returnTyped;
+    }
+}
+
 TEST_F(BatchWindowTest, GenerateChecksFirst)
 {
     BarcodeVantrelWindow* window = Open();

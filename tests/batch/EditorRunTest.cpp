@@ -11,6 +11,7 @@
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Picture.h"
+#include "support/ApplicationFonts.h"
 #include "support/ReferenceValues.h"
 #include "symbologies/twod/ZephralPDF417.h"
 
@@ -28,6 +29,8 @@ namespace {
 
 class EditorRunTest : public BatchFolderTest {
 protected:
+    // The faces registered, so the pictures compared hold the texts drawn.
+    static void SetUpTestSuite() { TestSupport::LoadApplicationFonts(); }
     void SetUp() override
     {
         BatchFolderTest::SetUp();
