@@ -16,9 +16,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -439,4 +443,80 @@ TEST(RenderTool, OnlyFoldersOfTheWorkFoldersFormAreRemoved)
     const ToolResult run = Render({"--settings", dir.filePath("in.txt"), "--out", dir.filePath("out.png")});
     ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
     for (const auto& c : cases) EXPECT_NE(QFileInfo::exists(dir.filePath(c.name)), c.removed) << c.name.toStdString();
+}
+
+namespace {
+
+// The tool run in folder with its arguments as bytes, as a shell passes them.
+ToolResult RenderBytes(const QString& folder, const std::vector<QByteArray>& arguments)
+{
+    const QByteArray tool = QFile::encodeName(Tool());
+    const QByteArray errors = QFile::encodeName(folder + "/../stderr.txt");
+    std::vector<char*> argv{const_cast<char*>(tool.constData())};
+    for (const QByteArray& argument : arguments) argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(folder).constData());
+    posix_spawn_file_actions_addopen(&actions, 2, errors.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int started = posix_spawn(&child, tool.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ToolResult result;
+    int status = 0;
+    if (started != 0 || ::waitpid(child, &status, 0) != child) return result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.errorBytes = Read(QFile::decodeName(errors));
+    result.error = QString::fromUtf8(result.errorBytes);
+    QFile::remove(QFile::decodeName(errors));
+    return result;
+}
+
+} // namespace
+
+// A file name is taken as written: one that begins with a dot is written, and
+// one whose bytes are not UTF-8, which would name another file, is refused
+// without writing anything, beside a name beyond ASCII that is written.
+TEST(RenderTool, AFileNameIsWrittenAsGivenOrRefusedWhenItIsNotUTF8)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    WriteTo(work + "/in.txt", kEAN13);
+    WriteTo(work + QString::fromUtf8("/in\xEF\xBF\xBD.txt"), kEAN13);
+    const struct {
+        const char* what;
+        std::vector<QByteArray> arguments;
+        int exitCode;
+        QByteArray written; // the file made, empty for none
+    } cases[] = {
+        {"a name beginning with a dot", {"--settings", "in.txt", "--out", ".barcode.png"}, 0, ".barcode.png"},
+        {"an EPS beginning with a dot", {"--settings", "in.txt", "--out", ".barcode.eps"}, 0, ".barcode.eps"},
+        {"a name in UTF-8 beyond ASCII", {"--settings", "in.txt", "--out", "Caf\xC3\xA9.png"}, 0, "Caf\xC3\xA9.png"},
+        {"an output name with a byte that is no UTF-8", {"--settings", "in.txt", "--out", "out\x9B.png"}, 2, ""},
+        {"an output name in Latin-1", {"--settings", "in.txt", "--out", "Caf\xE9.png"}, 2, ""},
+        {"a settings name with a byte that is no UTF-8", {"--settings", "in\xFE.txt", "--out", "out.png"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult run = RenderBytes(work, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.error.toStdString();
+        QStringList made = QDir(work).entryList(QDir::Files | QDir::Hidden);
+        made.removeAll("in.txt");
+        made.removeAll(QString::fromUtf8("in\xEF\xBF\xBD.txt"));
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(made.isEmpty()) << made.join(", ").toStdString();
+            EXPECT_TRUE(run.error.contains("is not UTF-8 text")) << run.error.toStdString();
+            EXPECT_EQ(run.error.count('\n'), 1);
+            continue;
+        }
+        const QString path = work + "/" + QFile::decodeName(c.written);
+        ASSERT_EQ(made, QStringList{QFile::decodeName(c.written)});
+        if (c.written.endsWith(".png")) {
+            EXPECT_EQ(TestSupport::DecodeOne(QImage(path)).text, "5901234123457");
+        } else {
+            EXPECT_TRUE(Read(path).endsWith("%%EOF\n"));
+        }
+        QFile::remove(path);
+    }
 }

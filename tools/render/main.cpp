@@ -108,6 +108,20 @@ void Log(QtMsgType type, const QMessageLogContext& context, const QString& messa
     throw Failure{code, message};
 }
 
+// The arguments left after the application took its own. A file name is read
+// as UTF-8, and bytes that are not would name another file: refused.
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const QUtf8StringView argument(argv[i]);
+        if (!argument.isValidUtf8())
+            Fail(2, QStringLiteral("argument %1 is not UTF-8 text: file names are read as UTF-8").arg(i));
+        arguments.append(argument.toString());
+    }
+    return arguments;
+}
+
 // Message boxes are kept for the one line the tool prints; file dialogs are
 // cancelled.
 class ConsoleDialogs : public BarcodeOutput::OutputDialogs {
@@ -583,7 +597,9 @@ void Run(const Options& options)
         if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
         Fail(1, QStringLiteral("%1: %2").arg(options.out, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
-    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    // The work folder holds only what the writer made, under the name asked
+    // for, which may begin with a dot.
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     if (written.size() != 1) Fail(1, notWritten);
     const QString made = folder.filePath(written.first());
     if (eps) {
@@ -629,7 +645,7 @@ int main(int argc, char** argv)
     // application that may have none).
     BarcodeOutput::SetOptionKeyProbe([] { return false; });
     try {
-        const Options options = ParseArguments(QCoreApplication::arguments().mid(1));
+        const Options options = ParseArguments(Arguments(argc, argv));
         if (options.help) {
             std::fprintf(stdout, "%s\n\n%s", kUsage, kHelp);
             return 0;
