@@ -138,6 +138,7 @@ TEST(BarcodeSettings, WhatIsWrittenReadsBack)
         {"Lines\r\nin key", "a\r\nb\rc\nd\f"},
         {"Ampersands", "&#10;&#12;&#13;&#38;&#8364; &&#300; &#&#10; &#1&#2; &"},
         {"Controls", AllControls()},
+        {"Marks", QString(QChar(0xFEFF)) + "A" + QChar(0xFEFF) + "B" + QChar(0xFEFF)},
     };
     const BarcodeSettings s = Make(entries);
     const auto fromText = BarcodeSettings::FromString(s.ToString());
