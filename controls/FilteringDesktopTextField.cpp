@@ -1,6 +1,7 @@
 #include "controls/FilteringDesktopTextField.h"
 
 #include "controls/KeyTexts.h"
+#include "engine/StringParsing.h"
 
 #include <QKeyEvent>
 
@@ -115,7 +116,7 @@ QString FilteringDesktopTextField::FilterText() const
             current.remove(0, start + mDroppedPrefix.size());
     }
     for (const uint code : current.toUcs4()) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        const QString character = StringParsing::FromCodePoints(reinterpret_cast<const char32_t*>(&code), 1);
         if (mCharset.contains(character, Qt::CaseSensitive)) {
             kept += character;
         }

@@ -1,5 +1,7 @@
 #include "engine/BarcodeSettings.h"
 
+#include "engine/StringParsing.h"
+
 #include <QStringList>
 #include <exception>
 
@@ -73,15 +75,8 @@ QString DecodeEscapes(const QString& text)
         qsizetype length = 0;
         const std::int64_t code = EscapeAt(text, i, length);
         if (code >= 0) {
-            // Appended as the character itself: a decoder would take U+FEFF
-            // at the start of what it decodes for a byte order mark.
             const char32_t cp = char32_t(code);
-            if (QChar::requiresSurrogates(cp)) {
-                out += QChar(QChar::highSurrogate(cp));
-                out += QChar(QChar::lowSurrogate(cp));
-            } else {
-                out += QChar(char16_t(cp));
-            }
+            out += StringParsing::FromCodePoints(&cp, 1);
             i += length;
         } else {
             out += text.at(i);

@@ -29,7 +29,7 @@ bool InSet(uint code, const Codes& set)
 
 QString FromCodes(const Codes& codes, qsizetype from, qsizetype count)
 {
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()) + from, count);
+    return FromCodePoints(reinterpret_cast<const char32_t*>(codes.constData()) + from, count);
 }
 
 } // namespace
@@ -172,7 +172,7 @@ QString StringCharRange(const std::optional<QStringConverter::Encoding>& encodin
                 continue; // surrogates are no characters
             }
             const char32_t cp = char32_t(code);
-            result += QString::fromUcs4(&cp, 1);
+            result += FromCodePoints(&cp, 1);
         } else {
             if (code > 0xFF) {
                 break; // single-byte encodings end at 255
@@ -229,6 +229,22 @@ QString ZeroPadRight(const QString& text, std::int64_t length)
 QString Zeros(std::int64_t count)
 {
     return count > 0 ? QString(qsizetype(count), u'0') : QString();
+}
+
+QString FromCodePoints(const char32_t* codes, qsizetype count)
+{
+    QString text;
+    text.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const char32_t code = codes[i];
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(char16_t(code));
+        }
+    }
+    return text;
 }
 
 } // namespace StringParsing

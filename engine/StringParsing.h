@@ -56,4 +56,8 @@ QString FitUTF8(const QString& text, qsizetype bytes);
 // count characters "0"; empty for a count of 0 or less.
 QString Zeros(std::int64_t count);
 
+// The characters of count code points as they are: unlike QString::fromUcs4,
+// which takes a U+FEFF at the start for a byte order mark and drops it.
+QString FromCodePoints(const char32_t* codes, qsizetype count);
+
 } // namespace StringParsing

@@ -1,6 +1,7 @@
 #include "engine/TextMeasurement.h"
 
 #include "engine/OCRFonts.h"
+#include "engine/StringParsing.h"
 #include "platform/Picture.h"
 
 #include <QFontInfo>
@@ -587,7 +588,7 @@ double TextSizeForMaxCharWidth(const QString& characterSet, const ZephralFont::P
     double widest = 0;
     if (!Lookup(TextSizeForMaxCharWidthDict, key, widest)) {
         for (const char32_t code : characterSet.toUcs4()) {
-            const QString character = QString::fromUcs4(&code, 1);
+            const QString character = StringParsing::FromCodePoints(&code, 1);
             const double ink = StringWidthAsMeasurement(character, font, 11, 4800) -
                                TextPaddingMeasurement(character, font, 11, PaddingSides::Left, 4800) -
                                TextPaddingMeasurement(character, font, 11, PaddingSides::Right, 4800);

@@ -4,6 +4,7 @@
 #include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
@@ -683,7 +684,7 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
             const bool shown = c >= 160 && (c < 0xD800 || c >= 0xE000);
             return QStringLiteral("in Input Mode 0 zint takes the UTF-8 bytes of %1 as characters of their own; "
                                   "Input Mode 1 draws them as written")
-                .arg(shown ? QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"')
+                .arg(shown ? QLatin1Char('"') + StringParsing::FromCodePoints(&c, 1) + QLatin1Char('"')
                            : QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
+#include "engine/StringParsing.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/MessageText.h"
@@ -117,7 +118,7 @@ QString ShownCharacter(char32_t c)
     if (Platform::HiddenInMessage(c)) {
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
-    return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+    return QLatin1Char('"') + StringParsing::FromCodePoints(&c, 1) + QLatin1Char('"');
 }
 
 // The characters of the text that carries() refuses, each once in the order
@@ -131,7 +132,7 @@ QString Uncarried(const QString& text, const std::function<bool(const QString&)>
     for (const char32_t c : text.toUcs4()) {
         if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
         seen.push_back(c);
-        if (carries(QString::fromUcs4(&c, 1))) continue;
+        if (carries(StringParsing::FromCodePoints(&c, 1))) continue;
         if (shown.size() == kMostShown) {
             more = true;
             break;
