@@ -94,6 +94,22 @@ QImage Shown(const QString& file)
     return file.endsWith(".png") ? QImage(file) : TestSupport::GhostscriptPicture(file, 300);
 }
 
+// The tool at <root>/bin refuses the settings in every format with exit 1 and
+// the one line expected, and leaves the folder as it was.
+void ExpectRefusedInEachFormat(const QDir& root, const QString& expected)
+{
+    const QStringList before = Entries(root.path());
+    for (const char* format : {"png", "eps", "pdf"}) {
+        SCOPED_TRACE(format);
+        const ToolRun run =
+            RunTool(root.filePath("bin/tessaly-render"),
+                    {"--settings", root.filePath("in.txt"), "--out", root.filePath(QStringLiteral("out.") + format)});
+        EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
+        EXPECT_EQ(run.error, expected);
+        EXPECT_EQ(Entries(root.path()), before);
+    }
+}
+
 // The tool at <root>/bin draws the settings as the build's tool does, in every
 // format, and the symbol reads back.
 void ExpectDrawnAsByTheBuild(const QDir& root)
@@ -212,16 +228,7 @@ TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDr
         for (const QString& folder : folders) {
             expected = expected.arg(folder);
         }
-        const QStringList before = Entries(root.path());
-        for (const char* format : {"png", "eps", "pdf"}) {
-            SCOPED_TRACE(format);
-            const ToolRun run =
-                RunTool(root.filePath("bin/tessaly-render"), {"--settings", root.filePath("in.txt"), "--out",
-                                                              root.filePath(QStringLiteral("out.") + format)});
-            EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
-            EXPECT_EQ(run.error, expected);
-            EXPECT_EQ(Entries(root.path()), before);
-        }
+        ExpectRefusedInEachFormat(root, expected);
         // Completed, the first folder draws.
         CopyResources(folders.first());
         ExpectDrawnAsByTheBuild(root);
@@ -299,16 +306,7 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
         const QString expected =
             QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks %2 (it %3)\n")
                 .arg(resources, item, TestSupport::BrokenFaceReason(*c.broken, c.face->family, c.face->otherFamily));
-        const QStringList before = Entries(root.path());
-        for (const char* format : {"png", "eps", "pdf"}) {
-            SCOPED_TRACE(format);
-            const ToolRun run =
-                RunTool(root.filePath("bin/tessaly-render"), {"--settings", root.filePath("in.txt"), "--out",
-                                                              root.filePath(QStringLiteral("out.") + format)});
-            EXPECT_EQ(run.exitCode, 1) << run.error.toStdString();
-            EXPECT_EQ(run.error, expected);
-            EXPECT_EQ(Entries(root.path()), before);
-        }
+        ExpectRefusedInEachFormat(root, expected);
     }
 }
 
