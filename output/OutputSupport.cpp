@@ -125,9 +125,6 @@ QString ReplacedFile(const QString& path)
 {
     // As many links as the system follows in one path.
     constexpr int kMostLinks = 40;
-    const auto failed = [&path](int error) {
-        return Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(error)), error);
-    };
     QByteArray file = QFile::encodeName(path);
     for (int links = 0; links <= kMostLinks; ++links) {
         // The last part of the path, and the owner of the folder holding it,
@@ -139,14 +136,14 @@ QString ReplacedFile(const QString& path)
         if (!name.isEmpty() && folderFd.Get() < 0) {
             // No folder there: the file's creation says why it cannot be made.
             if (errno == ENOENT) return QFile::decodeName(file);
-            throw failed(errno);
+            throw SystemFailure("Cannot write \"%1\": %2", path, errno);
         }
         struct stat info {};
         const int found = name.isEmpty() ? ::lstat(file.constData(), &info)
                                          : ::fstatat(folderFd.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW);
         if (found != 0) {
             if (errno == ENOENT) return QFile::decodeName(file);
-            throw failed(errno);
+            throw SystemFailure("Cannot write \"%1\": %2", path, errno);
         }
         if (S_ISREG(info.st_mode)) return QFile::decodeName(file);
         if (!S_ISLNK(info.st_mode)) {
@@ -154,7 +151,7 @@ QString ReplacedFile(const QString& path)
                 QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.").arg(path, KindOf(info.st_mode)));
         }
         struct stat holder {};
-        if (::fstat(folderFd.Get(), &holder) != 0) throw failed(errno);
+        if (::fstat(folderFd.Get(), &holder) != 0) throw SystemFailure("Cannot write \"%1\": %2", path, errno);
         if (!MayFollow(info, holder)) {
             throw Platform::IOException(QStringLiteral("Cannot write \"%1\": the link \"%2\" belongs to another user "
                                                        "in a folder others can write to; it is not followed.")
