@@ -2,10 +2,9 @@
 // Runs one outside program with a deadline. The program is started directly
 // with an argument vector (no shell, no command string), in a process group of
 // its own so that a program stopped at the deadline takes its children with it,
-// and with the signals this process ignores for itself (SIGXFSZ, so that its
-// writes beyond the file-size limit fail; SIGPIPE) back at their defaults, as
-// a shell starts a program. Its standard output and error are collected
-// together in Result.
+// and with SIGXFSZ and SIGPIPE at their defaults even where this process
+// ignores them, as a shell starts a program. Its standard output and error are
+// collected together in Result.
 
 #include <QProcess>
 #include <QString>
@@ -15,9 +14,9 @@
 
 namespace Platform {
 
-// In a child about to run a program (a QProcess child modifier): puts the
-// signals this process ignores back to their defaults. Only calls that are
-// safe between fork and exec.
+// In a child about to run a program (a QProcess child modifier): puts SIGXFSZ
+// and SIGPIPE, which this process may ignore, back to their defaults. Only
+// calls that are safe between fork and exec.
 void RestoreDefaultSignalsInChild();
 // Makes this process's writes beyond the file-size limit fail with EFBIG
 // rather than end it: SIGXFSZ is caught and let pass, so that every program

@@ -86,10 +86,10 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
     }
 }
 
-// This process ignores SIGXFSZ (its writes beyond the file-size limit fail)
-// and SIGPIPE; a program it runs gets their defaults, as from a shell: beyond
-// the limit it is stopped by the signal (status 128 + 25), and a broken pipe
-// ends it (128 + 13), as the shell's own status says.
+// With SIGXFSZ (as a FileSizeLimit has it) or SIGPIPE ignored here, a program
+// this process runs gets their defaults, as from a shell: beyond the limit it
+// is stopped by the signal (status 128 + 25), and a broken pipe ends it
+// (128 + 13), as the shell's own status says.
 TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
 {
     QTemporaryDir dir;
