@@ -104,9 +104,7 @@ bool PDFBatch::Keep(const QByteArray& document, Kept kept)
     } catch (const Platform::IOException& error) {
         // The private folder takes no more, as on a full disk: the file's conversion fails with the reason.
         if (error.ErrorNumber() == 0) throw;
-        throw BarcodeOutput::PostScriptToPDF::ConversionFailure(
-            QDir(kept.folder).filePath(kept.name + QStringLiteral(".pdf")), QFileInfo(mFolder->path()).absolutePath(),
-            int(error.ErrorNumber()));
+        throw ConversionFailure(kept, int(error.ErrorNumber()));
     }
     if (kept.source.isEmpty()) throw Platform::IOException(QStringLiteral("Cannot keep the PostScript of a PDF."));
     mPending.push_back(std::move(kept));
@@ -158,17 +156,12 @@ PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output
         BarcodeOutput::PostScriptToPDF::UseTemporaryFolder(shell, QFileInfo(output).absolutePath());
         shell.Execute(tools.singles[i], BarcodeOutput::PostScriptToPDF::ToolArguments(order[i], file.source, output));
         if (!shell.DidTimeout() && shell.ExitCode() == 0 && BarcodeOutput::PostScriptToPDF::Complete(output)) {
-            return {ReadAll(output), {}, 0};
+            return {ReadAll(output), 0};
         }
         const int error = BarcodeOutput::PostScriptToPDF::WriteError(output, shell.EndingSignal());
         QFile::remove(output);
         // The next converter would meet the same.
-        if (error != 0) {
-            const QString pdf = QDir(file.folder).filePath(file.name + QStringLiteral(".pdf"));
-            return {{},
-                    BarcodeOutput::PostScriptToPDF::ConversionFailure(pdf, tools.privateFolder, error).Message(),
-                    error};
-        }
+        if (error != 0) return {{}, error};
     }
     return {};
 }
@@ -206,7 +199,6 @@ void PDFBatch::ConvertGroup()
         return;
     }
     Tools tools;
-    tools.privateFolder = QFileInfo(mFolder->path()).absolutePath();
     tools.gs = Platform::MacCommandPathSearch::Lookup(QStringLiteral("gs"));
     for (const auto tool : {BarcodeOutput::PostScriptToPDF::PostScriptTools::Ps2pdf,
                             BarcodeOutput::PostScriptToPDF::PostScriptTools::Pstopdf}) {
@@ -253,7 +245,9 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
     if (converted.pdf.isEmpty()) {
         // A conversion the private folder had no room for does not end the
         // run: the folder the files go to may still take them.
-        if (converted.error != 0 && mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = converted.failure;
+        if (converted.error != 0 && mOutcome.firstFailure.isEmpty()) {
+            mOutcome.firstFailure = ConversionFailure(file, converted.error).Message();
+        }
         return {};
     }
     QString path;
@@ -271,6 +265,13 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
         BarcodeOutput::SetDocumentIcon(path, file.icon, file.largeIcon);
     }
     return path;
+}
+
+Platform::IOException PDFBatch::ConversionFailure(const Kept& file, int error) const
+{
+    return BarcodeOutput::PostScriptToPDF::ConversionFailure(
+        QDir(file.folder).filePath(file.name + QStringLiteral(".pdf")), QFileInfo(mFolder->path()).absolutePath(),
+        error);
 }
 
 PDFBatch::Outcome PDFBatch::Flush()

@@ -21,8 +21,9 @@
 
 class ArtisticLayer;
 namespace Platform {
+class IOException;
 class Picture;
-}
+} // namespace Platform
 
 namespace BarcodeVantrel {
 
@@ -74,15 +75,13 @@ private:
     };
     // The converters' paths and time-out, found on the calling thread.
     struct Tools {
-        QString privateFolder; // named in a conversion's failure
         QString gs;
         QStringList singles; // ps2pdf, then pstopdf, where found
         std::int64_t timeOut = 0;
     };
-    // A file's PDF, or why the system stopped its conversion (error 0 when it did not).
+    // A file's PDF, or the error with which the system stopped its conversion (0 when it did not).
     struct Converted {
         QByteArray pdf;
-        QString failure;
         int error = 0;
     };
     // A group handed to a conversion thread, and what it made of each file.
@@ -99,6 +98,8 @@ private:
     void FinishConversion();
     // Writes one converted file with its icon; its path, empty when it is missing.
     QString WriteConverted(Kept& file, const Converted& converted);
+    // Why the file could not be converted, the system's error naming the private folder.
+    Platform::IOException ConversionFailure(const Kept& file, int error) const;
     // On the conversion thread.
     static void Convert(Conversion& conversion, const QString& folder, const Tools& tools);
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
