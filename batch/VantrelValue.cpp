@@ -2,11 +2,6 @@
 
 namespace BarcodeVantrel {
 
-VantrelValue::VantrelValue(QString barcode, QString addOn)
-    : mAddOn(std::move(addOn)), mBarcode(std::move(barcode)), mMergeFields(std::make_shared<MergeFieldTable>())
-{
-}
-
 VantrelValue::VantrelValue(QString barcode, QString addOn, MergeFieldTable mergeFields)
     : mAddOn(std::move(addOn)), mBarcode(std::move(barcode)),
       mMergeFields(std::make_shared<MergeFieldTable>(std::move(mergeFields)))

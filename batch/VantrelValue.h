@@ -16,9 +16,8 @@ public:
     // Merge column name to the row's text, in the order the columns were set.
     using MergeFieldTable = ArtisticTextObject::MergeFieldList;
 
-    VantrelValue(QString barcode, QString addOn);
     // With a table of its own holding these pairs.
-    VantrelValue(QString barcode, QString addOn, MergeFieldTable mergeFields);
+    VantrelValue(QString barcode, QString addOn, MergeFieldTable mergeFields = {});
 
     const QString& AddOn() const { return mAddOn; }
     const QString& Barcode() const { return mBarcode; }
