@@ -1,6 +1,7 @@
 #include "output/BarcodeOutput.h"
 
 #include "output/DocumentIconQueue.h"
+#include "output/OutputSupport.h"
 #include "output/PNGEncoder.h"
 #include "platform/Picture.h"
 
@@ -133,20 +134,6 @@ int CreatePart(const QByteArray& folder, QByteArray& part)
     return -1;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 } // namespace
 
 QString DocumentIconFile(const QString& file, bool large)
@@ -176,7 +163,7 @@ bool LinkNewThumbnail(const QByteArray& folder, const QByteArray& target, const 
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    bool linked = WriteAll(fd, bytes) &&
+    bool linked = Support::WriteAll(fd, bytes) == 0 &&
                   ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
     if (::close(fd) != 0 && linked) {
         ::unlink(target.constData());
@@ -197,7 +184,7 @@ bool StoreThumbnail(const QString& target, const QByteArray& bytes)
     int fd = CreatePart(QFile::encodeName(folder), part);
     if (fd < 0 && errno == ENOENT && PrepareFolder(folder, true)) fd = CreatePart(QFile::encodeName(folder), part);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes);
+    const bool written = Support::WriteAll(fd, bytes) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(part.constData(), QFile::encodeName(target).constData()) != 0) {
         ::unlink(part.constData());

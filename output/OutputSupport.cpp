@@ -37,22 +37,6 @@ Platform::IOException SystemFailure(const char* message, const QString& path, in
     return Platform::IOException(QString::fromLatin1(message).arg(path, SystemError(error)), error);
 }
 
-// Writes every byte to the descriptor: 0, or the error of the write that failed.
-int WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        if (written == 0) return EIO;
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
 // Six letters or digits for a new file's name.
 QByteArray RandomLetters()
 {
@@ -120,6 +104,21 @@ int ReplacedMode(const QByteArray& path)
 }
 
 } // namespace
+
+int WriteAll(int fd, const QByteArray& bytes, int nothingWritten)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return nothingWritten;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
 
 QString ReplacedFile(const QString& path)
 {

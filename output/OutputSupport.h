@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +44,10 @@ void MoveReplacing(const QString& finished, const QString& path);
 // process has just taken one. Empty when no name is free. Raises
 // Platform::IOException with the system's reason, no file left.
 QString WriteNewFree(const QString& name, const QString& extension, const QString& folder, const QByteArray& bytes);
+// Writes every byte to the descriptor, through short and interrupted writes:
+// 0, or the error of the write that failed (nothingWritten for one that took
+// no byte).
+int WriteAll(int fd, const QByteArray& bytes, int nothingWritten = EIO);
 // One message box with the text.
 void ShowMessage(const QString& text);
 // The picture drawn on opaque white, 24-bit RGB, with its resolution kept.

@@ -1,5 +1,7 @@
 #include "output/PostScriptToPDF.h"
 
+#include "output/Descriptor.h"
+#include "output/OutputSupport.h"
 #include "platform/Errors.h"
 #include "platform/PollingTimeoutShell.h"
 
@@ -37,16 +39,9 @@ int TrialWrite(const QString& folder, qint64 bytes)
         if (fd >= 0) ::unlink(name.constData());
     }
     if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? errno : 0;
-    const QByteArray block(4096, '\0');
-    int error = 0;
-    for (qint64 left = bytes; left > 0 && error == 0;) {
-        const ssize_t n = ::write(fd, block.constData(), std::size_t(std::min<qint64>(left, block.size())));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : ENOSPC;
-        left -= n;
-    }
-    ::close(fd);
-    return error;
+    const Descriptor file(fd);
+    // A write that takes nothing finds no room.
+    return Support::WriteAll(file.Get(), QByteArray(bytes, '\0'), ENOSPC);
 }
 
 } // namespace
