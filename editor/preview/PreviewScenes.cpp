@@ -470,16 +470,22 @@ void ZephralPreview::DrawScene(QPainter& painter)
         std::shared_ptr<Platform::Picture> warped;
         if (mTransformedPreviewCacheIsCurrent && mTransformedPreviewCache) {
             warped = mTransformedPreviewCache;
-        } else if (const auto picture = PreviewForScene(*scene, 2 * w->Area(), 1200)) {
-            if (w->IsAxisAlignedRectangle()) {
-                warped = PreviewTransformAxisAlignedRectangle(picture, *w);
-                mTransformedPreviewCache = warped;
-                mTransformedPreviewCacheIsCurrent = true;
-            } else if ((warped = PreviewTransformThreaded(picture, *w))) {
-                mTransformedPreviewCache = warped;
-                mTransformedPreviewCacheIsCurrent = true;
-            } else if (mTransformedPreviewCache) {
-                warped = mTransformedPreviewCache;
+        } else {
+            // A warp under way was given the picture of the source shown (a new
+            // source or scene ends it): the picture is not drawn again for it.
+            const bool warping = mSceneThread && !w->IsAxisAlignedRectangle();
+            const auto picture = warping ? nullptr : PreviewForScene(*scene, 2 * w->Area(), 1200);
+            if (picture || warping) {
+                if (w->IsAxisAlignedRectangle()) {
+                    warped = PreviewTransformAxisAlignedRectangle(picture, *w);
+                    mTransformedPreviewCache = warped;
+                    mTransformedPreviewCacheIsCurrent = true;
+                } else if ((warped = PreviewTransformThreaded(picture, *w))) {
+                    mTransformedPreviewCache = warped;
+                    mTransformedPreviewCacheIsCurrent = true;
+                } else if (mTransformedPreviewCache) {
+                    warped = mTransformedPreviewCache;
+                }
             }
         }
         if (!warped) {

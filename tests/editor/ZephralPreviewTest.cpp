@@ -477,16 +477,22 @@ public:
 
 // An update draws its source once: the flat picture, in the flat view and a
 // scene that shows it, or in a scene of forced colours that scene's own
-// picture when it paints, and none while an error is shown there. The size
-// line takes what that drawing told, with or without a symbol, and asks no
-// drawing of its own; read before the scene paints, it is right as well.
+// picture when it paints, also through the paint after its warp completes,
+// and none while an error is shown there. The size line takes what that
+// drawing told, with or without a symbol, and asks no drawing of its own;
+// read before the scene paints, it is right as well.
 TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
 {
-    const std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = FlatAndOwnPictureScenes();
+    std::vector<std::shared_ptr<PhysicalPreview::Scene>> scenes = FlatAndOwnPictureScenes();
     ASSERT_TRUE(scenes[0] && scenes[1]);
+    // The carton in forced colours: a picture of the scene's own that the warp thread bends.
+    QVariantMap forced = scenes[0]->ToDictionary();
+    forced.insert(QStringLiteral("BarcodeColorForced"), true);
+    scenes.push_back(PhysicalPreview::Scene::FromDictionary(&forced));
+    ASSERT_TRUE(scenes[2]->BarcodeColorForced());
     const QString error = QStringLiteral("Value is too short.");
-    for (const std::int64_t scene : {std::int64_t(-1), std::int64_t(0), std::int64_t(1)}) {
-        const bool ownPicture = scene == 1;
+    for (const std::int64_t scene : {std::int64_t(-1), std::int64_t(0), std::int64_t(1), std::int64_t(2)}) {
+        const bool ownPicture = scene >= 1;
         for (const bool filled : {false, true}) {
             for (const bool erring : {false, true}) {
                 SCOPED_TRACE(std::string("scene ") + std::to_string(scene) + (filled ? ", 123456" : ", empty") +
@@ -497,6 +503,16 @@ TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
                 p->AddScenes(&scenes, QStringLiteral("Interleaved 2 of 5"));
                 p->SetViewMode(scene < 0 ? ViewModes::Blank : ViewModes::Scene);
                 p->SetSceneIndex(scene);
+                QSignalSpy started(p, &ZP::SceneThreadStarted);
+                QSignalSpy completed(p, &ZP::SceneThreadCompleted);
+                // A paint, and one more after the warp it started completes.
+                const auto paint = [&] {
+                    Grab(p);
+                    if (started.count() > completed.count()) {
+                        ASSERT_TRUE(completed.wait(20000));
+                        Grab(p);
+                    }
+                };
                 const auto encoder = std::make_shared<CountedInterleaved2of5>();
                 if (filled) {
                     encoder->SetValue(QStringLiteral("123456"));
@@ -513,16 +529,19 @@ TEST_F(ZephralPreviewTest, AnUpdateDrawsItsSourceOnceAndTheSizeLineAsksNoMore)
                         line += QStringLiteral(" (NOT TO SCALE)");
                     }
                 }
-                Grab(p);
+                paint();
                 EXPECT_EQ(p->DimensionsDisplayValue(), erring ? QString() : line);
                 EXPECT_EQ(encoder->others, 0) << "no PostScript drawing";
                 EXPECT_EQ(encoder->pictures, erring && ownPicture ? 0 : 1);
                 if (erring) {
                     p->SetErrorMessage(QString());
-                    Grab(p);
+                    paint();
                     EXPECT_EQ(p->DimensionsDisplayValue(), line);
                     EXPECT_EQ(encoder->others, 0);
                     EXPECT_EQ(encoder->pictures, 1);
+                }
+                if (scene == 2) {
+                    EXPECT_EQ(completed.count(), 1) << "the thread warped the scene's picture";
                 }
                 EXPECT_EQ(encoder->pictureModel,
                           ownPicture ? BarcodeBase::ColorModels::RGB : BarcodeBase::ColorModels::CMYK)
