@@ -13,6 +13,7 @@
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 
 #include <QDebug>
@@ -55,12 +56,8 @@ QString FaceProblems()
 // OCR faces cannot be used.
 [[noreturn]] void NoFaceFor(const QString& text, const QString& problems)
 {
-    // On one line, of at most 40 characters, without control characters.
-    QString shown;
-    for (const QChar c : text) shown += c.isPrint() ? c : QChar(u'?');
-    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-    throw Platform::IOException(
-        QStringLiteral("Cannot draw the text \"%1\": no face for it can be used (%2)").arg(shown, problems));
+    throw Platform::IOException(QStringLiteral("Cannot draw the text %1: no face for it can be used (%2)")
+                                    .arg(Platform::QuotedInMessage(text), problems));
 }
 
 } // namespace
