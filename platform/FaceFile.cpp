@@ -1,5 +1,6 @@
 #include "platform/FaceFile.h"
 
+#include "platform/MessageText.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -124,8 +125,9 @@ Verdict Loaded(const QByteArray& bytes, const QString& family, const QString& ch
     } faceGuard{face};
     const QString named = face->family_name ? QString::fromUtf8(face->family_name) : QString();
     if (named != family) {
-        return {true, named.isEmpty() ? QStringLiteral("is a font without a family name, not %1").arg(family)
-                                      : QStringLiteral("is \"%1\", not %2").arg(named.left(60), family)};
+        return {true, named.isEmpty()
+                          ? QStringLiteral("is a font without a family name, not %1").arg(family)
+                          : QStringLiteral("is %1, not %2").arg(Platform::QuotedInMessage(named, 60), family)};
     }
     QStringList lacking;
     qsizetype more = 0;

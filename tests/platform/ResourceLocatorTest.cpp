@@ -256,6 +256,35 @@ TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
     }
 }
 
+// A face whose family name holds characters that act on the terminal or on
+// the order of the text around them is named with each shown as "?". (A
+// TrueType name reaches the reason as ASCII; a bitmap face's as it is.)
+TEST(ResourceLocator, AFaceOfAnotherFamilyIsNamedWithoutTheCharactersThatWouldAct)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QDir root(own.path());
+    MakeFiles(root, {kFaceA, kFaceB});
+    // A BDF face of one blank glyph, its family with a right-to-left override and an escape.
+    QByteArray face = "STARTFONT 2.1\n"
+                      "FONT -Tessaly-Medium-R-Normal--10-100-75-75-C-60-ISO10646-1\n"
+                      "SIZE 10 75 75\n"
+                      "FONTBOUNDINGBOX 6 10 0 -2\n"
+                      "STARTPROPERTIES 3\n"
+                      "FAMILY_NAME \"Tessaly\xE2\x80\xAEOCR\x1B-A\"\n"
+                      "FONT_ASCENT 8\n"
+                      "FONT_DESCENT 2\n"
+                      "ENDPROPERTIES\n"
+                      "CHARS 1\n"
+                      "STARTCHAR A\nENCODING 65\nSWIDTH 600 0\nDWIDTH 6 0\nBBX 6 10 0 -2\nBITMAP\n";
+    for (int row = 0; row < 10; ++row) face += "00\n";
+    face += "ENDCHAR\nENDFONT\n";
+    ASSERT_TRUE(QFile::remove(root.filePath(kFaceA)));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(kFaceA), face));
+    EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), kFaceA),
+              QStringLiteral("is \"Tessaly?OCR?-A\", not Tessaly OCR-A"));
+}
+
 // A face the user cannot read is named with the system's words, and counts
 // once it can be read.
 TEST(ResourceLocator, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
