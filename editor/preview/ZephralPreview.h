@@ -338,7 +338,8 @@ private:
     std::optional<QSizeF> mSizeMillimeters;
     std::optional<QSizeF> mSizePixels;
     // Whether the source last set draws a symbol (a picture always does), as
-    // the last drawing of its picture told; none until one tells.
+    // the last drawing of its picture told; none from a new source's setting
+    // until a drawing tells, and true while nothing has been set.
     mutable std::optional<bool> mSymbolDrawn = true;
     Units mUnit = Units::Millimeters;
     ViewModes mViewMode = ViewModes::Blank;
