@@ -18,7 +18,7 @@ QString& Override()
 // Beside the executable, a build tree, an installed tree.
 constexpr const char* kCandidates[] = {"resources", "../resources", "../share/tessaly/resources"};
 
-// What the engine's fonts code reads (OCRFonts::FontsItem and its face files),
+// What the engine's fonts code reads (OCRFonts::FontItem of each face),
 // with the family each face is of.
 struct RequiredFace {
     const char* item;
@@ -48,18 +48,29 @@ struct Judgement {
     QMap<QString, QString> reasons;
 };
 
+bool IsFolder(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+// The verdict on one required face's file in a folder.
+FaceFile::Verdict JudgeFace(const QString& folder, const RequiredFace& face)
+{
+    return FaceFile::Judge(QDir(folder).filePath(QString::fromLatin1(face.item)), QString::fromLatin1(face.family),
+                           DrawnCharacters());
+}
+
 Judgement Judge(const QString& folder)
 {
     Judgement judgement;
-    const bool isFolder = !folder.isEmpty() && QFileInfo(folder).isDir();
+    const bool isFolder = IsFolder(folder);
     for (const RequiredFace& face : kRequiredFaces) {
         const QString item = QString::fromLatin1(face.item);
         if (!isFolder) {
             judgement.missing << item;
             continue;
         }
-        const FaceFile::Verdict verdict =
-            FaceFile::Judge(QDir(folder).filePath(item), QString::fromLatin1(face.family), DrawnCharacters());
+        const FaceFile::Verdict verdict = JudgeFace(folder, face);
         if (verdict.Usable()) continue;
         judgement.missing << item;
         if (verdict.present) judgement.reasons.insert(item, verdict.reason);
@@ -144,9 +155,13 @@ QStringList ResourceLocator::MissingItems(const QString& folder)
 
 QString ResourceLocator::ItemProblem(const QString& folder, const QString& item)
 {
-    const Judgement judgement = Judge(folder);
-    if (!judgement.missing.contains(item)) return {};
-    return judgement.reasons.value(item, QStringLiteral("is missing"));
+    for (const RequiredFace& face : kRequiredFaces) {
+        if (item != QLatin1String(face.item)) continue;
+        const FaceFile::Verdict verdict = IsFolder(folder) ? JudgeFace(folder, face) : FaceFile::Verdict();
+        if (verdict.Usable()) return {};
+        return verdict.present ? verdict.reason : QStringLiteral("is missing");
+    }
+    return {};
 }
 
 QStringList ResourceLocator::Lacking(const IncompleteFolder& folder)
