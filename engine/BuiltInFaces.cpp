@@ -109,8 +109,8 @@ bool UseOnlyBuiltInFaces()
 {
     const QString resources = Platform::ResourceLocator::ResourcesFolder();
     if (resources.isEmpty()) return false;
-    for (const QString& file : {FontFileNameA, FontFileNameB}) {
-        if (!Platform::ResourceLocator::ItemProblem(resources, FontsItem + QLatin1Char('/') + file).isEmpty()) {
+    for (const Face face : {Face::A, Face::B}) {
+        if (!Platform::ResourceLocator::ItemProblem(resources, FontItem(face)).isEmpty()) {
             return false;
         }
     }

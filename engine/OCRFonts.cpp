@@ -56,13 +56,12 @@ static_assert(Sources::TableSize == std::size_t(LastCode + 1));
 QString LoadFace(Face face, const QString& resources)
 {
     FaceState& state = StateOf(face);
-    const QString& fileName = face == Face::A ? FontFileNameA : FontFileNameB;
     state.activated = false;
     if (resources.isEmpty()) {
         state.fontFile.clear();
         return QStringLiteral("no resources folder beside the executable");
     }
-    const QString item = FontsItem + QLatin1Char('/') + fileName;
+    const QString item = FontItem(face);
     state.fontFile = QDir(resources).filePath(item);
     if (const QString problem = Platform::ResourceLocator::ItemProblem(resources, item); !problem.isEmpty()) {
         return QStringLiteral("%1 %2").arg(state.fontFile, problem);

@@ -32,6 +32,12 @@ inline const QString FontFileNameA = QStringLiteral("TessalyOCRA.ttf");
 inline const QString FontFileNameB = QStringLiteral("TessalyOCRB.ttf");
 inline const QString FontsItem = QStringLiteral("Fonts");
 
+// The resources item of a face's font file: "Fonts/TessalyOCRA.ttf".
+inline QString FontItem(Face face)
+{
+    return FontsItem + QLatin1Char('/') + (face == Face::A ? FontFileNameA : FontFileNameB);
+}
+
 // Registers both font files, once per process. A missing Fonts folder or a
 // file the resource locator cannot use as the face leaves that face
 // unregistered and is logged once; the glyph tables, built in, serve regardless.
