@@ -78,12 +78,6 @@ protected:
         file.write(BarcodeOutput::GeneratePostScript(layer, true));
         return path;
     }
-    static QString ValueIn(const QByteArray& block)
-    {
-        const auto settings = BarcodeSettings::FromString(block);
-        return settings ? QString::fromUtf8(QByteArray::fromBase64(settings->Value(QStringLiteral("Value")).toLatin1()))
-                        : QString();
-    }
     // The bytes of the value in the block.
     static QByteArray BytesIn(const QByteArray& block)
     {
@@ -92,15 +86,26 @@ protected:
     }
 };
 
-TEST_F(TextAreaLineEndsTest, ALoadedValueKeepsItsLineEndsThroughReopenAndSave)
+// A value with CR LF or CR line ends, or with U+FEFF at its beginning or
+// inside it (a character of the value, not a byte order mark): opened, saved
+// and opened again, the value keeps them byte for byte, and the symbol
+// carries its bytes (zxing-cpp, before a character set reads them).
+TEST_F(TextAreaLineEndsTest, ALoadedValueKeepsItsLineEndsAndZeroWidthNoBreakSpacesThroughReopenAndSave)
 {
-    const QString values[] = {QStringLiteral("Line 1\r\nLine 2\r\n\r\nLine 4"), QStringLiteral("Line 1\rLine 2\r"),
-                              QStringLiteral("CR LF\r\nLF\nCR\rend")};
+    const QString bom = QString(QChar(0xFEFF));
+    const QString values[] = {QStringLiteral("Line 1\r\nLine 2\r\n\r\nLine 4"),
+                              QStringLiteral("Line 1\rLine 2\r"),
+                              QStringLiteral("CR LF\r\nLF\nCR\rend"),
+                              bom + QStringLiteral("Tessaly"),
+                              bom + bom + QStringLiteral("A"),
+                              QStringLiteral("A") + bom + QStringLiteral("B")};
+    const auto hex = [](const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); };
     for (const Editor& e : Editors()) {
         for (const QString& value : values) {
-            SCOPED_TRACE(std::string(e.name) + " / " + QString(value).replace('\r', "<CR>").toStdString());
+            const std::string bytes = hex(value.toUtf8());
+            SCOPED_TRACE(std::string(e.name) + " / " + bytes);
             const QString written = WriteEPS(e.encoder(value), QStringLiteral("written.eps"));
-            ASSERT_EQ(ValueIn(SettingsBlock(written)), value);
+            ASSERT_EQ(hex(BytesIn(SettingsBlock(written))), bytes);
 
             StandardEditorWindow* opened = OpenFromFileMenu(written);
             ASSERT_NE(opened, nullptr);
@@ -112,46 +117,12 @@ TEST_F(TextAreaLineEndsTest, ALoadedValueKeepsItsLineEndsThroughReopenAndSave)
             ASSERT_NE(trip.reopened, nullptr);
             EXPECT_FALSE(trip.saved.isEmpty());
             EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
-            EXPECT_EQ(ValueIn(trip.saved), value) << "byte for byte";
+            EXPECT_EQ(hex(BytesIn(trip.saved)), bytes) << "byte for byte";
             EXPECT_EQ(e.value(trip.reopened), value);
 
             const QString png = Save(trip.reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
             ASSERT_FALSE(png.isEmpty());
-            EXPECT_EQ(DecodePNG(png).text, value) << "the symbol reads with the same line ends";
-            trip.reopened->close();
-        }
-    }
-}
-
-// A byte order mark at the beginning of a value is a character of it, as
-// one inside it is: opened, saved and opened again, the value keeps it, and
-// the symbol carries its bytes (zxing-cpp, before a character set reads them).
-TEST_F(TextAreaLineEndsTest, AValueBeginningWithAByteOrderMarkKeepsItThroughReopenAndSave)
-{
-    const QString bom = QString(QChar(0xFEFF));
-    const QString values[] = {bom + QStringLiteral("Tessaly"), bom + bom + QStringLiteral("A"),
-                              QStringLiteral("A") + bom + QStringLiteral("B")};
-    for (const Editor& e : Editors()) {
-        for (const QString& value : values) {
-            SCOPED_TRACE(std::string(e.name) + " / " + value.toUtf8().toHex(' ').toStdString());
-            const QString written = WriteEPS(e.encoder(value), QStringLiteral("written.eps"));
-            ASSERT_EQ(BytesIn(SettingsBlock(written)), value.toUtf8());
-
-            StandardEditorWindow* opened = OpenFromFileMenu(written);
-            ASSERT_NE(opened, nullptr);
-            EXPECT_EQ(e.area(opened)->Text(), value);
-            EXPECT_EQ(e.value(opened), value);
-
-            const RoundTrip trip =
-                SaveCloseReopenSave(opened, QStringLiteral("saved.eps"), QStringLiteral("again.eps"));
-            ASSERT_NE(trip.reopened, nullptr);
-            EXPECT_EQ(trip.resaved, trip.saved) << "the same settings block";
-            EXPECT_EQ(BytesIn(trip.saved).toHex(' ').toStdString(), value.toUtf8().toHex(' ').toStdString());
-            EXPECT_EQ(e.value(trip.reopened), value);
-
-            const QString png = Save(trip.reopened, QStringLiteral("FileSaveAsPNG"), QStringLiteral("again.png"));
-            ASSERT_FALSE(png.isEmpty());
-            EXPECT_EQ(DecodePNG(png).bytes.toHex(' ').toStdString(), value.toUtf8().toHex(' ').toStdString());
+            EXPECT_EQ(hex(DecodePNG(png).bytes), bytes) << "the symbol reads with the same bytes";
             trip.reopened->close();
         }
     }
