@@ -251,33 +251,19 @@ TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
 
 } // namespace
 
-namespace {
-
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 // A face that is there but cannot draw (judged by loading it) is refused in
 // every format, naming the folder, the file and why, and nothing is written;
 // beside them the shipped faces draw the digits, the text object and the
 // colour bars as the build does.
 TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDrawn)
 {
-    const QDir fonts(QCoreApplication::applicationDirPath() + "/../resources/Fonts");
-    struct Face {
-        QString file;
-        QString family;
-        QString otherFile;
-        QString otherFamily;
-    };
-    const Face faceA{"TessalyOCRA.ttf", "Tessaly OCR-A", "TessalyOCRB.ttf", "Tessaly OCR-B"};
-    const Face faceB{"TessalyOCRB.ttf", "Tessaly OCR-B", "TessalyOCRA.ttf", "Tessaly OCR-A"};
+    const QDir built(QCoreApplication::applicationDirPath() + "/../resources");
+    const TestSupport::FacePair faceA{"Fonts/TessalyOCRA.ttf", "Tessaly OCR-A", "Fonts/TessalyOCRB.ttf",
+                                      "Tessaly OCR-B"};
+    const TestSupport::FacePair faceB{"Fonts/TessalyOCRB.ttf", "Tessaly OCR-B", "Fonts/TessalyOCRA.ttf",
+                                      "Tessaly OCR-A"};
     struct Case {
-        const Face* face;
+        const TestSupport::FacePair* face;
         const TestSupport::BrokenFace* broken; // none: the shipped face
     };
     std::vector<Case> cases = {{&faceB, nullptr}};
@@ -288,21 +274,21 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
     }
     for (const Case& c : cases) {
         SCOPED_TRACE((c.broken ? c.broken->what : "the shipped face") + std::string(" as ") +
-                     c.face->file.toStdString());
+                     c.face->item.toStdString());
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QDir root(dir.path());
         Install(root, kArtwork);
         const QString resources = root.filePath("bin/resources");
-        const QString item = QStringLiteral("Fonts/") + c.face->file;
+        const QString& item = c.face->item;
         CopyResources(resources, {item});
         if (!c.broken) {
             CopyResources(resources);
             ExpectDrawnAsByTheBuild(root);
             continue;
         }
-        ASSERT_TRUE(c.broken->make(QDir(resources).filePath(item), Contents(fonts.filePath(c.face->file)),
-                                   Contents(fonts.filePath(c.face->otherFile))));
+        ASSERT_TRUE(c.broken->make(QDir(resources).filePath(item), TestSupport::Contents(built.filePath(item)),
+                                   TestSupport::Contents(built.filePath(c.face->otherItem))));
         const QString expected =
             QStringLiteral("tessaly-render: incomplete resources folder: \"%1\" lacks %2 (it %3)\n")
                 .arg(resources, item, TestSupport::BrokenFaceReason(*c.broken, c.face->family, c.face->otherFamily));

@@ -193,12 +193,6 @@ TEST(ResourceLocator, TheFirstCompleteFolderIsUsedElseTheFirstThatExists)
 
 namespace {
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Takes away whatever is at the path, file or folder.
 bool Remove(const QString& path)
 {
@@ -213,18 +207,12 @@ bool Remove(const QString& path)
 // again once put back.
 TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
 {
-    struct Face {
-        QString item;
-        QString family;
-        QString otherItem;
-        QString otherFamily;
-    };
-    const Face faces[] = {
+    const TestSupport::FacePair faces[] = {
         {kFaceA, QStringLiteral("Tessaly OCR-A"), kFaceB, QStringLiteral("Tessaly OCR-B")},
         {kFaceB, QStringLiteral("Tessaly OCR-B"), kFaceA, QStringLiteral("Tessaly OCR-A")},
     };
     for (const TestSupport::BrokenFace& broken : TestSupport::BrokenFaces()) {
-        for (const Face& face : faces) {
+        for (const TestSupport::FacePair& face : faces) {
             SCOPED_TRACE(std::string(broken.what) + " " + face.item.toStdString());
             QTemporaryDir own;
             ASSERT_TRUE(own.isValid());
@@ -235,8 +223,8 @@ TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
             EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), face.item), QString());
 
             ASSERT_TRUE(QFile::remove(path));
-            ASSERT_TRUE(broken.make(path, Contents(BuildResources().filePath(face.item)),
-                                    Contents(BuildResources().filePath(face.otherItem))));
+            ASSERT_TRUE(broken.make(path, TestSupport::Contents(BuildResources().filePath(face.item)),
+                                    TestSupport::Contents(BuildResources().filePath(face.otherItem))));
             const QString reason = TestSupport::BrokenFaceReason(broken, face.family, face.otherFamily);
             EXPECT_EQ(ResourceLocator::MissingItems(root.path()), QStringList{face.item});
             EXPECT_EQ(ResourceLocator::ItemProblem(root.path(), face.item), reason);

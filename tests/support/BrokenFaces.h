@@ -1,6 +1,7 @@
 #pragma once
 // OCR face files that are there but cannot draw, made from the shipped faces,
-// with the reason the resource locator gives for each. Header-only.
+// with the reason the resource locator gives for each, and the file reader and
+// face pairs their tests share. Header-only.
 
 #include <QByteArray>
 #include <QDir>
@@ -53,6 +54,22 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// The file's bytes; none when it cannot be read.
+inline QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An OCR face as a resources item ("Fonts/TessalyOCRA.ttf") with its family,
+// and the other OCR face.
+struct FacePair {
+    QString item;
+    QString family;
+    QString otherItem;
+    QString otherFamily;
+};
 
 // Each usable by a user who can read every file, the superuser included.
 inline const std::vector<BrokenFace>& BrokenFaces()
