@@ -6,6 +6,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/code128/Code128Symbols.h"
 #include "symbologies/code128/CouponDigits.h"
 #include "symbologies/code128/GS1128Encodation.h"
@@ -69,7 +70,7 @@ std::optional<GS1ElementStringMessages::ElementFault> GS1128CouponBase::CouponEl
             std::all_of(dataField.begin(), dataField.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (dataField.size() == digits && allDigits) return std::nullopt;
         return GS1ElementStringMessages::ElementFault{
-            false, QStringLiteral("takes %1 digits: \"%2\"").arg(digits).arg(dataField)};
+            false, QStringLiteral("takes %1 digits: %2").arg(digits).arg(Platform::QuotedInMessage(dataField))};
     }
     if (applicationIdentifier != QLatin1String("8110") && applicationIdentifier != QLatin1String("21")) {
         return GS1ElementStringMessages::ElementFault{

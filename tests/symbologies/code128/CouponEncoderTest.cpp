@@ -282,6 +282,33 @@ TEST(CouponEncoder, TheGS1128PartCarriesWhatAGS1128SymbolCarries)
     }
 }
 
+// An offer code of other data than its digits is refused quoting the data as
+// messages quote input: a long one by its first 37 characters and "...".
+TEST(CouponEncoder, AnOfferCodeOfOtherDataIsRefusedQuotingItShort)
+{
+    const struct {
+        const char* ai;
+        QString data;
+        const char* reason; // null when taken
+    } cases[] = {
+        {"8100", QStringLiteral("ABCDEF"), "takes 6 digits: \"ABCDEF\""},
+        {"8101", QStringLiteral("0123456789").repeated(20),
+         "takes 10 digits: \"0123456789012345678901234567890123456...\""},
+        {"8101", QStringLiteral("1234567890"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ai);
+        const auto fault = GS1128CouponBase::CouponElementFault(QLatin1String(c.ai), c.data);
+        if (!c.reason) {
+            EXPECT_FALSE(fault) << fault->reason.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(fault);
+        EXPECT_FALSE(fault->applicationIdentifier);
+        EXPECT_EQ(fault->reason, QLatin1String(c.reason));
+    }
+}
+
 TEST(CouponEncoder, ModulesEqualLibzintForBothParts)
 {
     // At 600 DPI and 0.381 mm a module is 9 pixels, so module centres can be read.
