@@ -10,6 +10,7 @@
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/twod/ZintGenerator.h"
@@ -623,14 +624,6 @@ enum ZintSymbology : std::int64_t {
 // zint's data mode, the input mode's low bits 0: the bytes as given.
 constexpr std::int64_t kInputModeBits = 0x07;
 
-// A text as a message quotes it: on one line and at most 40 characters.
-QString QuotedText(const QString& text)
-{
-    QString shown = text.simplified();
-    if (shown.size() > 40) shown = shown.left(37) + QStringLiteral("...");
-    return QLatin1Char('"') + shown + QLatin1Char('"');
-}
-
 // The symbologies whose letters zint draws as capitals (Codabar its start and
 // stop characters, FIM its letter, ISBN and Telepen Numeric their X, the
 // others every letter).
@@ -661,17 +654,6 @@ bool DrawsCapitals(std::int64_t symbology)
     }
 }
 
-// The GS1 check digit of the digits before it.
-int GS1CheckDigit(QStringView digits)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        const int digit = digits[digits.size() - 1 - i].unicode() - u'0';
-        sum += i % 2 == 0 ? 3 * digit : digit;
-    }
-    return (10 - sum % 10) % 10;
-}
-
 } // namespace
 
 QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode, const QString& text)
@@ -695,25 +677,26 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
         }
         if (capitals != text) {
             return QStringLiteral("%1 draws %2 as %3: it takes capital letters")
-                .arg(name, QuotedText(text), QuotedText(capitals));
+                .arg(name, Platform::QuotedInMessage(text), Platform::QuotedInMessage(capitals));
         }
     }
     const bool eanUPC = symbology == EAN || symbology == EANCheck || symbology == UPCA || symbology == UPCACheck ||
                         symbology == UPCE || symbology == UPCECheck || symbology == ISBN;
     if (eanUPC && text.endsWith(u'+')) {
         return QStringLiteral("%1 leaves out the \"+\" at the end of %2: an add-on's digits follow it")
-            .arg(name, QuotedText(text));
+            .arg(name, Platform::QuotedInMessage(text));
     }
     // A UPC-E of 7 or 8 digits begins with its number system, 0 or 1; zint draws any other as 0.
     const QString upce = text.section(u'+', 0, 0);
     if ((symbology == UPCE || symbology == UPCECheck) && (upce.size() == 7 || upce.size() == 8) &&
         upce.front() != u'0' && upce.front() != u'1') {
         return QStringLiteral("%1 draws %2 with the number system 0: it takes 0 or 1 first")
-            .arg(name, QuotedText(text));
+            .arg(name, Platform::QuotedInMessage(text));
     }
     if ((symbology == PharmacodeOneTrack || symbology == PharmacodeTwoTrack || symbology == AztecRunes) &&
         text.size() > 1 && text.front() == u'0') {
-        return QStringLiteral("%1 draws %2 as a number, without its leading zeros").arg(name, QuotedText(text));
+        return QStringLiteral("%1 draws %2 as a number, without its leading zeros")
+            .arg(name, Platform::QuotedInMessage(text));
     }
     // DataBar Expanded carries the (01) item number without its check digit;
     // readers compute it again.
@@ -724,11 +707,11 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
             const QChar open = text[at - 1];
             const QChar close = text[at + 2];
             if (!((open == u'[' && close == u']') || (open == u'(' && close == u')'))) continue;
-            const QStringView digits = QStringView(text).mid(at + 3, 14);
-            if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) continue;
-            const int check = GS1CheckDigit(digits.left(13));
+            const QString digits = text.mid(at + 3, 14);
+            if (!StringParsing::IsDigits(digits)) continue;
+            const std::int64_t check = ValueCalculations::GS1CheckDigit(digits.left(13));
             if (digits[13].unicode() - u'0' == check) continue;
-            return QStringLiteral("%1 draws (01) %2 with its check digit %3").arg(name, digits.toString()).arg(check);
+            return QStringLiteral("%1 draws (01) %2 with its check digit %3").arg(name, digits).arg(check);
         }
     }
     return {};
@@ -743,7 +726,7 @@ std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const Barcode
     }
     if (number && !HasSymbology(SettingsText::LeadingInteger(*number))) {
         return Mismatch{symbologyKey, QStringLiteral("%1 is no symbology of the generator: it would draw %2")
-                                          .arg(QuotedText(*number), SymbologyDescription(mSymbology))};
+                                          .arg(Platform::QuotedInMessage(*number), SymbologyDescription(mSymbology))};
     }
     // zint's first error code: below it the symbol is made, warned of or not.
     constexpr std::int64_t kFirstError = 5;
