@@ -71,9 +71,8 @@ std::int64_t BarcodeBase::PixelsOf(double millimetres, std::int64_t dpi)
 
 std::int64_t BarcodeBase::WidthAdjustmentSteps(double xDimension, std::int64_t dpi)
 {
-    const double whole = ValueCalculations::CeilingWithTolerance(static_cast<double>(dpi) * (xDimension / 25.4), -8);
-    if (!(whole > 1)) return 0;
-    return ValueCalculations::TruncatedInteger(whole) - 1;
+    const auto dots = PixelsOf(xDimension, dpi);
+    return dots > 1 ? dots - 1 : 0;
 }
 
 std::int64_t BarcodeBase::MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi)
