@@ -3,6 +3,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
@@ -66,9 +67,7 @@ std::optional<GS1ElementStringMessages::ElementFault> GS1128CouponBase::CouponEl
     const QString& applicationIdentifier, const QString& dataField)
 {
     if (const qsizetype digits = OfferCodeDigits(applicationIdentifier)) {
-        const bool allDigits =
-            std::all_of(dataField.begin(), dataField.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (dataField.size() == digits && allDigits) return std::nullopt;
+        if (dataField.size() == digits && StringParsing::IsDigits(dataField)) return std::nullopt;
         return GS1ElementStringMessages::ElementFault{
             false, QStringLiteral("takes %1 digits: %2").arg(digits).arg(Platform::QuotedInMessage(dataField))};
     }

@@ -92,9 +92,8 @@ std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, cons
     }
     if (!present) return std::nullopt;
     const QString written = LastValue(given, key);
-    const QStringView digits = written.startsWith(u'-') ? QStringView(written).mid(1) : QStringView(written);
-    if (digits.isEmpty() ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    const QString digits = written.startsWith(u'-') ? written.mid(1) : written;
+    if (digits.isEmpty() || !StringParsing::IsDigits(digits)) {
         return Refusal{key, QStringLiteral("%1 is not a whole number of dots as settings files write it: digits after "
                                            "an optional minus sign")
                                 .arg(Quoted(written))};
