@@ -86,11 +86,7 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
 std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
     const QString key = QStringLiteral("Width Adjustment");
-    bool present = false;
-    for (std::int64_t i = 0; i < given.Count() && !present; ++i) {
-        present = given.Key(i).compare(key, Qt::CaseInsensitive) == 0;
-    }
-    if (!present) return std::nullopt;
+    if (!given.HasKey(key)) return std::nullopt;
     const QString written = LastValue(given, key);
     const QString digits = written.startsWith(u'-') ? written.mid(1) : written;
     if (digits.isEmpty() || !StringParsing::IsDigits(digits)) {
