@@ -371,11 +371,12 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
                                       "Base64, padded with \"=\", on one line")
                            .arg(Quoted(value))};
     }
-    if (!SettingsText::ExactUTF8(decoded)) {
+    const auto decodedText = SettingsText::ExactUTF8(decoded);
+    if (!decodedText) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
     }
-    if (qr && !ZephralQRCode::Carries(QString::fromUtf8(decoded))) {
+    if (qr && !ZephralQRCode::Carries(*decodedText)) {
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Quoted(value))};
     }
