@@ -724,9 +724,15 @@ std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const Barcode
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         if (SettingsText::SameKey(given.Key(i), symbologyKey)) number = given.Value(i);
     }
-    if (number && !HasSymbology(SettingsText::LeadingInteger(*number))) {
-        return Mismatch{symbologyKey, QStringLiteral("%1 is no symbology of the generator: it would draw %2")
-                                          .arg(Platform::QuotedInMessage(*number), SymbologyDescription(mSymbology))};
+    const std::int64_t symbology = number ? SettingsText::LeadingInteger(*number) : mSymbology;
+    if (number && !HasSymbology(symbology)) {
+        // SetSymbology took a number zint knows and passed over any other.
+        const QString reason = symbology == mSymbology
+                                   ? QStringLiteral("it does not have zint's symbology %1").arg(symbology)
+                                   : QStringLiteral("it would draw %1").arg(SymbologyDescription(mSymbology));
+        return Mismatch{
+            symbologyKey,
+            QStringLiteral("%1 is no symbology of the generator: %2").arg(Platform::QuotedInMessage(*number), reason)};
     }
     // zint's first error code: below it the symbol is made, warned of or not.
     constexpr std::int64_t kFirstError = 5;

@@ -112,7 +112,7 @@ public:
     // Display name of a zint symbology number; "Unknown" for one without a name.
     static QString SymbologyDescription(std::int64_t symbology);
     // Whether the generator has the symbology: one that SymbologyDescription
-    // names and zint knows. SetSymbology passes over any other number.
+    // names and zint knows. SetSymbology takes any number zint knows.
     static bool HasSymbology(std::int64_t symbology);
     // How zint, in the input mode, would draw the text in the symbology
     // otherwise than written: letters in capitals, an add-on's "+" or a

@@ -952,7 +952,8 @@ TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
 }
 
 // The generic generator draws what its settings ask or nothing: a symbology
-// number it does not have (which would draw Code 128), a value its zint
+// number it does not have (which would draw Code 128, or zint's symbology of
+// that number, which it does not name: rMQR is 145), a value its zint
 // symbology would draw otherwise than written (letters in capitals, a "+" or
 // a leading zero left out, a number system or a check digit replaced, UTF-8
 // bytes taken as characters of their own) and an option zint replaced by its
@@ -972,6 +973,8 @@ TEST(RenderToolRefusal, AGeneratorSymbolOtherThanItsSettingsAskIsRefused)
         {"", 999, "hello", "Symbology ID", "\"999\" is no symbology of the generator: it would draw Code 128", nullptr},
         {"", 0, "hello", "Symbology ID", "\"0\" is no symbology of the generator", nullptr},
         {"", -1, "hello", "Symbology ID", "\"-1\" is no symbology of the generator", nullptr},
+        {"", 145, "hello", "Symbology ID",
+         "\"145\" is no symbology of the generator: it does not have zint's symbology 145", nullptr},
         {"", 20, "hello", nullptr, nullptr, "hello"},
         {"", 18, "a123b", "Value", "Codabar draws \"a123b\" as \"A123B\"", nullptr},
         {"", 18, "A123B", nullptr, nullptr, "A123B"},
