@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -111,6 +110,15 @@ void ExpectRefused(const QTemporaryDir& dir, const ToolRun& run, const QString& 
         EXPECT_TRUE(line.contains(fragment)) << fragment.toStdString() << " in " << line.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("out." + format)));
+}
+
+// An encoder of the class with the value.
+template <class E>
+std::shared_ptr<BarcodeBase> Made(const QString& value)
+{
+    auto symbol = std::make_shared<E>();
+    symbol->SetValue(value);
+    return symbol;
 }
 
 } // namespace
@@ -746,26 +754,11 @@ TEST(RenderToolRefusal, EveryValueTheApplicationWritesInBase64IsDrawnAsItsText)
     };
     const struct {
         const char* name;
-        std::function<std::shared_ptr<BarcodeBase>(const QString&)> make;
+        std::shared_ptr<BarcodeBase> (*make)(const QString&);
     } encoders[] = {
-        {"QR Code",
-         [](const QString& value) {
-             auto symbol = std::make_shared<ZephralQRCode>();
-             symbol->SetValue(value);
-             return symbol;
-         }},
-        {"Data Matrix",
-         [](const QString& value) {
-             auto symbol = std::make_shared<ZephralDataMatrix>();
-             symbol->SetValue(value);
-             return symbol;
-         }},
-        {"PDF417",
-         [](const QString& value) {
-             auto symbol = std::make_shared<ZephralPDF417>();
-             symbol->SetValue(value);
-             return symbol;
-         }},
+        {"QR Code", Made<ZephralQRCode>},
+        {"Data Matrix", Made<ZephralDataMatrix>},
+        {"PDF417", Made<ZephralPDF417>},
     };
     for (const auto& encoder : encoders) {
         for (const QString& value : values) {
