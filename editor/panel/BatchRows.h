@@ -12,10 +12,12 @@
 
 namespace EditorPanel::BatchRows {
 
-// Fails the row with reason unless carried.
-inline void Require(bool carried, const QString& reason)
+// Fails the row unless carried, with the reason that reason() builds: an
+// accepted row does not build its refusal.
+template <class Reason>
+void Require(bool carried, const Reason& reason)
 {
-    if (!carried) throw Platform::InvalidArgumentException(reason);
+    if (!carried) throw Platform::InvalidArgumentException(reason());
 }
 
 // The row of a symbol of digits: digits, and the separators its field takes,
@@ -23,14 +25,14 @@ inline void Require(bool carried, const QString& reason)
 inline void RequireDigits(const QString& symbology, QStringView row, qsizetype digits, QStringView separators = {})
 {
     Require(DigitValues::Carries(row, digits, separators),
-            QStringLiteral("%1 takes %2.").arg(symbology, DigitValues::Takes(digits, separators)));
+            [&] { return QStringLiteral("%1 takes %2.").arg(symbology, DigitValues::Takes(digits, separators)); });
 }
 
 // The add-on column of an EAN/UPC row: digits only, at most digits of them.
 inline void RequireAddOn(QStringView addOn, qsizetype digits)
 {
     Require(DigitValues::Carries(addOn, digits),
-            QStringLiteral("The add-on takes %1.").arg(DigitValues::Takes(digits)));
+            [&] { return QStringLiteral("The add-on takes %1.").arg(DigitValues::Takes(digits)); });
 }
 
 } // namespace EditorPanel::BatchRows

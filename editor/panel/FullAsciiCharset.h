@@ -71,9 +71,9 @@ void ValueAndBatch(EditorPanel::Description& d)
     d.suggestedFileName = Typed<Encoder>([](Encoder& code) { return code.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& code) { return QStringList{code.Value()}; });
     d.batchApply = Typed<Encoder>([](Encoder& code, const EditorBatch::Entry& entry, const EditorPanel::Values&) {
-        EditorPanel::BatchRows::Require(
-            Encoder::Carries(entry.Barcode),
-            QStringLiteral("%1 takes ASCII characters only (codes 0 to 127).").arg(Encoder::SymbologyName));
+        EditorPanel::BatchRows::Require(Encoder::Carries(entry.Barcode), [] {
+            return QStringLiteral("%1 takes ASCII characters only (codes 0 to 127).").arg(Encoder::SymbologyName);
+        });
         code.SetValue(entry.Barcode);
     });
     d.batchRestore = Typed<Encoder>([](Encoder& code, const QStringList& kept) { code.SetValue(kept.value(0)); });

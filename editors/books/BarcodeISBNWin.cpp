@@ -72,9 +72,10 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
         const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
         // The field's characters, an ISBN-10's check digit X among them, and at most 13 digits.
-        BatchRows::Require(DigitValues::Carries(row, 13, u"Xx -"),
-                           QStringLiteral("ISBN takes digits, spaces and hyphens only, and X as the check digit of an "
-                                          "ISBN-10, at most 13 digits."));
+        BatchRows::Require(DigitValues::Carries(row, 13, u"Xx -"), [] {
+            return QStringLiteral("ISBN takes digits, spaces and hyphens only, and X as the check digit of an "
+                                  "ISBN-10, at most 13 digits.");
+        });
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(ParsePrice(entry.AddOn.contains(u'.') ? USD : Custom, entry.AddOn));

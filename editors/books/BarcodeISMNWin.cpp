@@ -47,7 +47,10 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         EditorPanel::BatchRows::Require(
             DigitValues::Carries(
                 entry.Barcode.startsWith(u'M', Qt::CaseInsensitive) ? entry.Barcode.mid(1) : entry.Barcode, 13, u" -"),
-            QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits."));
+            [] {
+                return QStringLiteral(
+                    "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
+            });
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));
         ismn.srValueInput = row;

@@ -111,9 +111,10 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
         // Digits with spaces and hyphens, X as the ISSN's check digit, at most
         // the 13 of its EAN-13 form; an issue of at most 5 digits.
-        EditorPanel::BatchRows::Require(DigitValues::Carries(entry.Barcode, 13, u"Xx -"),
-                                        QStringLiteral("ISSN takes digits, spaces and hyphens only, and X as its "
-                                                       "check digit, at most 13 digits."));
+        EditorPanel::BatchRows::Require(DigitValues::Carries(entry.Barcode, 13, u"Xx -"), [] {
+            return QStringLiteral("ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 "
+                                  "digits.");
+        });
         EditorPanel::BatchRows::RequireAddOn(entry.AddOn, ZephralISSN::IssueDigits);
         const Row row = SplitBatchRow(entry.Barcode);
         issn.SetValue(ParseValue(row.issn));

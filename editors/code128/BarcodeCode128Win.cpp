@@ -103,7 +103,7 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
             const QVariant codeSet = values.Tag(kCodeSetMenu);
             if (codeSet.isValid()) {
                 BatchRows::Require(ZephralCode128::CodeSetCarries(codeSet.toInt(), entry.Barcode),
-                                   CodeSetError(codeSet.toInt()));
+                                   [&] { return CodeSetError(codeSet.toInt()); });
             }
             gBatchRowEncoder = &code;
             code.SetValue(FilterValue(entry.Barcode, codeSet));

@@ -114,9 +114,10 @@ EditorPanel::Description BarcodeCodabarWin::MakeDescription()
             } else {
                 body.chop(1);
             }
-            BatchRows::Require(
-                ZephralCodabar::Carries(body),
-                QStringLiteral("Codabar takes %1 between its start and stop characters.").arg(ZephralCodabar::Takes()));
+            BatchRows::Require(ZephralCodabar::Carries(body), [] {
+                return QStringLiteral("Codabar takes %1 between its start and stop characters.")
+                    .arg(ZephralCodabar::Takes());
+            });
             code.SetStartChar(start);
             code.SetValue(body);
             code.SetEndChar(stop);
