@@ -20,8 +20,9 @@ void Require(bool carried, const Reason& reason)
     if (!carried) throw Platform::InvalidArgumentException(reason());
 }
 
-// The row of a symbol of digits: digits, and the separators its field takes,
-// at most digits of them (fewer are completed as the field completes them).
+// The row of a symbol of digits: digits, and the separators its field takes
+// (its whole charset may be given), at most digits of them (fewer are
+// completed as the field completes them).
 inline void RequireDigits(const QString& symbology, QStringView row, qsizetype digits, QStringView separators = {})
 {
     Require(DigitValues::Carries(row, digits, separators),

@@ -14,6 +14,8 @@ namespace {
 const QString kValueField = QStringLiteral("ValueField");
 const QString kIdentifier = QStringLiteral("00");
 constexpr int kDigits = 17;
+// The value field's characters, which a batch row is held to as well.
+const QString kValueCharset = QStringLiteral("0123456789 ");
 
 // The one element string (00) of a typed text.
 ZephralGS1128::Elements ElementOf(const QString& text)
@@ -80,7 +82,7 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
 
     d.valueCaptionPlace = {20, 14, 100, 16};
     EditorPanel::Control value = FieldControl(kValueField, {20, 32, 199, 22}, QStringLiteral("SSCC-18 Value"));
-    value.charset = QStringLiteral("0123456789 ");
+    value.charset = kValueCharset;
     value.maxLength = 60;
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
         gs1.SetSSCC18(true);
@@ -117,7 +119,8 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
         // The row's digits only: its spaces do not reach the display text. A
         // row of other characters, or of more digits than the symbol's 18, fails.
-        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), WithoutIdentifier(entry.Barcode), kDigits + 1, u" ");
+        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), WithoutIdentifier(entry.Barcode), kDigits + 1,
+                                 kValueCharset);
         gs1.SetSSCC18(true);
         gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
     });

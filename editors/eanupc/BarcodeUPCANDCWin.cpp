@@ -14,6 +14,9 @@ namespace {
 
 constexpr qsizetype NDCDigits = 10;
 
+// The value field's characters, which a batch row is held to as well.
+const QString kValueCharset = QStringLiteral("0123456789 -");
+
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -93,7 +96,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     value.load =
         Typed<ZephralUPCA>([](ZephralUPCA& upc) { return QVariant(LoadedFieldText(upc.Value(), upc.DisplayValue())); });
     value.hint = QStringLiteral("UPC-A NDC Value");
-    value.charset = QStringLiteral("0123456789 -");
+    value.charset = kValueCharset;
     value.maxLength = 0;
     // Every apply marks the symbol NDC, a fresh encoder after a load or Reset too.
     value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
@@ -104,7 +107,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     });
 
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
-        BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, u" -");
+        BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));

@@ -9,6 +9,13 @@
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
 
+namespace {
+
+// The value field's characters, which a batch row is held to as well.
+const QString kValueCharset = QStringLiteral("0123456789-");
+
+} // namespace
+
 QString BarcodeUPCAWin::FilterValue(const QString& text)
 {
     const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), 11);
@@ -43,7 +50,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
 
     EditorPanel::Control value =
         FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));
-    value.charset = QStringLiteral("0123456789-");
+    value.charset = kValueCharset;
     value.maxLength = 20;
     // The value first: storing it empties the display value.
     value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
@@ -62,7 +69,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     // A row of the field's characters, of at most the symbol's digits.
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
-        BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, u"-");
+        BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));

@@ -78,10 +78,11 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     d.openingFocus = kValueField;
 
     // A row's digits after any leading "(01)"; a row of other characters than
-    // digits and spaces, or of more than 14 digits, fails.
-    TypedValueFiles::Hooks<ZephralITF14>(d, [](ZephralITF14& code, const QString& row, const Values& values) {
-        GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, u" ");
-        PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
-    });
+    // the field's (digits and spaces), or of more than 14 digits, fails.
+    TypedValueFiles::Hooks<ZephralITF14>(
+        d, [charset = value.charset](ZephralITF14& code, const QString& row, const Values& values) {
+            GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset);
+            PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
+        });
     return d;
 }

@@ -14,6 +14,8 @@ namespace {
 
 const QString kValueField = QStringLiteral("ValueField");
 const QString kCheckDigitBox = QStringLiteral("CheckDigitBox");
+// The value field's characters, which a batch row is held to as well.
+const QString kValueCharset = QStringLiteral("0123456789 ");
 
 } // namespace
 
@@ -75,7 +77,7 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
 
     EditorPanel::Control value =
         FieldControl(kValueField, {20, 32, 163, 22}, QStringLiteral("Interleaved 2 of 5 Value"));
-    value.charset = QStringLiteral("0123456789 ");
+    value.charset = kValueCharset;
     value.maxLength = 60;
     value.apply = Typed<I2of5>([](I2of5& code, const Values& values) {
         const QString text = values.Text(kValueField);
@@ -99,7 +101,8 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
     // than digits and spaces, or of more digits than the symbol holds, fails.
     TypedValueFiles::Hooks<I2of5>(d, [](I2of5& code, const QString& row, const Values& values) {
         const bool check = values.Checked(kCheckDigitBox);
-        BatchRows::RequireDigits(I2of5::SymbologyName, row, LinearLimits::ValueCharacters - (check ? 1 : 0), u" ");
+        BatchRows::RequireDigits(I2of5::SymbologyName, row, LinearLimits::ValueCharacters - (check ? 1 : 0),
+                                 kValueCharset);
         const QString digits = StringParsing::FilterDigits(row);
         code.SetValue(FilterValue(digits, check));
         code.SetDisplayValue(FilterDisplayValue(digits, check));

@@ -10,7 +10,8 @@
 
 namespace DigitValues {
 
-// Whether text holds only digits and the separators given, at most digits of them.
+// Whether text holds only digits and the separators given, at most digits of
+// them; digits among the separators are counted as digits all the same.
 inline bool Carries(QStringView text, qsizetype digits, QStringView separators = {})
 {
     qsizetype count = 0;
