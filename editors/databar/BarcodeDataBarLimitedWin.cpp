@@ -9,7 +9,7 @@ using DataBar::ZephralDataBarLimited;
 
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
-    EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row);
+    EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row, ZephralDataBarLimited::ValueDigits);
     QString digits = EditorPanel::GS1Digits::RowDigits(row);
     if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
         if (digits.size() != 13) {
@@ -18,7 +18,7 @@ QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
         }
         digits.prepend(QLatin1Char('0'));
     }
-    return EditorPanel::GS1Digits::Value(digits);
+    return EditorPanel::GS1Digits::Value(digits, ZephralDataBarLimited::ValueDigits);
 }
 
 EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
@@ -47,8 +47,9 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
         QStringLiteral("ValueField"), {97, 32, 122, 22}, QStringLiteral("GTIN-13 Value"), 13);
     value.tabIndex = 5;
     value.apply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const Values& values) {
-        bar.SetValue(GS1Digits::Value(values.RowText(QStringLiteral("IndicatorMenu")) +
-                                      values.Text(QStringLiteral("ValueField"))));
+        const QString typed =
+            values.RowText(QStringLiteral("IndicatorMenu")) + values.Text(QStringLiteral("ValueField"));
+        bar.SetValue(GS1Digits::Value(typed, ZephralDataBarLimited::ValueDigits));
     });
     value.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) { return QVariant(bar.Value().mid(1)); });
     d.controls = {indicator, value};

@@ -33,12 +33,13 @@ EditorPanel::Description Describe(const QString& name, const QString& windowClas
     EditorPanel::Description d = DescriptionOf<Encoder>();
     Column(d, name, windowClass, heights);
     d.controls = {GS1DigitsControl<Encoder>(QStringLiteral("ValueField"), {20, 32, 150, 22},
-                                            QStringLiteral("GTIN Value"), 14, false, 14, true)};
+                                            QStringLiteral("GTIN Value"), Encoder::ValueDigits, false,
+                                            Encoder::ValueDigits, true)};
     if constexpr (requires(Encoder & bar) { bar.SetSymbolHeight(bar.SymbolHeight()); }) {
         d.barHeight.countedApply = Typed<Encoder>([](Encoder& bar, double count) { bar.SetSymbolHeight(count); });
         d.barHeight.countedLoad = Typed<Encoder>([](Encoder& bar) { return bar.SymbolHeight(); });
     }
-    GS1DigitsFiles<Encoder>(d);
+    GS1DigitsFiles<Encoder>(d, Encoder::ValueDigits);
     return d;
 }
 

@@ -24,7 +24,8 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
     EANUPCPanel::Column(d, 199);
 
     d.controls = {EANUPCPanel::CompletedValueControl<ZephralEAN8>(
-        DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("EAN-8 Value"), 8),
+        DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("EAN-8 Value"),
+                          ZephralEAN8::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, CompletedValue);

@@ -22,7 +22,8 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     EANUPCPanel::Column(d);
 
     d.controls = {EANUPCPanel::CompletedValueControl<ZephralUPCE>(
-        DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("UPC-E Value"), 8),
+        DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("UPC-E Value"),
+                          ZephralUPCE::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, CompletedValue);

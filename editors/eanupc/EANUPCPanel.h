@@ -32,7 +32,7 @@ EditorPanel::Control AddOnControl()
 {
     using namespace EditorPanel;
     Control addOn = FieldControl(QStringLiteral("AddOnField"), {152, 32, 80, 22}, QStringLiteral("Add-On"),
-                                 QStringLiteral("#####"));
+                                 QString(Encoder::AddOnDigits, QLatin1Char('#')));
     addOn.apply = Typed<Encoder>([](Encoder& encoder, const Values& values) {
         encoder.SetAddOn(CompletedAddOn(values.Text(QStringLiteral("AddOnField"))));
     });

@@ -64,7 +64,7 @@ double ZephralEAN13::ToleranceAdjustment(const QString& set, std::int64_t digit,
 
 void ZephralEAN13::SetValue(const QString& value)
 {
-    pValue = EANUPC::WithCheckDigit(value, 13);
+    pValue = EANUPC::WithCheckDigit(value, ValueDigits);
 }
 
 double ZephralEAN13::MillimeterWidth()
@@ -90,7 +90,7 @@ std::shared_ptr<RenderSurface> ZephralEAN13::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double X = pXDimension;
-    if (pValue.size() != 13 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    if (pValue.size() != ValueDigits || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 
     const EANUPC::DigitLine line = EANUPC::MeasureDigitLine(TextSample, TextFont(), ScaledTextSize());
     const double W = MillimeterWidth();

@@ -30,7 +30,7 @@ ZephralEAN8::ZephralEAN8() = default;
 
 void ZephralEAN8::SetValue(const QString& value)
 {
-    pValue = EANUPC::WithCheckDigit(value, 8);
+    pValue = EANUPC::WithCheckDigit(value, ValueDigits);
 }
 
 double ZephralEAN8::MillimeterWidth()
@@ -49,7 +49,7 @@ double ZephralEAN8::MillimeterHeight()
 std::shared_ptr<RenderSurface> ZephralEAN8::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
-    if (pValue.size() != 8) return nullptr;
+    if (pValue.size() != ValueDigits) return nullptr;
 
     const double X = pXDimension;
     const EANUPC::DigitLine line = EANUPC::MeasureDigitLine(TextSample, TextFont(), ScaledTextSize());

@@ -60,7 +60,7 @@ ZephralUPCA::ZephralUPCA() : TableSettings(9) {}
 
 void ZephralUPCA::SetValue(const QString& value)
 {
-    pValue = EANUPC::WithCheckDigit(value, 12);
+    pValue = EANUPC::WithCheckDigit(value, ValueDigits);
     if (!pValue.isEmpty()) pDisplayValue.clear();
 }
 
@@ -128,7 +128,7 @@ struct ZephralUPCA::Frame {
 std::shared_ptr<RenderSurface> ZephralUPCA::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
-    if (pValue.size() != 12 || !EANUPC::XInRange(pXDimension) || pBarHeight < 0) return nullptr;
+    if (pValue.size() != ValueDigits || !EANUPC::XInRange(pXDimension) || pBarHeight < 0) return nullptr;
     Frame f;
     if (!Measure(f)) return nullptr;
 

@@ -61,7 +61,7 @@ std::shared_ptr<RenderSurface> ZephralUPCE::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
     const double X = pXDimension;
-    if (pValue.size() != 8 || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
+    if (pValue.size() != ValueDigits || !EANUPC::XInRange(X) || pBarHeight < 0) return nullptr;
 
     const EANUPC::DigitLine large = EANUPC::MeasureDigitLine(Digits, TextFont(), ScaledTextSize());
     // The number system and the check digit: at most 4 modules wide.

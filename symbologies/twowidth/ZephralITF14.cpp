@@ -36,7 +36,7 @@ void ZephralITF14::SetDisplayValue(const QString& text)
 
 QString ZephralITF14::BinaryBarValues() const
 {
-    if (pValue.size() != 14) return {};
+    if (pValue.size() != ValueDigits) return {};
     return TwoWidth::InterleavedElements(pValue);
 }
 
@@ -65,7 +65,7 @@ double ZephralITF14::MillimeterHeight()
 std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
 {
     if (!SymbolSurface::Drawable(*this, type)) return nullptr;
-    if (pValue.size() != 14) return nullptr;
+    if (pValue.size() != ValueDigits) return nullptr;
     const double x = pXDimension;
     const double t = BearerThickness;
     const auto font = TextFont();
