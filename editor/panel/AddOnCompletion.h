@@ -6,9 +6,9 @@
 
 namespace EditorPanel {
 
-// A field's add-on: its first 5 characters from 5 on, none under 2, else its first 2.
+// A field's add-on, or a batch row's once its digits are checked
+// (BatchRows::RequireAddOn): its first 5 characters from 5 on, none under 2,
+// else its first 2.
 QString CompletedAddOn(const QString& text);
-// A batch row's add-on: the same of its digits only.
-QString BatchAddOn(const QString& text);
 
 } // namespace EditorPanel

@@ -39,9 +39,11 @@ QString RowDigits(const QString& row)
     return StringParsing::FilterDigits(RowText(row));
 }
 
-void RequireRow(const QString& symbology, const QString& row, int length, QStringView separators)
+QString RequireRow(const QString& symbology, const QString& row, int length, QStringView separators)
 {
-    BatchRows::RequireDigits(symbology, RowText(row), length, separators);
+    const QString text = RowText(row);
+    BatchRows::RequireDigits(symbology, text, length, separators);
+    return StringParsing::FilterDigits(text);
 }
 
 } // namespace EditorPanel::GS1Digits

@@ -31,8 +31,9 @@ QString RowText(const QString& row);
 // A batch row's digits: RowText without every character that is not a digit.
 QString RowDigits(const QString& row);
 // Fails a row (BatchRows) whose RowText holds other characters than digits
-// and the separators given, or more than length digits.
-void RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
+// and the separators given, or more than length digits; else gives its
+// RowDigits.
+QString RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
 
 } // namespace GS1Digits
 
@@ -66,8 +67,7 @@ void GS1DigitsFiles(Description& d, int length = 14)
     d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
     d.batchApply = Typed<Encoder>(
         [length, name = d.catalogueName](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-            GS1Digits::RequireRow(name, entry.Barcode, length);
-            encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));
+            encoder.SetValue(GS1Digits::Value(GS1Digits::RequireRow(name, entry.Barcode, length), length));
         });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
     d.batchTakesAddOn = false;

@@ -119,8 +119,8 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         const Row row = SplitBatchRow(entry.Barcode);
         issn.SetValue(ParseValue(row.issn));
         issn.SetVariant(ParseVariant(row.variant).value_or(QStringLiteral("00")));
-        // The add-on column's digits: the first five, else the first two, else none.
-        issn.SetIssue(ParseIssue(StringParsing::FilterDigits(entry.AddOn)));
+        // The add-on column, digits only: the first five, else the first two, else none.
+        issn.SetIssue(ParseIssue(entry.AddOn));
     });
     d.batchRestore = Typed<ZephralISSN>([](ZephralISSN& issn, const QStringList& kept) {
         issn.SetValue(kept.value(0));

@@ -99,14 +99,15 @@ EditorPanel::Description BarcodeCode128Win::MakeDescription()
     d.batchKeep = Typed<ZephralCode128>([](ZephralCode128& code) { return QStringList{code.Value()}; });
     d.batchApply =
         Typed<ZephralCode128>([](ZephralCode128& code, const EditorBatch::Entry& entry, const Values& values) {
-            // A row the chosen code set cannot carry whole fails, as the typed value is refused.
+            // A row the chosen code set cannot carry whole fails, as the typed
+            // value is refused; one it carries is the value as it stands.
             const QVariant codeSet = values.Tag(kCodeSetMenu);
             if (codeSet.isValid()) {
                 BatchRows::Require(ZephralCode128::CodeSetCarries(codeSet.toInt(), entry.Barcode),
                                    [&] { return CodeSetError(codeSet.toInt()); });
             }
             gBatchRowEncoder = &code;
-            code.SetValue(FilterValue(entry.Barcode, codeSet));
+            code.SetValue(codeSet.isValid() ? entry.Barcode : QString());
         });
     d.batchRestore = Typed<ZephralCode128>([](ZephralCode128& code, const QStringList& kept) {
         gBatchRowEncoder = nullptr;

@@ -119,10 +119,10 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
         // The row's digits only: its spaces do not reach the display text. A
         // row of other characters, or of more digits than the symbol's 18, fails.
-        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), WithoutIdentifier(entry.Barcode), kDigits + 1,
-                                 kValueCharset);
+        const QString row = WithoutIdentifier(entry.Barcode);
+        BatchRows::RequireDigits(QStringLiteral("SSCC-18"), row, kDigits + 1, kValueCharset);
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
+        gs1.SetValue(ElementOf(StringParsing::FilterDigits(row)));
     });
     d.batchRestore = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const QStringList& kept) {
         ZephralGS1128::Elements elements;

@@ -9,8 +9,8 @@ using DataBar::ZephralDataBarLimited;
 
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
-    EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row, ZephralDataBarLimited::ValueDigits);
-    QString digits = EditorPanel::GS1Digits::RowDigits(row);
+    QString digits =
+        EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row, ZephralDataBarLimited::ValueDigits);
     if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
         if (digits.size() != 13) {
             throw Platform::InvalidArgumentException(

@@ -111,7 +111,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
+        upc.SetAddOn(EditorPanel::CompletedAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     return d;

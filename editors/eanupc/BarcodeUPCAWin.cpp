@@ -72,7 +72,7 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(EditorPanel::BatchAddOn(entry.AddOn));
+        upc.SetAddOn(EditorPanel::CompletedAddOn(entry.AddOn));
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     // The display value last: storing the value empties it.

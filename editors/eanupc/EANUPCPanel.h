@@ -61,9 +61,9 @@ concept WithAddOn = requires(Encoder& encoder)
 
 // The file name (the value, then any add-on) and the batch rows of an editor
 // whose value is complete(text): a row's value is its barcode's digits
-// completed, and an encoder with an add-on takes the row's BatchAddOn. A row
-// of other characters than digits, or of more digits than the symbol or the
-// add-on has, fails.
+// completed, and an encoder with an add-on takes the row's add-on completed
+// as the field's. A row of other characters than digits, or of more digits
+// than the symbol or the add-on has, fails.
 template <class Encoder>
 void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
 {
@@ -84,7 +84,7 @@ void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
         BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
         if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn, Encoder::AddOnDigits);
         encoder.SetValue(complete(entry.Barcode));
-        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(BatchAddOn(entry.AddOn));
+        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(CompletedAddOn(entry.AddOn));
     });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {
         encoder.SetValue(kept.value(0));

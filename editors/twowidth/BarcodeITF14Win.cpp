@@ -81,8 +81,8 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     // the field's (digits and spaces), or of more than 14 digits, fails.
     TypedValueFiles::Hooks<ZephralITF14>(
         d, [charset = value.charset](ZephralITF14& code, const QString& row, const Values& values) {
-            GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset);
-            PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
+            PutValue(code, GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset),
+                     values.Checked(kFormatDigitsBox));
         });
     return d;
 }
