@@ -56,6 +56,12 @@ const std::array<QString, 128>& FullASCII()
     return table;
 }
 
+// Whether the character has a Full ASCII encoding: what SetValue keeps and Carries asks.
+bool Carried(QChar c)
+{
+    return c.unicode() <= 127 && !FullASCII()[c.unicode()].isEmpty();
+}
+
 } // namespace
 
 const QString ZephralCode93::SymbologyName = QStringLiteral("Code 93");
@@ -113,7 +119,7 @@ void ZephralCode93::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
-        if (!EncodeChar(QString(c)).isEmpty()) kept.append(c);
+        if (Carried(c)) kept.append(c);
     }
     LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
     pValue = kept;
@@ -121,7 +127,7 @@ void ZephralCode93::SetValue(const QString& value)
 
 bool ZephralCode93::Carries(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return !EncodeChar(QString(c)).isEmpty(); });
+    return std::all_of(text.begin(), text.end(), Carried);
 }
 
 QString ZephralCode93::EncodeChar(const QString& character)

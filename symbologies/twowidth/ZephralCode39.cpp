@@ -94,6 +94,13 @@ const QHash<QString, QString>& SequenceToASCII()
     return table;
 }
 
+// Whether the character is one of Full ASCII's, codes 0 to 127: what SetValue
+// keeps and Carries asks.
+bool Carried(QChar c)
+{
+    return Latin1Code(c) <= 127;
+}
+
 } // namespace
 
 ZephralCode39::ZephralCode39() : TableSettings(Linear::Sizes{}, 2, 3) {}
@@ -103,7 +110,7 @@ void ZephralCode39::SetValue(const QString& value)
     QString kept;
     kept.reserve(value.size());
     for (const QChar c : value) {
-        if (Latin1Code(c) <= 127) kept.append(c);
+        if (Carried(c)) kept.append(c);
     }
     LinearLimits::RequireValueCharacters(QStringLiteral("Code 39"), kept.size());
     pValue = kept;
@@ -111,7 +118,7 @@ void ZephralCode39::SetValue(const QString& value)
 
 bool ZephralCode39::Carries(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return Latin1Code(c) <= 127; });
+    return std::all_of(text.begin(), text.end(), Carried);
 }
 
 const QString& ZephralCode39::SymbolCharacters()
