@@ -72,7 +72,7 @@ void ValueAndBatch(EditorPanel::Description& d)
     d.batchKeep = Typed<Encoder>([](Encoder& code) { return QStringList{code.Value()}; });
     d.batchApply = Typed<Encoder>([](Encoder& code, const EditorBatch::Entry& entry, const EditorPanel::Values&) {
         EditorPanel::BatchRows::Require(Encoder::Carries(entry.Barcode), [] {
-            return QStringLiteral("%1 takes ASCII characters only (codes 0 to 127).").arg(Encoder::SymbologyName);
+            return QStringLiteral("%1 takes %2.").arg(Encoder::SymbologyName, Encoder::Takes());
         });
         code.SetValue(entry.Barcode);
     });

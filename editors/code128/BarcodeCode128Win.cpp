@@ -17,10 +17,7 @@ const BarcodeBase* gBatchRowEncoder = nullptr;
 // What the code set of the menu's tag takes: the refusal of a value it cannot carry.
 QString CodeSetError(std::int64_t set)
 {
-    static const char* const names[] = {"Auto", "A", "B", "C"};
-    const std::int64_t shown = set >= 0 && set <= 3 ? set : 0;
-    return QStringLiteral("Code Set %1 takes %2.")
-        .arg(QLatin1String(names[shown]), ZephralCode128::CodeSetTakes(shown));
+    return ZephralCode128::CodeSetRefusal(set) + QLatin1Char('.');
 }
 
 } // namespace

@@ -141,8 +141,14 @@ QString ZephralCode128::CodeSetTakes(std::int64_t codeSet)
     case SetA: return QStringLiteral("capital letters, digits, punctuation and control characters (codes 0 to 95)");
     case SetB: return QStringLiteral("letters, digits and punctuation (codes 32 to 127)");
     case SetC: return QStringLiteral("digits only, an even number of them");
-    default: return QStringLiteral("ASCII characters only (codes 0 to 127)");
+    default: return LinearLimits::ASCIITakes();
     }
+}
+
+QString ZephralCode128::CodeSetRefusal(std::int64_t codeSet)
+{
+    const std::int64_t set = codeSet >= Automatic && codeSet <= SetC ? codeSet : Automatic;
+    return QStringLiteral("Code Set %1 takes %2").arg(CodeSetNames[set], CodeSetTakes(set));
 }
 
 void ZephralCode128::SetValue(const QString& value)

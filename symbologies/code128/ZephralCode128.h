@@ -36,6 +36,10 @@ public:
     // them").
     static bool CodeSetCarries(std::int64_t codeSet, const QString& text);
     static QString CodeSetTakes(std::int64_t codeSet);
+    // The refusal of a value the code set cannot carry, the set named ("Code
+    // Set C takes digits only, an even number of them"); other numbers than
+    // 0 to 3 read as Auto.
+    static QString CodeSetRefusal(std::int64_t codeSet);
 
     static QString ElementPattern(std::int64_t value) { return Code128Symbols::ElementPattern(value); }
     static std::int64_t SymbolCharValue(std::int64_t codeSet, std::int64_t code)

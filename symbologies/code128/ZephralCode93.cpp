@@ -130,6 +130,11 @@ bool ZephralCode93::Carries(const QString& text)
     return std::all_of(text.begin(), text.end(), Carried);
 }
 
+QString ZephralCode93::Takes()
+{
+    return LinearLimits::ASCIITakes();
+}
+
 QString ZephralCode93::EncodeChar(const QString& character)
 {
     // Characters outside ISO Latin-1 are refused rather than converted to "?".

@@ -24,8 +24,10 @@ public:
     // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
-    // Whether SetValue keeps every character of the text (codes 0 to 127).
+    // Whether SetValue keeps every character of the text (codes 0 to 127);
+    // and what it keeps, in words (LinearLimits::ASCIITakes).
     static bool Carries(const QString& text);
+    static QString Takes();
 
     // Full ASCII text of one character ("A", "(+)A", ...); empty when it has none.
     static QString EncodeChar(const QString& character);

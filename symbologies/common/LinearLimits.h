@@ -26,6 +26,13 @@ inline void RequireValueCharacters(const QString& symbology, qsizetype character
     }
 }
 
+// What carries codes 0 to 127 (Code 128 in its automatic code set, Code 93,
+// Code 39 in Full ASCII) takes, in words.
+inline QString ASCIITakes()
+{
+    return QStringLiteral("ASCII characters only (codes 0 to 127)");
+}
+
 // Most data characters (application identifiers and data fields, the FNC1
 // separators not counted) one GS1-128 symbol carries.
 inline constexpr qsizetype GS1128DataCharacters = 48;

@@ -121,6 +121,11 @@ bool ZephralCode39::Carries(const QString& text)
     return std::all_of(text.begin(), text.end(), Carried);
 }
 
+QString ZephralCode39::Takes()
+{
+    return LinearLimits::ASCIITakes();
+}
+
 const QString& ZephralCode39::SymbolCharacters()
 {
     static const QString characters = kDataCharacters + QLatin1Char('*');

@@ -23,8 +23,10 @@ public:
     // Keeps the characters whose Latin-1 code is 0 to 127, in order; more than
     // LinearLimits::ValueCharacters of them are refused (InvalidArgumentException).
     void SetValue(const QString& value);
-    // Whether SetValue keeps every character of the text (Full ASCII, codes 0 to 127).
+    // Whether SetValue keeps every character of the text (Full ASCII, codes 0
+    // to 127); and what it keeps, in words (LinearLimits::ASCIITakes).
     static bool Carries(const QString& text);
+    static QString Takes();
     double MillimeterWidth() override;
     double MillimeterHeight() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -295,11 +295,7 @@ std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& gi
     if (!code) return std::nullopt;
     const QString value = LastValue(given, QStringLiteral("Value"));
     if (ZephralCode128::CodeSetCarries(code->CodeSet(), value)) return std::nullopt;
-    static const char* const names[] = {"Auto", "A", "B", "C"};
-    const std::int64_t set = code->CodeSet() >= 0 && code->CodeSet() <= 3 ? code->CodeSet() : 0;
-    return Refusal{
-        QStringLiteral("Value"),
-        QStringLiteral("Code Set %1 takes %2").arg(QLatin1String(names[set]), ZephralCode128::CodeSetTakes(set))};
+    return Refusal{QStringLiteral("Value"), ZephralCode128::CodeSetRefusal(code->CodeSet())};
 }
 
 // A Code 39 or Code 93 value its encoder would draw without some of its
@@ -313,9 +309,10 @@ std::optional<Refusal> ASCIIRefusal(Generators kind, const BarcodeSettings& give
     };
     const QString uncarried = Uncarried(LastValue(given, QStringLiteral("Value")), carries);
     if (uncarried.isEmpty()) return std::nullopt;
-    return Refusal{QStringLiteral("Value"),
-                   QStringLiteral("%1 does not carry %2: it takes ASCII characters only (codes 0 to 127)")
-                       .arg(Zephral::StringValue(kind), uncarried)};
+    const QString takes = kind == Generators::Code39 ? ZephralCode39::Takes() : ZephralCode93::Takes();
+    return Refusal{
+        QStringLiteral("Value"),
+        QStringLiteral("%1 does not carry %2: it takes %3").arg(Zephral::StringValue(kind), uncarried, takes)};
 }
 
 // A Codabar value its encoder would draw otherwise: the Value entry is the
