@@ -275,21 +275,30 @@ TEST_F(BatchWindowTest, AListAtTheLimitReachesTheWorkerWholeAndInOrder)
     dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
     BarcodeVantrel::ValueList handed;
     std::int64_t listed = -1;
+    BarcodeVantrelWindow* prompted = nullptr;
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        Import(window, first);
-        Import(window, second);
-        listed = window->List()->RowCount();
+        prompted = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+        if (!prompted) {
+            // The prompt closed, so that the test fails below instead of waiting in it.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<BarcodeVantrelWindow*>(w)) w->close();
+            }
+            return;
+        }
+        Import(prompted, first);
+        Import(prompted, second);
+        listed = prompted->List()->RowCount();
         // Every 1,000th value blanked in place, as the cell editor leaves it.
-        for (int i = 0; i < listed; i += 1000) window->List()->SetCellTextAt(i, 0, QStringLiteral("  "));
-        window->GenerateButton()->Press();
+        for (int i = 0; i < listed; i += 1000) prompted->List()->SetCellTextAt(i, 0, QStringLiteral("  "));
+        prompted->GenerateButton()->Press();
     });
-    EXPECT_TRUE(BarcodeVantrelWindow::PromptForValues("Code 128", false, false, nullptr,
-                                                      [&](const BarcodeVantrel::ValueList& list) {
-                                                          handed = list;
-                                                          return true;
-                                                      }));
+    const bool generated = BarcodeVantrelWindow::PromptForValues("Code 128", false, false, nullptr,
+                                                                 [&](const BarcodeVantrel::ValueList& list) {
+                                                                     handed = list;
+                                                                     return true;
+                                                                 });
+    ASSERT_NE(prompted, nullptr) << "the prompt is the active modal window";
+    EXPECT_TRUE(generated);
     ASSERT_EQ(listed, rows);
     ASSERT_EQ(dialogs->Messages().size(), 1u);
     EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("You are about to generate %1 values.").arg(rows));
