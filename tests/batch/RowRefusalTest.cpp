@@ -67,6 +67,7 @@ struct Case {
     QString read;     // what zxing-cpp reads in it
     QStringList bad;  // the row refused
     QString reason;
+    QStringList after; // a valid row after the refused one, never written
 };
 
 class RowRefusalTest : public BatchFolderTest {
@@ -98,11 +99,11 @@ protected:
         BatchFolderTest::TearDown();
     }
 
-    // Runs the case's two rows through its editor's batch into a folder of its own.
+    // Runs the case's three rows through its editor's batch into a folder of its own.
     void Run(const Case& c)
     {
         SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad[0].toStdString());
-        rows = {c.good, c.bad};
+        rows = {c.good, c.bad, c.after};
         opened.clear();
         dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride inUse(dialogs);
@@ -122,6 +123,9 @@ protected:
                                                       Platform::MessageText(c.bad[0]) + "\".\n\n" + c.reason);
         const QDir folder(out.path());
         EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
+        // The naming scheme's name of the row after it.
+        const QString afterFile = c.after[0] + (c.after[1].isEmpty() ? QString() : "-" + c.after[1]) + ".png";
+        EXPECT_FALSE(folder.exists(afterFile)) << "nothing written after the refused row";
         EXPECT_EQ(DecodeFile(folder.filePath(c.file)).toStdString(), c.read.toStdString());
         EXPECT_TRUE(opened.empty());
         editor->close();
@@ -140,35 +144,39 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
     const QString setA =
         "Code Set A takes capital letters, digits, punctuation and control characters (codes 0 to 95).";
     const Case cases[] = {
-        {"Code 128 A", Code128(1), {"ABC-12", ""}, "ABC-12.png", "ABC-12", {"abc", ""}, setA},
+        {"Code 128 A", Code128(1), {"ABC-12", ""}, "ABC-12.png", "ABC-12", {"abc", ""}, setA, {"XYZ-34", ""}},
         {"Code 128 B",
          Code128(2),
          {"Abc-12", ""},
          "Abc-12.png",
          "Abc-12",
          {"Ab\u00E9", ""},
-         "Code Set B takes letters, digits and punctuation (codes 32 to 127)."},
+         "Code Set B takes letters, digits and punctuation (codes 32 to 127).",
+         {"Xyz-34", ""}},
         {"Code 39",
          Make<BarcodeCode39Win>(),
          {"CODE-39", ""},
          "CODE-39.png",
          "CODE-39",
          {"K\u00D6LN", ""},
-         "Code 39 takes ASCII characters only (codes 0 to 127)."},
+         "Code 39 takes ASCII characters only (codes 0 to 127).",
+         {"CODE-40", ""}},
         {"Code 93",
          Make<BarcodeCode93Win>(),
          {"CODE 93", ""},
          "CODE 93.png",
          "CODE 93",
          {"\u00C9T\u00C9", ""},
-         "Code 93 takes ASCII characters only (codes 0 to 127)."},
+         "Code 93 takes ASCII characters only (codes 0 to 127).",
+         {"CODE 94", ""}},
         {"Codabar",
          Make<BarcodeCodabarWin>(),
          {"A40156B", ""},
          "A40156B.png",
          "40156", // read without its start and stop characters
          {"A40X56B", ""},
-         "Codabar takes digits and - $ : / . + between its start and stop characters."},
+         "Codabar takes digits and - $ : / . + between its start and stop characters.",
+         {"A40157B", ""}},
         // An odd count of digits takes a leading zero.
         {"Interleaved 2 of 5",
          Make<BarcodeInterleaved2of5Win>(),
@@ -176,35 +184,40 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "1234567.png",
          "01234567",
          {"1234-5678", ""},
-         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits."},
+         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits.",
+         {"7654321", ""}},
         {"ITF-14",
          Make<BarcodeITF14Win>(),
          {"1234567890123", ""},
          "1234567890123.png",
          WithCheck("1234567890123"),
          {"(01)1234567890123A", ""},
-         "ITF-14 takes digits and spaces only, at most 14 digits."},
+         "ITF-14 takes digits and spaces only, at most 14 digits.",
+         {"3210987654321", ""}},
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
          {"590123412345", ""},
          "590123412345.png",
          WithCheck("590123412345"),
          {"590123-412345", ""},
-         "EAN-13 takes digits only, at most 13 of them."},
+         "EAN-13 takes digits only, at most 13 of them.",
+         {"400638133393", ""}},
         {"EAN-13 add-on",
          Make<BarcodeEAN13Win>(),
          {"590123412345", "12"},
          "590123412345-12.png",
          WithCheck("590123412345") + " 12",
          {"400638133393", "1a"},
-         "The add-on takes digits only, at most 5 of them."},
+         "The add-on takes digits only, at most 5 of them.",
+         {"590123412345", "34"}},
         {"UPC-A",
          Make<BarcodeUPCAWin>(),
          {"0123-4567890", ""},
          "0123-4567890.png",
          WithCheck("01234567890"),
          {"0123 4567890", ""},
-         "UPC-A takes digits and hyphens only, at most 12 digits."},
+         "UPC-A takes digits and hyphens only, at most 12 digits.",
+         {"0987-6543210", ""}},
         // Ten digits are a drug code, after the "3" of the number system.
         {"UPC-A NDC",
          Make<BarcodeUPCANDCWin>(),
@@ -212,35 +225,40 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "0123-4567-89.png",
          WithCheck("30123456789"),
          {"0123/4567/89", ""},
-         "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits."},
+         "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits.",
+         {"9876-5432-10", ""}},
         {"UPC-E",
          Make<BarcodeUPCEWin>(),
          {"0123456", ""},
          "0123456.png",
          "0123456" + TestSupport::UPCEAsUPCA("123456").right(1),
          {"012345X", ""},
-         "UPC-E takes digits only, at most 8 of them."},
+         "UPC-E takes digits only, at most 8 of them.",
+         {"0654321", ""}},
         {"DataBar Omnidirectional",
          Make<BarcodeDataBarOmnidirectionalWin>(),
          {"(01)0950110153000", ""},
          "(01)0950110153000.png",
          WithCheck("0950110153000"),
          {"(01)0950110153000X", ""},
-         "DataBar Omnidirectional takes digits only, at most 14 of them."},
+         "DataBar Omnidirectional takes digits only, at most 14 of them.",
+         {"(01)0950110153001", ""}},
         {"QR Code",
          Make<BarcodeQRCodeWin>(),
          {"Tessaly 1", ""},
          "Tessaly 1.png",
          "Tessaly 1",
          {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
-         "A QR Code's value ends at a NUL character; this one goes on after it."},
+         "A QR Code's value ends at a NUL character; this one goes on after it.",
+         {"Tessaly 3", ""}},
         {"SSCC-18",
          Make<BarcodeSSCC18Win>(),
          {"(00)00614141123456789", ""},
          "(00)00614141123456789.png",
          "00" + WithCheck("00614141123456789"),
          {"(00)0061414112345678-", ""},
-         "SSCC-18 takes digits and spaces only, at most 18 digits."},
+         "SSCC-18 takes digits and spaces only, at most 18 digits.",
+         {"(00)00614141123456780", ""}},
     };
     for (const Case& c : cases) Run(c);
 }
@@ -253,7 +271,8 @@ TEST_F(RowRefusalTest, AnOddCountWhereDigitsGoInPairsFailsTheRow)
                  "123456.png",
                  "123456",
                  {"12345", ""},
-                 "Code Set C takes digits only, an even number of them."};
+                 "Code Set C takes digits only, an even number of them.",
+                 {"654321", ""}};
     Run(c);
 }
 
@@ -268,56 +287,64 @@ TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
          "5901234123450.png",
          WithCheck("590123412345"),
          {"59012341234570", ""},
-         "EAN-13 takes digits only, at most 13 of them."},
+         "EAN-13 takes digits only, at most 13 of them.",
+         {"4006381333931", ""}},
         {"EAN-13 add-on",
          Make<BarcodeEAN13Win>(),
          {"590123412345", "12345"},
          "590123412345-12345.png",
          WithCheck("590123412345") + " 12345",
          {"400638133393", "123456"},
-         "The add-on takes digits only, at most 5 of them."},
+         "The add-on takes digits only, at most 5 of them.",
+         {"400638133393", "54321"}},
         {"EAN-8",
          Make<BarcodeEAN8Win>(),
          {"5512345", ""},
          "5512345.png",
          WithCheck("5512345"),
          {"551234570", ""},
-         "EAN-8 takes digits only, at most 8 of them."},
+         "EAN-8 takes digits only, at most 8 of them.",
+         {"9638507", ""}},
         {"UPC-A",
          Make<BarcodeUPCAWin>(),
          {"01234567890", ""},
          "01234567890.png",
          WithCheck("01234567890"),
          {"0123456789012", ""},
-         "UPC-A takes digits and hyphens only, at most 12 digits."},
+         "UPC-A takes digits and hyphens only, at most 12 digits.",
+         {"03600029145", ""}},
         {"ITF-14",
          Make<BarcodeITF14Win>(),
          {"1 23 45678 90123", ""},
          "1 23 45678 90123.png",
          WithCheck("1234567890123"),
          {"123456789012345", ""},
-         "ITF-14 takes digits and spaces only, at most 14 digits."},
+         "ITF-14 takes digits and spaces only, at most 14 digits.",
+         {"3 21 09876 54321", ""}},
         {"DataBar Omnidirectional",
          Make<BarcodeDataBarOmnidirectionalWin>(),
          {"09501101530003", ""},
          "09501101530003.png",
          "09501101530003",
          {"(01)095011015300031", ""},
-         "DataBar Omnidirectional takes digits only, at most 14 of them."},
+         "DataBar Omnidirectional takes digits only, at most 14 of them.",
+         {"00012345600012", ""}},
         {"SSCC-18",
          Make<BarcodeSSCC18Win>(),
          {"006141411234567890", ""},
          "006141411234567890.png",
          "00006141411234567890",
          {"0061414112345678901", ""},
-         "SSCC-18 takes digits and spaces only, at most 18 digits."},
+         "SSCC-18 takes digits and spaces only, at most 18 digits.",
+         {"106141411234567897", ""}},
         {"Interleaved 2 of 5",
          Make<BarcodeInterleaved2of5Win>(),
          {"12345678", ""},
          "12345678.png",
          "12345678",
          {QString(257, QLatin1Char('1')), ""},
-         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits."},
+         "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits.",
+         {"87654321", ""}},
     };
     for (const Case& c : cases) Run(c);
 }
