@@ -6,8 +6,9 @@ namespace Platform {
 
 bool HiddenInMessage(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c < 0xE000);
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x180E || c == 0x200B || c == 0x200E ||
+           c == 0x200F || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || c == 0x2060 ||
+           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c < 0xE000) || c == 0xFEFF;
 }
 
 QString MessageText(QStringView text)
@@ -33,6 +34,11 @@ QString MessageText(QStringView text)
     return shown;
 }
 
+QString ShortMessageText(QStringView text)
+{
+    return ShortMessageText(text, kMostShownInMessage);
+}
+
 QString ShortMessageText(QStringView text, qsizetype most)
 {
     QString shown = MessageText(text).simplified();
@@ -45,9 +51,22 @@ QString ShortMessageText(QStringView text, qsizetype most)
     return shown;
 }
 
+QString QuotedInMessage(QStringView text)
+{
+    return QuotedInMessage(text, kMostShownInMessage);
+}
+
 QString QuotedInMessage(QStringView text, qsizetype most)
 {
     return QLatin1Char('"') + ShortMessageText(text, most) + QLatin1Char('"');
+}
+
+QString CharacterInMessage(char32_t c)
+{
+    if (HiddenInMessage(c) || c > 0x10FFFF) {
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
 }
 
 } // namespace Platform

@@ -1,30 +1,44 @@
 #pragma once
-// Texts from input as messages show them: on one line, and with no character
-// that would act on the terminal or on the order of the text around it.
+// Texts from input as messages show them: on one line, short, and with no
+// character that would act on the terminal, turn the text around it or hide.
 
 #include <QString>
 #include <QStringView>
 
 namespace Platform {
 
+// The most characters a message shows of a text from input; a longer one
+// keeps its beginning and "...".
+inline constexpr qsizetype kMostShownInMessage = 60;
+
 // Whether a message shows the character other than as itself: a C0 or C1
-// control, DEL, a line or paragraph separator, a bidirectional embedding,
-// override or isolate (U+202A to U+202E, U+2066 to U+2069), or half of a
-// surrogate pair.
+// control, DEL, a line or paragraph separator, a bidirectional mark,
+// embedding, override or isolate (U+200E, U+200F, U+061C, U+202A to U+202E,
+// U+2066 to U+2069), a character that draws nothing (U+FEFF, U+200B, U+2060,
+// U+180E), or half of a surrogate pair.
 bool HiddenInMessage(char32_t c);
 
 // The text as a message shows it: each line end (LF, CR, NEL, U+2028,
 // U+2029) and tab a blank, every other character HiddenInMessage names a
-// "?", the rest as it is. Every text quoted from input into a message goes
-// through it.
+// "?", the rest as it is, whatever its length.
 QString MessageText(QStringView text);
 
 // A text from input shortened for a message: MessageText with runs of white
-// space as one blank and none at either end; a text longer than `most`
-// characters keeps its beginning and "...", a negative `most` keeps it whole.
-QString ShortMessageText(QStringView text, qsizetype most = 40);
+// space as one blank and none at either end, at most kMostShownInMessage
+// characters.
+QString ShortMessageText(QStringView text);
 
-// The same in double quotes.
-QString QuotedInMessage(QStringView text, qsizetype most = 40);
+// The same in double quotes. Every text quoted from input into a message of
+// the application or the render tool goes through it.
+QString QuotedInMessage(QStringView text);
+
+// The same at most `most` characters (a negative `most` keeps the text
+// whole), while callers move to the fixed length.
+QString ShortMessageText(QStringView text, qsizetype most);
+QString QuotedInMessage(QStringView text, qsizetype most);
+
+// One character as a message names it: in double quotes ("\"é\""), or by its
+// code point ("U+202E") where HiddenInMessage says it would not show.
+QString CharacterInMessage(char32_t c);
 
 } // namespace Platform

@@ -16,9 +16,10 @@ QString Units(std::initializer_list<char16_t> units)
 
 // Every character that would act on a terminal (C0, DEL, C1: CSI, OSC, ST,
 // NEL) or turn the text around it (line and paragraph separators,
-// embeddings, overrides, isolates) is shown as something inert: line ends and
-// tabs as blanks, the rest as "?". The characters around them, a pair of
-// surrogates and the marks that only mark a direction stay as they are.
+// marks, embeddings, overrides, isolates) or draw nothing is shown as
+// something inert: line ends and tabs as blanks, the rest as "?". The
+// characters around them, a pair of surrogates and the joiners stay as they
+// are.
 TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
 {
     const struct {
@@ -32,7 +33,8 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
         {Units({u'A', u'\n', u'B', u'\r', u'C', u'\t', u'D', 0x85, u'E', 0x2028, u'F', 0x2029}),
          QStringLiteral("A B C D E F ")},
         {Units({0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}), QStringLiteral("?????????")},
-        {Units({0x206A, 0x202F, 0x200E, 0x200F, 0xA0, 0xE9}), Units({0x206A, 0x202F, 0x200E, 0x200F, 0xA0, 0xE9})},
+        {Units({0x200E, 0x200F, 0x061C, 0xFEFF, 0x200B, 0x2060, 0x180E}), QStringLiteral("???????")},
+        {Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9}), Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9})},
         {Units({0xD83D, 0xDE00, 0xD83D, u'x', 0xDE00}), Units({0xD83D, 0xDE00, u'?', u'x', u'?'})},
         {QStringLiteral("  two  blanks  "), QStringLiteral("  two  blanks  ")},
     };
@@ -40,7 +42,9 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
         EXPECT_EQ(Platform::MessageText(c.text), c.shown) << c.text.toStdString();
         for (const char32_t code : c.text.toUcs4()) {
             const bool hidden = code < 0x20 || (code >= 0x7F && code <= 0x9F) || (code >= 0x2028 && code <= 0x202E) ||
-                                (code >= 0x2066 && code <= 0x2069) || (code >= 0xD800 && code <= 0xDFFF);
+                                (code >= 0x2066 && code <= 0x2069) || (code >= 0xD800 && code <= 0xDFFF) ||
+                                code == 0x200E || code == 0x200F || code == 0x061C || code == 0xFEFF ||
+                                code == 0x200B || code == 0x2060 || code == 0x180E;
             EXPECT_EQ(Platform::HiddenInMessage(code), hidden) << uint(code);
         }
     }

@@ -1,0 +1,73 @@
+// The one quoting of input in messages: hostile names shown inert and short,
+// a plain one as it is, and one naming of a character.
+#include "platform/MessageText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A name of 100,001 characters: "0123456789" ten thousand times, and "0".
+QString VeryLong()
+{
+    return QStringLiteral("0123456789").repeated(10000) + QLatin1Char('0');
+}
+
+} // namespace
+
+// Each hostile name is quoted on one line, its control, mark or invisible
+// character as "?", and a long one by its first 57 characters and "..."; the
+// plain name beside them is quoted as it is.
+TEST(QuotedInMessage, HostileNamesAreShownInertAndShort)
+{
+    const struct {
+        const char* what;
+        QString text;
+        QString quoted;
+    } cases[] = {
+        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), QStringLiteral("\"Ab?cd\"")},
+        {"left-to-right mark", QStringLiteral("Ab\u200Ecd"), QStringLiteral("\"Ab?cd\"")},
+        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), QStringLiteral("\"Ab?cd\"")},
+        {"Arabic letter mark", QStringLiteral("Ab\u061Ccd"), QStringLiteral("\"Ab?cd\"")},
+        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), QStringLiteral("\"Ab?cd\"")},
+        {"zero-width space", QStringLiteral("Ab\u200Bcd"), QStringLiteral("\"Ab?cd\"")},
+        {"word joiner", QStringLiteral("Ab\u2060cd"), QStringLiteral("\"Ab?cd\"")},
+        {"Mongolian vowel separator", QStringLiteral("Ab\u180Ecd"), QStringLiteral("\"Ab?cd\"")},
+        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), QStringLiteral("\"Ab?31mcd\"")},
+        {"100,001 characters", VeryLong(),
+         QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\"")},
+        {"60 characters, kept whole", QStringLiteral("012345678901234567890123456789012345678901234567890123456789"),
+         QStringLiteral("\"012345678901234567890123456789012345678901234567890123456789\"")},
+        {"61 characters", QStringLiteral("0123456789012345678901234567890123456789012345678901234567890"),
+         QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\"")},
+        {"a pair of surrogates at the cut goes whole",
+         QStringLiteral("01234567890123456789012345678901234567890123456789012345\U0001F600789"),
+         QStringLiteral("\"01234567890123456789012345678901234567890123456789012345...\"")},
+        {"plain name", QStringLiteral("Tessaly OCR-B"), QStringLiteral("\"Tessaly OCR-B\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted);
+    }
+}
+
+// A character is named by its code point where a message would not show it,
+// and quoted where it would; the naming the render tool and the generator
+// share.
+TEST(QuotedInMessage, ACharacterIsNamedByItsCodePointWhereItWouldNotShow)
+{
+    const struct {
+        char32_t c;
+        QString named;
+    } cases[] = {
+        {0x202E, QStringLiteral("U+202E")},          {0x200E, QStringLiteral("U+200E")},
+        {0x200F, QStringLiteral("U+200F")},          {0x061C, QStringLiteral("U+061C")},
+        {0xFEFF, QStringLiteral("U+FEFF")},          {0x200B, QStringLiteral("U+200B")},
+        {0x2060, QStringLiteral("U+2060")},          {0x180E, QStringLiteral("U+180E")},
+        {0x009B, QStringLiteral("U+009B")},          {0x001B, QStringLiteral("U+001B")},
+        {0xD800, QStringLiteral("U+D800")},          {0x00E9, QStringLiteral("\"\u00E9\"")},
+        {0x1F600, QStringLiteral("\"\U0001F600\"")}, {U'A', QStringLiteral("\"A\"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::CharacterInMessage(c.c), c.named) << uint(c.c);
+    }
+}
