@@ -47,7 +47,7 @@ Color Color::FromString(const QString& text)
         bool ok = false;
         const std::uint32_t n = digits.toUInt(&ok, 16);
         if (!ok || (digits.size() != 6 && digits.size() != 8)) {
-            throw TypeMismatchException(Platform::MessageText(text) + QStringLiteral(" is not a colour literal."));
+            throw TypeMismatchException(Platform::QuotedInMessage(text) + QStringLiteral(" is not a colour literal."));
         }
         if (digits.size() == 6) {
             return Color{n};
@@ -56,7 +56,7 @@ Color Color::FromString(const QString& text)
         return Color{(n >> 8) | ((n & 0xFF) << 24)};
     }
     throw InvalidArgumentException(
-        Platform::MessageText(text) +
+        Platform::QuotedInMessage(text) +
             QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."),
         0);
 }

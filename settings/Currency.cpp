@@ -43,14 +43,14 @@ Currency Currency::FromString(const QString& text)
     static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d+)(?:\\.(\\d{0,4}))?$"));
     const auto match = form.match(text.trimmed());
     if (!match.hasMatch()) {
-        throw InvalidArgumentException(Platform::MessageText(text) + QStringLiteral(" is not a currency amount."));
+        throw InvalidArgumentException(Platform::QuotedInMessage(text) + QStringLiteral(" is not a currency amount."));
     }
     bool ok = false;
     const std::uint64_t whole = match.captured(2).toULongLong(&ok);
     const QString fraction = match.captured(3).leftJustified(4, QLatin1Char('0'));
     const std::uint64_t limit = 922337203685477ull;
     if (!ok || whole > limit) {
-        throw InvalidArgumentException(Platform::MessageText(text) +
+        throw InvalidArgumentException(Platform::QuotedInMessage(text) +
                                        QStringLiteral(" is out of the range of a currency amount."));
     }
     const std::int64_t magnitude = static_cast<std::int64_t>(whole * 10000 + fraction.toULongLong());

@@ -51,7 +51,7 @@ void Date::SetSQLDateTime(const QString& text)
         }
     }
     if (!dt.isValid()) {
-        throw InvalidArgumentException(Platform::MessageText(text) + QStringLiteral(" is not an SQL date-time."));
+        throw InvalidArgumentException(Platform::QuotedInMessage(text) + QStringLiteral(" is not an SQL date-time."));
     }
     mMoment = dt;
 }
@@ -67,7 +67,7 @@ DateTimeRef DateTime::FromString(const QString& text)
 {
     const QDateTime dt = ReadSQLDateTime(text, true);
     if (!dt.isValid()) {
-        throw InvalidArgumentException(Platform::MessageText(text) + QStringLiteral(" is not a date-time."));
+        throw InvalidArgumentException(Platform::QuotedInMessage(text) + QStringLiteral(" is not a date-time."));
     }
     return std::make_shared<DateTime>(dt);
 }

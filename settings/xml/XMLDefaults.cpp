@@ -137,7 +137,7 @@ ArrayRef<T> ReadArray(const Variant& v, const ArrayRef<T>& result, const ArrayFo
 
 [[noreturn]] void NotANumber(const QString& text)
 {
-    throw Platform::InvalidArgumentException(Platform::MessageText(text) +
+    throw Platform::InvalidArgumentException(Platform::QuotedInMessage(text) +
                                              QStringLiteral(" is not a number of that kind."));
 }
 

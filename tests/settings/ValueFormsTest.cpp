@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace Defaults;
@@ -35,8 +36,8 @@ TEST(ValueForms, ColourText)
                 ADD_FAILURE() << "accepted";
             } catch (const Platform::InvalidArgumentException& e) {
                 EXPECT_EQ(e.Message(),
-                          QString::fromLatin1(c.text) +
-                              QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."));
+                          QLatin1Char('"') + QString::fromLatin1(c.text) +
+                              QStringLiteral("\" is not a valid color value. Be sure to use the &h, or &c, prefix."));
                 EXPECT_EQ(e.ErrorNumber(), 0);
             }
         }
@@ -103,6 +104,71 @@ TEST(ValueForms, DateTimeText)
     date.SetSQLDateTime(QStringLiteral("2000-01-01"));
     EXPECT_EQ(date.SQLDateTime(), QStringLiteral("2000-01-01 00:00:00"));
     EXPECT_THROW(date.SetSQLDateTime(QStringLiteral("soon")), Platform::InvalidArgumentException);
+}
+
+// Each store's refusal quotes the text as messages quote input: a control,
+// mark or invisible character as "?", a long text by its first 57 characters
+// and "...", a plain word as it is. Beside them a valid text of each is read.
+TEST(ValueForms, ARefusedTextIsQuotedInertAndShort)
+{
+    const struct {
+        const char* what;
+        QString text;
+        const char* quoted;
+        const char* quotedLiteral; // the same after "&c", as the colour literal's refusal quotes it
+    } names[] = {
+        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"left-to-right mark", QStringLiteral("Ab\u200Ecd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"Arabic letter mark", QStringLiteral("Ab\u061Ccd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"word joiner", QStringLiteral("Ab\u2060cd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"Mongolian vowel separator", QStringLiteral("Ab\u180Ecd"), "\"Ab?cd\"", "\"&cAb?cd\""},
+        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "\"Ab?31mcd\"", "\"&cAb?31mcd\""},
+        {"100,001 characters", QStringLiteral("abcdefghij").repeated(10000) + QLatin1Char('a'),
+         "\"abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefg...\"",
+         "\"&cabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcde...\""},
+        {"plain name", QStringLiteral("yesterday"), "\"yesterday\"", "\"&cyesterday\""},
+    };
+    const struct {
+        const char* store;
+        std::function<void(const QString&)> read;
+        const char* refusal; // after the quoted text
+    } stores[] = {
+        {"colour", [](const QString& t) { Color::FromString(t); },
+         " is not a valid color value. Be sure to use the &h, or &c, prefix."},
+        {"colour literal", [](const QString& t) { Color::FromString(QStringLiteral("&c") + t); },
+         " is not a colour literal."},
+        {"currency", [](const QString& t) { Currency::FromString(t); }, " is not a currency amount."},
+        {"date-time", [](const QString& t) { DateTime::FromString(t); }, " is not a date-time."},
+        {"SQL date-time", [](const QString& t) { Date().SetSQLDateTime(t); }, " is not an SQL date-time."},
+    };
+    for (const auto& store : stores) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(store.store) + ": " + name.what);
+            const bool literal = std::string(store.store) == "colour literal";
+            const QString expected =
+                QString::fromUtf8(literal ? name.quotedLiteral : name.quoted) + QString::fromUtf8(store.refusal);
+            try {
+                store.read(name.text);
+                ADD_FAILURE() << "accepted";
+            } catch (const Platform::RuntimeException& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+    }
+    try {
+        Currency::FromString(QStringLiteral("0123456789").repeated(10000) + QLatin1Char('0'));
+        ADD_FAILURE() << "accepted";
+    } catch (const Platform::RuntimeException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\" is out "
+                                              "of the range of a currency amount."));
+    }
+    EXPECT_EQ(Color::FromString(QStringLiteral("&c102030")).packed, 0x00102030u);
+    EXPECT_EQ(Currency::FromString(QStringLiteral("19.99")).tenThousandths, 199900);
+    EXPECT_EQ(DateTime::FromString(QStringLiteral("2024-02-29 13:14:15"))->SQLDateTime(),
+              QStringLiteral("2024-02-29 13:14:15"));
 }
 
 TEST(ValueForms, VariantConversionsRaiseATypeMismatchWhenTheyCannotConvert)
