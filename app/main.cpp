@@ -3,7 +3,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
-#include "platform/PollingTimeoutShell.h"
+#include "platform/ProcessSignals.h"
 
 #include <QDir>
 #include <QFileInfo>

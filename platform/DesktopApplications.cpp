@@ -1,6 +1,6 @@
 #include "platform/DesktopApplications.h"
 
-#include "platform/PollingTimeoutShell.h"
+#include "platform/ProcessSignals.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "platform/PollingTimeoutShell.h"
 
+#include "platform/ProcessSignals.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,27 +13,6 @@
 #include <unistd.h>
 
 namespace Platform {
-
-void RestoreDefaultSignalsInChild()
-{
-    for (const int signal : {SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
-}
-
-namespace {
-
-// The write that raised it fails with EFBIG.
-void LetPass(int) {}
-
-} // namespace
-
-void FailWritesBeyondFileSizeLimit()
-{
-    struct sigaction action {};
-    action.sa_handler = LetPass;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGXFSZ, &action, nullptr);
-}
 
 PollingTimeoutShell::PollingTimeoutShell() = default;
 

@@ -14,16 +14,6 @@
 
 namespace Platform {
 
-// In a child about to run a program (a QProcess child modifier): puts SIGXFSZ
-// and SIGPIPE, which this process may ignore, back to their defaults. Only
-// calls that are safe between fork and exec.
-void RestoreDefaultSignalsInChild();
-// Makes this process's writes beyond the file-size limit fail with EFBIG
-// rather than end it: SIGXFSZ is caught and let pass, so that every program
-// it starts, by any means, gets the signal's default as from a shell (an
-// ignored signal would stay ignored there).
-void FailWritesBeyondFileSizeLimit();
-
 class PollingTimeoutShell {
 public:
     enum ExecuteModes : std::int64_t { Synchronous = 0, Asynchronous = 1, Interactive = 2 };

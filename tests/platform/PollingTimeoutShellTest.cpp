@@ -4,15 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
+#include <poll.h>
 #include <unistd.h>
 
 using Platform::MacCommandPathSearch;
@@ -55,11 +51,11 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
     };
     const QString sh = QStringLiteral("/bin/sh");
     const Case cases[] = {
-        {"output in pieces",
+        {"output in pieces, beyond a pipe's buffer",
          sh,
-         {QStringLiteral("-c"), QStringLiteral("printf one; sleep 0.1; printf two")},
+         {QStringLiteral("-c"), QStringLiteral("printf one; head -c 200000 /dev/zero; printf two")},
          5000,
-         "onetwo",
+         "one" + QByteArray(200000, '\0') + "two",
          0,
          false},
         {"exit status", sh, {QStringLiteral("-c"), QStringLiteral("printf err >&2; exit 3")}, 5000, "err", 3, false},
@@ -86,107 +82,52 @@ TEST(PollingTimeoutShell, RunsWithArgumentVectorsAndReportsTheOutcome)
     }
 }
 
-// With SIGXFSZ (as a FileSizeLimit has it) or SIGPIPE ignored here, a program
-// this process runs gets their defaults, as from a shell: beyond the limit it
-// is stopped by the signal (status 128 + 25), and a broken pipe ends it
-// (128 + 13), as the shell's own status says.
+// With SIGXFSZ ignored here (as a FileSizeLimit has it), a program this
+// process runs gets its default, as from a shell: beyond the limit it is
+// stopped by the signal, and the shell's own status says so (128 + 25).
 TEST(PollingTimeoutShell, AProgramGetsTheSignalsAShellGivesIt)
 {
     QTemporaryDir dir;
-    const struct {
-        const char* name;
-        int signal;
-        QString script;
-    } cases[] = {
-        {"SIGXFSZ", SIGXFSZ,
-         QStringLiteral("exec 2>/dev/null; ulimit -f 1; head -c 4096 /dev/zero > \"$0\"; printf %s $?")},
-        {"SIGPIPE", SIGPIPE, QStringLiteral("exec 2>/dev/null; /bin/sh -c 'kill -s PIPE $$'; printf %s $?")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto old = std::signal(c.signal, SIG_IGN);
-        PollingTimeoutShell shell;
-        shell.SetTimeOut(10000);
-        shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.script, dir.filePath(c.name)});
-        std::signal(c.signal, old);
-        EXPECT_EQ(shell.ExitCode(), 0);
-        EXPECT_EQ(shell.EndingSignal(), 0);
-        EXPECT_EQ(shell.Result(), QByteArray::number(128 + c.signal));
-    }
-    // A program the signal ends has no exit code, and names the signal.
+    const auto old = std::signal(SIGXFSZ, SIG_IGN);
     PollingTimeoutShell shell;
     shell.SetTimeOut(10000);
+    shell.Execute(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec 2>/dev/null; ulimit -f 1; head -c 4096 /dev/zero > \"$0\"; printf %s $?"),
+                   dir.filePath(QStringLiteral("beyond"))});
+    std::signal(SIGXFSZ, old);
+    EXPECT_EQ(shell.ExitCode(), 0);
+    EXPECT_EQ(shell.EndingSignal(), 0);
+    EXPECT_EQ(shell.Result(), QByteArray::number(128 + SIGXFSZ));
+    // A program the signal ends has no exit code, and names the signal.
     shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -s XFSZ $$")});
     EXPECT_EQ(shell.ExitCode(), -1);
     EXPECT_EQ(shell.EndingSignal(), SIGXFSZ);
 }
 
-// With the file-size limit's signal caught and let pass, this process's write
-// beyond the limit fails with EFBIG, and a program it starts by any means,
-// detached too, gets the signal's default: stopped by it beyond the limit.
-TEST(PollingTimeoutShell, WritesBeyondTheLimitFailHereAndProgramsGetTheSignalsDefault)
-{
-    struct sigaction old {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &old), 0);
-    Platform::FailWritesBeyondFileSizeLimit();
-    QTemporaryDir dir;
-    {
-        rlimit limit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlim_t soft = limit.rlim_cur;
-        limit.rlim_cur = 1024;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const int fd =
-            ::open(QFile::encodeName(dir.filePath("here")).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const QByteArray bytes(4096, 'x');
-        const ssize_t first = ::write(fd, bytes.constData(), std::size_t(bytes.size()));
-        const ssize_t second = ::write(fd, bytes.constData(), std::size_t(bytes.size()));
-        const int error = errno;
-        ::close(fd);
-        limit.rlim_cur = soft;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        EXPECT_EQ(first, 1024);
-        EXPECT_EQ(second, -1);
-        EXPECT_EQ(error, EFBIG);
-    }
-    // The detached program reports its shell's status through a pipe it inherits.
-    int ends[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ends), 0);
-    const bool started = QProcess::startDetached(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("exec 2>/dev/null; ulimit -f 1; head -c 4096 /dev/zero > \"$0\"; printf %s $? > /dev/fd/$1"),
-         dir.filePath("there"), QString::number(ends[1])});
-    ::close(ends[1]);
-    QByteArray status;
-    char buffer[16];
-    for (ssize_t n = 0; started && (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) status.append(buffer, n);
-        if (n < 0 && errno != EINTR) break;
-    }
-    ::close(ends[0]);
-    ::sigaction(SIGXFSZ, &old, nullptr);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(status, QByteArray::number(128 + SIGXFSZ));
-}
-
+// Every process of the program holds the writing end of a pipe, inherited;
+// the pipe ends only when the last of them has ended.
 TEST(PollingTimeoutShell, StopsAHangingProgramAndItsChildrenAtTheDeadline)
 {
-    QTemporaryDir dir;
-    const QString marker = dir.filePath(QStringLiteral("late"));
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
     PollingTimeoutShell shell;
     shell.SetTimeOut(300);
     QElapsedTimer clock;
     clock.start();
-    // The child writes the marker only if it outlives its parent's stop.
-    shell.Execute(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("(sleep 1; touch \"$0\") & sleep 30; wait"), marker});
+    shell.Execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30; wait")});
+    const qint64 elapsed = clock.elapsed();
+    ::close(ends[1]);
     EXPECT_TRUE(shell.DidTimeout());
     EXPECT_FALSE(shell.IsRunning());
-    EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_LT(clock.elapsed(), 5000);
-    QThread::msleep(1500);
-    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 5000);
+    // The child left running in the background would hold the pipe for 30 s.
+    pollfd end{ends[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&end, 1, 10000), 1) << "a process of the program outlived its stop";
+    char byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 0);
+    ::close(ends[0]);
 }
 
 TEST(MacCommandPathSearch, SearchesTheFoldersInOrderThenWhich)

@@ -29,7 +29,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "platform/Picture.h"
-#include "platform/PollingTimeoutShell.h"
+#include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/ResourceLocator.h"
 #include "symbologies/twod/ZephralZint.h"
