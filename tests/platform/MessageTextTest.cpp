@@ -36,16 +36,21 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
         {Units({0x200E, 0x200F, 0x061C, 0xFEFF, 0x200B, 0x2060, 0x180E}), QStringLiteral("???????")},
         {Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9}), Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9})},
         {Units({0xD83D, 0xDE00, 0xD83D, u'x', 0xDE00}), Units({0xD83D, 0xDE00, u'?', u'x', u'?'})},
+        // The neighbours of each hidden range's ends.
+        {Units({0x1F, 0x7E, 0x7F, 0x9F, 0xA0, 0x2027, 0x202F, 0x2065, 0x206A, 0xD7FF, 0xDBFF, u'x', 0xDFFF, 0xE000}),
+         Units({u'?', 0x7E, u'?', u'?', 0xA0, 0x2027, 0x202F, 0x2065, 0x206A, 0xD7FF, u'?', u'x', u'?', 0xE000})},
         {QStringLiteral("  two  blanks  "), QStringLiteral("  two  blanks  ")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Platform::MessageText(c.text), c.shown) << c.text.toStdString();
-        for (const char32_t code : c.text.toUcs4()) {
-            const bool hidden = code < 0x20 || (code >= 0x7F && code <= 0x9F) || (code >= 0x2028 && code <= 0x202E) ||
-                                (code >= 0x2066 && code <= 0x2069) || (code >= 0xD800 && code <= 0xDFFF) ||
-                                code == 0x200E || code == 0x200F || code == 0x061C || code == 0xFEFF ||
-                                code == 0x200B || code == 0x2060 || code == 0x180E;
-            EXPECT_EQ(Platform::HiddenInMessage(code), hidden) << uint(code);
+        // Hidden is each character the row shows other than as itself; a pair
+        // of surrogates is asked as its one character, a lone half as itself.
+        for (qsizetype i = 0; i < c.text.size(); ++i) {
+            const qsizetype units =
+                c.text[i].isHighSurrogate() && i + 1 < c.text.size() && c.text[i + 1].isLowSurrogate() ? 2 : 1;
+            const char32_t code = units == 2 ? QChar::surrogateToUcs4(c.text[i], c.text[i + 1]) : c.text[i].unicode();
+            EXPECT_EQ(Platform::HiddenInMessage(code), c.shown.mid(i, units) != c.text.mid(i, units)) << uint(code);
+            i += units - 1;
         }
     }
 }
