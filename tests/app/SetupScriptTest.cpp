@@ -1,4 +1,6 @@
-// scripts/setup run against stand-in package tools: what it asks apt-get to do.
+// scripts/setup and scripts/run against stand-in tools: what setup asks
+// apt-get to do, and that run stops before setting up or building when there
+// is no display to show the application on.
 
 #include "support/TestSupport.h"
 
@@ -79,6 +81,81 @@ TEST(SetupScript, WaitsForThePackageLockWhenItInstalls)
         if (!c.installed) {
             EXPECT_TRUE(calls[1].contains("-y"));
             EXPECT_TRUE(calls[1].contains("cmake")) << "the missing packages are named";
+        }
+    }
+}
+
+// Runs scripts/run with the display variables given (all others unset) and
+// stand-ins for dpkg-query and cmake that log their names; cmake fails, so a
+// run that goes on stops at its first build step.
+struct RunResult {
+    int exitCode = -1;
+    QStringList tools; // the stand-ins called, in order, without repeats
+    QString errors;
+};
+
+RunResult RunScript(const QList<QPair<QString, QString>>& display)
+{
+    QTemporaryDir tools;
+    EXPECT_TRUE(tools.isValid());
+    const QString log = tools.filePath("tools.log");
+    WriteTool(tools.filePath("dpkg-query"), "echo dpkg-query >> \"$TOOLS_LOG\"; printf 'install ok installed'\n");
+    WriteTool(tools.filePath("cmake"), "echo cmake >> \"$TOOLS_LOG\"; exit 3\n");
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const auto& [name, value] : display) env.insert(name, value);
+    env.insert("PATH", tools.path() + ":/usr/bin:/bin");
+    env.insert("TOOLS_LOG", log);
+    env.insert("TESSALY_BUILD_DIR", tools.filePath("build"));
+    run.setProcessEnvironment(env);
+    run.start("/bin/bash", {TestSupport::SourceDir() + "/scripts/run"});
+    EXPECT_TRUE(run.waitForFinished(60000));
+
+    RunResult result;
+    result.exitCode = run.exitCode();
+    result.errors = QString::fromUtf8(run.readAllStandardError());
+    QFile file(log);
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QString& tool : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            if (result.tools.isEmpty() || result.tools.last() != tool) result.tools << tool;
+        }
+    }
+    return result;
+}
+
+TEST(RunScript, StopsBeforeSettingUpWithoutADisplay)
+{
+    struct Case {
+        QList<QPair<QString, QString>> display;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, false},
+        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, false},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, false},
+        {{{"DISPLAY", ":0"}}, true},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", ":0"}}, true},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":0"}}, true},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, true},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        for (const auto& [name, value] : c.display) shown << name + "=" + value;
+        SCOPED_TRACE(shown.join(' ').toStdString());
+        const RunResult result = RunScript(c.display);
+        if (c.goesOn) {
+            EXPECT_EQ(result.exitCode, 3) << "the stand-in cmake's failure";
+            EXPECT_EQ(result.tools, (QStringList{"dpkg-query", "cmake"}));
+        } else {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.tools, QStringList()) << "nothing set up or built";
+            EXPECT_TRUE(result.errors.contains("no display to show the application on")) << result.errors.toStdString();
+            EXPECT_TRUE(result.errors.contains("DISPLAY")) << result.errors.toStdString();
         }
     }
 }
