@@ -48,8 +48,8 @@ void App::Event_DocumentOpened(const QString& path)
     }
     try {
         if (!info.exists()) {
-            ShowText(QStringLiteral("File \"") + Platform::MessageText(info.fileName()) +
-                     QStringLiteral("\" not found."));
+            ShowText(QStringLiteral("File ") + Platform::QuotedInMessage(info.fileName()) +
+                     QStringLiteral(" not found."));
             return;
         }
         if (!OpenEditor(path)) {

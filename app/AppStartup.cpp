@@ -18,6 +18,7 @@
 #include "editor/sheets/RegisterSheets.h"
 #include "editors/RegisterEditors.h"
 #include "engine/OCRFonts.h"
+#include "platform/MessageText.h"
 #include "platform/ResourceLocator.h"
 #include "platform/SystemVersion.h"
 #include "platform/forms/DesktopWindow.h"
@@ -28,11 +29,6 @@
 using Platform::DesktopWindow;
 
 namespace {
-
-QString Quoted(const QString& folder)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
-}
 
 // "a", "a and b", "a, b and c".
 QString Listed(const QStringList& items)
@@ -56,7 +52,7 @@ void TellOfMissingResources()
     if (incomplete.empty()) {
         QStringList searched = Platform::ResourceLocator::SearchedFolders();
         for (QString& folder : searched) {
-            folder = Quoted(folder);
+            folder = Platform::QuotedInMessage(folder);
         }
         AppPrivate::ShowText(title, QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR "
                                                    "faces cannot be drawn as it should, and pictures and sounds are "
@@ -67,7 +63,8 @@ void TellOfMissingResources()
     QStringList lacking;
     for (const auto& folder : incomplete) {
         lacking << QStringLiteral("%1 lacks %2")
-                       .arg(Quoted(folder.folder), Listed(Platform::ResourceLocator::Lacking(folder)));
+                       .arg(Platform::QuotedInMessage(folder.folder),
+                            Listed(Platform::ResourceLocator::Lacking(folder)));
     }
     AppPrivate::ShowText(title, QStringLiteral("It found only %1: %2. Until the missing files are in place, text in "
                                                "the OCR faces cannot be drawn as it should.")

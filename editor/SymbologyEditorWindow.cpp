@@ -576,7 +576,7 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         VantrelSetMergeFields(nullptr);
         Platform::MessageDialogRequest request;
         request.Message = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating ") +
-                          (entry ? QStringLiteral("value \"%1\"").arg(Platform::MessageText(entry->Barcode))
+                          (entry ? QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry->Barcode))
                                  : QStringLiteral("a value")) +
                           QStringLiteral(".");
         // A value the editor refuses (the encoder's error text) says why.

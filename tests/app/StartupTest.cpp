@@ -247,6 +247,66 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
     }
 }
 
+// The start notice quotes a resources folder's name as messages quote input:
+// a control, mark or invisible character as "?", so that none turns the rest
+// of the notice around, and a long name by its first 57 characters and "...";
+// a plain name as it is. A folder that is there is named the same way.
+TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
+{
+    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
+    const QString after = QStringLiteral(". Until the folder is in place, text in the OCR faces cannot be drawn as it "
+                                         "should, and pictures and sounds are missing.");
+    const struct {
+        const char* what;
+        QString folder;
+        const char* quoted;
+    } cases[] = {
+        {"right-to-left override", QStringLiteral("/no-resources/Ab\u202Ecd"), "\"/no-resources/Ab?cd\""},
+        {"left-to-right mark", QStringLiteral("/no-resources/Ab\u200Ecd"), "\"/no-resources/Ab?cd\""},
+        {"right-to-left mark", QStringLiteral("/no-resources/Ab\u200Fcd"), "\"/no-resources/Ab?cd\""},
+        {"Arabic letter mark", QStringLiteral("/no-resources/Ab\u061Ccd"), "\"/no-resources/Ab?cd\""},
+        {"zero-width no-break space", QStringLiteral("/no-resources/Ab\uFEFFcd"), "\"/no-resources/Ab?cd\""},
+        {"zero-width space", QStringLiteral("/no-resources/Ab\u200Bcd"), "\"/no-resources/Ab?cd\""},
+        {"word joiner", QStringLiteral("/no-resources/Ab\u2060cd"), "\"/no-resources/Ab?cd\""},
+        {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"), "\"/no-resources/Ab?cd\""},
+        {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"), "\"/no-resources/Ab?31mcd\""},
+        {"100,001 characters", QLatin1Char('/') + QStringLiteral("0123456789").repeated(10000),
+         "\"/01234567890123456789012345678901234567890123456789012345...\""},
+        {"plain name", QStringLiteral("/no-resources/Tessaly resources"), "\"/no-resources/Tessaly resources\""},
+    };
+    const auto told = [&title](const QString& folder) {
+        Platform::ResourceLocator::SetResourcesFolder(folder);
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride use(dialogs);
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        Platform::ResourceLocator::SetResourcesFolder(QString());
+        QStringList notices;
+        for (const auto& message : dialogs->Messages()) {
+            if (message.Message == title) notices << message.Explanation;
+        }
+        app.Event_Closing();
+        CloseAll();
+        return notices;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppTest::TemporaryProfile profile;
+        EXPECT_EQ(told(c.folder), QStringList{QStringLiteral("It looked for ") + QString::fromUtf8(c.quoted) + after});
+    }
+    // A folder of that name that is there but empty.
+    AppTest::TemporaryProfile profile;
+    const QString folder = profile.Path() + QStringLiteral("/Ab\u202Ecd");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(told(folder),
+              QStringList{QStringLiteral("It found only an incomplete one: \"") + profile.Path() +
+                          QStringLiteral("/Ab?cd\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
+                                         "missing files are in place, text in the OCR faces cannot be drawn as it "
+                                         "should.")});
+}
+
 TEST(Startup, FavouritesAndLastUseOutlastTheProcess)
 {
     AppTest::TemporaryProfile profile;

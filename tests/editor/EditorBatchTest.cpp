@@ -95,19 +95,59 @@ TEST_F(EditorBatchTest, AFailedWriteStopsTheBatchWithItsMessageAndRestoresTheEdi
 }
 
 // The value quoted in the message shows no character that would turn the
-// message around or break its line.
+// message around, break its line or hide, and a long one is shortened; a
+// plain value is quoted as it is, and draws where the folder is there.
 TEST_F(EditorBatchTest, AFailedValueIsQuotedWithoutItsControls)
 {
-    folder = dir.filePath("no such folder");
-    entries = {{QStringLiteral("AB\u202EC\u2066D\u009B"
-                               "1m\u2028E"),
-                "",
-                {}}};
+    const QString lead = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value ");
+    const struct {
+        const char* what;
+        QString value;
+        const char* quoted;
+        const char* reason = ""; // the encoder's, after the quoted value
+    } cases[] = {
+        {"controls", QStringLiteral("AB\u202EC\u2066D\u009B1m\u2028E"), "\"AB?C?D?1m E\""},
+        {"right-to-left override", QStringLiteral("AB\u202ECD"), "\"AB?CD\""},
+        {"left-to-right mark", QStringLiteral("AB\u200ECD"), "\"AB?CD\""},
+        {"right-to-left mark", QStringLiteral("AB\u200FCD"), "\"AB?CD\""},
+        {"Arabic letter mark", QStringLiteral("AB\u061CCD"), "\"AB?CD\""},
+        {"zero-width no-break space", QStringLiteral("AB\uFEFFCD"), "\"AB?CD\""},
+        {"zero-width space", QStringLiteral("AB\u200BCD"), "\"AB?CD\""},
+        {"word joiner", QStringLiteral("AB\u2060CD"), "\"AB?CD\""},
+        {"Mongolian vowel separator", QStringLiteral("AB\u180ECD"), "\"AB?CD\""},
+        {"C1 control (CSI)", QStringLiteral("AB\u009B31mCD"), "\"AB?31mCD\""},
+        {"100,001 characters", QStringLiteral("0123456789").repeated(10000) + QLatin1Char('0'),
+         "\"012345678901234567890123456789012345678901234567890123456...\"",
+         "\n\nA Code 39 value holds at most 256 characters; this one has 100001."},
+        {"plain value", QStringLiteral("ABC123"), "\"ABC123\""},
+    };
+    const QString missing = dir.filePath("no such folder");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log = std::make_shared<BatchLog>();
+        const std::size_t before = dialogs->Messages().size();
+        folder = missing;
+        entries = {{c.value, "", {}}};
+        Open();
+        RunToEnd();
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const QString message = dialogs->Messages().back().Message;
+        EXPECT_EQ(message, lead + QString::fromUtf8(c.quoted) + "." + QString::fromUtf8(c.reason))
+            << message.left(300).toStdString();
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The plain value draws once its folder is there.
+    log = std::make_shared<BatchLog>();
+    const std::size_t before = dialogs->Messages().size();
+    folder = dir.path();
+    entries = {{QStringLiteral("ABC123"), "", {}}};
     Open();
     RunToEnd();
-    ASSERT_FALSE(dialogs->Messages().empty());
-    EXPECT_EQ(dialogs->Messages().back().Message,
-              "Barcode Vantrel\n\nAn error occurred while generating value \"AB?C?D?1m E\".");
+    EXPECT_EQ(dialogs->Messages().size(), before);
+    const QImage picture(QDir(folder).filePath(QStringLiteral("ABC123.png")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, QStringLiteral("ABC123"));
 }
 
 TEST_F(EditorBatchTest, ARequestWithoutEntryFails)
