@@ -4,6 +4,8 @@
 #include "platform/ResourceLocator.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -11,6 +13,10 @@
 #include <QtDebug>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+// After fontconfig.h and FreeType, whose types it uses.
+#include <fontconfig/fcfreetype.h>
 
 #include <array>
 
@@ -63,11 +69,42 @@ QString LoadFace(Face face, const QString& resources)
     }
     const QString item = FontItem(face);
     state.fontFile = QDir(resources).filePath(item);
-    if (const QString problem = Platform::ResourceLocator::ItemProblem(resources, item); !problem.isEmpty()) {
-        return QStringLiteral("%1 %2").arg(state.fontFile, problem);
+    const Platform::ResourceLocator::ItemContents contents = Platform::ResourceLocator::ReadItem(resources, item);
+    if (!contents.problem.isEmpty()) {
+        return QStringLiteral("%1 %2").arg(state.fontFile, contents.problem);
     }
-    state.activated = FontActivate(state.fontFile);
+    state.activated = FontActivate(state.fontFile, contents.bytes);
     return state.activated ? QString() : QStringLiteral("%1 could not be registered").arg(state.fontFile);
+}
+
+// Adds the face in bytes to fontconfig's application set, listed under a
+// name that is no path (name given after ":memory/"), as Qt lists the faces
+// it holds in memory; nothing draws from fontconfig's set without Qt.
+bool AddToFontconfig(const QByteArray& bytes, const QString& name)
+{
+    FcConfig* config = FcConfigGetCurrent();
+    // fontconfig makes its application set with the first file added to it,
+    // even one that is not there.
+    if (!FcConfigGetFonts(config, FcSetApplication)) {
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(":/no-file"));
+    }
+    FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+    if (!set) return false;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    bool added = false;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.constData()), FT_Long(bytes.size()), 0,
+                           &face) == 0) {
+        const QByteArray listed = QByteArrayLiteral(":memory/") + QFile::encodeName(name);
+        FcPattern* pattern =
+            FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(listed.constData()), 0, nullptr);
+        added = pattern && FcFontSetAdd(set, pattern);
+        if (pattern && !added) FcPatternDestroy(pattern);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return added;
 }
 
 bool FontDeactivate(const QString& fontFile)
@@ -120,15 +157,16 @@ void LoadGlyphs()
     Sources::GlyphsB();
 }
 
-bool FontActivate(const QString& fontFile)
+bool FontActivate(const QString& fontFile, const QByteArray& bytes)
 {
     State& s = S();
     // Qt keeps a font database of its own, which needs a GUI application; a
     // face registered there also joins fontconfig's application font set,
     // which the font catalogue lists. Without one, fontconfig's set alone.
-    // Each registration reads the whole font file once.
+    // Either holds the bytes: a face mapped from its file would be lost, and
+    // the process with it, should the file be emptied while it runs.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const int id = QFontDatabase::addApplicationFont(fontFile);
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
         if (id < 0) {
             return false;
         }
@@ -136,8 +174,7 @@ bool FontActivate(const QString& fontFile)
         s.fontconfigUsed = true;
         return true;
     }
-    const QByteArray path = QFile::encodeName(fontFile);
-    if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.constData()))) {
+    if (!AddToFontconfig(bytes, QFileInfo(fontFile).fileName())) {
         return false;
     }
     s.fontconfigUsed = true;

@@ -13,6 +13,7 @@
 // fills; the caller moves the origin by Advance() between characters. Procedure
 // names use the prolog abbreviations of RenderSurface.
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -38,9 +39,12 @@ inline QString FontItem(Face face)
     return FontsItem + QLatin1Char('/') + (face == Face::A ? FontFileNameA : FontFileNameB);
 }
 
-// Registers both font files, once per process. A missing Fonts folder or a
-// file the resource locator cannot use as the face leaves that face
-// unregistered and is logged once; the glyph tables, built in, serve regardless.
+// Registers both font files, once per process, from the bytes the resource
+// locator judged: the faces are held in memory, so that a file changed or
+// emptied afterwards changes nothing drawn until the next start. A missing
+// Fonts folder or a file the resource locator cannot use as the face leaves
+// that face unregistered and is logged once; the glyph tables, built in,
+// serve regardless.
 void Load();
 
 // Unregisters the font files that Load registered.
@@ -50,9 +54,10 @@ void Unload();
 void LoadFonts();
 void LoadGlyphs();
 
-// Registers one font file for this process; true when its faces can be used by
-// name (fontconfig and Qt's font database).
-bool FontActivate(const QString& fontFile);
+// Registers the bytes of one font file, read from fontFile, for this process;
+// true when its faces can be used by name (fontconfig and Qt's font
+// database). Nothing reads the file itself again.
+bool FontActivate(const QString& fontFile, const QByteArray& bytes);
 
 // Glyph procedure of a character code (Unicode code point), whole entry text;
 // empty where the face has none or the code is outside 0..256. The tables are

@@ -51,7 +51,7 @@ struct Judged {
     Stamp stamp;
     QString family;
     QString characters;
-    Verdict verdict;
+    Face face;
 };
 
 QMutex& CacheLock()
@@ -96,9 +96,32 @@ bool CutShort(const QByteArray& bytes)
     return false;
 }
 
-QString Character(char32_t code)
+// Large enough that the thinnest stroke of a sound glyph covers part of a pixel.
+constexpr FT_UInt kInkPixels = 64;
+
+// The loaded glyph's outline encloses some area: rasterised, it covers part
+// of a pixel. An outline whose points lie on one line, or on one point,
+// covers none and draws nothing.
+bool HasInk(FT_GlyphSlot slot)
 {
-    return QLatin1Char('"') + QString::fromUcs4(&code, 1) + QLatin1Char('"');
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    for (unsigned int row = 0; row < bitmap.rows; ++row) {
+        const unsigned char* line = bitmap.buffer + qptrdiff(row) * bitmap.pitch;
+        for (unsigned int x = 0; x < bitmap.width; ++x) {
+            if (line[x] != 0) return true;
+        }
+    }
+    return false;
+}
+
+// The reason naming characters: has no glyph for "a"; has no ink in its
+// glyphs for "a", "b" and 3 more.
+QString Named(const QString& one, const QString& several, const QStringList& characters, qsizetype more)
+{
+    QString reason = (characters.size() == 1 ? one : several) + characters.join(QStringLiteral(", "));
+    if (more > 0) reason += QStringLiteral(" and %1 more").arg(more);
+    return reason;
 }
 
 Verdict Loaded(const QByteArray& bytes, const QString& family, const QString& characters)
@@ -119,71 +142,84 @@ Verdict Loaded(const QByteArray& bytes, const QString& family, const QString& ch
         return {true, QStringLiteral("is not a font")};
     }
     if (opened != 0) return {true, QStringLiteral("is a damaged font")};
-    struct Face {
+    struct FaceGuard {
         FT_Face face;
-        ~Face() { FT_Done_Face(face); }
+        ~FaceGuard() { FT_Done_Face(face); }
     } faceGuard{face};
     const QString named = face->family_name ? QString::fromUtf8(face->family_name) : QString();
     if (named != family) {
-        return {true, named.isEmpty()
-                          ? QStringLiteral("is a font without a family name, not %1").arg(family)
-                          : QStringLiteral("is %1, not %2").arg(Platform::QuotedInMessage(named, 60), family)};
+        return {true, named.isEmpty() ? QStringLiteral("is a font without a family name, not %1").arg(family)
+                                      : QStringLiteral("is %1, not %2").arg(Platform::QuotedInMessage(named), family)};
     }
-    QStringList lacking;
-    qsizetype more = 0;
+    if (FT_Set_Pixel_Sizes(face, 0, kInkPixels) != 0) return {true, QStringLiteral("is a damaged font")};
+    QStringList lacking, blank;
+    qsizetype moreLacking = 0, moreBlank = 0;
     for (const char32_t code : characters.toUcs4()) {
         const FT_UInt glyph = FT_Get_Char_Index(face, code);
-        const bool drawn = glyph != 0 &&
-                           FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        const bool drawn = glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
                            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
-        if (drawn) continue;
-        if (lacking.size() < kNamedCharacters) {
-            lacking << Character(code);
+        if (drawn && HasInk(face->glyph)) continue;
+        QStringList& named = drawn ? blank : lacking;
+        qsizetype& more = drawn ? moreBlank : moreLacking;
+        if (named.size() < kNamedCharacters) {
+            named << Platform::CharacterInMessage(code);
         } else {
             ++more;
         }
     }
-    if (lacking.isEmpty()) return {true, QString()};
-    QString reason =
-        (lacking.size() == 1 ? QStringLiteral("has no glyph for ") : QStringLiteral("has no glyphs for ")) +
-        lacking.join(QStringLiteral(", "));
-    if (more > 0) reason += QStringLiteral(" and %1 more").arg(more);
-    return {true, reason};
+    if (!lacking.isEmpty()) {
+        return {true,
+                Named(QStringLiteral("has no glyph for "), QStringLiteral("has no glyphs for "), lacking, moreLacking)};
+    }
+    if (!blank.isEmpty()) {
+        return {true, Named(QStringLiteral("has no ink in its glyph for "),
+                            QStringLiteral("has no ink in its glyphs for "), blank, moreBlank)};
+    }
+    return {true, QString()};
 }
 
-Verdict Read(const QString& path, const QString& family, const QString& characters)
+Face ReadFile(const QString& path, const QString& family, const QString& characters)
 {
     const RegularFile::Contents in = RegularFile::Read(path, kMostBytes);
     switch (in.status) {
-    case RegularFile::Status::Read: return Loaded(in.bytes, family, characters);
+    case RegularFile::Status::Read: {
+        Face face{Loaded(in.bytes, family, characters), {}};
+        if (face.verdict.Usable()) face.bytes = in.bytes;
+        return face;
+    }
     case RegularFile::Status::Missing: return {};
     case RegularFile::Status::NotRegular:
-        return {true, in.error.startsWith(QLatin1String("is ")) ? in.error : QStringLiteral("is ") + in.error};
-    case RegularFile::Status::TooLarge: return {true, QStringLiteral("is larger than %1 bytes").arg(kMostBytes)};
-    case RegularFile::Status::Failed: return {true, QStringLiteral("cannot be read: %1").arg(in.error)};
+        return {{true, in.error.startsWith(QLatin1String("is ")) ? in.error : QStringLiteral("is ") + in.error}, {}};
+    case RegularFile::Status::TooLarge: return {{true, QStringLiteral("is larger than %1 bytes").arg(kMostBytes)}, {}};
+    case RegularFile::Status::Failed: return {{true, QStringLiteral("cannot be read: %1").arg(in.error)}, {}};
     }
-    return {true, QStringLiteral("cannot be read")};
+    return {{true, QStringLiteral("cannot be read")}, {}};
 }
 
 } // namespace
 
 Verdict Judge(const QString& path, const QString& family, const QString& characters)
 {
+    return Read(path, family, characters).verdict;
+}
+
+Face Read(const QString& path, const QString& family, const QString& characters)
+{
     const std::optional<Stamp> stamp = StampOf(path);
     if (stamp) {
         const QMutexLocker locker(&CacheLock());
         const auto it = Cache().constFind(path);
         if (it != Cache().constEnd() && it->stamp == *stamp && it->family == family && it->characters == characters) {
-            return it->verdict;
+            return it->face;
         }
     }
-    const Verdict verdict = Read(path, family, characters);
+    const Face face = ReadFile(path, family, characters);
     // Judged again should it change while it was read.
     if (stamp && StampOf(path) == stamp) {
         const QMutexLocker locker(&CacheLock());
-        Cache().insert(path, {*stamp, family, characters, verdict});
+        Cache().insert(path, {*stamp, family, characters, face});
     }
-    return verdict;
+    return face;
 }
 
 } // namespace Platform::FaceFile

@@ -1,8 +1,10 @@
 #pragma once
 // Judges a font file by loading it as drawing does (FreeType, the library
 // behind fontconfig and Qt's font engine): that it is a whole font, of the
-// family it should be, with a glyph outline for each character drawing needs.
+// family it should be, with a glyph outline that leaves ink for each character
+// drawing needs.
 
+#include <QByteArray>
 #include <QString>
 
 namespace Platform::FaceFile {
@@ -13,11 +15,23 @@ struct Verdict {
     bool Usable() const { return present && reason.isEmpty(); }
 };
 
+// A face file read once: the verdict on the bytes read, and those very bytes
+// when they can be used, so that the face is loaded from what was judged and
+// never from the path again.
+struct Face {
+    Verdict verdict;
+    QByteArray bytes; // empty unless verdict.Usable()
+};
+
 // The verdict on the file at path as a face of family drawing each of
 // characters. The reason reads after the file's name: "is empty", "is not a
 // font", "cannot be read: Permission denied", "is cut short", "is \"DejaVu
-// Sans\", not Tessaly OCR-B", "has no glyph for \"#\"". A file is judged once
+// Sans\", not Tessaly OCR-B", "has no glyph for \"#\"", "has no ink in its
+// glyph for \"0\"" (an outline that encloses no area). A file is judged once
 // for as long as it stays as it was (same file, size, times).
 Verdict Judge(const QString& path, const QString& family, const QString& characters);
+
+// The same verdict with the bytes it was given on.
+Face Read(const QString& path, const QString& family, const QString& characters);
 
 } // namespace Platform::FaceFile

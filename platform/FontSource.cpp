@@ -182,8 +182,10 @@ private:
         }
         record.Member.Traits = traits;
         record.Face.DisplayName = DisplayName(font, record.Member.PostScriptName);
+        // A face held in memory is listed under a name that is no path
+        // (":qmemoryfonts/1"): it has no file.
         const QString file = StringValue(font, FC_FILE);
-        if (!file.isEmpty()) {
+        if (file.startsWith(QLatin1Char('/'))) {
             record.Face.FilePath = file;
         }
         record.Face.DrawingFamily = record.Family;

@@ -31,7 +31,7 @@ struct FontMember {
 // A face opened by its PostScript name.
 struct FontFace {
     QString DisplayName;             // may be empty
-    std::optional<QString> FilePath; // the font file, when the face has one
+    std::optional<QString> FilePath; // the font file, when the face is drawn from one (not held in memory)
     QString DrawingFamily;           // family and style that select the face for drawing
     QString DrawingStyle;
 };

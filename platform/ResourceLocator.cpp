@@ -53,11 +53,17 @@ bool IsFolder(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
+// One required face's file in a folder, judged, with the bytes judged.
+FaceFile::Face ReadFace(const QString& folder, const RequiredFace& face)
+{
+    return FaceFile::Read(QDir(folder).filePath(QString::fromLatin1(face.item)), QString::fromLatin1(face.family),
+                          DrawnCharacters());
+}
+
 // The verdict on one required face's file in a folder.
 FaceFile::Verdict JudgeFace(const QString& folder, const RequiredFace& face)
 {
-    return FaceFile::Judge(QDir(folder).filePath(QString::fromLatin1(face.item)), QString::fromLatin1(face.family),
-                           DrawnCharacters());
+    return ReadFace(folder, face).verdict;
 }
 
 Judgement Judge(const QString& folder)
@@ -155,11 +161,16 @@ QStringList ResourceLocator::MissingItems(const QString& folder)
 
 QString ResourceLocator::ItemProblem(const QString& folder, const QString& item)
 {
+    return ReadItem(folder, item).problem;
+}
+
+ResourceLocator::ItemContents ResourceLocator::ReadItem(const QString& folder, const QString& item)
+{
     for (const RequiredFace& face : kRequiredFaces) {
         if (item != QLatin1String(face.item)) continue;
-        const FaceFile::Verdict verdict = IsFolder(folder) ? JudgeFace(folder, face) : FaceFile::Verdict();
-        if (verdict.Usable()) return {};
-        return verdict.present ? verdict.reason : QStringLiteral("is missing");
+        const FaceFile::Face read = IsFolder(folder) ? ReadFace(folder, face) : FaceFile::Face();
+        if (read.verdict.Usable()) return {{}, read.bytes};
+        return {read.verdict.present ? read.verdict.reason : QStringLiteral("is missing"), {}};
     }
     return {};
 }

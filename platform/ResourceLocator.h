@@ -3,6 +3,7 @@
 // executable's location, never from the working directory, and judges it by
 // the files drawing reads from it.
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,15 @@ public:
     // Why one of RequiredItems in the folder cannot be used, to follow its
     // path: "is missing", "is empty", "is not a font", ...; empty when it can.
     static QString ItemProblem(const QString& folder, const QString& item);
+    // One of RequiredItems in the folder as it was judged: why it cannot be
+    // used, as ItemProblem words it, else the bytes it was judged on, which
+    // the face is loaded from, so that a file changed afterwards changes
+    // nothing drawn.
+    struct ItemContents {
+        QString problem;
+        QByteArray bytes; // empty unless problem is
+    };
+    static ItemContents ReadItem(const QString& folder, const QString& item);
     // The folder's missing items as a message lists them, each that is there
     // with its reason: "Fonts/TessalyOCRB.ttf (it is empty)".
     static QStringList Lacking(const IncompleteFolder& folder);

@@ -10,16 +10,20 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 using OCRFonts::Face;
 
@@ -229,7 +233,8 @@ TEST(OCRFontsRegistration, BothFacesAreFoundByTheirNames)
         ASSERT_FALSE(faces.empty());
         for (const FcMatch& m : faces) {
             EXPECT_EQ(m.postscript, QLatin1String(c.postscript));
-            EXPECT_TRUE(m.file.endsWith(QLatin1String(c.file)));
+            // Held in memory, under a name that is no path.
+            EXPECT_FALSE(m.file.startsWith(QLatin1Char('/'))) << m.file.toStdString();
         }
         EXPECT_TRUE(qtFamilies.contains(QLatin1String(c.family)));
         // Qt draws with the shipped face itself, not a substitute.
@@ -322,4 +327,103 @@ TEST(OCRFontsRegistration, UnloadUnregistersWhatLoadRegistered)
         failures += CheckGlyphTablesFilled();
         return failures;
     });
+}
+
+namespace {
+
+// The text in OCR-B as the surfaces draw it, black on white.
+QImage DrawnInOCRB(const QString& text)
+{
+    QImage image(520, 72, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(OCRFonts::FamilyNameB);
+    font.setPixelSize(40);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(8, 52, text);
+    return image;
+}
+
+// The same drawn by a thread of its own, whose font engines and FreeType
+// faces are its own, as a batch's worker draws.
+QImage DrawnInOCRBByAThread(const QString& text)
+{
+    QImage image;
+    std::unique_ptr<QThread> thread(QThread::create([&] { image = DrawnInOCRB(text); }));
+    thread->start();
+    thread->wait();
+    return image;
+}
+
+bool HasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The faces are registered from the bytes judged at start, so that a face
+// file emptied, rewritten or replaced while the process runs changes nothing
+// drawn: digits never drawn before, by the thread that drew at start and by a
+// new one, come out as a thread drew them before the change, in OCR-B.
+TEST(OCRFontsRegistration, AFaceFileChangedAfterLoadChangesNothingDrawn)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path, const QByteArray& other)> change;
+    } cases[] = {
+        {"emptied in place", [](const QString& path, const QByteArray&) { return QFile::resize(path, 0); }},
+        {"overwritten in place with the other face",
+         [](const QString& path, const QByteArray& other) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other) == other.size();
+         }},
+        {"replaced by another file",
+         [](const QString& path, const QByteArray&) {
+             const QString other = path + QStringLiteral(".new");
+             QFile file(other);
+             if (!file.open(QIODevice::WriteOnly) || file.write("This text is not a font.\n") < 0) return false;
+             file.close();
+             return std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InFreshProcess([&c] {
+            QTemporaryDir dir;
+            const QDir fonts(QDir(dir.path()).filePath(QStringLiteral("Fonts")));
+            QDir().mkpath(fonts.path());
+            const QDir shipped(QDir(SourceResources()).filePath(QStringLiteral("Fonts")));
+            for (const QString& file : {OCRFonts::FontFileNameA, OCRFonts::FontFileNameB}) {
+                QFile::copy(shipped.filePath(file), fonts.filePath(file));
+            }
+            Platform::ResourceLocator::SetResourcesFolder(dir.path());
+            OCRFonts::Load();
+            QString failures;
+            if (!OCRFonts::Activated(Face::B))
+                return QStringLiteral("OCR-B not registered: %1").arg(OCRFonts::Problem(Face::B));
+            const QString digits = QStringLiteral("5901234123457");
+            // As at start: the face in use by this thread, its digits but "0"
+            // not yet drawn here; the drawing before the change by a thread
+            // of its own.
+            DrawnInOCRB(QStringLiteral("0"));
+            const QImage before = DrawnInOCRBByAThread(digits);
+            if (!HasInk(before)) failures += "nothing drawn before the change\n";
+            QFile other(shipped.filePath(OCRFonts::FontFileNameA));
+            if (!other.open(QIODevice::ReadOnly) || !c.change(fonts.filePath(OCRFonts::FontFileNameB), other.readAll()))
+                return QStringLiteral("the file could not be changed");
+            if (DrawnInOCRB(digits) != before) failures += "drawn otherwise by the thread that drew at start\n";
+            if (DrawnInOCRBByAThread(digits) != before) failures += "drawn otherwise by a new thread\n";
+            // Another face's digits differ from these.
+            if (DrawnInOCRB(QStringLiteral("5901234123456")) == before) failures += "the comparison tells nothing\n";
+            return failures;
+        });
+    }
 }

@@ -200,11 +200,11 @@ TEST(ZephralFontSystemTest, TheBuiltInOCRFacesAreTheRegisteredFaces)
     struct Case {
         ZephralFont::Ptr Font;
         bool IsA;
-        QString Name, PostScriptName, File;
+        QString Name, PostScriptName;
     };
     const Case cases[] = {
-        {ZephralFont::OCRA(), true, "Tessaly OCR-A", "TessalyOCRA", "TessalyOCRA.ttf"},
-        {ZephralFont::OCRB(), false, "Tessaly OCR-B", "TessalyOCRB", "TessalyOCRB.ttf"},
+        {ZephralFont::OCRA(), true, "Tessaly OCR-A", "TessalyOCRA"},
+        {ZephralFont::OCRB(), false, "Tessaly OCR-B", "TessalyOCRB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name.toStdString());
@@ -216,7 +216,8 @@ TEST(ZephralFontSystemTest, TheBuiltInOCRFacesAreTheRegisteredFaces)
         EXPECT_EQ(c.Font->PostScriptName(), c.PostScriptName);
         EXPECT_EQ(ZephralFont::FontWithPostScriptName(c.PostScriptName), c.Font);
         EXPECT_EQ(ZephralFont::FontWithFamilyAndStyle(c.Name, ""), c.Font);
-        EXPECT_TRUE(c.Font->Font()->FilePath().endsWith(c.File));
+        // Drawn from the bytes read at start, not from the file.
+        EXPECT_FALSE(c.Font->Font()->HasFile());
         // Drawing selects that very face.
         const QRawFont raw = QRawFont::fromFont(c.Font->DrawingFont());
         EXPECT_EQ(raw.familyName(), c.Name);

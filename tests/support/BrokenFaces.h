@@ -41,6 +41,54 @@ inline QByteArray WithoutDigits(QByteArray font)
     return font;
 }
 
+// The face with every point of each simple glyph's outline moved onto the
+// baseline (each y delta of the glyf table zeroed, in place): its outlines
+// are there, hold their points and enclose no area, so they draw nothing.
+inline QByteArray WithoutInk(QByteArray font)
+{
+    const auto u16 = [&](qsizetype at) { return (quint32(quint8(font[at])) << 8) | quint8(font[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (u16(at) << 16) | u16(at + 2); };
+    qsizetype head = -1, loca = -1, glyf = -1, maxp = -1;
+    for (quint32 table = 0; table < u16(4); ++table) {
+        const qsizetype entry = 12 + 16 * qsizetype(table);
+        const QByteArray tag = font.mid(entry, 4);
+        const qsizetype offset = u32(entry + 8);
+        if (tag == "head") head = offset;
+        if (tag == "loca") loca = offset;
+        if (tag == "glyf") glyf = offset;
+        if (tag == "maxp") maxp = offset;
+    }
+    if (head < 0 || loca < 0 || glyf < 0 || maxp < 0) return {};
+    const bool longOffsets = u16(head + 50) != 0;
+    const auto glyphAt = [&](quint32 glyph) -> qsizetype {
+        return longOffsets ? u32(loca + 4 * qsizetype(glyph)) : 2 * qsizetype(u16(loca + 2 * qsizetype(glyph)));
+    };
+    for (quint32 glyph = 0; glyph < u16(maxp + 4); ++glyph) {
+        if (glyphAt(glyph) == glyphAt(glyph + 1)) continue; // no outline
+        const qsizetype at = glyf + glyphAt(glyph);
+        const qint16 contours = qint16(u16(at));
+        if (contours <= 0) continue; // composite
+        const quint32 points = u16(at + 10 + 2 * (contours - 1)) + 1;
+        qsizetype flags = at + 10 + 2 * contours;
+        flags += 2 + u16(flags); // instructions
+        // The flags, each with its repeat count, and where the x deltas end.
+        std::vector<quint8> flagOf;
+        qsizetype p = flags;
+        while (flagOf.size() < points) {
+            const quint8 flag = quint8(font[p++]);
+            quint32 repeat = 1;
+            if (flag & 8) repeat += quint8(font[p++]);
+            for (quint32 i = 0; i < repeat && flagOf.size() < points; ++i) flagOf.push_back(flag);
+        }
+        for (const quint8 flag : flagOf) p += (flag & 2) ? 1 : (flag & 16) ? 0 : 2;
+        for (const quint8 flag : flagOf) {
+            const int width = (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
+            for (int i = 0; i < width; ++i) font[p++] = 0;
+        }
+    }
+    return font;
+}
+
 struct BrokenFace {
     const char* what;
     // Puts the broken face at path, given the shipped face and the other shipped face.
@@ -98,6 +146,12 @@ inline const std::vector<BrokenFace>& BrokenFaces()
          },
          // "0" to "~" left out: 79 characters, 5 of them named.
          "has no glyphs for \"0\", \"1\", \"2\", \"3\", \"4\" and 74 more"},
+        {"with outlines that enclose no area",
+         [](const QString& path, const QByteArray& face, const QByteArray&) {
+             return WriteFile(path, WithoutInk(face));
+         },
+         // "!" to "~": 94 characters, 5 of them named.
+         "has no ink in its glyphs for \"!\", \"\"\", \"#\", \"$\", \"%\" and 89 more"},
     };
     return faces;
 }
