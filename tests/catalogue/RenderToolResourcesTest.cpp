@@ -299,7 +299,8 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
 // A face the user cannot read is refused with the system's words.
 TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    // The superuser reads every file: as root, the check runs as a user.
+    if (TestSupport::RunAsUnprivilegedChild()) return;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());

@@ -2,6 +2,8 @@
 // than the limit, and never waiting on a FIFO or a device.
 #include "platform/RegularFile.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,9 +121,8 @@ TEST(RegularFile, ReadsOnlyRegularFilesWithinTheLimit)
 
 TEST(RegularFile, AFileThatCannotBeOpenedIsAFailureWithTheSystemsWords)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser opens every file";
-    }
+    // The superuser opens every file: as root, the check runs as a user.
+    if (TestSupport::RunAsUnprivilegedChild()) return;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("closed"));
     Write(path, "secret");

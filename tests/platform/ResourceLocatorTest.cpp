@@ -4,6 +4,7 @@
 #include "platform/ResourceLocator.h"
 
 #include "support/BrokenFaces.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -277,7 +278,8 @@ TEST(ResourceLocator, AFaceOfAnotherFamilyIsNamedWithoutTheCharactersThatWouldAc
 // once it can be read.
 TEST(ResourceLocator, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    // The superuser reads every file: as root, the check runs as a user.
+    if (TestSupport::RunAsUnprivilegedChild()) return;
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
     const QDir root(own.path());

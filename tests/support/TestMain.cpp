@@ -17,10 +17,14 @@ using TestApplication = QGuiApplication;
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include "support/TestSupport.h"
+
 #include <optional>
 
 int main(int argc, char** argv)
 {
+    // Before anything is read or made: the user of a test's unprivileged child.
+    if (!TestSupport::BecomeUnprivilegedWhereAsked()) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

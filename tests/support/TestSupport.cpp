@@ -7,10 +7,17 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
+#include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -117,6 +124,61 @@ void FileSizeLimit::ApplyInChild(long long bytes)
     ::getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+namespace {
+
+// nobody and nogroup: a user with no rights of its own.
+constexpr uid_t kUnprivilegedUser = 65534;
+constexpr gid_t kUnprivilegedGroup = 65534;
+constexpr char kUnprivilegedVariable[] = "TESSALY_TEST_UNPRIVILEGED";
+
+} // namespace
+
+bool RunAsUnprivilegedChild()
+{
+    if (::geteuid() != 0) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
+    // This program's folders are the superuser's alone: the child makes its own.
+    environment.remove(QStringLiteral("TESSALY_TEST_HOME"));
+    environment.remove(QStringLiteral("GTEST_OUTPUT"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    if (!child.waitForFinished(300000)) {
+        child.kill();
+        child.waitForFinished(10000);
+        ADD_FAILURE() << "the unprivileged child did not end: " << child.readAll().toStdString();
+        return true;
+    }
+    const std::string output = child.readAll().toStdString();
+    const bool passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                        output.find("[  PASSED  ] 1 test.") != std::string::npos;
+    EXPECT_TRUE(passed) << "as user " << kUnprivilegedUser << ", the child ended with "
+                        << (child.exitStatus() == QProcess::NormalExit ? "status " : "signal ") << child.exitCode()
+                        << ":\n"
+                        << output;
+    return true;
+}
+
+bool BecomeUnprivilegedWhereAsked()
+{
+    if (qEnvironmentVariableIsEmpty(kUnprivilegedVariable)) return true;
+    qunsetenv(kUnprivilegedVariable);
+    if (::geteuid() != 0) return true;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGroup) != 0 || ::setuid(kUnprivilegedUser) != 0) {
+        std::fprintf(stderr, "cannot become the unprivileged user: %s\n", std::strerror(errno));
+        return false;
+    }
+    // A change of user makes the process undumpable; the leak checker's tracer
+    // attaches to it, and a crash should leave its core.
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return true;
 }
 
 } // namespace TestSupport

@@ -65,4 +65,16 @@ private:
     void (*mOldHandler)(int);
 };
 
+// For a test whose check needs a user the file permissions bind (root reads
+// and opens every file). As root: runs the calling test again in a child of
+// this program that has become an unprivileged user (nobody, 65534), with a
+// home and XDG folders of its own, reports the child's outcome as this
+// test's, and answers true: the caller then returns. Otherwise answers false,
+// and the test runs its check here.
+bool RunAsUnprivilegedChild();
+// Called by the program's entry point first: in that child, becomes the
+// unprivileged user. False, with the reason on standard error, when it
+// cannot.
+bool BecomeUnprivilegedWhereAsked();
+
 } // namespace TestSupport
