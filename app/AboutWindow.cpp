@@ -1,7 +1,6 @@
 #include "app/AboutWindow.h"
 
 #include "app/AppVersion.h"
-#include "app/WebSite.h"
 #include "app/windows/AboutBasicWindow.h"
 #include "app/windows/AboutExtendedWindow.h"
 #include "editor/menus/MenuCommands.h"
@@ -29,7 +28,7 @@ DocumentPlace& PlaceOf(AboutWindow::Document document)
 
 void OpenDocument(const QString& address, const QString& file)
 {
-    if (!address.isEmpty() && WebSite::IsOpenableAddress(address)) {
+    if (!address.isEmpty() && MainMenu::IsOpenableAddress(address)) {
         MainMenu::OpenUrl(QUrl(address, QUrl::StrictMode));
     }
     if (file.isEmpty() || !QFileInfo::exists(file)) {

@@ -17,7 +17,7 @@ QString App::GetTessalyURL(const QString& path) const
 void App::GotoTessalyURL(const QString& path)
 {
     // The address comes from a setting: only a well-formed https address is opened.
-    if (WebSite::IsOpenableAddress(GetTessalyURL(path))) {
+    if (MainMenu::IsOpenableAddress(GetTessalyURL(path))) {
         MainMenu::GotoTessalyURL(path);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/Updater.h"
 
 #include "app/WebSite.h"
+#include "editor/menus/MenuCommands.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
@@ -62,7 +63,7 @@ void UpdateChecker::Check(const QUrl& address)
     if (mReply) {
         return;
     }
-    if (WebSite::IsReservedHost(address.host())) {
+    if (MainMenu::IsReservedHost(address.host())) {
         QTimer::singleShot(
             0, this, [this] { Done(Outcome::NotConfigured, {}, QStringLiteral("No update address is configured.")); });
         return;

@@ -24,7 +24,7 @@ QString BaseAddress()
         }
     }
     if (address.isEmpty()) {
-        address = DefaultBaseAddress;
+        address = MainMenu::DefaultWebSiteAddress;
     }
     while (address.endsWith(QLatin1Char('/'))) {
         address.chop(1);
@@ -39,7 +39,7 @@ void SetBaseAddress(const QString& address)
 
 QString LinkBase()
 {
-    return BaseAddress() + QStringLiteral("/app/links/desktop/");
+    return MainMenu::WebLinkBaseOf(BaseAddress());
 }
 
 QString DisplayAddress()
@@ -52,12 +52,6 @@ QString DisplayAddress()
     return address;
 }
 
-bool IsOpenableAddress(const QString& address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
-}
-
 QString FeedAddress()
 {
     return BaseAddress() + QStringLiteral("/app/sparkle/tessaly-26-linux.xml");
@@ -66,12 +60,7 @@ QString FeedAddress()
 bool IsConfigured()
 {
     const QString base = BaseAddress();
-    return IsOpenableAddress(base) && !IsReservedHost(QUrl(base, QUrl::StrictMode).host());
-}
-
-bool IsReservedHost(const QString& host)
-{
-    return MainMenu::IsReservedHost(host);
+    return MainMenu::IsOpenableAddress(base) && !MainMenu::IsReservedHost(QUrl(base, QUrl::StrictMode).host());
 }
 
 } // namespace WebSite

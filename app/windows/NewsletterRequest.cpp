@@ -1,6 +1,7 @@
 #include "app/windows/NewsletterRequest.h"
 
 #include "app/WebSite.h"
+#include "editor/menus/MenuCommands.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -29,7 +30,7 @@ std::optional<QUrl> SubscriptionAddress(const QString& base, const QString& emai
         return std::nullopt;
     }
     // The reserved name of an unconfigured site: not even a name lookup leaves the machine.
-    if (WebSite::IsReservedHost(baseUrl.host())) {
+    if (MainMenu::IsReservedHost(baseUrl.host())) {
         return std::nullopt;
     }
     QByteArray encoded = baseUrl.toEncoded();

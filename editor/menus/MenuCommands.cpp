@@ -62,12 +62,17 @@ QStringList SymbologyMenuItemNames()
     return names;
 }
 
+QString WebLinkBaseOf(const QString& siteAddress)
+{
+    return siteAddress + QStringLiteral("/app/links/desktop/");
+}
+
 QString WebLinkBase()
 {
     if (BaseSource()) {
         return BaseSource()();
     }
-    return DefaultWebSiteAddress + QStringLiteral("/app/links/desktop/");
+    return WebLinkBaseOf(DefaultWebSiteAddress);
 }
 
 void SetWebLinkBaseSource(std::function<QString()> source)
@@ -86,6 +91,12 @@ bool WebSiteIsConfigured()
     return !IsReservedHost(QUrl(WebLinkBase(), QUrl::StrictMode).host());
 }
 
+bool IsOpenableAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
 QString GetTessalyURL(const QString& path)
 {
     return WebLinkBase() + path;
@@ -98,11 +109,11 @@ void GotoTessalyURL(const QString& path)
 
 bool GotoCheckedTessalyURL(const QString& path)
 {
-    const QUrl url(GetTessalyURL(path), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+    const QString address = GetTessalyURL(path);
+    if (!IsOpenableAddress(address)) {
         return false;
     }
-    OpenUrl(url);
+    OpenUrl(QUrl(address, QUrl::StrictMode));
     return true;
 }
 

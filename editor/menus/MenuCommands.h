@@ -21,24 +21,30 @@ void AddSymbologyMenuHandlers();
 // The names of the items those handlers serve.
 QStringList SymbologyMenuItemNames();
 
+// The web site until one is configured: a reserved name that resolves nowhere.
+inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.invalid");
+// The base of a site's page links: "<site>/app/links/desktop/".
+QString WebLinkBaseOf(const QString& siteAddress);
 // The base of the web site's page links, ending in "/app/links/desktop/".
 QString WebLinkBase();
 // Where the base comes from: the application installs its setting here.
 // Without one the base is the default web site's.
 void SetWebLinkBaseSource(std::function<QString()> source);
-inline const QString DefaultWebSiteAddress = QStringLiteral("https://tessaly.invalid");
 // Whether a host is a reserved name that resolves nowhere ("invalid" and the
 // names under it): the address of an unconfigured site, never looked up.
 bool IsReservedHost(const QString& host);
 // Whether the link base names a web site at all: its host is no reserved name.
 bool WebSiteIsConfigured();
+// Whether an address may be handed to the browser: it parses strictly as an
+// https address with a host.
+bool IsOpenableAddress(const QString& address);
 
 // The link base followed directly by the path, nothing inserted or escaped.
 QString GetTessalyURL(const QString& path);
 // Opens GetTessalyURL(path) with the opener (the default browser unless set).
 void GotoTessalyURL(const QString& path);
-// As GotoTessalyURL, but only an address that parses strictly as https with
-// a host is opened, since the link base comes from a setting; false otherwise.
+// As GotoTessalyURL, but only an openable address (IsOpenableAddress) is
+// opened, since the link base comes from a setting; false otherwise.
 bool GotoCheckedTessalyURL(const QString& path);
 // Opens an address with the opener (the default browser unless set).
 void OpenUrl(const QUrl& url);

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/WebSite.h"
+#include "editor/menus/MenuCommands.h"
 #include "platform/Timer.h"
 
 #include <QSignalSpy>
@@ -137,7 +138,7 @@ TEST(Updater, AnUnconfiguredAddressIsNeverLookedUp)
     }
 
     WebSite::SetBaseAddress({});
-    ASSERT_EQ(WebSite::BaseAddress(), WebSite::DefaultBaseAddress);
+    ASSERT_EQ(WebSite::BaseAddress(), MainMenu::DefaultWebSiteAddress);
     ASSERT_TRUE(Sparkle::Initialize());
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);
