@@ -39,6 +39,25 @@ QString Listed(const QStringList& items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
+// What is true of the resources folders found: that they lack files, or,
+// where every file is there, that some cannot be used.
+QString FoundFoldersTitle(const std::vector<Platform::ResourceLocator::IncompleteFolder>& folders)
+{
+    qsizetype unusable = 0;
+    for (const auto& folder : folders) {
+        for (const QString& item : folder.missing) {
+            if (!folder.reasons.contains(item)) {
+                return folders.size() == 1 ? QStringLiteral("Tessaly's resources folder is incomplete.")
+                                           : QStringLiteral("Tessaly's resources folders are incomplete.");
+            }
+            ++unusable;
+        }
+    }
+    if (folders.size() > 1) return QStringLiteral("Tessaly cannot use the fonts in its resources folders.");
+    return unusable == 1 ? QStringLiteral("Tessaly cannot use a font in its resources folder.")
+                         : QStringLiteral("Tessaly cannot use the fonts in its resources folder.");
+}
+
 // Told at start when there is no resources folder, or only folders that lack
 // files the drawing needs or hold them unusable (each with its reason):
 // without them the artwork's text in the OCR faces would change without a word.
@@ -47,8 +66,9 @@ void TellOfMissingResources()
     if (Platform::ResourceLocator::MissingFolderMessage().isEmpty()) {
         return;
     }
-    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
     const auto incomplete = Platform::ResourceLocator::IncompleteFolders();
+    const QString title = incomplete.empty() ? QStringLiteral("Tessaly cannot find its resources folder.")
+                                             : FoundFoldersTitle(incomplete);
     if (incomplete.empty()) {
         QStringList searched = Platform::ResourceLocator::SearchedFolders();
         for (QString& folder : searched) {

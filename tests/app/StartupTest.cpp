@@ -168,13 +168,15 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
 
 // Without a resources folder the user is told at start where it was looked
 // for; with one that lacks the OCR faces or holds one that cannot draw, which
-// of them and why; with a complete one, nothing is said of it.
+// of them and why, under a title that says which it is; with a complete one,
+// nothing is said of it.
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
     // The faces are loaded while the resources are there, as at every start.
     OCRFonts::Load();
     const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/Fonts"));
-    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
+    const QString notFound = QStringLiteral("Tessaly cannot find its resources folder.");
+    const QString incomplete = QStringLiteral("Tessaly's resources folder is incomplete.");
     const QString lookedFor =
         QStringLiteral("It looked for \"%1\". Until the folder is in place, text in the OCR "
                        "faces cannot be drawn as it should, and pictures and sounds are missing.");
@@ -188,25 +190,36 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         QStringList faces;   // copied into <folder>/Fonts from the build's
         QStringList emptied; // of those, made empty
         const char* lacks;   // as told; "" when nothing is
+        QString title;       // of the notice, when there is one
     };
     const Case cases[] = {
-        {"no folder", "/no-resources", false, {}, {}, ""},
-        {"an empty folder", "/empty", true, {}, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf"},
-        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, {}, "Fonts/TessalyOCRA.ttf"},
+        {"no folder", "/no-resources", false, {}, {}, "", notFound},
+        {"an empty folder", "/empty", true, {}, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf", incomplete},
+        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, {}, "Fonts/TessalyOCRA.ttf", incomplete},
+        // Found, with every file there: what it holds cannot be used.
         {"a folder with an empty OCR-B",
          "/empty-b",
          true,
          {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
          {"TessalyOCRB.ttf"},
-         "Fonts/TessalyOCRB.ttf (it is empty)"},
+         "Fonts/TessalyOCRB.ttf (it is empty)",
+         QStringLiteral("Tessaly cannot use a font in its resources folder.")},
+        {"a folder with both faces empty",
+         "/empty-both",
+         true,
+         {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
+         {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
+         "Fonts/TessalyOCRA.ttf (it is empty) and Fonts/TessalyOCRB.ttf (it is empty)",
+         QStringLiteral("Tessaly cannot use the fonts in its resources folder.")},
         {"a folder without OCR-A, with an empty OCR-B",
          "/without-a-empty-b",
          true,
          {"TessalyOCRB.ttf"},
          {"TessalyOCRB.ttf"},
-         "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf (it is empty)"},
-        {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, {}, ""},
-        {"the build's folder", "", false, {}, {}, ""},
+         "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf (it is empty)",
+         incomplete},
+        {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, {}, "", {}},
+        {"the build's folder", "", false, {}, {}, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,9 +237,9 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         }
         QStringList expected;
         if (!folder.isEmpty() && !c.made) {
-            expected << title + "|" + lookedFor.arg(folder);
+            expected << c.title + "|" + lookedFor.arg(folder);
         } else if (*c.lacks) {
-            expected << title + "|" + foundIncomplete.arg(folder, QString::fromLatin1(c.lacks));
+            expected << c.title + "|" + foundIncomplete.arg(folder, QString::fromLatin1(c.lacks));
         }
         Platform::ResourceLocator::SetResourcesFolder(folder);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
@@ -253,7 +266,6 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 // a plain name as it is. A folder that is there is named the same way.
 TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
 {
-    const QString title = QStringLiteral("Tessaly cannot find its resources folder.");
     const QString after = QStringLiteral(". Until the folder is in place, text in the OCR faces cannot be drawn as it "
                                          "should, and pictures and sounds are missing.");
     const struct {
@@ -274,7 +286,7 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
          "\"/01234567890123456789012345678901234567890123456789012345...\""},
         {"plain name", QStringLiteral("/no-resources/Tessaly resources"), "\"/no-resources/Tessaly resources\""},
     };
-    const auto told = [&title](const QString& folder) {
+    const auto told = [](const QString& folder) {
         Platform::ResourceLocator::SetResourcesFolder(folder);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
         Platform::DialogsOverride use(dialogs);
@@ -285,7 +297,8 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
         Platform::ResourceLocator::SetResourcesFolder(QString());
         QStringList notices;
         for (const auto& message : dialogs->Messages()) {
-            if (message.Message == title) notices << message.Explanation;
+            // Its title says whether the folder was found.
+            if (message.Message.contains(QStringLiteral("resources folder"))) notices << message.Explanation;
         }
         app.Event_Closing();
         CloseAll();
