@@ -1,10 +1,10 @@
 // Test entry point: a Qt application object exists for every test, so tests may
 // use pictures, fonts and timers, and widgets in the programs of the window
 // code. A program that links no Widgets runs without them, as tessaly-render
-// does. Runs offscreen unless told otherwise, with a home and XDG folders of
-// its own, removed at its end: what the code or the libraries below it write
-// for the user (thumbnails, caches, settings) never reaches the user's
-// folders or stays behind.
+// does. Runs offscreen unless told otherwise, with a home, XDG folders and a
+// runtime folder of its own, removed at its end: what the code or the
+// libraries below it write for the user (thumbnails, caches, settings, the
+// private temporary files) never reaches the user's folders or stays behind.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApplication = QApplication;
@@ -45,8 +45,9 @@ int main(int argc, char** argv)
         point("XDG_CACHE_HOME", QStringLiteral(".cache"));
         point("XDG_DATA_HOME", QStringLiteral(".local/share"));
         point("XDG_STATE_HOME", QStringLiteral(".local/state"));
-        // The runtime folder stays the user's: the audio client's thread outlives
-        // main, and its folder removed under it crashes the leak checker at exit.
+        point("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+        QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     TestApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

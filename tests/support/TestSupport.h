@@ -70,7 +70,9 @@ private:
 // this program that has become an unprivileged user (nobody, 65534), with a
 // home and XDG folders of its own, reports the child's outcome as this
 // test's, and answers true: the caller then returns. Otherwise answers false,
-// and the test runs its check here.
+// and the test runs its check here. The child reads the build and source
+// folders as that user: they must be open to everyone, as a checkout made
+// with the usual umask is.
 bool RunAsUnprivilegedChild();
 // Called by the program's entry point first: in that child, becomes the
 // unprivileged user. False, with the reason on standard error, when it
