@@ -2,10 +2,13 @@
 
 #include "batch/VantrelValue.h"
 #include "engine/StringParsing.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace BarcodeVantrel {
@@ -65,18 +68,29 @@ QString CleanBaseName(const QString& name, const QString& extension)
 
 QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
 {
-    const QFileInfo folderInfo(folder);
-    if (folder.isEmpty() || !folderInfo.exists() || !folderInfo.isDir()) return {};
-    const QDir dir(folderInfo.absoluteFilePath());
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
     const QString base = CleanBaseName(name, extension);
     const QString suffix = WithDot(extension);
     const QString plain = dir.filePath(base + suffix);
+    // A folder removed or replaced during a run fails as the create in it would.
+    struct stat info;
+    const int error = folder.isEmpty()                                            ? ENOENT
+                      : ::stat(QFile::encodeName(folder).constData(), &info) != 0 ? errno
+                      : !S_ISDIR(info.st_mode)                                    ? ENOTDIR
+                                                                                  : 0;
+    if (error != 0) {
+        throw Platform::IOException(
+            QStringLiteral("Cannot create \"%1\": %2").arg(plain, QString::fromLocal8Bit(std::strerror(error))), error);
+    }
     if (!taken(plain)) return plain;
     for (int n = 2; n <= LastFileNumber; ++n) {
         const QString candidate = dir.filePath(base + u' ' + QString::number(n) + suffix);
         if (!taken(candidate)) return candidate;
     }
-    return {};
+    throw Platform::IOException(
+        QStringLiteral("Cannot create \"%1\": it and every numbered name up to \"%2\" are taken.")
+            .arg(plain, base + u' ' + QString::number(LastFileNumber) + suffix),
+        EEXIST);
 }
 
 QString FormatAddOn(const QString& value)

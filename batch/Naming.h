@@ -33,8 +33,11 @@ QString CleanBaseName(const QString& name, const QString& extension);
 
 // A path in folder that is not taken: the cleaned name with the extension
 // (a "." is put before one that lacks it), else "name 2", "name 3" ... up to
-// LastFileNumber. Empty when folder is no existing folder or all are taken.
-// Each call searches from the plain name, so a gap is filled first.
+// LastFileNumber. Each call searches from the plain name, so a gap is filled
+// first. Raises Platform::IOException naming the plain name's path: with the
+// system's reason and error number when folder cannot be looked in (ENOENT
+// for one that is gone, ENOTDIR for a path that is no folder), and with
+// EEXIST when every name up to LastFileNumber is taken.
 QString GetFile(const QString& folder, const QString& name, const QString& extension,
                 const TakenTest& taken = PathTaken);
 

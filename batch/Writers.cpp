@@ -49,18 +49,20 @@ int Injected(const QString& path, bool creating)
     return Failures() ? Failures()(path, creating) : 0;
 }
 
-// A file created exclusively under the first free name; fd -1 when none is free.
+// A file created exclusively under the first free name.
 struct NewFile {
     QString path;
     int fd = -1;
 };
 
+// Raises Platform::IOException when the file cannot be created: the folder
+// cannot be looked in, every name is taken, or the system refuses the create.
 NewFile CreateNewFile(const QString& folder, const QString& name, const QString& extension)
 {
     // Every failed create finds the name taken, so each attempt moves on.
+    QString path;
     for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
-        const QString path = GetFile(folder, name, extension, NameProbe());
-        if (path.isEmpty()) return {};
+        path = GetFile(folder, name, extension, NameProbe());
         const int injected = Injected(path, true);
         const int fd = injected != 0
                            ? -1
@@ -74,7 +76,9 @@ NewFile CreateNewFile(const QString& folder, const QString& name, const QString&
                 error);
         }
     }
-    return {};
+    // Names that each turned out taken as they were created, up to the last.
+    throw Platform::IOException(
+        QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(EEXIST))), EEXIST);
 }
 
 void Discard(NewFile& file)
@@ -178,7 +182,6 @@ QString FormatExtension(const QString& format)
 QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes)
 {
     NewFile file = CreateNewFile(folder, name, extension);
-    if (file.fd < 0) return {};
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     const int injected = Injected(file.path, false);
@@ -329,7 +332,6 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     if (image.isNull()) return {};
     const std::int64_t dpi = PictureDPI(layer);
     NewFile file = CreateNewFile(folder, name, QStringLiteral("tif"));
-    if (file.fd < 0) return {};
     // libtiff owns the descriptor from here and closes it.
     TIFF* tiff = TIFFFdOpen(file.fd, QFile::encodeName(file.path).constData(), "w");
     if (!tiff) {
@@ -362,13 +364,23 @@ QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer)
     return document;
 }
 
+Platform::IOException WorkFolderFailure(const QString& file, const QString& privateFolder, const QString& reason)
+{
+    // Worded as the conversion's other failures in the private folder.
+    return Platform::IOException(
+        QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3").arg(file, privateFolder, reason));
+}
+
 QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return {};
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
     const QTemporaryDir output = BarcodeOutput::NewWorkFolder(privateFolder, "batch-pdf-");
-    if (!output.isValid()) throw Platform::IOException(QStringLiteral("Cannot make a folder for a PDF."));
+    if (!output.isValid()) {
+        throw WorkFolderFailure(QDir(folder).filePath(name + QStringLiteral(".pdf")), privateFolder,
+                                output.errorString());
+    }
     BarcodeOutput::PostScriptToPDF converter;
     converter.OutputFile = QDir(output.path()).filePath(QStringLiteral("barcode.pdf"));
     bool converted = false;

@@ -6,9 +6,12 @@
 // the next free name.
 //
 // The writers give the path they wrote, or empty text when they wrote
-// nothing: no free name, a format that is not one of the five, a DPI below 1
-// for the pictures, nothing to draw, a failed PDF conversion, or a file that
-// could not be written (its partial file removed). Other failures pass on.
+// nothing: a format that is not one of the five, a DPI below 1 for the
+// pictures, nothing to draw, or a failed PDF conversion. A file that cannot
+// be made (its folder gone or no folder, every name taken, the system
+// refusing the create or a write; no partial file left) raises
+// Platform::IOException, which WriteFile turns into its failure. Other
+// failures pass on.
 
 #include "batch/Naming.h"
 
@@ -18,6 +21,9 @@
 #include <memory>
 
 class ArtisticLayer;
+namespace Platform {
+class IOException;
+}
 
 namespace BarcodeVantrel {
 
@@ -29,8 +35,9 @@ OutputFormats FormatOf(const QString& format);
 QString FormatExtension(const QString& format);
 
 // Writes the bytes to a new file: the first free name for name and extension
-// in folder. Empty when no name is free; Platform::IOException when the file
-// cannot be created or written (nothing is left of it then).
+// in folder. Platform::IOException with the reason when there is none (see
+// GetFile) or the file cannot be created or written (nothing is left of it
+// then).
 QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
 // Flushes the new files of a run in folder to the disk, once for the whole
@@ -89,6 +96,10 @@ QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
 QByteArray FileBytes(const std::shared_ptr<ArtisticLayer>& layer, OutputFormats format);
 // The extension the writers give the format's files ("tif" for TIFF).
 QString FileExtension(OutputFormats format);
+
+// The failure of the conversion of file to PDF when its work folder in the
+// private folder cannot be made, with the system's words for it.
+Platform::IOException WorkFolderFailure(const QString& file, const QString& privateFolder, const QString& reason);
 
 // The EPS text a PDF is made from; empty when the artwork draws no page.
 QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer);

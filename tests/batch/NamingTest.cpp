@@ -1,11 +1,17 @@
 #include "batch/Naming.h"
 #include "batch/VantrelValue.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using namespace BarcodeVantrel;
 
@@ -15,6 +21,23 @@ void Touch(const QString& path)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// What a call raised: the message and error number of its Platform::IOException.
+struct Failure {
+    QString message;
+    std::int64_t error = -1;
+};
+
+Failure FailureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Platform::IOException& e) {
+        return {e.Message(), e.ErrorNumber()};
+    }
+    ADD_FAILURE() << "nothing raised";
+    return {};
 }
 
 TEST(BatchNaming, MakeNameFollowsTheSchemeOnlyWhenThereIsAnAddOn)
@@ -152,7 +175,7 @@ TEST(BatchNaming, GetFileTakesTheFirstFreeNumberAndFillsGaps)
         << "a folder and a dangling link are taken names";
 }
 
-TEST(BatchNaming, GetFileGivesNoneWhenAllTenThousandNamesAreTaken)
+TEST(BatchNaming, GetFileGivesTheReasonWhenAllTenThousandNamesAreTaken)
 {
     QTemporaryDir dir;
     const QDir folder(dir.path());
@@ -167,16 +190,43 @@ TEST(BatchNaming, GetFileGivesNoneWhenAllTenThousandNamesAreTaken)
     EXPECT_EQ(GetFile(dir.path(), "X", "eps", test), folder.filePath("X 10000.eps"));
     taken.insert(folder.filePath("X 10000.eps"));
     asked = 0;
-    EXPECT_EQ(GetFile(dir.path(), "X", "eps", test), QString());
+    const Failure failure = FailureOf([&] { GetFile(dir.path(), "X", "eps", test); });
+    EXPECT_EQ(failure.error, EEXIST);
+    EXPECT_EQ(failure.message.toStdString(),
+              QStringLiteral("Cannot create \"%1\": it and every numbered name up to \"X 10000.eps\" are taken.")
+                  .arg(folder.filePath("X.eps"))
+                  .toStdString());
     EXPECT_EQ(asked, 10000u) << "the plain name and 2 to 10000, no further";
 }
 
-TEST(BatchNaming, GetFileGivesNoneForAFolderThatIsNoFolder)
+// A folder gone or replaced by a file during a run gives the reason the
+// system gives for a file created in it, naming the file in the folder.
+TEST(BatchNaming, GetFileGivesTheSystemsReasonForAFolderThatIsGoneOrNoFolder)
 {
     QTemporaryDir dir;
     Touch(dir.filePath("file"));
-    for (const QString& folder : {QString(), dir.filePath("missing"), dir.filePath("file")}) {
-        EXPECT_EQ(GetFile(folder, "X", "eps"), QString()) << folder.toStdString();
+    const struct {
+        QString folder;
+        int error; // 0: the folder is there and the name free
+    } cases[] = {
+        {dir.path(), 0},
+        {dir.filePath("missing"), ENOENT},
+        {dir.filePath("file"), ENOTDIR},
+        {dir.filePath("file/inner"), ENOTDIR},
+        {QString(), ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const QString file = QDir(QFileInfo(c.folder).absoluteFilePath()).filePath("X.eps");
+        if (c.error == 0) {
+            EXPECT_EQ(GetFile(c.folder, "X", "eps"), file);
+            continue;
+        }
+        const Failure failure = FailureOf([&] { GetFile(c.folder, "X", "eps"); });
+        EXPECT_EQ(failure.error, c.error);
+        EXPECT_EQ(failure.message.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
+                                                     .arg(file, QString::fromLocal8Bit(std::strerror(c.error)))
+                                                     .toStdString());
     }
 }
 

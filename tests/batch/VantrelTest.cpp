@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -451,6 +452,103 @@ TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
         EXPECT_EQ(opened.empty(), c.files.isEmpty());
     }
     format = "PNG";
+}
+
+// An output folder moved away (to the trash, say) or replaced by a file
+// during a run ends the run at the first file that cannot be made, with the
+// system's reason naming it; the files written before it are whole, and no
+// message says all were generated. The same run with the folder left in
+// place writes every file.
+TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
+{
+    constexpr int kEntries = 8;
+    constexpr int kGoneAfter = 3; // the folder goes once this many files are requested
+    const struct {
+        const char* what;
+        bool gone;
+        bool replacedByAFile;
+        int error;
+    } cases[] = {
+        {"the folder left in place", false, false, 0},
+        {"the folder moved away", true, false, ENOENT},
+        {"the folder replaced by a file", true, true, ENOTDIR},
+    };
+    const auto layer = EAN13Layer("4006381333931");
+    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
+        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode());
+    };
+    const bool pdf = BarcodeOutput::PostScriptToPDF::Available();
+    for (const auto& c : cases)
+        for (const char* fileFormat : {"PNG", "PDF"})
+            for (const bool ahead : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
+                const bool isPDF = QByteArray(fileFormat) == "PDF";
+                if (isPDF && (!pdf || ahead)) continue;
+                Restart();
+                values.clear();
+                for (int i = 1; i <= kEntries; ++i) {
+                    values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813330%1").arg(i)), QString());
+                }
+                scheme = "[barcode]";
+                format = fileFormat;
+                QTemporaryDir run;
+                const QString out = QDir(run.path()).filePath("out");
+                const QString moved = QDir(run.path()).filePath("trash");
+                ASSERT_TRUE(QDir().mkdir(out));
+                vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
+                                                const QString& fmt, const VantrelValue& entry) {
+                    requested << name;
+                    apply(*layer, entry);
+                    sender.WriteFile(layer, folder, name, fmt);
+                    if (c.gone && requested.size() == kGoneAfter) {
+                        EXPECT_TRUE(QDir().rename(out, moved));
+                        if (c.replacedByAFile) {
+                            EXPECT_TRUE(QFile(out).open(QIODevice::WriteOnly));
+                        }
+                    }
+                    return true;
+                };
+                if (ahead) vantrel->Artwork = {layer, apply};
+                const std::size_t before = dialogs->Messages().size();
+                dialogs->AnswerFile(out);
+                vantrel->Go("EAN-13", false, false, nullptr);
+                WaitForEnd();
+                ASSERT_EQ(dialogs->Messages().size(), before + 1);
+                const auto& message = dialogs->Messages().back();
+                const QString extension = isPDF ? "pdf" : "png";
+                if (!c.gone) {
+                    EXPECT_EQ(requested.size(), kEntries);
+                    EXPECT_EQ(message.Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+                    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), kEntries);
+                    for (const auto& [value, addOn] : values) {
+                        EXPECT_EQ(DecodeFile(QDir(out).filePath(value + "." + extension)), value);
+                    }
+                    EXPECT_EQ(opened, std::vector<QString>{out});
+                    continue;
+                }
+                // The PDFs are written once their group is converted, after every request.
+                const int written = isPDF ? 0 : kGoneAfter;
+                EXPECT_EQ(requested.size(), isPDF ? kEntries : kGoneAfter + 1) << "no file is tried after the failure";
+                const QStringList files = QDir(moved).entryList(QDir::Files, QDir::Name);
+                EXPECT_EQ(files.size(), written);
+                for (int i = 0; i < written; ++i) {
+                    EXPECT_EQ(DecodeFile(QDir(moved).filePath(values[i].first + "." + extension)), values[i].first);
+                }
+                EXPECT_EQ(message.Message.toStdString(),
+                          QStringLiteral("Barcode Vantrel\n\n%1 of %2 barcodes have been generated; %3 files could "
+                                         "not be written.\n\nCannot create \"%4\": %5")
+                              .arg(written)
+                              .arg(kEntries)
+                              .arg(kEntries - written)
+                              .arg(QDir(out).filePath(values[written].first + "." + extension),
+                                   QString::fromLocal8Bit(std::strerror(c.error)))
+                              .toStdString());
+                EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+                EXPECT_TRUE(opened.empty()) << "no folder is opened";
+                EXPECT_EQ(QFileInfo(out).isFile(), c.replacedByAFile);
+            }
+    format = "PNG";
+    if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 // The entries drawn ahead on copies give the files, names and counts of a run

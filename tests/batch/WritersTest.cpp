@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace BarcodeVantrel;
@@ -330,6 +332,65 @@ TEST_F(BatchWritersTest, AFolderThatCannotBeWrittenGivesNoFileAndLeavesNothing)
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A folder gone or replaced by a file fails the file with the reason the
+// system gives for a file made in it, and ends the run, since every later
+// file meets it too; a folder holding every name fails that file alone.
+// Beside them the folder as it is writes the file, which decodes.
+TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const QString out = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkdir(out));
+    const QString file = dir.filePath("file");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    const struct {
+        const char* what;
+        QString folder;
+        bool everyNameTaken;
+        int error; // 0: written
+        bool endsRun;
+    } cases[] = {
+        {"the folder", out, false, 0, false},
+        {"a folder that is gone", dir.filePath("gone"), false, ENOENT, true},
+        {"a path that is a file now", file, false, ENOTDIR, true},
+        {"every name taken", out, true, EEXIST, false},
+    };
+    const bool pdf = BarcodeOutput::PostScriptToPDF::Available();
+    for (const auto& c : cases)
+        for (const char* format : {"PNG", "TIFF", "EPS", "BMP", "PDF"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + format);
+            if (QString(format) == "PDF" && !pdf) continue;
+            const QString extension = FormatExtension(format);
+            if (c.everyNameTaken) SetNameProbe([](const QString&) { return true; });
+            WriteFailure failure;
+            const QString written = WriteFile(layer, c.folder, "x", format, &failure);
+            SetNameProbe(nullptr);
+            const QString path = QDir(c.folder).filePath("x." + extension);
+            if (c.error == 0) {
+                EXPECT_EQ(written, path);
+                EXPECT_EQ(DecodeFile(written), value);
+                EXPECT_EQ(failure.reason, QString());
+                continue;
+            }
+            EXPECT_EQ(written, QString());
+            const QString reason =
+                c.error == EEXIST
+                    ? QStringLiteral("it and every numbered name up to \"x 10000.%1\" are taken.").arg(extension)
+                    : QString::fromLocal8Bit(std::strerror(c.error));
+            EXPECT_EQ(failure.reason.toStdString(),
+                      QStringLiteral("Cannot create \"%1\": %2").arg(path, reason).toStdString());
+            EXPECT_EQ(failure.endsRun, c.endsRun);
+        }
+    QStringList left = QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList expected = {"x.bmp", "x.eps", "x.png", "x.tif"};
+    if (pdf) expected.insert(2, "x.pdf");
+    EXPECT_EQ(left, expected) << "only the files written";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+    EXPECT_EQ(PrivateFiles(), QStringList());
+    if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 } // namespace
