@@ -100,13 +100,18 @@ void ZephralPreview::StorePreviewScale(double scale, const QString& error)
 
 namespace {
 
-// The flat picture, telling whether the encoder drew its symbol on it.
+// The flat picture, telling whether the encoder drew its symbol on it. A
+// drawing the system keeps from being made (a text whose face's file could
+// not be loaded) gives its reason in failure.
 template <class Source>
 std::shared_ptr<Platform::Picture> FlatPicture(const std::shared_ptr<Source>& source, double scale,
-                                               std::optional<bool>& symbolDrawn)
+                                               std::optional<bool>& symbolDrawn, QString& failure)
 {
     try {
         return PictureFunctions::BarcodePreview(source, scale, symbolDrawn);
+    } catch (const Platform::IOException& e) {
+        failure = e.Message();
+        return nullptr;
     } catch (...) {
         return nullptr;
     }
@@ -131,7 +136,9 @@ std::shared_ptr<Platform::Picture> ZephralPreview::PreviewPicture() const
 {
     if (mPreviewPicturePending) {
         mPreviewPicturePending = false;
-        mPreviewPicture = mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor, mSymbolDrawn) : nullptr;
+        QString failure; // asked for by a scene, which draws in its place
+        mPreviewPicture =
+            mPreviewFinishing ? FlatPicture(mPreviewFinishing, mScaleFactor, mSymbolDrawn, failure) : nullptr;
     }
     return mPreviewPicture;
 }
@@ -159,7 +166,10 @@ void ZephralPreview::DrawPreviewOf(const std::shared_ptr<Source>& source, double
     // not shown and waits until it is asked for.
     mPreviewPicturePending = SceneIsActive() && SceneDrawsOwnPicture(*mScenes[std::size_t(mSceneIndex)]);
     if (!mPreviewPicturePending) {
-        mPreviewPicture = FlatPicture(source, mScaleFactor, mSymbolDrawn);
+        // A drawing that failed is told in place of the symbol, as an error is.
+        QString failure;
+        mPreviewPicture = FlatPicture(source, mScaleFactor, mSymbolDrawn, failure);
+        if (mErrorMessage.isEmpty()) mErrorMessage = failure;
     }
     Redraw();
     Relayout();

@@ -89,6 +89,8 @@ public:
     void SetBorderTop(bool value);
     CheckerboardStyles CheckerboardStyle() const { return mCheckerboardStyle; }
     void SetCheckerboardStyle(CheckerboardStyles value);
+    // The error drawn in place of the symbol: the one set with the preview,
+    // else why its picture could not be drawn (a face's file not loaded).
     QString ErrorMessage() const { return mErrorMessage; }
     // Unchanged when equal ignoring letter case.
     void SetErrorMessage(const QString& value);

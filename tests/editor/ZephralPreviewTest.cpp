@@ -5,6 +5,7 @@
 #include "support/DarkAppearance.h"
 
 #include "engine/ArtisticLayer.h"
+#include "engine/NimbiFont.h"
 #include "engine/PictureFunctions.h"
 #include "engine/RenderSurface.h"
 #include "engine/ZephralColor.h"
@@ -27,6 +28,8 @@
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QPointer>
 #include <QSignalSpy>
@@ -868,3 +871,71 @@ TEST_F(ZephralPreviewTest, SetPreviewForms)
 }
 
 } // namespace
+
+// Where the faces' files could not be loaded at start (here both empty), the
+// symbol's text cannot be drawn: the preview tells why in place of the symbol,
+// as it tells an error, and gives no size; beside it, with the shipped faces,
+// the same layer draws and reads back.
+TEST_F(ZephralPreviewTest, ADrawingItsFacesKeepOutTellsWhyInPlaceOfTheSymbol)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QDir broken(own.path());
+    ASSERT_TRUE(broken.mkpath(QStringLiteral("Fonts")));
+    for (const QString& face : {OCRFonts::FontFileNameA, OCRFonts::FontFileNameB}) {
+        QFile file(broken.filePath(QStringLiteral("Fonts/") + face));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString shipped = QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources"));
+    // The faces of the resources folder registered in place of those before.
+    const auto useFaces = [](const QString& resources) {
+        Platform::ResourceLocator::SetResourcesFolder(resources);
+        OCRFonts::Unload();
+        OCRFonts::LoadFonts();
+        NimbiFont::Reload();
+        ZephralFont::Reload();
+    };
+    const struct {
+        const char* what;
+        QString resources;
+        bool drawn;
+    } cases[] = {
+        {"both faces empty", broken.path(), false},
+        {"the shipped faces", shipped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFaces(c.resources);
+        AppearanceScope appearance(false);
+        Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
+        host.Show();
+        ZP* p = host.preview;
+        p->SetViewMode(ViewModes::Blank);
+        p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1, QString());
+        const QImage shot = Grab(p);
+        int grey = 0, symbol = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor colour = Pixel(shot, x, y);
+                grey += colour == QColor(85, 85, 85);
+                symbol += colour == QColor(0, 0, 0);
+            }
+        }
+        if (c.drawn) {
+            EXPECT_EQ(p->ErrorMessage(), QString());
+            ASSERT_TRUE(p->PreviewPicture());
+            EXPECT_EQ(TestSupport::DecodeOne(p->PreviewPicture()->Image()).text, "4006381333931 52495");
+            EXPECT_GT(symbol, 1000);
+            EXPECT_FALSE(p->DimensionsDisplayValue().isEmpty());
+            continue;
+        }
+        const QString message = p->ErrorMessage();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot draw the text "))) << message.toStdString();
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("Tessaly OCR-B: %1 is empty").arg(broken.filePath(QStringLiteral("Fonts/TessalyOCRB.ttf")))))
+            << message.toStdString();
+        EXPECT_GT(grey, 50) << "the reason is drawn";
+        EXPECT_EQ(symbol, 0);
+        EXPECT_EQ(p->DimensionsDisplayValue(), QString());
+    }
+}
