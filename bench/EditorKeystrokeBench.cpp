@@ -5,11 +5,13 @@
 // scene's thread and painted by the event loop (and, as first measured, to
 // the paint into a picture that starts the warp); Data Matrix, PDF417 and QR
 // Code with long contents, and the preview's check of whether their symbol
-// is drawn, which its size line asks after each update.
+// is drawn, which its size line asks after each update; Code 128's value step
+// alone, where its code set filters and judges the field's text.
 #include "bench/BenchmarkMain.h"
 #include "bench/TemporaryPreferences.h"
 #include "editor/EditorPreview.h"
 #include "editor/preview/ZephralPreview.h"
+#include "editors/code128/BarcodeCode128Win.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/twod/BarcodeDataMatrixWin.h"
 #include "editors/twod/BarcodePDF417Win.h"
@@ -19,9 +21,11 @@
 #include "engine/ZephralFont.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Timer.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "preview3d/Scene.h"
+#include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QApplication>
@@ -198,6 +202,61 @@ QString LongContent(int characters)
     while (text.size() < characters) text += sentence;
     return text.left(characters);
 }
+
+// A Code 128 key in a value field of its 60 characters, through the value's
+// debounce, where the code set's rule filters the field's text for the
+// encoder and judges whether it carries it whole: that step alone is timed,
+// the preview's debounce and its paint run untimed. The last character is
+// replaced each time, in Set B, which carries every one of them.
+void Code128KeystrokeValueStep(benchmark::State& state)
+{
+    const TemporaryPreferences preferences;
+    {
+        Platform::ManualTimerClock clock;
+        auto* editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(nullptr, false);
+        editor->Show();
+        clock.Advance(1000);
+        auto* codeSet = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("CodeSetMenu"));
+        QWidget* preview = PreviewOrSkip(*editor, state);
+        if (!preview) return;
+        if (!codeSet) {
+            state.SkipWithError("no code-set menu");
+            editor->close();
+            return;
+        }
+        codeSet->SetSelectedRowIndex(2);
+        Platform::DesktopTextField* field = editor->ValueField();
+        const QString content = LongContent(59);
+        field->SetText(content + QLatin1Char('a'));
+        clock.Advance(1000);
+        QImage target(preview->size(), QImage::Format_ARGB32_Premultiplied);
+        QElapsedTimer timer;
+        int letter = 0;
+        for (auto _ : state) {
+            field->SetText(content);
+            const QString text(QChar('a' + letter));
+            const int key = int(Qt::Key_A) + letter;
+            letter = (letter + 1) % 26;
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(field, &release);
+            clock.Advance(SymbologyEditorWindow::ValueDelay);
+            state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+            clock.Advance(SymbologyEditorWindow::PreviewDelay);
+            preview->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+        if (editor->Encoder()->Value().left(59) != content || editor->Encoder()->Value().size() != 60) {
+            state.SkipWithError("the value did not reach the encoder");
+        } else if (!editor->ErrorMessage().isEmpty()) {
+            state.SkipWithError("the code set did not carry the value");
+        }
+        editor->close();
+    }
+}
+BENCHMARK(Code128KeystrokeValueStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The contents' text areas of the three 2-D editors.
 Platform::DesktopTextArea* ContentArea(BarcodeDataMatrixWin& editor)
