@@ -1,6 +1,7 @@
 #include "platform/ResourceLocator.h"
 
 #include "platform/FaceFile.h"
+#include "platform/MessageText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,10 +137,6 @@ std::vector<ResourceLocator::IncompleteFolder> IncompleteOf(const std::vector<Ca
     return incomplete;
 }
 
-QString Quoted(const QString& folder)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(folder) + QLatin1Char('"');
-}
 } // namespace
 
 const QStringList& ResourceLocator::RequiredItems()
@@ -232,13 +229,14 @@ QString ResourceLocator::MissingFolderMessage()
     if (!Chosen(survey)) {
         QStringList quoted;
         for (const QString& folder : searched) {
-            quoted << Quoted(folder);
+            quoted << QuotedInMessage(folder);
         }
         return QStringLiteral("no resources folder: looked for %1").arg(quoted.join(QStringLiteral(", ")));
     }
     QStringList lacking;
     for (const IncompleteFolder& folder : IncompleteOf(survey)) {
-        lacking << QStringLiteral("%1 lacks %2").arg(Quoted(folder.folder), Lacking(folder).join(QStringLiteral(", ")));
+        lacking << QStringLiteral("%1 lacks %2")
+                       .arg(QuotedInMessage(folder.folder), Lacking(folder).join(QStringLiteral(", ")));
     }
     if (lacking.isEmpty()) {
         return {};

@@ -164,7 +164,7 @@ void RequireFieldLengths(const ElementStrings& elements)
             throw Platform::InvalidArgumentException(
                 QStringLiteral("The data field of application identifier (%1) holds at most %2 characters; this one "
                                "has %3.")
-                    .arg(Platform::MessageText(ai))
+                    .arg(Platform::ShortMessageText(ai))
                     .arg(longest)
                     .arg(element->DataField().size()));
         }

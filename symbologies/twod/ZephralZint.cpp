@@ -662,12 +662,9 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
     if ((inputMode & kInputModeBits) == 0) {
         for (const char32_t c : text.toUcs4()) {
             if (c < 128) continue;
-            // A control character or half of a surrogate pair is named by its code point.
-            const bool shown = c >= 160 && (c < 0xD800 || c >= 0xE000);
             return QStringLiteral("in Input Mode 0 zint takes the UTF-8 bytes of %1 as characters of their own; "
                                   "Input Mode 1 draws them as written")
-                .arg(shown ? QLatin1Char('"') + StringParsing::FromCodePoints(&c, 1) + QLatin1Char('"')
-                           : QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+                .arg(Platform::CharacterInMessage(c));
         }
     }
     if (DrawsCapitals(symbology)) {

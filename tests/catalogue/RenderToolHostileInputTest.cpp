@@ -249,7 +249,8 @@ TEST(RenderTool, HostileSettings)
 // Why the bytes are not one line a terminal shows as written, or nothing
 // when they are: UTF-8 ending in its only line feed, without C0 controls,
 // DEL, C1 controls (U+0080 to U+009F, C2 80 to C2 9F in UTF-8), line or
-// paragraph separators, or bidirectional embeddings, overrides and isolates.
+// paragraph separators, bidirectional marks, embeddings, overrides and
+// isolates, or characters that draw nothing.
 QString NotOneShownLine(const QByteArray& bytes)
 {
     if (!bytes.endsWith('\n') || bytes.count('\n') != 1) return QStringLiteral("not one line");
@@ -258,7 +259,8 @@ QString NotOneShownLine(const QByteArray& bytes)
     if (decoder.hasError()) return QStringLiteral("not UTF-8");
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
-            (c >= 0x2066 && c <= 0x2069)) {
+            (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C || c == 0xFEFF || c == 0x200B ||
+            c == 0x2060 || c == 0x180E) {
             return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
         }
     }
@@ -272,7 +274,8 @@ QString NotOneShownLine(const QByteArray& bytes)
 // and without the characters that would act on the terminal or turn the
 // text around it: C1 controls read from Latin-1 bytes (CSI 0x9B, OSC 0x9D,
 // ST 0x9C, NEL 0x85), ESC, escaped line ends and separators, and the
-// bidirectional controls written as escapes. Beside each key's hostile
+// bidirectional controls and marks and the characters that draw nothing
+// written as escapes. Beside each key's hostile
 // values, its valid value draws and decodes.
 TEST(RenderTool, HostileCharactersInAQuotedValueStayOutOfTheMessage)
 {
@@ -290,6 +293,8 @@ TEST(RenderTool, HostileCharactersInAQuotedValueStayOutOfTheMessage)
         "A&#8294;B&#8297;",
         "A&#8232;B&#8233;C",
         "A&#10;B&#13;C",
+        "A&#8206;B&#8207;C&#1564;D",
+        "A&#65279;B&#8203;C&#8288;D&#6158;E",
     };
     const QByteArray elements = "% Element Application Identifier: 21\n% Element Data Field: ";
     const struct {

@@ -661,9 +661,10 @@ TEST(RenderToolRefusal, AValueWithCharactersItsSymbolDoesNotCarryIsRefused)
          "B",
          "Codabar does not carry \"\u00E9\" between its start and stop characters", nullptr},
         {"Codabar", "X1", "\"X\" is no start character", nullptr},
-        // A U+FEFF written as its escape is a character of the value like any other.
-        {"Codabar", "A1&#65279;2B", "Codabar does not carry \"\uFEFF\" between its start and stop characters", nullptr},
-        {"Code 39", "AB&#65279;C", "Code 39 does not carry \"\uFEFF\"", nullptr},
+        // A U+FEFF written as its escape is a character of the value like any
+        // other, named by its code point since a message would not show it.
+        {"Codabar", "A1&#65279;2B", "Codabar does not carry U+FEFF between its start and stop characters", nullptr},
+        {"Code 39", "AB&#65279;C", "Code 39 does not carry U+FEFF", nullptr},
         {"Codabar", "a12-3d", nullptr, "A12-3D"},
         {"Codabar", "A12-3B", nullptr, "A12-3B"},
         {"Codabar", "C$:/.+40D", nullptr, "C$:/.+40D"},

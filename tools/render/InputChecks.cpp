@@ -49,24 +49,12 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return value;
 }
 
-// A text as a message shows it: on one line and at most 40 characters.
-QString Shortened(const QString& text)
-{
-    return Platform::ShortMessageText(text);
-}
-
-// The same in quotes.
-QString Quoted(const QString& text)
-{
-    return Platform::QuotedInMessage(text);
-}
-
 // A resolution above MaximumDPI, or a negative one (which the encoder passes
 // over, keeping the resolution it had).
 std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
     const QString written = LastValue(given, QStringLiteral("Output DPI"));
-    const QString number = Shortened(written);
+    const QString number = Platform::ShortMessageText(written);
     if (SettingsText::LeadingInteger(written) < 0) {
         return Refusal{
             QStringLiteral("Output DPI"),
@@ -92,28 +80,18 @@ std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, cons
     if (digits.isEmpty() || !StringParsing::IsDigits(digits)) {
         return Refusal{key, QStringLiteral("%1 is not a whole number of dots as settings files write it: digits after "
                                            "an optional minus sign")
-                                .arg(Quoted(written))};
+                                .arg(Platform::QuotedInMessage(written))};
     }
     bool read = false;
     const qlonglong dots = written.toLongLong(&read);
     const std::int64_t most = BarcodeBase::WidthAdjustmentSteps(encoder.XDimension(), encoder.DPI());
     if (read && dots >= -most && dots <= most) return std::nullopt;
     const QString takes = most == 0 ? QStringLiteral("0 only") : QStringLiteral("%1 to %2 dots").arg(-most).arg(most);
-    return Refusal{
-        key, QStringLiteral("%1 is not an adjustment the editor gives at %2 dpi for an X-dimension of %3 mm: "
-                            "it takes %4")
-                 .arg(Quoted(written), Count(encoder.DPI()), QString::number(encoder.XDimension(), 'g', 6), takes)};
-}
-
-// A character as a message names it: quoted, or by its code point when it
-// would not show as itself (a control character, a line separator, a
-// bidirectional control, half of a surrogate pair).
-QString ShownCharacter(char32_t c)
-{
-    if (Platform::HiddenInMessage(c)) {
-        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    }
-    return QLatin1Char('"') + StringParsing::FromCodePoints(&c, 1) + QLatin1Char('"');
+    return Refusal{key,
+                   QStringLiteral("%1 is not an adjustment the editor gives at %2 dpi for an X-dimension of %3 mm: "
+                                  "it takes %4")
+                       .arg(Platform::QuotedInMessage(written), Count(encoder.DPI()),
+                            QString::number(encoder.XDimension(), 'g', 6), takes)};
 }
 
 // The characters of the text that carries() refuses, each once in the order
@@ -132,7 +110,7 @@ QString Uncarried(const QString& text, const std::function<bool(const QString&)>
             more = true;
             break;
         }
-        shown.append(ShownCharacter(c));
+        shown.append(Platform::CharacterInMessage(c));
     }
     return shown.join(QStringLiteral(", ")) + (more ? QStringLiteral(" ...") : QString());
 }
@@ -166,13 +144,15 @@ std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
 }
 
 // The AI as a message names it: "(21)"; quoted as given ("\" 21\"") when it
-// holds white space, which the encoders keep as part of it.
+// holds white space, which the encoders keep as part of it: a blank at either
+// end stays inside the quotes.
 QString Named(const QString& ai)
 {
-    const bool bare = ai == ai.simplified();
-    QString shown = Platform::MessageText(ai);
-    if (shown.size() > 20) shown = shown.left(17) + QStringLiteral("...");
-    return bare ? QLatin1Char('(') + shown + QLatin1Char(')') : QLatin1Char('"') + shown + QLatin1Char('"');
+    const QString shown = Platform::ShortMessageText(ai);
+    if (ai == ai.simplified()) return QLatin1Char('(') + shown + QLatin1Char(')');
+    const QLatin1String before(ai.front().isSpace() ? " " : "");
+    const QLatin1String after(ai.back().isSpace() ? " " : "");
+    return QLatin1Char('"') + before + shown + after + QLatin1Char('"');
 }
 
 // What keeps an element from reaching the symbol whole, before GS1 validation:
@@ -192,7 +172,7 @@ std::optional<Refusal> ElementTextRefusal(const GivenElement& element)
         if (c.unicode() < 32 || c.unicode() > 126) {
             return Refusal{QStringLiteral("Element Data Field"),
                            QStringLiteral("%1 data holds %2, a character outside the AI's character set")
-                               .arg(Named(ai), ShownCharacter(c.unicode()))};
+                               .arg(Named(ai), Platform::CharacterInMessage(c.unicode()))};
         }
         if (c == u'(') {
             return Refusal{QStringLiteral("Element Data Field"),
@@ -283,7 +263,7 @@ std::optional<Refusal> MissingDataRefusal(Generators kind, const BarcodeSettings
                        QStringLiteral("the symbol has no data between its start and stop characters")};
     }
     return Refusal{QStringLiteral("Value"),
-                   QStringLiteral("%1 holds no character the symbol carries").arg(Quoted(value))};
+                   QStringLiteral("%1 holds no character the symbol carries").arg(Platform::QuotedInMessage(value))};
 }
 
 // A Code 128 value its code set, the one in force when the symbol is drawn,
@@ -330,13 +310,12 @@ std::optional<Refusal> CodabarRefusal(Generators kind, const BarcodeSettings& gi
     };
     const QString ends = QStringLiteral("a Codabar value begins and ends with A, B, C or D");
     if (!startStop(value.left(1))) {
-        return Refusal{
-            QStringLiteral("Value"),
-            QStringLiteral("%1 is no start character: %2").arg(ShownCharacter(value.front().unicode()), ends)};
+        return Refusal{QStringLiteral("Value"), QStringLiteral("%1 is no start character: %2")
+                                                    .arg(Platform::CharacterInMessage(value.front().unicode()), ends)};
     }
     if (!startStop(value.right(1))) {
-        return Refusal{QStringLiteral("Value"),
-                       QStringLiteral("%1 is no stop character: %2").arg(ShownCharacter(value.back().unicode()), ends)};
+        return Refusal{QStringLiteral("Value"), QStringLiteral("%1 is no stop character: %2")
+                                                    .arg(Platform::CharacterInMessage(value.back().unicode()), ends)};
     }
     const QString uncarried = Uncarried(value.mid(1, value.size() - 2), &ZephralCodabar::Carries);
     if (uncarried.isEmpty()) return std::nullopt;
@@ -366,16 +345,18 @@ std::optional<Refusal> Base64Refusal(const BarcodeSettings& given, const Barcode
         return Refusal{QStringLiteral("Value"),
                        QStringLiteral("%1 is not Base64 as the encoder writes it: the value's UTF-8 bytes in standard "
                                       "Base64, padded with \"=\", on one line")
-                           .arg(Quoted(value))};
+                           .arg(Platform::QuotedInMessage(value))};
     }
     const auto decodedText = SettingsText::ExactUTF8(decoded);
     if (!decodedText) {
-        return Refusal{QStringLiteral("Value"),
-                       QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Quoted(value))};
+        return Refusal{
+            QStringLiteral("Value"),
+            QStringLiteral("%1 is Base64 of bytes that are not UTF-8 text").arg(Platform::QuotedInMessage(value))};
     }
     if (qr && !ZephralQRCode::Carries(*decodedText)) {
-        return Refusal{QStringLiteral("Value"),
-                       QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Quoted(value))};
+        return Refusal{
+            QStringLiteral("Value"),
+            QStringLiteral("%1 holds a NUL byte, where a QR Code's value ends").arg(Platform::QuotedInMessage(value))};
     }
     return std::nullopt;
 }
@@ -443,7 +424,7 @@ std::optional<Refusal> SizeRefusal(Generators kind, const BarcodeSettings& given
     return Refusal{QStringLiteral("Row Height"),
                    QStringLiteral("%1 makes the symbol taller than 14,400 points (200 inches), the largest page of "
                                   "PDF 1.x")
-                       .arg(Shortened(LastValue(given, QStringLiteral("Row Height"))))};
+                       .arg(Platform::ShortMessageText(LastValue(given, QStringLiteral("Row Height"))))};
 }
 
 // Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
@@ -502,7 +483,7 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
         return Refusal{key, QStringLiteral("%1 is not a colour: it takes #RRGGBB or #RRGGBBAA, a grey byte in "
                                            "hexadecimal and an opacity byte after it if any, or four CMYK numbers "
                                            "from 0 to 1 and an opacity after them if any, separated by single spaces")
-                                .arg(Quoted(text))};
+                                .arg(Platform::QuotedInMessage(text))};
     }
     return std::nullopt;
 }

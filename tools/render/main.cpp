@@ -81,12 +81,6 @@ QString OneLine(const QString& text, qsizetype most = 300)
     return line;
 }
 
-// A value as a message quotes it: on one line and at most 40 characters.
-QString Quoted(const QString& value)
-{
-    return Platform::QuotedInMessage(value);
-}
-
 void PrintLine(const QString& text)
 {
     const QByteArray bytes = (OneLine(text, 400) + QLatin1Char('\n')).toUtf8();
@@ -207,7 +201,8 @@ std::shared_ptr<ZephralBarcodeGenerator> GeneratorFor(const BarcodeSettings& set
 {
     const Zephral::Generators kind = KindOf(settings);
     if (kind == Zephral::Generators::None) {
-        Fail(2, QStringLiteral("unknown symbology %1").arg(Quoted(settings.Value(QStringLiteral("Symbology")))));
+        Fail(2, QStringLiteral("unknown symbology %1")
+                    .arg(Platform::QuotedInMessage(settings.Value(QStringLiteral("Symbology")))));
     }
     auto generator = Zephral::BarcodeGenerator(kind);
     if (!generator) {
@@ -227,7 +222,7 @@ QString SelectorKey(const BarcodeSettings& settings)
 // The encoder the settings chose, by the name of the entry that chose it.
 QString SymbologyName(const BarcodeSettings& settings)
 {
-    return OneLine(settings.Value(SelectorKey(settings)), 40);
+    return Platform::ShortMessageText(settings.Value(SelectorKey(settings)));
 }
 
 // The value of the last entry with the key, as the encoders apply them.
@@ -289,8 +284,8 @@ std::shared_ptr<ArtisticLayer> ApplySettings(const std::shared_ptr<BarcodeSettin
             }
         }
         if (fails >= 1 && fails <= settings->Count()) {
-            Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
-                        .arg(encoder, OneLine(settings->Key(fails - 1), 60), message));
+            Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                        .arg(encoder, Platform::QuotedInMessage(settings->Key(fails - 1)), message));
         }
         Fail(2, QStringLiteral("the %1 encoder refuses the settings: %2").arg(encoder, message));
     }
@@ -367,7 +362,7 @@ QString RefusedKey(const BarcodeSettings& given, const std::function<bool(Zephra
         const std::int64_t middle = draws + (failing - draws) / 2;
         (fails(middle) ? failing : draws) = middle;
     }
-    return OneLine(given.Key(others[std::size_t(failing - 1)]), 60);
+    return given.Key(others[std::size_t(failing - 1)]);
 }
 
 // Refuses a symbol that has nothing to draw, naming the entry and the
@@ -384,11 +379,12 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
                 const auto again = DrawingRefusal(part);
                 return again && *again == *refusal;
             });
-        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3").arg(name, key, *refusal));
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3").arg(name, Platform::QuotedInMessage(key), *refusal));
     }
     const Zephral::Generators kind = KindOf(given);
     if (const auto oversize = RenderChecks::OversizeValue(kind, generator)) {
-        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3").arg(name, oversize->key, oversize->reason));
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(name, Platform::QuotedInMessage(oversize->key), oversize->reason));
     }
     // What the encoder takes, where that is one rule.
     const QString taken = RenderChecks::ValueTaken(kind);
@@ -397,15 +393,16 @@ void RequireDrawing(const BarcodeSettings& given, ZephralBarcodeGenerator& gener
     const auto own = generator.SymbSettings();
     const QString kept = own ? LastValue(*own, QStringLiteral("Value")) : QString();
     if (!value.isEmpty() && kept.isEmpty()) {
-        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2%3").arg(name, Quoted(value), takes));
+        Fail(2, QStringLiteral("\"Value\": the %1 encoder does not take %2%3")
+                    .arg(name, Platform::QuotedInMessage(value), takes));
     }
     if (kept.isEmpty()) {
         Fail(2, QStringLiteral("\"Value\": the %1 symbol has no value to draw%2").arg(name, takes));
     }
     const QString key =
         RefusedKey(given, [](ZephralBarcodeGenerator& part) { return DrawingRefusal(part).has_value(); });
-    Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": it cannot draw the value %3 with these settings")
-                .arg(name, key, Quoted(kept)));
+    Fail(2, QStringLiteral("the %1 encoder refuses %2: it cannot draw the value %3 with these settings")
+                .arg(name, Platform::QuotedInMessage(key), Platform::QuotedInMessage(kept)));
 }
 
 bool IsPicture(const QString& format)
@@ -533,7 +530,7 @@ void Run(const Options& options)
     const QString format = FormatOf(options);
     const auto writer = Writers().find(format);
     if (writer == Writers().end()) {
-        Fail(2, QStringLiteral("unknown output format %1").arg(Quoted(format)));
+        Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(format)));
     }
     const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
@@ -547,14 +544,14 @@ void Run(const Options& options)
     // A colour is judged as written, before its lenient reading takes it.
     if (const auto refused = RenderChecks::UnreadableColor(*settings);
         refused && KindOf(*settings) != Zephral::Generators::None) {
-        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
-                    .arg(SymbologyName(*settings), refused->key, refused->reason));
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
     }
     const auto layer = ApplySettings(settings);
     if (!layer->GetBase()) Fail(2, QStringLiteral("the settings name no symbology the tool can draw"));
     if (const auto refused = RenderChecks::UndrawableEntry(KindOf(*settings), *settings, *layer->GetBase())) {
-        Fail(2, QStringLiteral("the %1 encoder refuses \"%2\": %3")
-                    .arg(SymbologyName(*settings), refused->key, refused->reason));
+        Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
+                    .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
     }
     // A symbol alone shows by itself in the written file whether it draws:
     // the PostScript test drawing is made first only for a PDF, when no
@@ -588,8 +585,9 @@ void Run(const Options& options)
         if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
         // The writer names the file it made in the work folder; the user knows the one they named.
         if (e.ErrorNumber() != 0) {
-            Fail(1, QStringLiteral("Cannot write \"%1\": %2")
-                        .arg(options.out, QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))));
+            Fail(1, QStringLiteral("Cannot write %1: %2")
+                        .arg(Platform::QuotedInMessage(options.out),
+                             QString::fromLocal8Bit(std::strerror(int(e.ErrorNumber())))));
         }
         throw;
     }
