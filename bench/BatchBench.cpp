@@ -24,6 +24,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Picture.h"
+#include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/Dialogs.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -34,7 +35,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -588,6 +593,197 @@ void BatchGenerateToPrompt(benchmark::State& state)
     EditorBatch::SetWorkerFactory(nullptr);
 }
 
+// The operations a user makes on a long list in the batch window.
+enum class ListOperation {
+    DeleteAll,
+    DeleteEveryOther,
+    SelectAll,
+    ShiftClickRange,
+    NewEntryAtEnd,
+    Modify,
+    TabToFirstCell,
+    ImportIntoFullList,
+    Export,
+    Close,
+};
+
+void SendKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QString text = key == Qt::Key_A && modifiers == Qt::ControlModifier ? QStringLiteral("\x01") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void SendClick(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The Code 128 editor's batch window, as its batch button opens it, with a
+// list of count rows and two merge fields imported from two value files; one
+// operation of a user's on it timed, from the press to the events it posted
+// handled (the list laid out and drawn again): wall time, and main_cpu_ms,
+// the main thread's processor time, which other processes' load leaves out.
+// Import into a full list imports the second half into the first; Close is
+// from Cancel pressed to the window deleted.
+void BatchListOperations(benchmark::State& state, ListOperation operation)
+{
+    const int count = int(state.range(0));
+    TemporaryPreferences preferences;
+    Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+    InstallWorkerFactory();
+    QPointer<BarcodeCode128Win> editor = Platform::DesktopWindow::Create<BarcodeCode128Win>(nullptr, false);
+    editor->Show();
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    const QStringList files{QDir(dir.path()).filePath(QStringLiteral("first.txt")),
+                            QDir(dir.path()).filePath(QStringLiteral("second.txt"))};
+    const QString exported = QDir(dir.path()).filePath(QStringLiteral("exported.txt"));
+    const QByteArray halves[] = {ValueFileRows(0, count / 2, true), ValueFileRows(count / 2, count, false)};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(files[i]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(halves[i]) != halves[i].size()) {
+            state.SkipWithError("no value file");
+            return;
+        }
+    }
+    const char* failure = nullptr;
+    double cpu = 0;
+    for (auto _ : state) {
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        for (const QString& file : files) dialogs->AnswerFile(file);
+        if (operation == ListOperation::Export) dialogs->AnswerFile(exported);
+        QFile::remove(exported);
+        QElapsedTimer clock;
+        double startCPU = 0;
+        double seconds = 0;
+        double spentCPU = 0;
+        const auto start = [&] {
+            QCoreApplication::processEvents();
+            startCPU = ThreadCPUSeconds();
+            clock.start();
+        };
+        const auto stop = [&] {
+            QCoreApplication::processEvents();
+            spentCPU = ThreadCPUSeconds() - startCPU;
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        };
+        const auto check = [&](bool ok, const char* what) {
+            if (!ok && !failure) failure = what;
+        };
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+            if (!window) {
+                check(false, "no batch window");
+                return;
+            }
+            Platform::DesktopListBox* list = window->List();
+            window->ImportButton()->Press();
+            if (operation != ListOperation::ImportIntoFullList) window->ImportButton()->Press();
+            const std::int64_t last = list->LastRowIndex();
+            switch (operation) {
+            case ListOperation::DeleteAll:
+                SendKey(list, Qt::Key_A, Qt::ControlModifier);
+                start();
+                window->DeleteButton()->Press();
+                stop();
+                check(list->RowCount() == 0, "rows left");
+                break;
+            case ListOperation::DeleteEveryOther: {
+                QItemSelection rows;
+                for (int r = 0; r < count; r += 2) {
+                    rows.select(list->model()->index(r, 0), list->model()->index(r, int(list->ColumnCount()) - 1));
+                }
+                list->selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                check(list->SelectedRowCount() == (count + 1) / 2, "not every other row selected");
+                start();
+                window->DeleteButton()->Press();
+                stop();
+                check(list->RowCount() == count / 2, "not every other row deleted");
+                break;
+            }
+            case ListOperation::SelectAll:
+                start();
+                SendKey(list, Qt::Key_A, Qt::ControlModifier);
+                stop();
+                check(list->SelectedRowCount() == count && window->DeleteButton()->isEnabled(), "not all selected");
+                break;
+            case ListOperation::ShiftClickRange: {
+                list->SetSelectedRowIndex(0);
+                list->scrollToBottom();
+                QCoreApplication::processEvents();
+                const QRect bottom = list->visualItemRect(list->topLevelItem(int(last)));
+                start();
+                SendClick(list->viewport(), bottom.center(), Qt::ShiftModifier);
+                stop();
+                check(list->SelectedRowCount() == count, "the range not selected");
+                break;
+            }
+            case ListOperation::NewEntryAtEnd:
+                start();
+                window->NewButton()->Press();
+                stop();
+                check(list->RowCount() == count + 1 && list->EditedRow() == count, "no new entry edited");
+                break;
+            case ListOperation::Modify:
+                list->SetSelectedRowIndex(last);
+                start();
+                window->ModifyButton()->Press();
+                stop();
+                check(list->EditedRow() == last, "the selected row not edited");
+                break;
+            case ListOperation::TabToFirstCell:
+                list->EditCellAt(last, list->ColumnCount() - 1);
+                QCoreApplication::processEvents();
+                start();
+                SendKey(list->CellEditor(), Qt::Key_Tab);
+                stop();
+                check(list->EditedRow() == 0 && list->EditedColumn() == 0, "Tab did not reach the first cell");
+                break;
+            case ListOperation::ImportIntoFullList:
+                start();
+                window->ImportButton()->Press();
+                stop();
+                check(list->RowCount() == count, "not imported");
+                break;
+            case ListOperation::Export:
+                start();
+                window->ExportButton()->Press();
+                stop();
+                check(QFileInfo(exported).size() > halves[0].size(), "not exported");
+                break;
+            case ListOperation::Close:
+                startCPU = ThreadCPUSeconds();
+                clock.start();
+                break;
+            }
+            window->CancelButton()->Press();
+        });
+        editor->VantrelStart();
+        if (operation == ListOperation::Close) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            spentCPU = ThreadCPUSeconds() - startCPU;
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        }
+        state.SetIterationTime(seconds);
+        cpu += spentCPU;
+    }
+    if (failure) state.SkipWithError(failure);
+    state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = count;
+    if (editor) editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorBatch::SetWorkerFactory(nullptr);
+}
+
 } // namespace
 
 // Argument: 1 with the document icons, as the application writes them by
@@ -616,6 +812,26 @@ BENCHMARK(BatchGenerateToPrompt)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BatchPeakMemory10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Argument: the rows of the list.
+#define BATCH_LIST_OPERATION(name) \
+    BENCHMARK_CAPTURE(BatchListOperations, name, ListOperation::name) \
+        ->Arg(1000) \
+        ->Arg(10000) \
+        ->Arg(100000) \
+        ->UseManualTime() \
+        ->Unit(benchmark::kMillisecond) \
+        ->Iterations(3)
+BATCH_LIST_OPERATION(DeleteAll);
+BATCH_LIST_OPERATION(DeleteEveryOther);
+BATCH_LIST_OPERATION(SelectAll);
+BATCH_LIST_OPERATION(ShiftClickRange);
+BATCH_LIST_OPERATION(NewEntryAtEnd);
+BATCH_LIST_OPERATION(Modify);
+BATCH_LIST_OPERATION(TabToFirstCell);
+BATCH_LIST_OPERATION(ImportIntoFullList);
+BATCH_LIST_OPERATION(Export);
+BATCH_LIST_OPERATION(Close);
+
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
