@@ -1,7 +1,5 @@
 #include "platform/MessageText.h"
 
-#include <algorithm>
-
 namespace Platform {
 
 bool HiddenInMessage(char32_t c)
@@ -36,16 +34,11 @@ QString MessageText(QStringView text)
 
 QString ShortMessageText(QStringView text)
 {
-    return ShortMessageText(text, kMostShownInMessage);
-}
-
-QString ShortMessageText(QStringView text, qsizetype most)
-{
     QString shown = MessageText(text).simplified();
-    if (most >= 0 && shown.size() > most) {
-        qsizetype kept = std::max<qsizetype>(most - 3, 0);
+    if (shown.size() > kMostShownInMessage) {
+        qsizetype kept = kMostShownInMessage - 3;
         // A surrogate pair stays whole or goes.
-        if (kept > 0 && shown[kept - 1].isHighSurrogate()) --kept;
+        if (shown[kept - 1].isHighSurrogate()) --kept;
         shown = shown.left(kept) + QStringLiteral("...");
     }
     return shown;
@@ -53,12 +46,7 @@ QString ShortMessageText(QStringView text, qsizetype most)
 
 QString QuotedInMessage(QStringView text)
 {
-    return QuotedInMessage(text, kMostShownInMessage);
-}
-
-QString QuotedInMessage(QStringView text, qsizetype most)
-{
-    return QLatin1Char('"') + ShortMessageText(text, most) + QLatin1Char('"');
+    return QLatin1Char('"') + ShortMessageText(text) + QLatin1Char('"');
 }
 
 QString CharacterInMessage(char32_t c)

@@ -32,11 +32,6 @@ QString ShortMessageText(QStringView text);
 // the application or the render tool goes through it.
 QString QuotedInMessage(QStringView text);
 
-// The same at most `most` characters (a negative `most` keeps the text
-// whole), while callers move to the fixed length.
-QString ShortMessageText(QStringView text, qsizetype most);
-QString QuotedInMessage(QStringView text, qsizetype most);
-
 // One character as a message names it: in double quotes ("\"é\""), or by its
 // code point ("U+202E") where HiddenInMessage says it would not show.
 QString CharacterInMessage(char32_t c);

@@ -55,27 +55,27 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
     }
 }
 
-// A quoted text is one line of single blanks, at most `most` characters, its
+// A quoted text is one line of single blanks, at most 60 characters, its
 // beginning kept with "..."; a pair of surrogates is never cut in two.
 TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
 {
     const QString face = Units({0xD83D, 0xDE00});
     const struct {
         QString text;
-        qsizetype most;
         QString quoted;
     } cases[] = {
-        {QStringLiteral("  a\n\n b\tc  "), 40, QStringLiteral("\"a b c\"")},
-        {QString(40, u'x'), 40, QLatin1Char('"') + QString(40, u'x') + QLatin1Char('"')},
-        {QString(41, u'x'), 40, QLatin1Char('"') + QString(37, u'x') + QStringLiteral("...\"")},
-        {QString(36, u'x') + face + QStringLiteral("yyy"), 40,
-         QLatin1Char('"') + QString(36, u'x') + QStringLiteral("...\"")},
-        {QString(35, u'x') + face + QStringLiteral("yyyy"), 40,
-         QLatin1Char('"') + QString(35, u'x') + face + QStringLiteral("...\"")},
-        {QString(500, u'x') + Units({0x202E}), -1, QLatin1Char('"') + QString(500, u'x') + QStringLiteral("?\"")},
+        {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("\"a b c\"")},
+        {QString(60, u'x'), QLatin1Char('"') + QString(60, u'x') + QLatin1Char('"')},
+        {QString(61, u'x'), QLatin1Char('"') + QString(57, u'x') + QStringLiteral("...\"")},
+        {QString(56, u'x') + face + QStringLiteral("yyy"),
+         QLatin1Char('"') + QString(56, u'x') + QStringLiteral("...\"")},
+        {QString(55, u'x') + face + QStringLiteral("yyyy"),
+         QLatin1Char('"') + QString(55, u'x') + face + QStringLiteral("...\"")},
+        {QString(500, u'x') + Units({0x202E}), QLatin1Char('"') + QString(57, u'x') + QStringLiteral("...\"")},
+        {QString(56, u'x') + Units({0x202E}), QLatin1Char('"') + QString(56, u'x') + QStringLiteral("?\"")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Platform::QuotedInMessage(c.text, c.most), c.quoted) << c.text.toStdString();
-        EXPECT_EQ(QLatin1Char('"') + Platform::ShortMessageText(c.text, c.most) + QLatin1Char('"'), c.quoted);
+        EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted) << c.text.toStdString();
+        EXPECT_EQ(QLatin1Char('"') + Platform::ShortMessageText(c.text) + QLatin1Char('"'), c.quoted);
     }
 }
