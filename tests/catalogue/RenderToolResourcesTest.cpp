@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
 
@@ -321,4 +324,51 @@ TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
     // Readable again, it draws.
     ASSERT_TRUE(face.setPermissions(readable));
     ExpectDrawnAsByTheBuild(root);
+}
+
+// The face emptied while the tool runs, right after its start judged the
+// faces (the tool stopped at the event of that read, the file emptied, the
+// tool let go on): what it cannot draw is the face's fault, told with exit 1
+// naming the face and why, never as a refusal of "Value", and nothing is
+// written. Should the tool have loaded the faces before it was stopped, it
+// draws from the bytes it judged, as the build does. Beside it the untouched
+// folder draws.
+TEST(RenderToolResources, AFaceEmptiedWhileTheToolRunsIsNamedAsTheFacesFault)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    Install(root);
+    const QString resources = root.filePath("bin/resources");
+    CopyResources(resources);
+    ExpectDrawnAsByTheBuild(root);
+
+    const QString face = QDir(resources).filePath("Fonts/TessalyOCRB.ttf");
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, QFile::encodeName(face).constData(), IN_CLOSE_NOWRITE), 0);
+    const QStringList before = Entries(root.path());
+    QProcess tool;
+    tool.start(root.filePath("bin/tessaly-render"),
+               {"--settings", root.filePath("in.txt"), "--out", root.filePath("out.png")});
+    ASSERT_TRUE(tool.waitForStarted());
+    // The guard only keeps a tool that never reads the face from hanging the test.
+    pollfd read{events, POLLIN, 0};
+    ASSERT_EQ(::poll(&read, 1, 60000), 1);
+    ASSERT_EQ(::kill(pid_t(tool.processId()), SIGSTOP), 0);
+    ::close(events);
+    ASSERT_TRUE(QFile::resize(face, 0));
+    ASSERT_EQ(::kill(pid_t(tool.processId()), SIGCONT), 0);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    const QString error = QString::fromUtf8(tool.readAllStandardError());
+    if (tool.exitCode() == 0) {
+        const QImage picture(root.filePath("out.png"));
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text, "5901234123457");
+        return;
+    }
+    EXPECT_EQ(tool.exitCode(), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Tessaly OCR-B: %1 is empty").arg(face))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("\"Value\""))) << error.toStdString();
+    EXPECT_EQ(Entries(root.path()), before);
 }

@@ -298,6 +298,10 @@ std::optional<QString> DrawingRefusal(ZephralBarcodeGenerator& generator)
 {
     try {
         if (generator.Render(RenderSurface::PostScriptText)) return std::nullopt;
+    } catch (const Platform::IOException& e) {
+        // A text that no face can draw (its face's file could not be
+        // loaded) is the system's fault, not an entry's: named with the face.
+        Fail(1, e.Message());
     } catch (const Platform::RuntimeException& e) {
         return e.Message();
     }
