@@ -1,5 +1,7 @@
 #include "platform/UserDefaultsJson.h"
 
+#include "platform/MessageText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -205,7 +207,7 @@ std::optional<UserDefaultsReading> UserDefaultsFromJsonKeeping(const QByteArray&
         *error = reading.otherVersion ? QStringLiteral("unknown version")
                  : reading.dropped.isEmpty()
                      ? QString()
-                     : QStringLiteral("unreadable value under \"%1\"").arg(reading.dropped.first());
+                     : QStringLiteral("unreadable value under %1").arg(QuotedInMessage(reading.dropped.first()));
     }
     return reading;
 }

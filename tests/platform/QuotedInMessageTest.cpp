@@ -1,7 +1,10 @@
 // The one quoting of input in messages: hostile names shown inert and short,
 // a plain one as it is, and one naming of a character.
 #include "platform/MessageText.h"
+#include "platform/UserDefaultsJson.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,5 +72,34 @@ TEST(QuotedInMessage, ACharacterIsNamedByItsCodePointWhereItWouldNotShow)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Platform::CharacterInMessage(c.c), c.named) << uint(c.c);
+    }
+}
+
+// The user-defaults file's reading names the first key it cannot read as
+// messages quote input; a plain key as it is.
+TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
+{
+    const struct {
+        QString key;
+        QString error;
+    } cases[] = {
+        {QStringLiteral("Ab\u202Ecd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
+        {QStringLiteral("Ab\u200Bcd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
+        {QStringLiteral("0123456789").repeated(10),
+         QStringLiteral("unreadable value under \"012345678901234567890123456789012345678901234567890123456...\"")},
+        {QStringLiteral("Last Symbology"), QStringLiteral("unreadable value under \"Last Symbology\"")},
+    };
+    for (const auto& c : cases) {
+        QJsonObject values;
+        values.insert(c.key, 42);
+        values.insert(QStringLiteral("Kept"), QJsonObject{{"kind", "boolean"}, {"value", true}});
+        const QByteArray json =
+            QJsonDocument(QJsonObject{{"format", "Tessaly user defaults"}, {"version", 1}, {"values", values}})
+                .toJson(QJsonDocument::Compact);
+        QString error;
+        const auto read = Platform::UserDefaultsFromJsonKeeping(json, &error);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(read->values.contains(QStringLiteral("Kept")));
     }
 }
