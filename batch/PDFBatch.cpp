@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace BarcodeVantrel {
 
 namespace {
@@ -90,11 +93,13 @@ bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> ar
 bool PDFBatch::Keep(const QByteArray& document, Kept kept)
 {
     if (!mFolder) {
-        mFolder = std::make_unique<QTemporaryDir>(
-            BarcodeOutput::NewWorkFolder(BarcodeOutput::PrivateTemporaryFolder(), "batch-"));
+        const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
+        mFolder = std::make_unique<QTemporaryDir>(BarcodeOutput::NewWorkFolder(privateFolder, "batch-"));
         if (!mFolder->isValid()) {
+            const QString reason = mFolder->errorString();
             mFolder.reset();
-            throw Platform::IOException(QStringLiteral("Cannot make a folder for the PDF files."));
+            throw WorkFolderFailure(QDir(kept.folder).filePath(kept.name + QStringLiteral(".pdf")), privateFolder,
+                                    reason);
         }
     }
     try {
@@ -166,11 +171,43 @@ PDFBatch::Converted PDFBatch::ConvertOne(const Kept& file, const QString& output
     return {};
 }
 
+namespace {
+
+// A new folder of the group's in the batch's, removed with the object; the
+// system's error when it cannot be made.
+class GroupFolder {
+public:
+    explicit GroupFolder(const QString& folder)
+    {
+        QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
+        if (::mkdtemp(name.data())) {
+            mPath = QFile::decodeName(name);
+        } else {
+            mError = errno;
+        }
+    }
+    ~GroupFolder()
+    {
+        if (!mPath.isEmpty()) QDir(mPath).removeRecursively();
+    }
+    GroupFolder(const GroupFolder&) = delete;
+    GroupFolder& operator=(const GroupFolder&) = delete;
+    // Empty when it could not be made.
+    const QString& path() const { return mPath; }
+    int error() const { return mError; }
+
+private:
+    QString mPath;
+    int mError = 0;
+};
+
+} // namespace
+
 void PDFBatch::Convert(Conversion& conversion, const QString& folder, const Tools& tools)
 {
     conversion.results.assign(conversion.files.size(), {});
-    QTemporaryDir output(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
-    const bool made = output.isValid();
+    const GroupFolder output(folder);
+    const bool made = !output.path().isEmpty();
     const bool together = made && ConvertTogether(conversion.files, output.path(), tools);
     // Each file's PostScript goes once it is converted: a private folder that
     // was full may have room for the next.
@@ -180,6 +217,9 @@ void PDFBatch::Convert(Conversion& conversion, const QString& folder, const Tool
             result.pdf = ReadAll(Numbered(output.path(), "page-", int(i) + 1, "pdf"));
         } else if (made) {
             result = ConvertOne(conversion.files[i], Numbered(output.path(), "single-", int(i) + 1, "pdf"), tools);
+        } else {
+            // Not one file of the group can be converted, for the system's reason.
+            result.error = output.error();
         }
         QFile::remove(conversion.files[i].source);
     }

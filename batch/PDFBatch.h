@@ -5,7 +5,8 @@
 // were added. When the group run fails, gives another number of files or a
 // file that is not a whole PDF, each file is converted on its own as the
 // single writer does. A file whose conversion the system stopped (a full disk,
-// the file-size limit) is missing with that reason.
+// the file-size limit) or whose group's folder it could not make is missing
+// with that reason.
 //
 // The conversion of a group runs on a thread of its own while the next group
 // is made; waiting for it (before the next group starts, and in Flush) keeps
@@ -79,7 +80,8 @@ private:
         QStringList singles; // ps2pdf, then pstopdf, where found
         std::int64_t timeOut = 0;
     };
-    // A file's PDF, or the error with which the system stopped its conversion (0 when it did not).
+    // A file's PDF, or the error with which the system stopped its conversion
+    // or refused its group's folder (0 when it did neither).
     struct Converted {
         QByteArray pdf;
         int error = 0;

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,10 +90,20 @@ QString PrivateTemporaryFolder()
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!IsFolder(base)) base = QDir::tempPath();
+    if (base.isEmpty()) {
+        // Qt gives no path for a TMPDIR that names no folder. The folder is
+        // made there all the same, failing with the system's reason, rather
+        // than in the current folder.
+        const QString named = qEnvironmentVariable("TMPDIR");
+        base = QDir::cleanPath(QDir::isAbsolutePath(named) ? named : QStringLiteral("/tmp"));
+    }
     const QString folder = QDir(base).filePath(QStringLiteral("tessaly-%1").arg(::getuid()));
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        throw Platform::IOException(QStringLiteral("Cannot make the temporary folder \"%1\".").arg(folder));
+        const int error = errno;
+        throw Platform::IOException(QStringLiteral("Cannot make the temporary folder \"%1\": %2")
+                                        .arg(folder, QString::fromLocal8Bit(std::strerror(error))),
+                                    error);
     }
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
@@ -41,8 +42,8 @@ struct Batch {
 };
 
 // limit: bytes a file may grow to while the kept PostScript is converted and
-// written (0 for no limit).
-Batch RunBatch(const QString& folder, long long limit = 0)
+// written (0 for no limit); beforeFlush runs once every file is kept.
+Batch RunBatch(const QString& folder, long long limit = 0, const std::function<void()>& beforeFlush = {})
 {
     Batch run;
     PDFBatch batch;
@@ -58,6 +59,7 @@ Batch RunBatch(const QString& folder, long long limit = 0)
             if (run.firstFailure.isEmpty()) run.firstFailure = e.Message();
         }
     }
+    if (beforeFlush) beforeFlush();
     PDFBatch::Outcome outcome;
     {
         std::optional<TestSupport::FileSizeLimit> limited;
@@ -159,6 +161,90 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
             EXPECT_EQ(run.firstFailure, QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
                                             .arg(QDir(folder.path()).filePath(QStringLiteral("V1.pdf")),
                                                  BarcodeOutput::PrivateTemporaryFolder(), SystemWords(EFBIG)));
+        }
+    }
+}
+
+// A private folder the PDFs cannot be converted in counts each file missing
+// with the system's reason, naming the folder (ENOTDIR, which stops root
+// too): the group's folder, where the batch's own folder was replaced by a
+// file once the files were kept, and the private folder itself, where the
+// temporary folder it is made in lies in a file, which the single writer
+// meets too. The same batch with its folders left alone writes every file
+// whole.
+TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsReason)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    enum class Broken { None, GroupFolder, PrivateFolder };
+    QTemporaryDir owned;
+    const QString aFile = QDir(owned.path()).filePath(QStringLiteral("file"));
+    ASSERT_TRUE(QFile(aFile).open(QIODevice::WriteOnly));
+    const QString temporary = QDir(aFile).filePath(QStringLiteral("tmp"));
+    const QString inTemporary = QDir(temporary).filePath(QStringLiteral("tessaly-%1").arg(::getuid()));
+    const struct {
+        const char* what;
+        Broken broken;
+    } cases[] = {
+        {"the folders left alone", Broken::None},
+        {"the batch's folder replaced by a file", Broken::GroupFolder},
+        {"the temporary folder in a file", Broken::PrivateFolder},
+    };
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString first = QDir(folder.path()).filePath(QStringLiteral("V1.pdf"));
+        const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
+        if (c.broken == Broken::PrivateFolder) {
+            // No runtime folder: the temporary folder is asked.
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(aFile));
+            qputenv("TMPDIR", QFile::encodeName(temporary));
+        }
+        QStringList replaced;
+        const Batch run = RunBatch(folder.path(), 0, [&] {
+            if (c.broken != Broken::GroupFolder) return;
+            const QDir batches(privateFolder);
+            for (const QString& name : batches.entryList({QStringLiteral("batch-*")}, QDir::Dirs)) {
+                const QString path = batches.filePath(name);
+                ASSERT_TRUE(QDir(path).removeRecursively());
+                ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+                replaced << path;
+            }
+        });
+        QTemporaryDir singleFolder;
+        WriteFailure single;
+        const QString written = WriteFile(EAN13Layer(TestSupport::WithCheck("400638133300")), singleFolder.path(),
+                                          "single", "PDF", &single);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        if (oldTemporary.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", oldTemporary);
+        }
+        EXPECT_EQ(replaced.size(), c.broken == Broken::GroupFolder ? 1 : 0);
+        for (const QString& path : replaced) EXPECT_TRUE(QFile::remove(path));
+        const bool broken = c.broken != Broken::None;
+        EXPECT_EQ(ExpectWholeOrMissing(run, folder.path()), broken ? 0 : kFiles);
+        EXPECT_EQ(PrivateFiles(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("tessaly-%1").arg(::getuid()))) << "none in the current folder";
+        switch (c.broken) {
+        case Broken::None:
+            EXPECT_EQ(run.firstFailure, QString());
+            EXPECT_EQ(DecodeFile(written), TestSupport::WithCheck("400638133300"));
+            break;
+        case Broken::GroupFolder:
+            EXPECT_EQ(run.firstFailure.toStdString(), QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
+                                                          .arg(first, privateFolder, SystemWords(ENOTDIR))
+                                                          .toStdString());
+            break;
+        case Broken::PrivateFolder:
+            const QString reason =
+                QStringLiteral("Cannot make the temporary folder \"%1\": %2").arg(inTemporary, SystemWords(ENOTDIR));
+            EXPECT_EQ(run.firstFailure.toStdString(), reason.toStdString());
+            EXPECT_EQ(written, QString());
+            EXPECT_EQ(single.reason.toStdString(), reason.toStdString());
+            EXPECT_TRUE(single.endsRun) << "no later file can be converted either";
+            break;
         }
     }
 }
