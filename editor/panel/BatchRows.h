@@ -1,14 +1,17 @@
 #pragma once
 // A batch row its symbol cannot carry as written (characters it does not
-// take, more digits than it has) is refused whole, never written as another
-// value: the row fails as an entry, and the editor's batch message gives the
-// reason after naming the row.
+// take, more digits than it has) or would write as another value (fewer
+// digits than its own, a number system or check digit of another value) is
+// refused whole: the row fails as an entry, and the editor's batch message
+// gives the reason after naming the row.
 
 #include "platform/Errors.h"
 #include "symbologies/common/DigitValues.h"
 
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace EditorPanel::BatchRows {
 
@@ -27,6 +30,23 @@ inline void RequireDigits(const QString& symbology, QStringView row, qsizetype d
 {
     Require(DigitValues::Carries(row, digits, separators),
             [&] { return QStringLiteral("%1 takes %2.").arg(symbology, DigitValues::Takes(digits, separators)); });
+}
+
+// Fails the row of a fault, "<symbology> takes <takes()>: <fault>.", the
+// symbol's own words; nullopt passes it.
+template <class Takes>
+void RequireTaken(const QString& symbology, const std::optional<QString>& fault, const Takes& takes)
+{
+    if (fault)
+        throw Platform::InvalidArgumentException(QStringLiteral("%1 takes %2: %3.").arg(symbology, takes(), *fault));
+}
+
+// The row as the encoder's value as written, by the encoder's own rule
+// (ValueFault and Takes).
+template <class Encoder>
+void RequireValue(const QString& symbology, QStringView value)
+{
+    RequireTaken(symbology, Encoder::ValueFault(value), [] { return Encoder::Takes(); });
 }
 
 // The add-on column of an EAN/UPC row: digits only, at most digits of them.

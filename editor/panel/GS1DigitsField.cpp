@@ -46,4 +46,10 @@ QString RequireRow(const QString& symbology, const QString& row, int length, QSt
     return StringParsing::FilterDigits(text);
 }
 
+void RequireWhole(const QString& symbology, QStringView digits, int length)
+{
+    BatchRows::RequireTaken(symbology, DigitValues::GS1Fault(digits, length),
+                            [length] { return DigitValues::CheckedTakes(length); });
+}
+
 } // namespace EditorPanel::GS1Digits

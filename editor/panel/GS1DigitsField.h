@@ -35,6 +35,10 @@ QString RowDigits(const QString& row);
 // RowDigits.
 QString RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
 
+// Fails a row's digits (BatchRows) that are not a value of length digits as
+// written: length - 1 digits, or length with their own GS1 check digit.
+void RequireWhole(const QString& symbology, QStringView digits, int length = 14);
+
 } // namespace GS1Digits
 
 // The value field: at most maxLength characters of digits (and spaces with
@@ -57,9 +61,9 @@ Control GS1DigitsControl(const QString& name, const Place& place, const QString&
 }
 
 // The file name (the value) and the batch hooks of such an editor: a row's
-// value is GS1Digits::Value of its RowDigits, a row that RequireRow refuses
-// fails under the catalogue name, and the encoder's value is put back after
-// the row.
+// value is its RowDigits as written, a row that RequireRow or RequireWhole
+// refuses fails under the catalogue name, and the encoder's value is put
+// back after the row.
 template <class Encoder>
 void GS1DigitsFiles(Description& d, int length = 14)
 {
@@ -67,7 +71,9 @@ void GS1DigitsFiles(Description& d, int length = 14)
     d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
     d.batchApply = Typed<Encoder>(
         [length, name = d.catalogueName](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-            encoder.SetValue(GS1Digits::Value(GS1Digits::RequireRow(name, entry.Barcode, length), length));
+            const QString digits = GS1Digits::RequireRow(name, entry.Barcode, length);
+            GS1Digits::RequireWhole(name, digits, length);
+            encoder.SetValue(GS1Digits::Value(digits, length));
         });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
     d.batchTakesAddOn = false;

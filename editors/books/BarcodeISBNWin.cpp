@@ -76,6 +76,13 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             return QStringLiteral("ISBN takes digits, spaces and hyphens only, and X as the check digit of an "
                                   "ISBN-10, at most 13 digits.");
         });
+        // The book number as written: all its digits, its check character
+        // computed only where it is left out.
+        BatchRows::RequireTaken(
+            ZephralISBN::SymbologyName,
+            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, QStringLiteral("0123456789Xx")),
+                                         BatchRowHasPrefix(entry.Barcode)),
+            &ZephralISBN::BookNumberTakes);
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(ParsePrice(entry.AddOn.contains(u'.') ? USD : Custom, entry.AddOn));

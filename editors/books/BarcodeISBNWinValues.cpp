@@ -63,6 +63,19 @@ qsizetype IndexOfValid(const QString& text, int n)
     return -1;
 }
 
+// A batch row from its first digit, without blanks at either end.
+QString RowFromFirstDigit(const QString& row)
+{
+    qsizetype first = 0;
+    while (first < row.size() && !IsDigit(row[first])) ++first;
+    return (first < row.size() ? row.mid(first) : row).trimmed();
+}
+
+bool HasOwnPrefix(const QString& text)
+{
+    return StringParsing::CountDigits(text) >= 11 && IsBookPrefix(text.left(3));
+}
+
 // 5 or more characters give the first 5, 2 to 4 the first 2, fewer none.
 QString AddOnLength(const QString& candidate)
 {
@@ -244,9 +257,11 @@ BarcodeISBNWin::ShapedValue BarcodeISBNWin::ShapeValueText(const QString& text)
 
 QString BarcodeISBNWin::BatchRowText(const QString& row, const QString& prefix)
 {
-    qsizetype first = 0;
-    while (first < row.size() && !IsDigit(row[first])) ++first;
-    const QString text = (first < row.size() ? row.mid(first) : row).trimmed();
-    if (StringParsing::CountDigits(text) >= 11 && IsBookPrefix(text.left(3))) return text;
-    return prefix + text;
+    const QString text = RowFromFirstDigit(row);
+    return HasOwnPrefix(text) ? text : prefix + text;
+}
+
+bool BarcodeISBNWin::BatchRowHasPrefix(const QString& row)
+{
+    return HasOwnPrefix(RowFromFirstDigit(row));
 }

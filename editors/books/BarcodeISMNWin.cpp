@@ -4,6 +4,7 @@
 #include "editor/panel/EditorMakers.h"
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/StringParsing.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
@@ -51,6 +52,13 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
                 return QStringLiteral(
                     "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
             });
+        // The music number as written: all its digits, its check digit
+        // computed only where it is left out.
+        const QString number =
+            entry.Barcode.startsWith(u'M', Qt::CaseInsensitive) ? entry.Barcode.mid(1) : entry.Barcode;
+        EditorPanel::BatchRows::RequireTaken(ZephralISMN::SymbologyName,
+                                             ZephralISMN::NumberFault(StringParsing::FilterDigits(number)),
+                                             &ZephralISMN::NumberTakes);
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));
         ismn.srValueInput = row;

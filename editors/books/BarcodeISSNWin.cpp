@@ -115,6 +115,12 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
             return QStringLiteral("ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 "
                                   "digits.");
         });
+        // The serial number as written: all its digits, its check character
+        // computed only where it is left out.
+        EditorPanel::BatchRows::RequireTaken(
+            ZephralISSN::SymbologyName,
+            ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, QStringLiteral("0123456789Xx"))),
+            &ZephralISSN::NumberTakes);
         EditorPanel::BatchRows::RequireAddOn(entry.AddOn, ZephralISSN::IssueDigits);
         const Row row = SplitBatchRow(entry.Barcode);
         issn.SetValue(ParseValue(row.issn));

@@ -121,8 +121,12 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         // row of other characters, or of more digits than the symbol's 18, fails.
         const QString row = WithoutIdentifier(entry.Barcode);
         BatchRows::RequireDigits(QStringLiteral("SSCC-18"), row, kDigits + 1, kValueCharset);
+        // The SSCC as written: all its digits, its check digit computed only where it is left out.
+        const QString digits = StringParsing::FilterDigits(row);
+        BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(digits),
+                                &ZephralGS1128::SSCC18Takes);
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(StringParsing::FilterDigits(row)));
+        gs1.SetValue(ElementOf(digits));
     });
     d.batchRestore = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const QStringList& kept) {
         ZephralGS1128::Elements elements;

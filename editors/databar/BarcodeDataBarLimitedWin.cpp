@@ -9,15 +9,18 @@ using DataBar::ZephralDataBarLimited;
 
 QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
 {
-    QString digits =
-        EditorPanel::GS1Digits::RequireRow(QStringLiteral("DataBar Limited"), row, ZephralDataBarLimited::ValueDigits);
+    const QString name = QStringLiteral("DataBar Limited");
+    QString digits = EditorPanel::GS1Digits::RequireRow(name, row, ZephralDataBarLimited::ValueDigits);
     if (!digits.isEmpty() && digits.front() != QLatin1Char('0') && digits.front() != QLatin1Char('1')) {
         if (digits.size() != 13) {
             throw Platform::InvalidArgumentException(
                 QStringLiteral("A DataBar Limited value begins with 0 or 1, or is a GTIN-13."));
         }
+        // A GTIN-13 ends in its own check digit, which the 0 before it keeps.
         digits.prepend(QLatin1Char('0'));
     }
+    // The value as written: never filled with zeros, its check digit never replaced.
+    EditorPanel::GS1Digits::RequireWhole(name, digits, ZephralDataBarLimited::ValueDigits);
     return EditorPanel::GS1Digits::Value(digits, ZephralDataBarLimited::ValueDigits);
 }
 

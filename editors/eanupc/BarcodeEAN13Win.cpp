@@ -32,6 +32,6 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
         EANUPCPanel::AddOnControl<ZephralEAN13>(),
     };
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d, CompletedValue);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d);
     return d;
 }

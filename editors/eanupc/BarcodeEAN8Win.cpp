@@ -28,6 +28,6 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
                           ZephralEAN8::ValueDigits),
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d, CompletedValue);
+    EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d);
     return d;
 }

@@ -108,6 +108,11 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
 
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
+        // A drug code, or the symbol's value as written: its number system 3
+        // never put in place of another digit.
+        BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"),
+                                ZephralUPCA::NDCValueFault(StringParsing::FilterDigits(entry.Barcode)),
+                                &ZephralUPCA::NDCTakes);
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));

@@ -67,9 +67,11 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.batchKeep = Typed<ZephralUPCA>([](ZephralUPCA& upc) {
         return QStringList{upc.Value(), upc.AddOn(), upc.DisplayValue()};
     });
-    // A row of the field's characters, of at most the symbol's digits.
+    // A row of the field's characters, whose digits are the symbol's value
+    // as written (its check digit computed only where it is left out).
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
+        BatchRows::RequireValue<ZephralUPCA>(ZephralUPCA::SymbologyName, StringParsing::FilterDigits(entry.Barcode));
         BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(EditorPanel::CompletedAddOn(entry.AddOn));

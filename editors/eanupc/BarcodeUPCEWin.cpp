@@ -9,6 +9,9 @@ QString BarcodeUPCEWin::CompletedValue(const QString& text)
     if (text.size() == 6 && StringParsing::IsDigits(text)) {
         return QLatin1Char('0') + text;
     }
+    // A whole value is the encoder's to take or refuse: its number system is
+    // never replaced.
+    if (text.size() >= 7) return text;
     return QLatin1Char('0') + StringParsing::ZeroPadRight(text, 7).mid(1);
 }
 
@@ -25,7 +28,16 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
         DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("UPC-E Value"),
                           ZephralUPCE::ValueDigits),
         CompletedValue)};
+    // A whole value of another number system than 0 draws nothing: the
+    // preview says why, in the encoder's words, and every output is refused.
+    // The encoder holds a value while a batch row is written.
+    d.errorText = Typed<ZephralUPCE>([](ZephralUPCE& upce, const Values& values) -> QString {
+        const QString text = values.Text(QStringLiteral("ValueField"));
+        const auto fault = upce.Value().isEmpty() ? ZephralUPCE::NumberSystemFault(text) : std::nullopt;
+        if (!fault) return {};
+        return QStringLiteral("%1 takes %2: %3.").arg(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), *fault);
+    });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
-    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d, CompletedValue);
+    EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d);
     return d;
 }

@@ -14,7 +14,9 @@ public:
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: six digits are the data digits, behind the number
-    // system 0; any other text is padded with "0" or cut to 7 characters and
-    // its first character becomes the number system 0.
+    // system 0; seven or eight characters are the value as typed, which the
+    // encoder refuses in another number system than 0; a shorter text is
+    // padded with "0" to 7 characters and its first becomes the number
+    // system 0.
     static QString CompletedValue(const QString& text);
 };

@@ -60,12 +60,14 @@ concept WithAddOn = requires(Encoder& encoder)
 };
 
 // The file name (the value, then any add-on) and the batch rows of an editor
-// whose value is complete(text): a row's value is its barcode's digits
-// completed, and an encoder with an add-on takes the row's add-on completed
-// as the field's. A row of other characters than digits, or of more digits
-// than the symbol or the add-on has, fails.
+// whose value is its field's text completed: a row's value is its barcode's
+// digits as written, which the encoder's ValueFault takes (its check digit
+// computed when left out, never zeros filled in), and an encoder with an
+// add-on takes the row's add-on completed as the field's. A row of other
+// characters than digits, of more digits than the symbol or the add-on has,
+// or that ValueFault refuses, fails.
 template <class Encoder>
-void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
+void CompletedValueFiles(EditorPanel::Description& d)
 {
     using namespace EditorPanel;
     d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) {
@@ -80,10 +82,11 @@ void CompletedValueFiles(EditorPanel::Description& d, Completion complete)
         else
             return QStringList{encoder.Value()};
     });
-    d.batchApply = Typed<Encoder>([complete](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+    d.batchApply = Typed<Encoder>([](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
+        BatchRows::RequireValue<Encoder>(Encoder::SymbologyName, entry.Barcode);
         if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn, Encoder::AddOnDigits);
-        encoder.SetValue(complete(entry.Barcode));
+        encoder.SetValue(entry.Barcode);
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(CompletedAddOn(entry.AddOn));
     });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {

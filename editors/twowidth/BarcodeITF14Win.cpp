@@ -1,5 +1,6 @@
 #include "editors/twowidth/BarcodeITF14Win.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editor/panel/GS1DigitsField.h"
 #include "editors/twowidth/BarcodeITF14AdvancedWin.h"
@@ -78,11 +79,15 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     d.openingFocus = kValueField;
 
     // A row's digits after any leading "(01)"; a row of other characters than
-    // the field's (digits and spaces), or of more than 14 digits, fails.
+    // the field's (digits and spaces), of more than 14 digits, or that is not
+    // the symbol's value as written (fewer digits, another check digit),
+    // fails.
     TypedValueFiles::Hooks<ZephralITF14>(
         d, [charset = value.charset](ZephralITF14& code, const QString& row, const Values& values) {
-            PutValue(code, GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset),
-                     values.Checked(kFormatDigitsBox));
+            const QString digits =
+                GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset);
+            BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, digits);
+            PutValue(code, digits, values.Checked(kFormatDigitsBox));
         });
     return d;
 }

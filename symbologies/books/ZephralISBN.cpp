@@ -52,6 +52,32 @@ struct ZephralISBN::Metrics {
 
 ZephralISBN::ZephralISBN() : TableSettings(7) {}
 
+QString ZephralISBN::BookNumberTakes()
+{
+    return QStringLiteral("9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the ISBN-13 "
+                          "check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 with "
+                          "its check digit");
+}
+
+std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool ownPrefix)
+{
+    if (ownPrefix) return ValueFault(number);
+    const QStringView prefix = number.first(std::min<qsizetype>(number.size(), 3));
+    const QStringView body = number.mid(prefix.size());
+    if (prefix == u"979") {
+        // The check digit of the ISBN-13 that the body ends.
+        return DigitValues::CheckedFault(body, 10, [prefix](QStringView digits) {
+            return DigitValues::GS1Check(prefix.toString() + digits.toString());
+        });
+    }
+    const auto check = [](QStringView digits) {
+        return ValueCalculations::ISBN10CheckDigit(digits.toString()).front();
+    };
+    // X in either case; the fault quotes the body as written.
+    if (!DigitValues::CheckedFault(body.toString().toUpper(), 10, check)) return std::nullopt;
+    return DigitValues::CheckedFault(body, 10, check);
+}
+
 void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();

@@ -5,16 +5,37 @@
 
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ISBN");
+    // Digits of the symbol's EAN-13 value, its check digit included.
+    static constexpr qsizetype ValueDigits = 13;
     ZephralISBN();
+
+    // What a value as written takes ("12 digits, or 13 with its check
+    // digit"), and why one is not taken as written, nullopt when it is: the
+    // EAN-13 value's rule. SetValue replaces a check digit.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
+
+    // What a book number as written takes, and why one is not taken as
+    // written, nullopt when it is. number is its digits and X without
+    // separators: a prefix of its own (978 or 979) and an ISBN-13's 12
+    // digits, or 13 with their check digit; else (ownPrefix false) the
+    // prefix it is put after and 9 digits, or 10 with the check character,
+    // after 978 an ISBN-10's (0 to 9 or X, either case) and after 979 the
+    // ISBN-13's, as there is no ISBN-10 of 979.
+    static QString BookNumberTakes();
+    static std::optional<QString> BookNumberFault(QStringView number, bool ownPrefix);
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;

@@ -18,6 +18,30 @@
 
 ZephralISMN::ZephralISMN() = default;
 
+QString ZephralISMN::Takes()
+{
+    return QStringLiteral("8 digits, or 9 with its check digit, after an optional \"M\"");
+}
+
+std::optional<QString> ZephralISMN::ValueFault(QStringView value)
+{
+    const QStringView digits = value.startsWith(u'M', Qt::CaseInsensitive) ? value.mid(1) : value;
+    // The check digit of the ISMN-13, 979 0 and the eight digits.
+    return DigitValues::CheckedFault(
+        digits, 9, [](QStringView items) { return DigitValues::GS1Check(QStringLiteral("9790") + items.toString()); });
+}
+
+QString ZephralISMN::NumberTakes()
+{
+    return Takes() + QStringLiteral(", or an ISMN-13 of 12 digits beginning with 9790, or 13 with its check digit");
+}
+
+std::optional<QString> ZephralISMN::NumberFault(QStringView number)
+{
+    if (number.size() >= 12 && number.startsWith(u"9790")) return DigitValues::GS1Fault(number, 13);
+    return ValueFault(number);
+}
+
 void ZephralISMN::SetValue(const QString& value)
 {
     pValue.clear();

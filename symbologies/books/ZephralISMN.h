@@ -5,16 +5,31 @@
 
 #include "engine/Limits.h"
 #include "engine/ZephralFont.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class ZephralISMN : public SettingsText::TableSettings<ZephralISMN, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ISMN");
     ZephralISMN();
+
+    // What a value as written takes ("8 digits, or 9 with its check digit,
+    // after an optional \"M\""), and why one is not taken as written (too
+    // few or too many digits, another check digit than that of its ISMN-13),
+    // nullopt when it is. SetValue drops a ninth character.
+    static QString Takes();
+    static std::optional<QString> ValueFault(QStringView value);
+    // The same of a music number as written, its digits after an optional
+    // "M" without separators: ValueFault's, or an ISMN-13 of 12 digits
+    // beginning with 9790, or 13 with its check digit.
+    static QString NumberTakes();
+    static std::optional<QString> NumberFault(QStringView number);
 
     double MillimeterHeight() override;
     double MillimeterWidth() override;

@@ -18,6 +18,28 @@
 
 ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
+std::optional<QString> ZephralISSN::ValueFault(QStringView value)
+{
+    const auto check = [](QStringView digits) { return ValueCalculations::ISSNCheckDigit(digits.toString()).front(); };
+    // X in either case; the fault quotes the value as written.
+    if (!DigitValues::CheckedFault(value.toString().toUpper(), 8, check)) return std::nullopt;
+    return DigitValues::CheckedFault(value, 8, check);
+}
+
+QString ZephralISSN::NumberTakes()
+{
+    return Takes() + QStringLiteral(", then an optional 2-digit variant, or an EAN-13 of 12 digits beginning with 977, "
+                                    "or 13 with its check digit");
+}
+
+std::optional<QString> ZephralISSN::NumberFault(QStringView number)
+{
+    if (number.size() >= 12 && number.startsWith(u"977")) return DigitValues::GS1Fault(number, 13);
+    const bool variant = (number.size() == 9 || number.size() == 10) &&
+                         std::all_of(number.end() - 2, number.end(), DigitValues::IsDigit);
+    return ValueFault(variant ? number.chopped(2) : number);
+}
+
 void ZephralISSN::SetValue(const QString& value)
 {
     pValue.clear();

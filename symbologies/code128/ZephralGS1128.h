@@ -3,13 +3,16 @@
 // and FNC1 separators where the AI table asks for them; also draws SSCC-18 symbols.
 
 #include "gs1/GS1ElementString.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/TableSettings.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ZephralGS1128 : public SettingsText::TableSettings<ZephralGS1128, Linear::MarginEncoder> {
@@ -38,6 +41,16 @@ public:
     // An SSCC-18 symbol: smaller automatic text, taller automatic bars.
     bool SSCC18() const { return mSSCC18; }
     void SetSSCC18(bool on) { mSSCC18 = on; }
+    // Digits of an SSCC after its AI (00), its check digit included.
+    static constexpr qsizetype SSCC18Digits = 18;
+    // What an SSCC as written takes ("17 digits, or 18 with its check
+    // digit"), and why one is not taken as written (too few or too many
+    // digits, another check digit than its own), nullopt when it is.
+    static QString SSCC18Takes() { return DigitValues::CheckedTakes(SSCC18Digits); }
+    static std::optional<QString> SSCC18Fault(QStringView digits)
+    {
+        return DigitValues::GS1Fault(digits, SSCC18Digits);
+    }
 
     // Encodation (the symbol values of the element strings and what follows from them).
     std::int64_t Checksum() const;

@@ -1,12 +1,21 @@
 #pragma once
-// What a symbol of a fixed count of digits carries of a typed text. The
-// editors complete fewer digits with zeros and their check digit, so a text
+// What a symbol of a fixed count of digits carries of a typed text, and
+// whether a value is its symbol's as written. The editors complete fewer
+// digits with zeros and their check digit as the user types, so a typed text
 // is carried when it holds digits, and the separators its field takes (which
-// only the printed text keeps), with no more digits than the symbol has.
+// only the printed text keeps), with no more digits than the symbol has. A
+// value as written (a batch row, a settings file's) is the symbol's only with
+// all its digits, its check digit computed when it is left out or else its
+// own.
+
+#include "platform/MessageText.h"
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <algorithm>
+#include <optional>
 
 namespace DigitValues {
 
@@ -36,6 +45,78 @@ inline QString Takes(qsizetype digits, QStringView separators = {})
     if (kinds.size() == 1) return QStringLiteral("digits only, at most %1 of them").arg(digits);
     const QString last = kinds.takeLast();
     return QStringLiteral("%1 and %2 only, at most %3 digits").arg(kinds.join(QStringLiteral(", ")), last).arg(digits);
+}
+
+// What a value of digits ending in a check digit takes, in words: "12
+// digits, or 13 with its check digit".
+inline QString CheckedTakes(qsizetype digits)
+{
+    return QStringLiteral("%1 digits, or %2 with its check digit").arg(digits - 1).arg(digits);
+}
+
+inline bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The fault of a value of too few or too many digits, or of other
+// characters: "\"590123\" has 6 digits".
+inline QString CountFault(QStringView value)
+{
+    const QString quoted = Platform::QuotedInMessage(value);
+    if (!std::all_of(value.begin(), value.end(), IsDigit)) {
+        return QStringLiteral("%1 holds other characters than digits").arg(quoted);
+    }
+    if (value.isEmpty()) return QStringLiteral("%1 has no digits").arg(quoted);
+    return QStringLiteral("%1 has %2 digit%3").arg(quoted).arg(value.size()).arg(value.size() == 1 ? "" : "s");
+}
+
+// The fault of a value whose last character is not the check character its
+// digits give: "\"5901234123458\" ends in 8, but its check digit should be 7".
+inline QString CheckFault(QStringView value, QChar should)
+{
+    const QChar last = value.back();
+    const QString ends = IsDigit(last) ? QString(last) : Platform::QuotedInMessage(QStringView(&last, 1));
+    return QStringLiteral("%1 ends in %2, but its check digit should be %3")
+        .arg(Platform::QuotedInMessage(value), ends, QString(should));
+}
+
+// Why a value is not one of `digits` characters, digits but for the last,
+// which is the check character check(the others) gives: nullopt for
+// digits - 1 digits (the check character is computed) and for digits - 1
+// digits and their own check character; else the fault, which follows
+// "<symbol> takes <what>: ". check is asked only of digits - 1 digits.
+template <class Check>
+std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check check)
+{
+    const QStringView body = value.first(std::min(value.size(), digits - 1));
+    if (!std::all_of(body.begin(), body.end(), IsDigit) || (value.size() != digits - 1 && value.size() != digits)) {
+        return CountFault(value);
+    }
+    if (value.size() == digits - 1) return std::nullopt;
+    const QChar should = check(body);
+    if (value.back() == should) return std::nullopt;
+    return CheckFault(value, should);
+}
+
+// The GS1 modulo-10 check digit of digits (each 0 to 9): weights 3 and 1
+// from the rightmost.
+inline QChar GS1Check(QStringView digits)
+{
+    int sum = 0;
+    int weight = 3;
+    for (qsizetype i = digits.size(); i-- > 0;) {
+        sum += (digits[i].unicode() - u'0') * weight;
+        weight = 4 - weight;
+    }
+    return QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// CheckedFault of a value ending in its GS1 check digit (EAN/UPC, GTIN-14,
+// SSCC-18).
+inline std::optional<QString> GS1Fault(QStringView value, qsizetype digits)
+{
+    return CheckedFault(value, digits, GS1Check);
 }
 
 } // namespace DigitValues

@@ -3,17 +3,26 @@
 // 5-digit add-on, human-readable digits and the ">" light-margin indicator.
 // The element width tables here serve every encoder of the EAN/UPC family.
 
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class ZephralEAN13 : public SettingsText::TableSettings<ZephralEAN13, EANUPC::AddOnEncoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-13");
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 13;
+    // What a value as written takes ("12 digits, or 13 with its check digit"), and why
+    // one is not taken as written (too few or too many digits, another check
+    // digit than its own), nullopt when it is. SetValue replaces a check
+    // digit; the batch rows and the render tool ask this first.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
     ZephralEAN13();
 
     // Element widths ("3211" ...) of a digit in set A/C or, for any other set,

@@ -2,17 +2,26 @@
 // EAN-8 encoder: seven data digits and their check digit, human-readable
 // digits and the "<" and ">" light-margin indicators. No add-on.
 
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class ZephralEAN8 : public SettingsText::TableSettings<ZephralEAN8, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("EAN-8");
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 8;
+    // What a value as written takes ("7 digits, or 8 with its check digit"), and why
+    // one is not taken as written (too few or too many digits, another check
+    // digit than its own), nullopt when it is. SetValue replaces a check
+    // digit; the batch rows and the render tool ask this first.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
     ZephralEAN8();
 
     double MillimeterHeight() override;

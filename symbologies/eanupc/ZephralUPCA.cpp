@@ -58,6 +58,20 @@ double Padding(const QString& text, const ZephralFont::Ptr& font, double size, P
 
 ZephralUPCA::ZephralUPCA() : TableSettings(9) {}
 
+QString ZephralUPCA::NDCTakes()
+{
+    return QStringLiteral("a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit");
+}
+
+std::optional<QString> ZephralUPCA::NDCValueFault(QStringView value)
+{
+    if (value.size() == 10 && std::all_of(value.begin(), value.end(), DigitValues::IsDigit)) return std::nullopt;
+    if ((value.size() == 11 || value.size() == 12) && value.front() != u'3' && DigitValues::IsDigit(value.front())) {
+        return QStringLiteral("%1 begins with %2").arg(Platform::QuotedInMessage(value), value.front());
+    }
+    return ValueFault(value);
+}
+
 void ZephralUPCA::SetValue(const QString& value)
 {
     pValue = EANUPC::WithCheckDigit(value, ValueDigits);

@@ -5,11 +5,14 @@
 // strippable indicator and the ">" light-margin indicator beside an add-on.
 
 #include "engine/ZephralFont.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace EANUPC {
 class BarPen;
@@ -21,6 +24,17 @@ public:
     static inline const QString SymbologyName = QStringLiteral("UPC-A");
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 12;
+    // What a value as written takes ("11 digits, or 12 with its check digit"), and why
+    // one is not taken as written (too few or too many digits, another check
+    // digit than its own), nullopt when it is. SetValue replaces a check
+    // digit; the batch rows and the render tool ask this first.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
+    // The same of a National Drug Code symbol, of number system 3: the
+    // 10-digit drug code, whose symbol begins with the 3 put in front of it,
+    // or ValueFault's value beginning with 3.
+    static QString NDCTakes();
+    static std::optional<QString> NDCValueFault(QStringView value);
     ZephralUPCA();
 
     double MillimeterHeight() override;

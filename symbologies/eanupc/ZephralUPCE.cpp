@@ -7,6 +7,7 @@
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
 #include "platform/Errors.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
@@ -30,6 +31,29 @@ ZephralUPCE::ZephralUPCE() = default;
 QString ZephralUPCE::NumberSets(std::int64_t checkDigit)
 {
     return EANUPC::UPCENumberSets(checkDigit);
+}
+
+QString ZephralUPCE::Takes()
+{
+    return QStringLiteral("6 digits, or 7 or 8 (with its check digit) beginning with 0");
+}
+
+std::optional<QString> ZephralUPCE::NumberSystemFault(QStringView value)
+{
+    if ((value.size() != 7 && value.size() != 8) || value.front() == u'0' ||
+        !std::all_of(value.begin(), value.begin() + 7, DigitValues::IsDigit)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("%1 begins with %2").arg(Platform::QuotedInMessage(value), value.front());
+}
+
+std::optional<QString> ZephralUPCE::ValueFault(QStringView value)
+{
+    if (value.size() == 6 && std::all_of(value.begin(), value.end(), DigitValues::IsDigit)) return std::nullopt;
+    if (auto fault = NumberSystemFault(value)) return fault;
+    return DigitValues::CheckedFault(value, ValueDigits, [](QStringView body) {
+        return QChar(u'0' + int(ValueCalculations::UPCECheckDigit(body.mid(1).toString())));
+    });
 }
 
 void ZephralUPCE::SetValue(const QString& value)

@@ -7,13 +7,25 @@
 #include "symbologies/eanupc/EANUPCEncoder.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
 
 class ZephralUPCE : public SettingsText::TableSettings<ZephralUPCE, EANUPC::Encoder> {
 public:
     static inline const QString SymbologyName = QStringLiteral("UPC-E");
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 8;
+    // What a value as written takes ("6 digits, or 7 or 8 (with its check
+    // digit) beginning with 0"), and why one is not taken as written (too few
+    // or too many digits, another number system than 0, another check digit
+    // than its own), nullopt when it is. The batch rows, the editor's preview
+    // and the render tool ask this.
+    static QString Takes();
+    static std::optional<QString> ValueFault(QStringView value);
+    // The part of ValueFault about the number system: 7 or 8 characters, the
+    // first seven digits, of which the first is not 0.
+    static std::optional<QString> NumberSystemFault(QStringView value);
     ZephralUPCE();
 
     // The parities of the six data digits for a check digit; empty outside 0..9.

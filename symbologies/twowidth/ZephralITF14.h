@@ -3,16 +3,25 @@
 // with light margins of 10 X and a bearer bar framing the symbol, running
 // above and below it only, or left out.
 
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 class ZephralITF14 : public SettingsText::TableSettings<ZephralITF14, TwoWidth::Encoder<Linear::Encoder>> {
 public:
     static inline const QString SymbologyName = QStringLiteral("ITF-14");
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 14;
+    // What a value as written takes ("13 digits, or 14 with its check digit"), and why
+    // one is not taken as written (too few or too many digits, another check
+    // digit than its own), nullopt when it is. SetValue replaces a check
+    // digit; the batch rows and the render tool ask this first.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
     // Bearer bar thickness in mm, whatever the X-dimension.
     static constexpr double BearerThickness = 4.8;
     static constexpr double AutomaticBarHeight = 32;

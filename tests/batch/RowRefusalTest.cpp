@@ -1,16 +1,22 @@
 // Batches of the editors' own runs with a row the symbol cannot carry as
 // written: characters its field or code set does not take, an odd count
-// where digits go in pairs, more digits than it has. Such a row fails as an
-// entry: the file of the valid row before it is written and reads back, the
-// message names the row and why, nothing is written for it or after it, no
-// completion message is shown and the folder is not opened. The valid rows
-// keep the padding and check digits their editors compute.
+// where digits go in pairs, more digits than it has; or that it would write
+// as another number: fewer digits than its value, a number system or prefix
+// it does not take, a check digit that is not the row's own. Such a row
+// fails as an entry: the file of the valid row before it is written and
+// reads back, the message names the row and why, nothing is written for it
+// or after it, no completion message is shown and the folder is not opened.
+// The valid rows keep the check digits their editors compute where a row
+// leaves them out.
 #include "BatchTestSupport.h"
 
 #include "batch/Vantrel.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
 #include "editor/panel/StandardEditorWindow.h"
+#include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeCode128Win.h"
 #include "editors/code128/BarcodeCode93Win.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
@@ -280,11 +286,11 @@ TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
 {
     using TestSupport::WithCheck;
     const Case cases[] = {
-        // A thirteenth digit is the check digit, computed again.
+        // A thirteenth digit is the check digit, the row's own.
         {"EAN-13",
          Make<BarcodeEAN13Win>(),
-         {"5901234123450", ""},
-         "5901234123450.png",
+         {WithCheck("590123412345"), ""},
+         WithCheck("590123412345") + ".png",
          WithCheck("590123412345"),
          {"59012341234570", ""},
          "EAN-13 takes digits only, at most 13 of them.",
@@ -345,6 +351,151 @@ TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
          {QString(257, QLatin1Char('1')), ""},
          "Interleaved 2 of 5 takes digits and spaces only, at most 256 digits.",
          {"87654321", ""}},
+    };
+    for (const Case& c : cases) Run(c);
+}
+
+// The modulo-11 check character of an ISBN-10 (weights 10 to 2) or an ISSN
+// (weights 8 to 2) body: 11 less the weighted sum's remainder, 10 as X.
+QString Mod11Check(const QString& body)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
+    const int check = (11 - sum % 11) % 11;
+    return check == 10 ? QStringLiteral("X") : QString::number(check);
+}
+
+TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
+{
+    using TestSupport::WithCheck;
+    const QString upceCheck = TestSupport::UPCEAsUPCA("123456").right(1);
+    // 030640615: 27+42+24+24+3+10 = 130, remainder 9, check 2; 0317847: 21+6+35+32+12+14 = 120, check 1.
+    ASSERT_EQ(Mod11Check("030640615"), "2");
+    ASSERT_EQ(Mod11Check("0317847"), "1");
+    const QString ean13 = "EAN-13 takes 12 digits, or 13 with its check digit: ";
+    const QString upce = "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: ";
+    const QString isbn = "ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the "
+                         "ISBN-13 check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 "
+                         "with its check digit: ";
+    const QString shouldBe = "ends in %1, but its check digit should be %2.";
+    const Case cases[] = {
+        // The editors fill a short value with zeros while it is typed; a row is not filled.
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", ""},
+         "590123412345.png",
+         WithCheck("590123412345"),
+         {"590123", ""},
+         ean13 + "\"590123\" has 6 digits.",
+         {"400638133393", ""}},
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {WithCheck("590123412345"), ""},
+         WithCheck("590123412345") + ".png",
+         WithCheck("590123412345"),
+         {"5901234123458", ""},
+         ean13 + "\"5901234123458\" " + shouldBe.arg("8", WithCheck("590123412345").right(1)),
+         {"400638133393", ""}},
+        {"EAN-8",
+         Make<BarcodeEAN8Win>(),
+         {"5512345", ""},
+         "5512345.png",
+         WithCheck("5512345"),
+         {"96385070", ""},
+         "EAN-8 takes 7 digits, or 8 with its check digit: \"96385070\" " +
+             shouldBe.arg("0", WithCheck("9638507").right(1)),
+         {"9638507", ""}},
+        // Number system 2 is not made 0.
+        {"UPC-E",
+         Make<BarcodeUPCEWin>(),
+         {"0123456", ""},
+         "0123456.png",
+         "0123456" + upceCheck,
+         {"2123456", ""},
+         upce + "\"2123456\" begins with 2.",
+         {"0654321", ""}},
+        {"UPC-E",
+         Make<BarcodeUPCEWin>(),
+         {"123456", ""},
+         "123456.png",
+         "0123456" + upceCheck,
+         {"01234560", ""},
+         upce + "\"01234560\" " + shouldBe.arg("0", upceCheck),
+         {"0654321", ""}},
+        {"UPC-A",
+         Make<BarcodeUPCAWin>(),
+         {"0-36000-29145", ""},
+         "0-36000-29145.png",
+         WithCheck("03600029145"),
+         {"036000291450", ""},
+         "UPC-A takes 11 digits, or 12 with its check digit: \"036000291450\" " +
+             shouldBe.arg("0", WithCheck("03600029145").right(1)),
+         {"03600029145", ""}},
+        // A drug code's symbol begins with the number system 3, which no other digit becomes.
+        {"UPC-A NDC",
+         Make<BarcodeUPCANDCWin>(),
+         {"0123-4567-89", ""},
+         "0123-4567-89.png",
+         WithCheck("30123456789"),
+         {"01234567890", ""},
+         "UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit: "
+         "\"01234567890\" begins with 0.",
+         {"9876-5432-10", ""}},
+        // An ISBN-10 after 978 ends in its own check character, which the ISBN-13 does not keep.
+        {"ISBN",
+         Make<BarcodeISBNWin>(),
+         {"0-306-40615-2", ""},
+         "0-306-40615-2.png",
+         WithCheck("978030640615"),
+         {"0-306-40615-3", ""},
+         isbn + "\"0306406153\" " + shouldBe.arg("3", Mod11Check("030640615")),
+         {"0-306-40615", ""}},
+        {"ISBN",
+         Make<BarcodeISBNWin>(),
+         {WithCheck("978030640615"), ""},
+         WithCheck("978030640615") + ".png",
+         WithCheck("978030640615"),
+         {"9780306406158", ""},
+         isbn + "\"9780306406158\" " + shouldBe.arg("8", WithCheck("978030640615").right(1)),
+         {"978316148410", ""}},
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {"M-2306-7223", ""},
+         "M-2306-7223.png",
+         WithCheck("979023067223"),
+         {"M-2306-7223-4", ""},
+         "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 digits "
+         "beginning with 9790, or 13 with its check digit: \"230672234\" " +
+             shouldBe.arg("4", WithCheck("979023067223").right(1)),
+         {"M-2306-7224", ""}},
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"0317-8471", ""},
+         "0317-8471.png",
+         WithCheck("977031784700"),
+         {"0317-8472", ""},
+         "ISSN takes 7 digits, or 8 with its check digit, then an optional 2-digit variant, or an EAN-13 of 12 "
+         "digits beginning with 977, or 13 with its check digit: \"03178472\" " +
+             shouldBe.arg("2", Mod11Check("0317847")),
+         {"0378-595", ""}},
+        {"ITF-14",
+         Make<BarcodeITF14Win>(),
+         {"1540014128876", ""},
+         "1540014128876.png",
+         WithCheck("1540014128876"),
+         {"15400141288760", ""},
+         "ITF-14 takes 13 digits, or 14 with its check digit: \"15400141288760\" " +
+             shouldBe.arg("0", WithCheck("1540014128876").right(1)),
+         {"3210987654321", ""}},
+        {"SSCC-18",
+         Make<BarcodeSSCC18Win>(),
+         {"(00)00614141123456789", ""},
+         "(00)00614141123456789.png",
+         "00" + WithCheck("00614141123456789"),
+         {"(00)006141411234567891", ""},
+         "SSCC-18 takes 17 digits, or 18 with its check digit: \"006141411234567891\" " +
+             shouldBe.arg("1", WithCheck("00614141123456789").right(1)),
+         {"(00)00614141123456780", ""}},
     };
     for (const Case& c : cases) Run(c);
 }

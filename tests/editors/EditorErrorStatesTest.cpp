@@ -147,6 +147,8 @@ const Case kCases[] = {
      [](const Panel& p) {
          p.Elements({{"10", kTwenty}});
      }},
+    {"BarcodeUPCEWin", "a value of number system 2", [](const Panel& p) { p.Content(QStringLiteral("2123456")); },
+     [](const Panel& p) { p.Content(QStringLiteral("0123456")); }},
     {"BarcodeQRCodeWin", "no content", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
     {"BarcodePDF417Win", "no content", [](const Panel& p) { p.Content(QString()); },

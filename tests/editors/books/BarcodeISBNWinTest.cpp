@@ -420,9 +420,23 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
                          "ISBN takes digits, spaces and hyphens only, and X as the check digit of an ISBN-10, at most "
                          "13 digits.");
     }
+    // A book number written otherwise than whole: too few digits, or a check
+    // digit that is not its own (after 979 the ISBN-13's: 979030640615 gives 6).
+    const QString takes = "ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the "
+                          "ISBN-13 check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 "
+                          "with its check digit: ";
+    for (const auto& [row, fault] :
+         {std::pair("9780306406158", "\"9780306406158\" ends in 8, but its check digit "
+                                     "should be 7."),
+          std::pair("0306406152", "\"0306406152\" ends in 2, but its check digit should be "
+                                  "6."),
+          std::pair("03064061", "\"03064061\" has 8 digits."),
+          std::pair("97803064061", "\"97803064061\" has 11 digits."), std::pair("", "\"\" has no digits.")}) {
+        ExpectRowRefused(editor, {QString::fromLatin1(row), {}, {}}, takes + QString::fromLatin1(fault));
+    }
     for (const Row& r : {
              Row{"9780306406157", "12.99", "9780306406157", "9780306406157", "51299", "ISBN 978-0306406157"},
-             Row{"0306406152", "51299", "9790306406156", "9790306406152", "51299", "ISBN 979-0306406156"},
+             Row{"0306406156", "51299", "9790306406156", "9790306406156", "51299", "ISBN 979-0306406156"},
              // 979978030640: 9+21+9+27+7+24+0+9+0+18+4+0 = 128, check 2.
              Row{"978030640", "123", "9799780306402", "979978030640", "12", "ISBN 979-9780306402"},
              Row{" 9780306406157", "", "9780306406157", "9780306406157", "", "ISBN 978-0306406157"},

@@ -228,11 +228,22 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
         ExpectRowRefused(editor, {row, {}, {}},
                          "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
     }
+    // A music number written otherwise than whole: too few digits, or a check
+    // digit that is not its own (9790 1234 5678 gives 5).
+    const QString takes =
+        "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
+        "digits beginning with 9790, or 13 with its check digit: ";
+    for (const auto& [row, fault] :
+         {std::pair("M-1234-5678-4", "\"123456784\" ends in 4, but its check digit should be 5."),
+          std::pair("979-0-1234-5678-4", "\"9790123456784\" ends in 4, but its check digit "
+                                         "should be 5."),
+          std::pair("M-1234-567", "\"1234567\" has 7 digits."), std::pair("", "\"\" has no digits.")}) {
+        ExpectRowRefused(editor, {QString::fromLatin1(row), {}, {}}, takes + QString::fromLatin1(fault));
+    }
     for (const Row& r : {
              Row{"1234-5678", "12345678", "1234-5678", "ISMN 979-0-1234-56785"},
              Row{"M-1234-5678-5", "12345678", "-1234-5678-5", "ISMN 979-0-1234-5678-5"},
              Row{"979-0-2306-7223-8", "23067223", "979-0-2306-7223-8", "ISMN 979-0-2306-7223-8"},
-             Row{"", "00000000", "", "ISMN 979-0-000000001"},
          }) {
         SCOPED_TRACE(r.barcode);
         ASSERT_TRUE(BatchRow(editor, {QString::fromLatin1(r.barcode), {}, {}}));

@@ -154,10 +154,19 @@ TEST_F(SSCC18EditorTest, AnApplicationIdentifierTypedWithTheValueIsNotData)
         const char* barcode;
         const char* data;
     };
+    // A row of fewer digits than 17, or of a check digit that is not its own
+    // (10614141123456789 gives 7), is refused, not filled in or replaced.
+    const QString takes = "SSCC-18 takes 17 digits, or 18 with its check digit: ";
+    for (const auto& [row, fault] :
+         {std::pair("106141411234567890", "\"106141411234567890\" ends in 0, but its check digit should be 7."),
+          std::pair("(00)123", "\"123\" has 3 digits."), std::pair("", "\"\" has no digits.")}) {
+        EditorBatch::Entry entry;
+        entry.Barcode = QString::fromLatin1(row);
+        ExpectRowRefused(editor, entry, takes + QString::fromLatin1(fault));
+    }
     for (const Row& r :
          {Row{"(00)006141411234567890", "006141411234567890"}, Row{"(00) 106141411234567897", "106141411234567897"},
-          Row{"00106141411234567897", "106141411234567897"}, Row{"123", "123000000000000006"},
-          Row{"106141411234567890", "106141411234567897"}, Row{"", "000000000000000000"}}) {
+          Row{"00106141411234567897", "106141411234567897"}, Row{"10614141123456789", "106141411234567897"}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);
@@ -372,9 +381,9 @@ TEST_F(SSCC18EditorTest, BatchRowsGiveTheEncoderBackItsOwnValue)
     Type(editor->ValueField(), QStringLiteral("0 0614141 123456789"));
     clock.Advance(50);
     EditorBatch::Entry entry;
-    entry.Barcode = QStringLiteral("1 2");
+    entry.Barcode = QStringLiteral("1 0614141 123456789");
     ASSERT_TRUE(BatchRow(editor, entry));
-    EXPECT_EQ(Writer(editor)->written.back()->Value("Element Display Text"), "(00)120000000000000005")
+    EXPECT_EQ(Writer(editor)->written.back()->Value("Element Display Text"), "(00)106141411234567897")
         << "a row's digits, without its spaces";
     EXPECT_EQ(Element(editor).DataField(), "006141411234567890");
     EXPECT_EQ(Element(editor).DisplayText(), "(00)0 0614141 1234567890");

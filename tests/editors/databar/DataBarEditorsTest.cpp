@@ -535,15 +535,21 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
 {
     struct Row {
         const char* barcode;
-        const char* value; // null: the row fails
+        const char* value;           // null: the row fails
+        const char* fault = nullptr; // after what the symbol takes, when it is not the charset's
     };
-    const Row rows[] = {{"(01)09501101530003", "09501101530003"},
-                        {" (01) 09501101530003", "09501101530003"},
-                        {"123", "12300000000006"},
-                        {"12345678901234567", nullptr},
-                        {"A-12", nullptr},
-                        {"(01)0950 1101 5300 03", nullptr},
-                        {"", "00000000000000"}};
+    // A row is the value as written: never filled with zeros, its check digit
+    // never replaced (0950110153000 gives 3).
+    const Row rows[] = {
+        {"(01)09501101530003", "09501101530003"},
+        {" (01) 09501101530003", "09501101530003"},
+        {"0950110153000", "09501101530003"},
+        {"123", nullptr, "\"123\" has 3 digits."},
+        {"(01)09501101530004", nullptr, "\"09501101530004\" ends in 4, but its check digit should be 3."},
+        {"12345678901234567", nullptr},
+        {"A-12", nullptr},
+        {"(01)0950 1101 5300 03", nullptr},
+        {"", nullptr, "\"\" has no digits."}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         SCOPED_TRACE(kind.name);
@@ -555,8 +561,11 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
             EditorBatch::Entry entry;
             entry.Barcode = QString::fromLatin1(r.barcode);
             if (!r.value) {
-                ExpectRowRefused(editor, entry,
-                                 QString::fromLatin1(kind.name) + " takes digits only, at most 14 of them.");
+                ExpectRowRefused(
+                    editor, entry,
+                    QString::fromLatin1(kind.name) +
+                        (r.fault ? " takes 13 digits, or 14 with its check digit: " + QString::fromLatin1(r.fault)
+                                 : QStringLiteral(" takes digits only, at most 14 of them.")));
                 EXPECT_EQ(Encoder(editor).Value(), "09501101530003");
                 continue;
             }
@@ -566,7 +575,7 @@ TEST_F(DataBarEditorsTest, BatchRowsDropALeadingApplicationIdentifier)
         }
         EXPECT_EQ(Writer(editor)->fileNames.back(), "row");
         EditorBatch::Entry entry;
-        entry.Barcode = QStringLiteral("123");
+        entry.Barcode = QStringLiteral("0950110153000");
         Writer(editor)->fail = true;
         EXPECT_FALSE(BatchRow(editor, entry));
         EXPECT_EQ(Encoder(editor).Value(), "09501101530003") << "also after a failed row";
@@ -584,11 +593,12 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
         const char* barcode;
         const char* value; // empty: refused
     };
-    for (const Row& r :
-         {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
-          Row{"04006381333931", "04006381333931"}, Row{"123", "12300000000006"}, Row{"", "00000000000000"},
-          Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""},
-          Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
+    for (const Row& r : {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
+                         Row{"04006381333931", "04006381333931"}, Row{"0400638133393", "04006381333931"},
+                         // Never filled with zeros, nor a check digit replaced (400638133393 gives 1).
+                         Row{"123", ""}, Row{"", ""}, Row{"4006381333939", ""}, Row{"(01)14006381333930", ""},
+                         Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""},
+                         Row{"4006381333931X", ""}, Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);

@@ -54,8 +54,9 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
     struct Case {
         How how;
         const char* text;
-        const char* field; // what the field keeps
-        const char* value; // what the encoder holds
+        const char* field;      // what the field keeps
+        const char* value;      // what the encoder holds
+        const char* error = ""; // what the preview shows in place of the symbol
     };
     struct EditorCases {
         Editor editor;
@@ -81,9 +82,15 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
                              Case{How::Type, "01234565", "01234565", "01234565"},
                              Case{How::Type, "01234560", "01234560", "01234565"}, // the check digit is computed
                              Case{How::Type, "0654321", "0654321", "06543217"},
-                             Case{How::Type, "0123", "0123", "01230004"},       // padded to 0123000
-                             Case{How::Type, "9", "9", "00000000"},             // 9000000, its first digit the 0
-                             Case{How::Type, "1234567", "1234567", "02345673"}, // number system 1 is not made
+                             Case{How::Type, "0123", "0123", "01230004"}, // padded to 0123000
+                             Case{How::Type, "9", "9", "00000000"},       // 9000000, its first digit the 0
+                             // Number system 1 is not drawn as another number: nothing is.
+                             Case{How::Type, "1234567", "1234567", "",
+                                  "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: "
+                                  "\"1234567\" begins with 1."},
+                             Case{How::Type, "21234565", "21234565", "",
+                                  "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: "
+                                  "\"21234565\" begins with 2."},
                              // Six digits are the data digits.
                              Case{How::Type, "123456", "123456", "01234565"},
                              Case{How::Type, "654321", "654321", "06543217"},
@@ -105,6 +112,7 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
             EXPECT_EQ(field->Text(), c.field);
             EXPECT_EQ(e.editor.value(*editor), c.value);
             EXPECT_EQ(editor->GetSuggestedFileName(), c.value);
+            EXPECT_EQ(editor->ErrorMessage().toStdString(), c.error);
         }
         // Emptied: seven zeros and their check digit 0.
         field->SetText(QString());
@@ -118,26 +126,41 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
 {
     struct Case {
         const char* barcode;
-        const char* written; // null: the row fails, with the editor's reason
+        const char* written;           // null: the row fails
+        const char* refusal = nullptr; // its reason after the symbol's charset refusal, if another
     };
     struct EditorCases {
         Editor editor;
-        const char* stored; // the editor's value before the rows
-        const char* value;  // and as the encoder keeps it
-        const char* addOn;  // every row's, which the editor does not take
-        const char* refusal;
+        const char* stored;  // the editor's value before the rows
+        const char* value;   // and as the encoder keeps it
+        const char* addOn;   // every row's, which the editor does not take
+        const char* refusal; // of the characters and the count of digits
         std::vector<Case> cases;
         Case failed; // a row whose writing fails
     };
+    // A row is the value as written: shorter rows are not filled with zeros,
+    // a check digit is not replaced, a number system is not made 0.
+    // 1234567: 21+6+15+4+9+2+3 = 60, check digit 0.
+    const char* const ean8 = "EAN-8 takes 7 digits, or 8 with its check digit: ";
+    const char* const upce = "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: ";
+    const auto refused = [](const char* takes, const char* fault) { return std::string(takes) + fault; };
+    const std::string ean8Short = refused(ean8, "\"123456\" has 6 digits.");
+    const std::string ean8Empty = refused(ean8, "\"\" has no digits.");
+    const std::string ean8Check = refused(ean8, "\"12345671\" ends in 1, but its check digit should be 0.");
+    const std::string upceOne = refused(upce, "\"1234567\" begins with 1.");
+    const std::string upceTwo = refused(upce, "\"2123456\" begins with 2.");
+    const std::string upceCheck = refused(upce, "\"01234560\" ends in 0, but its check digit should be 5.");
+    const std::string upceEmpty = refused(upce, "\"\" has no digits.");
     for (const EditorCases& e : {
              EditorCases{EAN8(),
                          "9638507",
                          "96385074",
                          "12",
                          "EAN-8 takes digits only, at most 8 of them.",
-                         {Case{"1234567", "12345670"}, Case{"1234-567", nullptr}, Case{"123456", "12345601"},
-                          Case{"", "00000000"}, Case{"1 2 3 4 5 6 7", nullptr}, Case{"12345671", "12345670"},
-                          Case{"123456789", nullptr}, Case{"abc", nullptr}},
+                         {Case{"1234567", "12345670"}, Case{"1234-567", nullptr},
+                          Case{"123456", nullptr, ean8Short.c_str()}, Case{"", nullptr, ean8Empty.c_str()},
+                          Case{"1 2 3 4 5 6 7", nullptr}, Case{"12345671", nullptr, ean8Check.c_str()},
+                          Case{"12345670", "12345670"}, Case{"123456789", nullptr}, Case{"abc", nullptr}},
                          Case{"5512345", "55123457"}},
              EditorCases{UPCE(),
                          "0654321",
@@ -145,8 +168,9 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
                          "12345",
                          "UPC-E takes digits only, at most 8 of them.",
                          {Case{"0123456", "01234565"}, Case{"01234565", "01234565"}, Case{"123456", "01234565"},
-                          Case{"12-34-56", nullptr}, Case{"1234567", "02345673"}, Case{"A1-2", nullptr},
-                          Case{"012345650", nullptr}, Case{"", "00000000"}},
+                          Case{"12-34-56", nullptr}, Case{"1234567", nullptr, upceOne.c_str()},
+                          Case{"2123456", nullptr, upceTwo.c_str()}, Case{"01234560", nullptr, upceCheck.c_str()},
+                          Case{"A1-2", nullptr}, Case{"012345650", nullptr}, Case{"", nullptr, upceEmpty.c_str()}},
                          Case{"0123456", "01234565"}},
          }) {
         SCOPED_TRACE(e.editor.symbology);
@@ -156,7 +180,8 @@ TEST_F(EAN8UPCEValuesTest, BatchRowsTakeTheValueRuleOrFailAndPutTheEditorsValueB
         ASSERT_NE(writer, nullptr);
         for (const Case& c : e.cases) {
             if (!c.written) {
-                ExpectRowRefused(editor, {c.barcode, QString::fromLatin1(e.addOn), {}}, e.refusal);
+                ExpectRowRefused(editor, {c.barcode, QString::fromLatin1(e.addOn), {}},
+                                 QString::fromUtf8(c.refusal ? c.refusal : e.refusal));
             } else {
                 EXPECT_TRUE(BatchRow(editor, {c.barcode, QString::fromLatin1(e.addOn), {}})) << c.barcode;
                 EXPECT_EQ(writer->written.back()->Value("Value"), c.written) << c.barcode;

@@ -9,6 +9,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "settings/Preferences.h"
 
+#include <string>
 #include <vector>
 
 using namespace UPCAFamilyTests;
@@ -57,6 +58,19 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
     const char* const kUPCA = "UPC-A takes digits and hyphens only, at most 12 digits.";
     const char* const kNDC = "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits.";
     const char* const kAddOn = "The add-on takes digits only, at most 5 of them.";
+    // A row is the value as written: never filled with zeros, its check digit
+    // never replaced, its number system never made 3.
+    const std::string upca = "UPC-A takes 11 digits, or 12 with its check digit: ";
+    const std::string ndc =
+        "UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit: ";
+    const std::string upcaCheck = upca + "\"036000291459\" ends in 9, but its check digit should be 2.";
+    const std::string upcaShort = upca + "\"12345\" has 5 digits.";
+    const std::string upcaEmpty = upca + "\"\" has no digits.";
+    // 3 1234567890 weighs 84 (check 6).
+    const std::string ndcCheck = ndc + "\"312345678901\" ends in 1, but its check digit should be 6.";
+    const std::string ndcSystem = ndc + "\"01234567890\" begins with 0.";
+    const std::string ndcShort = ndc + "\"012345678\" has 9 digits.";
+    const std::string ndcEmpty = ndc + "\"\" has no digits.";
     struct Editor {
         EditorPanel::EditorRecord record;
         const char* preferenceKey;
@@ -83,17 +97,17 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                     {
                         Row{"036000291452", "", "036000291452", "036000291452", ""},
                         Row{"03600029145", "12", "036000291452", "036000291452", "12"},
-                        Row{"036000291459", "12345", "036000291452", "036000291452", "12345"},
+                        Row{"036000291459", "12345", nullptr, upcaCheck.c_str(), ""},
                         Row{"0-36000-29145-2", "12345", "036000291452", "0-36000-29145-2", "12345"},
                         Row{"0-36000-29145-2", "1234567", nullptr, kAddOn, ""},
                         Row{"0-36000-29145", "123", "036000291452", "0-36000-291452", "12"},
                         Row{"0 36000 29145 2", "1", nullptr, kUPCA, ""},
-                        Row{"12345", "99", "123450000007", "123450000007", "99"},
-                        Row{"12345", "9 99", nullptr, kAddOn, ""},
-                        Row{"123-45", "52", "123450000007", "123-450000007", "52"},
-                        Row{"123-45", "5-2", nullptr, kAddOn, ""},
+                        Row{"12345", "99", nullptr, upcaShort.c_str(), ""},
+                        Row{"03600029145", "9 99", nullptr, kAddOn, ""},
+                        Row{"123-45", "52", nullptr, upcaShort.c_str(), ""},
+                        Row{"036-00029145", "5-2", nullptr, kAddOn, ""},
                         Row{"0360002914521", "", nullptr, kUPCA, ""},
-                        Row{"", "", "000000000000", "000000000000", ""},
+                        Row{"", "", nullptr, upcaEmpty.c_str(), ""},
                         Row{"UPC", "", nullptr, kUPCA, ""},
                     },
                     "0-36000-29145-2",
@@ -107,10 +121,14 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                     "3 45-600000006",
                     {
                         Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
-                        Row{"312345678901", "1", "312345678906", "312345678906", ""},
+                        Row{"312345678906", "1", "312345678906", "312345678906", ""},
+                        Row{"31234567890", "", "312345678906", "312345678906", ""},
                         Row{"0 1234 5678 9", "", "301234567896", "30 1234 5678 96", ""},
-                        Row{"", "12345", "300000000001", "300000000001", "12345"},
-                        Row{"", "12-345", nullptr, kAddOn, ""},
+                        Row{"312345678901", "1", nullptr, ndcCheck.c_str(), ""},
+                        Row{"01234567890", "", nullptr, ndcSystem.c_str(), ""},
+                        Row{"0-1234-5678", "", nullptr, ndcShort.c_str(), ""},
+                        Row{"", "12345", nullptr, ndcEmpty.c_str(), ""},
+                        Row{"0-1234-5678-9", "12-345", nullptr, kAddOn, ""},
                         Row{"NDC", "12345", nullptr, kNDC, ""},
                     },
                     "0-1234-5678-9",

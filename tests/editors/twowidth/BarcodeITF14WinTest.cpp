@@ -312,21 +312,29 @@ TEST_F(ITF14EditorTest, BatchRowsDropALeadingIdentifierAndTheEditorsTextsComeBac
     editor->VantrelStart();
     ASSERT_FALSE(Writer(editor)->started.empty());
     EXPECT_EQ(Writer(editor)->started.back(), std::make_pair(false, false)) << "no add-on, no element strings";
-    ExpectBatchRows(editor, "FormatDigitsBox",
-                    {
-                        {"1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
-                        {"1540014128876", false, "15400141288763", "15400141288763", "1540014128876"},
-                        {"15400141288769", false, "15400141288763", "15400141288763", "15400141288769"},
-                        {"1 54 00141 28876", false, "15400141288763", "15400141288763", "1540014128876"},
-                        {"123", false, "12300000000006", "12300000000006", "123"},
-                        {"", false, "00000000000000", "00000000000000", ""},
-                        // The identifier is no data.
-                        {"(01)15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},
-                        {" (01)1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
-                        // Other characters, and more digits than the symbol's, fail the row.
-                        {"(01)1540014128876-3", false, nullptr, kRefusal, nullptr},
-                        {"154001412887634", false, nullptr, kRefusal, nullptr},
-                    });
+    ExpectBatchRows(
+        editor, "FormatDigitsBox",
+        {
+            {"1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
+            {"1540014128876", false, "15400141288763", "15400141288763", "1540014128876"},
+            {"15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},
+            {"1 54 00141 28876", false, "15400141288763", "15400141288763", "1540014128876"},
+            // A row is the value as written: never filled with zeros, its check
+            // digit never replaced (1540014128876 gives 3).
+            {"15400141288769", false, nullptr,
+             "ITF-14 takes 13 digits, or 14 with its check digit: \"15400141288769\" ends in 9, but its "
+             "check digit should be 3.",
+             nullptr},
+            {"123", false, nullptr, "ITF-14 takes 13 digits, or 14 with its check digit: \"123\" has 3 digits.",
+             nullptr},
+            {"", false, nullptr, "ITF-14 takes 13 digits, or 14 with its check digit: \"\" has no digits.", nullptr},
+            // The identifier is no data.
+            {"(01)15400141288763", false, "15400141288763", "15400141288763", "15400141288763"},
+            {" (01)1540014128876", true, "15400141288763", "1 54 00141 28876 3", "1540014128876"},
+            // Other characters, and more digits than the symbol's, fail the row.
+            {"(01)1540014128876-3", false, nullptr, kRefusal, nullptr},
+            {"154001412887634", false, nullptr, kRefusal, nullptr},
+        });
     ExpectBatchRows(editor, "FormatDigitsBox", {{"(01)15400141288763", false, "", "", ""}}, true);
     EXPECT_EQ(editor->Encoder()->Value(), "12000000000005") << "also after a failed row";
     EXPECT_EQ(editor->Encoder()->DisplayValue(), "1 2000000000005");
