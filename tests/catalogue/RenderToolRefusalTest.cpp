@@ -1073,3 +1073,73 @@ TEST(RenderToolRefusal, AWidthAdjustmentTheEditorWouldNotGiveIsRefused)
         }
     }
 }
+
+// A value given with a check digit that is not its own is refused, naming
+// the digit it should be, where the encoder would draw the computed one in
+// its place; the same value with its own check digit, or without it, draws
+// and reads back whole. The check digits come from their formulas here.
+TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
+{
+    // GS1 modulo 10: weights 3 and 1 from the rightmost digit.
+    const auto gs1 = [](const QString& digits) {
+        int sum = 0;
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            sum += (digits[digits.size() - 1 - i].unicode() - '0') * (i % 2 == 0 ? 3 : 1);
+        }
+        return QString::number((10 - sum % 10) % 10);
+    };
+    // ISSN modulo 11: weights 8 to 2, 10 written X.
+    const auto issn = [](const QString& digits) {
+        int sum = 0;
+        for (qsizetype i = 0; i < digits.size(); ++i) sum += int(8 - i) * (digits[i].unicode() - '0');
+        const int check = (11 - sum % 11) % 11;
+        return check == 10 ? QStringLiteral("X") : QString::number(check);
+    };
+    // UPC-E 0 123456 stands for UPC-A 0 12345 00006.
+    const QString upce = gs1("01234500006");
+    const struct {
+        const char* symbology;
+        QString value;
+        QString should; // the check digit the refusal names; empty when drawn
+        QString read;   // what zxing-cpp reads, when drawn
+    } cases[] = {
+        {"EAN-13", "5901234123458", gs1("590123412345"), {}},
+        {"EAN-13", "590123412345X", gs1("590123412345"), {}},
+        {"EAN-13", "590123412345" + gs1("590123412345"), {}, "590123412345" + gs1("590123412345")},
+        {"EAN-13", "590123412345", {}, "590123412345" + gs1("590123412345")},
+        {"EAN-8", "96385070", gs1("9638507"), {}},
+        {"EAN-8", "9638507", {}, "9638507" + gs1("9638507")},
+        {"UPC-A", "036000291450", gs1("03600029145"), {}},
+        {"UPC-A", "036000291452", {}, "03600029145" + gs1("03600029145")},
+        {"UPC-A", "03600029145", {}, "03600029145" + gs1("03600029145")},
+        {"UPC-E", "01234560", upce, {}},
+        {"UPC-E", "0123456" + upce, {}, "0123456" + upce},
+        {"ITF-14", "15400141288760", gs1("1540014128876"), {}},
+        {"ITF-14", "1540014128876" + gs1("1540014128876"), {}, "1540014128876" + gs1("1540014128876")},
+        {"ITF-14", "1540014128876", {}, "1540014128876" + gs1("1540014128876")},
+        {"ISBN", "9780306406158", gs1("978030640615"), {}},
+        {"ISBN", "978030640615", {}, "978030640615" + gs1("978030640615")},
+        {"ISMN", "M123456784", gs1("979012345678"), {}},
+        {"ISMN", "M12345678" + gs1("979012345678"), {}, "979012345678" + gs1("979012345678")},
+        {"ISSN", "03178472", issn("0317847"), {}},
+        {"ISSN", "0317847" + issn("0317847"), {}, "977031784700" + gs1("977031784700")},
+    };
+    ASSERT_EQ(gs1("590123412345"), "7");
+    ASSERT_EQ(issn("0317847"), "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " " + c.value.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run =
+            Render(dir, "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value.toLatin1() + "\n", "png");
+        if (!c.should.isEmpty()) {
+            const QString last = c.value.back().isDigit() ? c.value.right(1) : "\"" + c.value.right(1) + "\"";
+            ExpectRefused(dir, run, "png",
+                          {QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" ends in %3, but its check digit "
+                                          "should be %4: it takes ")
+                               .arg(c.symbology, c.value.startsWith('M') ? c.value.mid(1) : c.value, last, c.should)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, c.read);
+    }
+}

@@ -7,6 +7,8 @@
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/MessageText.h"
+#include "symbologies/books/ZephralISBN.h"
+#include "symbologies/books/ZephralISMN.h"
 #include "symbologies/books/ZephralISSN.h"
 #include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralCode128.h"
@@ -14,10 +16,15 @@
 #include "symbologies/databar/ExpandedEncoder.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
+#include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/eanupc/ZephralEAN8.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
+#include "symbologies/eanupc/ZephralUPCE.h"
 #include "symbologies/twod/ZephralQRCode.h"
 #include "symbologies/twod/ZephralZint.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
 #include "symbologies/twowidth/ZephralCode39.h"
+#include "symbologies/twowidth/ZephralITF14.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -406,6 +413,51 @@ std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& e
     return Refusal{key, QStringLiteral("it takes 2 or 5 digits")};
 }
 
+// The rule of a value as written of an encoder whose value ends in a check
+// digit, its own: what it takes, and why a value is not taken as written.
+struct ValueRule {
+    QString (*takes)();
+    std::optional<QString> (*fault)(QStringView value);
+};
+
+template <class Encoder>
+constexpr ValueRule RuleOf()
+{
+    return {&Encoder::Takes, &Encoder::ValueFault};
+}
+
+std::optional<ValueRule> ValueRuleOf(Generators kind)
+{
+    switch (kind) {
+    case Generators::EAN13:
+    case Generators::EAN13PlusGS1128: return RuleOf<ZephralEAN13>();
+    case Generators::EAN8: return RuleOf<ZephralEAN8>();
+    case Generators::UPCA:
+    case Generators::UPCAPlusGS1128: return RuleOf<ZephralUPCA>();
+    case Generators::UPCE: return RuleOf<ZephralUPCE>();
+    case Generators::ISBN: return RuleOf<ZephralISBN>();
+    case Generators::ISMN: return RuleOf<ZephralISMN>();
+    case Generators::ISSN: return RuleOf<ZephralISSN>();
+    case Generators::ITF14: return RuleOf<ZephralITF14>();
+    default: return std::nullopt;
+    }
+}
+
+// A value its encoder keeps but would draw as another number, its check
+// digit replaced by the one its digits give: refused with the digit it
+// should be. A value the encoder does not keep is named with what it takes
+// where nothing is drawn.
+std::optional<Refusal> CheckDigitRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
+{
+    const auto rule = ValueRuleOf(kind);
+    if (!rule || !given.HasKey(QStringLiteral("Value"))) return std::nullopt;
+    const auto own = encoder.SymbSettings();
+    if (!own || LastValue(*own, QStringLiteral("Value")).isEmpty()) return std::nullopt;
+    const auto fault = rule->fault(LastValue(given, QStringLiteral("Value")));
+    if (!fault) return std::nullopt;
+    return Refusal{QStringLiteral("Value"), QStringLiteral("%1: it takes %2").arg(*fault, rule->takes())};
+}
+
 // The tallest symbol drawn, in points: 200 inches, the largest page of PDF 1.x
 // (its implementation limits give a page at most 14,400 units of user space a
 // side, one point each), which the PDF writer makes of the artwork. Ghostscript,
@@ -447,6 +499,7 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     if (auto refusal = GeneratorRefusal(kind, given, encoder)) return refusal;
     if (auto refusal = CouponWithoutElementsRefusal(kind, encoder)) return refusal;
     if (auto refusal = SizeRefusal(kind, given, encoder)) return refusal;
+    if (auto refusal = CheckDigitRefusal(kind, given, encoder)) return refusal;
     return AddOnRefusal(given, encoder);
 }
 
@@ -490,15 +543,10 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
 
 QString ValueTaken(Generators kind)
 {
+    if (kind != Generators::EAN13PlusGS1128 && kind != Generators::UPCAPlusGS1128) {
+        if (const auto rule = ValueRuleOf(kind)) return rule->takes();
+    }
     switch (kind) {
-    case Generators::EAN13:
-    case Generators::ISBN: return QStringLiteral("12 digits, or 13 with its check digit");
-    case Generators::EAN8: return QStringLiteral("7 digits, or 8 with its check digit");
-    case Generators::UPCA: return QStringLiteral("11 digits, or 12 with its check digit");
-    case Generators::UPCE: return QStringLiteral("6 digits, or 7 or 8 (with its check digit) beginning with 0");
-    case Generators::ISMN: return QStringLiteral("8 digits, or 9 with its check digit, after an optional \"M\"");
-    case Generators::ISSN: return QStringLiteral("7 digits, or 8 with its check digit");
-    case Generators::ITF14:
     case Generators::DataBarOmnidirectional:
     case Generators::DataBarTruncated:
     case Generators::DataBarStacked:

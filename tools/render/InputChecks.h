@@ -49,11 +49,14 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // Base64 as the encoders write it, a generator's symbology number, value or
 // option that zint would draw otherwise (as the generator says), a coupon without element strings, a row
 // height that makes a symbol taller than the largest page of PDF 1.x, an
-// add-on (or an ISSN's issue) the encoder dropped; nullopt when there is none.
+// add-on (or an ISSN's issue) the encoder dropped, a value the encoder keeps
+// of a check digit other than its own (which it would replace); nullopt when
+// there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its
-// check digit"); empty for the others.
+// check digit"), in the encoder's own words where it has them; empty for the
+// others.
 QString ValueTaken(Zephral::Generators kind);
 
 // Why a value the encoder holds gives no symbol, when the reason is its size
