@@ -702,7 +702,8 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
                 for (int r = 0; r < count; r += 2) {
                     rows.select(list->model()->index(r, 0), list->model()->index(r, int(list->ColumnCount()) - 1));
                 }
-                list->selectionModel()->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                // Whole rows already: expanding them to rows again merges each range with every other.
+                list->selectionModel()->select(rows, QItemSelectionModel::Select);
                 check(list->SelectedRowCount() == (count + 1) / 2, "not every other row selected");
                 start();
                 window->DeleteButton()->Press();
@@ -728,10 +729,13 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
                 break;
             }
             case ListOperation::NewEntryAtEnd:
+                // Room for one: a full list takes no new entry.
+                list->SetSelectedRowIndex(last);
+                window->DeleteButton()->Press();
                 start();
                 window->NewButton()->Press();
                 stop();
-                check(list->RowCount() == count + 1 && list->EditedRow() == count, "no new entry edited");
+                check(list->RowCount() == count && list->EditedRow() == last, "no new entry edited");
                 break;
             case ListOperation::Modify:
                 list->SetSelectedRowIndex(last);
