@@ -96,21 +96,23 @@ bool CutShort(const QByteArray& bytes)
     return false;
 }
 
-// Large enough that the thinnest stroke of a sound glyph covers part of a pixel.
-constexpr FT_UInt kInkPixels = 64;
-
-// The loaded glyph's outline encloses some area: rasterised, it covers part
-// of a pixel. An outline whose points lie on one line, or on one point,
-// covers none and draws nothing.
-bool HasInk(FT_GlyphSlot slot)
+// The loaded glyph's outline encloses some area: one of its contours, taken
+// through all its points (its curves' control points included, between which
+// the curves run), has an area. An outline whose points lie on one line, or
+// on one point, encloses none and draws nothing.
+bool HasInk(const FT_Outline& outline)
 {
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    for (unsigned int row = 0; row < bitmap.rows; ++row) {
-        const unsigned char* line = bitmap.buffer + qptrdiff(row) * bitmap.pitch;
-        for (unsigned int x = 0; x < bitmap.width; ++x) {
-            if (line[x] != 0) return true;
+    short first = 0;
+    for (short contour = 0; contour < outline.n_contours; ++contour) {
+        const short last = outline.contours[contour];
+        long long twiceArea = 0;
+        for (short i = first; i <= last; ++i) {
+            const FT_Vector& a = outline.points[i];
+            const FT_Vector& b = outline.points[i == last ? first : i + 1];
+            twiceArea += (long long)a.x * b.y - (long long)b.x * a.y;
         }
+        if (twiceArea != 0) return true;
+        first = short(last + 1);
     }
     return false;
 }
@@ -151,14 +153,14 @@ Verdict Loaded(const QByteArray& bytes, const QString& family, const QString& ch
         return {true, named.isEmpty() ? QStringLiteral("is a font without a family name, not %1").arg(family)
                                       : QStringLiteral("is %1, not %2").arg(Platform::QuotedInMessage(named), family)};
     }
-    if (FT_Set_Pixel_Sizes(face, 0, kInkPixels) != 0) return {true, QStringLiteral("is a damaged font")};
     QStringList lacking, blank;
     qsizetype moreLacking = 0, moreBlank = 0;
     for (const char32_t code : characters.toUcs4()) {
         const FT_UInt glyph = FT_Get_Char_Index(face, code);
-        const bool drawn = glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        const bool drawn = glyph != 0 &&
+                           FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
                            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
-        if (drawn && HasInk(face->glyph)) continue;
+        if (drawn && HasInk(face->glyph->outline)) continue;
         QStringList& named = drawn ? blank : lacking;
         qsizetype& more = drawn ? moreBlank : moreLacking;
         if (named.size() < kNamedCharacters) {
