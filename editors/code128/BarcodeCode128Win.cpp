@@ -24,24 +24,7 @@ QString CodeSetError(std::int64_t set)
 
 QString BarcodeCode128Win::FilterValue(const QString& text, const QVariant& codeSet)
 {
-    if (!codeSet.isValid()) return {};
-    ushort low = 0;
-    ushort high = 127;
-    switch (codeSet.toInt()) {
-    case 1: high = 95; break;
-    case 2: low = 32; break;
-    case 3:
-        low = '0';
-        high = '9';
-        break;
-    default: break;
-    }
-    QString kept;
-    for (const QChar c : text) {
-        if (c.unicode() >= low && c.unicode() <= high) kept += c;
-    }
-    if (codeSet.toInt() == 3 && kept.size() % 2 != 0) kept.chop(1);
-    return kept;
+    return codeSet.isValid() ? ZephralCode128::CodeSetKept(codeSet.toInt(), text) : QString();
 }
 
 EditorPanel::Description BarcodeCode128Win::MakeDescription()

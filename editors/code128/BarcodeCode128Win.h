@@ -16,8 +16,7 @@ public:
 
     static EditorPanel::Description MakeDescription();
     // The characters of text that the code set (0 Auto, 1 A, 2 B, 3 C) carries,
-    // in order: Auto codes 0 to 127, A 0 to 95, B 32 to 127, C the digits with
-    // an odd last digit dropped. No code set gives the empty text. The others
-    // are dropped without notice; the field keeps them.
+    // as ZephralCode128::CodeSetKept keeps them; no code set gives the empty
+    // text. The others are dropped without notice; the field keeps them.
     static QString FilterValue(const QString& text, const QVariant& codeSet);
 };

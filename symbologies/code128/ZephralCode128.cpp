@@ -47,6 +47,42 @@ void AppendValue(std::vector<std::int64_t>& values, std::int64_t codeSet, std::i
     if (v >= 0) values.push_back(v);
 }
 
+// The code sets' rule, character by character (numbers other than A, B and C
+// read as Auto).
+bool Carried(std::int64_t codeSet, QChar c)
+{
+    const char16_t u = c.unicode();
+    switch (codeSet) {
+    case SetC: return u >= '0' && u <= '9';
+    case SetB: return u >= 32 && u <= 127;
+    case SetA: return u <= 95;
+    default: return u <= 127;
+    }
+}
+
+// The characters of the text the code set carries, in order.
+QString CarriedCharacters(std::int64_t codeSet, const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (Carried(codeSet, c)) kept.append(c);
+    }
+    return kept;
+}
+
+// Set C's digits go in pairs; the other sets take any count.
+bool Paired(std::int64_t codeSet, qsizetype count)
+{
+    return codeSet != SetC || count % 2 == 0;
+}
+
+// The carried characters without an odd last digit of C.
+void DropUnpaired(std::int64_t codeSet, QString& kept)
+{
+    if (!Paired(codeSet, kept.size())) kept.chop(1);
+}
+
 } // namespace
 
 const QString ZephralCode128::SymbologyName = QStringLiteral("Code 128");
@@ -121,18 +157,15 @@ void ZephralCode128::SetCodeSet(std::int64_t codeSet)
 
 bool ZephralCode128::CodeSetCarries(std::int64_t codeSet, const QString& text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        bool carried = false;
-        switch (codeSet) {
-        case SetC: carried = u >= '0' && u <= '9'; break;
-        case SetB: carried = u >= 32 && u <= 127; break;
-        case SetA: carried = u <= 95; break;
-        default: carried = u <= 127; break;
-        }
-        if (!carried) return false;
-    }
-    return codeSet != SetC || text.size() % 2 == 0;
+    return std::all_of(text.begin(), text.end(), [codeSet](QChar c) { return Carried(codeSet, c); }) &&
+           Paired(codeSet, text.size());
+}
+
+QString ZephralCode128::CodeSetKept(std::int64_t codeSet, const QString& text)
+{
+    QString kept = CarriedCharacters(codeSet, text);
+    DropUnpaired(codeSet, kept);
+    return kept;
 }
 
 QString ZephralCode128::CodeSetTakes(std::int64_t codeSet)
@@ -153,23 +186,9 @@ QString ZephralCode128::CodeSetRefusal(std::int64_t codeSet)
 
 void ZephralCode128::SetValue(const QString& value)
 {
-    QString kept;
-    kept.reserve(value.size());
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        bool keep = false;
-        switch (pCodeSet) {
-        case SetC: keep = u >= '0' && u <= '9'; break;
-        case SetB: keep = u >= 32 && u <= 127; break;
-        case SetA: keep = u <= 95; break;
-        default: keep = u <= 127; break;
-        }
-        if (keep) kept.append(c);
-    }
+    QString kept = CarriedCharacters(pCodeSet, value);
     LinearLimits::RequireValueCharacters(SymbologyName, kept.size());
-    if (pCodeSet == SetC && kept.size() % 2 != 0) {
-        kept.chop(1);
-    }
+    DropUnpaired(pCodeSet, kept);
     pValue = kept;
 }
 

@@ -24,17 +24,24 @@ public:
     std::int64_t CodeSet() const { return pCodeSet; }
     void SetCodeSet(std::int64_t codeSet);
 
-    // The value keeps what the code set in force when it is set can carry; more
-    // than LinearLimits::ValueCharacters such characters are refused
+    // The value keeps what the code set in force when it is set can carry
+    // (CodeSetKept); more than LinearLimits::ValueCharacters carried
+    // characters, an odd last digit of C counted, are refused
     // (InvalidArgumentException).
     virtual QString Value() const { return pValue; }
     virtual void SetValue(const QString& value);
 
-    // Whether the code set (0 Auto, 1 A, 2 B, 3 C; other numbers read as
-    // Auto) carries every character of the text, for C an even number of
-    // digits; and what it carries, in words ("digits only, an even number of
-    // them").
+    // The code sets' rule, which the value, the editor's field and batch rows
+    // and the render tool ask. A code set is 0 Auto, 1 A, 2 B or 3 C; other
+    // numbers read as Auto. Auto carries codes 0 to 127, A 0 to 95, B 32 to
+    // 127, C the digits, in pairs.
+    //
+    // Whether the code set carries every character of the text, for C an even
+    // number of digits; the characters of the text it carries, in order, for C
+    // without an odd last digit; and what it carries, in words ("digits only,
+    // an even number of them").
     static bool CodeSetCarries(std::int64_t codeSet, const QString& text);
+    static QString CodeSetKept(std::int64_t codeSet, const QString& text);
     static QString CodeSetTakes(std::int64_t codeSet);
     // The refusal of a value the code set cannot carry, the set named ("Code
     // Set C takes digits only, an even number of them"); other numbers than
