@@ -200,11 +200,6 @@ Face ReadFile(const QString& path, const QString& family, const QString& charact
 
 } // namespace
 
-Verdict Judge(const QString& path, const QString& family, const QString& characters)
-{
-    return Read(path, family, characters).verdict;
-}
-
 Face Read(const QString& path, const QString& family, const QString& characters)
 {
     const std::optional<Stamp> stamp = StampOf(path);

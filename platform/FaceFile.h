@@ -23,15 +23,13 @@ struct Face {
     QByteArray bytes; // empty unless verdict.Usable()
 };
 
-// The verdict on the file at path as a face of family drawing each of
-// characters. The reason reads after the file's name: "is empty", "is not a
-// font", "cannot be read: Permission denied", "is cut short", "is \"DejaVu
-// Sans\", not Tessaly OCR-B", "has no glyph for \"#\"", "has no ink in its
-// glyph for \"0\"" (an outline that encloses no area). A file is judged once
-// for as long as it stays as it was (same file, size, times).
-Verdict Judge(const QString& path, const QString& family, const QString& characters);
-
-// The same verdict with the bytes it was given on.
+// The file at path read once and judged as a face of family drawing each of
+// characters, with the bytes judged. The reason reads after the file's name:
+// "is empty", "is not a font", "cannot be read: Permission denied", "is cut
+// short", "is \"DejaVu Sans\", not Tessaly OCR-B", "has no glyph for \"#\"",
+// "has no ink in its glyph for \"0\"" (an outline that encloses no area). A
+// file is judged once for as long as it stays as it was (same file, size,
+// times): until then the same bytes are given again.
 Face Read(const QString& path, const QString& family, const QString& characters);
 
 } // namespace Platform::FaceFile
