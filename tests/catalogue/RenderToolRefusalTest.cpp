@@ -527,7 +527,8 @@ TEST(RenderToolRefusal, ASymbolWithoutDataIsRefused)
 }
 
 // A Code 128 value is drawn whole or refused: the code set in force when the
-// symbol is drawn, whichever entry comes first, must carry every character.
+// symbol is drawn, whichever entry comes first, must carry every character,
+// and so must one given before the value, which keeps only what it carries.
 TEST(RenderToolRefusal, ACode128ValueItsCodeSetCannotCarryIsRefused)
 {
     const struct {
@@ -546,6 +547,17 @@ TEST(RenderToolRefusal, ACode128ValueItsCodeSetCannotCarryIsRefused)
         {"% Value: CODE128\n% Code Set: A\n", nullptr, "CODE128"},
         {"% Value: 123456\n% Code Set: C\n", nullptr, "123456"},
         {"% Value: Code128\n", nullptr, "Code128"},
+        {"% Code Set: A\n% Value: aBc\n% Code Set: B\n", "\"aBc\" comes after a code set that keeps only \"B\" of it",
+         nullptr},
+        {"% Code Set: A\n% Value: abc\n% Code Set: Auto\n", "\"abc\" comes after a code set that keeps none of it",
+         nullptr},
+        {"% Code Set: C\n% Value: 12ab34\n% Code Set: Auto\n",
+         "\"12ab34\" comes after a code set that keeps only \"1234\" of it", nullptr},
+        {"% Code Set: C\n% Value: 123\n% Code Set: B\n", "\"123\" comes after a code set that keeps only \"12\" of it",
+         nullptr},
+        {"% Code Set: A\n% Value: ABC\n% Code Set: B\n", nullptr, "ABC"},
+        {"% Code Set: C\n% Value: 1234\n% Code Set: Auto\n", nullptr, "1234"},
+        {"% Value: 123\n% Code Set: C\n% Code Set: B\n", nullptr, "123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings.toStdString());

@@ -274,15 +274,26 @@ std::optional<Refusal> MissingDataRefusal(Generators kind, const BarcodeSettings
 }
 
 // A Code 128 value its code set, the one in force when the symbol is drawn,
-// cannot carry whole: the encoder would leave characters out.
+// cannot carry whole: the encoder would leave characters out. The encoder
+// keeps of a value what the code set in force where the value is given
+// carries, so a value after a code set that cannot carry it, given another
+// one later, is held otherwise than written too.
 std::optional<Refusal> CodeSetRefusal(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (kind != Generators::Code128) return std::nullopt;
     const auto* code = dynamic_cast<const ZephralCode128*>(&encoder);
     if (!code) return std::nullopt;
     const QString value = LastValue(given, QStringLiteral("Value"));
-    if (ZephralCode128::CodeSetCarries(code->CodeSet(), value)) return std::nullopt;
-    return Refusal{QStringLiteral("Value"), ZephralCode128::CodeSetRefusal(code->CodeSet())};
+    if (!ZephralCode128::CodeSetCarries(code->CodeSet(), value)) {
+        return Refusal{QStringLiteral("Value"), ZephralCode128::CodeSetRefusal(code->CodeSet())};
+    }
+    const QString held = code->Value();
+    if (held == value) return std::nullopt;
+    const QString kept =
+        held.isEmpty() ? QStringLiteral("none") : QStringLiteral("only ") + Platform::QuotedInMessage(held);
+    return Refusal{
+        QStringLiteral("Value"),
+        QStringLiteral("%1 comes after a code set that keeps %2 of it").arg(Platform::QuotedInMessage(value), kept)};
 }
 
 // A Code 39 or Code 93 value its encoder would draw without some of its
