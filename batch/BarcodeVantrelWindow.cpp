@@ -493,10 +493,7 @@ void BarcodeVantrelWindow::ModifyButton_Pressed()
 
 void BarcodeVantrelWindow::RemoveSelectedRows()
 {
-    DesktopListBox* list = List();
-    for (std::int64_t row = list->LastRowIndex(); row >= 0; --row) {
-        if (list->RowSelectedAt(row)) list->RemoveRowAt(row);
-    }
+    List()->RemoveSelectedRows();
 }
 
 void BarcodeVantrelWindow::DeleteButton_Pressed()
@@ -632,6 +629,8 @@ void BarcodeVantrelWindow::Export()
     request.SuggestedFileName = QStringLiteral("Barcode Vantrel Export.txt");
     const QString path = Dialogs::Current().ShowFileDialog(request, nullptr);
     if (path.isEmpty()) return;
+    // The cell being typed in counts as the user sees it.
+    List()->CloseCellEditor();
     const DesktopListBox* list = List();
     std::vector<QStringList> rows;
     rows.reserve(std::size_t(list->RowCount()));

@@ -6,10 +6,10 @@
 
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -379,21 +379,92 @@ void DesktopListBox::RemoveRowAt(std::int64_t index)
 {
     QTreeWidgetItem* item = Row(index);
     const bool wasSelected = item->isSelected();
+    // Selecting one row at a time, Qt makes a neighbour of a removed current
+    // row current and selects it: only the rows selected before stay so.
+    const int row = static_cast<int>(index);
+    QTreeWidgetItem* const neighbours[] = {row > 0 ? topLevelItem(row - 1) : nullptr,
+                                           row + 1 < topLevelItemCount() ? topLevelItem(row + 1) : nullptr};
+    const bool neighbourSelected[] = {neighbours[0] && neighbours[0]->isSelected(),
+                                      neighbours[1] && neighbours[1]->isSelected()};
     {
         const QSignalBlocker blocker(this);
-        QSet<QTreeWidgetItem*> kept;
-        for (QTreeWidgetItem* selected : selectedItems()) {
-            if (selected != item) kept.insert(selected);
-        }
         delete item;
-        // Qt may select a neighbour of the removed row: only the rows selected before stay so.
-        for (QTreeWidgetItem* selected : selectedItems()) {
-            if (!kept.contains(selected)) selected->setSelected(false);
+        for (int n = 0; n < 2; ++n) {
+            if (neighbours[n] && !neighbourSelected[n] && neighbours[n]->isSelected()) {
+                neighbours[n]->setSelected(false);
+            }
         }
     }
     if (wasSelected) {
         emit SelectionChanged();
     }
+}
+
+std::vector<std::pair<int, int>> DesktopListBox::SelectedSpans() const
+{
+    std::vector<std::pair<int, int>> spans;
+    const QItemSelection selection = selectionModel()->selection();
+    spans.reserve(std::size_t(selection.size()));
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.parent().isValid() && range.top() >= 0) spans.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(spans.begin(), spans.end());
+    // Merged in place: ranges of a row's cells apart, or of rows that touch.
+    std::size_t merged = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (merged > 0 && spans[i].first <= spans[merged - 1].second + 1) {
+            spans[merged - 1].second = std::max(spans[merged - 1].second, spans[i].second);
+        } else {
+            spans[merged++] = spans[i];
+        }
+    }
+    spans.resize(merged);
+    return spans;
+}
+
+std::int64_t DesktopListBox::SelectedRowCount() const
+{
+    std::int64_t count = 0;
+    for (const auto& [first, last] : SelectedSpans()) count += last - first + 1;
+    return count;
+}
+
+void DesktopListBox::RemoveSelectedRows()
+{
+    const std::vector<std::pair<int, int>> spans = SelectedSpans();
+    if (spans.empty()) return;
+    // The text being typed stays in its cell, if its row stays.
+    CloseCellEditor();
+    const QModelIndex topIndex = indexAt(QPoint(0, 0));
+    const int top = topIndex.isValid() ? topIndex.row() : -1;
+    {
+        const QSignalBlocker blocker(this);
+        clearSelection();
+        // Every row taken out and the kept ones put back at once: removing
+        // rows one by one moves the rows below each of them.
+        const QList<QTreeWidgetItem*> rows = invisibleRootItem()->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        kept.reserve(rows.size());
+        int keptAboveTop = 0;
+        auto span = spans.begin();
+        for (int row = 0; row < rows.size(); ++row) {
+            while (span != spans.end() && span->second < row) ++span;
+            if (span != spans.end() && span->first <= row) {
+                delete rows[row];
+            } else {
+                if (row < top) ++keptAboveTop;
+                kept << rows[row];
+            }
+        }
+        addTopLevelItems(kept);
+        if (!kept.isEmpty()) {
+            const int last = static_cast<int>(kept.size()) - 1;
+            selectionModel()->setCurrentIndex(model()->index(std::min(spans.front().first, last), 0),
+                                              QItemSelectionModel::NoUpdate);
+            if (top >= 0) scrollTo(model()->index(std::min(keptAboveTop, last), 0), PositionAtTop);
+        }
+    }
+    emit SelectionChanged();
 }
 
 void DesktopListBox::RemoveAllRows()
@@ -433,12 +504,8 @@ void DesktopListBox::SetRowTagAt(std::int64_t row, const QVariant& tag)
 
 std::int64_t DesktopListBox::SelectedRowIndex() const
 {
-    for (std::int64_t row = 0; row < RowCount(); ++row) {
-        if (topLevelItem(static_cast<int>(row))->isSelected()) {
-            return row;
-        }
-    }
-    return -1;
+    const std::vector<std::pair<int, int>> spans = SelectedSpans();
+    return spans.empty() ? -1 : spans.front().first;
 }
 
 void DesktopListBox::SetSelectedRowIndex(std::int64_t row)
@@ -448,7 +515,8 @@ void DesktopListBox::SetSelectedRowIndex(std::int64_t row)
         return;
     }
     QTreeWidgetItem* item = Row(row);
-    if (SelectedRowCount() == 1 && item->isSelected()) {
+    const std::vector<std::pair<int, int>> spans = SelectedSpans();
+    if (spans.size() == 1 && spans.front() == std::pair<int, int>(int(row), int(row))) {
         return;
     }
     {

@@ -1,7 +1,9 @@
 #pragma once
 // A list of rows with one or more text columns and a tag per row. Selection
 // changes raise SelectionChanged once, by code as by the user; removing a
-// selected row selects no other row. PaintCellText may draw a cell's text
+// selected row selects no other row. What asks of the selection as a whole
+// reads its spans of rows, not its rows one by one, so that a list of a
+// hundred thousand rows, every other one selected, answers at once. PaintCellText may draw a cell's text
 // itself and return true, else the list draws it. DoublePressed is raised for
 // a double-click anywhere in the list, on a row or not.
 //
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -54,6 +57,11 @@ public:
     void AddRows(const std::vector<QStringList>& rows);
     std::int64_t LastAddedRowIndex() const { return mLastAdded; }
     void RemoveRowAt(std::int64_t index);
+    // Removes every selected row in one pass, the others kept in their order
+    // and none of them selected; SelectionChanged once when any was removed.
+    // The row in the place of the first removed becomes the current one, and
+    // the first row kept at or below the top of the view stays at its top.
+    void RemoveSelectedRows();
     void RemoveAllRows();
     std::int64_t RowCount() const { return topLevelItemCount(); }
     std::int64_t LastRowIndex() const { return RowCount() - 1; }
@@ -71,7 +79,7 @@ public:
     // The first selected row, or -1; setting it selects that row alone.
     std::int64_t SelectedRowIndex() const;
     void SetSelectedRowIndex(std::int64_t row);
-    std::int64_t SelectedRowCount() const { return selectedItems().size(); }
+    std::int64_t SelectedRowCount() const;
     bool RowSelectedAt(std::int64_t row) const;
     void SetRowSelectedAt(std::int64_t row, bool selected);
 
@@ -128,6 +136,9 @@ private:
     void ApplyShares();
     static QString KeyText(const QKeyEvent& event);
     QTreeWidgetItem* Row(std::int64_t row) const;
+    // The selected rows as spans of first and last row, in order, none
+    // overlapping or touching another.
+    std::vector<std::pair<int, int>> SelectedSpans() const;
     void CheckColumn(std::int64_t column) const;
     std::int64_t mRowHeight = 0;
     std::int64_t mLastAdded = -1;

@@ -433,6 +433,119 @@ TEST_F(BatchWindowTest, EntriesAndSelection)
     EXPECT_EQ(list->SelectedRowCount(), 0);
 }
 
+// Each kind of selection a user makes, by Ctrl-click, Shift-click or Ctrl+A,
+// deleted with the Delete button and with Backspace: the rows not selected
+// stay, in their order with their cells, none of them selected, and reach
+// Generate with their merge fields; the selection changes once.
+TEST_F(BatchWindowTest, DeletingTheSelectedRowsKeepsTheOthersInOrder)
+{
+    const int count = 9;
+    QByteArray file = "Code\tLot\tPlace\n";
+    for (int i = 0; i < count; ++i)
+        file += QStringLiteral("V%1\tL%2\tShelf %3\n").arg(i).arg(i * 7).arg(i % 4).toUtf8();
+    const auto row = [](int i) { return QStringLiteral("V%1|L%2|Shelf %3").arg(i).arg(i * 7).arg(i % 4); };
+    enum class Way { CtrlClicks, ShiftClick, SelectAll };
+    struct Case {
+        const char* what;
+        Way way;
+        std::vector<int> selected; // ShiftClick: the first and the last of the block
+    };
+    const Case cases[] = {
+        {"all", Way::SelectAll, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"none", Way::CtrlClicks, {}},
+        {"the first", Way::CtrlClicks, {0}},
+        {"the last", Way::CtrlClicks, {8}},
+        {"every other", Way::CtrlClicks, {0, 2, 4, 6, 8}},
+        {"every other from the second", Way::CtrlClicks, {1, 3, 5, 7}},
+        {"a block in the middle", Way::ShiftClick, {3, 4, 5}},
+        {"one in the middle", Way::CtrlClicks, {4}},
+    };
+    for (const Case& c : cases) {
+        for (const bool backspace : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (backspace ? " by Backspace" : " by the button"));
+            BarcodeVantrelWindow* window = Open("Code 128", false);
+            Platform::DesktopListBox* list = window->List();
+            Import(window, file);
+            const QStringList headers = window->ColumnHeaders();
+            ASSERT_EQ(headers, (QStringList{"Barcode Value", "Lot", "Place"}));
+            ASSERT_EQ(list->RowCount(), count);
+            const auto click = [&](int r, Qt::KeyboardModifiers modifiers) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                                  list->visualItemRect(list->topLevelItem(r)).center());
+            };
+            switch (c.way) {
+            case Way::CtrlClicks:
+                for (const int r : c.selected) click(r, Qt::ControlModifier);
+                break;
+            case Way::ShiftClick:
+                click(c.selected.front(), Qt::NoModifier);
+                click(c.selected.back(), Qt::ShiftModifier);
+                break;
+            case Way::SelectAll:
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+                break;
+            }
+            QStringList kept;
+            for (int r = 0; r < count; ++r) {
+                const bool chosen = std::find(c.selected.begin(), c.selected.end(), r) != c.selected.end();
+                ASSERT_EQ(list->RowSelectedAt(r), chosen) << r;
+                if (!chosen) kept << row(r);
+            }
+            ASSERT_EQ(list->SelectedRowCount(), std::int64_t(c.selected.size()));
+            EXPECT_EQ(window->DeleteButton()->isEnabled(), !c.selected.empty());
+            int changes = 0;
+            QObject::connect(list, &Platform::DesktopListBox::SelectionChanged, [&] { ++changes; });
+            if (backspace) {
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Backspace);
+            } else {
+                window->DeleteButton()->Press();
+            }
+            EXPECT_EQ(Rows(window), kept);
+            EXPECT_EQ(window->ColumnHeaders(), headers);
+            EXPECT_EQ(changes, c.selected.empty() ? 0 : 1);
+            EXPECT_EQ(list->SelectedRowCount(), 0);
+            for (int r = 0; r < list->RowCount(); ++r) EXPECT_FALSE(list->RowSelectedAt(r)) << r;
+            EXPECT_FALSE(window->DeleteButton()->isEnabled());
+            EXPECT_FALSE(window->ModifyButton()->isEnabled());
+            if (kept.isEmpty()) continue;
+            // A click on a row left selects it alone, for Modify.
+            click(0, Qt::NoModifier);
+            EXPECT_EQ(list->SelectedRowCount(), 1);
+            EXPECT_TRUE(window->ModifyButton()->isEnabled());
+            window->GenerateButton()->Press();
+            QStringList entries;
+            for (const auto& entry : window->Values) {
+                const auto field = [&](const QString& name) {
+                    for (const auto& [key, value] : *entry->MergeFields()) {
+                        if (key == name) return value;
+                    }
+                    return QStringLiteral("(none)");
+                };
+                entries << entry->Barcode() + "|" + field("Lot") + "|" + field("Place");
+            }
+            EXPECT_EQ(entries, kept);
+        }
+    }
+}
+
+// Export takes the text of the cell being typed in, as Generate does.
+TEST_F(BatchWindowTest, ExportTakesTheTextOfTheCellBeingTypedIn)
+{
+    BarcodeVantrelWindow* window = Open("Code 128", false);
+    window->NewButton()->Press();
+    ASSERT_NE(window->List()->CellEditor(), nullptr);
+    QTest::keyClicks(window->List()->CellEditor(), "ABC-123");
+    const QString path = dir.filePath("exported.txt");
+    dialogs->AnswerFile(path);
+    window->ExportButton()->Press();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("ABC-123"));
+    EXPECT_EQ(window->List()->EditedRow(), -1);
+}
+
 TEST_F(BatchWindowTest, TabAndShiftTabWalkTheCells)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopWindow.h"
 
+#include <QItemSelection>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,6 +49,98 @@ TEST(DesktopListBox, SelectionEventsRowsAndSorting)
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_THROW(list.CellTextAt(0), OutOfBoundsException);
     EXPECT_THROW(list.SetSelectedRowIndex(0), OutOfBoundsException);
+}
+
+// Removing the selected rows: the others stay in their order with their
+// tags, none selected, with one selection change; the row in the place of the
+// first removed becomes current, and the row at the top of the view stays
+// there. Selections of overlapping ranges count each row once.
+TEST(DesktopListBox, RemovingTheSelectedRowsKeepsTheOthersAndTheView)
+{
+    DesktopListBox list;
+    list.SetColumnCount(2);
+    list.SetRowSelectionType(DesktopListBox::RowSelectionTypes::Multiple);
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    list.show();
+    for (int i = 0; i < 200; ++i) {
+        list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QStringLiteral("c%1").arg(i)});
+        list.SetRowTagAt(list.LastAddedRowIndex(), i);
+    }
+    int changes = 0;
+    QObject::connect(&list, &DesktopListBox::SelectionChanged, [&] { ++changes; });
+    const auto rows = [&](int first, int last) {
+        return QItemSelection(list.model()->index(first, 0), list.model()->index(last, 1));
+    };
+    // Rows 50 to 59 (as two overlapping ranges), 120 and 121 and the last.
+    list.selectionModel()->select(rows(50, 56), QItemSelectionModel::Select);
+    list.selectionModel()->select(rows(54, 59), QItemSelectionModel::Select);
+    list.selectionModel()->select(rows(120, 121), QItemSelectionModel::Select);
+    list.selectionModel()->select(rows(199, 199), QItemSelectionModel::Select);
+    EXPECT_EQ(list.SelectedRowCount(), 13);
+    EXPECT_EQ(list.SelectedRowIndex(), 50);
+    list.scrollTo(list.model()->index(100, 0), QAbstractItemView::PositionAtTop);
+    changes = 0;
+
+    list.RemoveSelectedRows();
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(list.RowCount(), 187);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        if ((i < 50 || i > 59) && i != 120 && i != 121 && i != 199) expected.push_back(i);
+    }
+    for (int r = 0; r < list.RowCount(); ++r) {
+        const int i = expected[std::size_t(r)];
+        ASSERT_EQ(list.CellTextAt(r, 0), QStringLiteral("r%1").arg(i)) << r;
+        ASSERT_EQ(list.CellTextAt(r, 1), QStringLiteral("c%1").arg(i)) << r;
+        ASSERT_EQ(list.RowTagAt(r).toInt(), i) << r;
+        ASSERT_FALSE(list.RowSelectedAt(r)) << r;
+    }
+    EXPECT_EQ(list.SelectedRowCount(), 0);
+    EXPECT_EQ(list.SelectedRowIndex(), -1);
+    EXPECT_EQ(list.currentIndex().row(), 50);
+    EXPECT_EQ(list.CellTextAt(list.indexAt(QPoint(0, 0)).row()), "r100");
+
+    list.RemoveSelectedRows();
+    EXPECT_EQ(changes, 1) << "nothing selected, nothing removed";
+    EXPECT_EQ(list.RowCount(), 187);
+
+    // The whole list, then one row of a list that selects one at a time.
+    list.selectAll();
+    changes = 0;
+    list.RemoveSelectedRows();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(list.RowCount(), 0);
+    list.SetRowSelectionType(DesktopListBox::RowSelectionTypes::Single);
+    for (const char* text : {"a", "b", "c"}) list.AddRow(QString::fromLatin1(text));
+    list.SetSelectedRowIndex(1);
+    list.RemoveSelectedRows();
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.CellTextAt(0), "a");
+    EXPECT_EQ(list.CellTextAt(1), "c");
+    EXPECT_EQ(list.SelectedRowCount(), 0);
+}
+
+// Removing one row selects no row that was not selected, in either kind of
+// selection, and keeps the rows that were.
+TEST(DesktopListBox, RemovingOneRowSelectsNoOther)
+{
+    for (const auto type : {DesktopListBox::RowSelectionTypes::Single, DesktopListBox::RowSelectionTypes::Multiple}) {
+        const bool multiple = type == DesktopListBox::RowSelectionTypes::Multiple;
+        DesktopListBox list;
+        list.SetRowSelectionType(type);
+        for (int i = 0; i < 6; ++i) list.AddRow(QString::number(i));
+        // Row 2 current and selected; with multiple rows row 4 as well.
+        list.SetSelectedRowIndex(2);
+        if (multiple) list.SetRowSelectedAt(4, true);
+        list.setCurrentItem(list.topLevelItem(2), 0, QItemSelectionModel::NoUpdate);
+        list.RemoveRowAt(2);
+        ASSERT_EQ(list.RowCount(), 5);
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(list.RowSelectedAt(r), multiple && list.CellTextAt(r) == "4") << multiple << r;
+        }
+        EXPECT_EQ(list.SelectedRowCount(), multiple ? 1 : 0);
+    }
 }
 
 TEST(DesktopListBox, RowHeightAndDoublePressOnEmptySpace)
