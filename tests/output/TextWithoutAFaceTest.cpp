@@ -1,20 +1,28 @@
 // Text is never left out of the artwork unsaid: where its OCR face cannot be
 // used (its file there but empty), writing the artwork fails, naming the text
 // and why the faces were not registered, and the file in place stays; with
-// the shipped faces the same artwork is written and reads back.
+// the shipped faces the same artwork is written and reads back. A face file
+// changed after the faces were registered changes nothing drawn.
 
 #include "OutputFixture.h"
 
 #include "engine/BarcodeSettings.h"
 #include "engine/NimbiFont.h"
+#include "engine/PictureFunctions.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
+#include "support/BrokenFaces.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,6 +70,16 @@ std::shared_ptr<ArtisticLayer> Made(const Artwork& artwork)
     auto layer = std::make_shared<ArtisticLayer>(artwork.symbol());
     layer->SetSettings(BarcodeSettings::FromString(artwork.settings));
     return layer;
+}
+
+// The EAN-13 of the value at 300 dpi as a picture is drawn.
+QImage EAN13Picture(const QString& value)
+{
+    auto ean = std::make_shared<ZephralEAN13>();
+    ean->SetValue(value);
+    ean->SetDPI(300);
+    const auto picture = PictureFunctions::BarcodePicture(std::make_shared<ArtisticLayer>(ean), 300);
+    return picture ? picture->Image() : QImage();
 }
 
 } // namespace
@@ -143,5 +161,78 @@ TEST_F(TextWithoutAFace, WritingFailsNamingTheTextAndWhyItsFaceCannotBeUsed)
             })) << text.toStdString();
             EXPECT_EQ(Read(file), QByteArray("the user's file"));
         }
+    }
+}
+
+namespace {
+
+// The EAN-13 of the value at 300 dpi, drawn by a thread of its own, whose
+// font engines and FreeType faces are its own, as a batch's worker draws.
+QImage EAN13ByAThread(const QString& value)
+{
+    QImage image;
+    std::unique_ptr<QThread> thread(QThread::create([&] { image = EAN13Picture(value); }));
+    thread->start();
+    thread->wait();
+    return image;
+}
+
+} // namespace
+
+// The faces registered at start are held in memory: the OCR-B file emptied or
+// rewritten afterwards changes nothing an EAN-13 draws, its digits never
+// drawn before included, by the thread that drew at start as by a new one,
+// and the symbol reads back. (Each in a process of its own, which ends
+// without a crash.)
+TEST(TextFaceChanged, AFaceFileChangedAfterStartChangesNoEAN13Drawn)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path, const QByteArray& other)> change;
+    } cases[] = {
+        {"emptied in place", [](const QString& path, const QByteArray&) { return QFile::resize(path, 0); }},
+        {"overwritten in place with the other face",
+         [](const QString& path, const QByteArray& other) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other) == other.size();
+         }},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                const QString failures = [&c]() -> QString {
+                    QTemporaryDir own;
+                    const QDir fonts(QDir(own.path()).filePath(QStringLiteral("Fonts")));
+                    const QDir shipped(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources/Fonts")));
+                    if (!QDir().mkpath(fonts.path())) return QStringLiteral("no Fonts folder");
+                    for (const QString& file : {OCRFonts::FontFileNameA, OCRFonts::FontFileNameB}) {
+                        if (!QFile::copy(shipped.filePath(file), fonts.filePath(file)))
+                            return QStringLiteral("no copy");
+                    }
+                    Platform::ResourceLocator::SetResourcesFolder(own.path());
+                    OCRFonts::Unload();
+                    OCRFonts::LoadFonts();
+                    NimbiFont::Reload();
+                    ZephralFont::Reload();
+                    if (!OCRFonts::Activated(OCRFonts::Face::B)) return OCRFonts::Problem(OCRFonts::Face::B);
+                    // As at start: this thread has drawn its zeros alone; another drew the value.
+                    EAN13Picture(QStringLiteral("0000000000000"));
+                    const QString value = QStringLiteral("5901234123457");
+                    const QImage before = EAN13ByAThread(value);
+                    const QByteArray other = TestSupport::Contents(shipped.filePath(OCRFonts::FontFileNameA));
+                    if (!c.change(fonts.filePath(OCRFonts::FontFileNameB), other)) return QStringLiteral("no change");
+                    QString found;
+                    const QImage drawn = EAN13Picture(value);
+                    if (drawn != before) found += "drawn otherwise by the thread that drew at start\n";
+                    if (EAN13ByAThread(value) != before) found += "drawn otherwise by a new thread\n";
+                    if (TestSupport::DecodeOne(drawn).text != value) found += "does not read back\n";
+                    return found;
+                }();
+                std::cerr << failures.toStdString() << std::flush;
+                std::_Exit(failures.isEmpty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
 }
