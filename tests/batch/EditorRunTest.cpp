@@ -10,6 +10,7 @@
 #include "engine/ArtisticTextObject.h"
 #include "output/BarcodeOutput.h"
 #include "platform/DesktopApplications.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
 #include "support/ReferenceValues.h"
@@ -362,8 +363,8 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
     }
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the failed value";
-    EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
-                                                  rows[1][0] + "\".\n\nInput is too long.");
+    EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
+                                                  Platform::QuotedInMessage(rows[1][0]) + ".\n\nInput is too long.");
     EXPECT_EQ(Files(), QStringList{"First.png"}) << "nothing written for it, and no later value requested";
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(pdf->Encoder()->Value(), "Own");

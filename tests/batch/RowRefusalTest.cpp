@@ -125,8 +125,8 @@ protected:
         }
         QCoreApplication::processEvents();
         ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
-        EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
-                                                      Platform::MessageText(c.bad[0]) + "\".\n\n" + c.reason);
+        EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
+                                                      Platform::QuotedInMessage(c.bad[0]) + ".\n\n" + c.reason);
         const QDir folder(out.path());
         EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
         // The naming scheme's name of the row after it.

@@ -285,8 +285,8 @@ void Harness::ExpectRowRefused(StandardEditorWindow* editor, const EditorBatch::
     EXPECT_FALSE(BatchRow(editor, entry));
     EXPECT_EQ(writer->written.size(), written) << "nothing is written for it";
     ASSERT_EQ(dialogs->Messages().size(), messages + 1);
-    EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAn error occurred while generating value \"" +
-                                                      Platform::MessageText(entry.Barcode) + "\".\n\n" + reason);
+    EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
+                                                      Platform::QuotedInMessage(entry.Barcode) + ".\n\n" + reason);
 }
 
 RecordingWriter* Harness::Writer(const StandardEditorWindow* editor) const

@@ -10,6 +10,7 @@
 #include "editors/twod/BarcodePDF417Win.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopControl.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -476,9 +477,10 @@ TEST_F(PDF417EditorTest, BatchRowsTakeTheChosenSizeAndAnUnencodableRowFails)
             EXPECT_TRUE(zint.warning.startsWith(QLatin1String("Error"))) << zint.warning.toStdString();
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
             EXPECT_EQ(dialogs->Messages().back().Message,
-                      QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value \"%1\".\n\n%2")
-                          .arg(r.barcode, r.barcode.isEmpty() ? QStringLiteral("Input is too short.")
-                                                              : QStringLiteral("Input is too long.")));
+                      QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value %1.\n\n%2")
+                          .arg(Platform::QuotedInMessage(r.barcode), r.barcode.isEmpty()
+                                                                         ? QStringLiteral("Input is too short.")
+                                                                         : QStringLiteral("Input is too long.")));
         }
         EXPECT_EQ(editor->Encoder()->Value(), "Own") << "the content is put back";
         EXPECT_EQ(editor->ContentField()->Text(), "Own");
