@@ -3,6 +3,7 @@
 #include "batch/VantrelValue.h"
 #include "engine/StringParsing.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +81,9 @@ QString GetFile(const QString& folder, const QString& name, const QString& exten
                                                                                   : 0;
     if (error != 0) {
         throw Platform::IOException(
-            QStringLiteral("Cannot create \"%1\": %2").arg(plain, QString::fromLocal8Bit(std::strerror(error))), error);
+            QStringLiteral("Cannot create %1: %2")
+                .arg(Platform::QuotedInMessage(plain), QString::fromLocal8Bit(std::strerror(error))),
+            error);
     }
     if (!taken(plain)) return plain;
     for (int n = 2; n <= LastFileNumber; ++n) {
@@ -88,8 +91,9 @@ QString GetFile(const QString& folder, const QString& name, const QString& exten
         if (!taken(candidate)) return candidate;
     }
     throw Platform::IOException(
-        QStringLiteral("Cannot create \"%1\": it and every numbered name up to \"%2\" are taken.")
-            .arg(plain, base + u' ' + QString::number(LastFileNumber) + suffix),
+        QStringLiteral("Cannot create %1: it and every numbered name up to %2 are taken.")
+            .arg(Platform::QuotedInMessage(plain),
+                 Platform::QuotedInMessage(base + u' ' + QString::number(LastFileNumber) + suffix)),
         EEXIST);
 }
 

@@ -12,6 +12,7 @@
 #include "output/TIFFEncoder.h"
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 
 #include <QBuffer>
@@ -72,13 +73,16 @@ NewFile CreateNewFile(const QString& folder, const QString& name, const QString&
         if (errno != EEXIST) {
             const int error = errno;
             throw Platform::IOException(
-                QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(error))),
+                QStringLiteral("Cannot create %1: %2")
+                    .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
                 error);
         }
     }
     // Names that each turned out taken as they were created, up to the last.
     throw Platform::IOException(
-        QStringLiteral("Cannot create \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(EEXIST))), EEXIST);
+        QStringLiteral("Cannot create %1: %2")
+            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(EEXIST))),
+        EEXIST);
 }
 
 void Discard(NewFile& file)
@@ -192,7 +196,8 @@ QString WriteNewFile(const QString& folder, const QString& name, const QString& 
             const int code = n < 0 ? errno : ENOSPC;
             const QString error = QString::fromLocal8Bit(std::strerror(code));
             Discard(file);
-            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error), code);
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file.path), error), code);
         }
         data += n;
         left -= n;
@@ -202,7 +207,8 @@ QString WriteNewFile(const QString& folder, const QString& name, const QString& 
         file.fd = -1;
         const QString error = QString::fromLocal8Bit(std::strerror(code));
         Discard(file);
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(file.path, error), code);
+        throw Platform::IOException(
+            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file.path), error), code);
     }
     return file.path;
 }
@@ -336,7 +342,7 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     TIFF* tiff = TIFFFdOpen(file.fd, QFile::encodeName(file.path).constData(), "w");
     if (!tiff) {
         Discard(file);
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+        throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
     }
     file.fd = -1;
     errno = 0;
@@ -347,9 +353,11 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     TIFFClose(tiff);
     if (!written) {
         Discard(file);
-        if (code == 0) throw Platform::IOException(QStringLiteral("Cannot write \"%1\".").arg(file.path));
+        if (code == 0)
+            throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
         throw Platform::IOException(
-            QStringLiteral("Cannot write \"%1\": %2").arg(file.path, QString::fromLocal8Bit(std::strerror(code))),
+            QStringLiteral("Cannot write %1: %2")
+                .arg(Platform::QuotedInMessage(file.path), QString::fromLocal8Bit(std::strerror(code))),
             code);
     }
     return Written(file.path, layer);
@@ -368,7 +376,8 @@ Platform::IOException WorkFolderFailure(const QString& file, const QString& priv
 {
     // Worded as the conversion's other failures in the private folder.
     return Platform::IOException(
-        QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3").arg(file, privateFolder, reason));
+        QStringLiteral("Cannot convert %1 to PDF in %2: %3")
+            .arg(Platform::QuotedInMessage(file), Platform::QuotedInMessage(privateFolder), reason));
 }
 
 QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)

@@ -7,6 +7,7 @@
 #include "output/Descriptor.h"
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 
 #include <QFile>
@@ -34,7 +35,8 @@ QString SystemError(int error)
 // The exception for a call that failed with the error number, the system's words in the message.
 Platform::IOException SystemFailure(const char* message, const QString& path, int error)
 {
-    return Platform::IOException(QString::fromLatin1(message).arg(path, SystemError(error)), error);
+    return Platform::IOException(QString::fromLatin1(message).arg(Platform::QuotedInMessage(path), SystemError(error)),
+                                 error);
 }
 
 // Six letters or digits for a new file's name.
@@ -135,32 +137,34 @@ QString ReplacedFile(const QString& path)
         if (!name.isEmpty() && folderFd.Get() < 0) {
             // No folder there: the file's creation says why it cannot be made.
             if (errno == ENOENT) return QFile::decodeName(file);
-            throw SystemFailure("Cannot write \"%1\": %2", path, errno);
+            throw SystemFailure("Cannot write %1: %2", path, errno);
         }
         struct stat info {};
         const int found = name.isEmpty() ? ::lstat(file.constData(), &info)
                                          : ::fstatat(folderFd.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW);
         if (found != 0) {
             if (errno == ENOENT) return QFile::decodeName(file);
-            throw SystemFailure("Cannot write \"%1\": %2", path, errno);
+            throw SystemFailure("Cannot write %1: %2", path, errno);
         }
         if (S_ISREG(info.st_mode)) return QFile::decodeName(file);
         if (!S_ISLNK(info.st_mode)) {
-            throw Platform::IOException(
-                QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.").arg(path, KindOf(info.st_mode)));
+            throw Platform::IOException(QStringLiteral("Cannot write %1: it is %2, not a regular file.")
+                                            .arg(Platform::QuotedInMessage(path), KindOf(info.st_mode)));
         }
         struct stat holder {};
-        if (::fstat(folderFd.Get(), &holder) != 0) throw SystemFailure("Cannot write \"%1\": %2", path, errno);
+        if (::fstat(folderFd.Get(), &holder) != 0) throw SystemFailure("Cannot write %1: %2", path, errno);
         if (!MayFollow(info, holder)) {
-            throw Platform::IOException(QStringLiteral("Cannot write \"%1\": the link \"%2\" belongs to another user "
-                                                       "in a folder others can write to; it is not followed.")
-                                            .arg(path, QFile::decodeName(file)),
-                                        EACCES);
+            throw Platform::IOException(
+                QStringLiteral("Cannot write %1: the link %2 belongs to another user "
+                               "in a folder others can write to; it is not followed.")
+                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(QFile::decodeName(file))),
+                EACCES);
         }
         file = LinkTarget(folderFd.Get(), folder, name);
         if (file.isEmpty()) break;
     }
-    throw Platform::IOException(QStringLiteral("Cannot write \"%1\": its links lead to no file.").arg(path));
+    throw Platform::IOException(
+        QStringLiteral("Cannot write %1: its links lead to no file.").arg(Platform::QuotedInMessage(path)));
 }
 
 void WriteReplacing(const QString& path, const QByteArray& bytes)
@@ -171,14 +175,14 @@ void WriteReplacing(const QString& path, const QByteArray& bytes)
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = target + '.' + RandomLetters();
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create \"%1\": %2", path, errno);
+        if (fd < 0 && errno != EEXIST) throw SystemFailure("Cannot create %1: %2", path, errno);
     }
-    if (fd < 0) throw SystemFailure("Cannot create \"%1\": %2", path, EEXIST);
+    if (fd < 0) throw SystemFailure("Cannot create %1: %2", path, EEXIST);
     // The temporary file goes at the first failure; the old file stays as it was.
     const auto fail = [&](int error, bool open) {
         if (open) ::close(fd);
         ::unlink(temporary.constData());
-        throw SystemFailure("Cannot write \"%1\": %2", path, error);
+        throw SystemFailure("Cannot write %1: %2", path, error);
     };
     if (const int mode = ReplacedMode(target); mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0) fail(errno, true);
     if (const int error = WriteAll(fd, bytes)) fail(error, true);
@@ -193,10 +197,12 @@ void MoveReplacing(const QString& finished, const QString& path)
     const QByteArray target = QFile::encodeName(ReplacedFile(path));
     const QByteArray source = QFile::encodeName(finished);
     if (const int mode = ReplacedMode(target); mode >= 0 && ::chmod(source.constData(), mode_t(mode)) != 0) {
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
+        throw Platform::IOException(
+            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
     }
     if (::rename(source.constData(), target.constData()) != 0) {
-        throw Platform::IOException(QStringLiteral("Cannot write \"%1\": %2").arg(path, SystemError(errno)));
+        throw Platform::IOException(
+            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(path), SystemError(errno)));
     }
 }
 
@@ -209,13 +215,13 @@ QString WriteNewFree(const QString& name, const QString& extension, const QStrin
         const int fd = ::open(name8.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            throw SystemFailure("Cannot create \"%1\": %2", path, errno);
+            throw SystemFailure("Cannot create %1: %2", path, errno);
         }
         int error = WriteAll(fd, bytes);
         if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
         if (error != 0) {
             ::unlink(name8.constData());
-            throw SystemFailure("Cannot write \"%1\": %2", path, error);
+            throw SystemFailure("Cannot write %1: %2", path, error);
         }
         return path;
     }

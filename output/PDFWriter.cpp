@@ -6,6 +6,7 @@
 #include "output/PostScriptToPDF.h"
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ QByteArray GeneratePDFData(const std::shared_ptr<ArtisticLayer>& layer)
     if (!ConvertEPSToPDF(postScript, pdf)) return {};
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Platform::IOException(QStringLiteral("Cannot read \"%1\".").arg(pdf));
+        throw Platform::IOException(QStringLiteral("Cannot read %1.").arg(Platform::QuotedInMessage(pdf)));
     }
     return file.readAll();
 }

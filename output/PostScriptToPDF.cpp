@@ -3,6 +3,7 @@
 #include "output/Descriptor.h"
 #include "output/OutputSupport.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/PollingTimeoutShell.h"
 
 #include <QFile>
@@ -71,8 +72,9 @@ int PostScriptToPDF::WriteError(const QString& output, int endingSignal)
 
 Platform::IOException PostScriptToPDF::ConversionFailure(const QString& file, const QString& folder, int error)
 {
-    return Platform::IOException(QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
-                                     .arg(file, folder, QString::fromLocal8Bit(std::strerror(error))),
+    return Platform::IOException(QStringLiteral("Cannot convert %1 to PDF in %2: %3")
+                                     .arg(Platform::QuotedInMessage(file), Platform::QuotedInMessage(folder),
+                                          QString::fromLocal8Bit(std::strerror(error))),
                                  error);
 }
 
@@ -83,7 +85,9 @@ void ThrowWhenWritesFailed(const QString& output, int endingSignal)
 {
     if (const int error = PostScriptToPDF::WriteError(output, endingSignal)) {
         throw Platform::IOException(
-            QStringLiteral("Cannot write \"%1\": %2").arg(output, QString::fromLocal8Bit(std::strerror(error))), error);
+            QStringLiteral("Cannot write %1: %2")
+                .arg(Platform::QuotedInMessage(output), QString::fromLocal8Bit(std::strerror(error))),
+            error);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "output/PNGEncoder.h"
 #include "output/TIFFEncoder.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 
 #include <QBuffer>
@@ -26,7 +27,7 @@ namespace {
 // else the system's words for its error; empty when neither says.
 QString ReasonOf(const Platform::IOException& e, const QString& file)
 {
-    const QString named = QStringLiteral("Cannot write \"%1\": ").arg(file);
+    const QString named = QStringLiteral("Cannot write %1: ").arg(Platform::QuotedInMessage(file));
     if (e.Message().startsWith(named)) {
         QString reason = e.Message().mid(named.size());
         if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);

@@ -5,6 +5,7 @@
 #include "output/PostScriptToPDF.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QFileInfo>
 
@@ -35,8 +36,8 @@ bool OpenStep(LocalApplication& application, const QString& file)
         const QString name = QFileInfo(file).fileName(), folder = QFileInfo(file).absolutePath();
         const auto notOpened = [name, folder] {
             Message(QStringLiteral("Unable to open the file."),
-                    QStringLiteral("No application could be found to open \"%1\". It was saved in \"%2\".")
-                        .arg(name, folder));
+                    QStringLiteral("No application could be found to open %1. It was saved in %2.")
+                        .arg(Platform::QuotedInMessage(name), Platform::QuotedInMessage(folder)));
         };
         if (Platform::DesktopApplications::OpenWithDefault(file, notOpened)) return true;
         notOpened();
