@@ -7,12 +7,17 @@
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QLocale>
 
 using SettingsText::IsYes;
 using SettingsText::LeadingInteger;
 using SettingsText::LeadingNumber;
+using SettingsText::NumberForm;
+using SettingsText::NumberFormWords;
+using SettingsText::SameKey;
+using SettingsText::WrittenNumber;
 using SettingsText::YesNo;
 
 namespace {
@@ -199,6 +204,20 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
             mWidthAdjustment = LeadingInteger(value);
         }
     }
+}
+
+std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QString& value) const
+{
+    // Output DPI and the automatic option are written by QString::number,
+    // the text size in eight decimals; a resolution beyond what the writers
+    // draw is the render tool's to refuse, and the width adjustment has its
+    // own rule there.
+    const bool whole =
+        SameKey(key, QStringLiteral("Output DPI")) || SameKey(key, QStringLiteral("Text Font Automatic Option"));
+    if (!whole && !SameKey(key, QStringLiteral("Text Size"))) return std::nullopt;
+    const NumberForm form{whole, {}};
+    if (WrittenNumber(value, form)) return std::nullopt;
+    return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), NumberFormWords(form));
 }
 
 void BarcodeBase::ReadTextFont(const QString& value)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ZephralColor;
 class ZephralFont;
@@ -46,6 +47,13 @@ public:
     // Reads the common settings; keys are matched ignoring case and the last
     // occurrence of a key wins. Nothing happens for no settings.
     virtual void SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settings);
+    // Why the encoder as it stands does not hold a number or a choice entry's
+    // value as the settings text writes it: a number not written in its
+    // entry's form, or a value the encoder holds otherwise than written where
+    // the editor limits them; nullopt when it holds it, and for the keys it
+    // reads otherwise or not at all. The reason begins with the value quoted.
+    // Here the common numbers; an encoder adds its own entries.
+    virtual std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
 
     // Output resolution in dots per inch; a negative value is ignored.
     virtual std::int64_t DPI() const { return pDPI; }

@@ -140,6 +140,44 @@ std::int64_t LeadingInteger(const QString& text)
     return ValueCalculations::TruncatedInteger(LeadingNumber(text));
 }
 
+std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
+{
+    if (!text.endsWith(form.unit)) return std::nullopt;
+    const QStringView number = text.chopped(form.unit.size());
+    // Digits after an optional minus sign, and a point with digits after it
+    // unless whole: at least one digit on either side of the point.
+    qsizetype i = !number.isEmpty() && number[0] == u'-' ? 1 : 0;
+    const qsizetype first = i;
+    while (i < number.size() && IsDigit(number[i])) ++i;
+    const bool before = i > first;
+    bool after = false;
+    if (!form.whole && i < number.size() && number[i] == u'.') {
+        const qsizetype point = ++i;
+        while (i < number.size() && IsDigit(number[i])) ++i;
+        after = i > point;
+        if (!after) return std::nullopt;
+    }
+    if (i != number.size() || !(before || after)) return std::nullopt;
+    // The scan of LeadingNumber reads exactly these texts.
+    if (const std::optional<double> plain = PlainDecimal(number)) return *plain;
+    return number.toDouble();
+}
+
+QString NumberFormWords(const NumberForm& form)
+{
+    QString words = form.whole ? QStringLiteral("a whole number as settings files write it: digits after an optional "
+                                                "minus sign")
+                               : QStringLiteral("a number as settings files write it: digits after an optional minus "
+                                                "sign, with a point before any decimals");
+    if (!form.unit.isEmpty()) words += QStringLiteral(", then \"%1\"").arg(form.unit);
+    return words;
+}
+
+QString WrittenUnit(const QString& zero)
+{
+    return zero.mid(NumberAtStart(zero).size());
+}
+
 namespace {
 
 // UTF-8 as it is: QString::fromUtf8 skips a byte order mark at the beginning.

@@ -28,6 +28,24 @@ double LeadingNumber(const QString& text);
 // Its whole part ("300 dpi" gives 300, "2.9" gives 2); 0 when there is none.
 std::int64_t LeadingInteger(const QString& text);
 
+// How the settings text writes a number: digits after an optional minus
+// sign, with a point and more digits unless it is whole ("300", "-2",
+// "0.33000000", ".500"), then its unit as written ("" for none, " mm", "X").
+struct NumberForm {
+    bool whole = false;
+    QString unit;
+};
+// The number of a text written in that form and nothing else; none for any
+// other text (a comma, an exponent, a sign "+", another unit, blanks around
+// it). A number beyond a double's range reads as an infinity.
+std::optional<double> WrittenNumber(QStringView text, const NumberForm& form);
+// The form in words, for a message: "a whole number as settings files write
+// it: digits after an optional minus sign".
+QString NumberFormWords(const NumberForm& form);
+// The unit a writer of numbers writes after its number: what follows the
+// number in its text of 0.
+QString WrittenUnit(const QString& zero);
+
 // The value of a plain decimal in C notation (a sign, digits with at most one
 // point, an exponent; nothing before or after it), correctly rounded as Qt
 // reads it, without Qt's locale machinery. None for any other text, for a

@@ -148,7 +148,9 @@ const ZephralISSN::KeyTable& ZephralISSN::Keys()
     using C = ZephralISSN;
     static const KeyTable keys = {
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        KeyTable::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant),
+        KeyTable::Text(QStringLiteral("Variant"), &C::Variant, &C::SetVariant).Choice([](const C&) {
+            return QStringLiteral("two digits, 00 to 99");
+        }),
         KeyTable::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
         EANUPC::SizeKeys<C>(),
         KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),

@@ -140,7 +140,8 @@ const ZephralCode128::KeyTable& ZephralCode128::Keys()
                     if (SettingsText::SameKey(value, CodeSetNames[s])) set = s;
                 }
                 c.SetCodeSet(set);
-            }),
+            })
+            .Choice([](const C&) { return QStringLiteral("Auto, A, B or C"); }),
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         Linear::SizeKeys<C>(),
         Linear::MarginKeys<C>(),

@@ -39,6 +39,12 @@ public:
     {
         pXDimension = (x >= mSizes.minimumX && x <= mSizes.maximumX) ? x : mSizes.defaultX;
     }
+    // What the two setters hold, in words.
+    QString XDimensionTakes() const { return QStringLiteral("%1 to %2 mm").arg(mSizes.minimumX).arg(mSizes.maximumX); }
+    QString BarHeightTakes() const
+    {
+        return QStringLiteral("0 (automatic), or %1 to %2 mm").arg(mSizes.minimumBarHeight).arg(Limits::MaxLength);
+    }
 
 protected:
     explicit Encoder(const Sizes& sizes = {}) : pXDimension(sizes.defaultX), mSizes(sizes) {}
@@ -83,10 +89,12 @@ template <class C>
 KeyRows<C> SizeKeys()
 {
     using Keys = SettingsText::SettingsTable<C>;
-    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
-            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight).When([](const C& c) {
-                return c.BarHeight() > 0;
-            })};
+    return {Keys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C& c) {
+                return c.XDimensionTakes();
+            }),
+            Keys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+                .When([](const C& c) { return c.BarHeight() > 0; })
+                .Takes([](const C& c) { return c.BarHeightTakes(); })};
 }
 
 // "Light Margins" and "Light Margin Indicators".

@@ -14,6 +14,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 
 #include <QString>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,10 +52,33 @@ public:
         // Takes the element strings that the element keys gave, once every
         // entry is read.
         std::function<void(T&, ElementStrings)> elements;
+        // A number entry's form, and its text of a number.
+        std::optional<NumberForm> form = {};
+        std::function<QString(double)> format = {};
+        // What the encoder holds of the entry, in words ("0.264 to 0.66 mm"),
+        // for an entry whose values the editor limits; empty function: any
+        // value of its form.
+        std::function<QString(const T&)> takes = {};
+        // The entry is held only as the encoder writes it back (a choice).
+        bool choice = false;
 
         Row When(std::function<bool(const T&)> condition) &&
         {
             when = std::move(condition);
+            return std::move(*this);
+        }
+        // The values the encoder holds are limited: a value it holds
+        // otherwise than written is none of them.
+        Row Takes(std::function<QString(const T&)> words) &&
+        {
+            takes = std::move(words);
+            return std::move(*this);
+        }
+        // One of the texts the encoder writes back, each exactly as written.
+        Row Choice(std::function<QString(const T&)> words) &&
+        {
+            choice = true;
+            takes = std::move(words);
             return std::move(*this);
         }
     };
@@ -123,6 +148,28 @@ public:
         }
         return false;
     }
+    // Why the object as it stands does not hold the value of a number or
+    // choice entry as the settings text writes it: a number not in its
+    // row's form, or a value of a limited row or a choice that the object
+    // holds otherwise; nullopt when it holds it, or no such row reads the key.
+    // The reason begins with the value.
+    std::optional<QString> NotHeld(const QString& key, const QString& value, const T& object) const
+    {
+        for (const Row& row : mRows) {
+            if (!row.read || !SameKey(key, row.key)) continue;
+            const QString quoted = Platform::QuotedInMessage(value);
+            if (row.form) {
+                const std::optional<double> number = WrittenNumber(value, *row.form);
+                if (!number) return QStringLiteral("%1 is not %2").arg(quoted, NumberFormWords(*row.form));
+                if (!row.takes || row.format(*number) == row.write(object)) return std::nullopt;
+            } else if (!row.choice || value == row.write(object)) {
+                return std::nullopt;
+            }
+            return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(quoted, row.takes(object));
+        }
+        return std::nullopt;
+    }
+
     // Every entry of the settings in list order; with an element-strings row
     // the element keys are gathered and the elements given to it at the end.
     void ReadAll(const BarcodeSettings& settings, T& object) const
@@ -180,34 +227,38 @@ public:
     template <class Get, class Set>
     static Row Millimetres(const QString& key, Get get, Set set)
     {
-        return Row{key,
-                   [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
-                   {},
-                   {},
-                   {}};
+        Row row{key,
+                [get](const T& o) { return SettingsText::Millimetres(static_cast<double>(std::invoke(get, o))); },
+                [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
+                {},
+                {},
+                {}};
+        return Numeric(std::move(row), false, &SettingsText::Millimetres);
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
-        return Row{key,
-                   [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
-                   {},
-                   {},
-                   {}};
+        Row row{key,
+                [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
+                [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
+                {},
+                {},
+                {}};
+        return Numeric(std::move(row), false, std::move(format));
     }
     // A whole number in decimal; read as the whole part of its leading number.
     template <class Get, class Set>
     static Row Integer(const QString& key, Get get, Set set)
     {
-        return Row{key,
-                   [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
-                   [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); },
-                   {},
-                   {},
-                   {}};
+        Row row{key,
+                [get](const T& o) { return QString::number(static_cast<std::int64_t>(std::invoke(get, o))); },
+                [set](T& o, const QString& v) { Assign(set, o, LeadingInteger(v)); },
+                {},
+                {},
+                {}};
+        return Numeric(std::move(row), true,
+                       [](double v) { return QString::number(ValueCalculations::TruncatedInteger(v)); });
     }
     template <class Member>
     static Row Integer(const QString& key, Member member)
@@ -235,6 +286,14 @@ public:
 
 private:
     static bool Written(const Row& row, const T& object) { return row.write && (!row.when || row.when(object)); }
+
+    // A number row: its form is whole or not, with the unit its writer writes.
+    static Row Numeric(Row row, bool whole, std::function<QString(double)> format)
+    {
+        row.form = NumberForm{whole, WrittenUnit(format(0))};
+        row.format = std::move(format);
+        return row;
+    }
 
     template <class Set, class Value>
     static void Assign(const Set& set, T& object, Value&& value)

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace SettingsText {
 
@@ -51,6 +52,12 @@ public:
             return;
         }
         Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
+    }
+
+    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override
+    {
+        if (auto reason = Encoder::Keys().NotHeld(key, value, static_cast<const Encoder&>(*this))) return reason;
+        return Base::EntryNotHeld(key, value);
     }
 
 protected:

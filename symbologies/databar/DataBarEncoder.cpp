@@ -165,7 +165,9 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
         DataBarKeys::Custom(QStringLiteral("Symbology"),
                             [](const C& e) { return QString::fromLatin1(e.mKind.symbology); }, {}),
         DataBarKeys::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        DataBarKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
+            return XDimensionTakes();
+        }),
         // Written by the kinds that have the height; read by the classes that take it.
         DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::SetSymbolHeight, HeightInX)
             .When([](const C& e) { return e.mKind.hasSymbolHeight; }),

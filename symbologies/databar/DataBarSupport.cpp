@@ -34,6 +34,11 @@ double NormalizedXDimension(double x)
     return (x >= 0.25 && x <= 1.016) ? x : 0.254;
 }
 
+QString XDimensionTakes()
+{
+    return QStringLiteral("0.25 to 1.016 mm");
+}
+
 QString HeightInX(double modules)
 {
     return ValueCalculations::FormatPS(modules, 8) + QLatin1Char('X');

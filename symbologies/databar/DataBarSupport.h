@@ -17,6 +17,8 @@ QString NormalizedValue(const QString& text, bool indicatorZeroOrOne = false);
 
 // x when 0.25 <= x <= 1.016, else 0.254.
 double NormalizedXDimension(double x);
+// That range in words.
+QString XDimensionTakes();
 
 // A symbol height in multiples of X as the settings write it, "<8 decimals>X".
 QString HeightInX(double modules);

@@ -94,7 +94,9 @@ const ZephralDataBarExpanded::KeyTable& ZephralDataBarExpanded::Keys()
     using C = ZephralDataBarExpanded;
     static const KeyTable keys = {
         ElementKeys<C>(),
-        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
+            return DataBar::XDimensionTakes();
+        }),
         KeyTable::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
         KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };

@@ -176,7 +176,9 @@ const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Ke
     using C = ZephralDataBarExpandedStacked;
     static const KeyTable keys = {
         ElementKeys<C>(),
-        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
+            return DataBar::XDimensionTakes();
+        }),
         KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
         KeyTable::Custom(
             QStringLiteral("Segments Per Row"), [](const C& c) { return QString::number(c.SegmentsPerRow()); },

@@ -123,6 +123,11 @@ inline bool XInRange(double x)
 {
     return x >= 0.264 && x <= 0.66;
 }
+// That range in words.
+inline QString XDimensionTakes()
+{
+    return QStringLiteral("0.264 to 0.66 mm");
+}
 // x when in range, else 0.33 (not-a-number included).
 inline double XDimensionOrDefault(double x)
 {

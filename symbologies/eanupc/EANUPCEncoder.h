@@ -22,6 +22,14 @@ public:
     // Module width in mm, 0.264 to 0.66; anything else stores 0.33.
     double XDimension() const override { return pXDimension; }
     void SetXDimension(double x) override { pXDimension = XDimensionOrDefault(x); }
+    // What the two setters hold, in words.
+    static QString XDimensionTakes() { return EANUPC::XDimensionTakes(); }
+    QString BarHeightTakes() const
+    {
+        return QStringLiteral("0 (automatic), or %1 to %2 mm: at least 20 modules of the X-dimension")
+            .arg(20 * pXDimension, 0, 'g', 6)
+            .arg(Limits::MaxLength);
+    }
     // The element order of a digit in a number set: "SBSB" for A and B,
     // "BSBS" for C, else empty (letter case ignored).
     QString SetPattern(const QString& set) const { return EANUPC::SetPattern(set); }
@@ -78,10 +86,11 @@ std::vector<typename SettingsText::SettingsTable<C>::Row> SizeKeys()
 {
     using Keys = SettingsText::SettingsTable<C>;
     return {
-        Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres),
-        Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres).When([](const C& c) {
-            return c.BarHeight() > 0;
-        })};
+        Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres)
+            .Takes([](const C&) { return C::XDimensionTakes(); }),
+        Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres)
+            .When([](const C& c) { return c.BarHeight() > 0; })
+            .Takes([](const C& c) { return c.BarHeightTakes(); })};
 }
 
 } // namespace EANUPC

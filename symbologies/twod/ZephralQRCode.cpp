@@ -37,6 +37,9 @@ const QREncode& QREncodeLibrary()
 }
 
 constexpr double DefaultXDimension = 0.762;
+// The X-dimensions the encoder holds.
+constexpr double MinimumXDimension = 0.254;
+constexpr double MaximumXDimension = 2.286;
 constexpr std::int64_t QuietZone = 4;
 
 QString LevelLetter(ZephralQRCode::QRecLevel level)
@@ -59,7 +62,7 @@ ZephralQRCode::ZephralQRCode()
 
 void ZephralQRCode::SetXDimension(double value)
 {
-    mXDimension = (value >= 0.254 && value <= 2.286) ? value : DefaultXDimension;
+    mXDimension = (value >= MinimumXDimension && value <= MaximumXDimension) ? value : DefaultXDimension;
 }
 
 const std::vector<std::uint8_t>& ZephralQRCode::Encode() const
@@ -177,7 +180,9 @@ const ZephralQRCode::KeyTable& ZephralQRCode::Keys()
         KeyTable::Custom(
             QStringLiteral("Value"), [](const C& q) { return SettingsText::Base64Value(q.Value()); },
             [](C& q, const QString& value) { q.SetValue(SettingsText::FromBase64Value(value)); }),
-        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
+            return QStringLiteral("%1 to %2 mm").arg(MinimumXDimension).arg(MaximumXDimension);
+        }),
         KeyTable::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // One of the letters L, M, Q and H in any letter case; anything else leaves the level.
         KeyTable::Custom(

@@ -32,6 +32,11 @@ bool XDimensionInRange(double x)
     return x >= MinimumXDimension && x <= MaximumXDimension;
 }
 
+QString XDimensionTakes()
+{
+    return QStringLiteral("%1 to %2 mm").arg(MinimumXDimension).arg(MaximumXDimension);
+}
+
 // The running box of the vector elements: a box replaces it while it has no
 // width, else the two are united.
 void Accumulate(QRectF& bounds, double left, double top, double width, double height)
@@ -528,7 +533,9 @@ const ZintKeys& Keys()
         ZintKeys::Custom(
             QStringLiteral("Value"), [](const C& z) { return SettingsText::Base64Value(z.C::Value()); },
             [](C& z, const QString& value) { z.SetValue(SettingsText::FromBase64Value(value)); }),
-        ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension),
+        ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
+            return XDimensionTakes();
+        }),
         ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // "Round", "Dot" or "Dotty" for round modules.
         ZintKeys::Custom(
@@ -568,6 +575,12 @@ void ZephralZint::SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settin
     if (!settings) return;
     SetBaseSettings(settings);
     Keys().ReadAll(*settings, *this);
+}
+
+std::optional<QString> ZephralZint::EntryNotHeld(const QString& key, const QString& value) const
+{
+    if (auto reason = Keys().NotHeld(key, value, *this)) return reason;
+    return BarcodeBase::EntryNotHeld(key, value);
 }
 
 std::shared_ptr<BarcodeSettings> ZephralZint::SettingsWithoutLibraryKeys()
@@ -679,6 +692,19 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
     }
     const bool eanUPC = symbology == EAN || symbology == EANCheck || symbology == UPCA || symbology == UPCACheck ||
                         symbology == UPCE || symbology == UPCECheck || symbology == ISBN;
+    // zint draws an EAN of up to 5 digits as an add-on alone, and one of 6
+    // to 8 as an EAN-8.
+    if (const QString digits = text.section(u'+', 0, 0); (symbology == EAN || symbology == EANCheck) &&
+                                                         !digits.isEmpty() && digits.size() <= 8 &&
+                                                         StringParsing::IsDigits(digits)) {
+        const QString drawn = digits.size() > 5   ? QStringLiteral("an EAN-8")
+                              : digits.size() > 2 ? QStringLiteral("a five-digit add-on alone")
+                                                  : QStringLiteral("a two-digit add-on alone");
+        const QString takes = symbology == EAN ? QStringLiteral("9 to 12 digits, or 13 with its check digit")
+                                               : QStringLiteral("9 to 13 digits, the last its check digit");
+        return QStringLiteral("%1 draws %2 as %3: it takes %4")
+            .arg(name, Platform::QuotedInMessage(text), drawn, takes);
+    }
     if (eanUPC && text.endsWith(u'+')) {
         return QStringLiteral("%1 leaves out the \"+\" at the end of %2: an add-on's digits follow it")
             .arg(name, Platform::QuotedInMessage(text));

@@ -42,6 +42,7 @@ public:
     bool ReportsAsTwoDimensional() const override { return true; }
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
+    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override;
     double XDimension() const override { return mXDimension; }
     // A value outside 0.254..2.286 mm becomes 0.254.
     void SetXDimension(double value) override;
@@ -231,6 +232,12 @@ public:
         if (!settings) return;
         ZephralZint::SetSymbSettings(settings);
         Encoder::Keys().ReadAll(*settings, static_cast<Encoder&>(*this));
+    }
+
+    std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override
+    {
+        if (auto reason = Encoder::Keys().NotHeld(key, value, static_cast<const Encoder&>(*this))) return reason;
+        return ZephralZint::EntryNotHeld(key, value);
     }
 };
 

@@ -901,8 +901,9 @@ TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
         const char* format;
         bool drawn;
     } cases[] = {
-        {"21000", "eps", false}, {"21000", "pdf", false}, {"1e9", "eps", false},  {"1e9", "pdf", false},
-        {"1e9", "png", false},   {"1e308", "eps", false}, {"19000", "eps", true}, {"19000", "pdf", true},
+        {"21000X", "eps", false},      {"21000.00000000X", "pdf", false}, {"1000000000X", "eps", false},
+        {"1000000000X", "pdf", false}, {"1000000000X", "png", false},     {"99999999999999999999X", "eps", false},
+        {"19000X", "eps", true},       {"19000.00000000X", "pdf", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.height) + " " + c.format);

@@ -229,3 +229,61 @@ TEST(SettingsText, FractionsDropTheLeadingZero)
         EXPECT_EQ(SettingsText::Fraction(c.value, c.decimals).toStdString(), c.text) << c.value;
     }
 }
+
+// A number is read exactly only in the text its writer gives: each writer's
+// text of a number reads back as that number, and any other text reads as none.
+TEST(SettingsText, WrittenNumbersReadOnlyInTheirWritersForm)
+{
+    const SettingsText::NumberForm whole{true, {}};
+    const SettingsText::NumberForm plain{false, {}};
+    const SettingsText::NumberForm mm{false, QStringLiteral(" mm")};
+    const struct {
+        const char* text;
+        const SettingsText::NumberForm* form;
+        std::optional<double> number;
+    } cases[] = {
+        {"1200", &whole, 1200},
+        {"-2", &whole, -2},
+        {"0", &whole, 0},
+        {"1,200", &whole, {}},
+        {"1200 dpi", &whole, {}},
+        {"+1200", &whole, {}},
+        {" 1200", &whole, {}},
+        {"1200 ", &whole, {}},
+        {"58.9", &whole, {}},
+        {"5.8e1", &whole, {}},
+        {"58x", &whole, {}},
+        {"-", &whole, {}},
+        {"", &whole, {}},
+        {"0.5", &plain, 0.5},
+        {".5", &plain, 0.5},
+        {"12", &plain, 12},
+        {"-.25", &plain, -0.25},
+        {"5.", &plain, {}},
+        {".", &plain, {}},
+        {"0,5", &plain, {}},
+        {"5e-1", &plain, {}},
+        {".33000000 mm", &mm, 0.33},
+        {"0.50000000 mm", &mm, 0.5},
+        {"10.5 mm", &mm, 10.5},
+        {"0.5", &mm, {}},
+        {"0.5mm", &mm, {}},
+        {"0.5 in", &mm, {}},
+        {"0.02 in", &mm, {}},
+        {"20 mils", &mm, {}},
+        {"0,5 mm", &mm, {}},
+        {"10,5 mm", &mm, {}},
+        {"0.5 MM", &mm, {}},
+        {"0.5 mm ", &mm, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SettingsText::WrittenNumber(QString::fromLatin1(c.text), *c.form), c.number);
+    }
+    // The unit comes from the writer itself.
+    EXPECT_EQ(SettingsText::WrittenUnit(SettingsText::Millimetres(0)), " mm");
+    EXPECT_EQ(SettingsText::WrittenUnit(QStringLiteral(".00000000X")), "X");
+    EXPECT_EQ(SettingsText::WrittenUnit(QStringLiteral("0")), "");
+    // Digits beyond a double's range are in the form, and read as an infinity.
+    EXPECT_EQ(SettingsText::WrittenNumber(QString(400, u'9'), whole), HUGE_VAL);
+}

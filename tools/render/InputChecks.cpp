@@ -27,6 +27,7 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -73,6 +74,25 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
 }
 
+// The last entry of a key, which the encoder applies last, that the encoder
+// holds otherwise than written, as the encoder judges it: a number not in the
+// form settings files write it, one beyond what the editor gives, a choice it
+// does not have. The width adjustment has its own rule below.
+std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
+{
+    QSet<QString> judged; // the keys case-folded, as the encoders compare them
+    for (std::int64_t i = given.Count() - 1; i >= 0; --i) {
+        const QString key = given.Key(i);
+        const QString folded = key.toCaseFolded();
+        if (judged.contains(folded)) continue;
+        judged.insert(folded);
+        if (SettingsText::SameKey(key, QStringLiteral("Width Adjustment"))) continue;
+        if (auto reason = encoder.EntryNotHeld(key, given.Value(i)))
+            return Refusal{Platform::ShortMessageText(key), *reason};
+    }
+    return std::nullopt;
+}
+
 // A bar width adjustment the editor would not give: a text other than a whole
 // number as settings files write it (digits after an optional minus sign), or
 // a number of dots beyond the -n to n the bar width menu offers for the
@@ -83,16 +103,14 @@ std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, cons
     const QString key = QStringLiteral("Width Adjustment");
     if (!given.HasKey(key)) return std::nullopt;
     const QString written = LastValue(given, key);
-    const QString digits = written.startsWith(u'-') ? written.mid(1) : written;
-    if (digits.isEmpty() || !StringParsing::IsDigits(digits)) {
+    const std::optional<double> dots = SettingsText::WrittenNumber(written, SettingsText::NumberForm{true, {}});
+    if (!dots) {
         return Refusal{key, QStringLiteral("%1 is not a whole number of dots as settings files write it: digits after "
                                            "an optional minus sign")
                                 .arg(Platform::QuotedInMessage(written))};
     }
-    bool read = false;
-    const qlonglong dots = written.toLongLong(&read);
     const std::int64_t most = BarcodeBase::WidthAdjustmentSteps(encoder.XDimension(), encoder.DPI());
-    if (read && dots >= -most && dots <= most) return std::nullopt;
+    if (*dots >= double(-most) && *dots <= double(most)) return std::nullopt;
     const QString takes = most == 0 ? QStringLiteral("0 only") : QStringLiteral("%1 to %2 dots").arg(-most).arg(most);
     return Refusal{key,
                    QStringLiteral("%1 is not an adjustment the editor gives at %2 dpi for an X-dimension of %3 mm: "
@@ -499,6 +517,7 @@ const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
+    if (auto refusal = HeldEntryRefusal(given, encoder)) return refusal;
     if (auto refusal = WidthAdjustmentRefusal(given, encoder)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
     if (auto refusal = CouponElementRefusal(kind, given)) return refusal;

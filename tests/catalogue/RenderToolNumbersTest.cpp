@@ -1,0 +1,267 @@
+// tessaly-render takes a number or a choice only as the application writes
+// it (its digits, its decimal point, its unit) and only within what the
+// editor gives for the symbol; any other text is refused naming the key and
+// what it takes, beside the text as written, which draws and reads back at
+// the size it gives. The generator refuses a value zint draws as another kind
+// of symbol.
+
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+QString Tool()
+{
+    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+// The tool run on the settings lines, writing out.<format> in dir.
+ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines, const QString& format)
+{
+    QFile file(dir.filePath("in.txt"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%SETTINGS\n" + lines);
+    file.close();
+    QProcess process;
+    process.start(Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out." + format)});
+    if (!process.waitForFinished(120000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())};
+}
+
+// The GS1 check digit of the digits, by hand: weights 3 and 1 from the right.
+char CheckDigit(const std::string& digits)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+    }
+    return char('0' + (10 - sum % 10) % 10);
+}
+
+const QByteArray kEAN13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+const QByteArray kCode128 = "% Symbology: Code 128\n% Value: ABC\n% Output DPI: 300\n";
+const QByteArray kISSN = "% Symbology: ISSN\n% Value: 0317847\n% Output DPI: 300\n";
+// The generator's QR Code of "ABC" (in Base64), with the symbology number after it.
+const QByteArray kGenerator = "% Library: Barcode Generator\n% Value: QUJD\n% Output DPI: 300\n";
+
+struct Case {
+    QByteArray lines;     // the base settings and the entry judged
+    const char* key;      // the key refused; null when drawn
+    const char* fragment; // in the refusal: what the key takes
+    const char* decoded;  // what zxing-cpp reads of the drawing
+    double widthPixels;   // the picture's width by arithmetic at 300 dpi (1200 for the DPI rows); 0 unchecked
+};
+
+void Expect(const Case& c)
+{
+    QTemporaryDir dir;
+    const ToolRun run = Render(dir, c.lines, "png");
+    const QString out = dir.filePath("out.png");
+    if (c.key) {
+        EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
+        const QString line = run.error.trimmed();
+        EXPECT_TRUE(line.startsWith("tessaly-render: ")) << line.toStdString();
+        EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" refuses \"%1\": ").arg(c.key))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.fragment))) << c.fragment << " in " << line.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    const QImage picture(out);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text.toStdString(), c.decoded);
+    if (c.widthPixels > 0) {
+        EXPECT_EQ(picture.width(), int(std::ceil(c.widthPixels - 1e-6)));
+    }
+}
+
+// A number form's words as the refusal gives them.
+const char kWhole[] = "is not a whole number as settings files write it: digits after an optional minus sign";
+const char kMillimetres[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
+                            "point before any decimals, then \" mm\"";
+
+} // namespace
+
+// An EAN-13 is 113 modules wide with its light margins, 0.33 mm each unless
+// the X-dimension says otherwise: at R dpi, 113 x X x R / 25.4 pixels.
+TEST(RenderToolNumbers, AResolutionIsTakenOnlyInDigits)
+{
+    const double at1200 = 113 * 0.33 * 1200 / 25.4;
+    const Case cases[] = {
+        {kEAN13 + "% Output DPI: 1,200\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI: 1200 dpi\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI: 1200.0\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI: 1.2e3\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI: +1200\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI:  1200\n", "Output DPI", kWhole, nullptr, 0},
+        {kEAN13 + "% Output DPI: 1200\n", nullptr, nullptr, "5901234123457", at1200},
+        // A later entry is the one drawn: an earlier one of another form is not judged.
+        {kEAN13 + "% Output DPI: 1,200\n% Output DPI: 1200\n", nullptr, nullptr, "5901234123457", at1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+TEST(RenderToolNumbers, AnXDimensionIsTakenOnlyInMillimetresWithinTheEncodersRange)
+{
+    const char eanRange[] = "is not one the editor gives: it takes 0.264 to 0.66 mm";
+    const char linearRange[] = "is not one the editor gives: it takes 0.25 to 1.016 mm";
+    // Code 128 "ABC": 10 + 11 x 5 + 13 + 10 modules with its light margins.
+    const double code128Modules = 10 + 11 * 5 + 13 + 10;
+    const Case cases[] = {
+        {kEAN13 + "% X-Dimension: 0.5 in\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 0.02 in\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 20 mils\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 0,5 mm\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 0.5\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 5e-1 mm\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 0.1 mm\n", "X-Dimension", eanRange, nullptr, 0},
+        {kEAN13 + "% X-Dimension: 0.7 mm\n", "X-Dimension", eanRange, nullptr, 0},
+        {kEAN13 + "% X-Dimension: -0.5 mm\n", "X-Dimension", eanRange, nullptr, 0},
+        // As the application writes it, and at the ends of the range.
+        {kEAN13 + "% X-Dimension: .50000000 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.5 * 300 / 25.4},
+        {kEAN13 + "% X-Dimension: 0.5 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.5 * 300 / 25.4},
+        {kEAN13 + "% X-Dimension: .66000000 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.66 * 300 / 25.4},
+        {kEAN13 + "% X-Dimension: .26400000 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.264 * 300 / 25.4},
+        {kCode128 + "% X-Dimension: 0.2 mm\n", "X-Dimension", linearRange, nullptr, 0},
+        {kCode128 + "% X-Dimension: 0.5 in\n", "X-Dimension", kMillimetres, nullptr, 0},
+        {kCode128 + "% X-Dimension: 0.50800000 mm\n", nullptr, nullptr, "ABC", code128Modules * 0.508 * 300 / 25.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+TEST(RenderToolNumbers, ABarHeightIsTakenOnlyInMillimetresWithinTheEncodersRange)
+{
+    // At the default 0.33 mm, at least 20 modules: 6.6 mm.
+    const char eanRange[] = "it takes 0 (automatic), or 6.6 to 1000 mm: at least 20 modules of the X-dimension";
+    const char linearRange[] = "it takes 0 (automatic), or 5 to 1000 mm";
+    const Case cases[] = {
+        {kEAN13 + "% Bar Height: 1 in\n", "Bar Height", kMillimetres, nullptr, 0},
+        {kEAN13 + "% Bar Height: 10,5 mm\n", "Bar Height", kMillimetres, nullptr, 0},
+        {kEAN13 + "% Bar Height: 2 mm\n", "Bar Height", eanRange, nullptr, 0},
+        {kEAN13 + "% Bar Height: 2000 mm\n", "Bar Height", eanRange, nullptr, 0},
+        {kEAN13 + "% Bar Height: 10.50000000 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.33 * 300 / 25.4},
+        {kEAN13 + "% Bar Height: 0 mm\n", nullptr, nullptr, "5901234123457", 113 * 0.33 * 300 / 25.4},
+        {kCode128 + "% Bar Height: 4 mm\n", "Bar Height", linearRange, nullptr, 0},
+        {kCode128 + "% Bar Height: 12.7 mm\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+// The bars drawn at a bar height are as tall as it: 10.5 mm at 300 dpi.
+TEST(RenderToolNumbers, ABarHeightAsWrittenDrawsBarsThatTall)
+{
+    QTemporaryDir dir;
+    const ToolRun run =
+        Render(dir, kCode128 + "% Human Readable: No\n% Light Margins: No\n% Bar Height: 10.50000000 mm\n", "png");
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(picture.isNull());
+    // The first column holds the start character's first bar, top to bottom.
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (qGray(picture.pixel(0, y)) < 128) ++dark;
+    }
+    EXPECT_NEAR(dark, 10.5 * 300 / 25.4, 1);
+}
+
+TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
+{
+    const char codeSets[] = "is not one the editor gives: it takes Auto, A, B or C";
+    const char variants[] = "is not one the editor gives: it takes two digits, 00 to 99";
+    // The ISSN's EAN-13: 977, its seven digits, the variant and the check digit.
+    const std::string issn05 = "977031784705";
+    const std::string issn00 = "977031784700";
+    const std::string drawn05 = issn05 + CheckDigit(issn05);
+    const std::string drawn00 = issn00 + CheckDigit(issn00);
+    const Case cases[] = {
+        {kCode128 + "% Code Set: 7\n", "Code Set", codeSets, nullptr, 0},
+        {kCode128 + "% Code Set: -1\n", "Code Set", codeSets, nullptr, 0},
+        {kCode128 + "% Code Set: b\n", "Code Set", codeSets, nullptr, 0},
+        {kCode128 + "% Code Set: Set B\n", "Code Set", codeSets, nullptr, 0},
+        {kCode128 + "% Code Set: B\n", nullptr, nullptr, "ABC", 0},
+        {kCode128 + "% Code Set: Auto\n", nullptr, nullptr, "ABC", 0},
+        {kISSN + "% Variant: 123\n", "Variant", variants, nullptr, 0},
+        {kISSN + "% Variant: A\n", "Variant", variants, nullptr, 0},
+        {kISSN + "% Variant: -1\n", "Variant", variants, nullptr, 0},
+        {kISSN + "% Variant: 5\n", "Variant", variants, nullptr, 0},
+        {kISSN + "% Variant: 05\n", nullptr, nullptr, drawn05.c_str(), 0},
+        {kISSN + "% Variant: 00\n", nullptr, nullptr, drawn00.c_str(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+// zint's QR Code is its symbology 58.
+TEST(RenderToolNumbers, AGeneratorSymbologyNumberIsTakenOnlyInDigits)
+{
+    const Case cases[] = {
+        {kGenerator + "% Symbology ID: 58x\n", "Symbology ID", kWhole, nullptr, 0},
+        {kGenerator + "% Symbology ID: 5.8e1\n", "Symbology ID", kWhole, nullptr, 0},
+        {kGenerator + "% Symbology ID: 58.9\n", "Symbology ID", kWhole, nullptr, 0},
+        {kGenerator + "% Symbology ID: 58.0\n", "Symbology ID", kWhole, nullptr, 0},
+        {kGenerator + "% Symbology ID: 58\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+// zint's EAN (symbology 13) draws a value of up to 5 digits as an add-on
+// alone, one of 6 to 8 as an EAN-8: its module rows are 47 (an EAN-5 add-on:
+// 4 + 5 x 7 + 4 x 2) and 67 (an EAN-8: 3 + 4 x 7 + 5 + 4 x 7 + 3) modules
+// wide, not the 95 of an EAN-13.
+TEST(RenderToolNumbers, AGeneratorValueZintDrawsAsAnotherKindOfSymbolIsRefused)
+{
+    const struct {
+        QByteArray value;
+        int modules; // zint's width of it
+        const char* refusal;
+        const char* decoded;
+    } cases[] = {
+        {"123", 47, "EAN-13 draws \"123\" as a five-digit add-on alone: it takes 9 to 12 digits", nullptr},
+        {"12", 20, "EAN-13 draws \"12\" as a two-digit add-on alone", nullptr},
+        {"1234567", 67, "EAN-13 draws \"1234567\" as an EAN-8", nullptr},
+        {"590123412345", 95, nullptr, "5901234123457"},
+        {"5901234123457", 95, nullptr, "5901234123457"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QStringList rows = TestSupport::ZintModules(13, c.value);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.first().size(), c.modules);
+        const Case run{"% Library: Barcode Generator\n% Symbology ID: 13\n% Output DPI: 300\n% Value: " +
+                           c.value.toBase64() + "\n",
+                       c.refusal ? "Value" : nullptr, c.refusal, c.decoded, 0};
+        Expect(run);
+    }
+}
