@@ -9,6 +9,7 @@
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 
 #include <QLocale>
@@ -742,6 +743,28 @@ std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
         settings->Add(key[KeyText], text);
     }
     return settings;
+}
+
+std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const QString& value) const
+{
+    SettingsText::NumberForm form;
+    switch (KeyIndex(key)) {
+    case KeyMarginLeft:
+    case KeyMarginRight:
+    case KeyMarginTop:
+    case KeyMarginBottom:
+    case KeyBorderWeight:
+    case KeyTrimMarksOffset:
+    case KeyTrimMarksWeight: form = {false, SettingsText::WrittenUnit(Length(0))}; break;
+    case KeyTextSize:
+    case KeyTextOffset:
+    case KeyTextPositionAdjustment: form = {false, SettingsText::WrittenUnit(Number(0))}; break;
+    case KeyTextSide:
+    case KeyTextJustification: form = {true, {}}; break;
+    default: return std::nullopt;
+    }
+    if (SettingsText::WrittenNumber(value, form)) return std::nullopt;
+    return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), SettingsText::NumberFormWords(form));
 }
 
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -140,13 +140,21 @@ TEST(RenderTool, HostileSettings)
          "the EAN-13 encoder refuses \"Bar Height\": \"1e300 mm\" is not a number as settings files write it"},
         {"huge bar height, PDF", kEAN13 + "% Bar Height: 1e300 mm\n", "pdf", 2,
          "the EAN-13 encoder refuses \"Bar Height\": \"1e300 mm\" is not a number as settings files write it"},
-        {"huge Code 128 bar height", "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n",
-         "eps", 2,
-         "the Code 128 encoder refuses \"Bar Height\": \"1e308 mm\" is not a number as settings files write it"},
-        {"huge margins", kEAN13 + "% Margins: Yes\n% Margin Left: 1e300 mm\n% Margin Top: 1e39 mm\n", "eps", 0, {}},
-        {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 1e300 mm\n", "eps", 0, {}},
+        {"huge Code 128 bar height", "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n", "eps",
+         2, "the Code 128 encoder refuses \"Bar Height\": \"1e308 mm\" is not a number as settings files write it"},
+        // The artwork's lengths, written in digits, are held to 1000 mm; in another form they are refused.
+        {"huge margins",
+         kEAN13 + "% Margins: Yes\n% Margin Left: 100000000000000000000 mm\n% Margin Top: "
+                  "1000000000000000000000000000000000000000 mm\n",
+         "eps",
+         0,
+         {}},
+        {"margins in another form", kEAN13 + "% Margins: Yes\n% Margin Left: 1e300 mm\n", "eps", 2,
+         "the artwork refuses \"Margin Left\": \"1e300 mm\" is not a number as settings files write it"},
+        {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 100000000000000000000 mm\n", "eps", 0, {}},
         {"huge trim marks",
-         kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 1e300 mm\n% Trim Marks Weight: 1e300 mm\n",
+         kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 100000000000000000000 mm\n% Trim Marks Weight: "
+                  "100000000000000000000 mm\n",
          "eps",
          0,
          {}},
@@ -166,8 +174,8 @@ TEST(RenderTool, HostileSettings)
          "% Element Data Field: 09501101530003\n% Row Height: 1e300\n",
          "pdf", 2, "\"Row Height\": \"1e300\" is not a number as settings files write it"},
         {"huge DataBar height, PDF",
-         "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n",
-         "pdf", 2, "\"Symbol Height\": \"1e300X\" is not a number as settings files write it"},
+         "%SETTINGS\n% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Symbol Height: 1e300X\n", "pdf", 2,
+         "\"Symbol Height\": \"1e300X\" is not a number as settings files write it"},
         {"GS1-128 field beyond the symbol's data",
          "%SETTINGS\n% Symbology: GS1-128\n% Element Application Identifier: 90\n"
          "% Element Data Field: 0123456789012345678901234567890123456789012345678901234567890123456789\n",
@@ -194,11 +202,13 @@ TEST(RenderTool, HostileSettings)
          "% Foreground: Yes\n",
          "eps", 2, "the Barcode Generator encoder refuses \"Foreground\": \"Yes\" is not a hexadecimal byte."},
         {"huge text object",
-         kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Offset: -1e300\n"
+         kEAN13 + "% Text Object Text Size: 100000000000000000000\n% Text Object Offset: -100000000000000000000\n"
                   "% Text Object Text: Lot 7\n",
          "eps",
          0,
          {}},
+        {"text object size in another form", kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Text: Lot 7\n",
+         "eps", 2, "the artwork refuses \"Text Object Text Size\": \"1e300\" is not a number"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;

@@ -265,3 +265,32 @@ TEST(RenderToolNumbers, AGeneratorValueZintDrawsAsAnotherKindOfSymbolIsRefused)
         Expect(run);
     }
 }
+
+// The artwork's lengths and text object numbers are written as the encoders'
+// are: a left margin of 5 mm widens the picture by 5 x 300 / 25.4 pixels.
+TEST(RenderToolNumbers, TheArtworksNumbersAreTakenOnlyAsWritten)
+{
+    const QByteArray margins =
+        kEAN13 + "% Margins: Yes\n% Margin Right: 0 mm\n% Margin Top: 0 mm\n% Margin Bottom: 0 mm\n";
+    const double withMargin = (113 * 0.33 + 5) * 300 / 25.4;
+    const char text[] = "% Text Object Text: Lot 7\n";
+    const char plain[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
+                         "point before any decimals";
+    const Case cases[] = {
+        {margins + "% Margin Left: 5,0 mm\n", "Margin Left", kMillimetres, nullptr, 0},
+        {margins + "% Margin Left: 5 pt\n", "Margin Left", kMillimetres, nullptr, 0},
+        {margins + "% Margin Left: 5\n", "Margin Left", kMillimetres, nullptr, 0},
+        {margins + "% Margin Left: 5.00000000 mm\n", nullptr, nullptr, "5901234123457", withMargin},
+        {margins + "% Margin Left: 5 mm\n", nullptr, nullptr, "5901234123457", withMargin},
+        {kEAN13 + "% Border: Yes\n% Border Weight: 0.5in\n", "Border Weight", kMillimetres, nullptr, 0},
+        {kEAN13 + "% Border: Yes\n% Border Weight: .50000000 mm\n", nullptr, nullptr, "5901234123457", 0},
+        {kEAN13 + "% Text Object Text Size: 12pt\n" + text, "Text Object Text Size", plain, nullptr, 0},
+        {kEAN13 + "% Text Object Side: 1.5\n" + text, "Text Object Side", kWhole, nullptr, 0},
+        {kEAN13 + "% Text Object Text Size: 12.00000000\n% Text Object Side: 1\n" + text, nullptr, nullptr,
+         "5901234123457", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}

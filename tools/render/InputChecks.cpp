@@ -1,5 +1,6 @@
 #include "InputChecks.h"
 
+#include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
@@ -13,8 +14,10 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
+#include "symbologies/databar/DataBarEncoder.h"
 #include "symbologies/databar/ExpandedEncoder.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
+#include "symbologies/databar/ZephralDataBarLimited.h"
 #include "symbologies/eanupc/EANUPCEncoder.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
 #include "symbologies/eanupc/ZephralEAN8.h"
@@ -468,6 +471,11 @@ std::optional<ValueRule> ValueRuleOf(Generators kind)
     case Generators::ISMN: return RuleOf<ZephralISMN>();
     case Generators::ISSN: return RuleOf<ZephralISSN>();
     case Generators::ITF14: return RuleOf<ZephralITF14>();
+    case Generators::DataBarOmnidirectional:
+    case Generators::DataBarTruncated:
+    case Generators::DataBarStacked:
+    case Generators::DataBarStackedOmnidirectional: return RuleOf<DataBar::DataBarEncoder>();
+    case Generators::DataBarLimited: return RuleOf<DataBar::ZephralDataBarLimited>();
     default: return std::nullopt;
     }
 }
@@ -533,6 +541,16 @@ std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& g
     return AddOnRefusal(given, encoder);
 }
 
+std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer)
+{
+    for (std::int64_t i = 0; i < given.Count(); ++i) {
+        if (auto reason = layer.EntryNotWritten(given.Key(i), given.Value(i))) {
+            return Refusal{Platform::ShortMessageText(given.Key(i)), *reason};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
 {
     static const QStringList keys = {QStringLiteral("Foreground"), QStringLiteral("Background"),
@@ -577,12 +595,6 @@ QString ValueTaken(Generators kind)
         if (const auto rule = ValueRuleOf(kind)) return rule->takes();
     }
     switch (kind) {
-    case Generators::DataBarOmnidirectional:
-    case Generators::DataBarTruncated:
-    case Generators::DataBarStacked:
-    case Generators::DataBarStackedOmnidirectional: return QStringLiteral("13 digits, or 14 with its check digit");
-    case Generators::DataBarLimited:
-        return QStringLiteral("13 digits beginning with 0 or 1, or 14 with its check digit");
     case Generators::Interleaved2of5: return QStringLiteral("an even number of digits, 2 to 256");
     case Generators::DataBarExpanded:
     case Generators::DataBarExpandedStacked:

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+class ArtisticLayer;
 class BarcodeBase;
 class BarcodeSettings;
 class ZephralBarcodeGenerator;
@@ -53,6 +54,13 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // of a check digit other than its own (which it would replace); nullopt when
 // there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
+
+// The first entry of the artwork's own number keys (the margins, border and
+// trim marks' lengths, the text objects' sizes, offsets, sides and
+// justifications) not written as the application writes it; nullopt when
+// there is none. Each text object reads its own entries, so every entry is
+// judged.
+std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its
 // check digit"), in the encoder's own words where it has them; empty for the

@@ -557,6 +557,11 @@ void Run(const Options& options)
         Fail(2, QStringLiteral("the %1 encoder refuses %2: %3")
                     .arg(SymbologyName(*settings), Platform::QuotedInMessage(refused->key), refused->reason));
     }
+    if (const auto refused = RenderChecks::UnwrittenArtworkEntry(*settings, *layer)) {
+        Fail(
+            2,
+            QStringLiteral("the artwork refuses %1: %2").arg(Platform::QuotedInMessage(refused->key), refused->reason));
+    }
     // A symbol alone shows by itself in the written file whether it draws:
     // the PostScript test drawing is made first only for a PDF, when no
     // picture can be made (so that a symbol with nothing to draw is named as
