@@ -604,6 +604,7 @@ enum class ListOperation {
     TabToFirstCell,
     ImportIntoFullList,
     Export,
+    AddCheckDigits,
     Close,
 };
 
@@ -646,7 +647,15 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
     const QStringList files{QDir(dir.path()).filePath(QStringLiteral("first.txt")),
                             QDir(dir.path()).filePath(QStringLiteral("second.txt"))};
     const QString exported = QDir(dir.path()).filePath(QStringLiteral("exported.txt"));
-    const QByteArray halves[] = {ValueFileRows(0, count / 2, true), ValueFileRows(count / 2, count, false)};
+    // Check digits are added to twelve-digit values.
+    const auto digits = [](int first, int end) {
+        QByteArray bytes;
+        for (int i = first; i < end; ++i) bytes += QByteArray::number(590123400000LL + i) + '\n';
+        return bytes;
+    };
+    const QByteArray halves[] = {
+        operation == ListOperation::AddCheckDigits ? digits(0, count / 2) : ValueFileRows(0, count / 2, true),
+        operation == ListOperation::AddCheckDigits ? digits(count / 2, count) : ValueFileRows(count / 2, count, false)};
     for (int i = 0; i < 2; ++i) {
         QFile file(files[i]);
         if (!file.open(QIODevice::WriteOnly) || file.write(halves[i]) != halves[i].size()) {
@@ -661,6 +670,7 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
         Platform::DialogsOverride inUse(dialogs);
         for (const QString& file : files) dialogs->AnswerFile(file);
         if (operation == ListOperation::Export) dialogs->AnswerFile(exported);
+        if (operation == ListOperation::AddCheckDigits) dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
         QFile::remove(exported);
         QElapsedTimer clock;
         double startCPU = 0;
@@ -764,6 +774,12 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
                 stop();
                 check(QFileInfo(exported).size() > halves[0].size(), "not exported");
                 break;
+            case ListOperation::AddCheckDigits:
+                start();
+                window->AddCheckDigitButton()->Press();
+                stop();
+                check(list->CellTextAt(last, 0).size() == 13 && dialogs->Messages().size() == 1, "no check digits");
+                break;
             case ListOperation::Close:
                 startCPU = ThreadCPUSeconds();
                 clock.start();
@@ -834,6 +850,7 @@ BATCH_LIST_OPERATION(Modify);
 BATCH_LIST_OPERATION(TabToFirstCell);
 BATCH_LIST_OPERATION(ImportIntoFullList);
 BATCH_LIST_OPERATION(Export);
+BATCH_LIST_OPERATION(AddCheckDigits);
 BATCH_LIST_OPERATION(Close);
 
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);
