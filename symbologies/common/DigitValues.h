@@ -76,7 +76,7 @@ inline QString CountFault(QStringView value)
 inline QString CheckFault(QStringView value, QChar should)
 {
     const QChar last = value.back();
-    const QString ends = IsDigit(last) ? QString(last) : Platform::QuotedInMessage(QStringView(&last, 1));
+    const QString ends = IsDigit(last) ? QString(last) : Platform::CharacterInMessage(last.unicode());
     return QStringLiteral("%1 ends in %2, but its check digit should be %3")
         .arg(Platform::QuotedInMessage(value), ends, QString(should));
 }

@@ -183,3 +183,38 @@ TEST_F(OutputTest, AConversionStoppedAtTheFileSizeLimitFailsWithItsReason)
         GTEST_SKIP() << "no converter: not run for " << notRun.join(", ").toStdString();
     }
 }
+
+// A file in a folder whose name holds a control, a mark or an invisible
+// character is named with it as "?", so that the message reads in its order;
+// a plain name as it is, and there the file is written.
+TEST_F(OutputTest, AFolderNameIsQuotedInertInTheWritersMessage)
+{
+    const struct {
+        const char* what;
+        QString folder;
+        const char* shown;
+    } cases[] = {
+        {"right-to-left override", QStringLiteral("Ab\u202Ecd"), "Ab?cd"},
+        {"right-to-left mark", QStringLiteral("Ab\u200Fcd"), "Ab?cd"},
+        {"zero-width space", QStringLiteral("Ab\u200Bcd"), "Ab?cd"},
+        {"zero-width no-break space", QStringLiteral("Ab\uFEFFcd"), "Ab?cd"},
+        {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "Ab?31mcd"},
+        {"line feed", QStringLiteral("Ab\ncd"), "Ab cd"},
+        {"plain name", QStringLiteral("Ab cd"), "Ab cd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Path(c.folder + QStringLiteral("/barcode.eps"));
+        try {
+            BarcodeOutput::Support::WriteReplacing(file, "%!PS\n");
+            ADD_FAILURE() << "written without its folder";
+        } catch (const Platform::IOException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Cannot create \"") + mDir.path() + QLatin1Char('/') +
+                                       QString::fromUtf8(c.shown) + QStringLiteral("/barcode.eps\": ") +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)));
+        }
+    }
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(QStringLiteral("Ab cd")));
+    BarcodeOutput::Support::WriteReplacing(Path(QStringLiteral("Ab cd/barcode.eps")), "%!PS\n");
+    EXPECT_EQ(Read(Path(QStringLiteral("Ab cd/barcode.eps"))), "%!PS\n");
+}
