@@ -582,7 +582,8 @@ void Run(const Options& options)
     const QString destination = QFileInfo(BarcodeOutput::Support::ReplacedFile(options.out)).absolutePath();
     const QTemporaryDir folder = BarcodeOutput::NewWorkFolder(destination, kWorkFolderPrefix);
     if (!folder.isValid())
-        Fail(1, QStringLiteral("no work folder beside %1: %2").arg(options.out, folder.errorString()));
+        Fail(1, QStringLiteral("no work folder beside %1: %2")
+                    .arg(Platform::QuotedInMessage(options.out), folder.errorString()));
     const QString name = QFileInfo(options.out).completeBaseName();
     const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
     // Only a message the writer shows explains its failure.
@@ -602,7 +603,8 @@ void Run(const Options& options)
     }
     if (!done) {
         if (picture || eps) RequireDrawing(*settings, *layer->GetBase());
-        Fail(1, QStringLiteral("%1: %2").arg(options.out, gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
+        Fail(1, QStringLiteral("%1: %2").arg(Platform::QuotedInMessage(options.out),
+                                             gDialogs->Last().isEmpty() ? notWritten : gDialogs->Last()));
     }
     // The work folder holds only what the writer made, under the name asked
     // for, which may begin with a dot.
