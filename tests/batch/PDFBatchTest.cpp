@@ -249,6 +249,45 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
     }
 }
 
+// A private folder that takes no new folder (its write permission taken
+// away, which binds a user other than root) counts each file missing with
+// the system's reason, naming the file and the folder, in the batch and the
+// single writer alike; with its permission it takes them all.
+TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystemsReason)
+{
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
+    if (TestSupport::RunAsUnprivilegedChild()) return;
+    const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
+    const QString value = TestSupport::WithCheck("400638133300");
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        QTemporaryDir folder;
+        QTemporaryDir singleFolder;
+        if (!writable) {
+            ASSERT_TRUE(QFile::setPermissions(privateFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const Batch run = RunBatch(folder.path());
+        WriteFailure single;
+        const QString written = WriteFile(EAN13Layer(value), singleFolder.path(), "single", "PDF", &single);
+        QFile::setPermissions(privateFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(ExpectWholeOrMissing(run, folder.path()), writable ? kFiles : 0);
+        EXPECT_EQ(PrivateFiles(), QStringList());
+        if (writable) {
+            EXPECT_EQ(run.firstFailure, QString());
+            EXPECT_EQ(DecodeFile(written), value);
+            continue;
+        }
+        const auto failure = [&](const QString& folderOfFile, const char* name) {
+            return QStringLiteral("Cannot convert \"%1\" to PDF in \"%2\": %3")
+                .arg(QDir(folderOfFile).filePath(QLatin1String(name)), privateFolder, SystemWords(EACCES))
+                .toStdString();
+        };
+        EXPECT_EQ(run.firstFailure.toStdString(), failure(folder.path(), "V1.pdf"));
+        EXPECT_EQ(written, QString());
+        EXPECT_EQ(single.reason.toStdString(), failure(singleFolder.path(), "single.pdf"));
+    }
+}
+
 // The cases on a full file system run in a child of the test below, in a
 // mount namespace of its own: a small file system mounted there is seen
 // nowhere else and goes with the child.
