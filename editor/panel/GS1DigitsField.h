@@ -4,6 +4,7 @@
 // number, the printed text that keeps the typed spaces, and the batch rows,
 // where a leading "(01)" is the application identifier and not data.
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
 
 #include <QString>
@@ -61,9 +62,9 @@ Control GS1DigitsControl(const QString& name, const Place& place, const QString&
 }
 
 // The file name (the value) and the batch hooks of such an editor: a row's
-// value is its RowDigits as written, a row that RequireRow or RequireWhole
-// refuses fails under the catalogue name, and the encoder's value is put
-// back after the row.
+// value is its RowDigits as written, a row that RequireRow or the encoder's
+// ValueFault refuses fails under the catalogue name, and the encoder's value
+// is put back after the row.
 template <class Encoder>
 void GS1DigitsFiles(Description& d, int length = 14)
 {
@@ -72,7 +73,7 @@ void GS1DigitsFiles(Description& d, int length = 14)
     d.batchApply = Typed<Encoder>(
         [length, name = d.catalogueName](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
             const QString digits = GS1Digits::RequireRow(name, entry.Barcode, length);
-            GS1Digits::RequireWhole(name, digits, length);
+            BatchRows::RequireValue<Encoder>(name, digits);
             encoder.SetValue(GS1Digits::Value(digits, length));
         });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });

@@ -4,13 +4,16 @@
 
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/databar/DataBarCharacters.h"
 #include "symbologies/databar/DataBarSupport.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <limits>
+#include <optional>
 
 namespace DataBar {
 
@@ -35,6 +38,12 @@ public:
 
     // Digits of the symbol, its check digit included.
     static constexpr qsizetype ValueDigits = 14;
+    // What a value as written takes ("13 digits, or 14 with its check
+    // digit"), and why one is not taken as written (too few or too many
+    // digits, another check digit than its own), nullopt when it is. SetValue
+    // replaces a check digit; the render tool asks this first.
+    static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
+    static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
 
     // Empty, or 13 digits and their GS1 check digit; see NormalizedValue.
     virtual QString Value() const { return pValue; }

@@ -9,6 +9,9 @@ class ZephralDataBarLimited : public DataBarEncoder {
 public:
     ZephralDataBarLimited();
 
+    // What a value as written takes: its indicator digit is 0 or 1.
+    static QString Takes() { return QStringLiteral("13 digits beginning with 0 or 1, or 14 with its check digit"); }
+
     // Symbol height in multiples of X; at least 10.
     using DataBarEncoder::SetSymbolHeight;
     using DataBarEncoder::SymbolHeight;

@@ -1136,6 +1136,13 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
         {"ISMN", "M12345678" + gs1("979012345678"), {}, "979012345678" + gs1("979012345678")},
         {"ISSN", "03178472", issn("0317847"), {}},
         {"ISSN", "0317847" + issn("0317847"), {}, "977031784700" + gs1("977031784700")},
+        {"DataBar Omnidirectional", "09501101530004", gs1("0950110153000"), {}},
+        {"DataBar Omnidirectional", "0950110153000", {}, "0950110153000" + gs1("0950110153000")},
+        {"DataBar Stacked", "0950110153000" + gs1("0950110153000"), {}, "0950110153000" + gs1("0950110153000")},
+        {"DataBar Stacked", "09501101530001", gs1("0950110153000"), {}},
+        // zxing-cpp 1.4 reads no DataBar Limited: the valid value is drawn, unread.
+        {"DataBar Limited", "15012345678900", gs1("1501234567890"), {}},
+        {"DataBar Limited", "1501234567890" + gs1("1501234567890"), {}, {}},
     };
     ASSERT_EQ(gs1("590123412345"), "7");
     ASSERT_EQ(issn("0317847"), "1");
@@ -1153,6 +1160,10 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
             continue;
         }
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        if (c.read.isEmpty()) {
+            EXPECT_FALSE(QImage(dir.filePath("out.png")).isNull());
+            continue;
+        }
         EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, c.read);
     }
 }
