@@ -190,7 +190,8 @@ const ZephralQRCode::KeyTable& ZephralQRCode::Keys()
             [](C& q, const QString& value) {
                 for (const Level level : {Level::LevelL, Level::LevelM, Level::LevelQ, Level::LevelH})
                     if (SettingsText::SameKey(value, LevelLetter(level))) q.SetErrorCorrection(level);
-            }),
+            })
+            .Choice([](const C&) { return QStringLiteral("L, M, Q or H"); }),
     };
     return keys;
 }

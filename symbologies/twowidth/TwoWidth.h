@@ -77,6 +77,8 @@ public:
     {
         if (ratio >= mMinimumRatio && ratio <= 3) pWNRatio = ratio;
     }
+    // That range in words.
+    QString WNRatioTakes() const { return QStringLiteral("%1 to 3").arg(mMinimumRatio); }
 
 protected:
     Encoder(const Linear::Sizes& sizes, double minimumRatio, double ratio)
@@ -116,7 +118,8 @@ Linear::KeyRows<C> SizeKeys()
 {
     Linear::KeyRows<C> rows = Linear::SizeKeys<C>();
     rows.insert(rows.begin() + 1,
-                SettingsText::SettingsTable<C>::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio));
+                SettingsText::SettingsTable<C>::Number(QStringLiteral("W/N Ratio"), &C::WNRatio, &C::SetWNRatio)
+                    .Takes([](const C& c) { return c.WNRatioTakes(); }));
     return rows;
 }
 

@@ -58,6 +58,8 @@ char CheckDigit(const std::string& digits)
 const QByteArray kEAN13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
 const QByteArray kCode128 = "% Symbology: Code 128\n% Value: ABC\n% Output DPI: 300\n";
 const QByteArray kISSN = "% Symbology: ISSN\n% Value: 0317847\n% Output DPI: 300\n";
+const QByteArray kQRCode = "% Symbology: QR Code\n% Value: QUJD\n% Output DPI: 300\n";
+const QByteArray kCode39 = "% Symbology: Code 39\n% Value: ABC\n% Output DPI: 300\n";
 // The generator's QR Code of "ABC" (in Base64), with the symbology number after it.
 const QByteArray kGenerator = "% Library: Barcode Generator\n% Value: QUJD\n% Output DPI: 300\n";
 
@@ -195,6 +197,7 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
 {
     const char codeSets[] = "is not one the editor gives: it takes Auto, A, B or C";
     const char variants[] = "is not one the editor gives: it takes two digits, 00 to 99";
+    const char levels[] = "is not one the editor gives: it takes L, M, Q or H";
     // The ISSN's EAN-13: 977, its seven digits, the variant and the check digit.
     const std::string issn05 = "977031784705";
     const std::string issn00 = "977031784700";
@@ -213,6 +216,28 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
         {kISSN + "% Variant: 5\n", "Variant", variants, nullptr, 0},
         {kISSN + "% Variant: 05\n", nullptr, nullptr, drawn05.c_str(), 0},
         {kISSN + "% Variant: 00\n", nullptr, nullptr, drawn00.c_str(), 0},
+        {kQRCode + "% Error Correction: m\n", "Error Correction", levels, nullptr, 0},
+        {kQRCode + "% Error Correction: Medium\n", "Error Correction", levels, nullptr, 0},
+        {kQRCode + "% Error Correction: M\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersRange)
+{
+    const char range[] = "is not one the editor gives: it takes 2 to 3";
+    const char plain[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
+                         "point before any decimals";
+    const Case cases[] = {
+        {kCode39 + "% W/N Ratio: 4\n", "W/N Ratio", range, nullptr, 0},
+        {kCode39 + "% W/N Ratio: 1.5\n", "W/N Ratio", range, nullptr, 0},
+        {kCode39 + "% W/N Ratio: 2,5\n", "W/N Ratio", plain, nullptr, 0},
+        {kCode39 + "% W/N Ratio: 2.5:1\n", "W/N Ratio", plain, nullptr, 0},
+        {kCode39 + "% W/N Ratio: 2.50000000\n", nullptr, nullptr, "ABC", 0},
+        {kCode39 + "% W/N Ratio: 3\n", nullptr, nullptr, "ABC", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.toStdString());
