@@ -729,6 +729,8 @@ void BarcodeVantrelWindow::AddCheckDigits()
         std::int64_t failures = 0;
         if (!CheckDigitsConfirm()) return;
         DesktopListBox* list = List();
+        // The cell being typed in counts as the user sees it.
+        list->CloseCellEditor();
         QStringList values;
         for (std::int64_t row = 0; row < list->RowCount(); ++row) values << list->CellTextAt(row, 0);
         BarcodeVantrel::CheckDigitsCompute(values, mSupportsElementStrings, failures);
@@ -736,7 +738,7 @@ void BarcodeVantrelWindow::AddCheckDigits()
             CheckDigitsError(failures);
             return;
         }
-        for (std::int64_t row = 0; row < list->RowCount(); ++row) list->SetCellTextAt(row, 0, values[int(row)]);
+        list->SetColumnTexts(0, values);
     } catch (const std::exception&) {
         // Ends the command without a message.
     }

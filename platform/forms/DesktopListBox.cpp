@@ -435,8 +435,7 @@ void DesktopListBox::RemoveSelectedRows()
     if (spans.empty()) return;
     // The text being typed stays in its cell, if its row stays.
     CloseCellEditor();
-    const QModelIndex topIndex = indexAt(QPoint(0, 0));
-    const int top = topIndex.isValid() ? topIndex.row() : -1;
+    const int top = TopRow();
     {
         const QSignalBlocker blocker(this);
         clearSelection();
@@ -490,6 +489,42 @@ void DesktopListBox::SetCellTextAt(std::int64_t row, std::int64_t column, const 
 {
     CheckColumn(column);
     Row(row)->setText(static_cast<int>(column), text);
+}
+
+int DesktopListBox::TopRow() const
+{
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    return top.isValid() ? top.row() : -1;
+}
+
+void DesktopListBox::SetColumnTexts(std::int64_t column, const QStringList& texts)
+{
+    CheckColumn(column);
+    if (texts.size() != topLevelItemCount()) {
+        throw OutOfBoundsException();
+    }
+    if (texts.isEmpty()) return;
+    CloseCellEditor();
+    const std::vector<std::pair<int, int>> spans = SelectedSpans();
+    const QModelIndex current = currentIndex();
+    const int currentRow = current.isValid() ? current.row() : -1;
+    const int top = TopRow();
+    {
+        const QSignalBlocker blocker(this);
+        // Out of the list a row takes its text without a notice to the view.
+        const QList<QTreeWidgetItem*> rows = invisibleRootItem()->takeChildren();
+        for (qsizetype row = 0; row < rows.size(); ++row) rows[row]->setText(static_cast<int>(column), texts[row]);
+        addTopLevelItems(rows);
+        QItemSelection selection;
+        for (const auto& [first, last] : spans) {
+            selection.select(model()->index(first, 0), model()->index(last, columnCount() - 1));
+        }
+        selectionModel()->select(selection, QItemSelectionModel::Select);
+        if (currentRow >= 0) {
+            selectionModel()->setCurrentIndex(model()->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+        }
+        if (top >= 0) scrollTo(model()->index(top, 0), PositionAtTop);
+    }
 }
 
 QVariant DesktopListBox::RowTagAt(std::int64_t row) const

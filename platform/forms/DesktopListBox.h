@@ -73,6 +73,10 @@ public:
 
     QString CellTextAt(std::int64_t row, std::int64_t column = 0) const;
     void SetCellTextAt(std::int64_t row, std::int64_t column, const QString& text);
+    // The texts of a column, one per row in order, set at once: the rows
+    // are not changed one by one. The selection, the current row and the
+    // row at the top of the view stay; the cell being edited is closed first.
+    void SetColumnTexts(std::int64_t column, const QStringList& texts);
     QVariant RowTagAt(std::int64_t row) const;
     void SetRowTagAt(std::int64_t row, const QVariant& tag);
 
@@ -139,6 +143,8 @@ private:
     // The selected rows as spans of first and last row, in order, none
     // overlapping or touching another.
     std::vector<std::pair<int, int>> SelectedSpans() const;
+    // The row at the top of the view, or -1.
+    int TopRow() const;
     void CheckColumn(std::int64_t column) const;
     std::int64_t mRowHeight = 0;
     std::int64_t mLastAdded = -1;

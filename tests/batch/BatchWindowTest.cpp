@@ -691,6 +691,20 @@ TEST_F(BatchWindowTest, CheckDigitsChangeAllOrNothing)
     EXPECT_TRUE(window->List()->RowSelectedAt(2));
 }
 
+// The value being typed in takes its check digit with the others.
+TEST_F(BatchWindowTest, CheckDigitsTakeTheTextOfTheCellBeingTypedIn)
+{
+    BarcodeVantrelWindow* window = Open("EAN-13", true);
+    window->List()->AddRows({{"400638133393", ""}});
+    window->NewButton()->Press();
+    ASSERT_NE(window->List()->CellEditor(), nullptr);
+    QTest::keyClicks(window->List()->CellEditor(), "590123412345");
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    window->AddCheckDigitButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"4006381333931|", "5901234123457|"}));
+    EXPECT_EQ(window->List()->EditedRow(), -1);
+}
+
 TEST_F(BatchWindowTest, AnEditorsWordOnItsAddOnColumnClosesTheDescription)
 {
     const QString note = QStringLiteral("(19,95 gives 19)");

@@ -121,6 +121,46 @@ TEST(DesktopListBox, RemovingTheSelectedRowsKeepsTheOthersAndTheView)
     EXPECT_EQ(list.SelectedRowCount(), 0);
 }
 
+// A column's texts set at once: every row takes its own, the other column
+// and the tags stay, and so do the selection, the current row and the row at
+// the top of the view, without a selection change.
+TEST(DesktopListBox, SettingAColumnsTextsKeepsTheSelectionAndTheView)
+{
+    DesktopListBox list;
+    list.SetColumnCount(2);
+    list.SetRowSelectionType(DesktopListBox::RowSelectionTypes::Multiple);
+    list.SetDefaultRowHeight(20);
+    list.resize(200, 200);
+    list.show();
+    QStringList texts;
+    for (int i = 0; i < 100; ++i) {
+        list.AddRow(QStringList{QStringLiteral("r%1").arg(i), QStringLiteral("c%1").arg(i)});
+        list.SetRowTagAt(list.LastAddedRowIndex(), i);
+        texts << QStringLiteral("new %1").arg(i);
+    }
+    list.SetSelectedRowIndex(40);
+    list.SetRowSelectedAt(42, true);
+    list.SetRowSelectedAt(43, true);
+    list.setCurrentItem(list.topLevelItem(41), 0, QItemSelectionModel::NoUpdate);
+    list.scrollTo(list.model()->index(30, 0), QAbstractItemView::PositionAtTop);
+    int changes = 0;
+    QObject::connect(&list, &DesktopListBox::SelectionChanged, [&] { ++changes; });
+
+    list.SetColumnTexts(1, texts);
+    ASSERT_EQ(list.RowCount(), 100);
+    for (int r = 0; r < 100; ++r) {
+        EXPECT_EQ(list.CellTextAt(r, 0), QStringLiteral("r%1").arg(r));
+        EXPECT_EQ(list.CellTextAt(r, 1), QStringLiteral("new %1").arg(r));
+        EXPECT_EQ(list.RowTagAt(r).toInt(), r);
+        EXPECT_EQ(list.RowSelectedAt(r), r == 40 || r == 42 || r == 43) << r;
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(list.currentIndex().row(), 41);
+    EXPECT_EQ(list.CellTextAt(list.indexAt(QPoint(0, 0)).row()), "r30");
+    EXPECT_THROW(list.SetColumnTexts(0, texts.mid(1)), OutOfBoundsException);
+    EXPECT_THROW(list.SetColumnTexts(2, texts), OutOfBoundsException);
+}
+
 // Removing one row selects no row that was not selected, in either kind of
 // selection, and keeps the rows that were.
 TEST(DesktopListBox, RemovingOneRowSelectsNoOther)
