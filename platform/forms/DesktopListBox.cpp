@@ -438,7 +438,9 @@ void DesktopListBox::RemoveSelectedRows()
     const int top = TopRow();
     {
         const QSignalBlocker blocker(this);
-        clearSelection();
+        // Without its notices: the view would redraw every range of it, and
+        // every row of the view is laid out and drawn again below anyway.
+        selectionModel()->reset();
         // Every row taken out and the kept ones put back at once: removing
         // rows one by one moves the rows below each of them.
         const QList<QTreeWidgetItem*> rows = invisibleRootItem()->takeChildren();
