@@ -487,6 +487,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          "ITF-14 takes 13 digits, or 14 with its check digit: \"15400141288760\" " +
              shouldBe.arg("0", WithCheck("1540014128876").right(1)),
          {"3210987654321", ""}},
+        {"DataBar Omnidirectional",
+         Make<BarcodeDataBarOmnidirectionalWin>(),
+         {"(01)0950110153000", ""},
+         "(01)0950110153000.png",
+         WithCheck("0950110153000"),
+         {"(01)09501101530001", ""},
+         "DataBar Omnidirectional takes 13 digits, or 14 with its check digit: \"09501101530001\" " +
+             shouldBe.arg("1", WithCheck("0950110153000").right(1)),
+         {"(01)0950110153001", ""}},
         {"SSCC-18",
          Make<BarcodeSSCC18Win>(),
          {"(00)00614141123456789", ""},
