@@ -4,6 +4,7 @@
 #include "output/OutputDialogs.h"
 #include "platform/DataFolders.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,14 +102,16 @@ QString PrivateTemporaryFolder()
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
-        throw Platform::IOException(QStringLiteral("Cannot make the temporary folder \"%1\": %2")
-                                        .arg(folder, QString::fromLocal8Bit(std::strerror(error))),
-                                    error);
+        throw Platform::IOException(
+            QStringLiteral("Cannot make the temporary folder %1: %2")
+                .arg(Platform::QuotedInMessage(folder), QString::fromLocal8Bit(std::strerror(error))),
+            error);
     }
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0) {
-        throw Platform::IOException(QStringLiteral("The temporary folder \"%1\" is not private.").arg(folder));
+        throw Platform::IOException(
+            QStringLiteral("The temporary folder %1 is not private.").arg(Platform::QuotedInMessage(folder)));
     }
     return folder;
 }
