@@ -152,8 +152,6 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
     for (const TextCase& c : {
              TextCase{"(01)15400141288763", "15400141288763"},
              TextCase{"(01)1540014128876", "15400141288763"},
-             TextCase{"123", "12300000000006"},
-             TextCase{"", "00000000000000"},
          }) {
         const QStringList kept = d.batchKeep(bar);
         d.batchApply(bar, EditorBatch::Entry{QString::fromLatin1(c.text), {}, {}}, editor->PanelValues());
@@ -163,8 +161,11 @@ TEST_F(GS1DigitsFieldTest, ABatchRowsValueDropsTheIdentifierAndTheFieldsValueCom
         EXPECT_EQ(bar.Value().toStdString(), "12345000000007") << c.text;
     }
     // A row of more digits than the symbol has, or of characters its field
-    // does not take, is refused whole, and the field's value comes back.
-    for (const char* row : {"12345678901234567", "A-12"}) {
+    // does not take, is refused whole, and the field's value comes back; so
+    // is a row the symbol would write as another number: fewer digits, which
+    // are not filled with zeros, or a check digit that is not its own
+    // (1540014128876 gives 3), which is not replaced.
+    for (const char* row : {"12345678901234567", "A-12", "123", "", "(01)15400141288760"}) {
         const QStringList kept = d.batchKeep(bar);
         EXPECT_THROW(d.batchApply(bar, EditorBatch::Entry{QString::fromLatin1(row), {}, {}}, editor->PanelValues()),
                      Platform::InvalidArgumentException)
