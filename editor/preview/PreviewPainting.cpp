@@ -174,11 +174,10 @@ void ZephralPreview::DrawErrorMessage(QPainter& painter)
                      heading);
     r.setTop(r.top() + largeMetrics.height());
     painter.setFont(small);
-    const double textWidth = smallMetrics.horizontalAdvance(mErrorMessage);
-    const double x = std::max(r.left(), r.left() + (r.width() - textWidth) * 0.5);
-    QTextOption option;
+    // A message wider than the preview wraps, each line centred under the heading.
+    QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter.drawText(QRectF(x, r.top(), std::max(1.0, r.width() - (x - r.left())), 10000), mErrorMessage, option);
+    painter.drawText(QRectF(r.left(), r.top(), std::max(1.0, r.width()), 10000), mErrorMessage, option);
     painter.restore();
 }
 

@@ -326,6 +326,54 @@ TEST_F(ZephralPreviewTest, ErrorMessageReplacesTheBarcode)
     EXPECT_EQ(p->ErrorMessage(), QStringLiteral("Value is too short."));
 }
 
+// A message wider than the preview wraps with every line centred under the
+// heading, as a short one is, instead of starting at the left edge.
+TEST_F(ZephralPreviewTest, AWrappedErrorMessageKeepsEachLineCentred)
+{
+    AppearanceScope appearance(false);
+    Host<> host(QRect(10, 10, 500, 300), QSize(520, 320));
+    host.Show();
+    ZP* p = host.preview;
+    p->SetShowDimensions(false);
+    p->SetShowScale(false);
+    p->SetViewMode(ViewModes::Blank);
+    p->SetPreview(std::make_shared<ArtisticLayer>(Ean()), 1,
+                  QStringLiteral("Cannot draw the text \"9\": no face for it can be used (Tessaly OCR-B: "
+                                 "/tmp/resources/Fonts/TessalyOCRB.ttf is empty)"));
+    const QImage shot = Grab(p);
+    const QColor grey(85, 85, 85);
+    // The text's bands of rows, each with the leftmost and rightmost grey pixel.
+    struct Band {
+        int left, right;
+    };
+    std::vector<Band> bands;
+    bool inBand = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        int left = shot.width(), right = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (Pixel(shot, x, y) == grey) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (right < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand) bands.push_back({left, right});
+        bands.back().left = std::min(bands.back().left, left);
+        bands.back().right = std::max(bands.back().right, right);
+        inBand = true;
+    }
+    // Text lines only: a stray grey pixel of the frame is no line.
+    std::erase_if(bands, [](const Band& band) { return band.right - band.left < 20; });
+    ASSERT_GE(bands.size(), 3u);                                  // the heading and at least two lines of the message
+    const double centre = (bands[0].left + bands[0].right) / 2.0; // the heading's
+    for (const Band& band : bands) {
+        EXPECT_NEAR((band.left + band.right) / 2.0, centre, 6.0) << band.left << " to " << band.right;
+    }
+}
+
 // While an error is drawn in place of the barcode the dimensions line gives
 // no size in any unit, neither as text nor on screen; once the barcode is
 // back, so is its size.
