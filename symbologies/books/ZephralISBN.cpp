@@ -239,7 +239,8 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
         }),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
         KeyTable::Text(QStringLiteral("ISBN Line 1"), &C::ISBNLine1, &C::ISBNLine1),
         KeyTable::Text(QStringLiteral("ISBN Line 2"), &C::ISBNLine2, &C::ISBNLine2),
         Books::TitleFontKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextFont, &C::pISBNTextFont,

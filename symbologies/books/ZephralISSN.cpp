@@ -153,7 +153,8 @@ const ZephralISSN::KeyTable& ZephralISSN::Keys()
         }),
         KeyTable::Text(QStringLiteral("Issue"), &C::Issue, &C::SetIssue),
         EANUPC::SizeKeys<C>(),
-        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
         KeyTable::YesNo(QStringLiteral("Show ISSN"), &C::ShowISSN),
         Books::TitleFontKeys<C>(QStringLiteral("ISSN"), &C::ISSNTextFont, &C::pISSNTextFont,
                                 &C::ISSNTextFontAutomaticOption),

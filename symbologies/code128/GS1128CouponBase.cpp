@@ -237,7 +237,8 @@ const SettingsText::SettingsTable<GS1128CouponBase>& GS1128CouponBase::Keys()
                         }),
         Linear::SizeKeys<C>(),
         Table::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing,
-                      [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); }),
+                      [](double modules) { return SettingsText::EightDecimals(modules) + QStringLiteral(" X"); })
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
         Table::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;

@@ -53,6 +53,8 @@ public:
     // 12; anything else stores the minimum.
     virtual double AddOnSpacing() const { return pAddOnSpacing; }
     virtual void SetAddOnSpacing(double modules) { pAddOnSpacing = AddOnSpacingOrMinimum(modules, mMinimumSpacing); }
+    // That range in words.
+    QString AddOnSpacingTakes() const { return QStringLiteral("%1 to 12 modules").arg(mMinimumSpacing); }
 
 protected:
     explicit GapEncoder(double minimumSpacing) : pAddOnSpacing(minimumSpacing), mMinimumSpacing(minimumSpacing) {}
@@ -86,8 +88,9 @@ std::vector<typename SettingsText::SettingsTable<C>::Row> SizeKeys()
 {
     using Keys = SettingsText::SettingsTable<C>;
     return {
-        Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres)
-            .Takes([](const C&) { return C::XDimensionTakes(); }),
+        Keys::Number(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension, Millimetres).Takes([](const C&) {
+            return C::XDimensionTakes();
+        }),
         Keys::Number(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight, Millimetres)
             .When([](const C& c) { return c.BarHeight() > 0; })
             .Takes([](const C& c) { return c.BarHeightTakes(); })};

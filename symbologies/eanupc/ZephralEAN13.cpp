@@ -137,7 +137,8 @@ const ZephralEAN13::KeyTable& ZephralEAN13::Keys()
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
     };
     return keys;

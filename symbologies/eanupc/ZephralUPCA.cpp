@@ -357,7 +357,8 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
         }),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
-        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules),
+        KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)
+            .Takes([](const C& c) { return c.AddOnSpacingTakes(); }),
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
         KeyTable::YesNo(QStringLiteral("BIPAD"), &C::BIPAD).When(&C::BIPAD),
         KeyTable::YesNo(QStringLiteral("NDC"), &C::NDC).When(&C::NDC),

@@ -245,6 +245,30 @@ TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersR
     }
 }
 
+// An EAN-13 with a two-digit add-on is 106 + s + 20 + 7 modules wide for a
+// gap of s modules, which is 7 to 12.
+TEST(RenderToolNumbers, AnAddOnGapIsTakenOnlyAsWrittenWithinTheEncodersRange)
+{
+    const QByteArray addOn = kEAN13 + "% Add-On: 12\n";
+    const char range[] = "is not one the editor gives: it takes 7 to 12 modules";
+    const char modules[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
+                           "point before any decimals, then \" X\"";
+    const Case cases[] = {
+        {addOn + "% Add-On Spacing: 20 X\n", "Add-On Spacing", range, nullptr, 0},
+        {addOn + "% Add-On Spacing: 5 X\n", "Add-On Spacing", range, nullptr, 0},
+        {addOn + "% Add-On Spacing: 9 modules\n", "Add-On Spacing", modules, nullptr, 0},
+        {addOn + "% Add-On Spacing: 9\n", "Add-On Spacing", modules, nullptr, 0},
+        {addOn + "% Add-On Spacing: 10.00000000 X\n", nullptr, nullptr, "5901234123457 12",
+         (106 + 10 + 20 + 7) * 0.33 * 300 / 25.4},
+        {addOn + "% Add-On Spacing: 7 X\n", nullptr, nullptr, "5901234123457 12",
+         (106 + 7 + 20 + 7) * 0.33 * 300 / 25.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
 // zint's QR Code is its symbology 58.
 TEST(RenderToolNumbers, AGeneratorSymbologyNumberIsTakenOnlyInDigits)
 {
