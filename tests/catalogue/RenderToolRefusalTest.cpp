@@ -1166,4 +1166,34 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
         }
         EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, c.read);
     }
+
+    // A coupon's UPC-A or EAN-13 part takes its symbol's value.
+    const struct {
+        const char* symbology;
+        QString value;
+        QString should;
+        QString read; // of the UPC-A or EAN-13 part
+    } coupons[] = {
+        {"UPC-A Plus GS1-128", "036000291450", gs1("03600029145"), {}},
+        {"UPC-A Plus GS1-128", "03600029145" + gs1("03600029145"), {}, "03600029145" + gs1("03600029145")},
+        {"EAN-13 Plus GS1-128", "5901234123458", gs1("590123412345"), {}},
+        {"EAN-13 Plus GS1-128", "590123412345", {}, "590123412345" + gs1("590123412345")},
+    };
+    for (const auto& c : coupons) {
+        SCOPED_TRACE(std::string(c.symbology) + " " + c.value.toStdString());
+        QTemporaryDir dir;
+        const ToolRun run = Render(dir,
+                                   "% Symbology: " + QByteArray(c.symbology) + "\n% Value: " + c.value.toLatin1() +
+                                       "\n% Output DPI: 300\n% Human Readable: No\n" + Elements({{"8100", "712345"}}),
+                                   "png");
+        if (!c.should.isEmpty()) {
+            ExpectRefused(dir, run, "png",
+                          {QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" ends in %3, but its check digit "
+                                          "should be %4: it takes ")
+                               .arg(c.symbology, c.value, c.value.right(1), c.should)});
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(CouponParts(QImage(dir.filePath("out.png"))).first.text, c.read);
+    }
 }
