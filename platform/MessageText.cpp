@@ -36,10 +36,13 @@ QString ShortMessageText(QStringView text)
 {
     QString shown = MessageText(text).simplified();
     if (shown.size() > kMostShownInMessage) {
-        qsizetype kept = kMostShownInMessage - 3;
-        // A surrogate pair stays whole or goes.
-        if (shown[kept - 1].isHighSurrogate()) --kept;
-        shown = shown.left(kept) + QStringLiteral("...");
+        // Both ends show: a path keeps its file name, a value its first and
+        // last characters. A surrogate pair stays whole or goes.
+        qsizetype head = (kMostShownInMessage - 3) / 2;
+        qsizetype tail = kMostShownInMessage - 3 - head;
+        if (shown[head - 1].isHighSurrogate()) --head;
+        if (shown[shown.size() - tail].isLowSurrogate()) --tail;
+        shown = shown.left(head) + QStringLiteral("...") + shown.right(tail);
     }
     return shown;
 }

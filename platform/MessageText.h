@@ -8,7 +8,7 @@
 namespace Platform {
 
 // The most characters a message shows of a text from input; a longer one
-// keeps its beginning and "...".
+// keeps its beginning and its end with "..." between them.
 inline constexpr qsizetype kMostShownInMessage = 60;
 
 // Whether a message shows the character other than as itself: a C0 or C1

@@ -262,7 +262,7 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 
 // The start notice quotes a resources folder's name as messages quote input:
 // a control, mark or invisible character as "?", so that none turns the rest
-// of the notice around, and a long name by its first 57 characters and "...";
+// of the notice around, and a long name by its first 28 and last 29 characters around "...";
 // a plain name as it is. A folder that is there is named the same way.
 TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
 {
@@ -283,7 +283,7 @@ TEST(Startup, AResourcesFolderIsQuotedInertAndShortInTheStartNotice)
         {"Mongolian vowel separator", QStringLiteral("/no-resources/Ab\u180Ecd"), "\"/no-resources/Ab?cd\""},
         {"C1 control (CSI)", QStringLiteral("/no-resources/Ab\u009B31mcd"), "\"/no-resources/Ab?31mcd\""},
         {"100,001 characters", QLatin1Char('/') + QStringLiteral("0123456789").repeated(10000),
-         "\"/01234567890123456789012345678901234567890123456789012345...\""},
+         "\"/012345678901234567890123456...12345678901234567890123456789\""},
         {"plain name", QStringLiteral("/no-resources/Tessaly resources"), "\"/no-resources/Tessaly resources\""},
     };
     const auto told = [](const QString& folder) {

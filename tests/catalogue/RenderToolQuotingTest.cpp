@@ -38,7 +38,7 @@ ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines)
 
 // An application identifier the GS1 table does not know is named in
 // parentheses, its control, mark or invisible character as "?" and a long
-// one by its first 57 characters and "..."; a plain one as it is.
+// one by its first 28 and last 29 characters around "..."; a plain one as it is.
 TEST(RenderToolQuoting, AnAINameIsShownInertAndShort)
 {
     const struct {
@@ -59,7 +59,7 @@ TEST(RenderToolQuoting, AnAINameIsShownInertAndShort)
          "1",
          "(2?1)"},
         {"100,001 characters", QByteArray("0123456789").repeated(10000) + "0",
-         "(012345678901234567890123456789012345678901234567890123456...)"},
+         "(0123456789012345678901234567...23456789012345678901234567890)"},
         {"blanks at its ends", " 21 ", "\" 21 \""},
         {"plain name", "9999", "(9999)"},
     };

@@ -117,7 +117,7 @@ TEST_F(EditorBatchTest, AFailedValueIsQuotedWithoutItsControls)
         {"Mongolian vowel separator", QStringLiteral("AB\u180ECD"), "\"AB?CD\""},
         {"C1 control (CSI)", QStringLiteral("AB\u009B31mCD"), "\"AB?31mCD\""},
         {"100,001 characters", QStringLiteral("0123456789").repeated(10000) + QLatin1Char('0'),
-         "\"012345678901234567890123456789012345678901234567890123456...\"",
+         "\"0123456789012345678901234567...23456789012345678901234567890\"",
          "\n\nA Code 39 value holds at most 256 characters; this one has 100001."},
         {"plain value", QStringLiteral("ABC123"), "\"ABC123\""},
     };

@@ -66,12 +66,17 @@ TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
     } cases[] = {
         {QStringLiteral("  a\n\n b\tc  "), QStringLiteral("\"a b c\"")},
         {QString(60, u'x'), QLatin1Char('"') + QString(60, u'x') + QLatin1Char('"')},
-        {QString(61, u'x'), QLatin1Char('"') + QString(57, u'x') + QStringLiteral("...\"")},
-        {QString(56, u'x') + face + QStringLiteral("yyy"),
-         QLatin1Char('"') + QString(56, u'x') + QStringLiteral("...\"")},
-        {QString(55, u'x') + face + QStringLiteral("yyyy"),
-         QLatin1Char('"') + QString(55, u'x') + face + QStringLiteral("...\"")},
-        {QString(500, u'x') + Units({0x202E}), QLatin1Char('"') + QString(57, u'x') + QStringLiteral("...\"")},
+        {QString(61, u'x'), QLatin1Char('"') + QString(28, u'x') + QStringLiteral("...") + QString(29, u'x') + u'"'},
+        {QString(27, u'x') + face + QString(40, u'y'),
+         QLatin1Char('"') + QString(27, u'x') + QStringLiteral("...") + QString(29, u'y') + u'"'},
+        {QString(26, u'x') + face + QString(41, u'y'),
+         QLatin1Char('"') + QString(26, u'x') + face + QStringLiteral("...") + QString(29, u'y') + u'"'},
+        {QString(40, u'x') + face + QString(28, u'y'),
+         QLatin1Char('"') + QString(28, u'x') + QStringLiteral("...") + QString(28, u'y') + u'"'},
+        {QString(40, u'x') + face + QString(27, u'y'),
+         QLatin1Char('"') + QString(28, u'x') + QStringLiteral("...") + face + QString(27, u'y') + u'"'},
+        {QString(500, u'x') + Units({0x202E}),
+         QLatin1Char('"') + QString(28, u'x') + QStringLiteral("...") + QString(28, u'x') + QStringLiteral("?\"")},
         {QString(56, u'x') + Units({0x202E}), QLatin1Char('"') + QString(56, u'x') + QStringLiteral("?\"")},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ QString VeryLong()
 } // namespace
 
 // Each hostile name is quoted on one line, its control, mark or invisible
-// character as "?", and a long one by its first 57 characters and "..."; the
+// character as "?", and a long one by its first 28 and last 29 characters around "..."; the
 // plain name beside them is quoted as it is.
 TEST(QuotedInMessage, HostileNamesAreShownInertAndShort)
 {
@@ -37,14 +37,20 @@ TEST(QuotedInMessage, HostileNamesAreShownInertAndShort)
         {"Mongolian vowel separator", QStringLiteral("Ab\u180Ecd"), QStringLiteral("\"Ab?cd\"")},
         {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), QStringLiteral("\"Ab?31mcd\"")},
         {"100,001 characters", VeryLong(),
-         QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\"")},
+         QStringLiteral("\"0123456789012345678901234567...23456789012345678901234567890\"")},
         {"60 characters, kept whole", QStringLiteral("012345678901234567890123456789012345678901234567890123456789"),
          QStringLiteral("\"012345678901234567890123456789012345678901234567890123456789\"")},
         {"61 characters", QStringLiteral("0123456789012345678901234567890123456789012345678901234567890"),
-         QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\"")},
-        {"a pair of surrogates at the cut goes whole",
-         QStringLiteral("01234567890123456789012345678901234567890123456789012345\U0001F600789"),
-         QStringLiteral("\"01234567890123456789012345678901234567890123456789012345...\"")},
+         QStringLiteral("\"0123456789012345678901234567...23456789012345678901234567890\"")},
+        {"a pair of surrogates at the first cut goes whole",
+         QStringLiteral("012345678901234567890123456\U0001F6000123456789012345678901234567890123456789"),
+         QStringLiteral("\"012345678901234567890123456...12345678901234567890123456789\"")},
+        {"a pair of surrogates at the second cut goes whole",
+         QStringLiteral("0123456789012345678901234567890123456789\U0001F6000123456789012345678901234567"),
+         QStringLiteral("\"0123456789012345678901234567...0123456789012345678901234567\"")},
+        {"a pair of surrogates inside a kept end stays",
+         QStringLiteral("0123456789012345678901234567890123456789012\U0001F600123456789012345678901234567"),
+         QStringLiteral("\"0123456789012345678901234567...\U0001F600123456789012345678901234567\"")},
         {"plain name", QStringLiteral("Tessaly OCR-B"), QStringLiteral("\"Tessaly OCR-B\"")},
     };
     for (const auto& c : cases) {
@@ -86,7 +92,7 @@ TEST(QuotedInMessage, AnUnreadableDefaultsKeyIsQuotedInert)
         {QStringLiteral("Ab\u202Ecd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
         {QStringLiteral("Ab\u200Bcd"), QStringLiteral("unreadable value under \"Ab?cd\"")},
         {QStringLiteral("0123456789").repeated(10),
-         QStringLiteral("unreadable value under \"012345678901234567890123456789012345678901234567890123456...\"")},
+         QStringLiteral("unreadable value under \"0123456789012345678901234567...12345678901234567890123456789\"")},
         {QStringLiteral("Last Symbology"), QStringLiteral("unreadable value under \"Last Symbology\"")},
     };
     for (const auto& c : cases) {

@@ -107,8 +107,8 @@ TEST(ValueForms, DateTimeText)
 }
 
 // Each store's refusal quotes the text as messages quote input: a control,
-// mark or invisible character as "?", a long text by its first 57 characters
-// and "...", a plain word as it is. Beside them a valid text of each is read.
+// mark or invisible character as "?", a long text by its first 28 and last 29
+// characters around "...", a plain word as it is. Beside them a valid text of each is read.
 TEST(ValueForms, ARefusedTextIsQuotedInertAndShort)
 {
     const struct {
@@ -127,8 +127,8 @@ TEST(ValueForms, ARefusedTextIsQuotedInertAndShort)
         {"Mongolian vowel separator", QStringLiteral("Ab\u180Ecd"), "\"Ab?cd\"", "\"&cAb?cd\""},
         {"C1 control (CSI)", QStringLiteral("Ab\u009B31mcd"), "\"Ab?31mcd\"", "\"&cAb?31mcd\""},
         {"100,001 characters", QStringLiteral("abcdefghij").repeated(10000) + QLatin1Char('a'),
-         "\"abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefg...\"",
-         "\"&cabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcde...\""},
+         "\"abcdefghijabcdefghijabcdefgh...cdefghijabcdefghijabcdefghija\"",
+         "\"&cabcdefghijabcdefghijabcdef...cdefghijabcdefghijabcdefghija\""},
         {"plain name", QStringLiteral("yesterday"), "\"yesterday\"", "\"&cyesterday\""},
     };
     const struct {
@@ -162,7 +162,7 @@ TEST(ValueForms, ARefusedTextIsQuotedInertAndShort)
         Currency::FromString(QStringLiteral("0123456789").repeated(10000) + QLatin1Char('0'));
         ADD_FAILURE() << "accepted";
     } catch (const Platform::RuntimeException& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("\"012345678901234567890123456789012345678901234567890123456...\" is out "
+        EXPECT_EQ(e.Message(), QStringLiteral("\"0123456789012345678901234567...23456789012345678901234567890\" is out "
                                               "of the range of a currency amount."));
     }
     EXPECT_EQ(Color::FromString(QStringLiteral("&c102030")).packed, 0x00102030u);

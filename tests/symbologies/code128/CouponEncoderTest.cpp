@@ -283,7 +283,7 @@ TEST(CouponEncoder, TheGS1128PartCarriesWhatAGS1128SymbolCarries)
 }
 
 // An offer code of other data than its digits is refused quoting the data as
-// messages quote input: a long one by its first 57 characters and "...".
+// messages quote input: a long one by its first 28 and last 29 characters around "...".
 TEST(CouponEncoder, AnOfferCodeOfOtherDataIsRefusedQuotingItShort)
 {
     const struct {
@@ -293,7 +293,7 @@ TEST(CouponEncoder, AnOfferCodeOfOtherDataIsRefusedQuotingItShort)
     } cases[] = {
         {"8100", QStringLiteral("ABCDEF"), "takes 6 digits: \"ABCDEF\""},
         {"8101", QStringLiteral("0123456789").repeated(20),
-         "takes 10 digits: \"012345678901234567890123456789012345678901234567890123456...\""},
+         "takes 10 digits: \"0123456789012345678901234567...12345678901234567890123456789\""},
         {"8101", QStringLiteral("1234567890"), nullptr},
     };
     for (const auto& c : cases) {
