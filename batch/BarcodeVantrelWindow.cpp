@@ -510,7 +510,9 @@ void BarcodeVantrelWindow::List_SelectionChanged()
 
 bool BarcodeVantrelWindow::List_KeyDown(const QString& key)
 {
-    if (key == u"\b" && List()->SelectedRowCount() > 0) RemoveSelectedRows();
+    // Backspace, and the forward Delete key of a PC keyboard, remove the selected rows.
+    const bool deleting = key == u"\b" || key == QChar(127);
+    if (deleting && List()->SelectedRowCount() > 0) RemoveSelectedRows();
     return false;
 }
 

@@ -434,7 +434,7 @@ TEST_F(BatchWindowTest, EntriesAndSelection)
 }
 
 // Each kind of selection a user makes, by Ctrl-click, Shift-click or Ctrl+A,
-// deleted with the Delete button and with Backspace: the rows not selected
+// deleted with the Delete button, Backspace and the Delete key: the rows not selected
 // stay, in their order with their cells, none of them selected, and reach
 // Generate with their merge fields; the selection changes once.
 TEST_F(BatchWindowTest, DeletingTheSelectedRowsKeepsTheOthersInOrder)
@@ -461,8 +461,11 @@ TEST_F(BatchWindowTest, DeletingTheSelectedRowsKeepsTheOthersInOrder)
         {"one in the middle", Way::CtrlClicks, {4}},
     };
     for (const Case& c : cases) {
-        for (const bool backspace : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (backspace ? " by Backspace" : " by the button"));
+        // No key: the Delete button.
+        for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Backspace, Qt::Key_Delete}) {
+            SCOPED_TRACE(std::string(c.what) + (key == Qt::Key_Backspace ? " by Backspace"
+                                                : key == Qt::Key_Delete  ? " by the Delete key"
+                                                                         : " by the button"));
             BarcodeVantrelWindow* window = Open("Code 128", false);
             Platform::DesktopListBox* list = window->List();
             Import(window, file);
@@ -496,9 +499,9 @@ TEST_F(BatchWindowTest, DeletingTheSelectedRowsKeepsTheOthersInOrder)
             EXPECT_EQ(window->DeleteButton()->isEnabled(), !c.selected.empty());
             int changes = 0;
             QObject::connect(list, &Platform::DesktopListBox::SelectionChanged, [&] { ++changes; });
-            if (backspace) {
+            if (key != Qt::Key_unknown) {
                 list->setFocus();
-                QTest::keyClick(list, Qt::Key_Backspace);
+                QTest::keyClick(list, key);
             } else {
                 window->DeleteButton()->Press();
             }
