@@ -16,17 +16,16 @@ using Platform::DesktopTextField;
 
 namespace {
 
-const QString kValueCharset = QStringLiteral("0123456789X -");
 const QString kPriceCharset = QStringLiteral("0123456789.");
 
 bool IsValidKey(const QString& key)
 {
-    return key.size() == 1 && QStringLiteral("0123456789Xx").contains(key[0]);
+    return key.size() == 1 && ZephralISBN::NumberCharacters.contains(key[0]);
 }
 
 int ValidCount(const QString& text)
 {
-    return static_cast<int>(StringParsing::CountCharset(text, QStringLiteral("0123456789Xx")));
+    return static_cast<int>(StringParsing::CountCharset(text, ZephralISBN::NumberCharacters));
 }
 
 QStringList LinesOf(const QString& lines)
@@ -72,15 +71,12 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
         const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
         // The field's characters, an ISBN-10's check digit X among them, and at most 13 digits.
-        BatchRows::Require(DigitValues::Carries(row, 13, u"Xx -"), [] {
-            return QStringLiteral("ISBN takes digits, spaces and hyphens only, and X as the check digit of an "
-                                  "ISBN-10, at most 13 digits.");
-        });
+        BatchRows::Require(ZephralISBN::TypedCarries(row), &ZephralISBN::TypedRefusal);
         // The book number as written: all its digits, its check character
         // computed only where it is left out.
         BatchRows::RequireTaken(
             ZephralISBN::SymbologyName,
-            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, QStringLiteral("0123456789Xx")),
+            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters),
                                          BatchRowHasPrefix(entry.Barcode)),
             &ZephralISBN::BookNumberTakes);
         isbn.SetValue(ParseValue(row));
@@ -142,7 +138,8 @@ void BarcodeISBNWin::CreateOwnValueArea()
     priceType->AddRow(QStringLiteral("Custom"), QVariant::fromValue<qint64>(Custom));
 
     caption("StaticText2", QStringLiteral("Value"), {20, 64, 50, 16});
-    DesktopTextField* value = MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, kValueCharset);
+    DesktopTextField* value =
+        MakeField(QStringLiteral("ValueField"), {20, 82, 212, 22}, {}, ZephralISBN::FieldCharacters);
     value->SetHint(QStringLiteral("ISBN Value"));
     add(value);
     caption("PriceLabel", QStringLiteral("Price"), {244, 64, 100, 16});
@@ -221,6 +218,14 @@ void BarcodeISBNWin::ValueFieldTextChanged()
 {
     ValueEdited();
     DesktopTextField* field = Control<DesktopTextField>(QStringLiteral("ValueField"));
+    // An ISBN-10's check character typed in lower case is shown as "X", the caret kept.
+    if (field->Text().contains(u'x')) {
+        const std::int64_t start = field->SelectionStart();
+        const std::int64_t length = field->SelectionLength();
+        field->SetText(QString(field->Text()).replace(u'x', u'X'));
+        field->SetSelectionStart(start);
+        field->SetSelectionLength(length);
+    }
     const ShapedValue shaped = ShapeValueText(field->Text());
     if (shaped.prefix) {
         Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))

@@ -68,7 +68,7 @@ public:
     static LoadedPrice PriceOfAddOn(const QString& addOn);
 
     // ---- The value field ----
-    // How many valid characters ("0123456789X", any case) the field takes:
+    // How many valid characters (ZephralISBN::NumberCharacters) the field takes:
     // ten, or thirteen while its first three are 978 or 979.
     static int ValueCapacity(const QString& text);
     // The field's text after a change: a whole ISBN-13 (12 or 13 valid

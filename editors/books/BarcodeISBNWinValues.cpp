@@ -3,6 +3,7 @@
 
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/books/ZephralISBN.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ bool IsDigit(QChar c)
 
 bool IsValidCharacter(QChar c)
 {
-    return IsDigit(c) || c == u'X' || c == u'x';
+    return ZephralISBN::NumberCharacters.contains(c);
 }
 
 bool IsBookPrefix(const QString& text)

@@ -45,20 +45,13 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     });
     d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
         // Digits after an optional "M", with spaces and hyphens, at most 13 digits.
-        EditorPanel::BatchRows::Require(
-            DigitValues::Carries(
-                entry.Barcode.startsWith(u'M', Qt::CaseInsensitive) ? entry.Barcode.mid(1) : entry.Barcode, 13, u" -"),
-            [] {
-                return QStringLiteral(
-                    "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
-            });
+        EditorPanel::BatchRows::Require(ZephralISMN::TypedCarries(entry.Barcode), &ZephralISMN::TypedRefusal);
         // The music number as written: all its digits, its check digit
         // computed only where it is left out.
-        const QString number =
-            entry.Barcode.startsWith(u'M', Qt::CaseInsensitive) ? entry.Barcode.mid(1) : entry.Barcode;
-        EditorPanel::BatchRows::RequireTaken(ZephralISMN::SymbologyName,
-                                             ZephralISMN::NumberFault(StringParsing::FilterDigits(number)),
-                                             &ZephralISMN::NumberTakes);
+        EditorPanel::BatchRows::RequireTaken(
+            ZephralISMN::SymbologyName,
+            ZephralISMN::NumberFault(StringParsing::FilterDigits(ZephralISMN::TypedNumber(entry.Barcode).toString())),
+            &ZephralISMN::NumberTakes);
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));
         ismn.srValueInput = row;
@@ -81,7 +74,7 @@ void BarcodeISMNWin::CreateOwnValueArea()
     valueCaption->SetTabIndex(13);
     AddControl(valueCaption);
     DesktopTextField* value =
-        MakeField(QStringLiteral("ValueField"), {20, 32, 200, 22}, {}, QStringLiteral("mM0123456789X -"));
+        MakeField(QStringLiteral("ValueField"), {20, 32, 200, 22}, {}, ZephralISMN::FieldCharacters);
     value->SetHint(QStringLiteral("ISMN Value"));
     value->SetTabIndex(14);
     AddControl(value);

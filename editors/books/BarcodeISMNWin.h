@@ -35,7 +35,7 @@ public:
     static QString ItemPart(const QString& text);
     // The templates the text menu offers, in order.
     static QStringList TextTemplates();
-    // A batch row's text: the characters of "0123456789X -" in it, uncut.
+    // A batch row's text: its digits, spaces and hyphens, uncut.
     static QString BatchRowText(const QString& row);
 
 protected:

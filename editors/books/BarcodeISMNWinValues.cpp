@@ -3,6 +3,7 @@
 
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/books/ZephralISMN.h"
 
 namespace {
 
@@ -78,5 +79,5 @@ QStringList BarcodeISMNWin::TextTemplates()
 
 QString BarcodeISMNWin::BatchRowText(const QString& row)
 {
-    return StringParsing::FilterCharset(row, QStringLiteral("0123456789X -"));
+    return StringParsing::FilterCharset(row, ZephralISMN::RowCharacters);
 }

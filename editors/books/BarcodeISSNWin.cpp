@@ -111,15 +111,12 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
         // Digits with spaces and hyphens, X as the ISSN's check digit, at most
         // the 13 of its EAN-13 form; an issue of at most 5 digits.
-        EditorPanel::BatchRows::Require(DigitValues::Carries(entry.Barcode, 13, u"Xx -"), [] {
-            return QStringLiteral("ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 "
-                                  "digits.");
-        });
+        EditorPanel::BatchRows::Require(ZephralISSN::TypedCarries(entry.Barcode), &ZephralISSN::TypedRefusal);
         // The serial number as written: all its digits, its check character
         // computed only where it is left out.
         EditorPanel::BatchRows::RequireTaken(
             ZephralISSN::SymbologyName,
-            ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, QStringLiteral("0123456789Xx"))),
+            ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, ZephralISSN::NumberCharacters)),
             &ZephralISSN::NumberTakes);
         EditorPanel::BatchRows::RequireAddOn(entry.AddOn, ZephralISSN::IssueDigits);
         const Row row = SplitBatchRow(entry.Barcode);

@@ -59,6 +59,12 @@ QString ZephralISBN::BookNumberTakes()
                           "its check digit");
 }
 
+QString ZephralISBN::TypedRefusal()
+{
+    return QStringLiteral("ISBN takes digits, spaces and hyphens only, and X as the check digit of an ISBN-10, at most "
+                          "13 digits.");
+}
+
 std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool ownPrefix)
 {
     if (ownPrefix) return ValueFault(number);

@@ -37,6 +37,17 @@ public:
     static QString BookNumberTakes();
     static std::optional<QString> BookNumberFault(QStringView number, bool ownPrefix);
 
+    // A book number as it is typed, in the editor's field and a batch row:
+    // digits, spaces and hyphens, and X, an ISBN-10's check character, in
+    // either case (the field shows it as "X"); at most 13 digits.
+    // NumberCharacters are the digits and X among them that BookNumberFault
+    // reads; TypedCarries whether a text holds only FieldCharacters, at most
+    // 13 digits of them, and TypedRefusal why a text that does not is refused.
+    static inline const QString NumberCharacters = QStringLiteral("0123456789Xx");
+    static inline const QString FieldCharacters = QStringLiteral("0123456789Xx -");
+    static bool TypedCarries(QStringView text) { return DigitValues::Carries(text, ValueDigits, u"Xx -"); }
+    static QString TypedRefusal();
+
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -36,6 +36,11 @@ QString ZephralISMN::NumberTakes()
     return Takes() + QStringLiteral(", or an ISMN-13 of 12 digits beginning with 9790, or 13 with its check digit");
 }
 
+QString ZephralISMN::TypedRefusal()
+{
+    return QStringLiteral("ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
+}
+
 std::optional<QString> ZephralISMN::NumberFault(QStringView number)
 {
     if (number.size() >= 12 && number.startsWith(u"9790")) return DigitValues::GS1Fault(number, 13);

@@ -31,6 +31,21 @@ public:
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
 
+    // A music number as it is typed, in the editor's field and a batch row:
+    // digits, spaces and hyphens after an optional "M" (the field shows "m"
+    // as "M"), at most 13 digits, an ISMN-13's. No X: the check digit is the
+    // ISMN-13's GS1 one, 0 to 9. TypedNumber is the text after its "M";
+    // TypedCarries whether a text is one, and TypedRefusal why a text that is
+    // not is refused.
+    static inline const QString FieldCharacters = QStringLiteral("mM0123456789 -");
+    static inline const QString RowCharacters = QStringLiteral("0123456789 -");
+    static QStringView TypedNumber(QStringView text)
+    {
+        return text.startsWith(u'M', Qt::CaseInsensitive) ? text.mid(1) : text;
+    }
+    static bool TypedCarries(QStringView text) { return DigitValues::Carries(TypedNumber(text), 13, u" -"); }
+    static QString TypedRefusal();
+
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

@@ -32,6 +32,11 @@ QString ZephralISSN::NumberTakes()
                                     "or 13 with its check digit");
 }
 
+QString ZephralISSN::TypedRefusal()
+{
+    return QStringLiteral("ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 digits.");
+}
+
 std::optional<QString> ZephralISSN::NumberFault(QStringView number)
 {
     if (number.size() >= 12 && number.startsWith(u"977")) return DigitValues::GS1Fault(number, 13);

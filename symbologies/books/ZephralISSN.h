@@ -32,6 +32,15 @@ public:
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
 
+    // A serial number as a batch row writes it: digits, spaces and hyphens,
+    // and X, its check character, in either case; at most 13 digits, those of
+    // its EAN-13. NumberCharacters are the digits and X among them that
+    // NumberFault reads; TypedCarries whether a text is one, and TypedRefusal
+    // why a text that is not is refused.
+    static inline const QString NumberCharacters = QStringLiteral("0123456789Xx");
+    static bool TypedCarries(QStringView text) { return DigitValues::Carries(text, 13, u"Xx -"); }
+    static QString TypedRefusal();
+
     double MillimeterHeight() override;
     double MillimeterWidth() override;
     std::shared_ptr<RenderSurface> Render(std::int64_t type) override;

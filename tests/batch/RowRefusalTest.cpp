@@ -257,6 +257,15 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
          "A QR Code's value ends at a NUL character; this one goes on after it.",
          {"Tessaly 3", ""}},
+        // An ISMN's check digit is its ISMN-13's GS1 one, never X.
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {"M-2306-7223-8", ""},
+         "M-2306-7223-8.png",
+         WithCheck("979023067223"),
+         {"M-2306-7223-X", ""},
+         "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.",
+         {"M-2306-7224", ""}},
         {"SSCC-18",
          Make<BarcodeSSCC18Win>(),
          {"(00)00614141123456789", ""},
@@ -369,8 +378,10 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
 {
     using TestSupport::WithCheck;
     const QString upceCheck = TestSupport::UPCEAsUPCA("123456").right(1);
-    // 030640615: 27+42+24+24+3+10 = 130, remainder 9, check 2; 0317847: 21+6+35+32+12+14 = 120, check 1.
+    // 030640615: 27+42+24+24+3+10 = 130, remainder 9, check 2; 0317847: 21+6+35+32+12+14 = 120, check 1;
+    // 080442957: 72+28+24+10+36+15+14 = 199, remainder 1, check X.
     ASSERT_EQ(Mod11Check("030640615"), "2");
+    ASSERT_EQ(Mod11Check("080442957"), "X");
     ASSERT_EQ(Mod11Check("0317847"), "1");
     const QString ean13 = "EAN-13 takes 12 digits, or 13 with its check digit: ";
     const QString upce = "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: ";
@@ -450,6 +461,15 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          {"0-306-40615-3", ""},
          isbn + "\"0306406153\" " + shouldBe.arg("3", Mod11Check("030640615")),
          {"0-306-40615", ""}},
+        // The check character X in either case, as the field takes it.
+        {"ISBN",
+         Make<BarcodeISBNWin>(),
+         {"0-8044-2957-x", ""},
+         "0-8044-2957-x.png",
+         WithCheck("978080442957"),
+         {"0-8044-2957-3", ""},
+         isbn + "\"0804429573\" " + shouldBe.arg("3", Mod11Check("080442957")),
+         {"0-8044-2957-X", ""}},
         {"ISBN",
          Make<BarcodeISBNWin>(),
          {WithCheck("978030640615"), ""},

@@ -120,8 +120,13 @@ TEST_F(ISBNEditorTest, TypedAndPastedISBNsGiveTheirValue)
              Case{"typed ISBN-10", "0-306-40615-2", false, "0-306-40615-2", "978", "9780306406157"},
              // 978978123456: 9+21+8+27+7+24+1+6+3+12+5+18 = 141, check 9.
              Case{"an ISBN-10 body beginning 978", "9781234567", false, "9781234567", "978", "9789781234569"},
-             Case{"letters and a lower-case x never reach it", "03a06x.40615", false, "030640615", "978",
-                  "9780306406157"},
+             Case{"letters never reach it", "03a06.40615", false, "030640615", "978", "9780306406157"},
+             // 080442957: 0+72+0+28+24+10+36+15+14 = 199, remainder 1, check X;
+             // 978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3.
+             Case{"an ISBN-10's check character typed as x", "0-8044-2957-x", false, "0-8044-2957-X", "978",
+                  "9780804429573"},
+             Case{"an ISBN-10's check character pasted as x", "0-8044-2957-x", true, "0-8044-2957-X", "978",
+                  "9780804429573"},
          }) {
         SCOPED_TRACE(c.how);
         Choose(editor, "PrefixMenu", QStringLiteral("978"));
@@ -456,6 +461,35 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
     EXPECT_FALSE(BatchRow(editor, {QStringLiteral("9780306406157"), QStringLiteral("1.00"), {}}));
     EXPECT_EQ(QStringList({isbn->Value(), isbn->srISBN13, isbn->AddOn(), isbn->ISBNLine1, isbn->ISBNLine2}), kept);
     EXPECT_EQ(Field(editor, "PriceField")->Text(), "5");
+}
+
+// The field and a batch row take an ISBN-10's check character X in either
+// case, the field showing it as "X"; the symbol is the book's.
+TEST_F(ISBNEditorTest, ALowerCaseXIsShownAsTheCheckCharacterXAndDrawsItsBook)
+{
+    BarcodeISBNWin* editor = OpenISBN();
+    DesktopTextField* field = Field(editor, "ValueField");
+    Type(field, QStringLiteral("0-8044-2957"));
+    field->SetSelectionStart(4);
+    field->SetSelectionLength(0);
+    Type(field, QStringLiteral("x"));
+    EXPECT_EQ(field->Text(), "0-80X44-2957");
+    EXPECT_EQ(field->SelectionStart(), 5) << "the caret stays after the character typed";
+    Retype(field, QStringLiteral("0-8044-2957-x"));
+    EXPECT_EQ(field->Text(), "0-8044-2957-X");
+    // 978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3.
+    EXPECT_EQ(editor->Encoder()->Value(), "9780804429573");
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("isbn.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "9780804429573");
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("0-8044-2957-x"), {}, {}}));
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Value")), "9780804429573");
+    // A tenth character that is no ISBN-10's check character is refused, beside X.
+    for (const char* typed : {"0-8044-2957-y", "0-8044-2957-*"}) {
+        SCOPED_TRACE(typed);
+        Retype(field, QString::fromLatin1(typed));
+        EXPECT_EQ(field->Text(), "0-8044-2957-");
+    }
 }
 
 TEST_F(ISBNEditorTest, ThePNGReadsAsTheBookAndItsPrice)

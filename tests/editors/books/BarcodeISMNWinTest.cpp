@@ -260,6 +260,28 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
     EXPECT_EQ(Value(editor)->Text(), "M-2306-7223-8");
 }
 
+// An ISMN's check digit is the GS1 one of its ISMN-13, 0 to 9: the field
+// takes no X, in either case, as a batch row takes none.
+TEST_F(ISMNEditorTest, TheFieldTakesNoXAsItsCheckDigit)
+{
+    BarcodeISMNWin* editor = OpenISMN();
+    DesktopTextField* field = Value(editor);
+    Retype(field, QStringLiteral("M-2306-7223-X"));
+    EXPECT_EQ(field->Text(), "M-2306-7223-");
+    Type(field, QStringLiteral("x8"));
+    EXPECT_EQ(field->Text(), "M-2306-7223-8");
+    clock.Advance(50);
+    // 979023067223: 9+21+9+0+2+9+0+18+7+6+2+9 = 92, check 8.
+    EXPECT_EQ(editor->Encoder()->Value(), "23067223");
+    const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("ismn.png"));
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_EQ(DecodePNG(png).text, "9790230672238");
+    ExpectRowRefused(editor, {QStringLiteral("M-2306-7223-X"), {}, {}},
+                     "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
+    ASSERT_TRUE(BatchRow(editor, {QStringLiteral("M-2306-7223-8"), {}, {}}));
+    EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Value")), "23067223");
+}
+
 TEST_F(ISMNEditorTest, ThePNGReadsAsTheThirteenDigits)
 {
     BarcodeISMNWin* editor = OpenISMN();
