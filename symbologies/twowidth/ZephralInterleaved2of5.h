@@ -2,6 +2,7 @@
 // Interleaved 2 of 5: an even number of digits, coded in pairs. The editor
 // adds any check digit and a leading zero; the encoder only encodes.
 
+#include "symbologies/common/LinearLimits.h"
 #include "symbologies/common/TableSettings.h"
 #include "symbologies/twowidth/TwoWidth.h"
 
@@ -19,6 +20,11 @@ public:
     // Accepts an even number (2 to LinearLimits::ValueCharacters) of digits and
     // makes it the display value too; anything else leaves the value empty.
     void SetValue(const QString& value);
+    // What SetValue takes, in words: "an even number of digits, 2 to 256".
+    static QString Takes()
+    {
+        return QStringLiteral("an even number of digits, 2 to %1").arg(LinearLimits::ValueCharacters);
+    }
     QString DisplayValue() const { return pDisplayValue; }
     // Keeps only digits and spaces.
     void SetDisplayValue(const QString& text);

@@ -28,6 +28,7 @@
 #include "symbologies/twowidth/ZephralCodabar.h"
 #include "symbologies/twowidth/ZephralCode39.h"
 #include "symbologies/twowidth/ZephralITF14.h"
+#include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include <QLocale>
 #include <QSet>
@@ -595,7 +596,7 @@ QString ValueTaken(Generators kind)
         if (const auto rule = ValueRuleOf(kind)) return rule->takes();
     }
     switch (kind) {
-    case Generators::Interleaved2of5: return QStringLiteral("an even number of digits, 2 to 256");
+    case Generators::Interleaved2of5: return ZephralInterleaved2of5::Takes();
     case Generators::DataBarExpanded:
     case Generators::DataBarExpandedStacked:
         return QStringLiteral("element strings (\"Element Application Identifier\" and \"Element Data Field\")");
