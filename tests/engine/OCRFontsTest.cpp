@@ -2,6 +2,7 @@
 // shipped font files for the running process.
 #include "engine/OCRFonts.h"
 #include "platform/ResourceLocator.h"
+#include "support/BrokenFaces.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -375,26 +376,7 @@ bool HasInk(const QImage& image)
 // new one, come out as a thread drew them before the change, in OCR-B.
 TEST(OCRFontsRegistration, AFaceFileChangedAfterLoadChangesNothingDrawn)
 {
-    struct Case {
-        const char* what;
-        std::function<bool(const QString& path, const QByteArray& other)> change;
-    } cases[] = {
-        {"emptied in place", [](const QString& path, const QByteArray&) { return QFile::resize(path, 0); }},
-        {"overwritten in place with the other face",
-         [](const QString& path, const QByteArray& other) {
-             QFile file(path);
-             return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other) == other.size();
-         }},
-        {"replaced by another file",
-         [](const QString& path, const QByteArray&) {
-             const QString other = path + QStringLiteral(".new");
-             QFile file(other);
-             if (!file.open(QIODevice::WriteOnly) || file.write("This text is not a font.\n") < 0) return false;
-             file.close();
-             return std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const TestSupport::FaceFileChange& c : TestSupport::FaceFileChanges()) {
         SCOPED_TRACE(c.what);
         InFreshProcess([&c] {
             QTemporaryDir dir;

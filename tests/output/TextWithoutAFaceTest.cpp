@@ -179,26 +179,15 @@ QImage EAN13ByAThread(const QString& value)
 
 } // namespace
 
-// The faces registered at start are held in memory: the OCR-B file emptied or
-// rewritten afterwards changes nothing an EAN-13 draws, its digits never
+// The faces registered at start are held in memory: the OCR-B file emptied,
+// rewritten or replaced afterwards changes nothing an EAN-13 draws, its digits never
 // drawn before included, by the thread that drew at start as by a new one,
 // and the symbol reads back. (Each in a process of its own, which ends
 // without a crash.)
 TEST(TextFaceChanged, AFaceFileChangedAfterStartChangesNoEAN13Drawn)
 {
-    const struct {
-        const char* what;
-        std::function<bool(const QString& path, const QByteArray& other)> change;
-    } cases[] = {
-        {"emptied in place", [](const QString& path, const QByteArray&) { return QFile::resize(path, 0); }},
-        {"overwritten in place with the other face",
-         [](const QString& path, const QByteArray& other) {
-             QFile file(path);
-             return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other) == other.size();
-         }},
-    };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const auto& c : cases) {
+    for (const TestSupport::FaceFileChange& c : TestSupport::FaceFileChanges()) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {

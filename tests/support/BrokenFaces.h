@@ -1,13 +1,15 @@
 #pragma once
 // OCR face files that are there but cannot draw, made from the shipped faces,
-// with the reason the resource locator gives for each, and the file reader and
-// face pairs their tests share. Header-only.
+// with the reason the resource locator gives for each, the file reader and
+// face pairs their tests share, and the ways a face file changes under a
+// process that loaded it. Header-only.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -162,6 +164,34 @@ inline QString BrokenFaceReason(const BrokenFace& broken, const QString& family,
 {
     if (!broken.reason) return QStringLiteral("is \"%1\", not %2").arg(otherFamily, family);
     return QString::fromLatin1(broken.reason);
+}
+
+// The ways a face file changes under a process that has loaded it, each
+// applied to the file at path (other: the bytes of the other face); false
+// when the change could not be made.
+struct FaceFileChange {
+    const char* what;
+    std::function<bool(const QString& path, const QByteArray& other)> change;
+};
+
+inline std::vector<FaceFileChange> FaceFileChanges()
+{
+    return {
+        {"emptied in place", [](const QString& path, const QByteArray&) { return QFile::resize(path, 0); }},
+        {"overwritten in place with the other face",
+         [](const QString& path, const QByteArray& other) {
+             QFile file(path);
+             return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && file.write(other) == other.size();
+         }},
+        {"replaced by another file",
+         [](const QString& path, const QByteArray&) {
+             const QString other = path + QStringLiteral(".new");
+             QFile file(other);
+             if (!file.open(QIODevice::WriteOnly) || file.write("This text is not a font.\n") < 0) return false;
+             file.close();
+             return std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+         }},
+    };
 }
 
 } // namespace TestSupport
