@@ -5,6 +5,7 @@
 // the size it gives. The generator refuses a value zint draws as another kind
 // of symbol.
 
+#include "RenderToolRun.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -21,29 +22,9 @@
 
 namespace {
 
-QString Tool()
-{
-    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QString error;
-};
-
-// The tool run on the settings lines, writing out.<format> in dir.
-ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines, const QString& format)
-{
-    QFile file(dir.filePath("in.txt"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%SETTINGS\n" + lines);
-    file.close();
-    QProcess process;
-    process.start(Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out." + format)});
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())};
-}
+using RenderToolRun::Render;
+using RenderToolRun::Tool;
+using RenderToolRun::ToolRun;
 
 // The GS1 check digit of the digits, by hand: weights 3 and 1 from the right.
 char CheckDigit(const std::string& digits)

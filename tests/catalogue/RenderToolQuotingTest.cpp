@@ -1,6 +1,8 @@
 // tessaly-render names what it refuses as every message quotes input: an AI
 // name shown inert and short, a character by its code point where it would
 // not show. Beside the hostile names, a valid one draws and reads back.
+
+#include "RenderToolRun.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -14,24 +16,12 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString error;
-};
+using RenderToolRun::ToolRun;
 
 // The tool run on the settings lines, writing out.png in dir.
 ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines)
 {
-    QFile file(dir.filePath("in.txt"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%SETTINGS\n" + lines);
-    file.close();
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + "/../bin/tessaly-render",
-                  {"--settings", file.fileName(), "--out", dir.filePath("out.png")});
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+    return RenderToolRun::Render(dir, lines, QStringLiteral("png"));
 }
 
 } // namespace

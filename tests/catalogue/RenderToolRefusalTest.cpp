@@ -3,6 +3,7 @@
 // an add-on of another length, a coupon beyond what GS1-128 carries, and a
 // value that is not what the encoder takes, named as what it takes.
 
+#include "RenderToolRun.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
 
@@ -24,34 +25,10 @@
 
 namespace {
 
-QString Tool()
-{
-    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QString error;
-};
-
-ToolRun Start(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())};
-}
-
-// The tool run on the settings lines, writing out.<format> in dir.
-ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines, const QString& format)
-{
-    QFile file(dir.filePath("in.txt"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%SETTINGS\n" + lines);
-    file.close();
-    return Start(Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out." + format)});
-}
+using RenderToolRun::Render;
+using RenderToolRun::Start;
+using RenderToolRun::Tool;
+using RenderToolRun::ToolRun;
 
 // Whether the zint command draws the data (warnings are refusals too).
 bool ZintDraws(const QTemporaryDir& dir, int symbology, const QStringList& options, const QByteArray& data)

@@ -3,6 +3,7 @@
 // the build's tool does from a complete folder: an installed tree, a copy
 // beside it.
 
+#include "RenderToolRun.h"
 #include "support/BrokenFaces.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -31,24 +32,9 @@ const char kEAN13[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n%
 const char kArtwork[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n"
                         "% Text Object Text: Lot 7\n% CMYK Color Bars: Yes\n";
 
-QString BuildTool()
-{
-    return QCoreApplication::applicationDirPath() + "/../bin/tessaly-render";
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    QString error;
-};
-
-ToolRun RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput())};
-}
+using RenderToolRun::ToolRun;
+const auto BuildTool = RenderToolRun::Tool;
+const auto RunTool = RenderToolRun::Start;
 
 // Every entry under the folder, links not followed.
 QStringList Entries(const QString& folder)
