@@ -144,6 +144,25 @@ DesktopListBox::DesktopListBox(QWidget* parent) : QTreeWidget(parent), DesktopCo
     connect(this, &QTreeWidget::itemSelectionChanged, this, &DesktopListBox::SelectionChanged, Qt::DirectConnection);
 }
 
+DesktopListBox::~DesktopListBox()
+{
+    if (mFreeing.joinable()) mFreeing.join();
+}
+
+void DesktopListBox::FreeRows(QList<QTreeWidgetItem*> rows)
+{
+    if (rows.isEmpty()) return;
+    if (mFreeing.joinable()) mFreeing.join();
+    if (rows.front()->treeWidget()) { // still a view's: only the main thread may free it
+        qDeleteAll(rows);
+        return;
+    }
+    // Rows taken out belong to no view and no parent, so nothing but their
+    // own data is touched as they go: freeing 100,000 of them is memory-bound
+    // work that would otherwise hold the window.
+    mFreeing = std::thread([rows = std::move(rows)] { qDeleteAll(rows); });
+}
+
 void DesktopListBox::SetColumnCount(std::int64_t count)
 {
     const int columns = static_cast<int>(std::max<std::int64_t>(1, count));
@@ -445,18 +464,20 @@ void DesktopListBox::RemoveSelectedRows()
         // rows one by one moves the rows below each of them.
         const QList<QTreeWidgetItem*> rows = invisibleRootItem()->takeChildren();
         QList<QTreeWidgetItem*> kept;
+        QList<QTreeWidgetItem*> removed;
         kept.reserve(rows.size());
         int keptAboveTop = 0;
         auto span = spans.begin();
         for (int row = 0; row < rows.size(); ++row) {
             while (span != spans.end() && span->second < row) ++span;
             if (span != spans.end() && span->first <= row) {
-                delete rows[row];
+                removed << rows[row];
             } else {
                 if (row < top) ++keptAboveTop;
                 kept << rows[row];
             }
         }
+        FreeRows(std::move(removed));
         addTopLevelItems(kept);
         if (!kept.isEmpty()) {
             const int last = static_cast<int>(kept.size()) - 1;

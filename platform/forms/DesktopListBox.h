@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     enum class SortDirections : std::int64_t { Descending = -1, None = 0, Ascending = 1 };
 
     explicit DesktopListBox(QWidget* parent = nullptr);
+    ~DesktopListBox() override;
 
     std::int64_t ColumnCount() const { return columnCount(); }
     void SetColumnCount(std::int64_t count);
@@ -146,6 +148,9 @@ private:
     // The row at the top of the view, or -1.
     int TopRow() const;
     void CheckColumn(std::int64_t column) const;
+    // Frees rows taken out of the list on a thread of their own.
+    void FreeRows(QList<QTreeWidgetItem*> rows);
+    std::thread mFreeing;
     std::int64_t mRowHeight = 0;
     std::int64_t mLastAdded = -1;
     std::int64_t mSortingColumn = -1;
