@@ -749,6 +749,11 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
 {
     SettingsText::NumberForm form;
     switch (KeyIndex(key)) {
+    case KeyMargins:
+    case KeyBorder:
+    case KeyTrimMarks:
+    case KeyColorBars:
+    case KeyTextFlip: return SettingsText::YesNoNotWritten(value);
     case KeyMarginLeft:
     case KeyMarginRight:
     case KeyMarginTop:
@@ -763,8 +768,7 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
     case KeyTextJustification: form = {true, {}}; break;
     default: return std::nullopt;
     }
-    if (SettingsText::WrittenNumber(value, form)) return std::nullopt;
-    return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), SettingsText::NumberFormWords(form));
+    return SettingsText::NumberNotWritten(value, form);
 }
 
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)

@@ -70,10 +70,12 @@ public:
     // Hands the list to the encoder, then reads the layer's own keys; text
     // objects read are appended. No list raises NilObjectException.
     virtual void SetSettings(const std::shared_ptr<BarcodeSettings>& settings);
-    // Why a number entry of the layer's own keys (the margins, border and trim
+    // Why an entry of the layer's own numbers (the margins, border and trim
     // marks' lengths, the text objects' sizes, offsets, sides and
-    // justifications) is not written as Settings writes it; nullopt when it
-    // is, and for every other key. The reason begins with the value quoted.
+    // justifications) or its yes-or-no keys (margins, border, trim marks,
+    // colour bars, a text's flip) is not written as Settings writes it;
+    // nullopt when it is, and for every other key. The reason begins with
+    // the value quoted.
     std::optional<QString> EntryNotWritten(const QString& key, const QString& value) const;
 
     // Whether the layer adds anything to the symbol.

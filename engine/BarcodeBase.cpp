@@ -15,9 +15,7 @@ using SettingsText::IsYes;
 using SettingsText::LeadingInteger;
 using SettingsText::LeadingNumber;
 using SettingsText::NumberForm;
-using SettingsText::NumberFormWords;
 using SettingsText::SameKey;
-using SettingsText::WrittenNumber;
 using SettingsText::YesNo;
 
 namespace {
@@ -212,12 +210,13 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     // the text size in eight decimals; a resolution beyond what the writers
     // draw is the render tool's to refuse, and the width adjustment has its
     // own rule there.
+    for (const char* yesNo : {"Human Readable", "Text Size Automatic", "Text Metric Kerning", "Transparent"}) {
+        if (SameKey(key, QLatin1String(yesNo))) return SettingsText::YesNoNotWritten(value);
+    }
     const bool whole =
         SameKey(key, QStringLiteral("Output DPI")) || SameKey(key, QStringLiteral("Text Font Automatic Option"));
     if (!whole && !SameKey(key, QStringLiteral("Text Size"))) return std::nullopt;
-    const NumberForm form{whole, {}};
-    if (WrittenNumber(value, form)) return std::nullopt;
-    return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), NumberFormWords(form));
+    return SettingsText::NumberNotWritten(value, NumberForm{whole, {}});
 }
 
 void BarcodeBase::ReadTextFont(const QString& value)

@@ -3,6 +3,7 @@
 #include "engine/ValueCalculations.h"
 
 #include "engine/PostScriptNumbers.h"
+#include "platform/MessageText.h"
 
 #include <QStringDecoder>
 
@@ -27,6 +28,17 @@ bool IsYes(const QString& value)
 QString YesNo(bool on)
 {
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+QString YesNoWords()
+{
+    return QStringLiteral("\"Yes\" or \"No\"");
+}
+
+std::optional<QString> YesNoNotWritten(const QString& value)
+{
+    if (value == u"Yes" || value == u"No") return std::nullopt;
+    return QStringLiteral("%1 is not %2").arg(Platform::QuotedInMessage(value), YesNoWords());
 }
 
 char* WriteFraction(char* at, double value, std::int64_t decimals)
@@ -140,7 +152,10 @@ std::int64_t LeadingInteger(const QString& text)
     return ValueCalculations::TruncatedInteger(LeadingNumber(text));
 }
 
-std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
+namespace {
+
+// The number of a text in the form, without its unit; none for another text.
+std::optional<QStringView> NumberPart(QStringView text, const NumberForm& form)
 {
     if (!text.endsWith(form.unit)) return std::nullopt;
     const QStringView number = text.chopped(form.unit.size());
@@ -158,9 +173,36 @@ std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
         if (!after) return std::nullopt;
     }
     if (i != number.size() || !(before || after)) return std::nullopt;
+    return number;
+}
+
+// That number's value; none beyond a double's range, which LeadingNumber
+// reads as 0.
+std::optional<double> NumberValue(QStringView number)
+{
     // The scan of LeadingNumber reads exactly these texts.
     if (const std::optional<double> plain = PlainDecimal(number)) return *plain;
-    return number.toDouble();
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
+{
+    const std::optional<QStringView> number = NumberPart(text, form);
+    return number ? NumberValue(*number) : std::nullopt;
+}
+
+std::optional<QString> NumberNotWritten(QStringView text, const NumberForm& form)
+{
+    const std::optional<QStringView> number = NumberPart(text, form);
+    if (number && NumberValue(*number)) return std::nullopt;
+    const QString quoted = Platform::QuotedInMessage(text);
+    if (number) return QStringLiteral("%1 is beyond the largest number a setting holds").arg(quoted);
+    return QStringLiteral("%1 is not %2").arg(quoted, NumberFormWords(form));
 }
 
 QString NumberFormWords(const NumberForm& form)

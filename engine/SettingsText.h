@@ -12,6 +12,11 @@ namespace SettingsText {
 bool SameKey(const QString& key, const QString& expected);
 bool IsYes(const QString& value);
 QString YesNo(bool on);
+// Why a yes-or-no entry is not written as the settings text writes it,
+// "Yes" or "No" exactly; nullopt when it is.
+std::optional<QString> YesNoNotWritten(const QString& value);
+// The two as a message names them: "Yes" or "No".
+QString YesNoWords();
 
 // A number with the given decimals and no digit before the point when the
 // whole part is 0 (".500", "-.25"), as the settings text writes fractions.
@@ -37,11 +42,14 @@ struct NumberForm {
 };
 // The number of a text written in that form and nothing else; none for any
 // other text (a comma, an exponent, a sign "+", another unit, blanks around
-// it). A number beyond a double's range reads as an infinity.
+// it), nor for one beyond a double's range, which no entry holds as written.
 std::optional<double> WrittenNumber(QStringView text, const NumberForm& form);
 // The form in words, for a message: "a whole number as settings files write
 // it: digits after an optional minus sign".
 QString NumberFormWords(const NumberForm& form);
+// Why a text is not a number written in that form, beginning with the text
+// quoted; nullopt when it is one.
+std::optional<QString> NumberNotWritten(QStringView text, const NumberForm& form);
 // The unit a writer of numbers writes after its number: what follows the
 // number in its text of 0.
 QString WrittenUnit(const QString& zero);

@@ -160,7 +160,7 @@ public:
             const QString quoted = Platform::QuotedInMessage(value);
             if (row.form) {
                 const std::optional<double> number = WrittenNumber(value, *row.form);
-                if (!number) return QStringLiteral("%1 is not %2").arg(quoted, NumberFormWords(*row.form));
+                if (!number) return SettingsText::NumberNotWritten(value, *row.form);
                 if (!row.takes || row.format(*number) == row.write(object)) return std::nullopt;
             } else if (!row.choice || value == row.write(object)) {
                 return std::nullopt;
@@ -207,7 +207,8 @@ public:
                    {},
                    {}};
     }
-    // "Yes" or "No"; read as on for "Yes" in any letter case.
+    // "Yes" or "No"; read as on for "Yes" in any letter case, held only as
+    // written.
     template <class Get, class Set>
     static Row YesNo(const QString& key, Get get, Set set)
     {
@@ -216,7 +217,8 @@ public:
                    [set](T& o, const QString& v) { Assign(set, o, IsYes(v)); },
                    {},
                    {},
-                   {}};
+                   {}}
+            .Choice([](const T&) { return SettingsText::YesNoWords(); });
     }
     template <class Member>
     static Row YesNo(const QString& key, Member member)

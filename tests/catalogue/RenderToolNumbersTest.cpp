@@ -81,6 +81,10 @@ const char kWhole[] = "is not a whole number as settings files write it: digits 
 const char kMillimetres[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
                             "point before any decimals, then \" mm\"";
 
+// A number in the form that is beyond a double: 1 and 309 zeros.
+const QByteArray kBeyondADouble = "1" + QByteArray(309, '0');
+const char kBeyond[] = "is beyond the largest number a setting holds";
+
 } // namespace
 
 // An EAN-13 is 113 modules wide with its light margins, 0.33 mm each unless
@@ -95,6 +99,8 @@ TEST(RenderToolNumbers, AResolutionIsTakenOnlyInDigits)
         {kEAN13 + "% Output DPI: 1.2e3\n", "Output DPI", kWhole, nullptr, 0},
         {kEAN13 + "% Output DPI: +1200\n", "Output DPI", kWhole, nullptr, 0},
         {kEAN13 + "% Output DPI:  1200\n", "Output DPI", kWhole, nullptr, 0},
+        // Read as 0, or as no resolution, before it was refused.
+        {kEAN13 + "% Output DPI: " + kBeyondADouble + "\n", "Output DPI", kBeyond, nullptr, 0},
         {kEAN13 + "% Output DPI: 1200\n", nullptr, nullptr, "5901234123457", at1200},
         // A later entry is the one drawn: an earlier one of another form is not judged.
         {kEAN13 + "% Output DPI: 1,200\n% Output DPI: 1200\n", nullptr, nullptr, "5901234123457", at1200},
@@ -207,6 +213,30 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
     }
 }
 
+// A yes-or-no entry is "Yes" or "No" as the application writes it; any other
+// text was read as "No". The encoders' own, the common ones and the artwork's.
+TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
+{
+    const char yesNo[] = "is not \"Yes\" or \"No\"";
+    const char tableYesNo[] = "is not one the editor gives: it takes \"Yes\" or \"No\"";
+    const QByteArray pdf417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
+    const Case cases[] = {
+        {kEAN13 + "% Human Readable: Maybe\n", "Human Readable", yesNo, nullptr, 0},
+        {kEAN13 + "% Human Readable: yes\n", "Human Readable", yesNo, nullptr, 0},
+        {kEAN13 + "% Human Readable: No\n", nullptr, nullptr, "5901234123457", 0},
+        {kCode128 + "% Transparent: 1\n", "Transparent", yesNo, nullptr, 0},
+        {kCode128 + "% Transparent: No\n", nullptr, nullptr, "ABC", 0},
+        {kEAN13 + "% Border: Maybe\n", "Border", yesNo, nullptr, 0},
+        {kEAN13 + "% Border: Yes\n% Border Weight: .50000000 mm\n", nullptr, nullptr, "5901234123457", 0},
+        {pdf417 + "% Light Margins: Yess\n", "Light Margins", tableYesNo, nullptr, 0},
+        {pdf417 + "% Light Margins: Yes\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
 TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersRange)
 {
     const char range[] = "is not one the editor gives: it takes 2 to 3";
@@ -310,6 +340,7 @@ TEST(RenderToolNumbers, TheArtworksNumbersAreTakenOnlyAsWritten)
         {margins + "% Margin Left: 5,0 mm\n", "Margin Left", kMillimetres, nullptr, 0},
         {margins + "% Margin Left: 5 pt\n", "Margin Left", kMillimetres, nullptr, 0},
         {margins + "% Margin Left: 5\n", "Margin Left", kMillimetres, nullptr, 0},
+        {margins + "% Margin Left: " + kBeyondADouble + " mm\n", "Margin Left", kBeyond, nullptr, 0},
         {margins + "% Margin Left: 5.00000000 mm\n", nullptr, nullptr, "5901234123457", withMargin},
         {margins + "% Margin Left: 5 mm\n", nullptr, nullptr, "5901234123457", withMargin},
         {kEAN13 + "% Border: Yes\n% Border Weight: 0.5in\n", "Border Weight", kMillimetres, nullptr, 0},

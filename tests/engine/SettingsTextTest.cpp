@@ -284,6 +284,13 @@ TEST(SettingsText, WrittenNumbersReadOnlyInTheirWritersForm)
     EXPECT_EQ(SettingsText::WrittenUnit(SettingsText::Millimetres(0)), " mm");
     EXPECT_EQ(SettingsText::WrittenUnit(QStringLiteral(".00000000X")), "X");
     EXPECT_EQ(SettingsText::WrittenUnit(QStringLiteral("0")), "");
-    // Digits beyond a double's range are in the form, and read as an infinity.
-    EXPECT_EQ(SettingsText::WrittenNumber(QString(400, u'9'), whole), HUGE_VAL);
+    // Digits beyond a double's range are in the form but no number a setting
+    // holds (LeadingNumber reads them as 0); 308 digits are still one.
+    EXPECT_EQ(SettingsText::WrittenNumber(QString(400, u'9'), whole), std::nullopt);
+    EXPECT_EQ(SettingsText::NumberNotWritten(QString(400, u'9'), whole).value_or(QString()),
+              "\"" + QString(28, u'9') + "..." + QString(29, u'9') + "\" is beyond the largest number a setting holds");
+    EXPECT_EQ(SettingsText::WrittenNumber(QStringLiteral("1") + QString(307, u'0'), whole), 1e307);
+    EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1") + QString(307, u'0'), whole), std::nullopt);
+    EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1,200"), whole).value_or(QString()),
+              "\"1,200\" is not a whole number as settings files write it: digits after an optional minus sign");
 }
