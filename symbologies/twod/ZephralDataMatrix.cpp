@@ -135,7 +135,13 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
 {
     using C = ZephralDataMatrix;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead).Takes([](const C&) {
+            return QStringLiteral("1 to 9");
+        }),
+        // A number that names no size is drawn at the automatic size.
+        KeyTable::Integer(QStringLiteral("Option 2"), &C::FixedSize, &C::SetOption2).Takes([](const C&) {
+            return QStringLiteral("0 (automatic) or the number of one of the sizes the editor lists");
+        }),
         KeyTable::Elements([](const C& c) { return c.Elements(); },
                            [](C& c, Elements_t read) {
                                if (!read.empty()) c.SetElements(read);

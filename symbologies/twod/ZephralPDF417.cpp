@@ -135,7 +135,13 @@ const ZephralPDF417::KeyTable& ZephralPDF417::Keys()
 {
     using C = ZephralPDF417;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead).Takes([](const C&) {
+            return QStringLiteral("1 to %1").arg(LargestFactor);
+        }),
+        // Columns beyond 30 are drawn as automatic.
+        KeyTable::Integer(QStringLiteral("Option 2"), &C::OptionColumns, &C::SetOption2).Takes([](const C&) {
+            return QStringLiteral("0 (automatic) or 1 to 30 columns");
+        }),
     };
     return keys;
 }

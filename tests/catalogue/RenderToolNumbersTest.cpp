@@ -213,6 +213,50 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
     }
 }
 
+// A Data Matrix size, a PDF417's columns and either's factor within what the
+// editor gives: a size or column count it has not was drawn at the automatic
+// size, a factor below 1 as 1.
+TEST(RenderToolNumbers, TwoDSizesAndFactorsAreTakenOnlyWithinWhatTheEditorGives)
+{
+    const QByteArray dataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n";
+    const QByteArray pdf417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
+    const char sizes[] = "it takes 0 (automatic) or the number of one of the sizes the editor lists";
+    const char columns[] = "it takes 0 (automatic) or 1 to 30 columns";
+    const char factors[] = "it takes 1 to 9";
+    const Case cases[] = {
+        {dataMatrix + "% Option 2: 49\n", "Option 2", sizes, nullptr, 0},
+        {dataMatrix + "% Option 2: 100\n", "Option 2", sizes, nullptr, 0},
+        {dataMatrix + "% Option 2: 48\n", nullptr, nullptr, "ABC", 0},
+        {dataMatrix + "% Option 2: 0\n", nullptr, nullptr, "ABC", 0},
+        {dataMatrix + "% Factor: 0\n", "Factor", factors, nullptr, 0},
+        {dataMatrix + "% Factor: -3\n", "Factor", factors, nullptr, 0},
+        {dataMatrix + "% Factor: 10\n", "Factor", factors, nullptr, 0},
+        {dataMatrix + "% Factor: 9\n", nullptr, nullptr, "ABC", 0},
+        {pdf417 + "% Option 2: 31\n", "Option 2", columns, nullptr, 0},
+        {pdf417 + "% Option 2: 30\n", nullptr, nullptr, "ABC", 0},
+        {pdf417 + "% Factor: 0\n", "Factor", factors, nullptr, 0},
+        {pdf417 + "% Factor: 1\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
+// The symbology is named once: a second, other one was passed over.
+TEST(RenderToolNumbers, ASecondSymbologyIsRefused)
+{
+    const char one[] = "\"QR Code\" follows \"EAN-13\": a settings text names one symbology";
+    const Case cases[] = {
+        {kEAN13 + "% Symbology: QR Code\n", "Symbology", one, nullptr, 0},
+        {kEAN13 + "% Symbology: EAN-13\n", nullptr, nullptr, "5901234123457", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
 // A yes-or-no entry is "Yes" or "No" as the application writes it; any other
 // text was read as "No". The encoders' own, the common ones and the artwork's.
 TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)

@@ -538,6 +538,16 @@ void Run(const Options& options)
     }
     const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
+    // The symbology is the first entry's, where every other key takes its last.
+    for (const QString& key : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
+        const QString first = settings->Value(key);
+        const QString last = LastValue(*settings, key);
+        if (first != last) {
+            Fail(2, QStringLiteral("the tool refuses %1: %2 follows %3: a settings text names one symbology")
+                        .arg(Platform::QuotedInMessage(key), Platform::QuotedInMessage(last),
+                             Platform::QuotedInMessage(first)));
+        }
+    }
 
     // A document drawn with the built-in faces only does without the system's
     // font configuration and font list.
