@@ -210,6 +210,12 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     // the text size in eight decimals; a resolution beyond what the writers
     // draw is the render tool's to refuse, and the width adjustment has its
     // own rule there.
+    if (SameKey(key, QStringLiteral("Color"))) {
+        OutputColorModels model = OutputColorModels::RGB;
+        if (ReadOutputColorModel(value, model) && OutputColorModelText(model) == value) return std::nullopt;
+        return QStringLiteral("%1 is not one the editor gives: it takes RGB, CMYK or Grayscale")
+            .arg(Platform::QuotedInMessage(value));
+    }
     for (const char* yesNo : {"Human Readable", "Text Size Automatic", "Text Metric Kerning", "Transparent"}) {
         if (SameKey(key, QLatin1String(yesNo))) return SettingsText::YesNoNotWritten(value);
     }

@@ -545,7 +545,8 @@ const ZintKeys& Keys()
                 using SettingsText::SameKey;
                 z.SetDottyMode(SameKey(value, QStringLiteral("Round")) || SameKey(value, QStringLiteral("Dot")) ||
                                SameKey(value, QStringLiteral("Dotty")));
-            }),
+            })
+            .Choice([](const C&) { return QStringLiteral("Round or Square"); }),
         ZintKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight),
         ZintKeys::Integer(QStringLiteral("Border Width"), &C::BorderWidth, &C::SetBorderWidth),
         ZintKeys::Millimetres(QStringLiteral("Dot Size"), &C::DotSize, &C::SetDotSize),

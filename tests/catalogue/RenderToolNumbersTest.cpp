@@ -281,6 +281,27 @@ TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
     }
 }
 
+// The colour model and a zint symbol's module shape, likewise: any other text
+// was read as RGB, or as square modules.
+TEST(RenderToolNumbers, AColourModelOrModuleShapeIsTakenOnlyAsWritten)
+{
+    const char models[] = "is not one the editor gives: it takes RGB, CMYK or Grayscale";
+    const char shapes[] = "is not one the editor gives: it takes Round or Square";
+    const QByteArray dataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n";
+    const Case cases[] = {
+        {kEAN13 + "% Color: Spot\n", "Color", models, nullptr, 0},
+        {kEAN13 + "% Color: cmyk\n", "Color", models, nullptr, 0},
+        {kEAN13 + "% Color: CMYK\n", nullptr, nullptr, "5901234123457", 0},
+        {kEAN13 + "% Color: Grayscale\n", nullptr, nullptr, "5901234123457", 0},
+        {dataMatrix + "% Module Shape: Dots\n", "Module Shape", shapes, nullptr, 0},
+        {dataMatrix + "% Module Shape: Square\n", nullptr, nullptr, "ABC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        Expect(c);
+    }
+}
+
 TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersRange)
 {
     const char range[] = "is not one the editor gives: it takes 2 to 3";
