@@ -8,6 +8,7 @@
 // all its digits, its check digit computed when it is left out or else its
 // own.
 
+#include "engine/ValueCalculations.h"
 #include "platform/MessageText.h"
 
 #include <QString>
@@ -99,17 +100,10 @@ std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check c
     return CheckFault(value, should);
 }
 
-// The GS1 modulo-10 check digit of digits (each 0 to 9): weights 3 and 1
-// from the rightmost.
+// The GS1 modulo-10 check digit of digits (each 0 to 9), as a character.
 inline QChar GS1Check(QStringView digits)
 {
-    int sum = 0;
-    int weight = 3;
-    for (qsizetype i = digits.size(); i-- > 0;) {
-        sum += (digits[i].unicode() - u'0') * weight;
-        weight = 4 - weight;
-    }
-    return QChar(u'0' + (10 - sum % 10) % 10);
+    return QChar(u'0' + int(ValueCalculations::GS1CheckDigit(digits.toString())));
 }
 
 // CheckedFault of a value ending in its GS1 check digit (EAN/UPC, GTIN-14,
