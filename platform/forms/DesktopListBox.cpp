@@ -153,10 +153,6 @@ void DesktopListBox::FreeRows(QList<QTreeWidgetItem*> rows)
 {
     if (rows.isEmpty()) return;
     if (mFreeing.joinable()) mFreeing.join();
-    if (rows.front()->treeWidget()) { // still a view's: only the main thread may free it
-        qDeleteAll(rows);
-        return;
-    }
     // Rows taken out belong to no view and no parent, so nothing but their
     // own data is touched as they go: freeing 100,000 of them is memory-bound
     // work that would otherwise hold the window.

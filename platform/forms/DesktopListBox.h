@@ -148,7 +148,8 @@ private:
     // The row at the top of the view, or -1.
     int TopRow() const;
     void CheckColumn(std::int64_t column) const;
-    // Frees rows taken out of the list on a thread of their own.
+    // Frees rows taken out of the list (takeChildren: no view or parent
+    // left) on a thread of their own.
     void FreeRows(QList<QTreeWidgetItem*> rows);
     std::thread mFreeing;
     std::int64_t mRowHeight = 0;
