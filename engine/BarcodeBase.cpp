@@ -206,10 +206,6 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
 
 std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QString& value) const
 {
-    // Output DPI and the automatic option are written by QString::number,
-    // the text size in eight decimals; a resolution beyond what the writers
-    // draw is the render tool's to refuse, and the width adjustment has its
-    // own rule there.
     if (SameKey(key, QStringLiteral("Color"))) {
         OutputColorModels model = OutputColorModels::RGB;
         if (ReadOutputColorModel(value, model) && OutputColorModelText(model) == value) return std::nullopt;
@@ -219,6 +215,10 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     for (const char* yesNo : {"Human Readable", "Text Size Automatic", "Text Metric Kerning", "Transparent"}) {
         if (SameKey(key, QLatin1String(yesNo))) return SettingsText::YesNoNotWritten(value);
     }
+    // Output DPI and the automatic option are written by QString::number,
+    // the text size in eight decimals; a resolution beyond what the writers
+    // draw is the render tool's to refuse, and the width adjustment has its
+    // own rule there.
     const bool whole =
         SameKey(key, QStringLiteral("Output DPI")) || SameKey(key, QStringLiteral("Text Font Automatic Option"));
     if (!whole && !SameKey(key, QStringLiteral("Text Size"))) return std::nullopt;
