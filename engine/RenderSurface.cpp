@@ -5,7 +5,6 @@
 #include "engine/ValueCalculations.h"
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
-#include "platform/AlmostEqual.h"
 #include "platform/Errors.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -26,20 +25,6 @@ constexpr double DegreesToRadians = 0.017453292519943295;
 QByteArray FS(double value, std::int64_t decimals)
 {
     return PostScriptNumbers::Text(value, decimals);
-}
-
-// std::round, halves away from zero, without a library call where the
-// integer part fits 64 bits: v - trunc(v) is exact there, and so are t + 1 and
-// t - 1 below 2^52; the sign of a zero result follows v, as std::round's does.
-double Nearest(double v)
-{
-    if (std::abs(v) < 4503599627370496.0) { // 2^52; above it every double is whole
-        const double t = double(std::int64_t(v));
-        const double fraction = v - t;
-        const double r = fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
-        return std::copysign(r, v);
-    }
-    return std::round(v); // whole, infinite or NaN
 }
 
 // A pixel count from a real: the fraction dropped, kept in range for the size
@@ -277,6 +262,18 @@ Platform::Graphics& RenderSurface::PaintingGraphics()
     return mPict->Graphics();
 }
 
+double RenderSurface::PixelEdge(double pixels)
+{
+    // v + 0.5 + tolerance, then its floor without a library call where the
+    // integer part fits 64 bits (below 2^52 every step is exact enough).
+    if (std::abs(pixels) < 4503599627370496.0) { // 2^52; above it every double is whole
+        const double shifted = pixels + (0.5 + EdgeTolerance);
+        const double t = double(std::int64_t(shifted));
+        return t > shifted ? t - 1 : t;
+    }
+    return pixels; // whole, infinite or NaN
+}
+
 RenderSurface::Planned RenderSurface::Plan(double width, double height, std::int64_t dpi)
 {
     Planned plan;
@@ -285,9 +282,8 @@ RenderSurface::Planned RenderSurface::Plan(double width, double height, std::int
     }
     const double pixelWidth = ValueCalculations::CeilingWithTolerance(width / 25.4 * double(dpi), -8);
     plan.floatingHeight = height / 25.4 * double(dpi);
-    const double floorHeight = std::floor(plan.floatingHeight);
-    const double pixelHeight =
-        Platform::AlmostEqual(plan.floatingHeight, floorHeight, 1) ? floorHeight : std::ceil(plan.floatingHeight);
+    // The height is counted as the width is, so a square symbol has a square picture.
+    const double pixelHeight = ValueCalculations::CeilingWithTolerance(plan.floatingHeight, -8);
     plan.width = PixelCount(pixelWidth);
     plan.height = PixelCount(pixelHeight);
     plan.dpi = dpi;
@@ -335,8 +331,8 @@ bool RenderSurface::ChildCovers(const Planned& plan, double x, double y, const s
         return false;
     }
     // Where DrawRenderSurface puts it.
-    const double left = Nearest(plan.pixelsPerMillimeter * x);
-    const double top = Nearest(plan.floatingHeight - plan.pixelsPerMillimeter * y - picture.Height());
+    const double left = PixelEdge(plan.pixelsPerMillimeter * x);
+    const double top = PixelEdge(plan.floatingHeight - plan.pixelsPerMillimeter * y - picture.Height());
     const QImage& image = picture.Image();
     if (left != 0 || top != 0 || image.format() != QImage::Format_ARGB32_Premultiplied) return false;
     for (int line = 0; line < image.height(); ++line) {
@@ -436,8 +432,8 @@ void RenderSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
     if (HasPicture()) {
         Platform::Graphics& g = PaintingGraphics();
-        const double X1 = Nearest(PixelX(x1)), Y1 = Nearest(PixelY(y1));
-        const double X2 = Nearest(PixelX(x2)), Y2 = Nearest(PixelY(y2));
+        const double X1 = PixelEdge(PixelX(x1)), Y1 = PixelEdge(PixelY(y1));
+        const double X2 = PixelEdge(PixelX(x2)), Y2 = PixelEdge(PixelY(y2));
         // The pen hangs right and down from the path it is given. Centre it across
         // the segment and keep its square within the segment's ends, so the
         // pixels are those of the PostScript stroke: the end point moves back by
@@ -455,9 +451,9 @@ void RenderSurface::DrawRectangle(double x, double y, double width, double heigh
 {
     if (HasPicture()) {
         const double w = mLineWidthCache, p = mPictPixelsPerMillimeter;
-        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
-        const double left = Nearest(p * (x - w / 2));
-        const double top = Nearest(mPictFloatingHeight - p * ((height + w) + (y - w / 2)));
+        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : PixelEdge(v); };
+        const double left = PixelEdge(p * (x - w / 2));
+        const double top = PixelEdge(mPictFloatingHeight - p * ((height + w) + (y - w / 2)));
         PaintingGraphics().DrawRectangle(left, top, R(p * (width + w)), R(p * (height + w)));
     } else if (IsPostScript()) {
         DrawMiteredPolygon({{x, y}, {x, y + height}, {x + width, y + height}, {x + width, y}}, false);
@@ -480,8 +476,8 @@ void RenderSurface::FillRectangle(double x, double y, double width, double heigh
 {
     if (HasPicture()) {
         const double p = mPictPixelsPerMillimeter;
-        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : Nearest(v); };
-        const QRectF pixels(Nearest(PixelX(x)), Nearest(PixelY(y + height)), R(p * width), R(p * height));
+        const auto R = [roundUp](double v) { return roundUp ? std::ceil(v) : PixelEdge(v); };
+        const QRectF pixels(PixelEdge(PixelX(x)), PixelEdge(PixelY(y + height)), R(p * width), R(p * height));
         if (!FillPixels({&pixels, 1})) {
             mPict->Graphics().FillRectangle(pixels.x(), pixels.y(), pixels.width(), pixels.height());
         }
@@ -505,11 +501,19 @@ void RenderSurface::FillRectangleWithDeviceCorrections(double x, double y, doubl
     AppendLine(FilledRectangle(edge(x, correctLeft), FS(y, 4), edge(x + width, correctRight), FS(y + height, 4)));
 }
 
+void RenderSurface::SetModuleOrigin(double x)
+{
+    if (mOriginSet || !HasPicture() || !std::isfinite(x)) return;
+    mOriginShift = PixelEdge(PixelX(x)) - PixelX(x);
+    mOriginSet = true;
+}
+
 void RenderSurface::FillAlignedRectangle(double x, double y, double width, double height)
 {
     if (HasPicture()) {
-        const double left = Nearest(PixelX(x)), right = Nearest(PixelX(x + width));
-        const double top = Nearest(PixelY(y + height)), bottom = Nearest(PixelY(y));
+        SetModuleOrigin(x);
+        const double left = EdgeColumn(x), right = EdgeColumn(x + width);
+        const double top = PixelEdge(PixelY(y + height)), bottom = PixelEdge(PixelY(y));
         const QRectF pixels(left, top, right - left, bottom - top);
         if (right > left && bottom > top && !FillGray({&pixels, 1})) {
             mPict->Graphics().FillRectangle(left, top, right - left, bottom - top);
@@ -529,6 +533,7 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
     // (the top and bottom once for a run of rectangles on one row); a
     // rectangle that starts on the previous one's right edge with the same top
     // and bottom widens it.
+    if (!rectangles.empty()) SetModuleOrigin(rectangles.front().x());
     std::vector<QRectF> pixels;
     pixels.reserve(rectangles.size());
     double rowY = 0, rowHeight = 0, top = 0, bottom = 0;
@@ -538,10 +543,10 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
             rowY = r.y();
             rowHeight = r.height();
             rowKnown = !std::isnan(rowY) && !std::isnan(rowHeight);
-            top = Nearest(PixelY(r.y() + r.height()));
-            bottom = Nearest(PixelY(r.y()));
+            top = PixelEdge(PixelY(r.y() + r.height()));
+            bottom = PixelEdge(PixelY(r.y()));
         }
-        const double left = Nearest(PixelX(r.x())), right = Nearest(PixelX(r.x() + r.width()));
+        const double left = EdgeColumn(r.x()), right = EdgeColumn(r.x() + r.width());
         if (!(right > left && bottom > top)) continue;
         AppendJoined(pixels, left, top, right, bottom);
     }
@@ -563,14 +568,20 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
     }
     // FillAlignedRectangles' edges and joins, the left and right edges rounded
     // per column and the top and bottom per row.
+    for (std::size_t i = 0; i < rows * columns; ++i) {
+        if (dark[i] != 0) {
+            SetModuleOrigin(columnX[i % columns]);
+            break;
+        }
+    }
     std::vector<double> lefts(columns), rights(columns);
     for (std::size_t c = 0; c < columns; ++c) {
-        lefts[c] = Nearest(PixelX(columnX[c]));
-        rights[c] = Nearest(PixelX(columnX[c] + width));
+        lefts[c] = EdgeColumn(columnX[c]);
+        rights[c] = EdgeColumn(columnX[c] + width);
     }
     std::vector<QRectF> pixels;
     for (std::size_t r = 0; r < rows; ++r) {
-        const double top = Nearest(PixelY(rowY[r] + height)), bottom = Nearest(PixelY(rowY[r]));
+        const double top = PixelEdge(PixelY(rowY[r] + height)), bottom = PixelEdge(PixelY(rowY[r]));
         if (!(bottom > top)) continue;
         for (std::size_t c = 0; c < columns; ++c) {
             if (dark[r * columns + c] == 0) continue;
@@ -629,9 +640,9 @@ void RenderSurface::DrawCircle(double x, double y, double radius, bool roundUp)
     if (HasPicture()) {
         const double w = mLineWidthCache, p = mPictPixelsPerMillimeter;
         const double d = 2 * radius + w;
-        const double size = roundUp ? std::ceil(p * d) : Nearest(p * d);
-        PaintingGraphics().DrawOval(Nearest(p * (x - w / 2)), Nearest(mPictFloatingHeight - p * (y - w / 2 + d)), size,
-                                    size);
+        const double size = roundUp ? std::ceil(p * d) : PixelEdge(p * d);
+        PaintingGraphics().DrawOval(PixelEdge(p * (x - w / 2)), PixelEdge(mPictFloatingHeight - p * (y - w / 2 + d)),
+                                    size, size);
     } else if (IsPostScript()) {
         AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c stroke");
     }
@@ -641,8 +652,8 @@ void RenderSurface::FillCircle(double x, double y, double radius, bool roundUp)
 {
     if (HasPicture()) {
         const double p = mPictPixelsPerMillimeter;
-        const double size = roundUp ? std::ceil(p * 2 * radius) : Nearest(p * 2 * radius);
-        PaintingGraphics().FillOval(Nearest(PixelX(x)), Nearest(PixelY(y + 2 * radius)), size, size);
+        const double size = roundUp ? std::ceil(p * 2 * radius) : PixelEdge(p * 2 * radius);
+        PaintingGraphics().FillOval(PixelEdge(PixelX(x)), PixelEdge(PixelY(y + 2 * radius)), size, size);
     } else if (IsPostScript()) {
         AppendLine("n " + FS(x + radius, 4) + ' ' + FS(y + radius, 4) + ' ' + FS(radius, 4) + " 0 360 arc c f");
     }
@@ -678,7 +689,7 @@ void RenderSurface::DrawMiteredPolygon(const std::vector<QPointF>& points, bool 
         const double shift = fill ? 0.0 : g.PenSize() / 2;
         QPainterPath path;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const QPointF pixel(Nearest(PixelX(points[i].x()) - shift), Nearest(PixelY(points[i].y()) - shift));
+            const QPointF pixel(PixelEdge(PixelX(points[i].x()) - shift), PixelEdge(PixelY(points[i].y()) - shift));
             if (i == 0) {
                 path.moveTo(pixel);
             } else {
@@ -721,7 +732,8 @@ void RenderSurface::DrawRenderSurface(double x, double y, const std::shared_ptr<
         }
         const Platform::Picture& picture = *child->mPict;
         const double w = std::floor(picture.Width() * scale), h = std::floor(picture.Height() * scale);
-        const double left = Nearest(PixelX(x)), top = Nearest(mPictFloatingHeight - mPictPixelsPerMillimeter * y - h);
+        const double left = PixelEdge(PixelX(x)),
+                     top = PixelEdge(mPictFloatingHeight - mPictPixelsPerMillimeter * y - h);
         const bool unscaled = w == picture.Width() && h == picture.Height();
         if (unscaled && CopyGrayPictureDirectly(*mPict, picture, left, top)) return;
         if (unscaled && CopyOpaquePictureDirectly(mPict->Image(), picture.Image(), left, top)) return;

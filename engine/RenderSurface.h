@@ -7,8 +7,8 @@
 // Any other type accepts every call and draws nothing.
 //
 // Coordinates are millimetres from the lower-left corner, x right, y up. On the
-// raster back end (x, y) lands on pixel (round(P x), round(H - P y)) with P
-// pixels per millimetre and H the unrounded picture height in pixels. Every
+// raster back end (x, y) lands on pixel (PixelEdge(P x), PixelEdge(H - P y))
+// with P pixels per millimetre and H the unrounded picture height in pixels. Every
 // PostScript line ends with one line feed; its numbers are written with a fixed
 // number of decimals per kind (scale 8, line width 6, line and polygon
 // coordinates 5, filled rectangles and circles 4, colour components 3).
@@ -43,6 +43,16 @@ public:
     // Points per millimetre, and its reciprocal, as every body writes them.
     static constexpr double PointsPerMillimeter = 2.83464567;
     static constexpr double MillimetersPerPoint = 0.35277777768958335;
+
+    // The whole pixel boundary that an edge at an unrounded pixel position
+    // lands on: the nearest, a half always the larger. A position within
+    // EdgeTolerance of a half counts as the half, so the remainders of
+    // millimetre arithmetic never round one exact place two ways: two shapes
+    // that meet at a place meet at one pixel boundary, with nothing between
+    // them and no overlap, and every edge is within half a pixel of its place.
+    // Every shape a raster surface fills or strokes is placed by it.
+    static constexpr double EdgeTolerance = 1e-6;
+    static double PixelEdge(double pixels);
 
     // width and height of the drawing in millimetres; dpi matters for type 1
     // only. A raster surface whose DPI or a side comes below one pixel, or whose
@@ -107,6 +117,17 @@ public:
     // output device to its whole pixels, as a picture rounds them to its own.
     void FillRectangleWithDeviceCorrections(double x, double y, double width, double height, double correctLeft,
                                             double correctRight);
+    // Where a symbol's modules start, x in mm: the left edge of the first
+    // rectangle FillAligned* is given, unless this names it first. On a
+    // picture every left and right edge FillAligned* and EdgeColumn place
+    // moves by the fraction of a pixel that brings this place onto a pixel
+    // boundary, so the symbol's first bar starts on one and every other edge
+    // keeps its place relative to it, within half a pixel. Bars and spaces of
+    // one width then come out within a pixel of each other from the start,
+    // where readers measure the module. The first place named holds.
+    void SetModuleOrigin(double x);
+    // The pixel column an edge at x (mm) lands on, as FillAligned* place it.
+    double EdgeColumn(double x) const { return PixelEdge(PixelX(x) + mOriginShift); }
     // The same rectangle for the modules of a symbol: on a picture each of its
     // four edges lands on the nearest pixel boundary, so rectangles that share
     // an edge meet without a seam or an overlap and a row of bars and spaces
@@ -233,6 +254,8 @@ private:
     bool mTookChildPicture = false;
     double mPictPixelsPerMillimeter = 0;
     double mPictFloatingHeight = 0;
+    double mOriginShift = 0; // pixels, SetModuleOrigin's
+    bool mOriginSet = false;
     double mLineWidthCache = 0;
     QByteArray mDrawingColorLastPostScript;
     QByteArray mPostScript;

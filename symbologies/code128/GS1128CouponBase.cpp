@@ -156,7 +156,7 @@ GS1128CouponBase::Frame GS1128CouponBase::MakeFrame()
 void GS1128CouponBase::FillBar(RenderSurface& surface, const Frame& frame, double x, double width, bool longBar) const
 {
     const LinearBars::Adjustment adjust = LinearBars::WidthAdjustment(WidthAdjustment(), DPI());
-    LinearBars::FillBar(surface, DPI(), x + adjust.shift, longBar ? frame.longBottom : frame.normalBottom,
+    LinearBars::FillBar(surface, x + adjust.shift, longBar ? frame.longBottom : frame.normalBottom,
                         width + adjust.widen, longBar ? frame.longHeight : frame.normalHeight);
 }
 

@@ -44,7 +44,7 @@ std::shared_ptr<RenderSurface> Draw(const BarcodeBase& encoder, std::int64_t typ
     for (qsizetype i = 0; i < layout.widths.size(); ++i) {
         const double w = layout.widths[i].digitValue() * layout.module;
         if (i % 2 == 0) {
-            LinearBars::FillBar(*surface, dpi, x + adjust.shift, barBottom, w + adjust.widen, barHeight);
+            LinearBars::FillBar(*surface, x + adjust.shift, barBottom, w + adjust.widen, barHeight);
         }
         x += w;
     }

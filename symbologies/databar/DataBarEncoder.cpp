@@ -135,7 +135,9 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     const double bottom = height - pSymbolHeight * x;
     const double modules = static_cast<double>(mKind.modules);
     const double x0 = CentredRowLeft(type, width, modules, x);
-    if (!DrawSymbol(*surface, SymbolGrid(*surface, x0, modules, x), bottom, adjustment)) {
+    const ModuleGrid grid = SymbolGrid(*surface, x0, modules, x);
+    surface->SetModuleOrigin(grid.x0);
+    if (!DrawSymbol(*surface, grid, bottom, adjustment)) {
         return nullptr;
     }
     if (HumanReadable()) {

@@ -59,12 +59,12 @@ ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, d
         return {x0, x};
     }
     const double p = surface.PictPixelsPerMillimeter();
-    const double pixels = std::max(1.0, std::round(x * p));
-    const double start = std::round((x0 + modules * x / 2) * p - modules * pixels / 2);
+    const double pixels = std::max(1.0, RenderSurface::PixelEdge(x * p));
+    const double start = RenderSurface::PixelEdge((x0 + modules * x / 2) * p - modules * pixels / 2);
     if (start >= 0 && start + modules * pixels <= static_cast<double>(surface.Pict()->Width())) {
         return {start / p, pixels / p};
     }
-    return {std::round(x0 * p) / p, x};
+    return {RenderSurface::PixelEdge(x0 * p) / p, x};
 }
 
 double CentredRowLeft(std::int64_t surfaceType, double width, double modules, double moduleWidth)

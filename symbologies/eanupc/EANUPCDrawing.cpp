@@ -62,11 +62,13 @@ void BarPen::Bar(double x, double y, double w, double h, double correctLeft, dou
     double left = x + mShift;
     double right = left + w + mGain;
     if (mPixelsPerMillimeter > 0) {
-        // Nominal edges and their corrections each to whole pixels: a correction
-        // below half a pixel cannot move an edge off the module grid.
+        // The symbol's modules start at its first bar. Nominal edges and their
+        // corrections each to whole pixels: a correction below half a pixel
+        // cannot move an edge off the module grid.
+        mSurface.SetModuleOrigin(x);
         const double p = mPixelsPerMillimeter;
-        left = (std::round(left * p) + std::round(correctLeft * p)) / p;
-        right = (std::round(right * p) + std::round(correctRight * p)) / p;
+        left = (mSurface.EdgeColumn(left) + RenderSurface::PixelEdge(correctLeft * p)) / p;
+        right = (mSurface.EdgeColumn(right) + RenderSurface::PixelEdge(correctRight * p)) / p;
     } else if (mSurface.GetType() == RenderSurface::PostScriptText && (correctLeft != 0 || correctRight != 0)) {
         // A raster processor that darkens every pixel a fill touches misreads
         // corrections below a pixel: the device rounds them as a picture does.

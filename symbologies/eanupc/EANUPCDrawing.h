@@ -23,9 +23,10 @@ public:
 
     // The bar whose nominal left edge is x and width w, from y up, h high,
     // its edges moved by the width corrections (mm) of its character. On a
-    // raster surface both vertical edges are rounded to the pixel grid, so bars
-    // and spaces keep their ratio at any resolution; in PostScript the device
-    // rounds the corrections to its own pixels.
+    // raster surface both vertical edges land on the pixel grid as the
+    // surface places them, from the first bar the pen draws as the symbol's
+    // module origin, so bars and spaces keep their ratio at any resolution; in
+    // PostScript the device rounds the corrections to its own pixels.
     void Bar(double x, double y, double w, double h, double correctLeft = 0, double correctRight = 0);
 
     // Bar width gain and shift in mm.

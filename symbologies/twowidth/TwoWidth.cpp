@@ -46,45 +46,13 @@ double DrawBars(RenderSurface& surface, const QString& elements, double x, doubl
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi)
 {
     const LinearBars::Adjustment adjustment = LinearBars::WidthAdjustment(widthAdjustment, dpi);
-    const double nominal = Modules(elements, ratio) * xDimension;
-    if (surface.GetType() == RenderSurface::Raster && surface.Pict()) {
-        // On a picture the bars are not rounded up to whole pixels one by one
-        // (at 2.03 pixels per module that turns a narrow bar of 3 and a narrow
-        // space of 1 into different widths): every narrow element takes the
-        // same whole number of pixels and every wide one that number times the
-        // ratio, laid from pixel to pixel and centred on the nominal symbol.
-        // Where those widths would make the symbol more than one narrow element
-        // wider than its place, the edges are rounded instead.
-        const double p = surface.PictPixelsPerMillimeter();
-        const double narrow = std::max(1.0, std::round(xDimension * p));
-        const double wide = std::round(ratio * narrow);
-        double total = 0;
-        for (const QChar c : elements) total += c == QLatin1Char('1') ? wide : narrow;
-        const double widen = std::round(adjustment.widen * p), shift = std::round(adjustment.shift * p);
-        if (total <= nominal * p + narrow) {
-            double pixel = std::round((x + nominal / 2) * p - total / 2);
-            for (qsizetype i = 0; i < elements.size(); ++i) {
-                const double width = elements[i] == QLatin1Char('1') ? wide : narrow;
-                if (i % 2 == 0) surface.FillAlignedRectangle((pixel + shift) / p, y0, (width + widen) / p, height);
-                pixel += width;
-            }
-        } else {
-            double left = x;
-            for (qsizetype i = 0; i < elements.size(); ++i) {
-                const double width = elements[i] == QLatin1Char('1') ? ratio * xDimension : xDimension;
-                if (i % 2 == 0) {
-                    const double from = std::round(left * p) + shift;
-                    const double to = std::round((left + width) * p) + shift + widen;
-                    surface.FillAlignedRectangle(from / p, y0, (to - from) / p, height);
-                }
-                left += width;
-            }
-        }
-        return x + nominal;
-    }
+    // Each element from its exact place; on a picture the surface puts each
+    // edge on the pixel grid from the first bar's, so narrow and wide elements
+    // keep their widths within a pixel of their own and the symbol its
+    // nominal width.
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const double width = elements[i] == QLatin1Char('1') ? ratio * xDimension : xDimension;
-        if (i % 2 == 0) surface.FillRectangle(x + adjustment.shift, y0, width + adjustment.widen, height, true);
+        if (i % 2 == 0) LinearBars::FillBar(surface, x + adjustment.shift, y0, width + adjustment.widen, height);
         x += width;
     }
     return x;

@@ -30,8 +30,8 @@ double Modules(const QString& elements, double ratio);
 
 // Fills the bars of the elements from x, height high on y0, each with the
 // width adjustment of whole dots at the DPI; returns the x after the last
-// element. On a picture narrow and wide elements are whole pixels in the
-// ratio (see the definition).
+// element. On a picture every edge lands on the pixel boundary nearest its
+// exact place.
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 

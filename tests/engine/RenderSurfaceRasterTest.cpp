@@ -50,7 +50,7 @@ TEST(RenderSurfaceRaster, PictureSizes)
     } cases[] = {
         {25.4, 25.4, 300, 300, 300},
         {10, 10, 300, 119, 119},        // 118.11 rounded up
-        {120.65, 120.65, 96, 456, 457}, // 2 ulp over 456: the height takes one more row
+        {120.65, 120.65, 96, 456, 456}, // 2 ulp over 456: both sides keep it, a square stays square
         {19.05, 19.05, 72, 54, 54},     // 1 ulp over 54: both keep it
         {0.001, 0.001, 72, 1, 1},
         {10, 10, 0, 0, 0},
@@ -197,8 +197,11 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
 {
     // 0.254 mm modules at 203 DPI are 2.03 pixels. A checkerboard of 40 x 20
     // modules drawn from (0.1 mm, 0.1 mm): every pixel belongs to the module
-    // whose rounded edges enclose it, with no seam and no overlap.
+    // whose rounded edges enclose it, with no seam and no overlap. Across, the
+    // edges are those of a grid moved so that the first module starts on a
+    // pixel boundary (0.1 mm is 0.799 pixels: 0.201 on).
     const double x = 0.254, p = 203 / 25.4;
+    const double shift = std::round(0.1 * p) - 0.1 * p;
     const double width = 41 * x, height = 21 * x;
     Surface s = Raster(width, height, 203);
     s->SetDrawingColor(ZephralColor::BlackColor());
@@ -214,7 +217,9 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
         for (int px = 0; px < image.width(); ++px) {
             int column = -1, row = -1;
             for (int c = 0; c < 40; ++c) {
-                if (px >= std::round((0.1 + c * x) * p) && px < std::round((0.1 + (c + 1) * x) * p)) column = c;
+                if (px >= std::round((0.1 + c * x) * p + shift) && px < std::round((0.1 + (c + 1) * x) * p + shift)) {
+                    column = c;
+                }
             }
             for (int r = 0; r < 20; ++r) {
                 const double upper = std::round(top - (0.1 + (r + 1) * x) * p),
@@ -244,6 +249,63 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
         }
         dark = d;
         run = 1;
+    }
+}
+
+TEST(RenderSurfaceRaster, EdgesRoundHalvesUpWhateverTheRemainder)
+{
+    // A half, and the remainders millimetre arithmetic leaves around one, all
+    // land on the boundary above; anything else on the nearest.
+    struct Case {
+        double pixels, edge;
+    } cases[] = {{2.5, 3},    {2.5 - 1e-12, 3}, {2.5 + 1e-12, 3}, {7.5, 8},
+                 {0.5, 1},    {-0.5, 0},        {-2.5, -2},       {2.4999, 2},
+                 {2.5001, 3}, {0, 0},           {-0.3, 0},        {9007199254740992.0, 9007199254740992.0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RenderSurface::PixelEdge(c.pixels), c.edge) << c.pixels;
+    }
+    // 0.07 mm is not a whole number of millimetres a pixel: 1.27 mm at 150 DPI
+    // is 7.5 pixels, yet k x 1.27 x 150 / 25.4 is a hair off k x 7.5 for some k.
+    int offHalves = 0;
+    for (int k = 1; k < 200; k += 2) {
+        const double exact = k * 1.27 * (150 / 25.4);
+        offHalves += exact != k * 7.5;
+        EXPECT_EQ(RenderSurface::PixelEdge(exact), k * 7.5 + 0.5) << k;
+    }
+    EXPECT_GT(offHalves, 0);
+}
+
+TEST(RenderSurfaceRaster, ModulesOnHalfPixelsLeaveNoSeam)
+{
+    // A 22 x 22 dark grid of 1.27 mm modules at 150 DPI (7.5 pixels), as Data
+    // Matrix draws one: every pixel of its 165 x 165 picture dark, by rows and
+    // columns alike, and by separate rectangles as a zint symbol gives them.
+    const double x = 1.27, size = 22 * x;
+    std::vector<double> columnX, rowY;
+    for (int i = 0; i < 22; ++i) {
+        columnX.push_back(i * x);
+        rowY.push_back(size - (i + 1) * x);
+    }
+    const std::vector<std::uint8_t> dark(22 * 22, 1);
+    Surface grid = Raster(size, size, 150);
+    ASSERT_EQ(grid->Pict()->Width(), 165);
+    ASSERT_EQ(grid->Pict()->Height(), 165);
+    grid->SetDrawingColor(ZephralColor::BlackColor());
+    grid->FillAlignedModules(columnX, rowY, x, x, dark);
+    Surface rectangles = Raster(size, size, 150);
+    rectangles->SetDrawingColor(ZephralColor::BlackColor());
+    std::vector<QRectF> run;
+    for (int r = 0; r < 22; ++r) {
+        for (int c = 0; c < 22; ++c) run.emplace_back(columnX[c], size - double(r + 1) * x, x, x);
+    }
+    rectangles->FillAlignedRectangles(run);
+    for (const Surface& s : {grid, rectangles}) {
+        const QImage& image = s->Pict()->Image();
+        int light = 0;
+        for (int py = 0; py < image.height(); ++py) {
+            for (int px = 0; px < image.width(); ++px) light += qAlpha(image.pixel(px, py)) == 0;
+        }
+        EXPECT_EQ(light, 0);
     }
 }
 

@@ -93,6 +93,29 @@ QStringList ZintModules(int symbology, const QByteArray& data, int option1, int 
     return rows;
 }
 
+QImage ZintRaster(int symbology, const QByteArray& data, double pixelsPerModule, int option1, int option2,
+                  int inputMode)
+{
+    QImage picture;
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = symbology;
+    symbol->input_mode = inputMode;
+    symbol->show_hrt = 0;
+    symbol->scale = static_cast<float>(pixelsPerModule / 2);
+    if (option1 != -1) symbol->option_1 = option1;
+    if (option2 != -1) symbol->option_2 = option2;
+    const int rc = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.constData()),
+                                              static_cast<int>(data.size()), 0);
+    if (rc < ZINT_ERROR && symbol->bitmap) {
+        // RGB triplets, rows from the top.
+        picture = QImage(symbol->bitmap, symbol->bitmap_width, symbol->bitmap_height, 3 * symbol->bitmap_width,
+                         QImage::Format_RGB888)
+                      .copy();
+    }
+    ZBarcode_Delete(symbol);
+    return picture;
+}
+
 std::vector<int> RunLengths(const QString& modules)
 {
     std::vector<int> runs;

@@ -41,6 +41,12 @@ Decoded DecodeOne(const QImage& picture, bool readAddOn = true, bool tryHarder =
 QStringList ZintModules(int symbology, const QByteArray& data, int option1 = -1, int option2 = -1, int option3 = -1,
                         int inputMode = 0, QString* error = nullptr);
 
+// libzint's own raster of the data at the given pixels a module (its scale, to
+// the quarter it takes: pixels a module in halves), black on white, with its
+// default quiet zones and no human-readable text. A null picture on a zint error.
+QImage ZintRaster(int symbology, const QByteArray& data, double pixelsPerModule, int option1 = -1, int option2 = -1,
+                  int inputMode = 0);
+
 // Widths of the alternating bar/space runs of a module row, starting with a bar.
 std::vector<int> RunLengths(const QString& modules);
 
