@@ -54,10 +54,10 @@ int Seams(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (Dark(image.pixel(x, y))) continue;
-            const bool across = x > 0 && x + 1 < image.width() && Dark(image.pixel(x - 1, y)) &&
-                                Dark(image.pixel(x + 1, y));
-            const bool down = y > 0 && y + 1 < image.height() && Dark(image.pixel(x, y - 1)) &&
-                              Dark(image.pixel(x, y + 1));
+            const bool across =
+                x > 0 && x + 1 < image.width() && Dark(image.pixel(x - 1, y)) && Dark(image.pixel(x + 1, y));
+            const bool down =
+                y > 0 && y + 1 < image.height() && Dark(image.pixel(x, y - 1)) && Dark(image.pixel(x, y + 1));
             if (across || down) ++seams;
         }
     }
@@ -309,13 +309,12 @@ LinearCell DrawLinear(const Linear& symbol, double x, std::int64_t dpi)
     if (!picture) return cell;
     cell.image = picture->Image();
     cell.pixels = e->XDimension() * static_cast<double>(dpi) / 25.4;
-    cell.read = TestSupport::DecodeOneWith(TestSupport::OnWhite(cell.image, 20), symbol.options).text ==
-                symbol.expected;
+    cell.read =
+        TestSupport::DecodeOneWith(TestSupport::OnWhite(cell.image, 20), symbol.options).text == symbol.expected;
     const QImage zint = TestSupport::ZintRaster(symbol.zint, symbol.zintData, ZintPixels(cell.pixels), -1, -1,
                                                 symbol.zint == BARCODE_GS1_128 ? GS1_MODE : DATA_MODE);
-    cell.zintRead =
-        !zint.isNull() && TestSupport::DecodeOneWith(TestSupport::OnWhite(zint, 20), symbol.options).text ==
-                              symbol.expected;
+    cell.zintRead = !zint.isNull() &&
+                    TestSupport::DecodeOneWith(TestSupport::OnWhite(zint, 20), symbol.options).text == symbol.expected;
     return cell;
 }
 
@@ -330,8 +329,8 @@ TEST_P(LinearGrid, ReadsAtTypedResolutionsWhereZintsRasterReads)
     for (const std::int64_t dpi : OffMenu) {
         for (const double x : {symbol.smallestX, 0.33, 0.381, 0.5}) {
             const LinearCell cell = DrawLinear(symbol, x, dpi);
-            const std::string where = std::string(symbol.name) + " at " + std::to_string(dpi) + " DPI, X " +
-                                      std::to_string(x) + " mm";
+            const std::string where =
+                std::string(symbol.name) + " at " + std::to_string(dpi) + " DPI, X " + std::to_string(x) + " mm";
             // Where zint draws the same pixels a module; elsewhere its raster is only a guide.
             if (cell.zintRead && ZintPixels(cell.pixels) == cell.pixels) {
                 EXPECT_TRUE(cell.read) << where;
