@@ -1139,7 +1139,7 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
             ExpectRefused(dir, run, "png",
                           {QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" ends in %3, but its check digit "
                                           "should be %4: it takes ")
-                               .arg(c.symbology, c.value.startsWith('M') ? c.value.mid(1) : c.value, last, c.should)});
+                               .arg(c.symbology, c.value, last, c.should)});
             continue;
         }
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
