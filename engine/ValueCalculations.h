@@ -22,7 +22,9 @@ QString ISBN10CheckDigit(const QString& body);
 QString ISSNCheckDigit(const QString& body);
 
 // The 11 digits (manufacturer, item, check digit) of the UPC-A equivalent of a
-// UPC-E value of 6 digits, or of 7 or 8 beginning with 0; empty otherwise.
+// UPC-E value of 6 digits, or of 7 or 8 beginning with 0; empty otherwise. Not
+// the UPC-A itself: that is its number system 0 and these 11 digits, whose
+// check digit the leading 0 does not change. UPCECheckDigit is its last.
 QString UPCEtoUPCA(const QString& upce);
 
 // Check digit of a UPC-E value, or -1 when it cannot be expanded.

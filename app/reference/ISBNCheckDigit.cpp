@@ -1,6 +1,8 @@
 #include "app/reference/ISBNCheckDigit.h"
 
-#include "engine/ValueCalculations.h"
+#include "symbologies/books/ZephralISBN.h"
+
+#include <optional>
 
 namespace ISBNCheckDigit {
 
@@ -13,22 +15,14 @@ const QString kNoDigit = QStringLiteral("-");
 Outcome Validate(const QString& isbn)
 {
     const qsizetype length = isbn.size();
-    if (length != 10 && length != 13) {
+    if (length != ZephralISBN::ISBN10Digits && length != ZephralISBN::ValueDigits) {
         return {QStringLiteral("ISBN is incomplete!"), kNoDigit};
     }
-    if (length == 13 && !isbn.startsWith(QLatin1String("978")) && !isbn.startsWith(QLatin1String("979"))) {
+    if (length == ZephralISBN::ValueDigits && !ZephralISBN::IsPrefix(QStringView(isbn).first(3))) {
         return {QStringLiteral("ISBN is invalid!"), kNoDigit};
     }
-    QString digit;
-    if (length == 13) {
-        const std::int64_t c = ValueCalculations::GS1CheckDigit(isbn.left(12));
-        digit = c >= 0 && c <= 9 ? QString::number(c) : kNoDigit;
-    } else {
-        digit = ValueCalculations::ISBN10CheckDigit(isbn.left(9));
-        if (digit.isEmpty()) {
-            digit = kNoDigit;
-        }
-    }
+    const std::optional<QChar> check = ZephralISBN::CheckCharacter(QStringView(isbn).first(length - 1));
+    const QString digit = check ? QString(*check) : kNoDigit;
     if (digit.compare(isbn.right(1), Qt::CaseInsensitive) == 0) {
         return {QStringLiteral("Valid %1-Digit ISBN.").arg(length), digit};
     }

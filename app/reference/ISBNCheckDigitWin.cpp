@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/SingleWindow.h"
+#include "symbologies/books/ZephralISBN.h"
 
 using Controls::FilteringDesktopTextField;
 using Platform::ColorGroup;
@@ -29,8 +30,6 @@ constexpr LabelForm kResults[] = {
     {"StaticText2", "Check Digit:", "System", true, 20, 66, 120, 20},
     {"CheckDigitField", "-", "System", false, 152, 66, 120, 20},
 };
-
-const QString kAllowed = QStringLiteral("0123456789Xx");
 
 } // namespace
 
@@ -68,12 +67,13 @@ void ISBNCheckDigitWin::CreateControls()
     AddControl(field);
     field->SetBackgroundColor(ColorGroup(QColor(255, 255, 255)));
     field->SetTextColor(ColorGroup(QColor(0, 0, 0)));
-    field->SetMaximumCharactersAllowed(13);
+    field->SetMaximumCharactersAllowed(ZephralISBN::ValueDigits);
     field->SetHasBorder(true);
     field->SetTabIndex(tabIndex++);
     field->SetBounds(152, 14, 150, 22);
     field->SetLocks(true, true, false, false);
-    connect(field, &FilteringDesktopTextField::Opening, this, [field] { field->SetCharset(kAllowed); });
+    connect(field, &FilteringDesktopTextField::Opening, this,
+            [field] { field->SetCharset(ZephralISBN::NumberCharacters); });
     connect(field, &FilteringDesktopTextField::TextChanged, this, [this] { Update(); });
 
     for (const LabelForm& form : kResults) {

@@ -69,9 +69,11 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
     });
     d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
+        // The field's characters, an ISBN-10's check digit X among them, and
+        // at most 13 digits, as written: without the menu's prefix.
+        BatchRows::Require(ZephralISBN::TypedCarries(BatchRowText(entry.Barcode, QString())),
+                           &ZephralISBN::TypedRefusal);
         const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
-        // The field's characters, an ISBN-10's check digit X among them, and at most 13 digits.
-        BatchRows::Require(ZephralISBN::TypedCarries(row), &ZephralISBN::TypedRefusal);
         // The book number as written: all its digits, its check character
         // computed only where it is left out.
         BatchRows::RequireTaken(

@@ -82,7 +82,7 @@ public:
     // A batch row's text with the prefix put in front where it has none of its own.
     static QString BatchRowText(const QString& row, const QString& prefix);
     // Whether a batch row has a prefix of its own: 11 digits or more after
-    // any leading other characters, the first three 978 or 979.
+    // any leading other characters, the first three digits 978 or 979.
     static bool BatchRowHasPrefix(const QString& row);
 
 protected:

@@ -24,7 +24,7 @@ bool IsValidCharacter(QChar c)
 
 bool IsBookPrefix(const QString& text)
 {
-    return text == QLatin1String("978") || text == QLatin1String("979");
+    return ZephralISBN::IsPrefix(text);
 }
 
 // The text's first nine digits with every space and hyphen before its tenth
@@ -74,7 +74,8 @@ QString RowFromFirstDigit(const QString& row)
 
 bool HasOwnPrefix(const QString& text)
 {
-    return StringParsing::CountDigits(text) >= 11 && IsBookPrefix(text.left(3));
+    const QString digits = StringParsing::FilterDigits(text);
+    return digits.size() >= 11 && IsBookPrefix(digits.left(3));
 }
 
 // 5 or more characters give the first 5, 2 to 4 the first 2, fewer none.

@@ -46,11 +46,13 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
         // Digits after an optional "M", with spaces and hyphens, at most 13 digits.
         EditorPanel::BatchRows::Require(ZephralISMN::TypedCarries(entry.Barcode), &ZephralISMN::TypedRefusal);
-        // The music number as written: all its digits, its check digit
-        // computed only where it is left out.
+        // The music number as written: its "M", if any, and all its digits,
+        // its check digit computed only where it is left out.
+        const QStringView number = ZephralISMN::TypedNumber(entry.Barcode);
         EditorPanel::BatchRows::RequireTaken(
             ZephralISMN::SymbologyName,
-            ZephralISMN::NumberFault(StringParsing::FilterDigits(ZephralISMN::TypedNumber(entry.Barcode).toString())),
+            ZephralISMN::NumberFault(entry.Barcode.first(entry.Barcode.size() - number.size()) +
+                                     StringParsing::FilterDigits(number.toString())),
             &ZephralISMN::NumberTakes);
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));

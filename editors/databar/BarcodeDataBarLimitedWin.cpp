@@ -1,5 +1,6 @@
 #include "editors/databar/BarcodeDataBarLimitedWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/databar/DataBarPanel.h"
 #include "platform/Errors.h"
@@ -16,7 +17,11 @@ QString BarcodeDataBarLimitedWin::RowValue(const QString& row)
             throw Platform::InvalidArgumentException(
                 QStringLiteral("A DataBar Limited value begins with 0 or 1, or is a GTIN-13."));
         }
-        // A GTIN-13 ends in its own check digit, which the 0 before it keeps.
+        // A GTIN-13 ends in its own check digit, which the 0 before it keeps;
+        // the fault quotes the row's 13 digits, without that 0.
+        EditorPanel::BatchRows::RequireTaken(name, DigitValues::GS1Fault(digits, 13), [] {
+            return ZephralDataBarLimited::Takes() + QStringLiteral(", or a GTIN-13 with its check digit");
+        });
         digits.prepend(QLatin1Char('0'));
     }
     // The value as written: never filled with zeros, its check digit never replaced.

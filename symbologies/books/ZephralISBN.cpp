@@ -65,23 +65,34 @@ QString ZephralISBN::TypedRefusal()
                           "13 digits.");
 }
 
+std::optional<QChar> ZephralISBN::CheckCharacter(QStringView digits)
+{
+    if (digits.size() == ISBN10Digits - 1) {
+        const QString check = ValueCalculations::ISBN10CheckDigit(digits.toString());
+        if (!check.isEmpty()) return check.front();
+    } else if (digits.size() == ValueDigits - 1) {
+        const std::int64_t check = ValueCalculations::GS1CheckDigit(digits.toString());
+        if (check >= 0) return QChar(u'0' + int(check));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool ownPrefix)
 {
     if (ownPrefix) return ValueFault(number);
     const QStringView prefix = number.first(std::min<qsizetype>(number.size(), 3));
     const QStringView body = number.mid(prefix.size());
+    if (std::count_if(body.begin(), body.end(), DigitValues::IsDigit) > ISBN10Digits) {
+        return QStringLiteral("%1 does not begin with 978 or 979").arg(Platform::QuotedInMessage(body));
+    }
+    // CheckedFault asks check of 9 digits only, which CheckCharacter answers.
     if (prefix == u"979") {
         // The check digit of the ISBN-13 that the body ends.
-        return DigitValues::CheckedFault(body, 10, [prefix](QStringView digits) {
-            return DigitValues::GS1Check(prefix.toString() + digits.toString());
+        return DigitValues::CheckedFault(body, ISBN10Digits, [prefix](QStringView digits) {
+            return *CheckCharacter(prefix.toString() + digits.toString());
         });
     }
-    const auto check = [](QStringView digits) {
-        return ValueCalculations::ISBN10CheckDigit(digits.toString()).front();
-    };
-    // X in either case; the fault quotes the body as written.
-    if (!DigitValues::CheckedFault(body.toString().toUpper(), 10, check)) return std::nullopt;
-    return DigitValues::CheckedFault(body, 10, check);
+    return DigitValues::CheckedXFault(body, ISBN10Digits, [](QStringView digits) { return *CheckCharacter(digits); });
 }
 
 void ZephralISBN::SetValue(const QString& value)

@@ -27,13 +27,23 @@ public:
     static QString Takes() { return DigitValues::CheckedTakes(ValueDigits); }
     static std::optional<QString> ValueFault(QStringView value) { return DigitValues::GS1Fault(value, ValueDigits); }
 
+    // Characters of an ISBN-10, its check character included.
+    static constexpr qsizetype ISBN10Digits = 10;
+    // Whether text is an ISBN-13's prefix, 978 or 979.
+    static bool IsPrefix(QStringView text) { return text == u"978" || text == u"979"; }
+    // The check character of an ISBN-10's first 9 digits (0 to 9, or X for
+    // ten) or of an ISBN-13's first 12 (0 to 9); nullopt for another count or
+    // a character other than a digit among them.
+    static std::optional<QChar> CheckCharacter(QStringView digits);
+
     // What a book number as written takes, and why one is not taken as
     // written, nullopt when it is. number is its digits and X without
     // separators: a prefix of its own (978 or 979) and an ISBN-13's 12
     // digits, or 13 with their check digit; else (ownPrefix false) the
     // prefix it is put after and 9 digits, or 10 with the check character,
     // after 978 an ISBN-10's (0 to 9 or X, either case) and after 979 the
-    // ISBN-13's, as there is no ISBN-10 of 979.
+    // ISBN-13's, as there is no ISBN-10 of 979. More than 10 digits after
+    // that prefix are an ISBN-13 without a prefix of its own.
     static QString BookNumberTakes();
     static std::optional<QString> BookNumberFault(QStringView number, bool ownPrefix);
 

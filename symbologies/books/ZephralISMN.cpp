@@ -25,10 +25,11 @@ QString ZephralISMN::Takes()
 
 std::optional<QString> ZephralISMN::ValueFault(QStringView value)
 {
-    const QStringView digits = value.startsWith(u'M', Qt::CaseInsensitive) ? value.mid(1) : value;
-    // The check digit of the ISMN-13, 979 0 and the eight digits.
+    // The check digit of the ISMN-13, 979 0 and the eight digits; the fault
+    // quotes the value with its "M".
     return DigitValues::CheckedFault(
-        digits, 9, [](QStringView items) { return DigitValues::GS1Check(QStringLiteral("9790") + items.toString()); });
+        TypedNumber(value), 9,
+        [](QStringView items) { return DigitValues::GS1Check(QStringLiteral("9790") + items.toString()); }, value);
 }
 
 QString ZephralISMN::NumberTakes()
@@ -43,8 +44,13 @@ QString ZephralISMN::TypedRefusal()
 
 std::optional<QString> ZephralISMN::NumberFault(QStringView number)
 {
-    if (number.size() >= 12 && number.startsWith(u"9790")) return DigitValues::GS1Fault(number, 13);
-    return ValueFault(number);
+    // 12 or 13 digits are an ISMN-13's, which begins with 9790.
+    const QStringView digits = TypedNumber(number);
+    if (digits.size() < 12) return ValueFault(number);
+    if (!digits.startsWith(u"9790")) {
+        return QStringLiteral("%1 does not begin with 9790").arg(Platform::QuotedInMessage(number));
+    }
+    return DigitValues::CheckedFault(digits, 13, DigitValues::GS1Check, number);
 }
 
 void ZephralISMN::SetValue(const QString& value)

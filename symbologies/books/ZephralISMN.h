@@ -22,12 +22,14 @@ public:
     // What a value as written takes ("8 digits, or 9 with its check digit,
     // after an optional \"M\""), and why one is not taken as written (too
     // few or too many digits, another check digit than that of its ISMN-13),
-    // nullopt when it is. SetValue drops a ninth character.
+    // nullopt when it is; the fault quotes the value with its "M". SetValue
+    // drops a ninth character.
     static QString Takes();
     static std::optional<QString> ValueFault(QStringView value);
     // The same of a music number as written, its digits after an optional
     // "M" without separators: ValueFault's, or an ISMN-13 of 12 digits
-    // beginning with 9790, or 13 with its check digit.
+    // beginning with 9790, or 13 with its check digit (12 or 13 digits that
+    // do not begin with 9790 are refused as such).
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
 

@@ -20,10 +20,8 @@ ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
 std::optional<QString> ZephralISSN::ValueFault(QStringView value)
 {
-    const auto check = [](QStringView digits) { return ValueCalculations::ISSNCheckDigit(digits.toString()).front(); };
-    // X in either case; the fault quotes the value as written.
-    if (!DigitValues::CheckedFault(value.toString().toUpper(), 8, check)) return std::nullopt;
-    return DigitValues::CheckedFault(value, 8, check);
+    return DigitValues::CheckedXFault(
+        value, 8, [](QStringView digits) { return ValueCalculations::ISSNCheckDigit(digits.toString()).front(); });
 }
 
 QString ZephralISSN::NumberTakes()
@@ -40,6 +38,15 @@ QString ZephralISSN::TypedRefusal()
 std::optional<QString> ZephralISSN::NumberFault(QStringView number)
 {
     if (number.size() >= 12 && number.startsWith(u"977")) return DigitValues::GS1Fault(number, 13);
+    // After a check digit X, the eighth character, only a variant of two digits.
+    const QStringView after = number.size() > 8 && DigitValues::IsX(number[7]) ? number.mid(8) : QStringView();
+    if (!after.isEmpty() && after.size() != 2 && std::all_of(after.begin(), after.end(), DigitValues::IsDigit)) {
+        return QStringLiteral("%1 has %2 digit%3 after its check digit %4, where a variant has 2")
+            .arg(Platform::QuotedInMessage(number))
+            .arg(after.size())
+            .arg(after.size() == 1 ? "" : "s")
+            .arg(number[7]);
+    }
     const bool variant = (number.size() == 9 || number.size() == 10) &&
                          std::all_of(number.end() - 2, number.end(), DigitValues::IsDigit);
     return ValueFault(variant ? number.chopped(2) : number);

@@ -21,14 +21,16 @@ public:
     ZephralISSN();
 
     // What a value as written takes ("7 digits, or 8 with its check digit"),
-    // and why one is not taken as written (too few or too many digits,
-    // another check character than its own, X in either case), nullopt when
-    // it is. SetValue replaces an eighth character.
+    // and why one is not taken as written (too few or too many digits, an X
+    // elsewhere than the check character's place, another check character
+    // than its own, X in either case), nullopt when it is. SetValue replaces
+    // an eighth character.
     static QString Takes() { return DigitValues::CheckedTakes(8); }
     static std::optional<QString> ValueFault(QStringView value);
     // The same of a serial number as written, its digits and X without
-    // separators: ValueFault's value, then any 2-digit variant; or an EAN-13
-    // of 12 digits beginning with 977, or 13 with its check digit.
+    // separators: ValueFault's value, then any 2-digit variant (after a check
+    // digit X, other digits than two are a variant of another length); or an
+    // EAN-13 of 12 digits beginning with 977, or 13 with its check digit.
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
 

@@ -61,10 +61,11 @@ inline bool IsDigit(QChar c)
 }
 
 // The fault of a value of too few or too many digits, or of other
-// characters: "\"590123\" has 6 digits".
-inline QString CountFault(QStringView value)
+// characters: "\"590123\" has 6 digits". shown is the value as the message
+// quotes it, where that is not value itself (an ISMN's digits after its "M").
+inline QString CountFault(QStringView value, QStringView shown = {})
 {
-    const QString quoted = Platform::QuotedInMessage(value);
+    const QString quoted = Platform::QuotedInMessage(shown.isNull() ? value : shown);
     if (!std::all_of(value.begin(), value.end(), IsDigit)) {
         return QStringLiteral("%1 holds other characters than digits").arg(quoted);
     }
@@ -74,30 +75,60 @@ inline QString CountFault(QStringView value)
 
 // The fault of a value whose last character is not the check character its
 // digits give: "\"5901234123458\" ends in 8, but its check digit should be 7".
-inline QString CheckFault(QStringView value, QChar should)
+inline QString CheckFault(QStringView value, QChar should, QStringView shown = {})
 {
     const QChar last = value.back();
     const QString ends = IsDigit(last) ? QString(last) : Platform::CharacterInMessage(last.unicode());
     return QStringLiteral("%1 ends in %2, but its check digit should be %3")
-        .arg(Platform::QuotedInMessage(value), ends, QString(should));
+        .arg(Platform::QuotedInMessage(shown.isNull() ? value : shown), ends, QString(should));
 }
 
 // Why a value is not one of `digits` characters, digits but for the last,
 // which is the check character check(the others) gives: nullopt for
 // digits - 1 digits (the check character is computed) and for digits - 1
 // digits and their own check character; else the fault, which follows
-// "<symbol> takes <what>: ". check is asked only of digits - 1 digits.
+// "<symbol> takes <what>: " and quotes shown, or value without it. check is
+// asked only of digits - 1 digits.
 template <class Check>
-std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check check)
+std::optional<QString> CheckedFault(QStringView value, qsizetype digits, Check check, QStringView shown = {})
 {
     const QStringView body = value.first(std::min(value.size(), digits - 1));
     if (!std::all_of(body.begin(), body.end(), IsDigit) || (value.size() != digits - 1 && value.size() != digits)) {
-        return CountFault(value);
+        return CountFault(value, shown);
     }
     if (value.size() == digits - 1) return std::nullopt;
     const QChar should = check(body);
     if (value.back() == should) return std::nullopt;
-    return CheckFault(value, should);
+    return CheckFault(value, should, shown);
+}
+
+inline bool IsX(QChar c)
+{
+    return c == u'X' || c == u'x';
+}
+
+// CheckedFault of a value whose check character may be X, in either case
+// (ISBN-10, ISSN), quoted as written. An X is only the check character: one
+// elsewhere is named by its place ("\"12X4567\" has an X at place 3: X is
+// only the check digit, at place 8"), and a value going on after its X is
+// counted in characters.
+template <class Check>
+std::optional<QString> CheckedXFault(QStringView value, qsizetype digits, Check check)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (!IsX(value[i]) || i == digits - 1) continue;
+        return QStringLiteral("%1 has an X at place %2: X is only the check digit, at place %3")
+            .arg(Platform::QuotedInMessage(value))
+            .arg(i + 1)
+            .arg(digits);
+    }
+    if (value.size() > digits && IsX(value[digits - 1])) {
+        return QStringLiteral("%1 has %2 characters").arg(Platform::QuotedInMessage(value)).arg(value.size());
+    }
+    QString upper = value.toString();
+    upper.replace(u'x', u'X');
+    if (!CheckedFault(upper, digits, check)) return std::nullopt;
+    return CheckedFault(value, digits, check);
 }
 
 // The GS1 modulo-10 check digit of digits (each 0 to 9), as a character.

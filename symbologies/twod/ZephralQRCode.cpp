@@ -10,6 +10,9 @@
 
 #include <qrencode.h>
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 const QString ZephralQRCode::SymbologyName = QStringLiteral("QR Code");
@@ -53,7 +56,57 @@ QString LevelLetter(ZephralQRCode::QRecLevel level)
     return {};
 }
 
+// What version 40 holds at each level, L to H, of digits, of characters of
+// the alphanumeric set and of bytes.
+struct Capacity {
+    std::int64_t digits;
+    std::int64_t alphanumeric;
+    std::int64_t bytes;
+};
+constexpr Capacity Capacities[] = {{7089, 4296, 2953}, {5596, 3391, 2331}, {3993, 2420, 1663}, {3057, 1852, 1273}};
+
+// The alphanumeric set besides the digits and the capital letters.
+const QByteArray AlphanumericMarks = QByteArrayLiteral(" $%*+-./:");
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsAlphanumeric(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || AlphanumericMarks.contains(c);
+}
+
+// A count as messages write it: "2,953".
+QString Count(std::int64_t n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(n));
+}
+
 } // namespace
+
+std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLevel level)
+{
+    const auto index = static_cast<std::int64_t>(level);
+    if (index < 0 || index > 3) return std::nullopt;
+    QByteArray bytes = value.toUtf8();
+    if (const auto nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    const Capacity& capacity = Capacities[index];
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    QString unit = QStringLiteral("bytes");
+    std::int64_t most = capacity.bytes;
+    if (std::all_of(bytes.begin(), bytes.end(), IsDigit)) {
+        unit = QStringLiteral("digits");
+        most = capacity.digits;
+    } else if (std::all_of(bytes.begin(), bytes.end(), IsAlphanumeric)) {
+        unit = QStringLiteral("characters of its alphanumeric set (digits, capital letters, space and $%*+-./:)");
+        most = capacity.alphanumeric;
+    }
+    if (size <= most) return std::nullopt;
+    return QStringLiteral("a QR Code holds at most %1 %2 at level %3; the value has %4")
+        .arg(Count(most), unit, LevelLetter(level), Count(size));
+}
 
 ZephralQRCode::ZephralQRCode()
 {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class ZephralQRCode : public SettingsText::TableSettings<ZephralQRCode> {
@@ -46,6 +47,12 @@ public:
     void SetValue(const QString& value) { mValue = value; }
     // Whether the symbol carries the whole text: none after a NUL.
     static bool Carries(const QString& text) { return !text.contains(QChar(u'\0')); }
+    // Why a value, its UTF-8 bytes up to the first NUL, is beyond the largest
+    // symbol (version 40) at a level, named in the unit of the value: digits
+    // for a value of digits, characters for one of the alphanumeric set,
+    // else bytes ("a QR Code holds at most 5,596 digits at level M; the value
+    // has 5,597"); nullopt within it, or for a level outside L to H.
+    static std::optional<QString> OversizeFault(const QString& value, QRecLevel level);
 
 private:
     friend SettingsText::TableSettings<ZephralQRCode>;

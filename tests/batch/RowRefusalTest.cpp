@@ -2,7 +2,8 @@
 // written: characters its field or code set does not take, an odd count
 // where digits go in pairs, more digits than it has; or that it would write
 // as another number: fewer digits than its value, a number system or prefix
-// it does not take, a check digit that is not the row's own. Such a row
+// it does not take, a check digit that is not the row's own, an X elsewhere
+// than at the check digit's place. Such a row
 // fails as an entry: the file of the valid row before it is written and
 // reads back, the message names the row and why, nothing is written for it
 // or after it, no completion message is shown and the folder is not opened.
@@ -388,7 +389,17 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
     const QString isbn = "ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the "
                          "ISBN-13 check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 "
                          "with its check digit: ";
+    const QString ismn = "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
+                         "digits beginning with 9790, or 13 with its check digit: ";
+    const QString issn =
+        "ISSN takes 7 digits, or 8 with its check digit, then an optional 2-digit variant, or an EAN-13 "
+        "of 12 digits beginning with 977, or 13 with its check digit: ";
     const QString shouldBe = "ends in %1, but its check digit should be %2.";
+    // 9790 66176031: 9+21+9+0+6+18+1+21+6+0+3+3 = 97, check 3; 1234567: 8+14+18+20+20+18+14 = 112,
+    // remainder 2, check 9; 2434561: 16+28+18+20+20+18+2 = 122, remainder 1, check X.
+    ASSERT_EQ(WithCheck("979066176031").right(1), "3");
+    ASSERT_EQ(Mod11Check("1234567"), "9");
+    ASSERT_EQ(Mod11Check("2434561"), "X");
     const Case cases[] = {
         // The editors fill a short value with zeros while it is typed; a row is not filled.
         {"EAN-13",
@@ -484,9 +495,25 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          "M-2306-7223.png",
          WithCheck("979023067223"),
          {"M-2306-7223-4", ""},
-         "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 digits "
-         "beginning with 9790, or 13 with its check digit: \"230672234\" " +
-             shouldBe.arg("4", WithCheck("979023067223").right(1)),
+         ismn + "\"M230672234\" " + shouldBe.arg("4", WithCheck("979023067223").right(1)),
+         {"M-2306-7224", ""}},
+        // The ISMN's own "M", as written.
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {"M-6617-6031-3", ""},
+         "M-6617-6031-3.png",
+         WithCheck("979066176031"),
+         {"M-6617-6031-7", ""},
+         ismn + "\"M661760317\" " + shouldBe.arg("7", "3"),
+         {"M-6617-6032", ""}},
+        // 13 digits are an ISMN-13's, which begins with 9790; 979 and 1 begin an ISBN.
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {WithCheck("979023067223"), ""},
+         WithCheck("979023067223") + ".png",
+         WithCheck("979023067223"),
+         {"9791090636071", ""},
+         ismn + "\"9791090636071\" does not begin with 9790.",
          {"M-2306-7224", ""}},
         {"ISSN",
          Make<BarcodeISSNWin>(),
@@ -494,10 +521,42 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          "0317-8471.png",
          WithCheck("977031784700"),
          {"0317-8472", ""},
-         "ISSN takes 7 digits, or 8 with its check digit, then an optional 2-digit variant, or an EAN-13 of 12 "
-         "digits beginning with 977, or 13 with its check digit: \"03178472\" " +
-             shouldBe.arg("2", Mod11Check("0317847")),
+         issn + "\"03178472\" " + shouldBe.arg("2", Mod11Check("0317847")),
          {"0378-595", ""}},
+        // X is the check digit, the eighth character; a variant after it has two digits.
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"2434-561X 01", ""},
+         "2434-561X 01.png",
+         WithCheck("977243456101"),
+         {"1234567X1", ""},
+         issn + "\"1234567X1\" has 1 digit after its check digit X, where a variant has 2.",
+         {"0378-595", ""}},
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"1234-5679", ""},
+         "1234-5679.png",
+         WithCheck("977123456700"),
+         {"12X4-5679", ""},
+         issn + "\"12X45679\" has an X at place 3: X is only the check digit, at place 8.",
+         {"0378-595", ""}},
+        // A row of more than ten digits is an ISBN-13, with its own prefix.
+        {"ISBN",
+         Make<BarcodeISBNWin>(),
+         {"978-0-306-40615-7", ""},
+         "978-0-306-40615-7.png",
+         WithCheck("978030640615"),
+         {"977-1234-5670-03", ""},
+         isbn + "\"9771234567003\" does not begin with 978 or 979.",
+         {"0-306-40615", ""}},
+        {"ISBN",
+         Make<BarcodeISBNWin>(),
+         {"0-8044-2957-X", ""},
+         "0-8044-2957-X.png",
+         WithCheck("978080442957"),
+         {"0-8044-29X7-X", ""},
+         isbn + "\"0804429X7X\" has an X at place 8: X is only the check digit, at place 10.",
+         {"0-306-40615", ""}},
         {"ITF-14",
          Make<BarcodeITF14Win>(),
          {"1540014128876", ""},

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -289,32 +290,46 @@ TEST(RenderToolRefusal, ARefusedValueNamesWhatTheEncoderTakes)
         }
     }
 
-    // QR Code: the most bytes of each level, where zint refuses one more.
+    // QR Code: the most digits, alphanumeric characters and bytes of each
+    // level, named in the value's unit, where zint refuses one more; the most
+    // draws and reads back.
     const struct {
         const char* level;
         int secure; // zint's number for the level
-        int most;
-        const char* text;
-    } levels[] = {{"L", 1, 2953, "2,953"}, {"M", 2, 2331, "2,331"}, {"Q", 3, 1663, "1,663"}, {"H", 4, 1273, "1,273"}};
+        int most[3];
+        const char* text[3];
+    } levels[] = {{"L", 1, {7089, 4296, 2953}, {"7,089", "4,296", "2,953"}},
+                  {"M", 2, {5596, 3391, 2331}, {"5,596", "3,391", "2,331"}},
+                  {"Q", 3, {3993, 2420, 1663}, {"3,993", "2,420", "1,663"}},
+                  {"H", 4, {3057, 1852, 1273}, {"3,057", "1,852", "1,273"}}};
+    const struct {
+        char character;
+        const char* unit;
+    } units[] = {{'7', "digits"},
+                 {'A', "characters of its alphanumeric set (digits, capital letters, space and $%*+-./:)"},
+                 {'a', "bytes"}};
     for (const auto& l : levels) {
-        SCOPED_TRACE(l.level);
-        for (const int bytes : {l.most, l.most + 1}) {
-            QTemporaryDir dir;
-            const QByteArray value(bytes, 'a');
-            const bool fits = bytes == l.most;
-            EXPECT_EQ(ZintDraws(dir, 58, {"--secure=" + QString::number(l.secure)}, value), fits);
-            const ToolRun run = Render(dir,
-                                       "% Symbology: QR Code\n% Error Correction: " + QByteArray(l.level) +
-                                           "\n% Value: " + value.toBase64() + "\n",
-                                       "eps");
-            if (fits) {
-                EXPECT_EQ(run.exitCode, 0) << run.error.toStdString();
-                continue;
+        for (int u = 0; u < 3; ++u) {
+            SCOPED_TRACE(std::string(l.level) + " " + units[u].unit);
+            for (const int count : {l.most[u], l.most[u] + 1}) {
+                QTemporaryDir dir;
+                const QByteArray value(count, units[u].character);
+                const bool fits = count == l.most[u];
+                EXPECT_EQ(ZintDraws(dir, 58, {"--secure=" + QString::number(l.secure)}, value), fits);
+                const ToolRun run = Render(dir,
+                                           "% Symbology: QR Code\n% Error Correction: " + QByteArray(l.level) +
+                                               "\n% Value: " + value.toBase64() + "\n",
+                                           "png");
+                if (fits) {
+                    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+                    EXPECT_EQ(TestSupport::DecodeOne(QImage(dir.filePath("out.png"))).text, QString::fromLatin1(value));
+                    continue;
+                }
+                ExpectRefused(dir, run, "png",
+                              {QStringLiteral("the QR Code encoder refuses \"Value\": a QR Code holds at most %1 %2 at "
+                                              "level %3; the value has %4")
+                                   .arg(l.text[u], units[u].unit, l.level, QLocale(QLocale::English).toString(count))});
             }
-            ExpectRefused(dir, run, "eps",
-                          {QStringLiteral("the QR Code encoder refuses \"Value\": a QR Code holds at most %1 bytes at "
-                                          "level %2; the value has ")
-                               .arg(l.text, l.level)});
         }
     }
 
@@ -1139,7 +1154,7 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
             ExpectRefused(dir, run, "png",
                           {QStringLiteral("the %1 encoder refuses \"Value\": \"%2\" ends in %3, but its check digit "
                                           "should be %4: it takes ")
-                               .arg(c.symbology, c.value.startsWith('M') ? c.value.mid(1) : c.value, last, c.should)});
+                               .arg(c.symbology, c.value, last, c.should)});
             continue;
         }
         ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();

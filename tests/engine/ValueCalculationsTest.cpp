@@ -1,4 +1,5 @@
 #include "engine/ValueCalculations.h"
+#include "support/ReferenceValues.h"
 
 #include <QLocale>
 #include <clocale>
@@ -83,6 +84,24 @@ TEST(ValueCalculations, UPCEExpansionAndCheckDigit)
         const QString upce = QString::fromLatin1(c.upce);
         EXPECT_EQ(UPCEtoUPCA(upce), QString::fromLatin1(c.upca)) << c.upce;
         EXPECT_EQ(UPCECheckDigit(upce), c.check) << c.upce;
+    }
+}
+
+// The expansion is the UPC-A after its number system 0, for every sixth
+// digit, beside the UPC-A worked out independently.
+TEST(ValueCalculations, UPCEExpansionIsTheUPCAAfterItsNumberSystem)
+{
+    QRandomGenerator random(6);
+    for (int last = 0; last <= 9; ++last) {
+        for (int i = 0; i < 20; ++i) {
+            const QString six = TestSupport::Digits(random, 5) + QString::number(last);
+            SCOPED_TRACE(six.toStdString());
+            const QString upca = TestSupport::UPCEAsUPCA(six);
+            ASSERT_EQ(upca.size(), 12);
+            EXPECT_EQ(QStringLiteral("0") + UPCEtoUPCA(six), upca);
+            EXPECT_EQ(UPCEtoUPCA(QStringLiteral("0") + six + upca.back()), upca.mid(1));
+            EXPECT_EQ(UPCECheckDigit(six), upca.back().unicode() - '0');
+        }
     }
 }
 

@@ -517,10 +517,6 @@ std::optional<Refusal> SizeRefusal(Generators kind, const BarcodeSettings& given
                        .arg(Platform::ShortMessageText(LastValue(given, QStringLiteral("Row Height"))))};
 }
 
-// Most bytes of a QR Code (version 40, byte mode) at each level, L to H.
-constexpr std::int64_t kQRCodeBytes[] = {2953, 2331, 1663, 1273};
-const char* const kQRCodeLevels[] = {"L", "M", "Q", "H"};
-
 } // namespace
 
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
@@ -608,17 +604,10 @@ std::optional<Refusal> OversizeValue(Generators kind, ZephralBarcodeGenerator& e
 {
     if (kind == Generators::QRCode) {
         const auto* qr = dynamic_cast<const ZephralQRCode*>(&encoder);
-        const auto level = qr ? static_cast<std::int64_t>(qr->ErrorCorrection()) : -1;
-        if (level < 0 || level > 3) return std::nullopt;
-        // The encoder takes the UTF-8 bytes up to the first NUL.
-        QByteArray bytes = qr->Value().toUtf8();
-        if (const auto nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
-        const std::int64_t most = kQRCodeBytes[level];
-        if (bytes.size() <= most) return std::nullopt;
-        return Refusal{QStringLiteral("Value"),
-                       QStringLiteral("a QR Code holds at most %1 bytes at level %2; the "
-                                      "value has %3")
-                           .arg(Count(most), QLatin1String(kQRCodeLevels[level]), Count(bytes.size()))};
+        if (!qr) return std::nullopt;
+        const auto fault = ZephralQRCode::OversizeFault(qr->Value(), qr->ErrorCorrection());
+        if (!fault) return std::nullopt;
+        return Refusal{QStringLiteral("Value"), *fault};
     }
     if (kind == Generators::DataBarExpanded || kind == Generators::DataBarExpandedStacked) {
         auto* expanded = dynamic_cast<DataBar::ExpandedEncoder*>(&encoder);

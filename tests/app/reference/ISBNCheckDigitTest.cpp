@@ -2,10 +2,12 @@
 #include "app/reference/ISBNCheckDigitWin.h"
 #include "controls/FilteringDesktopTextField.h"
 #include "platform/forms/DesktopLabel.h"
+#include "symbologies/books/ZephralISBN.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,46 @@ TEST(ISBNCheckDigit, StatusAndCheckDigitOfATable)
         EXPECT_EQ(outcome.Status, QLatin1String(c.Status)) << c.Isbn;
         EXPECT_EQ(outcome.CheckDigit, QLatin1String(c.CheckDigit)) << c.Isbn;
     }
+}
+
+// The calculator asks the ISBN encoder's rule: a text of 10 or 13 characters
+// is valid exactly when the ISBN editor's batch takes it as written, an
+// ISBN-10 after the prefix 978 or an ISBN-13 with its own prefix. Half the
+// texts end in their check character, worked out here by its weights.
+TEST(ISBNCheckDigit, ValidExactlyWhenTheISBNRuleTakesTheNumber)
+{
+    QRandomGenerator random(13);
+    const QString characters = QStringLiteral("0123456789Xx");
+    const QStringList prefixes = {QStringLiteral("978"), QStringLiteral("979"), QStringLiteral("977"), QString()};
+    int valid = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const bool ten = i % 2 == 0;
+        QString text = ten ? QString() : prefixes[random.bounded(4)];
+        while (text.size() < (ten ? 9 : 12)) {
+            // Mostly digits, an X now and then.
+            text += random.bounded(10) ? characters[random.bounded(10)] : characters[10 + random.bounded(2)];
+        }
+        int sum = 0;
+        bool digits = true;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            digits = digits && text[k].isDigit();
+            const int d = text[k].unicode() - '0';
+            sum += ten ? d * int(10 - k) : d * (k % 2 ? 3 : 1);
+        }
+        const int check = ten ? (11 - sum % 11) % 11 : (10 - sum % 10) % 10;
+        if (i % 4 < 2 && digits) {
+            text += check == 10 ? QStringLiteral("X") : QString::number(check);
+        } else {
+            text += characters[random.bounded(12)];
+        }
+        const bool taken = ten ? !ZephralISBN::BookNumberFault(QStringLiteral("978") + text, false)
+                               : ZephralISBN::IsPrefix(text.first(3)) && !ZephralISBN::BookNumberFault(text, true);
+        const ISBNCheckDigit::Outcome outcome = ISBNCheckDigit::Validate(text);
+        EXPECT_EQ(outcome.Status.startsWith(QLatin1String("Valid ")), taken) << text.toStdString();
+        valid += taken;
+    }
+    EXPECT_GT(valid, 500);
+    EXPECT_LT(valid, 3500);
 }
 
 struct OpenCalculator {

@@ -229,15 +229,17 @@ TEST_F(ISMNEditorTest, BatchRowsAndTheirRestore)
                          "ISMN takes digits, spaces and hyphens only, after an optional \"M\", at most 13 digits.");
     }
     // A music number written otherwise than whole: too few digits, or a check
-    // digit that is not its own (9790 1234 5678 gives 5).
+    // digit that is not its own (9790 1234 5678 gives 5), quoted with its "M".
     const QString takes =
         "ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
         "digits beginning with 9790, or 13 with its check digit: ";
     for (const auto& [row, fault] :
-         {std::pair("M-1234-5678-4", "\"123456784\" ends in 4, but its check digit should be 5."),
+         {std::pair("M-1234-5678-4", "\"M123456784\" ends in 4, but its check digit should be 5."),
           std::pair("979-0-1234-5678-4", "\"9790123456784\" ends in 4, but its check digit "
                                          "should be 5."),
-          std::pair("M-1234-567", "\"1234567\" has 7 digits."), std::pair("", "\"\" has no digits.")}) {
+          std::pair("M-1234-567", "\"M1234567\" has 7 digits."), std::pair("", "\"\" has no digits."),
+          // 13 digits are an ISMN-13's, which begins with 9790.
+          std::pair("979-1-0906-3607-1", "\"9791090636071\" does not begin with 9790.")}) {
         ExpectRowRefused(editor, {QString::fromLatin1(row), {}, {}}, takes + QString::fromLatin1(fault));
     }
     for (const Row& r : {

@@ -591,14 +591,24 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
     clock.Advance(50);
     struct Row {
         const char* barcode;
-        const char* value; // empty: refused
+        const char* value;            // empty: refused
+        const char* reason = nullptr; // the editor's reason, where the test names it
     };
+    // libzint's check digit of the GTIN-13 the row's 0 keeps, whose modules
+    // LimitedsPNGIsLibzintsModules compares.
+    ASSERT_EQ(ZintGTIN(BARCODE_DBAR_LTD, "0400638133393"), "04006381333931");
     for (const Row& r : {Row{"4006381333931", "04006381333931"}, Row{"(01)14006381333938", "14006381333938"},
                          Row{"04006381333931", "04006381333931"}, Row{"0400638133393", "04006381333931"},
                          // Never filled with zeros, nor a check digit replaced (400638133393 gives 1).
-                         Row{"123", ""}, Row{"", ""}, Row{"4006381333939", ""}, Row{"(01)14006381333930", ""},
-                         Row{"24006381333937", ""}, Row{"400638133393", ""}, Row{"(01)24006381333937", ""},
-                         Row{"4006381333931X", ""}, Row{"140063813339381", ""}, Row{"(01)1400638-1333938", ""}}) {
+                         Row{"123", ""}, Row{"", ""},
+                         // Quoted as written, without the 0 the symbol puts before it.
+                         Row{"4006381333939", "",
+                             "DataBar Limited takes 13 digits beginning with 0 or 1, or 14 with its check digit, or a "
+                             "GTIN-13 with its check digit: \"4006381333939\" ends in 9, but its check digit should be "
+                             "1."},
+                         Row{"(01)14006381333930", ""}, Row{"24006381333937", ""}, Row{"400638133393", ""},
+                         Row{"(01)24006381333937", ""}, Row{"4006381333931X", ""}, Row{"140063813339381", ""},
+                         Row{"(01)1400638-1333938", ""}}) {
         SCOPED_TRACE(r.barcode);
         EditorBatch::Entry entry;
         entry.Barcode = QString::fromLatin1(r.barcode);
@@ -613,9 +623,12 @@ TEST_F(DataBarEditorsTest, LimitedsBatchKeepsTheProductOfAGTIN13)
             ASSERT_EQ(dialogs->Messages().size(), messages + 1);
             // The batch's message, then the editor's reason.
             const QString message = dialogs->Messages().back().Message;
-            EXPECT_TRUE(message.startsWith(
-                QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value \"%1\".").arg(r.barcode)))
-                << message.toStdString();
+            const QString named =
+                QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating value \"%1\".").arg(r.barcode);
+            EXPECT_TRUE(message.startsWith(named)) << message.toStdString();
+            if (r.reason) {
+                EXPECT_EQ(message.toStdString(), (named + "\n\n" + r.reason).toStdString());
+            }
         }
         EXPECT_EQ(Encoder(editor).Value(), "04006381333931");
     }

@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "support/EncoderOracles.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +156,61 @@ TEST(ZephralQRCode, DecodesAtEachLevelAndBothResolutions)
             EXPECT_EQ(read.ecLevel, QString::fromLatin1(c.letter));
         }
     }
+}
+
+// The capacities of version 40 (digits, alphanumeric characters, bytes at L,
+// M, Q and H) as the QR Code standard tabulates them: the most of each draws
+// and reads back, one more draws nothing and is named in the value's unit.
+TEST(ZephralQRCode, AValueBeyondVersion40IsNamedInItsUnit)
+{
+    struct Capacity {
+        Level level;
+        const char* letter;
+        int digits, alphanumeric, bytes;
+        const char* shown[3];
+    };
+    const Capacity capacities[] = {
+        {Level::LevelL, "L", 7089, 4296, 2953, {"7,089", "4,296", "2,953"}},
+        {Level::LevelM, "M", 5596, 3391, 2331, {"5,596", "3,391", "2,331"}},
+        {Level::LevelQ, "Q", 3993, 2420, 1663, {"3,993", "2,420", "1,663"}},
+        {Level::LevelH, "H", 3057, 1852, 1273, {"3,057", "1,852", "1,273"}},
+    };
+    const struct {
+        QString pattern;
+        const char* unit;
+    } units[] = {
+        {QStringLiteral("0123456789"), "digits"},
+        {QStringLiteral("AZ09 $%*+-./:"), "characters of its alphanumeric set (digits, capital letters, space and "
+                                          "$%*+-./:)"},
+        {QStringLiteral("az09"), "bytes"},
+    };
+    for (const Capacity& c : capacities) {
+        const int most[] = {c.digits, c.alphanumeric, c.bytes};
+        for (int u = 0; u < 3; ++u) {
+            SCOPED_TRACE(std::string(c.letter) + " " + units[u].unit);
+            QString value;
+            while (value.size() < most[u] + 1) value += units[u].pattern;
+            value.truncate(most[u]);
+            ZephralQRCode qr;
+            qr.SetErrorCorrection(c.level);
+            qr.SetValue(value);
+            EXPECT_EQ(ZephralQRCode::OversizeFault(value, c.level), std::nullopt);
+            const TwoDChecks::Reading read = TwoDChecks::ReadPicture(qr, 300);
+            EXPECT_TRUE(read.valid);
+            EXPECT_EQ(read.text, value);
+            value += units[u].pattern.front();
+            qr.SetValue(value);
+            EXPECT_EQ(qr.MillimeterWidth(), 0) << "no symbol holds one more";
+            EXPECT_EQ(ZephralQRCode::OversizeFault(value, c.level),
+                      QStringLiteral("a QR Code holds at most %1 %2 at level %3; the value has %4")
+                          .arg(QString::fromLatin1(c.shown[u]), QString::fromLatin1(units[u].unit),
+                               QString::fromLatin1(c.letter), QLocale(QLocale::English).toString(most[u] + 1)));
+        }
+    }
+    // Up to the first NUL, which the encoder ends the value at.
+    const QString digits(5596, u'7');
+    EXPECT_EQ(ZephralQRCode::OversizeFault(digits + QChar(u'\0') + QStringLiteral("7"), Level::LevelM), std::nullopt);
+    EXPECT_EQ(ZephralQRCode::OversizeFault(digits + QStringLiteral("7"), static_cast<Level>(4)), std::nullopt);
 }
 
 TEST(ZephralQRCode, NoSymbolWhenTheLibraryGivesNone)
