@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -35,6 +36,8 @@ QString CannotListen(const QString& name, QString reason)
     const QString temporary = QDir::tempPath();
     const QString socket =
         QDir::isAbsolutePath(name) ? name : (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
+    // A socket's address holds a path of at most 107 bytes; Qt says only "Name error".
+    if (QFile::encodeName(socket).size() > 107) reason = QStringLiteral("its path is too long for a socket");
     QString text = QStringLiteral("Tessaly cannot make its instance socket %1: %2. ")
                        .arg(Platform::QuotedInMessage(socket), reason);
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -146,7 +146,8 @@ TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
     }
     const QString socket = QDir(runtime).filePath(SingleInstance::DefaultName().section('/', -1));
     EXPECT_TRUE(error.contains(QStringLiteral("tessaly: Tessaly cannot make its instance socket ") +
-                               Platform::QuotedInMessage(socket) + QStringLiteral(": ")))
+                               Platform::QuotedInMessage(socket) +
+                               QStringLiteral(": its path is too long for a socket. ")))
         << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("It makes it in the runtime folder ") +
                                Platform::QuotedInMessage(runtime) + QStringLiteral(" (XDG_RUNTIME_DIR).")))
