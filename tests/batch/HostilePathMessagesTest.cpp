@@ -102,8 +102,8 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     SCOPED_TRACE("the legacy settings file");
     const QString blocked = hostile + QStringLiteral("/Tessaly/") + kHostile;
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
-    const QString settingsFolder = MessageOf(
-        [] { Defaults::PreferencesFile(QStringLiteral("App"), QStringLiteral("s"), QStringLiteral("xml")); });
+    const QString settingsFolder =
+        MessageOf([] { Defaults::PreferencesFile(QStringLiteral("App"), QStringLiteral("s"), QStringLiteral("xml")); });
     qputenv("XDG_DATA_HOME", QFile::encodeName(hostile));
     const QString settingsFile = MessageOf(
         [] { Defaults::PreferencesFile(QStringLiteral("a/") + kHostile, QStringLiteral("s"), QStringLiteral("xml")); });
@@ -177,8 +177,8 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     const RenderToolRun::ToolRun tool = RenderToolRun::Start(
         RenderToolRun::Tool(), {QStringLiteral("--settings"), missing, QStringLiteral("--out"), dir.filePath("o.png")});
     EXPECT_EQ(tool.exitCode, 2);
-    EXPECT_EQ(tool.error, QStringLiteral("tessaly-render: cannot read %1: no such file\n")
-                              .arg(Platform::QuotedInMessage(missing)));
+    EXPECT_EQ(tool.error,
+              QStringLiteral("tessaly-render: cannot read %1: no such file\n").arg(Platform::QuotedInMessage(missing)));
     ExpectNamed(tool.error, missing);
 }
 

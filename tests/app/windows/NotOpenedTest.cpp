@@ -78,7 +78,8 @@ TEST(NotOpened, APageOrDocumentNoProgramOpensIsToldInAMessage)
          page.arg(QStringLiteral("subscribe/privacy")), QStringLiteral("Unable to open the page."),
          QStringLiteral("No application could be found to open %1.")
              .arg(Platform::QuotedInMessage(page.arg(QStringLiteral("subscribe/privacy"))))},
-        {"the welcome window's licence link", [](App& app) { app.ShowLicenseAgreement(QStringLiteral("welcome/license")); },
+        {"the welcome window's licence link",
+         [](App& app) { app.ShowLicenseAgreement(QStringLiteral("welcome/license")); },
          page.arg(QStringLiteral("welcome/license")), QStringLiteral("Unable to open the page."),
          QStringLiteral("No application could be found to open %1.")
              .arg(Platform::QuotedInMessage(page.arg(QStringLiteral("welcome/license"))))},
