@@ -34,6 +34,7 @@ bool DefaultIgnorable(char32_t c)
 
 bool HiddenInMessage(char32_t c)
 {
+    if (c >= 0x20 && c < 0x7F) return false; // printable ASCII, the common case
     if (c > 0x10FFFF) return true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
