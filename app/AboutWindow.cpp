@@ -5,8 +5,8 @@
 #include "app/windows/AboutExtendedWindow.h"
 #include "editor/menus/MenuCommands.h"
 #include "platform/Errors.h"
+#include "platform/forms/Dialogs.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -34,11 +34,10 @@ void OpenDocument(const QString& address, const QString& file)
     if (file.isEmpty() || !QFileInfo::exists(file)) {
         return;
     }
-    // A document that cannot be opened is passed over: the About box says nothing.
     if (sFileOpener) {
         sFileOpener(file);
     } else {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        Platform::OpenWithDefaultTelling(QUrl::fromLocalFile(file));
     }
 }
 

@@ -80,17 +80,46 @@ void TellOfMissingResources()
                                         .arg(searched.join(QStringLiteral(", "))));
         return;
     }
-    QStringList lacking;
+    // Each folder as its title says: the files it lacks, and those it holds
+    // but cannot use with their reasons ("Fonts/TessalyOCRB.ttf is empty").
+    bool anyMissing = false;
+    qsizetype unusable = 0;
+    QStringList said;
     for (const auto& folder : incomplete) {
-        lacking << QStringLiteral("%1 lacks %2")
-                       .arg(Platform::QuotedInMessage(folder.folder),
-                            Listed(Platform::ResourceLocator::Lacking(folder)));
+        QStringList missing, cannotUse;
+        for (const QString& item : folder.missing) {
+            const auto reason = folder.reasons.constFind(item);
+            if (reason == folder.reasons.constEnd()) {
+                missing << item;
+            } else {
+                cannotUse << QStringLiteral("%1 %2").arg(item, *reason);
+            }
+        }
+        anyMissing = anyMissing || !missing.isEmpty();
+        unusable += cannotUse.size();
+        const QString quoted = Platform::QuotedInMessage(folder.folder);
+        if (missing.isEmpty()) {
+            said << QStringLiteral("in %1, %2").arg(quoted, Listed(cannotUse));
+        } else if (cannotUse.isEmpty()) {
+            said << QStringLiteral("%1 lacks %2").arg(quoted, Listed(missing));
+        } else {
+            said << QStringLiteral("%1 lacks %2, and its %3").arg(quoted, Listed(missing), Listed(cannotUse));
+        }
     }
-    AppPrivate::ShowText(title, QStringLiteral("It found only %1: %2. Until the missing files are in place, text in "
-                                               "the OCR faces cannot be drawn as it should.")
-                                    .arg(incomplete.size() == 1 ? QStringLiteral("an incomplete one")
-                                                                : QStringLiteral("incomplete ones"),
-                                         lacking.join(QStringLiteral("; "))));
+    if (anyMissing) {
+        AppPrivate::ShowText(
+            title,
+            QStringLiteral("It found only %1: %2. Until the missing files are in place%3, text "
+                           "in the OCR faces cannot be drawn as it should.")
+                .arg(incomplete.size() == 1 ? QStringLiteral("an incomplete one") : QStringLiteral("incomplete ones"),
+                     said.join(QStringLiteral("; ")), unusable > 0 ? QStringLiteral(" and usable") : QString()));
+        return;
+    }
+    QString found = said.join(QStringLiteral("; "));
+    found[0] = found[0].toUpper();
+    AppPrivate::ShowText(title, QStringLiteral("%1. Until %2, text in the OCR faces cannot be drawn as it should.")
+                                    .arg(found, unusable == 1 ? QStringLiteral("it is replaced by a usable font")
+                                                              : QStringLiteral("they are replaced by usable fonts")));
 }
 
 } // namespace

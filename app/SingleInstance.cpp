@@ -1,8 +1,11 @@
 #include "app/SingleInstance.h"
 
+#include "platform/MessageText.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -14,6 +17,40 @@ namespace {
 // A message is one block of at most this many bytes: a count and the paths.
 constexpr qint64 kMaxMessage = 1 << 20;
 constexpr int kMaxPaths = 1000;
+
+// A folder as a message names it: quoted, with what is wrong with it.
+QString FolderState(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString quoted = Platform::QuotedInMessage(folder);
+    if (!info.isDir()) return quoted + QStringLiteral(", which is no folder");
+    if (!info.isWritable()) return quoted + QStringLiteral(", which it cannot write");
+    return quoted;
+}
+
+// Why the socket could not be made, naming it and the folders it is made in:
+// the runtime folder, else the temporary folder.
+QString CannotListen(const QString& name, QString reason)
+{
+    reason.remove(QStringLiteral("QLocalServer::listen: "));
+    const QString temporary = QDir::tempPath();
+    const QString socket =
+        QDir::isAbsolutePath(name) ? name : (temporary.isEmpty() ? QStringLiteral("/") : temporary + '/') + name;
+    // A socket's address holds a path of at most 107 bytes; Qt says only "Name error".
+    if (QFile::encodeName(socket).size() > 107) reason = QStringLiteral("its path is too long for a socket");
+    QString text = QStringLiteral("Tessaly cannot make its instance socket %1: %2. ")
+                       .arg(Platform::QuotedInMessage(socket), reason);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(name)) {
+        return text + QStringLiteral("It makes it in the runtime folder %1 (XDG_RUNTIME_DIR).")
+                          .arg(Platform::QuotedInMessage(runtime));
+    }
+    const QString named = qEnvironmentVariable("TMPDIR");
+    return text + QStringLiteral("It makes it in the runtime folder (XDG_RUNTIME_DIR), %1, else in the temporary "
+                                 "folder (TMPDIR), %2.")
+                      .arg(runtime.isEmpty() ? QStringLiteral("which is not set") : FolderState(runtime),
+                           FolderState(named.isEmpty() ? QStringLiteral("/tmp") : named));
+}
 
 } // namespace
 
@@ -52,7 +89,10 @@ bool SingleInstance::Listen()
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
     connect(mServer, &QLocalServer::newConnection, this, &SingleInstance::Accept);
-    return mServer->listen(mName);
+    mFailure.clear();
+    if (mServer->listen(mName)) return true;
+    mFailure = CannotListen(mName, mServer->errorString());
+    return false;
 }
 
 bool SingleInstance::Send(const QStringList& paths, int timeoutMs)

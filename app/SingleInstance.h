@@ -18,8 +18,13 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Listens for later launches; false when another instance already listens.
+    // Listens for later launches; false when another instance already listens
+    // or when the socket cannot be made (ListenFailure then says why).
     bool Listen();
+    // Why the last Listen could not make the socket: the socket, the system's
+    // reason and the folders it was looked for in, quoted; empty when it was
+    // made or another instance listens.
+    QString ListenFailure() const { return mFailure; }
     // Hands paths to the listening instance; false when none answers.
     bool Send(const QStringList& paths, int timeoutMs = 3000);
 
@@ -30,5 +35,6 @@ private:
     void Accept();
 
     QString mName;
+    QString mFailure;
     QLocalServer* mServer = nullptr;
 };

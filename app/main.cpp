@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AppPrivate.h"
 #include "app/FileTypes.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
@@ -7,8 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -35,6 +38,15 @@ int main(int argc, char** argv)
     SingleInstance instance(SingleInstance::DefaultName());
     if (!instance.Listen()) {
         quitSignals.reset();
+        if (const QString failure = instance.ListenFailure(); !failure.isEmpty()) {
+            // Said on the terminal, and in a window where one can be seen.
+            std::fprintf(stderr, "tessaly: %s\n", qUtf8Printable(failure));
+            const QString platform = QGuiApplication::platformName();
+            if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+                AppPrivate::ShowText(QStringLiteral("Tessaly cannot start."), failure);
+            }
+            return 1;
+        }
         return instance.Send(documents) ? 0 : 1;
     }
 

@@ -10,6 +10,7 @@
 #include "output/OutputSupport.h"
 #include "platform/DesktopApplications.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopWindow.h"
 #include "platform/forms/Dialogs.h"
 
@@ -521,7 +522,8 @@ void Vantrel::FinishFiles()
     }
     for (const QString& folder : folders) {
         if (!CurrentFolderSync()(folder)) {
-            qWarning().noquote() << "The batch files in" << folder << "could not be synced to the disk";
+            qWarning().noquote() << "The batch files in" << Platform::QuotedInMessage(folder)
+                                 << "could not be synced to the disk";
         }
     }
 }

@@ -103,7 +103,8 @@ void RenderSurface::SetFont(const std::shared_ptr<ZephralFont>& font, double siz
     if (!(size > 0)) return;
     std::shared_ptr<ZephralFont> face = font;
     if (!IsOCR(*face) && face->PostScriptName().isEmpty()) {
-        qWarning().noquote() << "Font" << face->FullName() << "has no usable PostScript name; the default face is used";
+        qWarning().noquote() << "Font" << Platform::QuotedInMessage(face->FullName())
+                             << "has no usable PostScript name; the default face is used";
         if (const auto fallback = ZephralFont::OCRB()) face = fallback;
     }
     mTextFontCache = face;

@@ -8,6 +8,7 @@
 #include "platform/MessageText.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace BarcodeOutput {
 
@@ -33,11 +34,9 @@ bool OpenStep(LocalApplication& application, const QString& file)
     try {
         if (!IsUsableFile(file)) return false;
         if (application.OpenDocument(file)) return true;
-        const QString name = QFileInfo(file).fileName(), folder = QFileInfo(file).absolutePath();
-        const auto notOpened = [name, folder] {
-            Message(QStringLiteral("Unable to open the file."),
-                    QStringLiteral("No application could be found to open %1. It was saved in %2.")
-                        .arg(Platform::QuotedInMessage(name), Platform::QuotedInMessage(folder)));
+        const auto notOpened = [file] {
+            const auto told = Platform::DesktopApplications::NotOpened(QUrl::fromLocalFile(file));
+            Message(told.headline, told.explanation);
         };
         if (Platform::DesktopApplications::OpenWithDefault(file, notOpened)) return true;
         notOpened();

@@ -1,6 +1,7 @@
 #include "platform/CameraService.h"
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/VideoFrameConverter.h"
 
 #include <QCamera>
@@ -125,7 +126,7 @@ std::unique_ptr<CameraSession> QtCameraService::OpenSession(const QString& uniqu
             return std::make_unique<QtCameraSession>(d);
         }
     }
-    throw IOException(QStringLiteral("The camera \"%1\" is not connected.").arg(uniqueID));
+    throw IOException(QStringLiteral("The camera %1 is not connected.").arg(QuotedInMessage(uniqueID)));
 }
 
 QString QtCameraService::SystemPreferredCamera() const

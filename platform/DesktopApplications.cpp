@@ -1,5 +1,6 @@
 #include "platform/DesktopApplications.h"
 
+#include "platform/MessageText.h"
 #include "platform/ProcessSignals.h"
 
 #include <QDesktopServices>
@@ -275,14 +276,20 @@ QImage DesktopApplications::IconImage(const DesktopEntry& entry, int size)
 bool DesktopApplications::OpenWithDefault(const QString& file, std::function<void()> notOpened)
 {
     if (DefaultOpener()) return DefaultOpener()(file);
+    return OpenUrlWithDefault(QUrl::fromLocalFile(file), std::move(notOpened));
+}
+
+bool DesktopApplications::OpenUrlWithDefault(const QUrl& address, std::function<void()> notOpened)
+{
+    if (address.isLocalFile() && DefaultOpener()) return DefaultOpener()(address.toLocalFile());
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!notOpened || xdgOpen.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!notOpened || xdgOpen.isEmpty()) return QDesktopServices::openUrl(address);
     // As the desktop services hand it over, but watched: xdg-open ends with a
-    // failure status when no application took the file. Not parented, so that
+    // failure status when no application took it. Not parented, so that
     // quitting does not end it (and the viewer it may be waiting on).
     auto* process = new QProcess;
     process->setProgram(xdgOpen);
-    process->setArguments({QString::fromUtf8(QUrl::fromLocalFile(file).toEncoded())});
+    process->setArguments({QString::fromUtf8(address.toEncoded())});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setChildProcessModifier(RestoreDefaultSignalsInChild);
     process->start();
@@ -297,6 +304,19 @@ bool DesktopApplications::OpenWithDefault(const QString& file, std::function<voi
                          if (status != QProcess::NormalExit || code != 0) notOpened();
                      });
     return true;
+}
+
+DesktopApplications::NotOpenedText DesktopApplications::NotOpened(const QUrl& address)
+{
+    if (address.isLocalFile()) {
+        const QFileInfo file(address.toLocalFile());
+        return {QStringLiteral("Unable to open the file."),
+                QStringLiteral("No application could be found to open %1. It is in %2.")
+                    .arg(QuotedInMessage(file.fileName()), QuotedInMessage(file.absolutePath()))};
+    }
+    return {
+        QStringLiteral("Unable to open the page."),
+        QStringLiteral("No application could be found to open %1.").arg(QuotedInMessage(address.toDisplayString()))};
 }
 
 void DesktopApplications::SetDefaultOpener(std::function<bool(const QString&)> opener)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 namespace Platform {
@@ -51,6 +52,16 @@ public:
     // it is started on the file and true given, and notOpened (when given) is
     // called on this thread later if it ends without having opened it.
     static bool OpenWithDefault(const QString& file, std::function<void()> notOpened = {});
+    // The same for a page or file address; the replacement opener of tests
+    // is asked only for files.
+    static bool OpenUrlWithDefault(const QUrl& address, std::function<void()> notOpened = {});
+    // What a window tells when no application took a file or page: a headline
+    // and an explanation naming it as messages quote input.
+    struct NotOpenedText {
+        QString headline;
+        QString explanation;
+    };
+    static NotOpenedText NotOpened(const QUrl& address);
     // Replaces the default opening (for tests); nullptr puts it back.
     static void SetDefaultOpener(std::function<bool(const QString&)> opener);
 };

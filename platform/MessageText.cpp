@@ -1,12 +1,49 @@
 #include "platform/MessageText.h"
 
+#include <QChar>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
 namespace Platform {
+
+namespace {
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Default_Ignorable_Code_Point of the Unicode Character Database
+// (DerivedCoreProperties.txt), the code points not yet assigned within its
+// ranges included: a text may hold them, and no font draws them.
+constexpr CodeRange kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool DefaultIgnorable(char32_t c)
+{
+    const auto* range = std::lower_bound(std::begin(kDefaultIgnorable), std::end(kDefaultIgnorable), c,
+                                         [](const CodeRange& r, char32_t code) { return r.last < code; });
+    return range != std::end(kDefaultIgnorable) && range->first <= c;
+}
+
+} // namespace
 
 bool HiddenInMessage(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x180E || c == 0x200B || c == 0x200E ||
-           c == 0x200F || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || c == 0x2060 ||
-           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c < 0xE000) || c == 0xFEFF;
+    if (c >= 0x20 && c < 0x7F) return false; // printable ASCII, the common case
+    if (c > 0x10FFFF) return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return DefaultIgnorable(c);
+    }
 }
 
 QString MessageText(QStringView text)
@@ -15,36 +52,39 @@ QString MessageText(QStringView text)
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            shown += c;
-            shown += text[++i];
-            continue;
-        }
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x85 || u == 0x2028 || u == 0x2029) {
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
+        if (code == u'\n' || code == u'\r' || code == u'\t' || code == 0x85 || code == 0x2028 || code == 0x2029) {
             shown += u' ';
-        } else if (HiddenInMessage(u)) {
+        } else if (HiddenInMessage(code)) {
             shown += u'?';
+        } else if (pair) {
+            shown += c;
+            shown += text[i + 1];
         } else {
             shown += c;
         }
+        if (pair) ++i;
     }
     return shown;
 }
 
-QString ShortMessageText(QStringView text)
+QString ShortMessageText(QStringView text, qsizetype most)
 {
     QString shown = MessageText(text).simplified();
-    if (shown.size() > kMostShownInMessage) {
-        // Both ends show: a path keeps its file name, a value its first and
-        // last characters. A surrogate pair stays whole or goes.
-        qsizetype head = (kMostShownInMessage - 3) / 2;
-        qsizetype tail = kMostShownInMessage - 3 - head;
-        if (shown[head - 1].isHighSurrogate()) --head;
-        if (shown[shown.size() - tail].isLowSurrogate()) --tail;
-        shown = shown.left(head) + QStringLiteral("...") + shown.right(tail);
-    }
-    return shown;
+    if (shown.size() <= most) return shown;
+    // Both ends show: a path keeps its file name, a value its first and last
+    // characters. Each end is cut between two user-perceived characters, so
+    // that a surrogate pair or a letter with its combining marks stays whole
+    // or goes.
+    const qsizetype room = std::max<qsizetype>(most - 3, 0);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+    graphemes.setPosition(room / 2);
+    const qsizetype head = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toPreviousBoundary();
+    graphemes.setPosition(shown.size() - (room - room / 2));
+    const qsizetype tailStart = graphemes.isAtBoundary() ? graphemes.position() : graphemes.toNextBoundary();
+    return shown.left(std::max<qsizetype>(head, 0)) + QStringLiteral("...") +
+           shown.mid(tailStart < 0 ? shown.size() : tailStart);
 }
 
 QString QuotedInMessage(QStringView text)
@@ -54,7 +94,7 @@ QString QuotedInMessage(QStringView text)
 
 QString CharacterInMessage(char32_t c)
 {
-    if (HiddenInMessage(c) || c > 0x10FFFF) {
+    if (HiddenInMessage(c)) {
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');

@@ -11,22 +11,25 @@ namespace Platform {
 // keeps its beginning and its end with "..." between them.
 inline constexpr qsizetype kMostShownInMessage = 60;
 
-// Whether a message shows the character other than as itself: a C0 or C1
-// control, DEL, a line or paragraph separator, a bidirectional mark,
-// embedding, override or isolate (U+200E, U+200F, U+061C, U+202A to U+202E,
-// U+2066 to U+2069), a character that draws nothing (U+FEFF, U+200B, U+2060,
-// U+180E), or half of a surrogate pair.
+// Whether a message shows the character other than as itself, by its Unicode
+// properties: a control (C0, DEL, C1), a format character (bidirectional
+// marks, embeddings, overrides and isolates, zero-width characters, tags
+// ...), a line or paragraph separator, a default-ignorable code point
+// (variation selectors, Hangul fillers, the unassigned ones of their ranges
+// ...), half of a surrogate pair, or no code point at all.
 bool HiddenInMessage(char32_t c);
 
-// The text as a message shows it: each line end (LF, CR, NEL, U+2028,
-// U+2029) and tab a blank, every other character HiddenInMessage names a
-// "?", the rest as it is, whatever its length.
+// The text as a message shows it, code point by code point: each line end
+// (LF, CR, NEL, U+2028, U+2029) and tab a blank, every other character
+// HiddenInMessage names a "?", the rest as it is, whatever its length.
 QString MessageText(QStringView text);
 
 // A text from input shortened for a message: MessageText with runs of white
-// space as one blank and none at either end, at most kMostShownInMessage
-// characters.
-QString ShortMessageText(QStringView text);
+// space as one blank and none at either end, at most `most` characters; a
+// longer one keeps its beginning and its end around "...", each cut between
+// user-perceived characters (a surrogate pair or a letter with its combining
+// marks stays whole). The one cut of every message.
+QString ShortMessageText(QStringView text, qsizetype most = kMostShownInMessage);
 
 // The same in double quotes. Every text quoted from input into a message of
 // the application or the render tool goes through it.

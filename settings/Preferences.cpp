@@ -4,6 +4,7 @@
 #include "settings/NSUserDefaults.h"
 #include "settings/xml/XMLDefaults.h"
 
+#include "platform/MessageText.h"
 #include "platform/Timer.h"
 
 #include <QLoggingCategory>
@@ -190,7 +191,8 @@ void Load()
         CheckMigration();
         CheckDefaults();
     } catch (const Platform::RuntimeException& e) {
-        qCWarning(lcPreferences, "Loading the preferences stopped: %s", qUtf8Printable(e.Message()));
+        qCWarning(lcPreferences, "Loading the preferences stopped: %s",
+                  qUtf8Printable(Platform::MessageText(e.Message())));
     }
 }
 
@@ -207,7 +209,8 @@ void Save()
         // Not loaded yet: nothing to write.
     } catch (const Platform::RuntimeException& e) {
         // Dropped, as the callers expect; the unsaved changes stay for the next save.
-        qCWarning(lcPreferences, "The preferences could not be saved: %s", qUtf8Printable(e.Message()));
+        qCWarning(lcPreferences, "The preferences could not be saved: %s",
+                  qUtf8Printable(Platform::MessageText(e.Message())));
     }
 }
 

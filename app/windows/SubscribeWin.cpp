@@ -6,6 +6,7 @@
 #include "app/windows/AboutLayout.h"
 #include "app/windows/FormRows.h"
 #include "app/windows/NewsletterRequest.h"
+#include "platform/MessageText.h"
 #include "platform/Sparkle.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
@@ -149,6 +150,20 @@ void SubscribeWin::SubscribeBtn_Pressed()
         Platform::Dialogs::Current().ShowMessage(request, this);
         return;
     }
+    // A base that is not https, or no site configured, makes no request at all.
+    const std::optional<QUrl> address = Newsletter::SubscriptionAddress(WebSite::BaseAddress(), EmailFld()->Text());
+    if (!address) {
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("Your address was not sent.");
+        request.Explanation = QStringLiteral("No newsletter address is configured (the web site setting is %1), so "
+                                             "nothing was sent and you are not subscribed.")
+                                  .arg(Platform::QuotedInMessage(WebSite::BaseAddress()));
+        request.Icon = Platform::MessageDialogRequest::IconTypes::Caution;
+        QPointer<SubscribeWin> self(this);
+        Platform::Dialogs::Current().ShowMessage(request, this);
+        if (self && !self->IsClosed()) self->Close();
+        return;
+    }
     mSending = true;
     EmailTxt()->SetVisible(false);
     EmailFld()->SetVisible(false);
@@ -157,11 +172,7 @@ void SubscribeWin::SubscribeBtn_Pressed()
     // Closed by a quit while the request runs, the window must not be deleted
     // inside the request's event loop, under this handler.
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // A base that is not https makes no request at all.
-    if (const std::optional<QUrl> address =
-            Newsletter::SubscriptionAddress(WebSite::BaseAddress(), EmailFld()->Text())) {
-        Newsletter::Send(*address);
-    }
+    Newsletter::Send(*address);
     if (!self) {
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "catalogue/forms/OpenEditor.h"
 #include "platform/forms/DesktopMenuBar.h"
+#include "platform/forms/Dialogs.h"
 
-#include <QDesktopServices>
 #include <array>
 
 namespace MainMenu {
@@ -122,7 +122,7 @@ void OpenUrl(const QUrl& url)
     if (Opener()) {
         Opener()(url);
     } else {
-        QDesktopServices::openUrl(url);
+        Platform::OpenWithDefaultTelling(url);
     }
 }
 

@@ -46,7 +46,8 @@ void GotoTessalyURL(const QString& path);
 // As GotoTessalyURL, but only an openable address (IsOpenableAddress) is
 // opened, since the link base comes from a setting; false otherwise.
 bool GotoCheckedTessalyURL(const QString& path);
-// Opens an address with the opener (the default browser unless set).
+// Opens an address with the opener (the default browser unless set; when
+// no program takes it, a message over the active window says so).
 void OpenUrl(const QUrl& url);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);
 

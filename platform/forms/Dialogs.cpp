@@ -1,14 +1,18 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/DesktopApplications.h"
 #include "platform/ServiceSlot.h"
 #include "platform/forms/MessageBoxes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 
 namespace Platform {
 
@@ -91,6 +95,20 @@ MessageDialogButton ScriptedDialogs::ShowMessage(const MessageDialogRequest& req
     const MessageDialogButton answer = mMessageAnswers.front();
     mMessageAnswers.pop_front();
     return answer;
+}
+
+void OpenWithDefaultTelling(const QUrl& address)
+{
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const auto notOpened = [address, window] {
+        const auto told = DesktopApplications::NotOpened(address);
+        MessageDialogRequest request;
+        request.Message = told.headline;
+        request.Explanation = told.explanation;
+        request.Icon = MessageDialogRequest::IconTypes::Caution;
+        Dialogs::Current().ShowMessage(request, window.data());
+    };
+    if (!DesktopApplications::OpenUrlWithDefault(address, notOpened)) notOpened();
 }
 
 QString ScriptedDialogs::ShowFileDialog(const FileDialogRequest& request, QWidget*)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QUrl;
 class QWidget;
 
 namespace Platform {
@@ -53,6 +54,10 @@ private:
     std::vector<MessageDialogRequest> mMessages;
     std::vector<FileDialogRequest> mFileDialogs;
 };
+
+// Opens a file or page in the desktop's default application; when none takes
+// it, a message over the window that was active says so, as Send To does.
+void OpenWithDefaultTelling(const QUrl& address);
 
 // Puts dialogs in use for its lifetime.
 class DialogsOverride {

@@ -1,6 +1,7 @@
 #include "settings/xml/SettingsFiles.h"
 
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,11 +40,12 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
             throw Platform::NilObjectException();
         }
         if (!QFileInfo::exists(appData) && !QDir().mkpath(appData)) {
-            throw IOException(QStringLiteral("Unable to create the folder \"%1\".").arg(appData));
+            throw IOException(
+                QStringLiteral("Unable to create the folder %1.").arg(Platform::QuotedInMessage(appData)));
         }
         const QString folder = appData + QLatin1Char('/') + folderName;
         if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
-            throw IOException(QStringLiteral("Unable to create the folder \"%1\".").arg(folder));
+            throw IOException(QStringLiteral("Unable to create the folder %1.").arg(Platform::QuotedInMessage(folder)));
         }
         if (!QFileInfo(folder).isDir()) {
             throw IOException(QStringLiteral("Cannot create application data folder."), 0);
@@ -58,9 +60,10 @@ FolderItemRef PreferencesFile(const QString& folderName, const QString& fileName
     } catch (const IOException&) {
         throw;
     } catch (const Platform::RuntimeException&) {
-        throw IOException(QStringLiteral("Cannot create ") + ext.toUpper() + QStringLiteral(" file \"") + name +
-                              QStringLiteral("\" in folder \"") + folderName + QStringLiteral("\"."),
-                          0);
+        throw IOException(
+            QStringLiteral("Cannot create %1 file %2 in folder %3.")
+                .arg(ext.toUpper(), Platform::QuotedInMessage(name), Platform::QuotedInMessage(folderName)),
+            0);
     }
 }
 

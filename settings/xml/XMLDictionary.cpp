@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,13 +403,64 @@ double Val(const QString& text)
 
 namespace {
 
-// Cut toward zero; beyond the 64-bit range the lowest 64-bit value, whatever the sign.
-std::int64_t CutToInteger(double d)
+// An "integer" text as the number it writes: its leading whole number read
+// digit for digit (never through a double), a 64-bit integer, or an unsigned
+// one above the signed range, as the writer writes an unsigned value; a
+// leading number with a fraction or an exponent cut toward zero; no number at
+// all 0. None beyond both ranges: no 64-bit integer holds it, and any other
+// would be another number.
+std::optional<Variant> IntegerValue(const QString& text)
 {
-    if (std::isnan(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) {
-        return std::numeric_limits<std::int64_t>::min();
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) {
+        ++i;
     }
-    return static_cast<std::int64_t>(d);
+    const bool negative = i < text.size() && text[i] == QLatin1Char('-');
+    if (i < text.size() && (text[i] == QLatin1Char('+') || negative)) {
+        ++i;
+    }
+    std::string digits;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        digits += char(text[i].unicode());
+    }
+    const bool whole = !digits.empty() &&
+                       (i == text.size() ||
+                        (text[i] != QLatin1Char('.') && text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E')));
+    if (whole) {
+        const std::string signedDigits = negative ? '-' + digits : digits;
+        std::int64_t value = 0;
+        const char* end = signedDigits.data() + signedDigits.size();
+        if (std::from_chars(signedDigits.data(), end, value).ec == std::errc()) return Variant(value);
+        std::uint64_t unsignedValue = 0;
+        if (!negative &&
+            std::from_chars(digits.data(), digits.data() + digits.size(), unsignedValue).ec == std::errc()) {
+            return Variant(unsignedValue);
+        }
+        return std::nullopt;
+    }
+    const double d = std::trunc(Val(text));
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return Variant(static_cast<std::int64_t>(d));
+    if (d >= 0 && d < 18446744073709551616.0) return Variant(static_cast<std::uint64_t>(d));
+    return std::nullopt;
+}
+
+// A "real" text: the leading decimal number, or the texts the writer gives
+// not-a-number and the infinities (in any letter case).
+double RealValue(const QString& text)
+{
+    const QString word = text.trimmed();
+    if (word.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    for (const char* infinity : {"INF", "+INF"}) {
+        if (word.compare(QLatin1String(infinity), Qt::CaseInsensitive) == 0) {
+            return std::numeric_limits<double>::infinity();
+        }
+    }
+    if (word.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return Val(text);
 }
 
 // The low 32 bits of the hexadecimal number that the leading digits make; 0 for none.
@@ -470,11 +522,13 @@ ElementKind KindOf(QStringView name)
     return ElementKind::Unknown;
 }
 
-Variant TextValue(ElementKind kind, const QString& text)
+// A value element's value from its text; none for an integer no 64-bit
+// integer holds, which is then passed over as an unknown element is.
+std::optional<Variant> TextValue(ElementKind kind, const QString& text)
 {
     switch (kind) {
-    case ElementKind::Integer: return Variant(CutToInteger(Val(text)));
-    case ElementKind::Real: return Variant(Val(text));
+    case ElementKind::Integer: return IntegerValue(text);
+    case ElementKind::Real: return Variant(RealValue(text));
     case ElementKind::Date: {
         auto date = std::make_shared<Date>();
         date->SetSQLDateTime(text);
@@ -484,7 +538,7 @@ Variant TextValue(ElementKind kind, const QString& text)
     case ElementKind::Data: return Variant(std::make_shared<MemoryBlock>(QByteArray::fromBase64(text.toLatin1())));
     case ElementKind::File: return Variant(FolderItem::FromSaveInfo(QByteArray::fromBase64(text.toLatin1())));
     case ElementKind::Color: return Variant(ReadColor(text.mid(1)));
-    default: return {};
+    default: return Variant();
     }
 }
 
@@ -560,7 +614,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             return;
         }
         if (valueKind != ElementKind::Unknown) {
-            Variant value;
+            std::optional<Variant> value = Variant();
             switch (valueKind) {
             case ElementKind::True: value = Variant(true); break;
             case ElementKind::False: value = Variant(false); break;
@@ -568,8 +622,8 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             case ElementKind::Key: break;
             default: value = TextValue(valueKind, contents);
             }
-            if (valueKind != ElementKind::Key) {
-                StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), value, frame.storage);
+            if (valueKind != ElementKind::Key && value) {
+                StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), *value, frame.storage);
             }
         }
         frame.hasKey = false;

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/SingleInstance.h"
+#include "platform/MessageText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -116,6 +117,72 @@ public:
 private:
     QProcessEnvironment mEnvironment;
 };
+
+// Where no socket can be made (a runtime folder whose socket's name is longer
+// than a socket's address holds), the launch ends with 1 and says on its
+// standard error what it cannot make and where it made it.
+TEST(Process, ASocketThatCannotBeMadeIsToldAndEndsWithOne)
+{
+    AppTest::TemporaryProfile profile;
+    QString runtime = profile.Path();
+    while (runtime.size() < 120) runtime += QStringLiteral("/deep\u202Efolder");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.ConfigHome());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.DataHome());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(TESSALY_EXECUTABLE), {});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    // Its own line, beside whatever Qt says.
+    QString error;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
+        if (line.startsWith(QStringLiteral("tessaly: "))) error += line;
+    }
+    const QString socket = QDir(runtime).filePath(SingleInstance::DefaultName().section('/', -1));
+    EXPECT_TRUE(error.contains(QStringLiteral("tessaly: Tessaly cannot make its instance socket ") +
+                               Platform::QuotedInMessage(socket) +
+                               QStringLiteral(": its path is too long for a socket. ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("It makes it in the runtime folder ") +
+                               Platform::QuotedInMessage(runtime) + QStringLiteral(" (XDG_RUNTIME_DIR).")))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("\u202E"))) << error.toStdString();
+}
+
+// The same failure without a runtime folder names both folders it looked in.
+TEST(SingleInstance, AFailureToListenNamesTheSocketAndBothFolders)
+{
+    AppTest::TemporaryProfile profile;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), temporary = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/no runtime")));
+    qputenv("TMPDIR", QFile::encodeName(profile.Path() + QStringLiteral("/no tmp")));
+    const QString name = SingleInstance::DefaultName();
+    // A name no socket address holds, in no folder at all.
+    SingleInstance instance(name + QString(120, u'x'));
+    const bool listening = instance.Listen();
+    const QString failure = instance.ListenFailure();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    if (temporary.isNull()) {
+        qunsetenv("TMPDIR");
+    } else {
+        qputenv("TMPDIR", temporary);
+    }
+    EXPECT_FALSE(listening);
+    EXPECT_FALSE(name.contains('/')) << name.toStdString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Tessaly cannot make its instance socket \"/")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(QStringLiteral("It makes it in the runtime folder (XDG_RUNTIME_DIR), \"%1/no "
+                                                "runtime\", which is no folder, else in the temporary folder "
+                                                "(TMPDIR), \"%1/no tmp\", which is no folder.")
+                                     .arg(profile.Path())))
+        << failure.toStdString();
+}
 
 TEST(Process, RefusingTheLicenceOnAFreshProfileEndsWithExitCodeZero)
 {

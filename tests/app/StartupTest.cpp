@@ -168,8 +168,8 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
 
 // Without a resources folder the user is told at start where it was looked
 // for; with one that lacks the OCR faces or holds one that cannot draw, which
-// of them and why, under a title that says which it is; with a complete one,
-// nothing is said of it.
+// of them and why, under a title that says the same thing as its text; with a
+// complete one, nothing is said of it.
 TEST(Startup, AMissingResourcesFolderIsToldAtStart)
 {
     // The faces are loaded while the resources are there, as at every start.
@@ -180,43 +180,58 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
     const QString lookedFor =
         QStringLiteral("It looked for \"%1\". Until the folder is in place, text in the OCR "
                        "faces cannot be drawn as it should, and pictures and sounds are missing.");
-    const QString foundIncomplete =
-        QStringLiteral("It found only an incomplete one: \"%1\" lacks %2. Until the missing files are in place, text "
-                       "in the OCR faces cannot be drawn as it should.");
     struct Case {
         const char* what;
         const char* folder; // under the profile, set as the resources folder; "" for the build's own
         bool made;
         QStringList faces;   // copied into <folder>/Fonts from the build's
         QStringList emptied; // of those, made empty
-        const char* lacks;   // as told; "" when nothing is
+        const char* told;    // the explanation, %1 the folder; "" when nothing is told
         QString title;       // of the notice, when there is one
     };
     const Case cases[] = {
         {"no folder", "/no-resources", false, {}, {}, "", notFound},
-        {"an empty folder", "/empty", true, {}, {}, "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf", incomplete},
-        {"a folder without OCR-A", "/without-a", true, {"TessalyOCRB.ttf"}, {}, "Fonts/TessalyOCRA.ttf", incomplete},
+        {"an empty folder",
+         "/empty",
+         true,
+         {},
+         {},
+         "It found only an incomplete one: \"%1\" lacks Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf. Until the "
+         "missing files are in place, text in the OCR faces cannot be drawn as it should.",
+         incomplete},
+        {"a folder without OCR-A",
+         "/without-a",
+         true,
+         {"TessalyOCRB.ttf"},
+         {},
+         "It found only an incomplete one: \"%1\" lacks Fonts/TessalyOCRA.ttf. Until the missing files are in "
+         "place, text in the OCR faces cannot be drawn as it should.",
+         incomplete},
         // Found, with every file there: what it holds cannot be used.
         {"a folder with an empty OCR-B",
          "/empty-b",
          true,
          {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
          {"TessalyOCRB.ttf"},
-         "Fonts/TessalyOCRB.ttf (it is empty)",
+         "In \"%1\", Fonts/TessalyOCRB.ttf is empty. Until it is replaced by a usable font, text in the OCR faces "
+         "cannot be drawn as it should.",
          QStringLiteral("Tessaly cannot use a font in its resources folder.")},
         {"a folder with both faces empty",
          "/empty-both",
          true,
          {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
          {"TessalyOCRA.ttf", "TessalyOCRB.ttf"},
-         "Fonts/TessalyOCRA.ttf (it is empty) and Fonts/TessalyOCRB.ttf (it is empty)",
+         "In \"%1\", Fonts/TessalyOCRA.ttf is empty and Fonts/TessalyOCRB.ttf is empty. Until they are replaced "
+         "by usable fonts, text in the OCR faces cannot be drawn as it should.",
          QStringLiteral("Tessaly cannot use the fonts in its resources folder.")},
         {"a folder without OCR-A, with an empty OCR-B",
          "/without-a-empty-b",
          true,
          {"TessalyOCRB.ttf"},
          {"TessalyOCRB.ttf"},
-         "Fonts/TessalyOCRA.ttf and Fonts/TessalyOCRB.ttf (it is empty)",
+         "It found only an incomplete one: \"%1\" lacks Fonts/TessalyOCRA.ttf, and its Fonts/TessalyOCRB.ttf is "
+         "empty. Until the missing files are in place and usable, text in the OCR faces cannot be drawn as it "
+         "should.",
          incomplete},
         {"a complete folder of its own", "/complete", true, {"TessalyOCRA.ttf", "TessalyOCRB.ttf"}, {}, "", {}},
         {"the build's folder", "", false, {}, {}, "", {}},
@@ -238,8 +253,8 @@ TEST(Startup, AMissingResourcesFolderIsToldAtStart)
         QStringList expected;
         if (!folder.isEmpty() && !c.made) {
             expected << c.title + "|" + lookedFor.arg(folder);
-        } else if (*c.lacks) {
-            expected << c.title + "|" + foundIncomplete.arg(folder, QString::fromLatin1(c.lacks));
+        } else if (*c.told) {
+            expected << c.title + "|" + QString::fromLatin1(c.told).arg(folder);
         }
         Platform::ResourceLocator::SetResourcesFolder(folder);
         auto dialogs = std::make_shared<Platform::ScriptedDialogs>();

@@ -4,6 +4,7 @@
 // beside it.
 
 #include "RenderToolRun.h"
+#include "platform/MessageText.h"
 #include "support/BrokenFaces.h"
 #include "support/Oracles.h"
 #include "support/TestSupport.h"
@@ -354,7 +355,8 @@ TEST(RenderToolResources, AFaceEmptiedWhileTheToolRunsIsNamedAsTheFacesFault)
         return;
     }
     EXPECT_EQ(tool.exitCode(), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("Tessaly OCR-B: %1 is empty").arg(face))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Tessaly OCR-B: %1 is empty").arg(Platform::QuotedInMessage(face))))
+        << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("\"Value\""))) << error.toStdString();
     EXPECT_EQ(Entries(root.path()), before);
 }

@@ -11,6 +11,7 @@
 #include "engine/ZephralColor.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Numbers.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
@@ -980,7 +981,8 @@ TEST_F(ZephralPreviewTest, ADrawingItsFacesKeepOutTellsWhyInPlaceOfTheSymbol)
         const QString message = p->ErrorMessage();
         EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot draw the text "))) << message.toStdString();
         EXPECT_TRUE(message.contains(
-            QStringLiteral("Tessaly OCR-B: %1 is empty").arg(broken.filePath(QStringLiteral("Fonts/TessalyOCRB.ttf")))))
+            QStringLiteral("Tessaly OCR-B: %1 is empty")
+                .arg(Platform::QuotedInMessage(broken.filePath(QStringLiteral("Fonts/TessalyOCRB.ttf"))))))
             << message.toStdString();
         EXPECT_GT(grey, 50) << "the reason is drawn";
         EXPECT_EQ(symbol, 0);

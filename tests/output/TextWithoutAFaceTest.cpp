@@ -10,6 +10,7 @@
 #include "engine/NimbiFont.h"
 #include "engine/PictureFunctions.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "platform/Picture.h"
 #include "support/BrokenFaces.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -115,9 +116,10 @@ TEST_F(TextWithoutAFace, WritingFailsNamingTheTextAndWhyItsFaceCannotBeUsed)
     if (ZephralFont::OCRA() || ZephralFont::OCRB()) {
         GTEST_SKIP() << "a face of the system's stands in for the OCR faces";
     }
-    const QString reasons = QStringLiteral("Tessaly OCR-A: %1/Fonts/TessalyOCRA.ttf is empty; Tessaly OCR-B: "
-                                           "%1/Fonts/TessalyOCRB.ttf is empty")
-                                .arg(resources);
+    // Each face's file quoted as messages quote a path.
+    const QString reasons = QStringLiteral("Tessaly OCR-A: %1 is empty; Tessaly OCR-B: %2 is empty")
+                                .arg(Platform::QuotedInMessage(resources + QStringLiteral("/Fonts/TessalyOCRA.ttf")),
+                                     Platform::QuotedInMessage(resources + QStringLiteral("/Fonts/TessalyOCRB.ttf")));
     for (const Artwork& artwork : artworks) {
         SCOPED_TRACE(artwork.what);
         const auto layer = Made(artwork);

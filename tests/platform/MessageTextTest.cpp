@@ -1,7 +1,12 @@
 #include "platform/MessageText.h"
 
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -16,10 +21,10 @@ QString Units(std::initializer_list<char16_t> units)
 
 // Every character that would act on a terminal (C0, DEL, C1: CSI, OSC, ST,
 // NEL) or turn the text around it (line and paragraph separators,
-// marks, embeddings, overrides, isolates) or draw nothing is shown as
-// something inert: line ends and tabs as blanks, the rest as "?". The
-// characters around them, a pair of surrogates and the joiners stay as they
-// are.
+// marks, embeddings, overrides, isolates) or draw nothing (joiners,
+// variation selectors, fillers, tags) is shown as something inert: line ends
+// and tabs as blanks, the rest as "?". The characters around them and a pair
+// of surrogates stay as they are.
 TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
 {
     const struct {
@@ -34,11 +39,13 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
          QStringLiteral("A B C D E F ")},
         {Units({0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}), QStringLiteral("?????????")},
         {Units({0x200E, 0x200F, 0x061C, 0xFEFF, 0x200B, 0x2060, 0x180E}), QStringLiteral("???????")},
-        {Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9}), Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9})},
+        {Units({0x206A, 0x202F, 0x200C, 0x200D, 0xA0, 0xE9}), Units({u'?', 0x202F, u'?', u'?', 0xA0, 0xE9})},
+        // Default-ignorable letters and marks.
+        {Units({0x00AD, 0x034F, 0x115F, 0x3164, 0xFFA0, 0xFE0F, 0x2065}), QStringLiteral("???????")},
         {Units({0xD83D, 0xDE00, 0xD83D, u'x', 0xDE00}), Units({0xD83D, 0xDE00, u'?', u'x', u'?'})},
         // The neighbours of each hidden range's ends.
-        {Units({0x1F, 0x7E, 0x7F, 0x9F, 0xA0, 0x2027, 0x202F, 0x2065, 0x206A, 0xD7FF, 0xDBFF, u'x', 0xDFFF, 0xE000}),
-         Units({u'?', 0x7E, u'?', u'?', 0xA0, 0x2027, 0x202F, 0x2065, 0x206A, 0xD7FF, u'?', u'x', u'?', 0xE000})},
+        {Units({0x1F, 0x7E, 0x7F, 0x9F, 0xA0, 0x2027, 0x202F, 0x205F, 0x2070, 0xD7FF, 0xDBFF, u'x', 0xDFFF, 0xE000}),
+         Units({u'?', 0x7E, u'?', u'?', 0xA0, 0x2027, 0x202F, 0x205F, 0x2070, 0xD7FF, u'?', u'x', u'?', 0xE000})},
         {QStringLiteral("  two  blanks  "), QStringLiteral("  two  blanks  ")},
     };
     for (const auto& c : cases) {
@@ -82,5 +89,105 @@ TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
     for (const auto& c : cases) {
         EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted) << c.text.toStdString();
         EXPECT_EQ(QLatin1Char('"') + Platform::ShortMessageText(c.text) + QLatin1Char('"'), c.quoted);
+    }
+}
+
+// Beyond U+FFFF the text is read code point by code point: tag characters,
+// variation selectors and format characters are each one "?", a pair of
+// surrogates that shows stays whole.
+TEST(MessageText, CharactersBeyondTheBasicPlaneAreReadWhole)
+{
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Yes\U000E0059\U000E0065\U000E0073\U000E007F"), QStringLiteral("Yes????")},
+        {QStringLiteral("\U0001D173\U0001BCA0\U000E0001\U000E0100\U000E01EF\U000E0FFF"), QStringLiteral("??????")},
+        {QStringLiteral("a\U0001F600\U000E1000b"), QStringLiteral("a\U0001F600\U000E1000b")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::MessageText(c.text), c.shown) << c.text.toStdString();
+    }
+    EXPECT_EQ(Platform::CharacterInMessage(0xE0059), QStringLiteral("U+E0059"));
+    EXPECT_EQ(Platform::CharacterInMessage(0x1D173), QStringLiteral("U+1D173"));
+    EXPECT_EQ(Platform::CharacterInMessage(0x110000), QStringLiteral("U+110000"));
+}
+
+// Every code point is hidden exactly when the Unicode Character Database
+// makes it a control, a format character, a surrogate, a line or paragraph
+// separator or a default-ignorable code point; Perl's copy of the database
+// is the oracle. A few named ones are walked whatever the oracle.
+TEST(MessageText, WhatShowsNothingIsNamedByTheCharactersUnicodeProperties)
+{
+    const struct {
+        char32_t first;
+        char32_t last;
+    } named[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : named) {
+        for (char32_t c = range.first; c <= range.last; ++c) {
+            ASSERT_TRUE(Platform::HiddenInMessage(c)) << std::hex << uint(c);
+            // Not fromUcs4, which drops a leading U+FEFF as a byte order mark.
+            const char16_t pair[] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+            const QString one = QChar::requiresSurrogates(c) ? QString(reinterpret_cast<const QChar*>(pair), 2)
+                                                             : QString(QChar(char16_t(c)));
+            EXPECT_EQ(Platform::MessageText(QStringLiteral("a") + one + QStringLiteral("b")), QStringLiteral("a?b"));
+            EXPECT_TRUE(Platform::CharacterInMessage(c).startsWith(QStringLiteral("U+")));
+        }
+    }
+
+    const QString perl = QStandardPaths::findExecutable(QStringLiteral("perl"));
+    if (perl.isEmpty()) GTEST_SKIP() << "no perl to read the Unicode properties from";
+    QProcess oracle;
+    oracle.start(perl, {QStringLiteral("-e"),
+                        QStringLiteral("no warnings; for my $c (0..0x10FFFF) { printf \"%x\\n\", $c if chr($c) =~ "
+                                       "/[\\p{Cc}\\p{Cf}\\p{Cs}\\p{Zl}\\p{Zp}\\p{Default_Ignorable_Code_Point}]/ }")});
+    ASSERT_TRUE(oracle.waitForFinished(60000));
+    ASSERT_EQ(oracle.exitCode(), 0) << oracle.readAllStandardError().toStdString();
+    std::set<char32_t> hidden;
+    for (const QByteArray& line : oracle.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty()) hidden.insert(char32_t(line.toUInt(nullptr, 16)));
+    }
+    ASSERT_GT(hidden.size(), 4000u);
+    std::size_t differ = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (Platform::HiddenInMessage(c) != hidden.count(c) && ++differ <= 20) {
+            ADD_FAILURE() << "U+" << std::hex << uint(c) << (hidden.count(c) ? " is hidden" : " shows");
+        }
+    }
+    EXPECT_EQ(differ, 0u);
+}
+
+// The one cut keeps a letter with its combining marks and a pair of
+// surrogates whole at either end, also at the tool's length of 400.
+TEST(MessageText, TheCutNeverSplitsACharacterAUserSees)
+{
+    const QString accented = QStringLiteral("e\u0301\u0323");
+    const QString face = QStringLiteral("\U0001F600");
+    const struct {
+        QString text;
+        qsizetype most;
+        QString shown;
+    } cases[] = {
+        {QString(27, u'x') + accented + QString(40, u'y'), 60,
+         QString(27, u'x') + QStringLiteral("...") + QString(29, u'y')},
+        {QString(25, u'x') + accented + QString(41, u'y'), 60,
+         QString(25, u'x') + accented + QStringLiteral("...") + QString(29, u'y')},
+        {QString(40, u'x') + accented + QString(27, u'y'), 60,
+         QString(28, u'x') + QStringLiteral("...") + QString(27, u'y')},
+        {QString(198, u'x') + face + QString(300, u'y'), 400,
+         QString(198, u'x') + QStringLiteral("...") + QString(199, u'y')},
+        {QString(300, u'x') + face + QString(198, u'y'), 400,
+         QString(198, u'x') + QStringLiteral("...") + QString(198, u'y')},
+        {QString(400, u'x'), 400, QString(400, u'x')},
+    };
+    for (const auto& c : cases) {
+        const QString shown = Platform::ShortMessageText(c.text, c.most);
+        EXPECT_EQ(shown, c.shown) << shown.toStdString();
+        EXPECT_LE(shown.size(), c.most);
     }
 }

@@ -69,21 +69,14 @@ const char kHelp[] = "Draws the barcode that a settings text describes and write
                      "\n"
                      "Exit status: 0 written; 2 bad input (the message names the key); 1 writing failed.\n";
 
-// One line of text for the terminal, as a message shows a text from input
-// (no control character, line end or bidirectional control), and a long text
-// keeps its beginning and its end.
-QString OneLine(const QString& text, qsizetype most = 300)
-{
-    QString line = Platform::MessageText(text).simplified();
-    if (line.size() > most) {
-        line = line.left(most * 2 / 3) + QStringLiteral(" ... ") + line.right(most / 3);
-    }
-    return line;
-}
+// The most characters of one line the tool prints.
+constexpr qsizetype kMostInLine = 400;
 
 void PrintLine(const QString& text)
 {
-    const QByteArray bytes = (OneLine(text, 400) + QLatin1Char('\n')).toUtf8();
+    // One line for the terminal, as a message shows a text from input, cut as
+    // every message is.
+    const QByteArray bytes = (Platform::ShortMessageText(text, kMostInLine) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
@@ -482,7 +475,7 @@ QByteArray ReadSettingsFile(const QString& path)
     // Opened without waiting, and only a regular file within the cap is read.
     const auto in = Platform::RegularFile::Read(path, kMaxSettingsFileBytes);
     if (!in.Ok()) {
-        Fail(2, QStringLiteral("cannot read %1: %2").arg(path, in.error));
+        Fail(2, QStringLiteral("cannot read %1: %2").arg(Platform::QuotedInMessage(path), in.error));
     }
     return in.bytes;
 }

@@ -215,7 +215,8 @@ TEST(Newsletter, PrivacyPolicyOpensTheWebSitePageAndKeepsTheWindow)
 }
 
 // The loopback cases: each request ends, the window closes without a message
-// and the preferences stay as they were.
+// and the preferences stay as they were. A base that makes no request says,
+// in the window, that nothing was sent.
 TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
 {
     struct Case {
@@ -227,7 +228,7 @@ TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
     const Case cases[] = {
         {"closed port", false, true, false},
         {"silent server", true, true, true},
-        {"plain http base", true, false, false},
+        {"plain http base, nothing sent", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,13 +257,51 @@ TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
             Qt::QueuedConnection);
         window->SubscribeBtn()->Press();
         EXPECT_TRUE(window.isNull() || window->IsClosed());
-        EXPECT_TRUE(dialogs->Messages().empty());
+        if (c.https) {
+            EXPECT_TRUE(dialogs->Messages().empty());
+        } else {
+            ASSERT_EQ(dialogs->Messages().size(), 1u);
+            EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("Your address was not sent."));
+            EXPECT_EQ(dialogs->Messages()[0].Explanation,
+                      QStringLiteral("No newsletter address is configured (the web site setting is "
+                                     "\"http://127.0.0.1:%1\"), so nothing was sent and you are not subscribed.")
+                          .arg(port));
+            EXPECT_FALSE(wheelShown);
+        }
         if (c.connectionExpected) {
             EXPECT_TRUE(server.hasPendingConnections() || server.waitForNewConnection(0));
             EXPECT_TRUE(wheelShown) << "the wheel shows while the request waits";
         } else if (c.listening) {
             EXPECT_FALSE(server.waitForNewConnection(200)) << "no connection at all";
         }
+        Preferences::Save();
+        EXPECT_EQ(PreferencesFile(), before);
+    }
+}
+
+// Without a site configured, Subscribe tells over its window that nothing was
+// sent, and then closes; nothing is stored.
+TEST(Newsletter, SubscribeWithoutASiteSaysNothingWasSent)
+{
+    for (const char* base : {"", "https://tessaly.invalid", "ftp://tessaly.example"}) {
+        SCOPED_TRACE(base);
+        AppTest::TemporaryProfile profile;
+        Preferences::Load();
+        Preferences::Save();
+        const QByteArray before = PreferencesFile();
+        Site site(QString::fromLatin1(base));
+        auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride answers(dialogs);
+        QPointer<SubscribeWin> window = SubscribeWin::Instance();
+        window->Show();
+        window->EmailFld()->SetText(QStringLiteral("someone@example.com"));
+        window->SubscribeBtn()->Press();
+        ASSERT_EQ(dialogs->Messages().size(), 1u);
+        EXPECT_EQ(dialogs->Messages()[0].Message, QStringLiteral("Your address was not sent."));
+        EXPECT_TRUE(dialogs->Messages()[0].Explanation.contains(
+            QStringLiteral("(the web site setting is \"%1\")").arg(WebSite::BaseAddress())))
+            << dialogs->Messages()[0].Explanation.toStdString();
+        EXPECT_TRUE(window.isNull() || window->IsClosed());
         Preferences::Save();
         EXPECT_EQ(PreferencesFile(), before);
     }

@@ -201,7 +201,7 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000</"
          "integer>",
-         "i:-9223372036854775808"},
+         nullptr}, // no 64-bit integer holds it: passed over
         {"<real>-1e400</real>", "r:-inf"},
         {"<real>1e-400</real>", "r:0"},
         {"<color>#123456789ABCDEF0123</color>", "c:cdef0123"},
@@ -215,6 +215,10 @@ TEST(HostileXML, OddValuesHaveADefinedResult)
         SCOPED_TRACE(c.entry);
         auto target = std::make_shared<Dictionary>();
         ASSERT_TRUE(XMLDictionary::LoadXML(target, Document(QByteArray("<key>a</key>") + c.entry)));
+        if (!c.value) {
+            EXPECT_FALSE(target->HasKey(QStringLiteral("a")));
+            continue;
+        }
         EXPECT_EQ(SettingsTest::Describe(target->Value(QStringLiteral("a"))), QString::fromLatin1(c.value));
     }
 }

@@ -263,7 +263,7 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
          [k](const Store& s) {
              s->SetIntegerArrayValue(k, MakeArray<std::int64_t>({3, -1, 9007199254740993}));
          },
-         ints, "[i:3, i:-1, i:9007199254740993]", "[i:3, i:-1, i:9007199254740992]"},
+         ints, "[i:3, i:-1, i:9007199254740993]", nullptr},
         {"texts stop at a refused one",
          [k](const Store& s) {
              s->SetVariantValue(k, Variant(MakeArray<QString>({"10", "x", "30"})));
@@ -334,8 +334,7 @@ TEST(XMLDefaults, ListsInMemoryAndAfterSaveAndLoad)
          [k](const Store& s) { return Elements(s->Int32ArrayValue(k)); }, "[i32:5, i32:-7, i32:2147483647]", nullptr},
         {"64-bit setter keeps large values",
          [k](const Store& s) { s->SetInt64ArrayValue(k, MakeArray<std::int64_t>({9007199254740993})); },
-         [k](const Store& s) { return Elements(s->Int64ArrayValue(k)); }, "[i:9007199254740993]",
-         "[i:9007199254740992]"},
+         [k](const Store& s) { return Elements(s->Int64ArrayValue(k)); }, "[i:9007199254740993]", nullptr},
         {"singles",
          [k](const Store& s) {
              s->SetSingleArrayValue(k, MakeArray<float>({1.5f, -2.25f, 3}));

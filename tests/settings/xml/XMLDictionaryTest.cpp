@@ -92,7 +92,7 @@ TEST(XMLDictionary, ValueElements)
     EXPECT_TRUE(d->Value(QStringLiteral("yes")).ToBoolean());
     EXPECT_EQ(d->Value(QStringLiteral("int")).Type(), VariantType::Int64);
     EXPECT_EQ(d->Value(QStringLiteral("int")).ToInt64(), -12);
-    EXPECT_EQ(d->Value(QStringLiteral("big")).ToInt64(), 9007199254740992); // read through a double
+    EXPECT_EQ(d->Value(QStringLiteral("big")).ToInt64(), 9007199254740993); // digit for digit, not through a double
     EXPECT_EQ(d->Value(QStringLiteral("nan")).ToInt64(), 0);
     EXPECT_EQ(d->Value(QStringLiteral("real")).ToDouble(), 0.5);
     EXPECT_EQ(d->Value(QStringLiteral("date")).ToDate()->SQLDateTime(), QStringLiteral("2019-04-05 06:07:08"));
@@ -134,9 +134,26 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
         {"<key>a</key><array><key>k</key><dict/><key>x</key><key>y</key><string>s</string></array>",
          "{\"a\"=[{}, \"s\"]}"},
         {"<key>i</key><integer>12.9</integer><key>j</key><integer>-12.9</integer>", "{\"i\"=i:12, \"j\"=i:-12}"},
-        {"<key>i</key><integer>18014398509481985</integer>", "{\"i\"=i:18014398509481984}"},
-        {"<key>i</key><integer>99999999999999999999</integer><key>j</key><integer>-99999999999999999999</integer>",
-         "{\"i\"=i:-9223372036854775808, \"j\"=i:-9223372036854775808}"},
+        {"<key>i</key><integer>18014398509481985</integer>", "{\"i\"=i:18014398509481985}"},
+        // The ends of the 64-bit ranges as written; beyond them no integer
+        // holds the number, and the entry is passed over (the key keeps what
+        // the target held), never read as another number.
+        {"<key>max</key><integer>9223372036854775807</integer><key>min</key><integer>-9223372036854775808</integer>",
+         "{\"max\"=i:9223372036854775807, \"min\"=i:-9223372036854775808}"},
+        {"<key>u</key><integer>9223372036854775808</integer><key>v</key><integer>18446744073709551615</integer>",
+         "{\"u\"=u:9223372036854775808, \"v\"=u:18446744073709551615}"},
+        {"<key>i</key><integer>99999999999999999999</integer><key>j</key><integer>-99999999999999999999</integer>"
+         "<key>k</key><integer>18446744073709551616</integer><key>l</key><integer>-9223372036854775809</integer>"
+         "<key>m</key><integer>1e30</integer><key>n</key><integer>-1e19</integer>",
+         "{}"},
+        {"<key>a</key><array><integer>1</integer><integer>18446744073709551616</integer><integer>2</integer></array>",
+         "{\"a\"=[i:1, i:2]}"},
+        {"<key>p</key><integer>+5</integer><key>z</key><integer>-0</integer><key>e</key><integer>1e3</integer>"
+         "<key>f</key><integer>9.0e18</integer><key>g</key><integer>1.5e19</integer>",
+         "{\"p\"=i:5, \"z\"=i:0, \"e\"=i:1000, \"f\"=i:9000000000000000000, \"g\"=u:15000000000000000000}"},
+        {"<key>n</key><real>NAN</real><key>i</key><real>INF</real><key>m</key><real>-INF</real>"
+         "<key>l</key><real>inf</real><key>x</key><real>INFINITY</real>",
+         "{\"n\"=r:nan, \"i\"=r:inf, \"m\"=r:-inf, \"l\"=r:inf, \"x\"=r:0}"},
         {"<key>i</key><integer> 7x</integer><key>j</key><integer>x7</integer><key>r</key><real>1e3</real>",
          "{\"i\"=i:7, \"j\"=i:0, \"r\"=r:1000}"},
         {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},

@@ -147,6 +147,47 @@ TEST(XMLWriter, ValueElementsAndTheirText)
     }
 }
 
+// The numbers at the edges of what each kind holds come back as written, in
+// both dialects: 64-bit integers digit for digit (not through a double), an
+// unsigned one above the signed range as unsigned, and not-a-number and the
+// infinities as the writer spells them.
+TEST(XMLWriter, EdgeNumbersComeBackAsWritten)
+{
+    using L = std::numeric_limits<std::int64_t>;
+    const struct {
+        const char* name;
+        Variant value;
+        const char* element;
+    } cases[] = {
+        {"int64 max", Variant(L::max()), "<integer>9223372036854775807</integer>"},
+        {"int64 min", Variant(L::min()), "<integer>-9223372036854775808</integer>"},
+        {"2^53 + 1", Variant(std::int64_t{9007199254740993}), "<integer>9007199254740993</integer>"},
+        {"-(2^53 + 1)", Variant(std::int64_t{-9007199254740993}), "<integer>-9007199254740993</integer>"},
+        {"2^63", Variant(std::uint64_t{9223372036854775808ull}), "<integer>9223372036854775808</integer>"},
+        {"uint64 max", Variant(std::uint64_t{18446744073709551615ull}), "<integer>18446744073709551615</integer>"},
+        {"not a number", Variant(std::numeric_limits<double>::quiet_NaN()), "<real>NAN</real>"},
+        {"infinity", Variant(std::numeric_limits<double>::infinity()), "<real>INF</real>"},
+        {"minus infinity", Variant(-std::numeric_limits<double>::infinity()), "<real>-INF</real>"},
+        {"largest double", Variant(std::numeric_limits<double>::max()), nullptr},
+        {"lowest double", Variant(std::numeric_limits<double>::lowest()), nullptr},
+        {"2^53 + 2 as a double", Variant(9007199254740994.0), "<real>9007199254740994.0</real>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto written = std::make_shared<Dictionary>();
+        written->SetValue(QStringLiteral("k"), c.value);
+        for (const bool plist : {false, true}) {
+            const QString text = XMLDictionary::ExportXMLString(written, plist);
+            if (c.element) {
+                EXPECT_TRUE(text.contains(QString::fromLatin1(c.element))) << text.toStdString();
+            }
+            auto read = std::make_shared<Dictionary>();
+            ASSERT_TRUE(XMLDictionary::LoadXML(read, text));
+            EXPECT_EQ(Describe(Variant(read)), Describe(Variant(written))) << text.toStdString();
+        }
+    }
+}
+
 TEST(XMLWriter, ATextThatXMLCannotCarryIsRefusedAndTheFileStaysAsItWas)
 {
     QTemporaryDir dir;
@@ -264,12 +305,11 @@ private:
 } // namespace
 
 // Losses the format documents, left out of the random trees and shown in
-// ValueElementsAndTheirText and the reading table: 32-bit and unsigned
-// integers come back as 64-bit integers; single-precision numbers, currency
-// amounts, date-times and arrays have no element (nil in xmldict); integers
-// beyond 2^53 come back through a double; reals keep 15 decimals and zero
-// loses its sign; a date keeps its wall-clock time to the second, not its zone;
-// in a property list nil, colours and files come back as false.
+// ValueElementsAndTheirText and the reading table: 32-bit integers and
+// unsigned ones within the signed range come back as 64-bit integers;
+// single-precision numbers, currency amounts, date-times and arrays have no
+// element (nil in xmldict); reals keep 15 decimals and zero loses its sign; a date keeps its wall-clock time to the
+// second, not its zone; in a property list nil, colours and files come back as false.
 TEST(XMLWriter, RandomTreesComeBackEqualAfterSaveAndOpen)
 {
     QTemporaryDir dir;
