@@ -61,6 +61,15 @@ public:
         std::function<QString(const T&)> takes = {};
         // The entry is held only as the encoder writes it back (a choice).
         bool choice = false;
+        // The lowest and highest number the editor gives; a number outside
+        // is refused whatever the encoder holds of it.
+        std::optional<std::pair<double, double>> within = {};
+        // Why a number the row takes is held otherwise: another entry that
+        // draws it so, named; nullopt when none does.
+        std::function<std::optional<QString>(const T&, double)> conflict = {};
+        // The row's own rule of a text entry: why the value is not drawn as
+        // written, beginning with it quoted; nullopt when it is.
+        std::function<std::optional<QString>(const T&, const QString&)> rule = {};
 
         Row When(std::function<bool(const T&)> condition) &&
         {
@@ -79,6 +88,30 @@ public:
         {
             choice = true;
             takes = std::move(words);
+            return std::move(*this);
+        }
+        // The numbers from lowest to highest, in words.
+        Row Within(double lowest, double highest, std::function<QString(const T&)> words) &&
+        {
+            within = std::pair{lowest, highest};
+            takes = std::move(words);
+            return std::move(*this);
+        }
+        Row Conflict(std::function<std::optional<QString>(const T&, double)> named) &&
+        {
+            conflict = std::move(named);
+            return std::move(*this);
+        }
+        Row Rule(std::function<std::optional<QString>(const T&, const QString&)> judged) &&
+        {
+            rule = std::move(judged);
+            return std::move(*this);
+        }
+        // Read by another table's row of the key (a generator's beneath the
+        // symbology's): here the entry is only judged, and written in place.
+        Row ReadElsewhere() &&
+        {
+            read = [](T&, const QString&) {};
             return std::move(*this);
         }
     };
@@ -148,22 +181,32 @@ public:
         }
         return false;
     }
-    // Why the object as it stands does not hold the value of a number or
-    // choice entry as the settings text writes it: a number not in its
-    // row's form, or a value of a limited row or a choice that the object
-    // holds otherwise; nullopt when it holds it, or no such row reads the key.
-    // The reason begins with the value.
+    // Why the object, every entry read, does not draw the value of a number,
+    // choice or ruled entry as the settings text writes it: a number not in
+    // its row's form or outside the row's range, a number or choice that the
+    // object holds otherwise (named by the entry that draws it so where the
+    // row knows one), a text its rule refuses; nullopt when it draws it as
+    // written, or no such row reads the key. The reason begins with the value.
     std::optional<QString> NotHeld(const QString& key, const QString& value, const T& object) const
     {
         for (const Row& row : mRows) {
             if (!row.read || !SameKey(key, row.key)) continue;
+            if (row.rule) return row.rule(object, value);
             const QString quoted = Platform::QuotedInMessage(value);
             if (row.form) {
                 const std::optional<double> number = WrittenNumber(value, *row.form);
                 if (!number) return SettingsText::NumberNotWritten(value, *row.form);
-                if (!row.takes || row.format(*number) == row.write(object)) return std::nullopt;
+                const bool inside = !row.within || (*number >= row.within->first && *number <= row.within->second);
+                if (inside && row.format(*number) == row.write(object)) return std::nullopt;
+                if (inside && row.conflict) {
+                    if (auto named = row.conflict(object, *number)) return QStringLiteral("%1: %2").arg(quoted, *named);
+                }
             } else if (!row.choice || value == row.write(object)) {
                 return std::nullopt;
+            }
+            if (!row.takes) {
+                return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
+                    .arg(quoted, Platform::QuotedInMessage(row.write(object)));
             }
             return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(quoted, row.takes(object));
         }
@@ -186,6 +229,9 @@ public:
         }
         if (elementRow) elementRow->elements(object, elements.Finish());
     }
+
+    // The rows in table order.
+    const std::vector<Row>& AllRows() const { return mRows; }
 
     // Row kinds. A getter is a const member function, a data member or a
     // callable taking the object; a setter a member function, a data member or
