@@ -281,12 +281,13 @@ public:
                 {},
                 {},
                 {}};
-        return Numeric(std::move(row), false, &SettingsText::Millimetres);
+        return Numeric(std::move(row), false, HeldAs<Get>(&SettingsText::Millimetres));
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
+        format = HeldAs<Get>(std::move(format));
         Row row{key,
                 [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
                 [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
@@ -334,6 +335,20 @@ public:
 
 private:
     static bool Written(const Row& row, const T& object) { return row.write && (!row.when || row.when(object)); }
+
+    // The text of a number as the getter's type holds it: a float getter's
+    // number is rounded to a float first, as its setter stores it.
+    template <class Get>
+    static std::function<QString(double)> HeldAs(std::function<QString(double)> format)
+    {
+        using Held = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        if constexpr (std::is_same_v<Held, float>) {
+            return
+                [format = std::move(format)](double v) { return format(static_cast<double>(static_cast<float>(v))); };
+        } else {
+            return format;
+        }
+    }
 
     // A number row: its form is whole or not, with the unit its writer writes.
     static Row Numeric(Row row, bool whole, std::function<QString(double)> format)

@@ -164,20 +164,20 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         // The symbol's own option draws OCR-A.
         {kISBN + "% ISBN Text Font: OCR-B\n", "ISBN Text Font",
          "\"OCR-B\" is not drawn: \"ISBN Text Font Automatic Option\" 1 draws \"OCR-A\"", nullptr},
-        {kISBN + "% ISBN Text Font Automatic Option: 3\n% ISBN Text Font: OCR-B\n", nullptr, nullptr,
-         "9780306406157"},
+        {kISBN + "% ISBN Text Font Automatic Option: 3\n% ISBN Text Font: OCR-B\n", nullptr, nullptr, "9780306406157"},
         {kEAN13 + "% Text Object Text Font: Nonexistent Face\n" + kText, "Text Object Text Font", kFace, nullptr},
         {kEAN13 + "% Text Object Text Font: OCR-A\n" + kText, nullptr, nullptr, "5901234123457"},
-        {margins + "% Margin Left: 1500 mm\n", "Margin Left", "\"1500 mm\" is not one the editor gives: it takes 0 to "
-                                                              "1000 mm", nullptr},
+        {margins + "% Margin Left: 1500 mm\n", "Margin Left",
+         "\"1500 mm\" is not one the editor gives: it takes 0 to "
+         "1000 mm",
+         nullptr},
         {margins + "% Margin Left: -5 mm\n", "Margin Left", "it takes 0 to 1000 mm", nullptr},
         {margins + "% Margin Left: 1000 mm\n", nullptr, nullptr, "5901234123457"},
         {margins + "% Margin Left: 5 mm\n", nullptr, nullptr, "5901234123457"},
         {kEAN13 + "% Text Object Text Size: 5000\n" + kText, "Text Object Text Size",
          "it takes more than 0 to 1000 points", nullptr},
         {kEAN13 + "% Text Object Text Size: 12\n" + kText, nullptr, nullptr, "5901234123457"},
-        {kEAN13 + "% Text Object Offset: 5000\n" + kText, "Text Object Offset", "it takes -1000 to 1000 mm",
-         nullptr},
+        {kEAN13 + "% Text Object Offset: 5000\n" + kText, "Text Object Offset", "it takes -1000 to 1000 mm", nullptr},
         {kEAN13 + "% Text Object Offset: 5\n" + kText, nullptr, nullptr, "5901234123457"},
         {kEAN13 + "% Text Object Side: 5\n" + kText, "Text Object Side",
          "it takes 1 (top), 2 (bottom), 3 (left) or 4 (right)", nullptr},
@@ -189,8 +189,8 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         {kEAN13 + "% Text Object Justification: 4\n" + kText, "Text Object Justification", "it takes 1 (left)",
          nullptr},
         {kEAN13 + "% Text Object Justification: 3\n" + kText, nullptr, nullptr, "5901234123457"},
-        {kEAN13 + "% Text Size Automatic: No\n% Text Size: 1001\n", "Text Size",
-         "it takes more than 0 to 1000 points", nullptr},
+        {kEAN13 + "% Text Size Automatic: No\n% Text Size: 1001\n", "Text Size", "it takes more than 0 to 1000 points",
+         nullptr},
         {kEAN13 + "% Text Size Automatic: No\n% Text Size: -9\n", "Text Size", "it takes more than 0 to 1000 points",
          nullptr},
         {kEAN13 + "% Text Size Automatic: Yes\n% Text Size: 12\n", "Text Size",
@@ -207,6 +207,9 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         {kPDF417 + "% Bar Height: 0 mm\n", nullptr, nullptr, "ABC"},
         {kDataMatrix + "% Module Shape: Round\n% Dot Size: 99 mm\n", "Dot Size", "it takes 0.5 to 2 modules", nullptr},
         {kDataMatrix + "% Module Shape: Round\n% Dot Size: 1 mm\n", nullptr, nullptr, nullptr},
+        // A float holds 0.8 as 0.800000012, which the application writes "0.80000001 mm".
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.8 mm\n", nullptr, nullptr, nullptr},
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.80000001 mm\n", nullptr, nullptr, nullptr},
         {kEAN13 + "% Border: Yes\n% Border Weight: -1 mm\n", "Border Weight", "it takes 0 to 8.81944444 mm", nullptr},
         {kEAN13 + "% Border: Yes\n% Border Weight: 1 mm\n", nullptr, nullptr, "5901234123457"},
     };
@@ -295,8 +298,7 @@ TEST(RenderToolKeys, ASymbologyNamedAgainInAnotherLetterCaseIsTheSame)
     QTemporaryDir dir;
     const ToolRun same = Render(dir, kEAN13 + "% Symbology: ean-13\n", "png");
     ASSERT_EQ(same.exitCode, 0) << same.error.toStdString();
-    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
-              "5901234123457");
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, "5901234123457");
     QTemporaryDir other;
     const ToolRun second = Render(other, kEAN13 + "% Symbology: EAN-8\n", "png");
     EXPECT_EQ(second.exitCode, 2);

@@ -53,16 +53,42 @@ namespace {
 // The numbers every number row is tried with, besides its own edges: the
 // edges the tables and editors have (0 to 3, 1 to 4, 2 to 20, 20 X, 33 X,
 // 1000) and what lies past them.
-const double kNumbers[] = {0,   1,   2,     3,    4,     5,     6,     7,    8,    9,    10,  13,  20,     22,
-                           30,  31,  33,    34,   64,    69,    90,    91,   99,   100,  101, 102, 1000,   1001,
-                           5000, 1e5, -1,   -4,   -5,    -9,    0.01,  0.5,  0.8,  1.9,  2.0, 4.9, 0.254,  0.264,
-                           0.33, 0.5, 0.66, 0.762, 1.016, 2.286, 2.3,  6.6,  8.8,  9.0,  13.2, 25, 0.0001, -0.5};
+const double kNumbers[] = {0,    1,   2,    3,     4,     5,     6,    7,   8,   9,   10,   13,  20,     22,
+                           30,   31,  33,   34,    64,    69,    90,   91,  99,  100, 101,  102, 1000,   1001,
+                           5000, 1e5, -1,   -4,    -5,    -9,    0.01, 0.5, 0.8, 1.9, 2.0,  4.9, 0.254,  0.264,
+                           0.33, 0.5, 0.66, 0.762, 1.016, 2.286, 2.3,  6.6, 8.8, 9.0, 13.2, 25,  0.0001, -0.5};
 
 // Texts in other forms than a settings file writes, and words of choices.
-const char* const kOtherTexts[] = {"",      "abc",  "1e0",   "0x2",   "+1",   "1,000", "4x",   " 1",  "1 ",
-                                   "-",     ".",    "1.",    "Yes",   "No",   "yes",   "YES",  "no",  "Round",
-                                   "Dot",   "Square", "RGB", "CMYK", "Grayscale", "OCR-A", "OCR-B", "ocr-b",
-                                   "Nonexistent Face", "Helvetica", "99999999999999999999", "9223372036854775807",
+const char* const kOtherTexts[] = {"",
+                                   "abc",
+                                   "1e0",
+                                   "0x2",
+                                   "+1",
+                                   "1,000",
+                                   "4x",
+                                   " 1",
+                                   "1 ",
+                                   "-",
+                                   ".",
+                                   "1.",
+                                   "Yes",
+                                   "No",
+                                   "yes",
+                                   "YES",
+                                   "no",
+                                   "Round",
+                                   "Dot",
+                                   "Square",
+                                   "RGB",
+                                   "CMYK",
+                                   "Grayscale",
+                                   "OCR-A",
+                                   "OCR-B",
+                                   "ocr-b",
+                                   "Nonexistent Face",
+                                   "Helvetica",
+                                   "99999999999999999999",
+                                   "9223372036854775807",
                                    "-9223372036854775809"};
 
 QString Plain(double n)
@@ -237,8 +263,8 @@ TEST(SettingsRows, EveryCommonKeyIsHeldAsWrittenOrRefused)
         const QString key = settings->Key(i);
         if (elsewhere.count(key)) continue;
         const SettingsText::NumberForm plain{false, {}};
-        for (const QString& probe : Probes(plain, [](double n) { return SettingsText::EightDecimals(n); },
-                                           std::nullopt, settings->Value(i))) {
+        for (const QString& probe : Probes(
+                 plain, [](double n) { return SettingsText::EightDecimals(n); }, std::nullopt, settings->Value(i))) {
             SCOPED_TRACE("\"" + key.toStdString() + ": " + probe.toStdString() + "\"");
             ZephralEAN13 encoder;
             encoder.SetTextSizeAutomatic(false);
@@ -269,11 +295,10 @@ TEST(SettingsRows, EveryArtworkKeyIsHeldAsWrittenOrRefused)
     for (const ArtisticLayer::Key& row : ArtisticLayer::Keys()) {
         if (row.form == F::Color) continue; // judged as written before it is read, in the render tool
         const bool textObject = row.key.startsWith(QLatin1String("Text Object"));
-        const QString switchKey = row.key.startsWith(QLatin1String("Margin ")) ? QStringLiteral("Margins")
-                                  : row.key.startsWith(QLatin1String("Border ")) ? QStringLiteral("Border")
-                                  : row.key.startsWith(QLatin1String("Trim Marks "))
-                                      ? QStringLiteral("Trim Marks")
-                                      : QString();
+        const QString switchKey = row.key.startsWith(QLatin1String("Margin "))       ? QStringLiteral("Margins")
+                                  : row.key.startsWith(QLatin1String("Border "))     ? QStringLiteral("Border")
+                                  : row.key.startsWith(QLatin1String("Trim Marks ")) ? QStringLiteral("Trim Marks")
+                                                                                     : QString();
         const SettingsText::NumberForm form{row.form == F::Whole,
                                             row.form == F::Length ? QStringLiteral(" mm") : QString()};
         const std::function<QString(double)> format = [&row](double n) {
@@ -281,9 +306,9 @@ TEST(SettingsRows, EveryArtworkKeyIsHeldAsWrittenOrRefused)
             return SettingsText::Fraction(n, 8) + (row.form == F::Length ? QStringLiteral(" mm") : QString());
         };
         const bool number = row.form == F::Length || row.form == F::Number || row.form == F::Whole;
-        QStringList probes = Probes(number ? std::optional(form) : std::nullopt, number ? format : nullptr,
-                                    number ? std::optional(std::pair{row.lowest, row.highest}) : std::nullopt,
-                                    QStringLiteral("Lot 7"));
+        QStringList probes =
+            Probes(number ? std::optional(form) : std::nullopt, number ? format : nullptr,
+                   number ? std::optional(std::pair{row.lowest, row.highest}) : std::nullopt, QStringLiteral("Lot 7"));
         probes << QStringLiteral("Caf\u00e9") << QStringLiteral("a\tb") << QStringLiteral("Lot 7");
         for (const QString& probe : probes) {
             SCOPED_TRACE("\"" + row.key.toStdString() + ": " + probe.toStdString() + "\"");
