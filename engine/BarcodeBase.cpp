@@ -224,8 +224,9 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
         return SettingsText::WholeNumberNotTaken(
             value, [](std::int64_t option) { return option >= 0 && option <= 3; }, SettingsText::FontOptionWords());
     }
-    // A size of 0 or less is the automatic size, which the settings write as
-    // its number; a larger one is held to Limits::MaxTextSize.
+    // The settings write the size in force: the automatic one while "Text
+    // Size Automatic" is on; a size chosen is more than 0, and is held to
+    // Limits::MaxTextSize.
     if (SameKey(key, QStringLiteral("Text Size"))) {
         const NumberForm form{false, {}};
         const std::optional<double> size = SettingsText::WrittenNumber(value, form);
