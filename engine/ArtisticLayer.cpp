@@ -97,31 +97,16 @@ enum SettingKeys {
     KeyCount
 };
 
+// The border and trim marks' weight sliders: 0 to 25 points.
+constexpr double kMostWeight = 25 * 25.4 / 72;
+
 const QStringList& KeyNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Margins"),
-        QStringLiteral("Margin Left"),
-        QStringLiteral("Margin Right"),
-        QStringLiteral("Margin Top"),
-        QStringLiteral("Margin Bottom"),
-        QStringLiteral("Border"),
-        QStringLiteral("Border Color"),
-        QStringLiteral("Border Weight"),
-        QStringLiteral("Trim Marks"),
-        QStringLiteral("Trim Marks Offset"),
-        QStringLiteral("Trim Marks Weight"),
-        QStringLiteral("CMYK Color Bars"),
-        QStringLiteral("Text Object Text Font"),
-        QStringLiteral("Text Object Text Size"),
-        QStringLiteral("Text Object Side"),
-        QStringLiteral("Text Object Justification"),
-        QStringLiteral("Text Object Offset"),
-        QStringLiteral("Text Object Position Adjustment"),
-        QStringLiteral("Text Object Color"),
-        QStringLiteral("Text Object Flip"),
-        QStringLiteral("Text Object Text"),
-    };
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ArtisticLayer::Key& key : ArtisticLayer::Keys()) list.append(key.key);
+        return list;
+    }();
     return names;
 }
 
@@ -133,6 +118,45 @@ int KeyIndex(const QString& key)
     }
     return -1;
 }
+
+} // namespace
+
+const std::vector<ArtisticLayer::Key>& ArtisticLayer::Keys()
+{
+    using F = Key::Forms;
+    const auto length = [](double most) { return QStringLiteral("0 to %1 mm").arg(most, 0, 'g', 9); };
+    const QString distance = QStringLiteral("%1 to %2 mm").arg(-Limits::MaxLength).arg(Limits::MaxLength);
+    static const std::vector<Key> keys = {
+        {QStringLiteral("Margins"), F::YesNo, 0, 0, {}},
+        {QStringLiteral("Margin Left"), F::Length, 0, Limits::MaxLength, length(Limits::MaxLength)},
+        {QStringLiteral("Margin Right"), F::Length, 0, Limits::MaxLength, length(Limits::MaxLength)},
+        {QStringLiteral("Margin Top"), F::Length, 0, Limits::MaxLength, length(Limits::MaxLength)},
+        {QStringLiteral("Margin Bottom"), F::Length, 0, Limits::MaxLength, length(Limits::MaxLength)},
+        {QStringLiteral("Border"), F::YesNo, 0, 0, {}},
+        {QStringLiteral("Border Color"), F::Color, 0, 0, {}},
+        {QStringLiteral("Border Weight"), F::Length, 0, kMostWeight, length(kMostWeight) + QStringLiteral(" (25 pt)")},
+        {QStringLiteral("Trim Marks"), F::YesNo, 0, 0, {}},
+        {QStringLiteral("Trim Marks Offset"), F::Length, 0, Limits::MaxLength, length(Limits::MaxLength)},
+        {QStringLiteral("Trim Marks Weight"), F::Length, 0, kMostWeight,
+         length(kMostWeight) + QStringLiteral(" (25 pt)")},
+        {QStringLiteral("CMYK Color Bars"), F::YesNo, 0, 0, {}},
+        {QStringLiteral("Text Object Text Font"), F::Font, 0, 0, {}},
+        {QStringLiteral("Text Object Text Size"), F::Number, std::nextafter(0.0, 1.0), Limits::MaxTextSize,
+         QStringLiteral("more than 0 to %1 points").arg(Limits::MaxTextSize)},
+        {QStringLiteral("Text Object Side"), F::Whole, 1, 4,
+         QStringLiteral("1 (top), 2 (bottom), 3 (left) or 4 (right)")},
+        {QStringLiteral("Text Object Justification"), F::Whole, 1, 3,
+         QStringLiteral("1 (left), 2 (centre) or 3 (right)")},
+        {QStringLiteral("Text Object Offset"), F::Number, -Limits::MaxLength, Limits::MaxLength, distance},
+        {QStringLiteral("Text Object Position Adjustment"), F::Number, -Limits::MaxLength, Limits::MaxLength, distance},
+        {QStringLiteral("Text Object Color"), F::Color, 0, 0, {}},
+        {QStringLiteral("Text Object Flip"), F::YesNo, 0, 0, {}},
+        {QStringLiteral("Text Object Text"), F::Text, 0, 0, {}},
+    };
+    return keys;
+}
+
+namespace {
 
 // Colour-bar geometry, mm.
 constexpr double kPatch = 5.27777777;
@@ -747,28 +771,35 @@ std::shared_ptr<BarcodeSettings> ArtisticLayer::Settings()
 
 std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const QString& value) const
 {
-    SettingsText::NumberForm form;
-    switch (KeyIndex(key)) {
-    case KeyMargins:
-    case KeyBorder:
-    case KeyTrimMarks:
-    case KeyColorBars:
-    case KeyTextFlip: return SettingsText::YesNoNotWritten(value);
-    case KeyMarginLeft:
-    case KeyMarginRight:
-    case KeyMarginTop:
-    case KeyMarginBottom:
-    case KeyBorderWeight:
-    case KeyTrimMarksOffset:
-    case KeyTrimMarksWeight: form = {false, SettingsText::WrittenUnit(Length(0))}; break;
-    case KeyTextSize:
-    case KeyTextOffset:
-    case KeyTextPositionAdjustment: form = {false, SettingsText::WrittenUnit(Number(0))}; break;
-    case KeyTextSide:
-    case KeyTextJustification: form = {true, {}}; break;
-    default: return std::nullopt;
+    const int index = KeyIndex(key);
+    if (index < 0) return std::nullopt;
+    const Key& row = Keys()[std::size_t(index)];
+    using F = Key::Forms;
+    switch (row.form) {
+    case F::YesNo: return SettingsText::YesNoNotWritten(value);
+    case F::Font: return ZephralFont::SettingsNameFault(value);
+    case F::Text: {
+        // A text object keeps the characters from space to tilde.
+        for (const char32_t c : value.toUcs4()) {
+            if (c >= 32 && c <= 126) continue;
+            return QStringLiteral("%1 holds %2, which a text object does not keep: it takes the characters from "
+                                  "space to tilde")
+                .arg(Platform::QuotedInMessage(value), Platform::CharacterInMessage(c));
+        }
+        return std::nullopt;
     }
-    return SettingsText::NumberNotWritten(value, form);
+    case F::Color: return std::nullopt;
+    case F::Length:
+    case F::Number:
+    case F::Whole: break;
+    }
+    const SettingsText::NumberForm form{row.form == F::Whole,
+                                        row.form == F::Length ? SettingsText::WrittenUnit(Length(0)) : QString()};
+    const std::optional<double> number = SettingsText::WrittenNumber(value, form);
+    if (!number) return SettingsText::NumberNotWritten(value, form);
+    if (*number >= row.lowest && *number <= row.highest) return std::nullopt;
+    return QStringLiteral("%1 is not one the editor gives: it takes %2")
+        .arg(Platform::QuotedInMessage(value), row.takes);
 }
 
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)

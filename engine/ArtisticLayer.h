@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QSizeF>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -70,13 +71,28 @@ public:
     // Hands the list to the encoder, then reads the layer's own keys; text
     // objects read are appended. No list raises NilObjectException.
     virtual void SetSettings(const std::shared_ptr<BarcodeSettings>& settings);
-    // Why an entry of the layer's own numbers (the margins, border and trim
-    // marks' lengths, the text objects' sizes, offsets, sides and
-    // justifications) or its yes-or-no keys (margins, border, trim marks,
-    // colour bars, a text's flip) is not written as Settings writes it;
-    // nullopt when it is, and for every other key. The reason begins with
-    // the value quoted.
+    // Why an entry of the layer's own keys is not drawn as written: a number
+    // (the margins, border and trim marks' lengths, the text objects' sizes,
+    // offsets, sides and justifications) not written as Settings writes it
+    // or beyond what the editor gives, a yes-or-no entry other than "Yes" or
+    // "No", a face not installed, a text object's text with characters it
+    // does not keep; nullopt when it is, and for the colours (judged as
+    // written before they are read) and every other key. The reason begins
+    // with the value quoted.
     std::optional<QString> EntryNotWritten(const QString& key, const QString& value) const;
+
+    // One of the layer's own keys: its form and, for a number, the lowest and
+    // highest the editor gives, with those in words.
+    struct Key {
+        enum class Forms { YesNo, Length, Number, Whole, Color, Font, Text };
+        QString key;
+        Forms form;
+        double lowest = 0;
+        double highest = 0;
+        QString takes;
+    };
+    // Every key the layer reads and writes, in the order of its settings.
+    static const std::vector<Key>& Keys();
 
     // Whether the layer adds anything to the symbol.
     bool UsingArtisticLayer() const;

@@ -1,6 +1,7 @@
 #include "engine/BarcodeBase.h"
 
 #include "engine/BarcodeSettings.h"
+#include "engine/Limits.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
 #include "engine/ValueCalculations.h"
@@ -215,14 +216,51 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     for (const char* yesNo : {"Human Readable", "Text Size Automatic", "Text Metric Kerning", "Transparent"}) {
         if (SameKey(key, QLatin1String(yesNo))) return SettingsText::YesNoNotWritten(value);
     }
-    // Output DPI and the automatic option are written by QString::number,
-    // the text size in eight decimals; a resolution beyond what the writers
-    // draw is the render tool's to refuse, and the width adjustment has its
-    // own rule there.
-    const bool whole =
-        SameKey(key, QStringLiteral("Output DPI")) || SameKey(key, QStringLiteral("Text Font Automatic Option"));
-    if (!whole && !SameKey(key, QStringLiteral("Text Size"))) return std::nullopt;
-    return SettingsText::NumberNotWritten(value, NumberForm{whole, {}});
+    if (SameKey(key, QStringLiteral("Text Font"))) {
+        return ZephralFont::SettingsNameFault(value, TextFont(), QStringLiteral("Text Font Automatic Option"),
+                                              mTextFontAutomaticOption);
+    }
+    if (SameKey(key, QStringLiteral("Text Font Automatic Option"))) {
+        return SettingsText::WholeNumberNotTaken(
+            value, [](std::int64_t option) { return option >= 0 && option <= 3; }, SettingsText::FontOptionWords());
+    }
+    // The settings write the size in force: the automatic one while "Text
+    // Size Automatic" is on; a size chosen is more than 0, and is held to
+    // Limits::MaxTextSize.
+    if (SameKey(key, QStringLiteral("Text Size"))) {
+        const NumberForm form{false, {}};
+        const std::optional<double> size = SettingsText::WrittenNumber(value, form);
+        if (!size) return SettingsText::NumberNotWritten(value, form);
+        const QString quoted = Platform::QuotedInMessage(value);
+        if (!(*size > 0 && *size <= Limits::MaxTextSize)) {
+            return QStringLiteral("%1 is not one the editor gives: it takes more than 0 to %2 points")
+                .arg(quoted)
+                .arg(Limits::MaxTextSize);
+        }
+        const QString drawn = ValueCalculations::FormatPS(TextSize(), 8);
+        if (ValueCalculations::FormatPS(*size, 8) == drawn) return std::nullopt;
+        return QStringLiteral("%1 is not drawn: \"Text Size Automatic\" Yes draws the automatic size, %2 points")
+            .arg(quoted, drawn);
+    }
+    // Output DPI is written by QString::number; a resolution beyond what the
+    // writers draw is the render tool's to refuse, and the width adjustment
+    // has its own rule there.
+    if (!SameKey(key, QStringLiteral("Output DPI"))) return std::nullopt;
+    const NumberForm whole{true, {}};
+    const std::optional<double> dpi = SettingsText::WrittenNumber(value, whole);
+    if (!dpi) return SettingsText::NumberNotWritten(value, whole);
+    // A negative one is passed over; every file records its resolution and
+    // its pictures are drawn at it, so 0 would give a file of which no
+    // picture can be made.
+    if (*dpi < 0) {
+        return QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch")
+            .arg(Platform::QuotedInMessage(value));
+    }
+    if (*dpi < 1) {
+        return QStringLiteral("%1 is no resolution: a resolution is a positive number of dots per inch")
+            .arg(Platform::QuotedInMessage(value));
+    }
+    return std::nullopt;
 }
 
 void BarcodeBase::ReadTextFont(const QString& value)

@@ -52,8 +52,8 @@ public:
     // entry's form, or a value the encoder holds otherwise than written where
     // the editor limits them; nullopt when it holds it, and for the keys it
     // reads otherwise or not at all. The reason begins with the value quoted.
-    // Here the common numbers and yes-or-no keys; an encoder adds its own
-    // entries.
+    // Here the common numbers, yes-or-no keys, colour model and text font;
+    // an encoder adds its own entries.
     virtual std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const;
 
     // Output resolution in dots per inch; a negative value is ignored.

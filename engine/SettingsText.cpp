@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace SettingsText {
 
@@ -176,6 +177,18 @@ std::optional<QStringView> NumberPart(QStringView text, const NumberForm& form)
     return number;
 }
 
+// Whether a whole number's digits lie beyond a 64-bit whole number, which
+// would read as its largest or smallest.
+bool BeyondWholeRange(QStringView number)
+{
+    const bool negative = number.startsWith(u'-');
+    QStringView digits = negative ? number.mid(1) : number;
+    while (digits.size() > 1 && digits.front() == u'0') digits = digits.mid(1);
+    const QLatin1StringView most(negative ? "9223372036854775808" : "9223372036854775807");
+    if (digits.size() != most.size()) return digits.size() > most.size();
+    return digits.compare(most) > 0;
+}
+
 // That number's value; none beyond a double's range, which LeadingNumber
 // reads as 0.
 std::optional<double> NumberValue(QStringView number)
@@ -193,16 +206,40 @@ std::optional<double> NumberValue(QStringView number)
 std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
 {
     const std::optional<QStringView> number = NumberPart(text, form);
+    if (number && form.whole && BeyondWholeRange(*number)) return std::nullopt;
     return number ? NumberValue(*number) : std::nullopt;
 }
 
 std::optional<QString> NumberNotWritten(QStringView text, const NumberForm& form)
 {
     const std::optional<QStringView> number = NumberPart(text, form);
-    if (number && NumberValue(*number)) return std::nullopt;
+    if (number && WrittenNumber(text, form)) return std::nullopt;
     const QString quoted = Platform::QuotedInMessage(text);
     if (number) return QStringLiteral("%1 is beyond the largest number a setting holds").arg(quoted);
     return QStringLiteral("%1 is not %2").arg(quoted, NumberFormWords(form));
+}
+
+std::optional<QString> WholeNumberNotTaken(const QString& text, const std::function<bool(std::int64_t)>& allowed,
+                                           const QString& words)
+{
+    const NumberForm whole{true, {}};
+    const std::optional<double> number = WrittenNumber(text, whole);
+    if (!number) return NumberNotWritten(text, whole);
+    if (allowed(ValueCalculations::TruncatedInteger(*number))) return std::nullopt;
+    return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(Platform::QuotedInMessage(text), words);
+}
+
+std::optional<QString> WholeNumberNotOneOf(const QString& text, std::initializer_list<std::int64_t> numbers,
+                                           const QString& words)
+{
+    const std::vector<std::int64_t> list(numbers);
+    return WholeNumberNotTaken(
+        text, [&list](std::int64_t n) { return std::find(list.begin(), list.end(), n) != list.end(); }, words);
+}
+
+QString FontOptionWords()
+{
+    return QStringLiteral("0 (the face chosen), 1 (the symbol's own), 2 (OCR-A) or 3 (OCR-B)");
 }
 
 QString NumberFormWords(const NumberForm& form)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace SettingsText {
@@ -42,7 +44,8 @@ struct NumberForm {
 };
 // The number of a text written in that form and nothing else; none for any
 // other text (a comma, an exponent, a sign "+", another unit, blanks around
-// it), nor for one beyond a double's range, which no entry holds as written.
+// it), nor for one beyond a double's range, or a whole number beyond 64 bits,
+// which no entry holds as written.
 std::optional<double> WrittenNumber(QStringView text, const NumberForm& form);
 // The form in words, for a message: "a whole number as settings files write
 // it: digits after an optional minus sign".
@@ -50,6 +53,16 @@ QString NumberFormWords(const NumberForm& form);
 // Why a text is not a number written in that form, beginning with the text
 // quoted; nullopt when it is one.
 std::optional<QString> NumberNotWritten(QStringView text, const NumberForm& form);
+// Why a text is not a whole number as settings files write it that the
+// allowed function takes, beginning with the text quoted: "... is not one
+// the editor gives: it takes <words>"; nullopt when it is one.
+std::optional<QString> WholeNumberNotTaken(const QString& text, const std::function<bool(std::int64_t)>& allowed,
+                                           const QString& words);
+// The same for the numbers listed.
+std::optional<QString> WholeNumberNotOneOf(const QString& text, std::initializer_list<std::int64_t> numbers,
+                                           const QString& words);
+// The text font options the font menus give, in words: 0 to 3.
+QString FontOptionWords();
 // The unit a writer of numbers writes after its number: what follows the
 // number in its text of 0.
 QString WrittenUnit(const QString& zero);

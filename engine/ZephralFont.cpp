@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FontSource.h"
+#include "platform/MessageText.h"
 
 #include <algorithm>
 #include <utility>
@@ -237,6 +238,37 @@ ZephralFont::Ptr ZephralFont::FromSettingsName(const QString& name)
     postScriptName = postScriptName.trimmed();
     const qsizetype open = name.indexOf(QLatin1String(" (PostScript:"));
     return Match(postScriptName, open >= 0 ? name.left(open) : name);
+}
+
+std::optional<QString> ZephralFont::SettingsNameFault(const QString& name)
+{
+    // The OCR faces are the application's own: no catalogue is read for them.
+    if (name.compare(QLatin1String("OCR-A"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("OCR-B"), Qt::CaseInsensitive) == 0) {
+        return std::nullopt;
+    }
+    try {
+        if (FromSettingsName(name)) return std::nullopt;
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+    return QStringLiteral("%1 is no face installed here: it takes \"OCR-A\", \"OCR-B\" or a face of the font "
+                          "menu as \"<full name> (PostScript: <PostScript name>)\"")
+        .arg(Platform::QuotedInMessage(name));
+}
+
+std::optional<QString> ZephralFont::SettingsNameFault(const QString& name, const Ptr& drawn, const QString& optionKey,
+                                                      std::int64_t option)
+{
+    if (auto fault = SettingsNameFault(name)) return fault;
+    if (!drawn || drawn->SettingsName().compare(name, Qt::CaseInsensitive) == 0) return std::nullopt;
+    try {
+        if (FromSettingsName(name) == drawn) return std::nullopt;
+    } catch (const Platform::InvalidArgumentException&) {
+    }
+    return QStringLiteral("%1 is not drawn: %2 %3 draws %4")
+        .arg(Platform::QuotedInMessage(name), Platform::QuotedInMessage(optionKey))
+        .arg(option)
+        .arg(Platform::QuotedInMessage(drawn->SettingsName()));
 }
 
 ZephralFont::Ptr ZephralFont::OCRA()

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ZephralFont {
 public:
@@ -59,6 +60,14 @@ public:
     // The face such a name stands for, matched as Match does;
     // InvalidArgumentException when it is not installed.
     static Ptr FromSettingsName(const QString& name);
+    // Why a settings name stands for no face here, which its reader would
+    // replace by another, beginning with the name quoted; nullopt when it
+    // names "OCR-A", "OCR-B" (in any letter case) or an installed face.
+    static std::optional<QString> SettingsNameFault(const QString& name);
+    // The same, and why the face named is not the one drawn, an option
+    // choosing another: named by the option's key and number.
+    static std::optional<QString> SettingsNameFault(const QString& name, const Ptr& drawn, const QString& optionKey,
+                                                    std::int64_t option);
     // The OCR faces, or the fallback face when one is missing; may be none.
     static Ptr OCRA();
     static Ptr OCRB();

@@ -25,8 +25,14 @@ std::vector<typename SettingsText::SettingsTable<C>::Row> TitleFontKeys(const QS
     return {Keys::Custom(
                 name + QStringLiteral(" Text Font"), [font](const C& c) { return FontText((c.*font)()); },
                 [chosen](C& c, const QString& value) { ReadFont(value, c.*chosen); })
-                .When([font](const C& c) { return (c.*font)() != nullptr; }),
-            Keys::Integer(name + QStringLiteral(" Text Font Automatic Option"), option)};
+                .When([font](const C& c) { return (c.*font)() != nullptr; })
+                .Rule([name, font, option](const C& c, const QString& value) {
+                    return ZephralFont::SettingsNameFault(
+                        value, (c.*font)(), name + QStringLiteral(" Text Font Automatic Option"), c.*option);
+                }),
+            Keys::Integer(name + QStringLiteral(" Text Font Automatic Option"), option).Within(0, 3, [](const C&) {
+                return SettingsText::FontOptionWords();
+            })};
 }
 
 // "<name> Text Size" in points and "<name> Text Size Automatic".

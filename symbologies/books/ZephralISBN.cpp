@@ -272,6 +272,14 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
                     c.ISBNTextAutoWidth = 1;
                 else
                     c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
+            })
+            .Rule([](const C&, const QString& value) -> std::optional<QString> {
+                // Files of older versions say "Yes" or "No".
+                if (value == u"Yes" || value == u"No") return std::nullopt;
+                return SettingsText::WholeNumberNotOneOf(value, {0, 1, 2},
+                                                         QStringLiteral("0 (no fitting), 1 (fitted to the whole "
+                                                                        "symbol), 2 (fitted to the main symbol), "
+                                                                        "\"Yes\" (1) or \"No\" (0)"));
             }),
         Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
                                 &C::ISBNTextSizeAutomatic),

@@ -61,6 +61,15 @@ public:
         std::function<QString(const T&)> takes = {};
         // The entry is held only as the encoder writes it back (a choice).
         bool choice = false;
+        // The lowest and highest number the editor gives; a number outside
+        // is refused whatever the encoder holds of it.
+        std::optional<std::pair<double, double>> within = {};
+        // Why a number the row takes is held otherwise: another entry that
+        // draws it so, named; nullopt when none does.
+        std::function<std::optional<QString>(const T&, double)> conflict = {};
+        // The row's own rule of a text entry: why the value is not drawn as
+        // written, beginning with it quoted; nullopt when it is.
+        std::function<std::optional<QString>(const T&, const QString&)> rule = {};
 
         Row When(std::function<bool(const T&)> condition) &&
         {
@@ -79,6 +88,30 @@ public:
         {
             choice = true;
             takes = std::move(words);
+            return std::move(*this);
+        }
+        // The numbers from lowest to highest, in words.
+        Row Within(double lowest, double highest, std::function<QString(const T&)> words) &&
+        {
+            within = std::pair{lowest, highest};
+            takes = std::move(words);
+            return std::move(*this);
+        }
+        Row Conflict(std::function<std::optional<QString>(const T&, double)> named) &&
+        {
+            conflict = std::move(named);
+            return std::move(*this);
+        }
+        Row Rule(std::function<std::optional<QString>(const T&, const QString&)> judged) &&
+        {
+            rule = std::move(judged);
+            return std::move(*this);
+        }
+        // Read by another table's row of the key (a generator's beneath the
+        // symbology's): here the entry is only judged, and written in place.
+        Row ReadElsewhere() &&
+        {
+            read = [](T&, const QString&) {};
             return std::move(*this);
         }
     };
@@ -148,22 +181,32 @@ public:
         }
         return false;
     }
-    // Why the object as it stands does not hold the value of a number or
-    // choice entry as the settings text writes it: a number not in its
-    // row's form, or a value of a limited row or a choice that the object
-    // holds otherwise; nullopt when it holds it, or no such row reads the key.
-    // The reason begins with the value.
+    // Why the object, every entry read, does not draw the value of a number,
+    // choice or ruled entry as the settings text writes it: a number not in
+    // its row's form or outside the row's range, a number or choice that the
+    // object holds otherwise (named by the entry that draws it so where the
+    // row knows one), a text its rule refuses; nullopt when it draws it as
+    // written, or no such row reads the key. The reason begins with the value.
     std::optional<QString> NotHeld(const QString& key, const QString& value, const T& object) const
     {
         for (const Row& row : mRows) {
             if (!row.read || !SameKey(key, row.key)) continue;
+            if (row.rule) return row.rule(object, value);
             const QString quoted = Platform::QuotedInMessage(value);
             if (row.form) {
                 const std::optional<double> number = WrittenNumber(value, *row.form);
                 if (!number) return SettingsText::NumberNotWritten(value, *row.form);
-                if (!row.takes || row.format(*number) == row.write(object)) return std::nullopt;
+                const bool inside = !row.within || (*number >= row.within->first && *number <= row.within->second);
+                if (inside && row.format(*number) == row.write(object)) return std::nullopt;
+                if (inside && row.conflict) {
+                    if (auto named = row.conflict(object, *number)) return QStringLiteral("%1: %2").arg(quoted, *named);
+                }
             } else if (!row.choice || value == row.write(object)) {
                 return std::nullopt;
+            }
+            if (!row.takes) {
+                return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
+                    .arg(quoted, Platform::QuotedInMessage(row.write(object)));
             }
             return QStringLiteral("%1 is not one the editor gives: it takes %2").arg(quoted, row.takes(object));
         }
@@ -186,6 +229,9 @@ public:
         }
         if (elementRow) elementRow->elements(object, elements.Finish());
     }
+
+    // The rows in table order.
+    const std::vector<Row>& AllRows() const { return mRows; }
 
     // Row kinds. A getter is a const member function, a data member or a
     // callable taking the object; a setter a member function, a data member or
@@ -235,12 +281,13 @@ public:
                 {},
                 {},
                 {}};
-        return Numeric(std::move(row), false, &SettingsText::Millimetres);
+        return Numeric(std::move(row), false, HeldAs<Get>(&SettingsText::Millimetres));
     }
     // A number in the given text form; read as its leading number.
     template <class Get, class Set>
     static Row Number(const QString& key, Get get, Set set, std::function<QString(double)> format = EightDecimals)
     {
+        format = HeldAs<Get>(std::move(format));
         Row row{key,
                 [get, format](const T& o) { return format(static_cast<double>(std::invoke(get, o))); },
                 [set](T& o, const QString& v) { Assign(set, o, LeadingNumber(v)); },
@@ -288,6 +335,20 @@ public:
 
 private:
     static bool Written(const Row& row, const T& object) { return row.write && (!row.when || row.when(object)); }
+
+    // The text of a number as the getter's type holds it: a float getter's
+    // number is rounded to a float first, as its setter stores it.
+    template <class Get>
+    static std::function<QString(double)> HeldAs(std::function<QString(double)> format)
+    {
+        using Held = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        if constexpr (std::is_same_v<Held, float>) {
+            return
+                [format = std::move(format)](double v) { return format(static_cast<double>(static_cast<float>(v))); };
+        } else {
+            return format;
+        }
+    }
 
     // A number row: its form is whole or not, with the unit its writer writes.
     static Row Numeric(Row row, bool whole, std::function<QString(double)> format)

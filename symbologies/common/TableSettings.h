@@ -37,6 +37,9 @@ class TableSettings : public Base {
 public:
     using KeyTable = NamedSettingsTable<Encoder>;
 
+    // The encoder's own rows, each key's form and range or choices.
+    static const auto& SettingsKeys() { return Encoder::Keys(); }
+
     std::shared_ptr<BarcodeSettings> SymbSettings() override
     {
         return Encoder::Keys().Written(this->BaseSettings(), static_cast<const Encoder&>(*this));

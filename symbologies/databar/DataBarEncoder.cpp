@@ -172,7 +172,13 @@ const SettingsText::SettingsTable<DataBarEncoder>& DataBarEncoder::Keys()
         }),
         // Written by the kinds that have the height; read by the classes that take it.
         DataBarKeys::Number(QStringLiteral("Symbol Height"), &C::SymbolHeightInX, &C::SetSymbolHeight, HeightInX)
-            .When([](const C& e) { return e.mKind.hasSymbolHeight; }),
+            .When([](const C& e) { return e.mKind.hasSymbolHeight; })
+            .Takes([](const C& e) {
+                const double most = std::min(e.mKind.maximumHeight, kMaxHeightInX);
+                if (!e.mKind.hasSymbolHeight || e.mKind.minimumHeight == most)
+                    return QStringLiteral("%1 X only").arg(e.mKind.minimumHeight);
+                return QStringLiteral("%1 to %2 X").arg(e.mKind.minimumHeight).arg(most);
+            }),
         DataBarKeys::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };
     return keys;

@@ -98,7 +98,8 @@ const ZephralDataBarExpanded::KeyTable& ZephralDataBarExpanded::Keys()
         KeyTable::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
             return DataBar::XDimensionTakes();
         }),
-        KeyTable::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX),
+        KeyTable::Number(QStringLiteral("Symbol Height"), &C::SymbolHeight, &C::SetSymbolHeight, HeightInX)
+            .Takes([](const C&) { return QStringLiteral("34 to %1 X").arg(kMaxHeightInX); }),
         KeyTable::YesNo(QStringLiteral("Linkage Flag"), &C::LinkageFlag, &C::SetLinkageFlag),
     };
     return keys;

@@ -187,9 +187,19 @@ const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Ke
                 const double segments = std::trunc(SettingsText::LeadingNumber(value));
                 // Anything far outside the rows' range is ignored like any other bad count.
                 c.SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
+            })
+            .Rule([](const C& c, const QString& value) {
+                const std::int64_t fewest = c.LinkageFlag() ? 4 : 2;
+                return SettingsText::WholeNumberNotTaken(
+                    value, [fewest](std::int64_t n) { return n >= fewest && n <= 20 && n % 2 == 0; },
+                    QStringLiteral("an even number of segments from %1 to 20%2")
+                        .arg(fewest)
+                        .arg(c.LinkageFlag() ? QStringLiteral(" with the linkage flag") : QString()));
             }),
         // A file without it keeps the automatic height.
-        KeyTable::Number(QStringLiteral("Row Height"), &C::RowHeight, &C::SetRowHeight, HeightInX),
+        KeyTable::Number(QStringLiteral("Row Height"), &C::RowHeight, &C::SetRowHeight, HeightInX).Takes([](const C&) {
+            return QStringLiteral("0 (automatic), or 34 X or more");
+        }),
     };
     return keys;
 }

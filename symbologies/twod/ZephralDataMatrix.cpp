@@ -135,9 +135,28 @@ const ZephralDataMatrix::KeyTable& ZephralDataMatrix::Keys()
 {
     using C = ZephralDataMatrix;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead).Takes([](const C&) {
-            return QStringLiteral("1 to 9");
-        }),
+        SettingsText::XDimensionBesideFactor<C>(),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead)
+            .Within(1, 9, [](const C&) { return QStringLiteral("1 to 9"); }),
+        // The dot sizes of the sheet's menu.
+        KeyTable::Millimetres(QStringLiteral("Dot Size"), &C::DotSize, &C::SetDotSize)
+            .Within(0.5, 2, [](const C&) { return QStringLiteral("0.5 to 2 modules"); })
+            .ReadElsewhere(),
+        KeyTable::Integer(QStringLiteral("Option 3"), &C::Option3, &C::SetOption3)
+            .Rule([](const C&, const QString& value) {
+                return SettingsText::WholeNumberNotOneOf(value, {0, SquareOnly, WithDMRE},
+                                                         QStringLiteral("0 (automatic), 100 (square only) or 101 "
+                                                                        "(with rectangular extensions)"));
+            })
+            .ReadElsewhere(),
+        KeyTable::Integer(QStringLiteral("Input Mode"), &C::InputMode, &C::SetInputMode)
+            .Rule([](const C&, const QString& value) {
+                return SettingsText::WholeNumberNotOneOf(value, {PlainInput, GS1Input},
+                                                         QStringLiteral("0 (text) or 2 (element strings)"));
+            })
+            .ReadElsewhere(),
+        SettingsText::AsMadeKeys<C>({"Bar Height", "Border Width", "ECI", "Guard Descent", "Option 1", "Output Options",
+                                     "Warn Level", "Whitespace Height", "Whitespace Width"}),
         // A number that names no size is drawn at the automatic size.
         KeyTable::Integer(QStringLiteral("Option 2"), &C::FixedSize, &C::SetOption2).Takes([](const C&) {
             return QStringLiteral("0 (automatic) or the number of one of the sizes the editor lists");

@@ -135,13 +135,26 @@ const ZephralPDF417::KeyTable& ZephralPDF417::Keys()
 {
     using C = ZephralPDF417;
     static const KeyTable keys = {
-        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead).Takes([](const C&) {
-            return QStringLiteral("1 to %1").arg(LargestFactor);
-        }),
+        SettingsText::XDimensionBesideFactor<C>(),
+        KeyTable::Integer(QStringLiteral("Factor"), &C::Factor, &C::SetFactorRead)
+            .Within(1, LargestFactor, [](const C&) { return QStringLiteral("1 to %1").arg(LargestFactor); }),
         // Columns beyond 30 are drawn as automatic.
         KeyTable::Integer(QStringLiteral("Option 2"), &C::OptionColumns, &C::SetOption2).Takes([](const C&) {
             return QStringLiteral("0 (automatic) or 1 to 30 columns");
         }),
+        // The error correction levels of the sheet's menu, -1 automatic.
+        KeyTable::Integer(QStringLiteral("Option 1"), &C::Option1, &C::SetOption1)
+            .Within(-1, 8, [](const C&) { return QStringLiteral("-1 (automatic) or 0 to 8"); })
+            .ReadElsewhere(),
+        KeyTable::Integer(QStringLiteral("Option 3"), &C::Option3, &C::SetOption3)
+            .Rule([](const C&, const QString& value) {
+                return SettingsText::WholeNumberNotTaken(
+                    value, [](std::int64_t rows) { return rows == 0 || (rows >= 3 && rows <= 90); },
+                    QStringLiteral("0 (automatic) or 3 to 90 rows"));
+            })
+            .ReadElsewhere(),
+        SettingsText::AsMadeKeys<C>({"Bar Height", "Border Width", "Dot Size", "ECI", "Guard Descent", "Input Mode",
+                                     "Output Options", "Warn Level", "Whitespace Height", "Whitespace Width"}),
     };
     return keys;
 }

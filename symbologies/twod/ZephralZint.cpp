@@ -13,29 +13,23 @@
 #include "platform/MessageText.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolSurface.h"
+#include "symbologies/twod/ZephralDataMatrixSize.h"
 #include "symbologies/twod/ZintGenerator.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 const QString ZephralZint::LibraryName = QStringLiteral("Barcode Generator");
 
 namespace {
 
 constexpr double MinimumXDimension = 0.254;
+// zint's number of Data Matrix.
+constexpr std::int64_t kDataMatrixSymbology = 71;
 constexpr double MaximumXDimension = 2.286;
-
-bool XDimensionInRange(double x)
-{
-    return x >= MinimumXDimension && x <= MaximumXDimension;
-}
-
-QString XDimensionTakes()
-{
-    return QStringLiteral("%1 to %2 mm").arg(MinimumXDimension).arg(MaximumXDimension);
-}
 
 // The running box of the vector elements: a box replaces it while it has no
 // width, else the two are united.
@@ -69,6 +63,16 @@ QString PrintableAscii()
 }
 
 } // namespace
+
+bool ZephralZint::XDimensionInRange(double x)
+{
+    return x >= MinimumXDimension && x <= MaximumXDimension;
+}
+
+QString ZephralZint::XDimensionTakes()
+{
+    return QStringLiteral("%1 to %2 mm").arg(MinimumXDimension).arg(MaximumXDimension);
+}
 
 ZephralZint::ZephralZint()
 {
@@ -522,19 +526,46 @@ using ZintKeys = SettingsText::SettingsTable<ZephralZint>;
 // Written in place of any entries of the same keys; the value is the UTF-8
 // text in Base64, and the encoders built on this one read it through their
 // own SetValue.
+const ZintKeys& Keys();
+
+} // namespace
+
+const SettingsText::SettingsTable<ZephralZint>& ZephralZint::GeneratorKeys()
+{
+    return Keys();
+}
+
+namespace {
+
 const ZintKeys& Keys()
 {
     using C = ZephralZint;
     static const ZintKeys keys = {
         ZintKeys::Fixed(QStringLiteral("Library"), C::LibraryName),
-        ZintKeys::Custom(QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); },
-                         {}),
-        ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology),
+        // Written for the reader; of the generator's own settings it names
+        // the symbology "Symbology ID" draws, in any letter case.
+        ZintKeys::Custom(
+            QStringLiteral("Symbology"), [](const C& z) { return C::SymbologyDescription(z.Symbology()); },
+            [](C&, const QString&) {})
+            .Rule([](const C& z, const QString& value) -> std::optional<QString> {
+                const QString drawn = C::SymbologyDescription(z.Symbology());
+                if (typeid(z) != typeid(C) || SettingsText::SameKey(value, drawn)) return std::nullopt;
+                return QStringLiteral("%1 is not the symbology \"Symbology ID\" %2 draws: it draws %3")
+                    .arg(Platform::QuotedInMessage(value))
+                    .arg(z.Symbology())
+                    .arg(Platform::QuotedInMessage(drawn));
+            }),
+        ZintKeys::Integer(QStringLiteral("Symbology ID"), &C::Symbology, &C::SetSymbology)
+            .Rule([](const C& z, const QString& value) {
+                if (auto fault = SettingsText::NumberNotWritten(value, SettingsText::NumberForm{true, {}}))
+                    return fault;
+                return C::SymbologyNumberFault(value, z.Symbology());
+            }),
         ZintKeys::Custom(
             QStringLiteral("Value"), [](const C& z) { return SettingsText::Base64Value(z.C::Value()); },
             [](C& z, const QString& value) { z.SetValue(SettingsText::FromBase64Value(value)); }),
         ZintKeys::Millimetres(QStringLiteral("X-Dimension"), &C::XDimension, &C::SetXDimension).Takes([](const C&) {
-            return XDimensionTakes();
+            return C::XDimensionTakes();
         }),
         ZintKeys::YesNo(QStringLiteral("Light Margins"), &C::LightMargins, &C::SetLightMargins),
         // "Round", "Dot" or "Dotty" for round modules.
@@ -547,14 +578,27 @@ const ZintKeys& Keys()
                                SameKey(value, QStringLiteral("Dotty")));
             })
             .Choice([](const C&) { return QStringLiteral("Round or Square"); }),
-        ZintKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight),
+        ZintKeys::Millimetres(QStringLiteral("Bar Height"), &C::BarHeight, &C::SetBarHeight)
+            .Within(0, Limits::MaxLength,
+                    [](const C&) { return QStringLiteral("0 (zint's own height) to %1 mm").arg(Limits::MaxLength); }),
         ZintKeys::Integer(QStringLiteral("Border Width"), &C::BorderWidth, &C::SetBorderWidth),
-        ZintKeys::Millimetres(QStringLiteral("Dot Size"), &C::DotSize, &C::SetDotSize),
+        ZintKeys::Millimetres(QStringLiteral("Dot Size"), &C::DotSize, &C::SetDotSize)
+            .Within(0.01, 20, [](const C&) { return QStringLiteral("0.01 to 20 modules"); }),
         ZintKeys::Integer(QStringLiteral("ECI"), &C::ECI, &C::SetECI),
         ZintKeys::Millimetres(QStringLiteral("Guard Descent"), &C::GuardDescent, &C::SetGuardDescent),
         ZintKeys::Integer(QStringLiteral("Input Mode"), &C::InputMode, &C::SetInputMode),
         ZintKeys::Integer(QStringLiteral("Option 1"), &C::Option1, &C::SetOption1),
-        ZintKeys::Integer(QStringLiteral("Option 2"), &C::Option2, &C::SetOption2),
+        // zint passes over a Data Matrix size it does not have, drawing the
+        // automatic size.
+        ZintKeys::Integer(QStringLiteral("Option 2"), &C::Option2, &C::SetOption2)
+            .Rule([](const C& z, const QString& value) -> std::optional<QString> {
+                if (z.Symbology() != kDataMatrixSymbology) {
+                    return SettingsText::NumberNotWritten(value, SettingsText::NumberForm{true, {}});
+                }
+                return SettingsText::WholeNumberNotTaken(
+                    value, [](std::int64_t size) { return size == 0 || ZephralDataMatrixSize::ValidZintVersion(size); },
+                    QStringLiteral("0 (automatic) or the number of one of the Data Matrix sizes"));
+            }),
         ZintKeys::Integer(QStringLiteral("Option 3"), &C::Option3, &C::SetOption3),
         ZintKeys::Integer(QStringLiteral("Output Options"), &C::OutputOptions, &C::SetOutputOptions),
         ZintKeys::Integer(QStringLiteral("Warn Level"), &C::WarnLevel, &C::SetWarnLevel),
@@ -741,6 +785,16 @@ QString ZephralZint::RedrawnValue(std::int64_t symbology, std::int64_t inputMode
     return {};
 }
 
+std::optional<QString> ZephralZint::SymbologyNumberFault(const QString& number, std::int64_t held)
+{
+    const std::int64_t symbology = SettingsText::LeadingInteger(number);
+    if (HasSymbology(symbology)) return std::nullopt;
+    // SetSymbology took a number zint knows and passed over any other.
+    const QString reason = symbology == held ? QStringLiteral("it does not have zint's symbology %1").arg(symbology)
+                                             : QStringLiteral("it would draw %1").arg(SymbologyDescription(held));
+    return QStringLiteral("%1 is no symbology of the generator: %2").arg(Platform::QuotedInMessage(number), reason);
+}
+
 std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const BarcodeSettings& given)
 {
     const QString symbologyKey = QStringLiteral("Symbology ID");
@@ -748,15 +802,8 @@ std::optional<ZephralZint::Mismatch> ZephralZint::SettingsMismatch(const Barcode
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         if (SettingsText::SameKey(given.Key(i), symbologyKey)) number = given.Value(i);
     }
-    const std::int64_t symbology = number ? SettingsText::LeadingInteger(*number) : mSymbology;
-    if (number && !HasSymbology(symbology)) {
-        // SetSymbology took a number zint knows and passed over any other.
-        const QString reason = symbology == mSymbology
-                                   ? QStringLiteral("it does not have zint's symbology %1").arg(symbology)
-                                   : QStringLiteral("it would draw %1").arg(SymbologyDescription(mSymbology));
-        return Mismatch{
-            symbologyKey,
-            QStringLiteral("%1 is no symbology of the generator: %2").arg(Platform::QuotedInMessage(*number), reason)};
+    if (number) {
+        if (auto fault = SymbologyNumberFault(*number, mSymbology)) return Mismatch{symbologyKey, *fault};
     }
     // zint's first error code: below it the symbol is made, warned of or not.
     constexpr std::int64_t kFirstError = 5;

@@ -11,9 +11,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ZintGenerator;
 struct ZintVector;
@@ -43,9 +46,14 @@ public:
     std::shared_ptr<BarcodeSettings> SymbSettings() override;
     void SetSymbSettings(const std::shared_ptr<BarcodeSettings>& settings) override;
     std::optional<QString> EntryNotHeld(const QString& key, const QString& value) const override;
+    // The generator's rows, each key's form and range or choices.
+    static const SettingsText::SettingsTable<ZephralZint>& GeneratorKeys();
     double XDimension() const override { return mXDimension; }
     // A value outside 0.254..2.286 mm becomes 0.254.
     void SetXDimension(double value) override;
+    static bool XDimensionInRange(double x);
+    // That range in words.
+    static QString XDimensionTakes();
 
     // zint's settings.
     virtual std::int64_t BorderWidth() const { return mBorderWidth; }
@@ -122,6 +130,11 @@ public:
     // ASCII taken as characters of their own (data mode); empty when it draws
     // the text as written, or refuses it.
     static QString RedrawnValue(std::int64_t symbology, std::int64_t inputMode, const QString& text);
+
+    // Why a "Symbology ID" number names no symbology of the generator, the
+    // encoder holding the symbology held after reading it (SetSymbology
+    // passes over such a number); nullopt when it names one.
+    static std::optional<QString> SymbologyNumberFault(const QString& number, std::int64_t held);
 
     // An entry of the settings that keeps the symbol from being what they ask, and why.
     struct Mismatch {
@@ -222,6 +235,9 @@ class TableSettings<Encoder, ZephralZint> : public ZephralZint {
 public:
     using KeyTable = NamedSettingsTable<Encoder>;
 
+    // The encoder's own rows, read after the generator's (ZephralZint::GeneratorKeys).
+    static const auto& SettingsKeys() { return Encoder::Keys(); }
+
     std::shared_ptr<BarcodeSettings> SymbSettings() override
     {
         return Encoder::Keys().Replaced(SettingsWithoutLibraryKeys(), static_cast<const Encoder&>(*this));
@@ -240,5 +256,56 @@ public:
         return ZephralZint::EntryNotHeld(key, value);
     }
 };
+
+// "X-Dimension" of a symbology that writes a "Factor" after it, which the
+// generator's row reads: the factor, read after it, wins, so an X-dimension in
+// range that the factor redraws is refused naming the factor.
+template <class Encoder>
+typename SettingsTable<Encoder>::Row XDimensionBesideFactor()
+{
+    using Keys = SettingsTable<Encoder>;
+    return Keys::Millimetres(QStringLiteral("X-Dimension"), &Encoder::XDimension, &Encoder::SetXDimension)
+        .Takes([](const Encoder&) { return ZephralZint::XDimensionTakes(); })
+        .Conflict([](const Encoder& e, double x) -> std::optional<QString> {
+            if (!ZephralZint::XDimensionInRange(x)) return std::nullopt;
+            return QStringLiteral("\"Factor\" %1 draws an X-dimension of %2 mm: the X-dimension %3 mm takes the "
+                                  "Factor %4 beside it, or no \"Factor\" entry")
+                .arg(e.Factor())
+                .arg(e.XDimension(), 0, 'g', 8)
+                .arg(x, 0, 'g', 8)
+                .arg(std::max(1.0, std::round(x / 0.254)));
+        })
+        .ReadElsewhere();
+}
+
+// The generator's number rows of the keys, for a symbology whose editor leaves
+// them as its encoder is made: each writes as the generator's row does, which
+// reads it, and takes the made encoder's number only.
+template <class Encoder>
+std::vector<typename SettingsTable<Encoder>::Row> AsMadeKeys(std::initializer_list<const char*> keys)
+{
+    using Row = typename SettingsTable<Encoder>::Row;
+    const Encoder made;
+    std::vector<Row> rows;
+    for (const char* name : keys) {
+        for (const auto& generic : ZephralZint::GeneratorKeys().AllRows()) {
+            if (!generic.read || !generic.form || !SameKey(QLatin1String(name), generic.key)) continue;
+            const QString text = generic.write(made);
+            const std::optional<double> number = WrittenNumber(text, *generic.form);
+            if (!number) continue;
+            Row row;
+            row.key = generic.key;
+            row.write = [write = generic.write](const Encoder& e) { return write(e); };
+            row.form = generic.form;
+            row.format = generic.format;
+            row.within = std::pair{*number, *number};
+            row.takes = [text](const Encoder&) {
+                return QStringLiteral("%1 only, which the editor leaves as it is").arg(text);
+            };
+            rows.push_back(std::move(row).ReadElsewhere());
+        }
+    }
+    return rows;
+}
 
 } // namespace SettingsText

@@ -3,6 +3,7 @@
 #include "engine/BarcodeBase.h"
 #include "engine/RenderSurface.h"
 #include "engine/TextMeasurement.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/LinearBars.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SymbolSurface.h"
@@ -11,6 +12,21 @@
 #include <cmath>
 
 namespace TwoWidth {
+
+std::optional<QString> DisplayValueFault(const QString& text, const QString& value, const QString& held)
+{
+    if (value.isEmpty()) return std::nullopt;
+    QString digits = text;
+    digits.remove(QLatin1Char(' '));
+    if (digits != value) {
+        return QStringLiteral("%1 is not the text under the bars of %2: it takes the value's digits, with spaces "
+                              "between them if any")
+            .arg(Platform::QuotedInMessage(text), Platform::QuotedInMessage(value));
+    }
+    if (held == text) return std::nullopt;
+    return QStringLiteral("%1 is not printed: the \"Value\" entry after it prints %2, its own text")
+        .arg(Platform::QuotedInMessage(text), Platform::QuotedInMessage(held));
+}
 
 QString InterleavedDigitPattern(QChar digit)
 {

@@ -9,8 +9,10 @@
 #include "symbologies/common/SettingsTable.h"
 
 #include <QString>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BarcodeBase;
@@ -24,6 +26,13 @@ QString InterleavedDigitPattern(QChar digit);
 // Start, the digits taken in pairs (first of each pair in the bars, second in
 // the spaces), stop. An odd last digit is left out.
 QString InterleavedElements(const QString& digits);
+
+// Why a text is not the one printed under the bars of the value, the
+// encoder printing held: the text under the bars is the symbol's own, its
+// digits with any spaces between them, beginning with the text quoted;
+// nullopt when it is, and for an encoder that holds no value (the value's
+// own refusal says why).
+std::optional<QString> DisplayValueFault(const QString& text, const QString& value, const QString& held);
 
 // Width of an element string in modules: R for each "1", 1 for each other.
 double Modules(const QString& elements, double ratio);

@@ -117,9 +117,11 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
     using C = ZephralITF14;
     static const KeyTable keys = {
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
-            return !c.DisplayValue().isEmpty();
-        }),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
+            .Rule([](const C& c, const QString& text) {
+                return TwoWidth::DisplayValueFault(text, c.Value(), c.DisplayValue());
+            }),
         KeyTable::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
             return !c.srValueInput.isEmpty();
         }),
@@ -131,6 +133,10 @@ const ZephralITF14::KeyTable& ZephralITF14::Keys()
             [](C& c, const QString& value) {
                 const double n = SettingsText::LeadingNumber(value);
                 c.BearerBar = std::isfinite(n) ? static_cast<std::int64_t>(std::trunc(std::clamp(n, -1e18, 1e18))) : 0;
+            })
+            .Rule([](const C&, const QString& value) {
+                return SettingsText::WholeNumberNotOneOf(
+                    value, {0, 1, 2}, QStringLiteral("0 (a complete frame), 1 (top and bottom) or 2 (none)"));
             }),
     };
     return keys;

@@ -105,9 +105,11 @@ const ZephralInterleaved2of5::KeyTable& ZephralInterleaved2of5::Keys()
     using C = ZephralInterleaved2of5;
     static const KeyTable keys = {
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
-            return !c.DisplayValue().isEmpty();
-        }),
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
+            .Rule([](const C& c, const QString& text) {
+                return TwoWidth::DisplayValueFault(text, c.Value(), c.DisplayValue());
+            }),
         KeyTable::Text(QStringLiteral("Value Input"), &C::srValueInput, &C::srValueInput).When([](const C& c) {
             return !c.srValueInput.isEmpty();
         }),

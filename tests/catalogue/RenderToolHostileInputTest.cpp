@@ -142,22 +142,24 @@ TEST(RenderTool, HostileSettings)
          "the EAN-13 encoder refuses \"Bar Height\": \"1e300 mm\" is not a number as settings files write it"},
         {"huge Code 128 bar height", "%SETTINGS\n% Symbology: Code 128\n% Value: ABC\n% Bar Height: 1e308 mm\n", "eps",
          2, "the Code 128 encoder refuses \"Bar Height\": \"1e308 mm\" is not a number as settings files write it"},
-        // The artwork's lengths, written in digits, are held to 1000 mm; in another form they are refused.
+        // The artwork's lengths beyond 1000 mm, written in digits or in another form, are refused.
         {"huge margins",
          kEAN13 + "% Margins: Yes\n% Margin Left: 100000000000000000000 mm\n% Margin Top: "
                   "1000000000000000000000000000000000000000 mm\n",
-         "eps",
-         0,
-         {}},
+         "eps", 2,
+         "the artwork refuses \"Margin Left\": \"100000000000000000000 mm\" is not one the editor gives: it takes 0 "
+         "to 1000 mm"},
         {"margins in another form", kEAN13 + "% Margins: Yes\n% Margin Left: 1e300 mm\n", "eps", 2,
          "the artwork refuses \"Margin Left\": \"1e300 mm\" is not a number as settings files write it"},
-        {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 100000000000000000000 mm\n", "eps", 0, {}},
+        {"huge border", kEAN13 + "% Border: Yes\n% Border Weight: 100000000000000000000 mm\n", "eps", 2,
+         "the artwork refuses \"Border Weight\": \"100000000000000000000 mm\" is not one the editor gives: it takes 0 "
+         "to 8.81944444 mm (25 pt)"},
         {"huge trim marks",
          kEAN13 + "% Trim Marks: Yes\n% Trim Marks Offset: 100000000000000000000 mm\n% Trim Marks Weight: "
                   "100000000000000000000 mm\n",
-         "eps",
-         0,
-         {}},
+         "eps", 2,
+         "the artwork refuses \"Trim Marks Offset\": \"100000000000000000000 mm\" is not one the editor gives: it "
+         "takes 0 to 1000 mm"},
         {"huge text size", kEAN13 + "% Text Size Automatic: No\n% Text Size: 1e300\n", "eps", 2,
          "\"Text Size\": \"1e300\" is not a number as settings files write it"},
         {"huge DataBar Expanded height",
@@ -191,11 +193,11 @@ TEST(RenderTool, HostileSettings)
          2, "the Codabar encoder refuses \"Value\": A Codabar value holds at most 256 characters"},
         // Every refusal names its entry and the encoder that refused, the one "Library" chose.
         {"an option the generator refuses",
-         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: QR Code\n% Symbology ID: 71\n% Option 2: 1\n"
+         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: Data Matrix\n% Symbology ID: 71\n% Option 2: 1\n"
          "% Option 1: 1000\n% Value: QUJD\n",
          "eps", 2, "the Barcode Generator encoder refuses \"Option 1\": Invalid option."},
         {"a value the generator refuses",
-         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: QR Code\n% Symbology ID: 13\n% Value: QUJD\n", "eps", 2,
+         "%SETTINGS\n% Library: Barcode Generator\n% Symbology: EAN-13\n% Symbology ID: 13\n% Value: QUJD\n", "eps", 2,
          "the Barcode Generator encoder refuses \"Value\": Invalid value."},
         {"a colour refused by the encoder \"Library\" chose",
          "%SETTINGS\n% Symbology: EAN-13\n% Library: Barcode Generator\n% Symbology ID: 20\n% Value: QUJD\n"
@@ -204,9 +206,9 @@ TEST(RenderTool, HostileSettings)
         {"huge text object",
          kEAN13 + "% Text Object Text Size: 100000000000000000000\n% Text Object Offset: -100000000000000000000\n"
                   "% Text Object Text: Lot 7\n",
-         "eps",
-         0,
-         {}},
+         "eps", 2,
+         "the artwork refuses \"Text Object Text Size\": \"100000000000000000000\" is not one the editor gives: it "
+         "takes more than 0 to 1000 points"},
         {"text object size in another form", kEAN13 + "% Text Object Text Size: 1e300\n% Text Object Text: Lot 7\n",
          "eps", 2, "the artwork refuses \"Text Object Text Size\": \"1e300\" is not a number"},
     };

@@ -15,17 +15,61 @@
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "engine/NimbiFont.h"
+#include "engine/OCRFonts.h"
+#include "engine/ZephralFont.h"
+#include "platform/ResourceLocator.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextArea.h"
 #include "platform/forms/DesktopTextField.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
 class EditorRecordsTest : public EditorHarness::Harness {};
+
+// The settings block of an EPS: from its "%SETTINGS" line to the first line
+// after it that does not begin with "%".
+QByteArray SettingsBlockOf(const QByteArray& document)
+{
+    QByteArray block;
+    bool inside = false;
+    for (const QByteArray& line : document.split('\n')) {
+        if (!inside && !line.startsWith("%SETTINGS")) continue;
+        if (inside && !line.startsWith('%')) break;
+        inside = true;
+        block += line + '\n';
+    }
+    return block;
+}
+
+// Nothing the application writes is refused by the render tool: its EPS,
+// drawn again by the tool, carries the same settings byte for byte.
+void ExpectToolRedrawsAlike(const QString& eps)
+{
+    QTemporaryDir dir;
+    const QString again = dir.filePath(QStringLiteral("again.eps"));
+    QProcess tool;
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render"),
+               {QStringLiteral("--settings"), eps, QStringLiteral("--out"), again});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QFile saved(eps);
+    QFile drawn(again);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+    const QByteArray settings = SettingsBlockOf(saved.readAll());
+    EXPECT_FALSE(settings.isEmpty());
+    EXPECT_EQ(SettingsBlockOf(drawn.readAll()).toStdString(), settings.toStdString());
+}
 
 QString ToolbarFor(std::uint64_t flags)
 {
@@ -89,6 +133,14 @@ TEST_F(EditorRecordsTest, EachEditorOpensWithOnePreviewAndResetsOnItsOwnControls
 
 TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
 {
+    // The faces the application registers at start-up, which the render tool
+    // has too, in place of any registered before: the files name and measure
+    // them alike.
+    Platform::ResourceLocator::SetResourcesFolder(QDir(TestSupport::SourceDir()).filePath(QStringLiteral("resources")));
+    OCRFonts::Unload();
+    OCRFonts::LoadFonts();
+    NimbiFont::Reload();
+    ZephralFont::Reload();
     for (const EditorPanel::EditorRecord& record : Editors::EditorRecords()) {
         const EditorPanel::Description& d = record.description;
         SCOPED_TRACE(d.windowClass.toStdString());
@@ -151,6 +203,8 @@ TEST_F(EditorRecordsTest, EachEditorStoresItsDefaultsAndItsEPSOpensAgainIntoIt)
         // same settings, and show the same panel.
         const QString eps = Save(editor, QStringLiteral("FileSaveAsEPS"), QStringLiteral("saved.eps"));
         ASSERT_FALSE(eps.isEmpty());
+        // A symbol without data (an empty Code 128) is the tool's to refuse.
+        if (!editor->GetSuggestedFileName().isEmpty()) ExpectToolRedrawsAlike(eps);
         StandardEditorWindow* reopened = Reopen(eps);
         ASSERT_NE(reopened, nullptr);
         EXPECT_EQ(reopened->PanelDescription().windowClass, d.windowClass);

@@ -289,8 +289,26 @@ TEST(SettingsText, WrittenNumbersReadOnlyInTheirWritersForm)
     EXPECT_EQ(SettingsText::WrittenNumber(QString(400, u'9'), whole), std::nullopt);
     EXPECT_EQ(SettingsText::NumberNotWritten(QString(400, u'9'), whole).value_or(QString()),
               "\"" + QString(28, u'9') + "..." + QString(29, u'9') + "\" is beyond the largest number a setting holds");
-    EXPECT_EQ(SettingsText::WrittenNumber(QStringLiteral("1") + QString(307, u'0'), whole), 1e307);
-    EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1") + QString(307, u'0'), whole), std::nullopt);
+    EXPECT_EQ(SettingsText::WrittenNumber(QStringLiteral("1") + QString(307, u'0'), plain), 1e307);
+    EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1") + QString(307, u'0'), plain), std::nullopt);
+    // A whole number is read into 64 bits: 2^63 - 1 and -2^63 are the last
+    // ones, leading zeros aside; one more would read as the last.
+    const struct {
+        const char* text;
+        bool held;
+    } wholes[] = {
+        {"9223372036854775807", true},   {"-9223372036854775808", true},  {"0009223372036854775807", true},
+        {"9223372036854775808", false},  {"-9223372036854775809", false}, {"99999999999999999999", false},
+        {"10000000000000000000", false},
+    };
+    for (const auto& c : wholes) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(SettingsText::WrittenNumber(text, whole).has_value(), c.held);
+        EXPECT_EQ(SettingsText::NumberNotWritten(text, whole).value_or(QString()),
+                  c.held ? QString() : "\"" + text + "\" is beyond the largest number a setting holds");
+    }
+    EXPECT_EQ(SettingsText::WrittenNumber(QStringLiteral("1") + QString(307, u'0'), whole), std::nullopt);
     EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1,200"), whole).value_or(QString()),
               "\"1,200\" is not a whole number as settings files write it: digits after an optional minus sign");
 }

@@ -1,5 +1,6 @@
 #include "InputChecks.h"
 
+#include "catalogue/Generators.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
@@ -7,6 +8,7 @@
 #include "engine/StringParsing.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
+#include "platform/Errors.h"
 #include "platform/MessageText.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/books/ZephralISMN.h"
@@ -61,18 +63,11 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return value;
 }
 
-// A resolution above MaximumDPI, or a negative one (which the encoder passes
-// over, keeping the resolution it had).
+// A resolution above MaximumDPI; one below 1 is the encoder's to refuse.
 std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
-    const QString written = LastValue(given, QStringLiteral("Output DPI"));
-    const QString number = Platform::ShortMessageText(written);
-    if (SettingsText::LeadingInteger(written) < 0) {
-        return Refusal{
-            QStringLiteral("Output DPI"),
-            QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch").arg(number)};
-    }
     if (encoder.DPI() <= MaximumDPI) return std::nullopt;
+    const QString number = Platform::ShortMessageText(LastValue(given, QStringLiteral("Output DPI")));
     return Refusal{
         QStringLiteral("Output DPI"),
         QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
@@ -82,6 +77,27 @@ std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const Bar
 // holds otherwise than written, as the encoder judges it: a number not in the
 // form settings files write it, one beyond what the editor gives, a choice it
 // does not have. The width adjustment has its own rule below.
+std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder);
+
+// The same of a new encoder of the kind that read the settings twice: each
+// entry is judged with every other entry read, whatever their order (a bar
+// height read before the X-dimension it is measured in, a display value
+// before the value that replaces it).
+std::optional<Refusal> HeldAfterAllRefusal(Generators kind, const BarcodeSettings& given)
+{
+    const auto generator = Zephral::BarcodeGenerator(kind);
+    auto* encoder = dynamic_cast<BarcodeBase*>(generator.get());
+    if (!encoder) return std::nullopt;
+    const auto settings = std::make_shared<BarcodeSettings>(given);
+    try {
+        encoder->SetSymbSettings(settings);
+        encoder->SetSymbSettings(settings);
+    } catch (const Platform::RuntimeException&) {
+        return std::nullopt; // the settings' reading fails alike once read in the run
+    }
+    return HeldEntryRefusal(given, *encoder);
+}
+
 std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
     QSet<QString> judged; // the keys case-folded, as the encoders compare them
@@ -172,16 +188,23 @@ std::vector<GivenElement> GivenElements(const BarcodeSettings& given)
     return elements;
 }
 
+// The text quoted as a message shows it, with a blank at either end kept
+// inside the quotes.
+QString QuotedAsWritten(const QString& text)
+{
+    if (text.isEmpty()) return QStringLiteral("\"\"");
+    const QLatin1String before(text.front().isSpace() ? " " : "");
+    const QLatin1String after(text.back().isSpace() ? " " : "");
+    return QLatin1Char('"') + before + Platform::ShortMessageText(text) + after + QLatin1Char('"');
+}
+
 // The AI as a message names it: "(21)"; quoted as given ("\" 21\"") when it
 // holds white space, which the encoders keep as part of it: a blank at either
 // end stays inside the quotes.
 QString Named(const QString& ai)
 {
-    const QString shown = Platform::ShortMessageText(ai);
-    if (ai == ai.simplified()) return QLatin1Char('(') + shown + QLatin1Char(')');
-    const QLatin1String before(ai.front().isSpace() ? " " : "");
-    const QLatin1String after(ai.back().isSpace() ? " " : "");
-    return QLatin1Char('"') + before + shown + after + QLatin1Char('"');
+    if (ai == ai.simplified()) return QLatin1Char('(') + Platform::ShortMessageText(ai) + QLatin1Char(')');
+    return QuotedAsWritten(ai);
 }
 
 // What keeps an element from reaching the symbol whole, before GS1 validation:
@@ -522,6 +545,7 @@ std::optional<Refusal> SizeRefusal(Generators kind, const BarcodeSettings& given
 std::optional<Refusal> UndrawableEntry(Generators kind, const BarcodeSettings& given, BarcodeBase& encoder)
 {
     if (auto refusal = ResolutionRefusal(given, encoder)) return refusal;
+    if (auto refusal = HeldAfterAllRefusal(kind, given)) return refusal;
     if (auto refusal = HeldEntryRefusal(given, encoder)) return refusal;
     if (auto refusal = WidthAdjustmentRefusal(given, encoder)) return refusal;
     if (auto refusal = ElementStringRefusal(kind, given)) return refusal;
@@ -573,15 +597,19 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
             if ((text.size() == 7 || text.size() == 9) && std::all_of(text.begin() + 1, text.end(), isHex)) continue;
         } else {
             const QStringList fields = text.isEmpty() ? QStringList() : text.split(u' ');
-            if (fields.size() == 1 || fields.size() == 2) continue;
-            if ((fields.size() == 4 || fields.size() == 5) && std::all_of(fields.begin(), fields.end(), isFraction)) {
+            // A blank at either end or two together leave an empty field,
+            // which the colour would name in place of the text written.
+            const bool blanks = fields.contains(QString());
+            if (!blanks && (fields.size() == 1 || fields.size() == 2)) continue;
+            if (!blanks && (fields.size() == 4 || fields.size() == 5) &&
+                std::all_of(fields.begin(), fields.end(), isFraction)) {
                 continue;
             }
         }
         return Refusal{key, QStringLiteral("%1 is not a colour: it takes #RRGGBB or #RRGGBBAA, a grey byte in "
                                            "hexadecimal and an opacity byte after it if any, or four CMYK numbers "
                                            "from 0 to 1 and an opacity after them if any, separated by single spaces")
-                                .arg(Platform::QuotedInMessage(text))};
+                                .arg(QuotedAsWritten(text))};
     }
     return std::nullopt;
 }

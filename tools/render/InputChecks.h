@@ -39,10 +39,13 @@ struct Refusal {
 std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 
 // The first entry of the settings given to the encoder that cannot be drawn
-// as given: a resolution above MaximumDPI or below 0, a bar width adjustment
-// the editor would not give (a text that is not a whole number, or more dots
-// either way than BarcodeBase::WidthAdjustmentSteps), an element string that fails GS1
-// validation (for the symbologies whose editors validate them) or that the
+// as given: a resolution above MaximumDPI, an entry the encoder holds
+// otherwise than written (as it judges it, once every entry is read,
+// whatever their order, and as the encoder that draws holds it), a bar width
+// adjustment the editor would not give (a text that is not a whole number, or
+// more dots either way than BarcodeBase::WidthAdjustmentSteps), an element
+// string that fails GS1 validation (for the symbologies whose editors
+// validate them) or that the
 // encoder would drop (no AI, no data, a character beyond plain ASCII), a
 // coupon element of an AI the coupon does not take, a Code 128 value its code
 // set cannot carry, a symbol without data, a Code 39, Code 93 or Codabar value
@@ -55,11 +58,9 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
-// The first entry of the artwork's own number keys (the margins, border and
-// trim marks' lengths, the text objects' sizes, offsets, sides and
-// justifications) not written as the application writes it; nullopt when
-// there is none. Each text object reads its own entries, so every entry is
-// judged.
+// The first entry of the artwork's own keys (ArtisticLayer::Keys) not drawn
+// as written (ArtisticLayer::EntryNotWritten); nullopt when there is none.
+// Each text object reads its own entries, so every entry is judged.
 std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its

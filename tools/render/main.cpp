@@ -535,7 +535,8 @@ void Run(const Options& options)
     for (const QString& key : {QStringLiteral("Library"), QStringLiteral("Symbology")}) {
         const QString first = settings->Value(key);
         const QString last = LastValue(*settings, key);
-        if (first != last) {
+        // Names are read in any letter case.
+        if (first.compare(last, Qt::CaseInsensitive) != 0) {
             Fail(2, QStringLiteral("the tool refuses %1: %2 follows %3: a settings text names one symbology")
                         .arg(Platform::QuotedInMessage(key), Platform::QuotedInMessage(last),
                              Platform::QuotedInMessage(first)));
@@ -587,6 +588,15 @@ void Run(const Options& options)
     if (!folder.isValid())
         Fail(1, QStringLiteral("no work folder beside %1: %2")
                     .arg(Platform::QuotedInMessage(options.out), folder.errorString()));
+    // A PDF is converted in the private temporary folder: one that cannot be
+    // made is named, not the output the conversion would have written.
+    if (format == QLatin1String("pdf")) {
+        try {
+            BarcodeOutput::PrivateTemporaryFolder();
+        } catch (const Platform::IOException& e) {
+            Fail(1, e.Message());
+        }
+    }
     const QString name = QFileInfo(options.out).completeBaseName();
     const QString notWritten = QStringLiteral("the %1 file was not written").arg(format);
     // Only a message the writer shows explains its failure.

@@ -1,0 +1,329 @@
+// Keys tessaly-render took otherwise than written: each is now refused,
+// naming its key, its text and what it takes, beside its written neighbour,
+// which draws and reads back with zxing-cpp. Every key is judged once all are
+// read, whatever their order, and a refusal names the entry that conflicts.
+
+#include "RenderToolRun.h"
+#include "support/Oracles.h"
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using RenderToolRun::Render;
+using RenderToolRun::ToolRun;
+
+const QByteArray kEAN13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+// 1540014128876 and its check digit 3: the digits from the right weighted 3,
+// 1, 3 ...: 18 + 7 + 24 + 8 + 6 + 1 + 12 + 1 + 0 + 0 + 12 + 5 + 3 = 97.
+const QByteArray kITF14 = "% Symbology: ITF-14\n% Value: 15400141288763\n% Output DPI: 300\n";
+const QByteArray kI2of5 = "% Symbology: Interleaved 2 of 5\n% Value: 15400141288763\n% Output DPI: 300\n";
+// 978030640615 and its ISBN check digit 7.
+const QByteArray kISBN = "% Symbology: ISBN\n% Value: 9780306406157\n% Output DPI: 300\n";
+const QByteArray kStacked = "% Symbology: DataBar Expanded Stacked\n% Element Application Identifier: 01\n"
+                            "% Element Data Field: 09501101530003\n% Output DPI: 300\n";
+const QByteArray kOmni = "% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Output DPI: 300\n";
+// "ABC" in Base64.
+const QByteArray kPDF417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
+const QByteArray kDataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Output DPI: 300\n";
+const QByteArray kGenerator = "% Library: Barcode Generator\n% Symbology ID: 71\n% Value: QUJD\n% Output DPI: 300\n";
+const QByteArray kText = "% Text Object Text: Lot 7\n";
+
+// A number form's words as the refusal gives them.
+const char kWhole[] = "is not a whole number as settings files write it: digits after an optional minus sign";
+const char kMillimetres[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
+                            "point before any decimals, then \" mm\"";
+
+struct Case {
+    QByteArray lines;     // the settings with the entry judged
+    const char* key;      // the key refused; null when drawn
+    const char* fragment; // in the refusal: the text quoted and what the key takes
+    const char* decoded;  // what zxing-cpp reads of the drawing; null when it reads none of this symbology
+};
+
+void Expect(const Case& c)
+{
+    SCOPED_TRACE(c.lines.toStdString());
+    QTemporaryDir dir;
+    const ToolRun run = Render(dir, c.lines, "png");
+    const QString out = dir.filePath("out.png");
+    if (c.key) {
+        EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
+        const QString line = run.error.trimmed();
+        EXPECT_TRUE(line.startsWith("tessaly-render: ")) << line.toStdString();
+        EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" refuses \"%1\": ").arg(c.key))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromUtf8(c.fragment))) << c.fragment << " in " << line.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+    const QImage picture(out);
+    ASSERT_FALSE(picture.isNull());
+    if (c.decoded) {
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text.toStdString(), c.decoded);
+    }
+}
+
+// Whether fontconfig has a face of the family (the oracle for a face named
+// by its family alone).
+bool FamilyInstalled(const QString& family)
+{
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), {QStringLiteral(":family=") + family});
+    if (!list.waitForFinished(30000)) return false;
+    return !list.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
+TEST(RenderToolKeys, ACountOrChoiceIsTakenOnlyAsTheEditorWritesIt)
+{
+    const char kBearer[] = "it takes 0 (a complete frame), 1 (top and bottom) or 2 (none)";
+    const char kSegments[] = "it takes an even number of segments from 2 to 20";
+    const char kAutoWidth[] = "it takes 0 (no fitting), 1 (fitted to the whole symbol), 2 (fitted to the main symbol)";
+    const Case cases[] = {
+        {kITF14 + "% Bearer Bar: 0x2\n", "Bearer Bar", kWhole, nullptr},
+        {kITF14 + "% Bearer Bar: 1,000\n", "Bearer Bar", kWhole, nullptr},
+        {kITF14 + "% Bearer Bar: +1\n", "Bearer Bar", kWhole, nullptr},
+        {kITF14 + "% Bearer Bar: 1.9\n", "Bearer Bar", kWhole, nullptr},
+        {kITF14 + "% Bearer Bar: 7\n", "Bearer Bar", kBearer, nullptr},
+        {kITF14 + "% Bearer Bar: -1\n", "Bearer Bar", kBearer, nullptr},
+        {kITF14 + "% Bearer Bar: 2 mm\n", "Bearer Bar", kWhole, nullptr},
+        {kITF14 + "% Bearer Bar: 0\n", nullptr, nullptr, "15400141288763"},
+        {kITF14 + "% Bearer Bar: 1\n", nullptr, nullptr, "15400141288763"},
+        {kITF14 + "% Bearer Bar: 2\n", nullptr, nullptr, "15400141288763"},
+        {kStacked + "% Segments Per Row: 4x\n", "Segments Per Row", kWhole, nullptr},
+        {kStacked + "% Segments Per Row: 4.9\n", "Segments Per Row", kWhole, nullptr},
+        {kStacked + "% Segments Per Row: 22\n", "Segments Per Row", kSegments, nullptr},
+        {kStacked + "% Segments Per Row: -4\n", "Segments Per Row", kSegments, nullptr},
+        {kStacked + "% Segments Per Row: 0x4\n", "Segments Per Row", kWhole, nullptr},
+        {kStacked + "% Segments Per Row: 4\n", nullptr, nullptr, nullptr},
+        {kISBN + "% ISBN Text Auto Width: 1e0\n", "ISBN Text Auto Width", kWhole, nullptr},
+        {kISBN + "% ISBN Text Auto Width: yes\n", "ISBN Text Auto Width", kWhole, nullptr},
+        {kISBN + "% ISBN Text Auto Width: -5\n", "ISBN Text Auto Width", kAutoWidth, nullptr},
+        {kISBN + "% ISBN Text Auto Width: 99999999999999999999\n", "ISBN Text Auto Width",
+         "is beyond the largest number a setting holds", nullptr},
+        {kISBN + "% ISBN Text Auto Width: 2\n", nullptr, nullptr, "9780306406157"},
+        {kISBN + "% ISBN Text Auto Width: Yes\n", nullptr, nullptr, "9780306406157"},
+        {kEAN13 + "% Text Font Automatic Option: 7\n", "Text Font Automatic Option",
+         "it takes 0 (the face chosen), 1 (the symbol's own), 2 (OCR-A) or 3 (OCR-B)", nullptr},
+        {kEAN13 + "% Text Font Automatic Option: 99999999999999999999\n", "Text Font Automatic Option",
+         "\"99999999999999999999\" is beyond the largest number a setting holds", nullptr},
+        {kEAN13 + "% Text Font Automatic Option: 3\n", nullptr, nullptr, "5901234123457"},
+        {kDataMatrix + "% ECI: 26\n", "ECI", "\"26\" is not one the editor gives: it takes 0 only", nullptr},
+        {kDataMatrix + "% Output Options: -1\n", "Output Options", "it takes 0 only", nullptr},
+        {kDataMatrix + "% Whitespace Width: 2\n", "Whitespace Width", "it takes 0 only", nullptr},
+        {kDataMatrix + "% ECI: 0\n% Output Options: 0\n% Whitespace Width: 0\n", nullptr, nullptr, "ABC"},
+        {kGenerator + "% Option 2: 99\n", "Option 2",
+         "it takes 0 (automatic) or the number of one of the Data Matrix sizes", nullptr},
+        {kGenerator + "% Option 2: 5\n", nullptr, nullptr, "ABC"},
+        {kGenerator + "% Symbology: QR Code\n", "Symbology",
+         "\"QR Code\" is not the symbology \"Symbology ID\" 71 draws: it draws \"Data Matrix\"", nullptr},
+        {kGenerator + "% Symbology: data matrix\n", nullptr, nullptr, "ABC"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// The text under the bars is the symbol's own: its digits, spaced as written.
+TEST(RenderToolKeys, ADisplayValueIsTheValuesOwnDigits)
+{
+    const char kOwn[] = "is not the text under the bars of \"15400141288763\": it takes the value's digits";
+    const Case cases[] = {
+        {kITF14 + "% Display Value: 9 99 99999 99999 9\n", "Display Value", kOwn, nullptr},
+        {kITF14 + "% Display Value: 1 54 00141 28876 3X\n", "Display Value", kOwn, nullptr},
+        {kITF14 + "% Display Value: 1 54 00141 28876 3\n", nullptr, nullptr, "15400141288763"},
+        {kI2of5 + "% Display Value: 9 99 99999 99999 9\n", "Display Value", kOwn, nullptr},
+        {kI2of5 + "% Display Value: 15 40 01 41 28 87 63\n", nullptr, nullptr, "15400141288763"},
+        // Read before the value, it is replaced by the value's own text.
+        {"% Display Value: 15400141288763\n" + kITF14, "Display Value",
+         "\"15400141288763\" is not printed: the \"Value\" entry after it prints \"1 54 00141 28876 3\"", nullptr},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// A face is one installed here; the artwork's numbers lie within what the
+// editors give, the encoders' heights and sizes within what they hold.
+TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
+{
+    const char kFace[] = "is no face installed here: it takes \"OCR-A\", \"OCR-B\" or a face of the font menu";
+    const QByteArray margins = kEAN13 + "% Margins: Yes\n";
+    const Case cases[] = {
+        {kEAN13 + "% Text Font: Nonexistent Face\n", "Text Font", kFace, nullptr},
+        {kEAN13 + "% Text Font: \n", "Text Font", kFace, nullptr},
+        {kEAN13 + "% Text Font: OCR-B\n", nullptr, nullptr, "5901234123457"},
+        {kISBN + "% ISBN Text Font: Nonexistent Face\n", "ISBN Text Font", kFace, nullptr},
+        // The symbol's own option draws OCR-A.
+        {kISBN + "% ISBN Text Font: OCR-B\n", "ISBN Text Font",
+         "\"OCR-B\" is not drawn: \"ISBN Text Font Automatic Option\" 1 draws \"OCR-A\"", nullptr},
+        {kISBN + "% ISBN Text Font Automatic Option: 3\n% ISBN Text Font: OCR-B\n", nullptr, nullptr, "9780306406157"},
+        {kEAN13 + "% Text Object Text Font: Nonexistent Face\n" + kText, "Text Object Text Font", kFace, nullptr},
+        {kEAN13 + "% Text Object Text Font: OCR-A\n" + kText, nullptr, nullptr, "5901234123457"},
+        {margins + "% Margin Left: 1500 mm\n", "Margin Left",
+         "\"1500 mm\" is not one the editor gives: it takes 0 to "
+         "1000 mm",
+         nullptr},
+        {margins + "% Margin Left: -5 mm\n", "Margin Left", "it takes 0 to 1000 mm", nullptr},
+        {margins + "% Margin Left: 1000 mm\n", nullptr, nullptr, "5901234123457"},
+        {margins + "% Margin Left: 5 mm\n", nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Text Object Text Size: 5000\n" + kText, "Text Object Text Size",
+         "it takes more than 0 to 1000 points", nullptr},
+        {kEAN13 + "% Text Object Text Size: 12\n" + kText, nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Text Object Offset: 5000\n" + kText, "Text Object Offset", "it takes -1000 to 1000 mm", nullptr},
+        {kEAN13 + "% Text Object Offset: 5\n" + kText, nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Text Object Side: 5\n" + kText, "Text Object Side",
+         "it takes 1 (top), 2 (bottom), 3 (left) or 4 (right)", nullptr},
+        {kEAN13 + "% Text Object Side: 0\n" + kText, "Text Object Side", "it takes 1 (top)", nullptr},
+        {kEAN13 + "% Text Object Side: -1\n" + kText, "Text Object Side", "it takes 1 (top)", nullptr},
+        {kEAN13 + "% Text Object Side: 2\n" + kText, nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Text Object Justification: 0\n" + kText, "Text Object Justification",
+         "it takes 1 (left), 2 (centre) or 3 (right)", nullptr},
+        {kEAN13 + "% Text Object Justification: 4\n" + kText, "Text Object Justification", "it takes 1 (left)",
+         nullptr},
+        {kEAN13 + "% Text Object Justification: 3\n" + kText, nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Text Size Automatic: No\n% Text Size: 1001\n", "Text Size", "it takes more than 0 to 1000 points",
+         nullptr},
+        {kEAN13 + "% Text Size Automatic: No\n% Text Size: -9\n", "Text Size", "it takes more than 0 to 1000 points",
+         nullptr},
+        {kEAN13 + "% Text Size Automatic: Yes\n% Text Size: 12\n", "Text Size",
+         "\"12\" is not drawn: \"Text Size Automatic\" Yes draws the automatic size", nullptr},
+        {kEAN13 + "% Text Size Automatic: No\n% Text Size: 12\n", nullptr, nullptr, "5901234123457"},
+        {kOmni + "% Symbol Height: 10X\n", "Symbol Height", "it takes 33 to 1000 X", nullptr},
+        {kOmni + "% Symbol Height: 100000X\n", "Symbol Height", "it takes 33 to 1000 X", nullptr},
+        {kOmni + "% Symbol Height: 40X\n", nullptr, nullptr, "09501101530003"},
+        {kStacked + "% Row Height: -5X\n", "Row Height", "it takes 0 (automatic), or 34 X or more", nullptr},
+        {kStacked + "% Row Height: 40X\n", nullptr, nullptr, nullptr},
+        {kPDF417 + "% Bar Height: 9999 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
+        {kPDF417 + "% Bar Height: -5 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
+        {kPDF417 + "% Bar Height: 1 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
+        {kPDF417 + "% Bar Height: 0 mm\n", nullptr, nullptr, "ABC"},
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 99 mm\n", "Dot Size", "it takes 0.5 to 2 modules", nullptr},
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 1 mm\n", nullptr, nullptr, nullptr},
+        // A float holds 0.8 as 0.800000012, which the application writes "0.80000001 mm".
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.8 mm\n", nullptr, nullptr, nullptr},
+        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.80000001 mm\n", nullptr, nullptr, nullptr},
+        {kEAN13 + "% Border: Yes\n% Border Weight: -1 mm\n", "Border Weight", "it takes 0 to 8.81944444 mm", nullptr},
+        {kEAN13 + "% Border: Yes\n% Border Weight: 1 mm\n", nullptr, nullptr, "5901234123457"},
+    };
+    for (const Case& c : cases) Expect(c);
+    // A family fontconfig does not have is no face of the font menu.
+    if (!FamilyInstalled(QStringLiteral("Helvetica"))) {
+        Expect({kEAN13 + "% Text Font: Helvetica\n", "Text Font", kFace, nullptr});
+    }
+}
+
+// A colour refused is quoted as written, its blanks kept.
+TEST(RenderToolKeys, AColourRefusedIsQuotedAsWritten)
+{
+    const Case cases[] = {
+        {kEAN13 + "% Background:  FF\n", "Background", "\" FF\" is not a colour", nullptr},
+        {kEAN13 + "% Background: FF \n", "Background", "\"FF \" is not a colour", nullptr},
+        {kEAN13 + "% Background: FF\n", nullptr, nullptr, "5901234123457"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// A text object keeps the characters from space to tilde: any other is refused.
+TEST(RenderToolKeys, ATextObjectsTextIsKeptAsWrittenOrRefused)
+{
+    const char kKept[] = "which a text object does not keep: it takes the characters from space to tilde";
+    const Case cases[] = {
+        {kEAN13 + "% Text Object Text: Caf\xc3\xa9\n", "Text Object Text", kKept, nullptr},
+        {kEAN13 + "% Text Object Text: Lot\t7\n", "Text Object Text", kKept, nullptr},
+        {kEAN13 + "% Text Object Text: Cafe ~ Lot 7\n", nullptr, nullptr, "5901234123457"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// Each entry is judged once every entry is read: an EAN-13 bar height of 20
+// modules of 0.33 mm (6.6 mm) is 10 of 0.66 mm, whichever comes first; a
+// height of 20 modules of 0.66 mm (13.2 mm) draws in either order.
+TEST(RenderToolKeys, EveryEntryIsJudgedOnceAllAreReadWhateverTheirOrder)
+{
+    const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+    const char kHeight[] = "it takes 0 (automatic), or 13.2 to 1000 mm: at least 20 modules of the X-dimension";
+    const Case cases[] = {
+        {ean13 + "% Bar Height: 6.6 mm\n% X-Dimension: 0.66 mm\n", "Bar Height", kHeight, nullptr},
+        {ean13 + "% X-Dimension: 0.66 mm\n% Bar Height: 6.6 mm\n", "Bar Height", kHeight, nullptr},
+        {ean13 + "% Bar Height: 13.2 mm\n% X-Dimension: 0.66 mm\n", nullptr, nullptr, "5901234123457"},
+        {ean13 + "% X-Dimension: 0.66 mm\n% Bar Height: 13.2 mm\n", nullptr, nullptr, "5901234123457"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// Every EPS of a PDF417 or Data Matrix lists a Factor after its X-dimension,
+// and the application, reading it, takes the Factor's: an X-dimension that
+// the Factor redraws is refused naming the Factor; with the Factor it gives,
+// or none, it draws.
+TEST(RenderToolKeys, AnXDimensionTheFactorRedrawsIsRefusedNamingTheFactor)
+{
+    const char kFactor[] = "\"0.762 mm\": \"Factor\" 9 draws an X-dimension of 2.286 mm: the X-dimension 0.762 mm "
+                           "takes the Factor 3 beside it, or no \"Factor\" entry";
+    const Case cases[] = {
+        {kPDF417 + "% X-Dimension: 0.762 mm\n% Factor: 9\n", "X-Dimension", kFactor, nullptr},
+        {kDataMatrix + "% X-Dimension: 0.762 mm\n% Factor: 9\n", "X-Dimension", kFactor, nullptr},
+        {kPDF417 + "% X-Dimension: 0.762 mm\n% Factor: 3\n", nullptr, nullptr, "ABC"},
+        {kPDF417 + "% X-Dimension: 0.762 mm\n", nullptr, nullptr, "ABC"},
+        {kDataMatrix + "% X-Dimension: 0.762 mm\n", nullptr, nullptr, "ABC"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
+// A resolution of 0 gives no file in any format: every file records it, and
+// its pictures are drawn at it.
+TEST(RenderToolKeys, AResolutionOfZeroIsRefusedInEveryFormat)
+{
+    for (const char* format : {"eps", "pdf", "png"}) {
+        SCOPED_TRACE(format);
+        QTemporaryDir dir;
+        const ToolRun zero = Render(dir, kEAN13 + "% Output DPI: 0\n", format);
+        EXPECT_EQ(zero.exitCode, 2) << zero.error.toStdString();
+        EXPECT_TRUE(zero.error.contains("refuses \"Output DPI\": \"0\" is no resolution")) << zero.error.toStdString();
+        const ToolRun one = Render(dir, kEAN13 + "% Output DPI: 1\n", format);
+        EXPECT_EQ(one.exitCode, 0) << one.error.toStdString();
+    }
+}
+
+// One symbology named twice in two letter cases is one; a second one is refused.
+TEST(RenderToolKeys, ASymbologyNamedAgainInAnotherLetterCaseIsTheSame)
+{
+    QTemporaryDir dir;
+    const ToolRun same = Render(dir, kEAN13 + "% Symbology: ean-13\n", "png");
+    ASSERT_EQ(same.exitCode, 0) << same.error.toStdString();
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text, "5901234123457");
+    QTemporaryDir other;
+    const ToolRun second = Render(other, kEAN13 + "% Symbology: EAN-8\n", "png");
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_TRUE(second.error.contains("\"EAN-8\" follows \"EAN-13\"")) << second.error.toStdString();
+}
+
+// A PDF whose private temporary folder cannot be made names that folder.
+TEST(RenderToolKeys, APDFWhoseTemporaryFolderCannotBeMadeNamesIt)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("in.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%SETTINGS\n" + kEAN13);
+    file.close();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString missing = dir.filePath("no such folder");
+    environment.insert(QStringLiteral("TMPDIR"), missing);
+    process.setProcessEnvironment(environment);
+    process.start(RenderToolRun::Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out.pdf")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString error = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    EXPECT_EQ(process.exitCode(), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
+    EXPECT_FALSE(error.contains("out.pdf")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.pdf")));
+}
