@@ -81,7 +81,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             &ZephralISBN::BookNumberTakes);
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
-        isbn.SetAddOn(ParsePrice(entry.AddOn.contains(u'.') ? USD : Custom, entry.AddOn));
+        isbn.SetAddOn(BatchAddOn(entry.AddOn));
         const QStringList lines = LinesOf(ParseISBNLines(row, values.RowText(QStringLiteral("ISBNTextMenu"))));
         isbn.ISBNLine1 = lines.value(0);
         isbn.ISBNLine2 = lines.value(1);
@@ -94,9 +94,12 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.ISBNLine2 = kept.value(4);
     });
     d.batchTakesAddOn = true;
+    // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
+    d.batchCheckDigit = [](const QString& row, const Values& values) {
+        return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));
+    };
     d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
-                                      "51995); any other value gives its own digits, five or two of them (19,95 "
-                                      "gives 19).");
+                                      "51995); any other value is the add-on's own 2 or 5 digits (90000: no price).");
     return d;
 }
 

@@ -60,6 +60,17 @@ public:
     static QString ParsePrice(std::int64_t type, const QString& text);
     // The price field's text for an add-on under USD or Custom.
     static QString AddOnToPriceField(const QString& addOn, std::int64_t type);
+    // A batch row's add-on column as the add-on its file carries: a cell with
+    // a point is a US dollar price read whole (PriceFault) and made an add-on
+    // as ParsePrice makes it; any other cell is the add-on's own 2 or 5
+    // digits, or none (DigitValues::AddOnFault). Any other cell fails the row
+    // (Platform::InvalidArgumentException) naming the cell and what it takes.
+    static QString BatchAddOn(const QString& cell);
+    // What that cell takes, and why a cell with a point is not a price as
+    // written: digits and one point, at most 2 digits after it ("19.95",
+    // "5.", ".99"); nullopt when it is.
+    static QString BatchAddOnTakes();
+    static std::optional<QString> PriceFault(QStringView text);
     // The price type and field text a loaded add-on opens with.
     struct LoadedPrice {
         std::int64_t type = None;

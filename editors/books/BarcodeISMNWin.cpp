@@ -62,6 +62,7 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         ismn.srValueInput = kept.value(1);
         ismn.ISMNValue = kept.value(2);
     });
+    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISMN::NumberWithCheck(row); };
     return d;
 }
 

@@ -65,23 +65,35 @@ QString ZephralISBN::TypedRefusal()
                           "13 digits.");
 }
 
+namespace {
+
+// The check character of nine digits after a prefix: an ISBN-13's GS1 check
+// digit after 979, which has no ISBN-10, else the ISBN-10's, X for 10.
+QChar BodyCheck(QStringView prefix, QStringView digits)
+{
+    if (prefix == u"979") return DigitValues::GS1Check(prefix.toString() + digits.toString());
+    return ValueCalculations::ISBN10CheckDigit(digits.toString()).front();
+}
+
+} // namespace
+
 std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool ownPrefix)
 {
     if (ownPrefix) return ValueFault(number);
     const QStringView prefix = number.first(std::min<qsizetype>(number.size(), 3));
     const QStringView body = number.mid(prefix.size());
-    if (prefix == u"979") {
-        // The check digit of the ISBN-13 that the body ends.
-        return DigitValues::CheckedFault(body, 10, [prefix](QStringView digits) {
-            return DigitValues::GS1Check(prefix.toString() + digits.toString());
-        });
-    }
-    const auto check = [](QStringView digits) {
-        return ValueCalculations::ISBN10CheckDigit(digits.toString()).front();
-    };
+    const auto check = [prefix](QStringView digits) { return BodyCheck(prefix, digits); };
     // X in either case; the fault quotes the body as written.
     if (!DigitValues::CheckedFault(body.toString().toUpper(), 10, check)) return std::nullopt;
     return DigitValues::CheckedFault(body, 10, check);
+}
+
+std::optional<QString> ZephralISBN::BookNumberWithCheck(QStringView digits, QStringView prefix)
+{
+    if (digits.size() == 12 && (digits.startsWith(u"978") || digits.startsWith(u"979"))) {
+        return DigitValues::WithGS1Check(digits, ValueDigits);
+    }
+    return DigitValues::WithCheck(digits, 10, [prefix](QStringView body) { return BodyCheck(prefix, body); });
 }
 
 void ZephralISBN::SetValue(const QString& value)

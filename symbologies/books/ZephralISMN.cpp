@@ -23,12 +23,29 @@ QString ZephralISMN::Takes()
     return QStringLiteral("8 digits, or 9 with its check digit, after an optional \"M\"");
 }
 
+namespace {
+
+// The check digit of the ISMN-13, 979 0 and the eight digits.
+QChar ISMNCheck(QStringView items)
+{
+    return DigitValues::GS1Check(QStringLiteral("9790") + items.toString());
+}
+
+} // namespace
+
 std::optional<QString> ZephralISMN::ValueFault(QStringView value)
 {
     const QStringView digits = value.startsWith(u'M', Qt::CaseInsensitive) ? value.mid(1) : value;
-    // The check digit of the ISMN-13, 979 0 and the eight digits.
-    return DigitValues::CheckedFault(
-        digits, 9, [](QStringView items) { return DigitValues::GS1Check(QStringLiteral("9790") + items.toString()); });
+    return DigitValues::CheckedFault(digits, 9, ISMNCheck);
+}
+
+std::optional<QString> ZephralISMN::NumberWithCheck(QStringView number)
+{
+    if (number.size() == 12 && number.startsWith(u"9790")) return DigitValues::WithGS1Check(number, 13);
+    const qsizetype m = number.startsWith(u'M', Qt::CaseInsensitive) ? 1 : 0;
+    const auto checked = DigitValues::WithCheck(number.mid(m), 9, ISMNCheck);
+    if (!checked) return std::nullopt;
+    return number.first(m).toString() + *checked;
 }
 
 QString ZephralISMN::NumberTakes()

@@ -18,12 +18,27 @@
 
 ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
+namespace {
+
+// The modulo-11 check character of seven digits, X for 10.
+QChar ISSNCheck(QStringView digits)
+{
+    return ValueCalculations::ISSNCheckDigit(digits.toString()).front();
+}
+
+} // namespace
+
 std::optional<QString> ZephralISSN::ValueFault(QStringView value)
 {
-    const auto check = [](QStringView digits) { return ValueCalculations::ISSNCheckDigit(digits.toString()).front(); };
     // X in either case; the fault quotes the value as written.
-    if (!DigitValues::CheckedFault(value.toString().toUpper(), 8, check)) return std::nullopt;
-    return DigitValues::CheckedFault(value, 8, check);
+    if (!DigitValues::CheckedFault(value.toString().toUpper(), 8, ISSNCheck)) return std::nullopt;
+    return DigitValues::CheckedFault(value, 8, ISSNCheck);
+}
+
+std::optional<QString> ZephralISSN::NumberWithCheck(QStringView number)
+{
+    if (number.size() == 12 && number.startsWith(u"977")) return DigitValues::WithGS1Check(number, 13);
+    return DigitValues::WithCheck(number, 8, ISSNCheck);
 }
 
 QString ZephralISSN::NumberTakes()
