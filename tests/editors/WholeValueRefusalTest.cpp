@@ -16,6 +16,8 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
 
@@ -63,9 +65,8 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
     const QString databar = WithCheck("0950110153000");
     const QString issn = "0317847" + Mod11Check("0317847");
     const Case cases[] = {
-        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "590123", WithCheck("590123000000"),
-         "5901234123458", ShouldBe("EAN-13 takes 12 digits, or 13 with its check digit", "5901234123458", ean13.right(1)),
-         ean13, ean13},
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "590123", WithCheck("590123000000"), "5901234123458",
+         ShouldBe("EAN-13 takes 12 digits, or 13 with its check digit", "5901234123458", ean13.right(1)), ean13, ean13},
         {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", "123", WithCheck("1230000"), "96385070",
          ShouldBe("EAN-8 takes 7 digits, or 8 with its check digit", "96385070", ean8.right(1)), ean8, ean8},
         {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A", "0-36", WithCheck("03600000000"), "0-36000-29145-0",
@@ -75,9 +76,9 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
          ShouldBe("UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit",
                   "301234567890", ndc.right(1)),
          ndc, ndc},
-        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "0123", "0123000" + TestSupport::UPCEAsUPCA("123000").right(1),
-         "01234560", ShouldBe("UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0", "01234560",
-                              upce.right(1)),
+        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "0123",
+         "0123000" + TestSupport::UPCEAsUPCA("123000").right(1), "01234560",
+         ShouldBe("UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0", "01234560", upce.right(1)),
          upce, upce},
         {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "12345", WithCheck("1234500000000"), "15400141288760",
          ShouldBe("ITF-14 takes 13 digits, or 14 with its check digit", "15400141288760", gtin.right(1)), gtin, gtin},
@@ -98,14 +99,18 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor);
         StandardEditorWindow* editor = Open(c.record);
-        Platform::DesktopTextField* field = editor->ValueField();
+        auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+        ASSERT_NE(field, nullptr);
         const auto type = [&](const QString& text) {
             field->SetText(QString());
             Type(field, text);
             clock.Advance(50);
         };
-        // The encoder's value, as the file name suggests it.
-        const auto value = [&] { return editor->GetSuggestedFileName(); };
+        // The encoder's value, as its settings write it.
+        const auto value = [&] {
+            const auto settings = editor->Barcode()->SymbSettings();
+            return settings ? settings->Value(QStringLiteral("Value")) : QString();
+        };
 
         type(c.shorter);
         EXPECT_EQ(value(), c.completed) << "zeros and the computed check digit while typing";
