@@ -3,6 +3,7 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -94,6 +95,12 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.ISBNLine2 = kept.value(4);
     });
     d.batchTakesAddOn = true;
+    // A body typed whole with another check character than its own draws nothing.
+    d.errorText = Typed<ZephralISBN>([](ZephralISBN& isbn, const Values& values) {
+        return WholeValue::ErrorText(
+            ZephralISBN::SymbologyName, ZephralISBN::BookNumberTakes(), !isbn.Value().isEmpty(),
+            WholeBodyFault(values.RowText(QStringLiteral("PrefixMenu")), values.Text(QStringLiteral("ValueField"))));
+    });
     // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
     d.batchCheckDigit = [](const QString& row, const Values& values) {
         return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));
@@ -275,7 +282,7 @@ void BarcodeISBNWin::ApplyOwnValueArea(BarcodeBase& encoder)
     const QString prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowText();
     const DesktopTextField* price = Control<DesktopTextField>(QStringLiteral("PriceField"));
     const QString body = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
-    isbn.SetValue(ParseValue(prefix + body));
+    isbn.SetValue(WholeBodyFault(prefix, body) ? QString() : ParseValue(prefix + body));
     isbn.srISBN13 = ParseISBN13(prefix, body);
     const DesktopPopupMenu* priceType = Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"));
     const std::int64_t row = priceType->SelectedRowIndex();

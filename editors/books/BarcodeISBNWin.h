@@ -90,6 +90,13 @@ public:
         std::optional<QString> prefix;
     };
     static ShapedValue ShapeValueText(const QString& text);
+    // Why a body typed whole after the prefix (ten ISBN characters) is not
+    // the book number it shows: its last character neither the ISBN-10's
+    // check character (ZephralISBN::BookNumberFault) nor, for the body of an
+    // ISBN-13 whose prefix the field moved to the menu, the ISBN-13's;
+    // nullopt for a shorter body, which the field completes, and for those.
+    // Such a body gives the encoder no value.
+    static std::optional<QString> WholeBodyFault(const QString& prefix, const QString& body);
     // A batch row's text with the prefix put in front where it has none of its own.
     static QString BatchRowText(const QString& row, const QString& prefix);
     // Whether a batch row has a prefix of its own: 11 digits or more after

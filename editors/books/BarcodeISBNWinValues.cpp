@@ -292,6 +292,16 @@ BarcodeISBNWin::ShapedValue BarcodeISBNWin::ShapeValueText(const QString& text)
     return {text, std::nullopt};
 }
 
+std::optional<QString> BarcodeISBNWin::WholeBodyFault(const QString& prefix, const QString& body)
+{
+    const QString number = StringParsing::FilterCharset(body, ZephralISBN::NumberCharacters);
+    if (number.size() != 10) return std::nullopt;
+    // The field also holds an ISBN-13 whose prefix it moved to the menu: its
+    // body ends in the ISBN-13's check digit.
+    if (IsBookPrefix(prefix) && !ZephralISBN::ValueFault(QString(prefix + number))) return std::nullopt;
+    return ZephralISBN::BookNumberFault(prefix + number, false);
+}
+
 QString BarcodeISBNWin::BatchRowText(const QString& row, const QString& prefix)
 {
     const QString text = RowFromFirstDigit(row);

@@ -176,6 +176,24 @@ const Case kCases[] = {
      [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
     {"BarcodeISSNWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("0317-8472")); },
      [](const Panel& p) { p.Content(QStringLiteral("0317-8471")); }},
+    {"BarcodeISBNWin", "another check character",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("0-306-40615-3"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("0-306-40615-2"));
+     }},
+    {"BarcodeISMNWin", "another check digit",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("M-2306-7223-4"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("M-2306-7223-8"));
+     }},
     {"BarcodeQRCodeWin", "no content", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
     {"BarcodePDF417Win", "no content", [](const Panel& p) { p.Content(QString()); },

@@ -7,6 +7,8 @@
 // (support/ReferenceValues.h and the modulo-11 sum below).
 #include "editors/support/EditorHarness.h"
 
+#include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
 #include "editors/databar/BarcodeDataBarStackedWin.h"
@@ -18,6 +20,7 @@
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
 
@@ -27,7 +30,8 @@ namespace {
 
 using TestSupport::WithCheck;
 
-// The ISSN's modulo-11 check character of seven digits (weights 8 to 2), 10 as X.
+// The modulo-11 check character of an ISSN's seven digits (weights 8 to 2)
+// or an ISBN-10's nine (weights 10 to 2), 10 as X.
 QString Mod11Check(const QString& body)
 {
     int sum = 0;
@@ -95,10 +99,30 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
         {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", "0317", "0317000" + Mod11Check("0317000"), "03178472",
          ShouldBe("ISSN takes 7 digits, or 8 with its check digit", "03178472", issn.right(1)), issn,
          WithCheck("977031784700")},
+        // An ISBN-10 after the prefix 978 ends in its own check character, X
+        // here, or in the ISBN-13's (978-0-8044-2957-3 with its prefix in the
+        // menu); 0-306-40615 ends in 2 or 7, never 3. Its price type is None:
+        // no add-on.
+        {EditorPanel::RecordOf<BarcodeISBNWin>(), "ISBN", "0-8044", WithCheck("978080440000"), "0-306-40615-3",
+         ShouldBe("ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the ISBN-13 "
+                  "check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 with its check "
+                  "digit",
+                  "0306406153", Mod11Check("030640615")),
+         "0-8044-2957-" + Mod11Check("080442957"), WithCheck("978080442957")},
+        // The encoder keeps an ISMN's eight digits; its check digit is its ISMN-13's.
+        {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", "M-2306", "23060000", "M-2306-7223-4",
+         ShouldBe("ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
+                  "digits beginning with 9790, or 13 with its check digit",
+                  "230672234", WithCheck("979023067223").right(1)),
+         "M-2306-7223-" + WithCheck("979023067223").right(1), WithCheck("979023067223")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor);
         StandardEditorWindow* editor = Open(c.record);
+        if (auto* price = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))) {
+            price->SetSelectedRowIndex(0);
+            ASSERT_EQ(price->SelectedRowText(), "None");
+        }
         auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
         ASSERT_NE(field, nullptr);
         const auto type = [&](const QString& text) {
