@@ -194,6 +194,17 @@ const Case kCases[] = {
          p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
              ->SetText(QStringLiteral("M-2306-7223-8"));
      }},
+    {"BarcodeSSCC18Win", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("006141411234567891")); },
+     [](const Panel& p) { p.Content(QStringLiteral("006141411234567890")); }},
+    {"BarcodeGS1128CouponWin", "another check digit in its UPC-A",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("UPCAField"))
+             ->SetText(QStringLiteral("036000291450"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("UPCAField"))
+             ->SetText(QStringLiteral("036000291452"));
+     }},
     {"BarcodeQRCodeWin", "no content", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
     {"BarcodePDF417Win", "no content", [](const Panel& p) { p.Content(QString()); },

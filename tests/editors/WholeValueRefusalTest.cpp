@@ -10,6 +10,7 @@
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
 #include "editors/databar/BarcodeDataBarStackedWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
@@ -20,11 +21,15 @@
 #include "editors/twowidth/BarcodeITF14Win.h"
 #include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "support/ReferenceValues.h"
+#include "symbologies/code128/ZephralGS1128.h"
 
 #include <QDir>
+
+#include <functional>
 
 namespace {
 
@@ -54,6 +59,8 @@ struct Case {
     QString refusal;
     QString valid; // its neighbour, typed whole
     QString read;  // what zxing-cpp reads in its PNG
+    // The encoder's value; without one, as its settings write it.
+    std::function<QString(StandardEditorWindow&)> valueOf = nullptr;
 };
 
 class WholeValueRefusalTest : public EditorHarness::Harness {};
@@ -99,6 +106,16 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
         {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", "0317", "0317000" + Mod11Check("0317000"), "03178472",
          ShouldBe("ISSN takes 7 digits, or 8 with its check digit", "03178472", issn.right(1)), issn,
          WithCheck("977031784700")},
+        // The SSCC's data field; zxing-cpp reads it after its identifier 00.
+        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", "12345", WithCheck("12345000000000000"),
+         "006141411234567891",
+         ShouldBe("SSCC-18 takes 17 digits, or 18 with its check digit", "006141411234567891",
+                  WithCheck("00614141123456789").right(1)),
+         WithCheck("00614141123456789"), "00" + WithCheck("00614141123456789"),
+         [](StandardEditorWindow& editor) {
+             const auto& elements = std::dynamic_pointer_cast<ZephralGS1128>(editor.Barcode())->ElementStrings;
+             return elements.empty() || !elements.front() ? QString() : elements.front()->DataField();
+         }},
         // An ISBN-10 after the prefix 978 ends in its own check character, X
         // here, or in the ISBN-13's (978-0-8044-2957-3 with its prefix in the
         // menu); 0-306-40615 ends in 2 or 7, never 3. Its price type is None:
@@ -132,6 +149,7 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
         };
         // The encoder's value, as its settings write it.
         const auto value = [&] {
+            if (c.valueOf) return c.valueOf(*editor);
             const auto settings = editor->Barcode()->SymbSettings();
             return settings ? settings->Value(QStringLiteral("Value")) : QString();
         };
