@@ -8,6 +8,7 @@
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
 #include "controls/WindowExtensions.h"
+#include "editor/SymbologyEditorWindow.h"
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
@@ -384,6 +385,8 @@ bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool su
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
         window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
+    // The check digits of the editor the batch is run from.
+    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) window->CheckDigit = editor->BatchCheckDigit();
     // Its own copy: the window can outlive this call (a quit ends its loop at once).
     window->Accept = [window, accept] {
         return !accept ||
@@ -735,7 +738,7 @@ void BarcodeVantrelWindow::AddCheckDigits()
         list->CloseCellEditor();
         QStringList values;
         for (std::int64_t row = 0; row < list->RowCount(); ++row) values << list->CellTextAt(row, 0);
-        BarcodeVantrel::CheckDigitsCompute(values, mSupportsElementStrings, failures);
+        BarcodeVantrel::CheckDigitsCompute(values, mSupportsElementStrings, failures, CheckDigit);
         if (failures > 0) {
             CheckDigitsError(failures);
             return;

@@ -7,6 +7,7 @@
 
 #include "batch/VantrelValue.h"
 #include "controls/DesktopIconLabel.h"
+#include "editor/EditorBatch.h"
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopListBox.h"
@@ -42,9 +43,14 @@ public:
     // Asked by Generate once the results hold a list with an entry; false
     // keeps the window open with its list and choices as they are.
     std::function<bool()> Accept;
+    // Add GS1 Check Digits' rule for a plain value: the editor's, which the
+    // batch worker's prompt takes from the editor window it opens over;
+    // none: the GS1 modulo-10 digit appended.
+    EditorBatch::CheckDigitRule CheckDigit;
 
     // The batch worker's value prompt: this window over parent, each list
-    // with an entry handed to accept until it takes one.
+    // with an entry handed to accept until it takes one. Over an editor
+    // window it takes the editor's CheckDigit rule.
     static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
                                 Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept);
     // The header's picture; the application installs its resource.

@@ -74,7 +74,8 @@ QString AddElementStringCheckDigit(const QString& value)
     }
 }
 
-void CheckDigitsCompute(QStringList& values, bool elementStrings, std::int64_t& failures)
+void CheckDigitsCompute(QStringList& values, bool elementStrings, std::int64_t& failures,
+                        const EditorBatch::CheckDigitRule& rule)
 {
     for (QString& value : values) {
         if (value.startsWith(u'(')) {
@@ -85,6 +86,15 @@ void CheckDigitsCompute(QStringList& values, bool elementStrings, std::int64_t& 
             try {
                 value = AddElementStringCheckDigit(value);
             } catch (const Platform::InvalidArgumentException&) {
+                ++failures;
+            }
+            continue;
+        }
+        if (rule) {
+            const std::optional<QString> checked = rule(value);
+            if (checked) {
+                value = *checked;
+            } else {
                 ++failures;
             }
             continue;

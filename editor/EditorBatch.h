@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ArtisticLayer;
 namespace Platform {
@@ -59,6 +60,11 @@ public:
 private:
     BarcodeRequestedHandler mBarcodeRequested;
 };
+
+// A batch row's value with the check character its symbol gives, as the
+// value list's Add GS1 Check Digits makes it; nullopt when the row cannot
+// have one.
+using CheckDigitRule = std::function<std::optional<QString>(const QString& row)>;
 
 // Makes the worker of each new editor window; the batch generator installs it.
 using WorkerFactory = std::function<std::unique_ptr<Worker>()>;

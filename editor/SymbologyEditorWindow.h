@@ -109,6 +109,10 @@ public:
     bool VantrelBarcodeRequested(const QString& folder, const QString& fileName, const QString& format,
                                  const EditorBatch::Entry* entry);
     void VantrelSetMergeFields(std::shared_ptr<const ArtisticTextObject::MergeFieldList> fields);
+    // The check character a batch row's symbol gives, by the editor's value
+    // rule and its controls as they stand; none where it is the GS1
+    // modulo-10 digit appended.
+    virtual EditorBatch::CheckDigitRule BatchCheckDigit() { return nullptr; }
 
     // View menu: made once by the application's menu set-up, then serving the
     // editor opened or activated last.

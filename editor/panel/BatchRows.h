@@ -49,11 +49,13 @@ void RequireValue(const QString& symbology, QStringView value)
     RequireTaken(symbology, Encoder::ValueFault(value), [] { return Encoder::Takes(); });
 }
 
-// The add-on column of an EAN/UPC row: digits only, at most digits of them.
-inline void RequireAddOn(QStringView addOn, qsizetype digits)
+// The add-on column of a row, the cell named ("The add-on", "The issue"):
+// none, or the 2 or 5 digits its symbol carries as written
+// (DigitValues::AddOnFault), never cut: "The add-on takes 2 or 5 digits:
+// \"123\" has 3 digits."
+inline void RequireAddOn(QStringView addOn, const QString& cell = QStringLiteral("The add-on"))
 {
-    Require(DigitValues::Carries(addOn, digits),
-            [&] { return QStringLiteral("The add-on takes %1.").arg(DigitValues::Takes(digits)); });
+    RequireTaken(cell, DigitValues::AddOnFault(addOn), &DigitValues::AddOnTakes);
 }
 
 } // namespace EditorPanel::BatchRows

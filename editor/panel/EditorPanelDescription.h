@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ArtisticLayer;
@@ -359,6 +360,10 @@ struct Description {
     std::function<void(BarcodeBase& encoder, const QStringList& kept)> batchRestore;
     bool batchTakesAddOn = false;
     bool batchTakesElementStrings = false;
+    // A row's value with the check character its symbol gives, for the value
+    // list's Add GS1 Check Digits (EditorBatch::CheckDigitRule); none where
+    // it is the GS1 modulo-10 digit appended.
+    std::function<std::optional<QString>(const QString& row, const Values& values)> batchCheckDigit;
     // How the batch window's add-on column is read, shown in its description; empty for none.
     QString batchAddOnNote;
 

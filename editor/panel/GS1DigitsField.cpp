@@ -3,6 +3,7 @@
 #include "editor/panel/BatchRows.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/common/DigitValues.h"
 
 namespace EditorPanel::GS1Digits {
 
@@ -10,6 +11,12 @@ QString Value(const QString& text, int length)
 {
     const QString digits = StringParsing::ZeroPadRight(StringParsing::FilterDigits(text), length - 1);
     return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
+}
+
+std::optional<QString> WholeFault(const QString& text, int length)
+{
+    return WholeValue::FaultOf(StringParsing::FilterDigits(text), length,
+                               [length](QStringView digits) { return DigitValues::GS1Fault(digits, length); });
 }
 
 QString DisplayValue(const QString& text, int length)

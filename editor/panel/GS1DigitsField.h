@@ -6,6 +6,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "editor/panel/WholeValue.h"
 
 #include <QString>
 #include <QStringView>
@@ -27,6 +28,11 @@ QString Value(const QString& text, int length = 14);
 // exactly Value(text, length).
 QString DisplayValue(const QString& text, int length = 14);
 
+// The fault of a text typed whole, length digits ending in another GS1 check
+// digit than their own (WholeValue): the field gives its encoder no value for
+// it, and the preview the refusal (WholeValueError).
+std::optional<QString> WholeFault(const QString& text, int length = 14);
+
 // A batch row's text after a leading "(01)", without the blanks around it.
 QString RowText(const QString& row);
 // A batch row's digits: RowText without every character that is not a digit.
@@ -40,13 +46,26 @@ QString RequireRow(const QString& symbology, const QString& row, int length = 14
 // written: length - 1 digits, or length with their own GS1 check digit.
 void RequireWhole(const QString& symbology, QStringView digits, int length = 14);
 
+// The preview's refusal of the field's text typed whole (WholeFault) under
+// the symbology's name, in the encoder's words (Encoder::Takes), while the
+// encoder holds no value.
+template <class Encoder>
+std::function<QString(BarcodeBase& encoder, const Values& values)> WholeValueError(const QString& symbology,
+                                                                                   const QString& field,
+                                                                                   int length = 14)
+{
+    return Typed<Encoder>([symbology, field, length](Encoder& encoder, const Values& values) {
+        return WholeValue::ErrorText(symbology, Encoder::Takes(), !encoder.Value().isEmpty(),
+                                     WholeFault(values.Text(field), length));
+    });
+}
+
 } // namespace GS1Digits
 
 // The value field: at most maxLength characters of digits (and spaces with
-// spaces), applied as GS1Digits::Value of its text and loading the encoder's
-// value. An editor with more to write (a printed text) sets its own apply.
-// With dropsIdentifier a leading "(01)" that reaches the field (a paste) is
-// dropped, as in the batch rows.
+// spaces), applied as GS1Digits::Value of its text (no value for a text
+// WholeFault refuses) and loading the encoder's value. An editor with more to write (a printed text) sets its own
+// apply. With dropsIdentifier a leading "(01)" that reaches the field (a paste) is dropped, as in the batch rows.
 template <class Encoder>
 Control GS1DigitsControl(const QString& name, const Place& place, const QString& hint, int maxLength,
                          bool spaces = false, int length = 14, bool dropsIdentifier = false)
@@ -55,7 +74,8 @@ Control GS1DigitsControl(const QString& name, const Place& place, const QString&
     if (spaces) c.charset += QLatin1Char(' ');
     if (dropsIdentifier) c.droppedPrefix = QLatin1String(GS1Digits::GTINIdentifier);
     c.apply = Typed<Encoder>([name, length](Encoder& encoder, const Values& values) {
-        encoder.SetValue(GS1Digits::Value(values.Text(name), length));
+        const QString text = values.Text(name);
+        encoder.SetValue(GS1Digits::WholeFault(text, length) ? QString() : GS1Digits::Value(text, length));
     });
     c.load = Typed<Encoder>([](Encoder& encoder) { return QVariant(encoder.Value()); });
     return c;

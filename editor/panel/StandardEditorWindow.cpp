@@ -1136,6 +1136,17 @@ EditorBatch::Worker::EntryApplier StandardEditorWindow::BatchEntryApplier()
     };
 }
 
+EditorBatch::CheckDigitRule StandardEditorWindow::BatchCheckDigit()
+{
+    if (!mDescription.batchCheckDigit || !mValues) return nullptr;
+    // The panel's values as they stand when the rows are given their digits.
+    QPointer<StandardEditorWindow> self(this);
+    return [self](const QString& row) -> std::optional<QString> {
+        if (!self || !self->mValues) return std::nullopt;
+        return self->mDescription.batchCheckDigit(row, *self->mValues);
+    };
+}
+
 void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                                           const EditorBatch::Entry* entry)
 {

@@ -59,6 +59,8 @@ public:
     bool OpenAdvancedSheet();
 
     QString GetSuggestedFileName() override;
+    // The description's batchCheckDigit on the panel's values; none without one.
+    EditorBatch::CheckDigitRule BatchCheckDigit() override;
     // Also checks an element-string text area whose update delay is running.
     void ApplyPendingValue() override;
 

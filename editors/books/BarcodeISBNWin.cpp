@@ -3,6 +3,7 @@
 #include "controls/FilteringDesktopTextField.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -83,7 +84,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             &ZephralISBN::BookNumberTakes);
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
-        isbn.SetAddOn(ParsePrice(entry.AddOn.contains(u'.') ? USD : Custom, entry.AddOn));
+        isbn.SetAddOn(BatchAddOn(entry.AddOn));
         const QStringList lines = LinesOf(ParseISBNLines(row, values.RowText(QStringLiteral("ISBNTextMenu"))));
         isbn.ISBNLine1 = lines.value(0);
         isbn.ISBNLine2 = lines.value(1);
@@ -96,9 +97,18 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         isbn.ISBNLine2 = kept.value(4);
     });
     d.batchTakesAddOn = true;
+    // A body typed whole with another check character than its own draws nothing.
+    d.errorText = Typed<ZephralISBN>([](ZephralISBN& isbn, const Values& values) {
+        return WholeValue::ErrorText(
+            ZephralISBN::SymbologyName, ZephralISBN::BookNumberTakes(), !isbn.Value().isEmpty(),
+            WholeBodyFault(values.RowText(QStringLiteral("PrefixMenu")), values.Text(QStringLiteral("ValueField"))));
+    });
+    // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
+    d.batchCheckDigit = [](const QString& row, const Values& values) {
+        return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));
+    };
     d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
-                                      "51995); any other value gives its own digits, five or two of them (19,95 "
-                                      "gives 19).");
+                                      "51995); any other value is the add-on's own 2 or 5 digits (90000: no price).");
     return d;
 }
 
@@ -274,7 +284,7 @@ void BarcodeISBNWin::ApplyOwnValueArea(BarcodeBase& encoder)
     const QString prefix = Control<DesktopPopupMenu>(QStringLiteral("PrefixMenu"))->SelectedRowText();
     const DesktopTextField* price = Control<DesktopTextField>(QStringLiteral("PriceField"));
     const QString body = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
-    isbn.SetValue(ParseValue(prefix + body));
+    isbn.SetValue(WholeBodyFault(prefix, body) ? QString() : ParseValue(prefix + body));
     isbn.srISBN13 = ParseISBN13(prefix, body);
     const DesktopPopupMenu* priceType = Control<DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"));
     const std::int64_t row = priceType->SelectedRowIndex();

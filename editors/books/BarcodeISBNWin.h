@@ -60,6 +60,17 @@ public:
     static QString ParsePrice(std::int64_t type, const QString& text);
     // The price field's text for an add-on under USD or Custom.
     static QString AddOnToPriceField(const QString& addOn, std::int64_t type);
+    // A batch row's add-on column as the add-on its file carries: a cell with
+    // a point is a US dollar price read whole (PriceFault) and made an add-on
+    // as ParsePrice makes it; any other cell is the add-on's own 2 or 5
+    // digits, or none (DigitValues::AddOnFault). Any other cell fails the row
+    // (Platform::InvalidArgumentException) naming the cell and what it takes.
+    static QString BatchAddOn(const QString& cell);
+    // What that cell takes, and why a cell with a point is not a price as
+    // written: digits and one point, at most 2 digits after it ("19.95",
+    // "5.", ".99"); nullopt when it is.
+    static QString BatchAddOnTakes();
+    static std::optional<QString> PriceFault(QStringView text);
     // The price type and field text a loaded add-on opens with.
     struct LoadedPrice {
         std::int64_t type = None;
@@ -79,6 +90,13 @@ public:
         std::optional<QString> prefix;
     };
     static ShapedValue ShapeValueText(const QString& text);
+    // Why a body typed whole after the prefix (ten ISBN characters) is not
+    // the book number it shows: its last character neither the ISBN-10's
+    // check character (ZephralISBN::BookNumberFault) nor, for the body of an
+    // ISBN-13 whose prefix the field moved to the menu, the ISBN-13's;
+    // nullopt for a shorter body, which the field completes, and for those.
+    // Such a body gives the encoder no value.
+    static std::optional<QString> WholeBodyFault(const QString& prefix, const QString& body);
     // A batch row's text with the prefix put in front where it has none of its own.
     static QString BatchRowText(const QString& row, const QString& prefix);
     // Whether a batch row has a prefix of its own: 11 digits or more after

@@ -1,10 +1,14 @@
 // The ISBN editor's conversions between typed texts and the encoder's values.
 #include "editors/books/BarcodeISBNWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
+#include "platform/MessageText.h"
 #include "symbologies/books/ZephralISBN.h"
+#include "symbologies/common/DigitValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -221,6 +225,38 @@ QString BarcodeISBNWin::ParsePrice(std::int64_t type, const QString& text)
     return AddOnLength(candidate);
 }
 
+QString BarcodeISBNWin::BatchAddOnTakes()
+{
+    return QStringLiteral("a US dollar price of digits and one point, at most 2 digits after it (19.95), or %1")
+        .arg(DigitValues::AddOnTakes());
+}
+
+std::optional<QString> BarcodeISBNWin::PriceFault(QStringView text)
+{
+    const QString quoted = Platform::QuotedInMessage(text);
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c) || c == u'.'; })) {
+        return QStringLiteral("%1 holds other characters than digits and a point").arg(quoted);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0) return QStringLiteral("%1 holds no point").arg(quoted);
+    if (text.indexOf(u'.', point + 1) >= 0) return QStringLiteral("%1 holds more than one point").arg(quoted);
+    if (text.size() == 1) return QStringLiteral("%1 has no digits").arg(quoted);
+    const qsizetype decimals = text.size() - point - 1;
+    if (decimals > 2) return QStringLiteral("%1 has %2 digits after the point").arg(quoted).arg(decimals);
+    return std::nullopt;
+}
+
+QString BarcodeISBNWin::BatchAddOn(const QString& cell)
+{
+    const QString name = QStringLiteral("The add-on");
+    if (!cell.contains(u'.')) {
+        EditorPanel::BatchRows::RequireTaken(name, DigitValues::AddOnFault(cell), &BatchAddOnTakes);
+        return cell;
+    }
+    EditorPanel::BatchRows::RequireTaken(name, PriceFault(cell), &BatchAddOnTakes);
+    return ParsePrice(USD, cell);
+}
+
 QString BarcodeISBNWin::AddOnToPriceField(const QString& addOn, std::int64_t type)
 {
     const QString digits = StringParsing::FilterDigits(addOn);
@@ -255,6 +291,16 @@ BarcodeISBNWin::ShapedValue BarcodeISBNWin::ShapeValueText(const QString& text)
     const int capacity = ValueCapacity(text);
     if (valid.size() > capacity) return {text.left(IndexOfValid(text, capacity + 1)), std::nullopt};
     return {text, std::nullopt};
+}
+
+std::optional<QString> BarcodeISBNWin::WholeBodyFault(const QString& prefix, const QString& body)
+{
+    const QString number = StringParsing::FilterCharset(body, ZephralISBN::NumberCharacters);
+    if (number.size() != 10) return std::nullopt;
+    // The field also holds an ISBN-13 whose prefix it moved to the menu: its
+    // body ends in the ISBN-13's check digit.
+    if (IsBookPrefix(prefix) && !ZephralISBN::ValueFault(QString(prefix + number))) return std::nullopt;
+    return ZephralISBN::BookNumberFault(prefix + number, false);
 }
 
 QString BarcodeISBNWin::BatchRowText(const QString& row, const QString& prefix)

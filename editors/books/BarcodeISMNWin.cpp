@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -64,6 +65,12 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         ismn.srValueInput = kept.value(1);
         ismn.ISMNValue = kept.value(2);
     });
+    // A number typed whole with another check digit than its own draws nothing.
+    d.errorText = Typed<ZephralISMN>([](ZephralISMN& ismn, const Values& values) {
+        return WholeValue::ErrorText(ZephralISMN::SymbologyName, ZephralISMN::NumberTakes(), !ismn.Value().isEmpty(),
+                                     WholeNumberFault(values.Text(QStringLiteral("ValueField"))));
+    });
+    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISMN::NumberWithCheck(row); };
     return d;
 }
 
@@ -117,7 +124,7 @@ void BarcodeISMNWin::ApplyOwnValueArea(BarcodeBase& encoder)
 {
     ZephralISMN& ismn = EditorPanel::EncoderAs<ZephralISMN>(encoder);
     const QString text = Control<DesktopTextField>(QStringLiteral("ValueField"))->Text();
-    ismn.SetValue(ParseValue(text));
+    ismn.SetValue(WholeNumberFault(text) ? QString() : ParseValue(text));
     ismn.srValueInput = text;
     ismn.ISMNValue =
         ParseISMNDisplayValue(text, Control<DesktopPopupMenu>(QStringLiteral("ISMNTextMenu"))->SelectedRowText());

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class ZephralISMN;
 
 class BarcodeISMNWin : public TypedEditorWindow<BarcodeISMNWin, ZephralISMN> {
@@ -33,6 +35,11 @@ public:
     // beginning 9790) loses its 979, 0 and the separators among them; any
     // other text is kept.
     static QString ItemPart(const QString& text);
+    // Why a number typed whole (nine digits after an optional "M", or the
+    // ISMN-13's thirteen) is not the one it shows: another check digit than
+    // its own (ZephralISMN::NumberFault); nullopt for fewer digits, which the
+    // field completes, and for its own. Such a number gives the encoder no value.
+    static std::optional<QString> WholeNumberFault(const QString& text);
     // The templates the text menu offers, in order.
     static QStringList TextTemplates();
     // A batch row's text: its digits, spaces and hyphens, uncut.

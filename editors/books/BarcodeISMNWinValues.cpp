@@ -35,6 +35,13 @@ QString BarcodeISMNWin::ItemPart(const QString& text)
     return text;
 }
 
+std::optional<QString> BarcodeISMNWin::WholeNumberFault(const QString& text)
+{
+    const QString digits = StringParsing::FilterDigits(text);
+    if (digits.size() != 9 && !(digits.size() == 13 && digits.startsWith(QLatin1String("9790")))) return std::nullopt;
+    return ZephralISMN::NumberFault(digits);
+}
+
 QString BarcodeISMNWin::ParseValue(const QString& text)
 {
     const QString items = StringParsing::ZeroPadRight(StringParsing::FilterDigits(ItemPart(text)), 8);

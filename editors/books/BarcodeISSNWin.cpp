@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/StringParsing.h"
@@ -71,8 +72,17 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     value.hint = QStringLiteral("ISSN Value");
     value.mask = QStringLiteral("####-####");
     value.maskLiteralsShown = true;
-    value.apply = Typed<ZephralISSN>([](ZephralISSN& issn, const Values& values) {
-        issn.SetValue(ParseValue(values.Text(QStringLiteral("ValueField"))));
+    // Eight digits ending in another check character than their own are no value.
+    const auto whole = [](const Values& values) {
+        return WholeValue::FaultOf(StringParsing::FilterDigits(values.Text(QStringLiteral("ValueField"))), 8,
+                                   &ZephralISSN::ValueFault);
+    };
+    value.apply = Typed<ZephralISSN>([whole](ZephralISSN& issn, const Values& values) {
+        issn.SetValue(whole(values) ? QString() : ParseValue(values.Text(QStringLiteral("ValueField"))));
+    });
+    d.errorText = Typed<ZephralISSN>([whole](ZephralISSN& issn, const Values& values) {
+        return WholeValue::ErrorText(ZephralISSN::SymbologyName, ZephralISSN::Takes(), !issn.Value().isEmpty(),
+                                     whole(values));
     });
     value.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(FieldText(issn.Value())); });
     EditorPanel::Control variant = field("VariantField", {117, 32, 45, 22}, "StaticText1", "Variant");
@@ -110,7 +120,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     });
     d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
         // Digits with spaces and hyphens, X as the ISSN's check digit, at most
-        // the 13 of its EAN-13 form; an issue of at most 5 digits.
+        // the 13 of its EAN-13 form; an issue of 2 or 5 digits, or none.
         EditorPanel::BatchRows::Require(ZephralISSN::TypedCarries(entry.Barcode), &ZephralISSN::TypedRefusal);
         // The serial number as written: all its digits, its check character
         // computed only where it is left out.
@@ -118,12 +128,12 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
             ZephralISSN::SymbologyName,
             ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, ZephralISSN::NumberCharacters)),
             &ZephralISSN::NumberTakes);
-        EditorPanel::BatchRows::RequireAddOn(entry.AddOn, ZephralISSN::IssueDigits);
+        EditorPanel::BatchRows::RequireAddOn(entry.AddOn, QStringLiteral("The issue"));
         const Row row = SplitBatchRow(entry.Barcode);
         issn.SetValue(ParseValue(row.issn));
         issn.SetVariant(ParseVariant(row.variant).value_or(QStringLiteral("00")));
-        // The add-on column, digits only: the first five, else the first two, else none.
-        issn.SetIssue(ParseIssue(entry.AddOn));
+        // The add-on column as written.
+        issn.SetIssue(entry.AddOn);
     });
     d.batchRestore = Typed<ZephralISSN>([](ZephralISSN& issn, const QStringList& kept) {
         issn.SetValue(kept.value(0));
@@ -131,5 +141,6 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         issn.SetIssue(kept.value(2));
     });
     d.batchTakesAddOn = true;
+    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISSN::NumberWithCheck(row); };
     return d;
 }

@@ -1,6 +1,7 @@
 #include "editors/code128/BarcodeGS1128CouponWin.h"
 
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/code128/BarcodeGS1128CouponAdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "platform/forms/DesktopTextField.h"
 #include "symbologies/code128/ZephralUPCAPlusGS1128.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
 
 namespace {
 
@@ -143,8 +145,16 @@ EditorPanel::Description BarcodeGS1128CouponWin::MakeDescription()
     EditorPanel::Control upc =
         FieldControl(kUPCAField, {20, 83, 110, 22}, QStringLiteral("UPC-A Value"), QStringLiteral("999999999999"));
     Captioned(upc, QStringLiteral("UPC-A Value"), {20, 65, 100, 16}, -1, 29, 28, QStringLiteral("StaticText1"));
-    upc.apply = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon, const Values& values) {
-        coupon.SetUPCValue(UPCValueOf(values.Text(kUPCAField)));
+    // Twelve digits ending in another check digit than their own are no value.
+    const auto wholeFault = [](const Values& values) {
+        return WholeValue::FaultOf(values.Text(kUPCAField), ZephralUPCA::ValueDigits, &ZephralUPCA::ValueFault);
+    };
+    upc.apply = Typed<ZephralUPCAPlusGS1128>([wholeFault](ZephralUPCAPlusGS1128& coupon, const Values& values) {
+        coupon.SetUPCValue(wholeFault(values) ? QString() : UPCValueOf(values.Text(kUPCAField)));
+    });
+    d.errorText = Typed<ZephralUPCAPlusGS1128>([wholeFault](ZephralUPCAPlusGS1128& coupon, const Values& values) {
+        return WholeValue::ErrorText(ZephralUPCA::SymbologyName, ZephralUPCA::Takes(), !coupon.UPCValue().isEmpty(),
+                                     wholeFault(values));
     });
     upc.load = Typed<ZephralUPCAPlusGS1128>([](ZephralUPCAPlusGS1128& coupon) { return QVariant(coupon.UPCValue()); });
 

@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/code128/BarcodeSSCC18AdvancedWin.h"
 #include "editors/code128/Code128FamilyPanel.h"
 #include "engine/StringParsing.h"
@@ -18,6 +19,14 @@ constexpr int kDigits = 17;
 const QString kValueCharset = QStringLiteral("0123456789 ");
 
 // The one element string (00) of a typed text.
+// The fault of a field's text of the SSCC's 18 digits ending in another check
+// digit than their own.
+std::optional<QString> WholeFault(const QString& text)
+{
+    return EditorPanel::WholeValue::FaultOf(StringParsing::FilterDigits(BarcodeSSCC18Win::WithoutIdentifier(text)),
+                                            ZephralGS1128::SSCC18Digits, &ZephralGS1128::SSCC18Fault);
+}
+
 ZephralGS1128::Elements ElementOf(const QString& text)
 {
     return {std::make_shared<GS1ElementString>(kIdentifier, BarcodeSSCC18Win::FilterValue(text),
@@ -86,7 +95,13 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
     value.maxLength = 60;
     value.apply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(values.Text(kValueField)));
+        // Eighteen digits ending in another check digit than their own are no value.
+        const QString text = values.Text(kValueField);
+        gs1.SetValue(WholeFault(text) ? ZephralGS1128::Elements() : ElementOf(text));
+    });
+    d.errorText = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const Values& values) {
+        return WholeValue::ErrorText(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Takes(),
+                                     !gs1.ElementStrings.empty(), WholeFault(values.Text(kValueField)));
     });
     // The display text after its "(00)"; one kept without ")" gives the data field.
     value.load = Typed<ZephralGS1128>([](ZephralGS1128& gs1) {

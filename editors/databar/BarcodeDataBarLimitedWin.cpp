@@ -61,6 +61,9 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     });
     value.load = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar) { return QVariant(bar.Value().mid(1)); });
     d.controls = {indicator, value};
+    // The field's thirteenth digit is the GTIN-13's own check digit, which the
+    // symbol's does not replace: no value typed whole is refused.
+    d.errorText = nullptr;
 
     d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });

@@ -40,6 +40,7 @@ EditorPanel::Description Describe(const QString& name, const QString& windowClas
         d.barHeight.countedLoad = Typed<Encoder>([](Encoder& bar) { return bar.SymbolHeight(); });
     }
     GS1DigitsFiles<Encoder>(d, Encoder::ValueDigits);
+    d.errorText = GS1Digits::WholeValueError<Encoder>(name, QStringLiteral("ValueField"), Encoder::ValueDigits);
     return d;
 }
 

@@ -10,6 +10,7 @@
 
 QString BarcodeEAN13Win::CompletedValue(const QString& text)
 {
+    if (EANUPCPanel::WholeValueFault<ZephralEAN13>(text)) return {};
     const QString digits = StringParsing::ZeroPadRight(text, 12);
     return digits + QString::number(ValueCalculations::GS1CheckDigit(digits));
 }
@@ -33,5 +34,6 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     };
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d);
+    d.errorText = EANUPCPanel::WholeValueError<ZephralEAN13>();
     return d;
 }

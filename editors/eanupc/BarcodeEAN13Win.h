@@ -13,6 +13,7 @@ public:
 
     static EditorPanel::Description MakeDescription();
     // The encoder's value: the field padded with "0" or cut to 12 digits, and
-    // its check digit.
+    // its check digit; none for 13 digits that end in another check digit
+    // than their own (which the preview names).
     static QString CompletedValue(const QString& text);
 };

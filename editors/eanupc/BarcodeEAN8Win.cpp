@@ -9,6 +9,7 @@
 
 QString BarcodeEAN8Win::CompletedValue(const QString& text)
 {
+    if (EANUPCPanel::WholeValueFault<ZephralEAN8>(text)) return {};
     return ValueCalculations::AddGS1CheckDigit(StringParsing::ZeroPadRight(text, 7));
 }
 
@@ -29,5 +30,6 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
         CompletedValue)};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d);
+    d.errorText = EANUPCPanel::WholeValueError<ZephralEAN8>();
     return d;
 }

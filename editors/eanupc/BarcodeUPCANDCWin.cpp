@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/eanupc/BarcodeUPCANDCAdvancedWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
@@ -25,6 +26,13 @@ bool IsDigit(QChar c)
 bool IsSeparator(QChar c)
 {
     return c == u' ' || c == u'-';
+}
+
+// The fault of a text of the symbol's twelve digits, by the NDC rule.
+std::optional<QString> WholeFault(const QString& text)
+{
+    return EditorPanel::WholeValue::FaultOf(StringParsing::FilterDigits(text), ZephralUPCA::ValueDigits,
+                                            &ZephralUPCA::NDCValueFault);
 }
 
 } // namespace
@@ -98,12 +106,19 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
     value.hint = QStringLiteral("UPC-A NDC Value");
     value.charset = kValueCharset;
     value.maxLength = 0;
-    // Every apply marks the symbol NDC, a fresh encoder after a load or Reset too.
+    // Every apply marks the symbol NDC, a fresh encoder after a load or Reset
+    // too. Twelve digits are the symbol's value only with its number system
+    // 3 and their own check digit.
     value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         const QString text = values.Text(QStringLiteral("ValueField"));
+        const bool refused = WholeFault(text).has_value();
         upc.NDC = true;
-        upc.SetValue(FilterValue(text));
-        upc.SetDisplayValue(FilterDisplayValue(text));
+        upc.SetValue(refused ? QString() : FilterValue(text));
+        upc.SetDisplayValue(refused ? QString() : FilterDisplayValue(text));
+    });
+    d.errorText = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        return WholeValue::ErrorText(QStringLiteral("UPC-A NDC"), ZephralUPCA::NDCTakes(), !upc.Value().isEmpty(),
+                                     WholeFault(values.Text(QStringLiteral("ValueField"))));
     });
 
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
@@ -113,11 +128,12 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         BatchRows::RequireTaken(QStringLiteral("UPC-A NDC"),
                                 ZephralUPCA::NDCValueFault(StringParsing::FilterDigits(entry.Barcode)),
                                 &ZephralUPCA::NDCTakes);
-        BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
+        BatchRows::RequireAddOn(entry.AddOn);
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(EditorPanel::CompletedAddOn(entry.AddOn));
+        upc.SetAddOn(entry.AddOn);
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
+    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCA::NDCWithCheckDigit(row); };
     return d;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
+#include "editor/panel/WholeValue.h"
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
@@ -52,11 +53,18 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         FieldControl(QStringLiteral("ValueField"), {20, 32, 120, 22}, QStringLiteral("UPC-A Value"));
     value.charset = kValueCharset;
     value.maxLength = 20;
-    // The value first: storing it empties the display value.
+    // The value first: storing it empties the display value. Twelve digits
+    // ending in another check digit than their own are no value.
     value.apply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
         const QString text = values.Text(QStringLiteral("ValueField"));
-        upc.SetValue(FilterValue(text));
-        upc.SetDisplayValue(FilterDisplayValue(text));
+        const bool refused = EANUPCPanel::WholeValueFault<ZephralUPCA>(StringParsing::FilterDigits(text)).has_value();
+        upc.SetValue(refused ? QString() : FilterValue(text));
+        upc.SetDisplayValue(refused ? QString() : FilterDisplayValue(text));
+    });
+    d.errorText = Typed<ZephralUPCA>([](ZephralUPCA& upc, const Values& values) {
+        return WholeValue::ErrorText(ZephralUPCA::SymbologyName, ZephralUPCA::Takes(), !upc.Value().isEmpty(),
+                                     EANUPCPanel::WholeValueFault<ZephralUPCA>(
+                                         StringParsing::FilterDigits(values.Text(QStringLiteral("ValueField")))));
     });
     value.load = Typed<ZephralUPCA>(
         [](ZephralUPCA& upc) { return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue()); });
@@ -72,9 +80,9 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         BatchRows::RequireValue<ZephralUPCA>(ZephralUPCA::SymbologyName, StringParsing::FilterDigits(entry.Barcode));
-        BatchRows::RequireAddOn(entry.AddOn, ZephralUPCA::AddOnDigits);
+        BatchRows::RequireAddOn(entry.AddOn);
         upc.SetValue(FilterValue(entry.Barcode));
-        upc.SetAddOn(EditorPanel::CompletedAddOn(entry.AddOn));
+        upc.SetAddOn(entry.AddOn);
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
     // The display value last: storing the value empties it.

@@ -10,7 +10,8 @@ QString BarcodeUPCEWin::CompletedValue(const QString& text)
         return QLatin1Char('0') + text;
     }
     // A whole value is the encoder's to take or refuse: its number system is
-    // never replaced.
+    // never replaced, nor a check digit that is not its own.
+    if (text.size() == ZephralUPCE::ValueDigits && ZephralUPCE::ValueFault(text)) return {};
     if (text.size() >= 7) return text;
     return QLatin1Char('0') + StringParsing::ZeroPadRight(text, 7).mid(1);
 }
@@ -28,16 +29,18 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
         DigitFieldControl(QStringLiteral("ValueField"), {20, 32, 90, 22}, QStringLiteral("UPC-E Value"),
                           ZephralUPCE::ValueDigits),
         CompletedValue)};
-    // A whole value of another number system than 0 draws nothing: the
-    // preview says why, in the encoder's words, and every output is refused.
-    // The encoder holds a value while a batch row is written.
+    // A whole value of another number system than 0, or of 8 digits ending
+    // in another check digit than its own, draws nothing: the preview says
+    // why, in the encoder's words, and every output is refused. The encoder
+    // holds a value while a batch row is written.
     d.errorText = Typed<ZephralUPCE>([](ZephralUPCE& upce, const Values& values) -> QString {
         const QString text = values.Text(QStringLiteral("ValueField"));
-        const auto fault = upce.Value().isEmpty() ? ZephralUPCE::NumberSystemFault(text) : std::nullopt;
-        if (!fault) return {};
-        return QStringLiteral("%1 takes %2: %3.").arg(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), *fault);
+        const bool whole = text.size() == 7 || text.size() == ZephralUPCE::ValueDigits;
+        return WholeValue::ErrorText(ZephralUPCE::SymbologyName, ZephralUPCE::Takes(), !upce.Value().isEmpty(),
+                                     whole ? ZephralUPCE::ValueFault(text) : std::nullopt);
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d);
+    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;
 }

@@ -6,6 +6,7 @@
 #include "editor/panel/AddOnCompletion.h"
 #include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorPanelDescription.h"
+#include "editor/panel/WholeValue.h"
 #include "engine/StringParsing.h"
 
 #include <QStringList>
@@ -52,6 +53,24 @@ EditorPanel::Control CompletedValueControl(EditorPanel::Control field, Completio
     return field;
 }
 
+// The fault of a field's text typed whole, all the symbol's digits, by the
+// encoder's ValueFault (another check digit than its own); and the preview's
+// refusal of it (WholeValue::ErrorText), the field's completion giving the
+// encoder no value for such a text.
+template <class Encoder>
+std::optional<QString> WholeValueFault(QStringView text)
+{
+    return EditorPanel::WholeValue::FaultOf(text, Encoder::ValueDigits, &Encoder::ValueFault);
+}
+template <class Encoder>
+auto WholeValueError()
+{
+    return EditorPanel::Typed<Encoder>([](Encoder& encoder, const EditorPanel::Values& values) {
+        return EditorPanel::WholeValue::ErrorText(Encoder::SymbologyName, Encoder::Takes(), !encoder.Value().isEmpty(),
+                                                  WholeValueFault<Encoder>(values.Text(QStringLiteral("ValueField"))));
+    });
+}
+
 template <class Encoder>
 concept WithAddOn = requires(Encoder& encoder)
 {
@@ -63,9 +82,9 @@ concept WithAddOn = requires(Encoder& encoder)
 // whose value is its field's text completed: a row's value is its barcode's
 // digits as written, which the encoder's ValueFault takes (its check digit
 // computed when left out, never zeros filled in), and an encoder with an
-// add-on takes the row's add-on completed as the field's. A row of other
-// characters than digits, of more digits than the symbol or the add-on has,
-// or that ValueFault refuses, fails.
+// add-on takes the row's add-on as written. A row of other characters than
+// digits, of more digits than the symbol has, that ValueFault refuses, or
+// whose add-on is not 2 or 5 digits (BatchRows::RequireAddOn), fails.
 template <class Encoder>
 void CompletedValueFiles(EditorPanel::Description& d)
 {
@@ -85,9 +104,9 @@ void CompletedValueFiles(EditorPanel::Description& d)
     d.batchApply = Typed<Encoder>([](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
         BatchRows::RequireValue<Encoder>(Encoder::SymbologyName, entry.Barcode);
-        if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn, Encoder::AddOnDigits);
+        if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn);
         encoder.SetValue(entry.Barcode);
-        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(CompletedAddOn(entry.AddOn));
+        if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(entry.AddOn);
     });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) {
         encoder.SetValue(kept.value(0));

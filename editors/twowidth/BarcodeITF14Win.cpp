@@ -14,11 +14,13 @@ const QString kBearerBarMenu = QStringLiteral("BearerBarMenu");
 const QString kFormatDigitsBox = QStringLiteral("FormatDigitsBox");
 
 // The value from text; the printed text follows the typed spaces unless the
-// encoder groups the digits itself.
+// encoder groups the digits itself. Fourteen digits ending in another check
+// digit than their own are no value.
 void PutValue(ZephralITF14& code, const QString& text, bool formatDigits)
 {
-    code.SetValue(EditorPanel::GS1Digits::Value(text));
-    if (!formatDigits) code.SetDisplayValue(EditorPanel::GS1Digits::DisplayValue(text));
+    const bool refused = EditorPanel::GS1Digits::WholeFault(text).has_value();
+    code.SetValue(refused ? QString() : EditorPanel::GS1Digits::Value(text));
+    if (!formatDigits) code.SetDisplayValue(refused ? QString() : EditorPanel::GS1Digits::DisplayValue(text));
     code.srValueInput = text;
 }
 
@@ -72,6 +74,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
         [](ZephralITF14& code, const Values& values) { code.srFormatDigits = values.Checked(kFormatDigitsBox); });
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
     d.controls = {value, bearer, format};
+    d.errorText = GS1Digits::WholeValueError<ZephralITF14>(ZephralITF14::SymbologyName, kValueField);
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
                               ResetStep::Check(kFormatDigitsBox, true)},

@@ -95,6 +95,17 @@ std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool own
     return DigitValues::CheckedXFault(body, ISBN10Digits, [](QStringView digits) { return *CheckCharacter(digits); });
 }
 
+std::optional<QString> ZephralISBN::BookNumberWithCheck(QStringView digits, QStringView prefix)
+{
+    if (digits.size() == 12 && (digits.startsWith(u"978") || digits.startsWith(u"979"))) {
+        return DigitValues::WithGS1Check(digits, ValueDigits);
+    }
+    // After 979, which has no ISBN-10, the ISBN-13's check digit; else the ISBN-10's, X for 10.
+    return DigitValues::WithCheck(digits, ISBN10Digits, [prefix](QStringView body) {
+        return prefix == u"979" ? *CheckCharacter(prefix.toString() + body.toString()) : *CheckCharacter(body);
+    });
+}
+
 void ZephralISBN::SetValue(const QString& value)
 {
     pValue.clear();

@@ -46,6 +46,12 @@ public:
     // that prefix are an ISBN-13 without a prefix of its own.
     static QString BookNumberTakes();
     static std::optional<QString> BookNumberFault(QStringView number, bool ownPrefix);
+    // A book number as written without its check character with it, which
+    // BookNumberFault takes: digits an ISBN-13's 12 (beginning with 978 or
+    // 979), with their GS1 check digit; else 9 digits after prefix, with the
+    // ISBN-10's check character after 978 (X for 10) and the ISBN-13's after
+    // 979. nullopt for any other text.
+    static std::optional<QString> BookNumberWithCheck(QStringView digits, QStringView prefix);
 
     // A book number as it is typed, in the editor's field and a batch row:
     // digits, spaces and hyphens, and X, an ISBN-10's check character, in

@@ -23,13 +23,29 @@ QString ZephralISMN::Takes()
     return QStringLiteral("8 digits, or 9 with its check digit, after an optional \"M\"");
 }
 
+namespace {
+
+// The check digit of the ISMN-13, 979 0 and the eight digits.
+QChar ISMNCheck(QStringView items)
+{
+    return DigitValues::GS1Check(QStringLiteral("9790") + items.toString());
+}
+
+} // namespace
+
 std::optional<QString> ZephralISMN::ValueFault(QStringView value)
 {
-    // The check digit of the ISMN-13, 979 0 and the eight digits; the fault
-    // quotes the value with its "M".
-    return DigitValues::CheckedFault(
-        TypedNumber(value), 9,
-        [](QStringView items) { return DigitValues::GS1Check(QStringLiteral("9790") + items.toString()); }, value);
+    // The fault quotes the value with its "M".
+    return DigitValues::CheckedFault(TypedNumber(value), 9, ISMNCheck, value);
+}
+
+std::optional<QString> ZephralISMN::NumberWithCheck(QStringView number)
+{
+    if (number.size() == 12 && number.startsWith(u"9790")) return DigitValues::WithGS1Check(number, 13);
+    const qsizetype m = number.startsWith(u'M', Qt::CaseInsensitive) ? 1 : 0;
+    const auto checked = DigitValues::WithCheck(number.mid(m), 9, ISMNCheck);
+    if (!checked) return std::nullopt;
+    return number.first(m).toString() + *checked;
 }
 
 QString ZephralISMN::NumberTakes()

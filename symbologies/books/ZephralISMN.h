@@ -32,6 +32,11 @@ public:
     // do not begin with 9790 are refused as such).
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
+    // A number as written without its check digit (8 digits after an
+    // optional "M", or an ISMN-13 of 12 beginning with 9790) with the check
+    // digit of its ISMN-13, 979 0 and the eight; NumberFault takes it.
+    // nullopt for any other text.
+    static std::optional<QString> NumberWithCheck(QStringView number);
 
     // A music number as it is typed, in the editor's field and a batch row:
     // digits, spaces and hyphens after an optional "M" (the field shows "m"

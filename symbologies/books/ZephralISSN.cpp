@@ -18,10 +18,25 @@
 
 ZephralISSN::ZephralISSN() : TableSettings(7) {}
 
+namespace {
+
+// The modulo-11 check character of seven digits, X for 10.
+QChar ISSNCheck(QStringView digits)
+{
+    return ValueCalculations::ISSNCheckDigit(digits.toString()).front();
+}
+
+} // namespace
+
 std::optional<QString> ZephralISSN::ValueFault(QStringView value)
 {
-    return DigitValues::CheckedXFault(
-        value, 8, [](QStringView digits) { return ValueCalculations::ISSNCheckDigit(digits.toString()).front(); });
+    return DigitValues::CheckedXFault(value, 8, ISSNCheck);
+}
+
+std::optional<QString> ZephralISSN::NumberWithCheck(QStringView number)
+{
+    if (number.size() == 12 && number.startsWith(u"977")) return DigitValues::WithGS1Check(number, 13);
+    return DigitValues::WithCheck(number, 8, ISSNCheck);
 }
 
 QString ZephralISSN::NumberTakes()

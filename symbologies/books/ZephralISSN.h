@@ -33,6 +33,10 @@ public:
     // EAN-13 of 12 digits beginning with 977, or 13 with its check digit.
     static QString NumberTakes();
     static std::optional<QString> NumberFault(QStringView number);
+    // A serial number as written without its check character (7 digits, or
+    // an EAN-13 of 12 beginning with 977) with it: X where the ISSN's is 10;
+    // NumberFault takes it. nullopt for any other text.
+    static std::optional<QString> NumberWithCheck(QStringView number);
 
     // A serial number as a batch row writes it: digits, spaces and hyphens,
     // and X, its check character, in either case; at most 13 digits, those of
@@ -56,6 +60,10 @@ public:
     virtual void SetISSNTextSize(double points) { pISSNTextSize = Limits::TextSize(points); }
     // Most digits of the issue.
     static constexpr qsizetype IssueDigits = 5;
+    // What an issue as written takes, and why one is not taken: the add-on's
+    // rule (DigitValues::AddOnFault); SetIssue keeps only one it takes.
+    static QString IssueTakes() { return DigitValues::AddOnTakes(); }
+    static std::optional<QString> IssueFault(QStringView issue) { return DigitValues::AddOnFault(issue); }
 
     // The issue add-on: empty, or 2 or 5 digits.
     virtual QString Issue() const { return pIssue; }

@@ -131,6 +131,34 @@ std::optional<QString> CheckedXFault(QStringView value, qsizetype digits, Check 
     return CheckedFault(value, digits, check);
 }
 
+// The add-on of the EAN/UPC family and of the book symbols (an ISSN's
+// issue): none, or 2 or 5 digits, carried as written. What it takes, in
+// words, and why a text is not one ("\"123\" has 3 digits"), nullopt when it
+// is. The encoders keep only such an add-on; the batch rows and the render
+// tool refuse any other.
+inline QString AddOnTakes()
+{
+    return QStringLiteral("2 or 5 digits");
+}
+inline std::optional<QString> AddOnFault(QStringView addOn)
+{
+    if (addOn.isEmpty()) return std::nullopt;
+    if ((addOn.size() == 2 || addOn.size() == 5) && std::all_of(addOn.begin(), addOn.end(), IsDigit)) {
+        return std::nullopt;
+    }
+    return CountFault(addOn);
+}
+
+// A value of digits - 1 digits, digits only, completed with the check
+// character check(value) gives; nullopt for any other text (it has its
+// check character already, or is not such a value).
+template <class Check>
+std::optional<QString> WithCheck(QStringView value, qsizetype digits, Check check)
+{
+    if (value.size() != digits - 1 || !std::all_of(value.begin(), value.end(), IsDigit)) return std::nullopt;
+    return value.toString() + check(value);
+}
+
 // The GS1 modulo-10 check digit of digits (each 0 to 9), as a character.
 inline QChar GS1Check(QStringView digits)
 {
@@ -142,6 +170,12 @@ inline QChar GS1Check(QStringView digits)
 inline std::optional<QString> GS1Fault(QStringView value, qsizetype digits)
 {
     return CheckedFault(value, digits, GS1Check);
+}
+
+// WithCheck of a value ending in its GS1 check digit.
+inline std::optional<QString> WithGS1Check(QStringView value, qsizetype digits)
+{
+    return WithCheck(value, digits, GS1Check);
 }
 
 } // namespace DigitValues

@@ -4,6 +4,7 @@
 #include "engine/StringParsing.h"
 #include "engine/TextMeasurement.h"
 #include "engine/ValueCalculations.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/eanupc/EANUPCMeasures.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
@@ -194,7 +195,7 @@ std::int64_t DigitAt(const QString& text, qsizetype index)
 
 QString AddOnOrEmpty(const QString& value)
 {
-    return (value.size() == 2 || value.size() == 5) && StringParsing::IsDigits(value) ? value : QString();
+    return DigitValues::AddOnFault(value) ? QString() : value;
 }
 
 QString WithCheckDigit(const QString& value, qsizetype length)

@@ -140,7 +140,7 @@ inline double BarHeightOrAutomatic(double height, double x)
     height = Limits::Length(height);
     return (height == 0 || height >= 19.999999 * x) ? height : 0;
 }
-// The value when it is 2 or 5 digits, else empty.
+// The value when DigitValues::AddOnFault takes it (2 or 5 digits), else empty.
 QString AddOnOrEmpty(const QString& value);
 // Empty, or the first length - 1 digits of a value of length - 1 or length
 // digits followed by their GS1 check digit (a given one is replaced).

@@ -72,6 +72,14 @@ std::optional<QString> ZephralUPCA::NDCValueFault(QStringView value)
     return ValueFault(value);
 }
 
+std::optional<QString> ZephralUPCA::NDCWithCheckDigit(QStringView value)
+{
+    if (value.size() == 10)
+        return DigitValues::WithGS1Check(QString(QStringLiteral("3") + value.toString()), ValueDigits);
+    if (!value.startsWith(u'3')) return std::nullopt;
+    return DigitValues::WithGS1Check(value, ValueDigits);
+}
+
 void ZephralUPCA::SetValue(const QString& value)
 {
     pValue = EANUPC::WithCheckDigit(value, ValueDigits);

@@ -35,6 +35,11 @@ public:
     // or ValueFault's value beginning with 3.
     static QString NDCTakes();
     static std::optional<QString> NDCValueFault(QStringView value);
+    // A drug code or an NDC value without its check digit (11 digits
+    // beginning with 3) as written whole: the number system 3, the drug
+    // code and the check digit, which NDCValueFault takes; nullopt for any
+    // other text.
+    static std::optional<QString> NDCWithCheckDigit(QStringView value);
     ZephralUPCA();
 
     double MillimeterHeight() override;

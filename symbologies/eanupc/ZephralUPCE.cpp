@@ -47,13 +47,29 @@ std::optional<QString> ZephralUPCE::NumberSystemFault(QStringView value)
     return QStringLiteral("%1 begins with %2").arg(Platform::QuotedInMessage(value), value.front());
 }
 
+namespace {
+
+// The check digit of "0" and six data digits: that of their UPC-A expansion.
+QChar UPCECheck(QStringView body)
+{
+    return QChar(u'0' + int(ValueCalculations::UPCECheckDigit(body.mid(1).toString())));
+}
+
+} // namespace
+
 std::optional<QString> ZephralUPCE::ValueFault(QStringView value)
 {
     if (value.size() == 6 && std::all_of(value.begin(), value.end(), DigitValues::IsDigit)) return std::nullopt;
     if (auto fault = NumberSystemFault(value)) return fault;
-    return DigitValues::CheckedFault(value, ValueDigits, [](QStringView body) {
-        return QChar(u'0' + int(ValueCalculations::UPCECheckDigit(body.mid(1).toString())));
-    });
+    return DigitValues::CheckedFault(value, ValueDigits, UPCECheck);
+}
+
+std::optional<QString> ZephralUPCE::WithCheckDigit(QStringView value)
+{
+    if (value.size() == 6)
+        return DigitValues::WithCheck(QString(QStringLiteral("0") + value.toString()), ValueDigits, UPCECheck);
+    if (!value.startsWith(u'0')) return std::nullopt;
+    return DigitValues::WithCheck(value, ValueDigits, UPCECheck);
 }
 
 void ZephralUPCE::SetValue(const QString& value)

@@ -26,6 +26,11 @@ public:
     // The part of ValueFault about the number system: 7 or 8 characters, the
     // first seven digits, of which the first is not 0.
     static std::optional<QString> NumberSystemFault(QStringView value);
+    // A value as written without its check digit (6 digits, or 7 beginning
+    // with 0) as written whole: "0", the six data digits and the check digit
+    // of their UPC-A expansion, which ValueFault takes; nullopt for any
+    // other text.
+    static std::optional<QString> WithCheckDigit(QStringView value);
     ZephralUPCE();
 
     // The parities of the six data digits for a check digit; empty outside 0..9.

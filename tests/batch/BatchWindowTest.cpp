@@ -710,7 +710,7 @@ TEST_F(BatchWindowTest, CheckDigitsTakeTheTextOfTheCellBeingTypedIn)
 
 TEST_F(BatchWindowTest, AnEditorsWordOnItsAddOnColumnClosesTheDescription)
 {
-    const QString note = QStringLiteral("(19,95 gives 19)");
+    const QString note = QStringLiteral("(19.95 gives 51995); any other value is the add-on's own 2 or 5 digits");
     struct Case {
         const char* name;
         bool addOn;

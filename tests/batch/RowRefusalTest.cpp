@@ -215,7 +215,7 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "590123412345-12.png",
          WithCheck("590123412345") + " 12",
          {"400638133393", "1a"},
-         "The add-on takes digits only, at most 5 of them.",
+         "The add-on takes 2 or 5 digits: \"1a\" holds other characters than digits.",
          {"590123412345", "34"}},
         {"UPC-A",
          Make<BarcodeUPCAWin>(),
@@ -311,7 +311,7 @@ TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
          "590123412345-12345.png",
          WithCheck("590123412345") + " 12345",
          {"400638133393", "123456"},
-         "The add-on takes digits only, at most 5 of them.",
+         "The add-on takes 2 or 5 digits: \"123456\" has 6 digits.",
          {"400638133393", "54321"}},
         {"EAN-8",
          Make<BarcodeEAN8Win>(),
@@ -586,6 +586,111 @@ TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
          {"(00)00614141123456780", ""}},
     };
     for (const Case& c : cases) Run(c);
+}
+
+// An add-on or issue cell is written as it stands, 2 or 5 digits, or the
+// row fails naming the cell: never its first digits, never no add-on. An
+// ISBN's cell with a point is a US dollar price read whole (19.95 gives the
+// price add-on 5 1995); any other is the add-on's own digits.
+TEST_F(RowRefusalTest, AnAddOnIssueOrPriceCellNotWrittenAsItStandsFailsTheRow)
+{
+    using TestSupport::WithCheck;
+    const QString addOn = "The add-on takes 2 or 5 digits: ";
+    const QString issue = "The issue takes 2 or 5 digits: ";
+    const QString price = "The add-on takes a US dollar price of digits and one point, at most 2 digits after it "
+                          "(19.95), or 2 or 5 digits: ";
+    const QString ean13 = WithCheck("590123412345");
+    const QString upca = WithCheck("03600029145");
+    const QString issn = WithCheck("977031784700");
+    const QString isbn = WithCheck("978080442957");
+    struct Bad {
+        const char* cell;
+        QString reason;
+    };
+    struct Editor {
+        const char* editor;
+        Opener open;
+        QStringList good;
+        QString file;
+        QString read;
+        std::vector<Bad> bad;
+        QStringList after;
+    };
+    const Editor editors[] = {
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {ean13, "12345"},
+         ean13 + "-12345.png",
+         ean13 + " 12345",
+         {{"123", addOn + "\"123\" has 3 digits."},
+          {"1234", addOn + "\"1234\" has 4 digits."},
+          {"7", addOn + "\"7\" has 1 digit."},
+          {"123456", addOn + "\"123456\" has 6 digits."},
+          {"1 2", addOn + "\"1 2\" holds other characters than digits."}},
+         {"4006381333931", "12"}},
+        {"EAN-13 two digits",
+         Make<BarcodeEAN13Win>(),
+         {ean13, "07"},
+         ean13 + "-07.png",
+         ean13 + " 07",
+         {{"070", addOn + "\"070\" has 3 digits."}},
+         {"4006381333931", "12"}},
+        {"UPC-A",
+         Make<BarcodeUPCAWin>(),
+         {upca, "12"},
+         upca + "-12.png",
+         upca + " 12",
+         {{"123", addOn + "\"123\" has 3 digits."}, {"1", addOn + "\"1\" has 1 digit."}},
+         {"01234567890", "12"}},
+        {"UPC-A NDC",
+         Make<BarcodeUPCANDCWin>(),
+         {"0123-4567-89", "54321"},
+         "0123-4567-89-54321.png",
+         WithCheck("30123456789") + " 54321",
+         {{"5432", addOn + "\"5432\" has 4 digits."}},
+         {"9876-5432-10", "12"}},
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"0317-8471", "12"},
+         "0317-8471-12.png",
+         issn + " 12",
+         {{"123", issue + "\"123\" has 3 digits."}, {"1", issue + "\"1\" has 1 digit."}},
+         {"0378-5955", "34"}},
+        // 19.95 dollars: 1995 cents after the currency digit 5.
+        {"ISBN price",
+         Make<BarcodeISBNWin>(),
+         {"0-8044-2957-X", "19.95"},
+         "0-8044-2957-X-19.95.png",
+         isbn + " 51995",
+         {{"$19.95", price + "\"$19.95\" holds other characters than digits and a point."},
+          {"EUR 12.50", price + "\"EUR 12.50\" holds other characters than digits and a point."},
+          {"1,995.00", price + "\"1,995.00\" holds other characters than digits and a point."},
+          {"1.995.00", price + "\"1.995.00\" holds more than one point."},
+          {"19.955", price + "\"19.955\" has 3 digits after the point."},
+          {".", price + "\".\" has no digits."},
+          {"5199A", price + "\"5199A\" holds other characters than digits."},
+          {"123", price + "\"123\" has 3 digits."}},
+         {"0-8044-2957-X", "5.00"}},
+        {"ISBN add-on",
+         Make<BarcodeISBNWin>(),
+         {"0-8044-2957-X", "90000"},
+         "0-8044-2957-X-90000.png",
+         isbn + " 90000",
+         {{"9000", price + "\"9000\" has 4 digits."}},
+         {"0-8044-2957-X", "12"}},
+    };
+    for (const Editor& e : editors) {
+        for (const Bad& bad : e.bad) {
+            Run(Case{e.editor,
+                     e.open,
+                     e.good,
+                     e.file,
+                     e.read,
+                     {e.good[0], QString::fromUtf8(bad.cell)},
+                     bad.reason,
+                     e.after});
+        }
+    }
 }
 
 } // namespace

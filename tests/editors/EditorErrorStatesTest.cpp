@@ -149,6 +149,62 @@ const Case kCases[] = {
      }},
     {"BarcodeUPCEWin", "a value of number system 2", [](const Panel& p) { p.Content(QStringLiteral("2123456")); },
      [](const Panel& p) { p.Content(QStringLiteral("0123456")); }},
+    // A value typed whole whose check digit is not its own.
+    {"BarcodeUPCEWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("01234560")); },
+     [](const Panel& p) { p.Content(QStringLiteral("01234565")); }},
+    {"BarcodeEAN13Win", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("5901234123458")); },
+     [](const Panel& p) { p.Content(QStringLiteral("5901234123457")); }},
+    {"BarcodeEAN8Win", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("96385070")); },
+     [](const Panel& p) { p.Content(QStringLiteral("96385074")); }},
+    {"BarcodeUPCAWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("036000291450")); },
+     [](const Panel& p) { p.Content(QStringLiteral("036000291452")); }},
+    {"BarcodeUPCANDCWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("301234567890")); },
+     [](const Panel& p) { p.Content(QStringLiteral("301234567896")); }},
+    {"BarcodeITF14Win", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("15400141288760")); },
+     [](const Panel& p) { p.Content(QStringLiteral("15400141288763")); }},
+    {"BarcodeDataBarOmnidirectionalWin", "another check digit",
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530001")); },
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
+    {"BarcodeDataBarTruncatedWin", "another check digit",
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530001")); },
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
+    {"BarcodeDataBarStackedWin", "another check digit",
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530001")); },
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
+    {"BarcodeDataBarStackedOmnidirectionalWin", "another check digit",
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530001")); },
+     [](const Panel& p) { p.Content(QStringLiteral("09501101530003")); }},
+    {"BarcodeISSNWin", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("0317-8472")); },
+     [](const Panel& p) { p.Content(QStringLiteral("0317-8471")); }},
+    {"BarcodeISBNWin", "another check character",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("0-306-40615-3"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("0-306-40615-2"));
+     }},
+    {"BarcodeISMNWin", "another check digit",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("M-2306-7223-4"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("ValueField"))
+             ->SetText(QStringLiteral("M-2306-7223-8"));
+     }},
+    {"BarcodeSSCC18Win", "another check digit", [](const Panel& p) { p.Content(QStringLiteral("006141411234567891")); },
+     [](const Panel& p) { p.Content(QStringLiteral("006141411234567890")); }},
+    {"BarcodeGS1128CouponWin", "another check digit in its UPC-A",
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("UPCAField"))
+             ->SetText(QStringLiteral("036000291450"));
+     },
+     [](const Panel& p) {
+         p.editor.Control<Platform::DesktopTextField>(QStringLiteral("UPCAField"))
+             ->SetText(QStringLiteral("036000291452"));
+     }},
     {"BarcodeQRCodeWin", "no content", [](const Panel& p) { p.Content(QString()); },
      [](const Panel& p) { p.Content(QStringLiteral("Tessaly")); }},
     {"BarcodePDF417Win", "no content", [](const Panel& p) { p.Content(QString()); },

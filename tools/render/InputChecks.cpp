@@ -16,6 +16,7 @@
 #include "symbologies/code128/GS1128CouponBase.h"
 #include "symbologies/code128/ZephralCode128.h"
 #include "symbologies/code128/ZephralCode93.h"
+#include "symbologies/common/DigitValues.h"
 #include "symbologies/databar/DataBarEncoder.h"
 #include "symbologies/databar/ExpandedEncoder.h"
 #include "symbologies/databar/ZephralDataBarExpandedStacked.h"
@@ -451,22 +452,20 @@ std::optional<Refusal> CouponWithoutElementsRefusal(Generators kind, BarcodeBase
                                   "and 21")};
 }
 
-// An add-on given that the encoder did not keep: it takes 2 or 5 digits.
+// An add-on (an ISSN's issue) that is not the 2 or 5 digits the encoder
+// carries as written, by the add-on's own rule.
 std::optional<Refusal> AddOnRefusal(const BarcodeSettings& given, BarcodeBase& encoder)
 {
     QString key;
-    QString kept;
-    if (const auto* addOn = dynamic_cast<const EANUPC::AddOnEncoder*>(&encoder)) {
+    if (dynamic_cast<const EANUPC::AddOnEncoder*>(&encoder)) {
         key = QStringLiteral("Add-On");
-        kept = addOn->AddOn();
-    } else if (const auto* issn = dynamic_cast<const ZephralISSN*>(&encoder)) {
+    } else if (dynamic_cast<const ZephralISSN*>(&encoder)) {
         key = QStringLiteral("Issue");
-        kept = issn->Issue();
     } else {
         return std::nullopt;
     }
-    if (LastValue(given, key).isEmpty() || !kept.isEmpty()) return std::nullopt;
-    return Refusal{key, QStringLiteral("it takes 2 or 5 digits")};
+    if (!DigitValues::AddOnFault(LastValue(given, key))) return std::nullopt;
+    return Refusal{key, QStringLiteral("it takes %1").arg(DigitValues::AddOnTakes())};
 }
 
 // The rule of a value as written of an encoder whose value ends in a check

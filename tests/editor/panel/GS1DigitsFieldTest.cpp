@@ -121,7 +121,8 @@ TEST_F(GS1DigitsFieldTest, TheFieldFiltersWhatIsTypedAndPastedAndTheEncoderTakes
     for (const Case& c : {
              Case{false, 14, false, "12a3-45", "12345", "12345000000007"},
              Case{false, 14, true, "(01)15400141288763", "01154001412887", "01154001412887"},
-             Case{false, 14, false, "154001412887699", "15400141288769", "15400141288763"},
+             // Fourteen digits kept, ending in another check digit than their own (3): no value.
+             Case{false, 14, false, "154001412887699", "15400141288769", ""},
              Case{true, 60, false, "1 54 00141 28876", "1 54 00141 28876", "15400141288763"},
              Case{true, 60, true, "(01)15400141288763", "0115400141288763", "01154001412887"},
          }) {

@@ -119,7 +119,9 @@ TEST_F(ISBNEditorTest, TypedAndPastedISBNsGiveTheirValue)
              Case{"pasted 979", "9791234567896", true, "1234567896", "979", "9791234567896"},
              Case{"typed ISBN-10", "0-306-40615-2", false, "0-306-40615-2", "978", "9780306406157"},
              // 978978123456: 9+21+8+27+7+24+1+6+3+12+5+18 = 141, check 9.
-             Case{"an ISBN-10 body beginning 978", "9781234567", false, "9781234567", "978", "9789781234569"},
+             Case{"an ISBN-10 body beginning 978", "9781234569", false, "9781234569", "978", "9789781234569"},
+             // Nor is 7 the ISBN-10's check character of 978123456 (294, remainder 8: 3): no value.
+             Case{"a body ending in neither check character", "9781234567", false, "9781234567", "978", ""},
              Case{"letters never reach it", "03a06.40615", false, "030640615", "978", "9780306406157"},
              // 080442957: 0+72+0+28+24+10+36+15+14 = 199, remainder 1, check X;
              // 978080442957: 9+21+8+0+8+0+4+12+2+27+5+21 = 117, check 3.
@@ -162,8 +164,9 @@ TEST_F(ISBNEditorTest, TheFieldTakesTenCharactersOfABodyAndOneApply50msAfterTheL
     clock.Advance(49);
     EXPECT_EQ(editor->Encoder()->Value(), "9780306406157");
     clock.Advance(1);
-    // 978130640615: 9+21+8+3+3+0+6+12+0+18+1+15 = 96, check 4.
-    EXPECT_EQ(editor->Encoder()->Value(), "9781306406154");
+    // 130640615: 10+27+0+42+24+0+24+3+10 = 140, remainder 8, check 3; 978130640615:
+    // 9+21+8+3+3+0+6+12+0+18+1+15 = 96, check 4. A body ending in 2 is no value.
+    EXPECT_EQ(editor->Encoder()->Value(), "");
     clock.Advance(99);
     EXPECT_EQ(Renders(editor), renders);
     clock.Advance(1);
@@ -443,9 +446,9 @@ TEST_F(ISBNEditorTest, BatchRowsAndTheirRestore)
              Row{"9780306406157", "12.99", "9780306406157", "9780306406157", "51299", "ISBN 978-0306406157"},
              Row{"0306406156", "51299", "9790306406156", "9790306406156", "51299", "ISBN 979-0306406156"},
              // 979978030640: 9+21+9+27+7+24+0+9+0+18+4+0 = 128, check 2.
-             Row{"978030640", "123", "9799780306402", "979978030640", "12", "ISBN 979-9780306402"},
+             Row{"978030640", "12", "9799780306402", "979978030640", "12", "ISBN 979-9780306402"},
              Row{" 9780306406157", "", "9780306406157", "9780306406157", "", "ISBN 978-0306406157"},
-             Row{"ISBN 978-0-306-40615-7", "19,95", "9780306406157", "978-0-306-40615-7", "19",
+             Row{"ISBN 978-0-306-40615-7", "19.95", "9780306406157", "978-0-306-40615-7", "51995",
                  "ISBN 978-0-306-40615-7"},
          }) {
         SCOPED_TRACE(r.barcode);

@@ -89,7 +89,6 @@ TEST_F(ISSNEditorTest, TypedValuesVariantsAndIssues)
     // 977123456700: 9+21+7+3+2+9+4+15+6+21+0+0 = 97, check 3.
     for (const Case& c : {
              Case{"1234-5679", "", "", "12345679", "00", "", "9771234567003"},
-             Case{"1234-5670", "", "", "12345679", "00", "", "9771234567003"},
              // 0000006: 6 x 2 = 12, 12 mod 11 = 1, check X; 977000000600 gives 5.
              Case{"0000-006", "", "", "0000006X", "00", "", "9770000006005"},
              // 977123456707: 9+21+7+3+2+9+4+15+6+21+0+21 = 118, check 2.
@@ -228,7 +227,7 @@ TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)
     // 977031784700: 9+21+7+0+3+3+7+24+4+21+0+0 = 99: the bars 9770317847001.
     for (const Row& r : {
              Row{"0317-8471", "", "03178471", "00", ""},
-             Row{"2434-561X", "1234", "2434561X", "00", "12"},
+             Row{"2434-561X", "12", "2434561X", "00", "12"},
              Row{"9771234567072", "12345", "12345679", "07", "12345"},
          }) {
         SCOPED_TRACE(r.barcode);
@@ -239,13 +238,18 @@ TEST_F(ISSNEditorTest, BatchRowsAreCountedInDigits)
         EXPECT_EQ(written->Value(QStringLiteral("Issue")).toStdString(), r.issue);
         EXPECT_EQ(QStringList({issn->Value(), issn->Variant(), issn->Issue()}), kept);
     }
-    // Other characters, more digits than the EAN-13 form's, an issue of more than 5 digits: the row fails.
+    // Other characters, more digits than the EAN-13 form's, an issue of other than 2 or 5 digits: the row fails.
     const QString digits = "ISSN takes digits, spaces and hyphens only, and X as its check digit, at most 13 digits.";
-    const QString issue = "The add-on takes digits only, at most 5 of them.";
-    for (const auto& [barcode, addOn, reason] : {std::tuple<QString, QString, QString>{"0317/8471", "", digits},
-                                                 {"97712345670721", "", digits},
-                                                 {"9771234567072", "123456", issue},
-                                                 {"0317-8471", "1a", issue}}) {
+    // An issue cell is written as it stands: never its first digits, never none.
+    const QString issue = "The issue takes 2 or 5 digits: ";
+    for (const auto& [barcode, addOn, reason] :
+         {std::tuple<QString, QString, QString>{"0317/8471", "", digits},
+          {"97712345670721", "", digits},
+          {"9771234567072", "123456", issue + "\"123456\" has 6 digits."},
+          {"0317-8471", "1a", issue + "\"1a\" holds other characters than digits."},
+          {"0317-8471", "123", issue + "\"123\" has 3 digits."},
+          {"0317-8471", "1234", issue + "\"1234\" has 4 digits."},
+          {"0317-8471", "1", issue + "\"1\" has 1 digit."}}) {
         ExpectRowRefused(editor, {barcode, addOn, {}}, reason);
         EXPECT_EQ(QStringList({issn->Value(), issn->Variant(), issn->Issue()}), kept);
     }

@@ -108,7 +108,8 @@ TEST_F(CouponEditorTest, TheUPCAValueIsCompletedWithItsCheckDigit50msAfterTheLas
     BarcodeGS1128CouponWin* editor = OpenCoupon();
     const std::pair<const char*, const char*> cases[] = {{"", "000000000000"},
                                                          {"12345", "123450000007"},
-                                                         {"012345678901", "012345678905"},
+                                                         // Twelve digits ending in another check digit: none.
+                                                         {"012345678901", ""},
                                                          {"03600029145", "036000291452"}};
     for (const auto& [typed, kept] : cases) {
         SCOPED_TRACE(typed);

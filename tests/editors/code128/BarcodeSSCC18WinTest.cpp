@@ -81,7 +81,6 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
              Case{"", "000000000000000000", "(00)000000000000000000"},
              Case{"0061414112345678", "006141411234567807", "(00)006141411234567807"},
              Case{"00614141123456789", "006141411234567890", "(00)006141411234567890"},
-             Case{"006141411234567899", "006141411234567890", "(00)006141411234567890"},
              Case{"0 0614141 123456789", "006141411234567890", "(00)0 0614141 1234567890"},
              Case{" 0 0614141 123456789 ", "006141411234567890", "(00) 0 0614141 123456789 0"},
              Case{"12345678901234567 89", "123456789012345675", "(00)12345678901234567 5"},
@@ -96,6 +95,12 @@ TEST_F(SSCC18EditorTest, TypedDigitsAndSpacesGiveTheDataFieldAndTheDisplayText)
         EXPECT_EQ(editor->GetSuggestedFileName(), QStringLiteral("00") + c.data);
         EXPECT_TRUE(editor->Encoder()->SSCC18());
     }
+    // Eighteen digits ending in another check digit than their own (0) are no value.
+    Retype(editor, QStringLiteral("006141411234567899"));
+    EXPECT_TRUE(editor->Encoder()->ElementStrings.empty());
+    EXPECT_EQ(editor->ErrorMessage().toStdString(),
+              "SSCC-18 takes 17 digits, or 18 with its check digit: \"006141411234567899\" ends in 9, but its check "
+              "digit should be 0.");
     Retype(editor, QStringLiteral("12a-3"));
     EXPECT_EQ(editor->ValueField()->Text(), "123") << "letters and hyphens refused";
     editor->ValueField()->SetText(QString());

@@ -162,10 +162,10 @@ TEST_F(DataBarEditorsTest, TypedDigitsArePaddedOnTheRightAndTakeTheirCheckDigit)
         const char* value;
     };
     // The first four values are the GS1 examples of the editor's rule: the
-    // zeros go after the typed digits; a typed 14th digit is replaced.
-    const Case cases[] = {{"12345", "12345000000007"},          {"123", "12300000000006"},
-                          {"1234567", "12345670000000"},        {"", "00000000000000"},
-                          {"09501101530009", "09501101530003"}, {"09501101530003", "09501101530003"}};
+    // zeros go after the typed digits; a typed 14th digit that is not the
+    // check digit (3) gives no value: the preview says why.
+    const Case cases[] = {{"12345", "12345000000007"}, {"123", "12300000000006"}, {"1234567", "12345670000000"},
+                          {"", "00000000000000"},      {"09501101530009", ""},    {"09501101530003", "09501101530003"}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         SCOPED_TRACE(kind.name);
@@ -208,13 +208,14 @@ TEST_F(DataBarEditorsTest, APastedLeadingApplicationIdentifierIsDroppedAsInTheBa
         bool batchRow; // the same text as a batch row is written
     };
     // 09501101530003 is the GS1 example; 0109501101530 takes 2 (weights 3 and 1
-    // from the right: 48, so 50 - 48).
+    // from the right: 48, so 50 - 48), so the 14 digits 01095011015300 kept
+    // of a longer paste are no value.
     // A row of other characters than digits, or of more than 14, fails in the batch.
     const Case cases[] = {{"(01)09501101530003", "09501101530003", "09501101530003", true},
                           {" (01)0950110153000\n", "0950110153000", "09501101530003", true},
                           {"(01) 0950 1101 5300 03", "09501101530003", "09501101530003", false},
-                          {"0109501101530003", "01095011015300", "01095011015302", false},
-                          {"GTIN (01)09501101530003", "01095011015300", "01095011015302", false}};
+                          {"0109501101530003", "01095011015300", "", false},
+                          {"GTIN (01)09501101530003", "01095011015300", "", false}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         SCOPED_TRACE(kind.name);

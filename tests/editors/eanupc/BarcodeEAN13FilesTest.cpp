@@ -57,7 +57,7 @@ TEST_F(EAN13FilesTest, SavedEPSOpensAgainWithEveryControlAndPNGDecodes)
 {
     ManualTimerClock clock;
     TestEAN13Win* editor = Open();
-    editor->ValueField()->SetText("4006381333939");
+    editor->ValueField()->SetText("4006381333931");
     editor->AddOnField()->SetText("12345");
     editor->ResolutionField()->SetText("450");
     editor->FactorMenu()->SetSelectedRowIndex(editor->FactorMenu()->LastRowIndex());
@@ -171,7 +171,12 @@ TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
         bool refused = false;
     };
     const char* const digits = "EAN-13 takes digits only, at most 13 of them.";
-    const char* const addOn = "The add-on takes digits only, at most 5 of them.";
+    // An add-on cell is written as it stands: never its first two digits, never none.
+    const QString addOnTakes = "The add-on takes 2 or 5 digits: ";
+    const QByteArray four = (addOnTakes + "\"1234\" has 4 digits.").toUtf8();
+    const QByteArray one = (addOnTakes + "\"1\" has 1 digit.").toUtf8();
+    const QByteArray six = (addOnTakes + "\"123456\" has 6 digits.").toUtf8();
+    const QByteArray other = (addOnTakes + "\"1-2\" holds other characters than digits.").toUtf8();
     // 400638133393: 4+0+0+18+3+8+1+9+3+9+3+27 = 89, check digit 1. A row is
     // the value as written: never filled with zeros, its check digit never
     // replaced.
@@ -179,10 +184,11 @@ TEST_F(EAN13HarnessTest, BatchRowsPutTheEditorsValueBackOnEveryPath)
     const QByteArray wrong = (takes + "\"4006381333939\" ends in 9, but its check digit should be 1.").toUtf8();
     const QByteArray shorter = (takes + "\"4006381333\" has 10 digits.").toUtf8();
     for (const Case& c :
-         {Case{"4006381333931", "1234", "4006381333931 12"}, Case{"400638133393", "12345", "4006381333931 12345"},
-          Case{"400638133393", "1", "4006381333931 "}, Case{"40-0638 1333", "12345", digits, true},
-          Case{"40063813339391", "12", digits, true}, Case{"400638133393", "123456", addOn, true},
-          Case{"400638133393", "1-2", addOn, true}, Case{"abc", "1", digits, true},
+         {Case{"4006381333931", "12", "4006381333931 12"}, Case{"400638133393", "12345", "4006381333931 12345"},
+          Case{"400638133393", "", "4006381333931 "}, Case{"4006381333931", "1234", four.constData(), true},
+          Case{"400638133393", "1", one.constData(), true}, Case{"40-0638 1333", "12345", digits, true},
+          Case{"40063813339391", "12", digits, true}, Case{"400638133393", "123456", six.constData(), true},
+          Case{"400638133393", "1-2", other.constData(), true}, Case{"abc", "1", digits, true},
           Case{"4006381333939", "12", wrong.constData(), true}, Case{"4006381333", "12", shorter.constData(), true}}) {
         if (c.refused) {
             ExpectRowRefused(editor, {c.barcode, c.addOn, {}}, c.written);

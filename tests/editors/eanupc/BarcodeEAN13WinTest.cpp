@@ -91,11 +91,11 @@ TEST_F(EAN13EditorTest, ValueAndAddOnRules)
         const char* expectedAddOn;
     };
     // Check digits by the GS1 rule: weights 3, 1 from the right.
-    for (const Case& c :
-         {Case{"", "", "0000000000000", ""}, Case{"123", "1", "1230000000000", ""},
-          Case{"4006381333939", "12", "4006381333931", "12"}, Case{"400638133393", "123", "4006381333931", "12"},
-          Case{"5901234123457", "1234", "5901234123457", "12"},
-          Case{"590123412345", "12345", "5901234123457", "12345"}}) {
+    for (const Case& c : {Case{"", "", "0000000000000", ""}, Case{"123", "1", "1230000000000", ""},
+                          // Typed whole with another check digit than its own: no value, the preview says why.
+                          Case{"4006381333939", "12", "", "12"}, Case{"400638133393", "123", "4006381333931", "12"},
+                          Case{"5901234123457", "1234", "5901234123457", "12"},
+                          Case{"590123412345", "12345", "5901234123457", "12345"}}) {
         ManualTimerClock clock;
         TestEAN13Win* editor = Open();
         editor->ValueField()->SetText(c.value);

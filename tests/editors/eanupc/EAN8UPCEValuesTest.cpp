@@ -67,11 +67,16 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
              EditorCases{EAN8(),
                          {
                              Case{How::Type, "123", "123", "12300006"},
-                             Case{How::Type, "12345678", "12345678", "12345670"}, // the eighth digit is replaced
+                             // Typed whole with another check digit than its own: no value.
+                             Case{How::Type, "12345678", "12345678", "",
+                                  "EAN-8 takes 7 digits, or 8 with its check digit: \"12345678\" ends in 8, but "
+                                  "its check digit should be 0."},
                              Case{How::Type, "1234567", "1234567", "12345670"},
                              Case{How::Type, "96385074", "96385074", "96385074"},
-                             Case{How::Type, "12a3-", "123", "12300006"},          // refused keys
-                             Case{How::Type, "123456789", "12345678", "12345670"}, // eight places
+                             Case{How::Type, "12a3-", "123", "12300006"}, // refused keys
+                             Case{How::Type, "123456789", "12345678", "",
+                                  "EAN-8 takes 7 digits, or 8 with its check digit: \"12345678\" ends in 8, but "
+                                  "its check digit should be 0."}, // eight places
                              Case{How::Paste, "9638 5074", "96385074", "96385074"},
                              Case{How::Paste, "5512-3457-99", "55123457", "55123457"},
                          }},
@@ -80,7 +85,9 @@ TEST_F(EAN8UPCEValuesTest, TypedAndPastedValuesGiveTheEncodersValueAndTheFieldKe
                          {
                              Case{How::Type, "0123456", "0123456", "01234565"},
                              Case{How::Type, "01234565", "01234565", "01234565"},
-                             Case{How::Type, "01234560", "01234560", "01234565"}, // the check digit is computed
+                             Case{How::Type, "01234560", "01234560", "",
+                                  "UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0: "
+                                  "\"01234560\" ends in 0, but its check digit should be 5."},
                              Case{How::Type, "0654321", "0654321", "06543217"},
                              Case{How::Type, "0123", "0123", "01230004"}, // padded to 0123000
                              Case{How::Type, "9", "9", "00000000"},       // 9000000, its first digit the 0

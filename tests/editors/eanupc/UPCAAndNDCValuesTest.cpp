@@ -8,6 +8,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "settings/Preferences.h"
+#include "support/ReferenceValues.h"
 
 #include <string>
 #include <vector>
@@ -37,6 +38,16 @@ TEST_F(UPCAAndNDCValuesTest, TheDigitsOfTheDisplayValueAreTheValueForEveryTypedT
             SCOPED_TRACE(text.toStdString());
             Retype(field, text);
             const QString value = Upc(editor)->Value();
+            // Twelve digits typed whole are the value only with their own
+            // check digit (and number system): else there is none.
+            const QString digits = DigitsOf(text);
+            if (digits.size() == 12 &&
+                (TestSupport::WithCheck(digits.left(11)) != digits || !digits.startsWith(QLatin1String(e.first)))) {
+                EXPECT_EQ(value, "");
+                EXPECT_EQ(Upc(editor)->DisplayValue(), "");
+                EXPECT_FALSE(editor->ErrorMessage().isEmpty());
+                continue;
+            }
             ASSERT_EQ(value.size(), 12);
             EXPECT_TRUE(value.startsWith(QLatin1String(e.first)));
             EXPECT_EQ(DigitsOf(Upc(editor)->DisplayValue()), value);
@@ -57,7 +68,14 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
     };
     const char* const kUPCA = "UPC-A takes digits and hyphens only, at most 12 digits.";
     const char* const kNDC = "UPC-A NDC takes digits, spaces and hyphens only, at most 12 digits.";
-    const char* const kAddOn = "The add-on takes digits only, at most 5 of them.";
+    // An add-on cell is written as it stands, or the row fails.
+    const std::string addOn = "The add-on takes 2 or 5 digits: ";
+    const std::string addOn7 = addOn + "\"1234567\" has 7 digits.";
+    const std::string addOn3 = addOn + "\"123\" has 3 digits.";
+    const std::string addOn1 = addOn + "\"1\" has 1 digit.";
+    const std::string addOnBlank = addOn + "\"9 99\" holds other characters than digits.";
+    const std::string addOnHyphen = addOn + "\"5-2\" holds other characters than digits.";
+    const std::string addOnNDC = addOn + "\"12-345\" holds other characters than digits.";
     // A row is the value as written: never filled with zeros, its check digit
     // never replaced, its number system never made 3.
     const std::string upca = "UPC-A takes 11 digits, or 12 with its check digit: ";
@@ -99,13 +117,14 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                         Row{"03600029145", "12", "036000291452", "036000291452", "12"},
                         Row{"036000291459", "12345", nullptr, upcaCheck.c_str(), ""},
                         Row{"0-36000-29145-2", "12345", "036000291452", "0-36000-29145-2", "12345"},
-                        Row{"0-36000-29145-2", "1234567", nullptr, kAddOn, ""},
-                        Row{"0-36000-29145", "123", "036000291452", "0-36000-291452", "12"},
+                        Row{"0-36000-29145-2", "1234567", nullptr, addOn7.c_str(), ""},
+                        Row{"0-36000-29145", "12", "036000291452", "0-36000-291452", "12"},
+                        Row{"0-36000-29145", "123", nullptr, addOn3.c_str(), ""},
                         Row{"0 36000 29145 2", "1", nullptr, kUPCA, ""},
                         Row{"12345", "99", nullptr, upcaShort.c_str(), ""},
-                        Row{"03600029145", "9 99", nullptr, kAddOn, ""},
+                        Row{"03600029145", "9 99", nullptr, addOnBlank.c_str(), ""},
                         Row{"123-45", "52", nullptr, upcaShort.c_str(), ""},
-                        Row{"036-00029145", "5-2", nullptr, kAddOn, ""},
+                        Row{"036-00029145", "5-2", nullptr, addOnHyphen.c_str(), ""},
                         Row{"0360002914521", "", nullptr, kUPCA, ""},
                         Row{"", "", nullptr, upcaEmpty.c_str(), ""},
                         Row{"UPC", "", nullptr, kUPCA, ""},
@@ -120,15 +139,17 @@ TEST_F(UPCAAndNDCValuesTest, BatchRowsGiveTheirTextsAndTheEditorsComeBack)
                     "345600000006",
                     "3 45-600000006",
                     {
-                        Row{"0-1234-5678-9", "123", "301234567896", "30-1234-5678-96", "12"},
-                        Row{"312345678906", "1", "312345678906", "312345678906", ""},
+                        Row{"0-1234-5678-9", "12", "301234567896", "30-1234-5678-96", "12"},
+                        Row{"0-1234-5678-9", "123", nullptr, addOn3.c_str(), ""},
+                        Row{"312345678906", "", "312345678906", "312345678906", ""},
+                        Row{"312345678906", "1", nullptr, addOn1.c_str(), ""},
                         Row{"31234567890", "", "312345678906", "312345678906", ""},
                         Row{"0 1234 5678 9", "", "301234567896", "30 1234 5678 96", ""},
                         Row{"312345678901", "1", nullptr, ndcCheck.c_str(), ""},
                         Row{"01234567890", "", nullptr, ndcSystem.c_str(), ""},
                         Row{"0-1234-5678", "", nullptr, ndcShort.c_str(), ""},
                         Row{"", "12345", nullptr, ndcEmpty.c_str(), ""},
-                        Row{"0-1234-5678-9", "12-345", nullptr, kAddOn, ""},
+                        Row{"0-1234-5678-9", "12-345", nullptr, addOnNDC.c_str(), ""},
                         Row{"NDC", "12345", nullptr, kNDC, ""},
                     },
                     "0-1234-5678-9",

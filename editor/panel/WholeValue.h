@@ -1,0 +1,35 @@
+#pragma once
+// A value field that takes its symbol's check digit: a shorter text is
+// completed (zeros, then the computed check digit) as the user types, but a
+// text typed whole, all the symbol's digits, is the symbol's only with its
+// own check digit (and number system). The encoder is given no value for
+// another, so nothing is drawn, saved or copied as another number, and the
+// preview gives the refusal in the encoder's words.
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace EditorPanel::WholeValue {
+
+// The fault of digits typed whole (count of them) by the encoder's rule;
+// nullopt for fewer or more digits, which the field completes or cuts.
+template <class Fault>
+std::optional<QString> FaultOf(QStringView digits, qsizetype count, Fault fault)
+{
+    if (digits.size() != count) return std::nullopt;
+    return fault(digits);
+}
+
+// The preview's text for that fault, "<symbology> takes <takes>: <fault>.",
+// while the encoder holds no value (a batch row's value, held for its file,
+// shows none); empty without a fault.
+inline QString ErrorText(const QString& symbology, const QString& takes, bool valueHeld,
+                         const std::optional<QString>& fault)
+{
+    if (valueHeld || !fault) return {};
+    return QStringLiteral("%1 takes %2: %3.").arg(symbology, takes, *fault);
+}
+
+} // namespace EditorPanel::WholeValue

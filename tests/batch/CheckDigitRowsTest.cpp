@@ -1,0 +1,213 @@
+// Add GS1 Check Digits in the value list of each editor's own batch: every
+// row takes the check character its symbol gives (UPC-E from its UPC-A
+// expansion, ISBN-10 and ISSN modulo 11 with X, ISMN of its 979 0 form, the
+// drug code after its 3), so that the editor's batch writes each row as it
+// then stands; GS1 numbers get their modulo-10 digit appended as before.
+// Random rows with a fixed seed; the digits expected come from the test's own
+// arithmetic (support/ReferenceValues.h and the modulo-11 sum below).
+#include "BatchTestSupport.h"
+
+#include "batch/BarcodeVantrelWindow.h"
+#include "batch/CheckDigits.h"
+#include "batch/Vantrel.h"
+#include "editor/EditorTestSupport.h"
+#include "editor/menus/MainMenuBar.h"
+#include "editor/panel/StandardEditorWindow.h"
+#include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "output/BarcodeOutput.h"
+#include "platform/Errors.h"
+#include "platform/forms/DesktopListBox.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "support/ReferenceValues.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <functional>
+
+using namespace BatchTests;
+using TestSupport::WithCheck;
+
+namespace {
+
+// The modulo-11 check character of an ISBN-10 (weights 10 to 2) or an ISSN
+// (weights 8 to 2) body: 11 less the weighted sum's remainder, 10 as X.
+QString Mod11Check(const QString& body)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
+    const int check = (11 - sum % 11) % 11;
+    return check == 10 ? QStringLiteral("X") : QString::number(check);
+}
+
+struct Case {
+    const char* editor;
+    std::function<StandardEditorWindow*()> open;
+    // A random row without its check character, and that row with it.
+    std::function<QString(QRandomGenerator&)> row;
+    std::function<QString(const QString&)> checked;
+};
+
+template <class Editor>
+std::function<StandardEditorWindow*()> Make(int prefixRow = -1)
+{
+    return [prefixRow] {
+        auto* editor = Platform::DesktopWindow::Create<Editor>(nullptr, false);
+        if (prefixRow >= 0) {
+            editor->template Control<Platform::DesktopPopupMenu>(QStringLiteral("PrefixMenu"))
+                ->SetSelectedRowIndex(prefixRow);
+        }
+        return editor;
+    };
+}
+
+std::function<QString(QRandomGenerator&)> Digits(int count, const QString& before = {})
+{
+    return [count, before](QRandomGenerator& random) { return before + TestSupport::Digits(random, count); };
+}
+
+class CheckDigitRowsTest : public BatchFolderTest {
+protected:
+    void SetUp() override
+    {
+        BatchFolderTest::SetUp();
+        Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
+        BarcodeOutput::SetOptionKeyProbe([] { return false; });
+        // The batch worker and its own value-list window.
+        BarcodeVantrel::InstallWorkerFactory();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EditorBatch::SetWorkerFactory(nullptr);
+        BarcodeVantrel::SetValuePrompt(nullptr);
+        BatchFolderTest::TearDown();
+    }
+
+    // The rows after Add GS1 Check Digits in the value list the editor's
+    // batch opens, which is then cancelled.
+    QStringList AddCheckDigits(StandardEditorWindow* editor, const QStringList& rows)
+    {
+        QStringList result;
+        QTimer::singleShot(0, editor, [&] {
+            BarcodeVantrelWindow* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+                    window = candidate;
+            }
+            ASSERT_TRUE(window);
+            std::vector<QStringList> cells;
+            for (const QString& row : rows) cells.push_back(QStringList{row, QString()});
+            window->List()->AddRows(cells);
+            dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+            window->AddCheckDigitButton()->Press();
+            for (std::int64_t r = 0; r < window->List()->RowCount(); ++r) result << window->List()->CellTextAt(r, 0);
+            window->CancelButton()->Press();
+        });
+        editor->VantrelStart();
+        return result;
+    }
+
+    QTemporaryDir prefsDir;
+    EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
+};
+
+TEST_F(CheckDigitRowsTest, EveryRowTakesItsSymbolsCheckCharacterAndTheBatchTakesIt)
+{
+    const Case cases[] = {
+        {"UPC-E, number system 0", Make<BarcodeUPCEWin>(), Digits(6, "0"),
+         [](const QString& row) { return row + TestSupport::UPCEAsUPCA(row.mid(1)).right(1); }},
+        // Six data digits are written whole, after their number system 0.
+        {"UPC-E, six digits", Make<BarcodeUPCEWin>(), Digits(6),
+         [](const QString& row) { return "0" + row + TestSupport::UPCEAsUPCA(row).right(1); }},
+        {"ISSN", Make<BarcodeISSNWin>(), Digits(7), [](const QString& row) { return row + Mod11Check(row); }},
+        {"ISSN as EAN-13", Make<BarcodeISSNWin>(), Digits(9, "977"), WithCheck},
+        {"ISBN-10 after 978", Make<BarcodeISBNWin>(0), Digits(9),
+         [](const QString& row) { return row + Mod11Check(row); }},
+        // No ISBN-10 has the prefix 979: its check digit is the ISBN-13's.
+        {"ISBN after 979", Make<BarcodeISBNWin>(1), Digits(9),
+         [](const QString& row) { return row + WithCheck("979" + row).right(1); }},
+        {"ISBN-13", Make<BarcodeISBNWin>(0), Digits(9, "979"), WithCheck},
+        {"ISMN", Make<BarcodeISMNWin>(), Digits(8),
+         [](const QString& row) { return row + WithCheck("9790" + row).right(1); }},
+        {"ISMN after M", Make<BarcodeISMNWin>(), Digits(8, "M"),
+         [](const QString& row) { return row + WithCheck("9790" + row.mid(1)).right(1); }},
+        {"ISMN-13", Make<BarcodeISMNWin>(), Digits(8, "9790"), WithCheck},
+        // The drug code is written whole, after the number system 3 of its symbol.
+        {"UPC-A NDC", Make<BarcodeUPCANDCWin>(), Digits(10), [](const QString& row) { return WithCheck("3" + row); }},
+        {"UPC-A NDC with its 3", Make<BarcodeUPCANDCWin>(), Digits(10, "3"), WithCheck},
+        {"EAN-13", Make<BarcodeEAN13Win>(), Digits(12), WithCheck},
+        {"EAN-8", Make<BarcodeEAN8Win>(), Digits(7), WithCheck},
+        {"UPC-A", Make<BarcodeUPCAWin>(), Digits(11), WithCheck},
+        {"ITF-14", Make<BarcodeITF14Win>(), Digits(13), WithCheck},
+        {"DataBar Omnidirectional", Make<BarcodeDataBarOmnidirectionalWin>(), Digits(13), WithCheck},
+    };
+    QRandomGenerator random(20261229);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        QPointer<StandardEditorWindow> editor = c.open();
+        ASSERT_TRUE(editor);
+        editor->Show();
+        QStringList rows;
+        for (int i = 0; i < 1000; ++i) rows << c.row(random);
+        const QStringList checked = AddCheckDigits(editor, rows);
+        ASSERT_EQ(checked.size(), rows.size());
+        int refused = 0;
+        const EditorPanel::Description& d = editor->PanelDescription();
+        BarcodeBase& encoder = *editor->Barcode();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(checked[i], c.checked(rows[i])) << rows[i].toStdString();
+            // The batch's own rule for the row as it now stands.
+            const QStringList kept = d.batchKeep(encoder);
+            try {
+                d.batchApply(encoder, EditorBatch::Entry{checked[i], {}, {}}, editor->PanelValues());
+            } catch (const Platform::InvalidArgumentException& refusal) {
+                if (++refused < 4) ADD_FAILURE() << checked[i].toStdString() << ": " << refusal.what();
+            }
+            d.batchRestore(encoder, kept);
+        }
+        EXPECT_EQ(refused, 0);
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A row that is not its symbol's value short of its check character gets
+// none: the command changes no row and says how many it could not complete.
+TEST_F(CheckDigitRowsTest, ARowOfAnotherFormGetsNoneAndNoRowChanges)
+{
+    const struct {
+        const char* editor;
+        std::function<StandardEditorWindow*()> open;
+        QStringList rows;
+    } cases[] = {
+        {"UPC-E", Make<BarcodeUPCEWin>(), {"0123456", "1234567", "01234565", "012-345"}},
+        {"ISSN", Make<BarcodeISSNWin>(), {"0317847", "03178471", "031784700", "0317-847"}},
+        {"ISBN", Make<BarcodeISBNWin>(0), {"080442957", "080442957X", "97808044295", "0-8044-2957"}},
+        {"ISMN", Make<BarcodeISMNWin>(), {"23067223", "230672238", "M-2306-7223", "97912345678"}},
+        {"UPC-A NDC", Make<BarcodeUPCANDCWin>(), {"0123456789", "01234567890", "0123-4567-89"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        QPointer<StandardEditorWindow> editor = c.open();
+        editor->Show();
+        const QStringList after = AddCheckDigits(editor, c.rows);
+        EXPECT_EQ(after, c.rows);
+        ASSERT_EQ(dialogs->Messages().size() % 2, 0u);
+        EXPECT_EQ(dialogs->Messages().back().Message, BarcodeVantrel::CheckDigitsErrorText(c.rows.size() - 1));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The editors whose value field takes the check digit: a value typed whole
+// whose check digit is not its own is no value. The preview gives the
+// refusal naming the digit it should be, and saving or copying it shows that
+// refusal and writes nothing; the valid neighbour saves a PNG that zxing-cpp
+// reads as typed. A shorter value keeps its zero fill and computed check
+// digit as it is typed. Check digits are the test's own arithmetic
+// (support/ReferenceValues.h and the modulo-11 sum below).
+#include "editors/support/EditorHarness.h"
+
+#include "editors/books/BarcodeISBNWin.h"
+#include "editors/books/BarcodeISMNWin.h"
+#include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
+#include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedWin.h"
+#include "editors/eanupc/BarcodeEAN13Win.h"
+#include "editors/eanupc/BarcodeEAN8Win.h"
+#include "editors/eanupc/BarcodeUPCANDCWin.h"
+#include "editors/eanupc/BarcodeUPCAWin.h"
+#include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twowidth/BarcodeITF14Win.h"
+#include "engine/BarcodeBase.h"
+#include "engine/BarcodeSettings.h"
+#include "gs1/GS1ElementString.h"
+#include "platform/forms/DesktopPopupMenu.h"
+#include "platform/forms/DesktopTextField.h"
+#include "support/ReferenceValues.h"
+#include "symbologies/code128/ZephralGS1128.h"
+
+#include <QDir>
+
+#include <functional>
+
+namespace {
+
+using TestSupport::WithCheck;
+
+// The modulo-11 check character of an ISSN's seven digits (weights 8 to 2)
+// or an ISBN-10's nine (weights 10 to 2), 10 as X.
+QString Mod11Check(const QString& body)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
+    const int check = (11 - sum % 11) % 11;
+    return check == 10 ? QStringLiteral("X") : QString::number(check);
+}
+
+QString ShouldBe(const QString& takes, const QString& value, const QString& digit)
+{
+    return takes + ": \"" + value + "\" ends in " + value.right(1) + ", but its check digit should be " + digit + ".";
+}
+
+struct Case {
+    EditorPanel::EditorRecord record;
+    const char* editor;
+    QString shorter;   // typed
+    QString completed; // the encoder's value for it
+    QString wrong;     // typed whole, refused
+    QString refusal;
+    QString valid; // its neighbour, typed whole
+    QString read;  // what zxing-cpp reads in its PNG
+    // The encoder's value; without one, as its settings write it.
+    std::function<QString(StandardEditorWindow&)> valueOf = nullptr;
+};
+
+class WholeValueRefusalTest : public EditorHarness::Harness {};
+
+TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNeighbourIsWritten)
+{
+    const QString ean13 = WithCheck("590123412345");
+    const QString ean8 = WithCheck("9638507");
+    const QString upca = WithCheck("03600029145");
+    const QString ndc = WithCheck("30123456789");
+    const QString upce = "0123456" + TestSupport::UPCEAsUPCA("123456").right(1);
+    const QString gtin = WithCheck("1540014128876");
+    const QString databar = WithCheck("0950110153000");
+    const QString issn = "0317847" + Mod11Check("0317847");
+    const Case cases[] = {
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "590123", WithCheck("590123000000"), "5901234123458",
+         ShouldBe("EAN-13 takes 12 digits, or 13 with its check digit", "5901234123458", ean13.right(1)), ean13, ean13},
+        {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", "123", WithCheck("1230000"), "96385070",
+         ShouldBe("EAN-8 takes 7 digits, or 8 with its check digit", "96385070", ean8.right(1)), ean8, ean8},
+        {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A", "0-36", WithCheck("03600000000"), "0-36000-29145-0",
+         ShouldBe("UPC-A takes 11 digits, or 12 with its check digit", "036000291450", upca.right(1)),
+         "0-36000-29145-" + upca.right(1), upca},
+        {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "3 45-6", WithCheck("34560000000"), "301234567890",
+         ShouldBe("UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit",
+                  "301234567890", ndc.right(1)),
+         ndc, ndc},
+        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "0123",
+         "0123000" + TestSupport::UPCEAsUPCA("123000").right(1), "01234560",
+         ShouldBe("UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0", "01234560", upce.right(1)),
+         upce, upce},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "12345", WithCheck("1234500000000"), "15400141288760",
+         ShouldBe("ITF-14 takes 13 digits, or 14 with its check digit", "15400141288760", gtin.right(1)), gtin, gtin},
+        {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(), "DataBar Omnidirectional", "12345",
+         WithCheck("1234500000000"), "09501101530001",
+         ShouldBe("DataBar Omnidirectional takes 13 digits, or 14 with its check digit", "09501101530001",
+                  databar.right(1)),
+         databar, databar},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(), "DataBar Stacked", "12345", WithCheck("1234500000000"),
+         "09501101530001",
+         ShouldBe("DataBar Stacked takes 13 digits, or 14 with its check digit", "09501101530001", databar.right(1)),
+         databar, databar},
+        // The field's mask puts in the hyphen; its digits are the value.
+        {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", "0317", "0317000" + Mod11Check("0317000"), "03178472",
+         ShouldBe("ISSN takes 7 digits, or 8 with its check digit", "03178472", issn.right(1)), issn,
+         WithCheck("977031784700")},
+        // The SSCC's data field; zxing-cpp reads it after its identifier 00.
+        {EditorPanel::RecordOf<BarcodeSSCC18Win>(), "SSCC-18", "12345", WithCheck("12345000000000000"),
+         "006141411234567891",
+         ShouldBe("SSCC-18 takes 17 digits, or 18 with its check digit", "006141411234567891",
+                  WithCheck("00614141123456789").right(1)),
+         WithCheck("00614141123456789"), "00" + WithCheck("00614141123456789"),
+         [](StandardEditorWindow& editor) {
+             const auto& elements = std::dynamic_pointer_cast<ZephralGS1128>(editor.Barcode())->ElementStrings;
+             return elements.empty() || !elements.front() ? QString() : elements.front()->DataField();
+         }},
+        // An ISBN-10 after the prefix 978 ends in its own check character, X
+        // here, or in the ISBN-13's (978-0-8044-2957-3 with its prefix in the
+        // menu); 0-306-40615 ends in 2 or 7, never 3. Its price type is None:
+        // no add-on.
+        {EditorPanel::RecordOf<BarcodeISBNWin>(), "ISBN", "0-8044", WithCheck("978080440000"), "0-306-40615-3",
+         ShouldBe("ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the ISBN-13 "
+                  "check digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 with its check "
+                  "digit",
+                  "0306406153", Mod11Check("030640615")),
+         "0-8044-2957-" + Mod11Check("080442957"), WithCheck("978080442957")},
+        // The encoder keeps an ISMN's eight digits; its check digit is its ISMN-13's.
+        {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", "M-2306", "23060000", "M-2306-7223-4",
+         ShouldBe("ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
+                  "digits beginning with 9790, or 13 with its check digit",
+                  "230672234", WithCheck("979023067223").right(1)),
+         "M-2306-7223-" + WithCheck("979023067223").right(1), WithCheck("979023067223")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        StandardEditorWindow* editor = Open(c.record);
+        if (auto* price = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))) {
+            price->SetSelectedRowIndex(0);
+            ASSERT_EQ(price->SelectedRowText(), "None");
+        }
+        auto* field = editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+        ASSERT_NE(field, nullptr);
+        const auto type = [&](const QString& text) {
+            field->SetText(QString());
+            Type(field, text);
+            clock.Advance(50);
+        };
+        // The encoder's value, as its settings write it.
+        const auto value = [&] {
+            if (c.valueOf) return c.valueOf(*editor);
+            const auto settings = editor->Barcode()->SymbSettings();
+            return settings ? settings->Value(QStringLiteral("Value")) : QString();
+        };
+
+        type(c.shorter);
+        EXPECT_EQ(value(), c.completed) << "zeros and the computed check digit while typing";
+        EXPECT_EQ(editor->ErrorMessage(), "");
+
+        type(c.wrong);
+        EXPECT_EQ(value(), "") << "no value for the refused one";
+        EXPECT_EQ(editor->ErrorMessage(), c.refusal);
+        const std::size_t messages = dialogs->Messages().size();
+        editor->RunMenuHandler(QStringLiteral("FileSaveAsPNG"));
+        editor->EditCopyPictureAction();
+        ASSERT_EQ(dialogs->Messages().size(), messages + 2);
+        EXPECT_EQ(dialogs->Messages()[messages].Message, c.refusal) << "saving shows the refusal";
+        EXPECT_EQ(dialogs->Messages()[messages + 1].Message, c.refusal) << "copying shows the refusal";
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+
+        type(c.valid);
+        EXPECT_EQ(editor->ErrorMessage(), "");
+        const QString png = Save(editor, QStringLiteral("FileSaveAsPNG"), QStringLiteral("valid.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text.toStdString(), c.read.toStdString());
+        QFile::remove(png);
+        editor->close();
+    }
+}
+
+} // namespace
