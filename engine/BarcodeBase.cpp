@@ -249,15 +249,11 @@ std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QStri
     const NumberForm whole{true, {}};
     const std::optional<double> dpi = SettingsText::WrittenNumber(value, whole);
     if (!dpi) return SettingsText::NumberNotWritten(value, whole);
-    // A negative one is passed over; every file records its resolution and
-    // its pictures are drawn at it, so 0 would give a file of which no
-    // picture can be made.
+    // A negative one is passed over. 0 is what an editor writes while its
+    // Custom resolution field is empty: EPS and PDF are drawn without one,
+    // and a picture asks for a positive resolution where it is made.
     if (*dpi < 0) {
         return QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch")
-            .arg(Platform::QuotedInMessage(value));
-    }
-    if (*dpi < 1) {
-        return QStringLiteral("%1 is no resolution: a resolution is a positive number of dots per inch")
             .arg(Platform::QuotedInMessage(value));
     }
     return std::nullopt;

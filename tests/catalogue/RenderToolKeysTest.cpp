@@ -277,18 +277,31 @@ TEST(RenderToolKeys, AnXDimensionTheFactorRedrawsIsRefusedNamingTheFactor)
     for (const Case& c : cases) Expect(c);
 }
 
-// A resolution of 0 gives no file in any format: every file records it, and
-// its pictures are drawn at it.
-TEST(RenderToolKeys, AResolutionOfZeroIsRefusedInEveryFormat)
+// A resolution of 0, which an editor writes while its Custom resolution field
+// is empty, draws EPS and PDF, and the EPS drawn so is taken again as it was
+// written: as EPS it is drawn once more with the same settings, and as a
+// picture it is refused for the resolution, as the first file is.
+TEST(RenderToolKeys, AResolutionOfZeroDrawsDocumentsOnlyWhicheverFileItComesFrom)
 {
-    for (const char* format : {"eps", "pdf", "png"}) {
+    QTemporaryDir dir;
+    for (const char* format : {"eps", "pdf"}) {
         SCOPED_TRACE(format);
-        QTemporaryDir dir;
         const ToolRun zero = Render(dir, kEAN13 + "% Output DPI: 0\n", format);
-        EXPECT_EQ(zero.exitCode, 2) << zero.error.toStdString();
-        EXPECT_TRUE(zero.error.contains("refuses \"Output DPI\": \"0\" is no resolution")) << zero.error.toStdString();
-        const ToolRun one = Render(dir, kEAN13 + "% Output DPI: 1\n", format);
-        EXPECT_EQ(one.exitCode, 0) << one.error.toStdString();
+        EXPECT_EQ(zero.exitCode, 0) << zero.error.toStdString();
+    }
+    const QString eps = dir.filePath("out.eps");
+    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(TestSupport::GhostscriptPicture(eps, 300), 20)).text,
+              "5901234123457");
+    const ToolRun again =
+        RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", eps, "--out", dir.filePath("again.eps")});
+    EXPECT_EQ(again.exitCode, 0) << again.error.toStdString();
+    for (const QString& from : {dir.filePath("in.txt"), eps}) {
+        SCOPED_TRACE(from.toStdString());
+        const ToolRun picture =
+            RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", from, "--out", dir.filePath("out.png")});
+        EXPECT_EQ(picture.exitCode, 2) << picture.error.toStdString();
+        EXPECT_TRUE(picture.error.contains("\"Output DPI\" must be a positive number for a png picture"))
+            << picture.error.toStdString();
     }
 }
 

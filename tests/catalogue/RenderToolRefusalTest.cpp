@@ -919,8 +919,8 @@ TEST(RenderToolRefusal, ARowHeightPastTheLargestPageIsRefused)
 }
 
 // A negative resolution, which the encoder passes over for the one it had, is
-// refused, and so is 0, of which no picture can be made, in any format; a
-// positive one draws.
+// refused in every format, and 0, of which no picture can be made, for a
+// picture; a positive one draws.
 TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
 {
     const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n";
@@ -932,9 +932,7 @@ TEST(RenderToolRefusal, ANegativeResolutionIsRefused)
         {"-300", "png", "\"Output DPI\": \"-300\" is negative: a resolution is a positive number of dots per inch"},
         {"-300", "eps", "\"Output DPI\": \"-300\" is negative"},
         {"-1 dpi", "tiff", "\"Output DPI\": \"-1 dpi\" is not a whole number as settings files write it"},
-        {"0", "png", "\"Output DPI\": \"0\" is no resolution: a resolution is a positive number of dots per inch"},
-        {"0", "eps", "\"Output DPI\": \"0\" is no resolution"},
-        {"0", "pdf", "\"Output DPI\": \"0\" is no resolution"},
+        {"0", "png", "\"Output DPI\" must be a positive number for a png picture"},
         {"300", "png", nullptr},
         {"1", "eps", nullptr},
     };
