@@ -58,13 +58,7 @@ void Expect(const Case& c)
     const ToolRun run = Render(dir, c.lines, "png");
     const QString out = dir.filePath("out.png");
     if (c.key) {
-        EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
-        const QString line = run.error.trimmed();
-        EXPECT_TRUE(line.startsWith("tessaly-render: ")) << line.toStdString();
-        EXPECT_FALSE(line.contains('\n')) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral(" refuses \"%1\": ").arg(c.key))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QString::fromUtf8(c.fragment))) << c.fragment << " in " << line.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(out));
+        RenderToolRun::ExpectKeyRefused(run, c.key, c.fragment, out);
         return;
     }
     ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();

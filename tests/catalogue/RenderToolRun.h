@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,19 @@ inline ToolRun Render(const QTemporaryDir& dir, const QByteArray& lines, const Q
     file.write("%SETTINGS\n" + lines);
     file.close();
     return Start(Tool(), {"--settings", file.fileName(), "--out", dir.filePath("out." + format)});
+}
+
+// The run refused the key in one line of its own, quoting the fragment, and
+// wrote nothing at out.
+inline void ExpectKeyRefused(const ToolRun& run, const char* key, const char* fragment, const QString& out)
+{
+    EXPECT_EQ(run.exitCode, 2) << run.error.toStdString();
+    const QString line = run.error.trimmed();
+    EXPECT_TRUE(line.startsWith("tessaly-render: ")) << line.toStdString();
+    EXPECT_FALSE(line.contains('\n')) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(" refuses \"%1\": ").arg(key))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::fromUtf8(fragment))) << fragment << " in " << line.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 } // namespace RenderToolRun
