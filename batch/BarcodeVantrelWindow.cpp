@@ -480,7 +480,10 @@ void BarcodeVantrelWindow::List_Opening()
 void BarcodeVantrelWindow::NewButton_Pressed()
 {
     DesktopListBox* list = List();
-    if (list->RowCount() >= BarcodeVantrel::MaximumListRows) return;
+    if (list->RowCount() >= BarcodeVantrel::MaximumListRows) {
+        Tell(BarcodeVantrel::ListLimitText(), this);
+        return;
+    }
     list->AddRow(QString());
     list->EditCellAt(list->LastAddedRowIndex(), 0);
 }
@@ -568,9 +571,8 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
     }
     list->AddRows(rows);
     if (count > double(values.size())) {
-        Tell(QStringLiteral("Only %1 values of the range were added.\n\nA batch list holds at most %2 values.")
-                 .arg(values.size())
-                 .arg(BarcodeVantrel::MaximumListRows),
+        Tell(QStringLiteral("Only %1 values of the range were added.\n\n").arg(values.size()) +
+                 BarcodeVantrel::ListLimitText(),
              this);
     }
 }
@@ -610,9 +612,8 @@ void BarcodeVantrelWindow::Import()
             rows.push_back(cells);
         }
         if (list->RowCount() + qsizetype(rows.size()) > BarcodeVantrel::MaximumListRows) {
-            Tell(QStringLiteral("Could not open file.\n\nA batch list holds at most %1 values.")
-                     .arg(BarcodeVantrel::MaximumListRows),
-                 this);
+            // The file was read: the list is what cannot take it.
+            Tell(BarcodeVantrel::ListLimitText(), this);
             return;
         }
         list->AddRows(rows);

@@ -302,6 +302,16 @@ void DesktopListBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Ctrl+Space toggles the current row as the view does, without the
+    // type-ahead search the view then makes for the space, which reads every row.
+    if (event->key() == Qt::Key_Space && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const QModelIndex current = currentIndex();
+        if (!edit(current, AnyKeyPressed, event) && selectionModel()) {
+            selectionModel()->select(current, selectionCommand(current, event));
+        }
+        event->accept();
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 

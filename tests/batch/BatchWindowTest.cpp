@@ -215,6 +215,48 @@ TEST_F(BatchWindowTest, GenerateTakesTheTextOfTheCellBeingTypedIn)
     }
 }
 
+// A list at its limit says so where it takes nothing more: New Entry adds no
+// row, and an import that would pass the limit adds none of its rows, each
+// with the limit as the only reason. An import that just fits is taken.
+TEST_F(BatchWindowTest, AListAtItsLimitSaysWhyItTakesNoMore)
+{
+    const QString limit = "A batch list holds at most 100000 values.";
+    const struct {
+        const char* what;
+        qsizetype rows; // in the list before
+        int imported;   // lines of the file, or -1 for New Entry
+        qsizetype rowsAfter;
+    } cases[] = {
+        {"New Entry in a full list", BarcodeVantrel::MaximumListRows, -1, BarcodeVantrel::MaximumListRows},
+        {"New Entry with room for one", BarcodeVantrel::MaximumListRows - 1, -1, BarcodeVantrel::MaximumListRows},
+        {"an import one row over", BarcodeVantrel::MaximumListRows - 1, 2, BarcodeVantrel::MaximumListRows - 1},
+        {"an import that just fits", BarcodeVantrel::MaximumListRows - 2, 2, BarcodeVantrel::MaximumListRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRows(std::vector<QStringList>(std::size_t(c.rows), QStringList{"5901234123457", ""}));
+        const bool full = c.rowsAfter == c.rows;
+        if (c.imported < 0) {
+            window->NewButton()->Press();
+            EXPECT_EQ(window->List()->EditedRow(), full ? -1 : c.rowsAfter - 1);
+        } else {
+            own->AnswerFile(WriteFile("more.txt", QByteArray("4006381333931\n").repeated(c.imported)));
+            window->ImportButton()->Press();
+        }
+        EXPECT_EQ(window->List()->RowCount(), c.rowsAfter);
+        if (full) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_EQ(own->Messages()[0].Message, limit);
+        } else {
+            EXPECT_TRUE(own->Messages().empty());
+        }
+        window->close();
+    }
+}
+
 TEST_F(BatchWindowTest, GenerateChecksFirst)
 {
     BarcodeVantrelWindow* window = Open();
