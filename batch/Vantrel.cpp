@@ -156,7 +156,7 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
             }
             return PromptForFolder();
         };
-        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept) &&
+        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow) &&
                !mOutputFolder.isEmpty() && EntriesLeft() > 0;
     } catch (const std::exception&) {
         return false;
@@ -570,6 +570,7 @@ public:
     {
         mVantrel->WriteFile(layer, folder, fileName, format);
     }
+    void SetRowCheck(RowCheck check) override { mVantrel->CheckRow = std::move(check); }
     void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply) override
     {
         if (!apply) {

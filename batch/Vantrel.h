@@ -53,11 +53,15 @@ struct ValueList {
 // Takes a generated list and asks for the output folder; false when no folder
 // was chosen, and the value-list window then stays as the user left it.
 using ListAccepted = std::function<bool(const ValueList& list)>;
+// The owner's check of a row before anything is written (see EditorBatch::Worker).
+using RowCheck = EditorBatch::Worker::RowCheck;
 // Shows the value-list window over parent and hands each generated list with
 // an entry to accept; true once accept took one, false when the window was
-// cancelled or its list gave no entry.
-using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                                       Platform::DesktopWindow* parent, const ListAccepted& accept)>;
+// cancelled or its list gave no entry. A list with a row check refuses
+// (may be null) is not handed on.
+using ValuePrompt =
+    std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                       Platform::DesktopWindow* parent, const ListAccepted& accept, const RowCheck& check)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 
@@ -94,6 +98,9 @@ public:
         std::function<void(ArtisticLayer& copy, const VantrelValue& entry)> apply;
     };
     EntryArtwork Artwork;
+    // The owner's check of each row, which the value list asks before it hands
+    // the list on; none checks nothing there.
+    RowCheck CheckRow;
 
     // Resets the worker, prompts for values and folder over parent, and starts the thread.
     void Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,

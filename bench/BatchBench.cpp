@@ -116,7 +116,8 @@ private:
 // The value window's list of count entries in format, as accept takes it.
 ValuePrompt ListOf(int count, const QString& format)
 {
-    return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+    return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
+                           const RowCheck&) {
         ValueList list;
         for (int i = 0; i < count; ++i) list.values.push_back(std::make_shared<VantrelValue>(Value(i), QString()));
         list.namingScheme = QStringLiteral("[barcode]");

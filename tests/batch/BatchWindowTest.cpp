@@ -257,6 +257,50 @@ TEST_F(BatchWindowTest, AListAtItsLimitSaysWhyItTakesNoMore)
     }
 }
 
+// Generate asks the row check of every row with a value, in order, naming
+// each by its line in the list (blank rows counted, not asked); the first it
+// fails leaves the window open with that row selected and nothing accepted,
+// with the check's reason where it gives one.
+TEST_F(BatchWindowTest, TheFirstRowTheCheckFailsIsSelectedAndNamedByItsLine)
+{
+    const struct {
+        const char* what;
+        std::function<void()> refuse;
+        QString reason;
+    } cases[] = {
+        {"with a reason", [] { throw Platform::InvalidArgumentException("It takes digits."); }, "It takes digits.\n\n"},
+        {"without words", [] { throw Platform::NilObjectException("No encoder."); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRows({{" ", ""}, {"1", "12"}, {"A", ""}, {"B", ""}});
+        std::vector<std::pair<QString, std::int64_t>> asked;
+        window->CheckRow = [&](const EditorBatch::Entry& entry) {
+            asked.emplace_back(entry.Barcode + "|" + entry.AddOn, entry.Line);
+            if (entry.Barcode != "1") c.refuse();
+        };
+        bool accepted = false;
+        window->Accept = [&] { return accepted = true; };
+        window->GenerateButton()->Press();
+        EXPECT_EQ(asked, (std::vector<std::pair<QString, std::int64_t>>{{"1|12", 2}, {"A|", 3}}));
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_EQ(own->Messages()[0].Message, "The value \"A\" at line 3 cannot be generated.\n\n" + c.reason +
+                                                  "No barcode has been generated. Correct or delete the selected "
+                                                  "row, then press Generate again.");
+        EXPECT_EQ(own->Messages()[0].Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        EXPECT_FALSE(accepted);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_EQ(window->List()->SelectedRowIndex(), 2);
+        EXPECT_EQ(window->List()->SelectedRowCount(), 1);
+        EXPECT_TRUE(window->DeleteButton()->isEnabled());
+        window->close();
+    }
+}
+
 TEST_F(BatchWindowTest, GenerateChecksFirst)
 {
     BarcodeVantrelWindow* window = Open();
