@@ -37,6 +37,8 @@ class ArtisticLayer;
 
 namespace BarcodeVantrel {
 
+class RunFolder;
+
 // One posted step: its name and payload (an entry, the failure flag or a text).
 struct Step {
     QString name;
@@ -118,7 +120,9 @@ public:
     // Writes the owner's file for the current entry; a file that is not made
     // is counted, and the completion message says how many are missing and
     // why the first of them was not written. A full disk or a folder that
-    // cannot be written ends the run after this entry.
+    // cannot be written ends the run after this entry. The files of a run go
+    // into the output folder as it was opened when chosen: a folder whose
+    // path comes to name another (or nothing) ends the run with that reason.
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                    const QString& format);
 
@@ -164,6 +168,8 @@ private:
     bool KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure);
     // Counts one file requested, and its failure.
     void Count(const QString& folder, bool missing, const WriteFailure& failure);
+    // The run's own folder where folder is its path, else that folder opened now.
+    std::shared_ptr<const RunFolder> FolderFor(const QString& folder) const;
 
     mutable QMutex mMutex;
     QWaitCondition mWake;
@@ -178,6 +184,10 @@ private:
     QString mNamingScheme;
     QString mOutputFormat;
     QString mOutputFolder;
+    // The output folder opened once it was chosen, until the run's files are
+    // finished, and whether its path then named another folder or none.
+    std::shared_ptr<const RunFolder> mRunFolder;
+    bool mOutputReplaced = false;
     QPointer<Platform::DesktopWindow> mParentWindow;
     QPointer<ProgressWindow::ProgressWindow> mProgress;
     int mHandling = 0;
