@@ -380,7 +380,8 @@ bool BarcodeVantrelWindow::Prompt(DesktopWindow* parent)
 
 bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool supportsAddOn,
                                            bool supportsElementStrings, DesktopWindow* parent,
-                                           const BarcodeVantrel::ListAccepted& accept)
+                                           const BarcodeVantrel::ListAccepted& accept,
+                                           const EditorBatch::Worker::RowCheck& check)
 {
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
@@ -392,6 +393,7 @@ bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool su
         return !accept ||
                accept(BarcodeVantrel::ValueList{window->Values, window->NamingScheme(), window->OutputFormat()});
     };
+    window->CheckRow = check;
     return window->Prompt(parent);
 }
 
@@ -402,6 +404,8 @@ bool BarcodeVantrelWindow::CheckState()
         Tell(QStringLiteral("No values to generate.\n\nPlease enter barcode values to generate."), this);
         return false;
     }
+    // A row the batch would refuse is found before the run is confirmed.
+    if (!ReadValues()) return false;
     if (list->RowCount() > 500) {
         MessageDialogRequest request;
         request.Title = QStringLiteral("Barcode Vantrel Generation");
@@ -428,35 +432,81 @@ bool BarcodeVantrelWindow::CheckState()
     return true;
 }
 
+bool BarcodeVantrelWindow::ReadValues()
+{
+    const DesktopListBox* list = List();
+    const std::int64_t first = FixedColumns();
+    const std::int64_t columns = list->ColumnCount();
+    const QStringList headers = ColumnHeaders();
+    Values.clear();
+    // The rows read as they are, each found once: a list at its limit is read at once.
+    const QTreeWidgetItem* rows = list->invisibleRootItem();
+    Values.reserve(std::size_t(rows->childCount()));
+    // Each row checked as it is read, its texts at hand: the check asks
+    // nothing of the merge fields.
+    EditorBatch::Entry entry;
+    for (int row = 0; row < rows->childCount(); ++row) {
+        const QTreeWidgetItem* cells = rows->child(row);
+        entry.Barcode = cells->text(0).trimmed();
+        entry.AddOn = mSupportsAddOn && columns > 1 ? cells->text(1).trimmed() : QString();
+        entry.Line = row + 1;
+        if (entry.Barcode.isEmpty()) continue;
+        if (CheckRow && !RowTaken(entry)) {
+            Values.clear();
+            return false;
+        }
+        auto value = std::make_shared<BarcodeVantrel::VantrelValue>(std::move(entry.Barcode), std::move(entry.AddOn));
+        value->SetLine(entry.Line);
+        if (columns > first) value->MergeFields()->reserve(std::size_t(columns - first));
+        // From the last column back, so of two of one name the leftmost stays.
+        for (std::int64_t c = columns - 1; c >= first; --c) {
+            value->SetMergeField(headers.value(int(c)), cells->text(int(c)));
+        }
+        Values.push_back(std::move(value));
+    }
+    return true;
+}
+
+bool BarcodeVantrelWindow::RowTaken(const EditorBatch::Entry& entry)
+{
+    QString reason;
+    try {
+        CheckRow(entry);
+        return true;
+    } catch (const InvalidArgumentException& refused) {
+        reason = refused.Message();
+    } catch (const std::exception&) {
+        // Refused without words: the run would fail at this row too.
+    }
+    DesktopListBox* list = List();
+    const std::int64_t row = entry.Line - 1;
+    if (row >= 0 && row < list->RowCount()) {
+        list->SetSelectedRowIndex(row);
+        list->scrollToItem(list->topLevelItem(int(row)), QAbstractItemView::PositionAtCenter);
+        list->setFocus();
+    }
+    QString text = QStringLiteral("The ") + EditorBatch::EntryNamed(entry) + QStringLiteral(" cannot be generated.");
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    text += QStringLiteral(
+        "\n\nNo barcode has been generated. Correct or delete the selected row, then press Generate again.");
+    MessageDialogRequest request;
+    request.Message = text;
+    request.Icon = MessageDialogRequest::IconTypes::Caution;
+    Dialogs::Current().ShowMessage(request, this);
+    return false;
+}
+
 void BarcodeVantrelWindow::Generate()
 {
     try {
         // The cell being typed in counts as the user sees it.
         List()->CloseCellEditor();
-        if (!CheckState()) return;
+        if (!CheckState()) {
+            Values.clear();
+            return;
+        }
         Preferences::SetBarcodeVantrelFormat(FormatMenu()->SelectedRowText());
         Preferences::SetBarcodeVantrelNamingScheme(NamingSchemeMenu()->SelectedRowText());
-        const DesktopListBox* list = List();
-        const std::int64_t first = FixedColumns();
-        const std::int64_t columns = list->ColumnCount();
-        const QStringList headers = ColumnHeaders();
-        Values.clear();
-        // The rows read as they are, each found once: a list at its limit is read at once.
-        const QTreeWidgetItem* rows = list->invisibleRootItem();
-        Values.reserve(std::size_t(rows->childCount()));
-        for (int row = 0; row < rows->childCount(); ++row) {
-            const QTreeWidgetItem* cells = rows->child(row);
-            const QString barcode = cells->text(0).trimmed();
-            const QString addOn = mSupportsAddOn && columns > 1 ? cells->text(1).trimmed() : QString();
-            if (barcode.isEmpty()) continue;
-            auto entry = std::make_shared<BarcodeVantrel::VantrelValue>(barcode, addOn);
-            if (columns > first) entry->MergeFields()->reserve(std::size_t(columns - first));
-            // From the last column back, so of two of one name the leftmost stays.
-            for (std::int64_t c = columns - 1; c >= first; --c) {
-                entry->SetMergeField(headers.value(int(c)), cells->text(int(c)));
-            }
-            Values.push_back(std::move(entry));
-        }
         mOutputFormat = FormatMenu()->SelectedRowText();
         mNamingScheme = NamingSchemeMenu()->SelectedRowText();
         // Not taken (no folder chosen): the user goes on from the list as it is.
@@ -483,7 +533,10 @@ void BarcodeVantrelWindow::List_Opening()
 void BarcodeVantrelWindow::NewButton_Pressed()
 {
     DesktopListBox* list = List();
-    if (list->RowCount() >= BarcodeVantrel::MaximumListRows) return;
+    if (list->RowCount() >= BarcodeVantrel::MaximumListRows) {
+        Tell(BarcodeVantrel::ListLimitText(), this);
+        return;
+    }
     list->AddRow(QString());
     list->EditCellAt(list->LastAddedRowIndex(), 0);
 }
@@ -571,9 +624,8 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
     }
     list->AddRows(rows);
     if (count > double(values.size())) {
-        Tell(QStringLiteral("Only %1 values of the range were added.\n\nA batch list holds at most %2 values.")
-                 .arg(values.size())
-                 .arg(BarcodeVantrel::MaximumListRows),
+        Tell(QStringLiteral("Only %1 values of the range were added.\n\n").arg(values.size()) +
+                 BarcodeVantrel::ListLimitText(),
              this);
     }
 }
@@ -613,9 +665,8 @@ void BarcodeVantrelWindow::Import()
             rows.push_back(cells);
         }
         if (list->RowCount() + qsizetype(rows.size()) > BarcodeVantrel::MaximumListRows) {
-            Tell(QStringLiteral("Could not open file.\n\nA batch list holds at most %1 values.")
-                     .arg(BarcodeVantrel::MaximumListRows),
-                 this);
+            // The file was read: the list is what cannot take it.
+            Tell(BarcodeVantrel::ListLimitText(), this);
             return;
         }
         list->AddRows(rows);

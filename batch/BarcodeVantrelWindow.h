@@ -47,12 +47,17 @@ public:
     // batch worker's prompt takes from the editor window it opens over;
     // none: the GS1 modulo-10 digit appended.
     EditorBatch::CheckDigitRule CheckDigit;
+    // Asked by Generate of every entry, in row order, before the list is
+    // accepted: the first entry it fails keeps the window open with its row
+    // selected, and a message names the row's line, its value and why.
+    EditorBatch::Worker::RowCheck CheckRow;
 
     // The batch worker's value prompt: this window over parent, each list
-    // with an entry handed to accept until it takes one. Over an editor
-    // window it takes the editor's CheckDigit rule.
+    // with an entry that check passes handed to accept until it takes one.
+    // Over an editor window it takes the editor's CheckDigit rule.
     static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                                Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept);
+                                Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept,
+                                const EditorBatch::Worker::RowCheck& check = nullptr);
     // The header's picture; the application installs its resource.
     static void SetHeaderPictureSource(std::function<QImage()> source);
 
@@ -101,6 +106,11 @@ private:
     void Event_Opening();
     void SetDescription();
     bool CheckState();
+    // Values from the list's rows, each with its line, each checked by
+    // CheckRow as it is read; false, with Values empty, at the first it fails.
+    bool ReadValues();
+    // False, after selecting its row and telling why, when CheckRow fails the entry.
+    bool RowTaken(const EditorBatch::Entry& entry);
     void Generate();
     void Import();
     void Export();

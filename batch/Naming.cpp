@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace BarcodeVantrel {
 
@@ -67,23 +69,53 @@ QString CleanBaseName(const QString& name, const QString& extension)
     return cleaned;
 }
 
-QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
+RunFolder::RunFolder(const QString& path) : mPath(path)
 {
-    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    if (path.isEmpty()) {
+        mOpenError = ENOENT;
+        return;
+    }
+    mDescriptor = ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info;
+    if (mDescriptor < 0 || ::fstat(mDescriptor, &info) != 0) {
+        mOpenError = errno;
+        if (mDescriptor >= 0) ::close(mDescriptor);
+        mDescriptor = -1;
+        return;
+    }
+    mDevice = info.st_dev;
+    mInode = info.st_ino;
+}
+
+RunFolder::~RunFolder()
+{
+    if (mDescriptor >= 0) ::close(mDescriptor);
+}
+
+int RunFolder::NameError() const
+{
+    if (mDescriptor < 0) return mOpenError;
+    struct stat info;
+    if (::stat(QFile::encodeName(mPath).constData(), &info) != 0) return errno;
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    if (info.st_dev != mDevice || info.st_ino != mInode) return ReplacedFolder;
+    return 0;
+}
+
+QString GetFile(const RunFolder& folder, const QString& name, const QString& extension, const TakenTest& taken)
+{
+    const QDir dir(QFileInfo(folder.Path()).absoluteFilePath());
     const QString base = CleanBaseName(name, extension);
     const QString suffix = WithDot(extension);
     const QString plain = dir.filePath(base + suffix);
     // A folder removed or replaced during a run fails as the create in it would.
-    struct stat info;
-    const int error = folder.isEmpty()                                            ? ENOENT
-                      : ::stat(QFile::encodeName(folder).constData(), &info) != 0 ? errno
-                      : !S_ISDIR(info.st_mode)                                    ? ENOTDIR
-                                                                                  : 0;
+    const int error = folder.NameError();
     if (error != 0) {
+        const QString reason = error == RunFolder::ReplacedFolder
+                                   ? QStringLiteral("the folder chosen for this run was replaced by another")
+                                   : QString::fromLocal8Bit(std::strerror(error));
         throw Platform::IOException(
-            QStringLiteral("Cannot create %1: %2")
-                .arg(Platform::QuotedInMessage(plain), QString::fromLocal8Bit(std::strerror(error))),
-            error);
+            QStringLiteral("Cannot create %1: %2").arg(Platform::QuotedInMessage(plain), reason), error);
     }
     if (!taken(plain)) return plain;
     for (int n = 2; n <= LastFileNumber; ++n) {
@@ -95,6 +127,11 @@ QString GetFile(const QString& folder, const QString& name, const QString& exten
             .arg(Platform::QuotedInMessage(plain),
                  Platform::QuotedInMessage(base + u' ' + QString::number(LastFileNumber) + suffix)),
         EEXIST);
+}
+
+QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
+{
+    return GetFile(RunFolder(folder), name, extension, taken);
 }
 
 QString FormatAddOn(const QString& value)

@@ -4,7 +4,9 @@
 // text the EAN and UPC editors encode for an entry.
 
 #include <QString>
+#include <cerrno>
 #include <functional>
+#include <sys/types.h>
 
 namespace BarcodeVantrel {
 
@@ -31,13 +33,50 @@ bool PathTaken(const QString& path);
 // with the extension stays within 255 bytes.
 QString CleanBaseName(const QString& name, const QString& extension);
 
+// The output folder of a run, opened once (a descriptor of the folder
+// itself): the run's files are made in the folder opened, by names relative
+// to it, never in another folder its path comes to name. While the path
+// still names it the files are made; once the path names nothing, no folder,
+// or another folder (a link to one, or a new folder of the same name), a file
+// is refused with that reason.
+class RunFolder {
+public:
+    // Opens the folder at path (following a link, as the path does).
+    explicit RunFolder(const QString& path);
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    const QString& Path() const { return mPath; }
+    // The folder opened, or -1 when it could not be opened.
+    int Descriptor() const { return mDescriptor; }
+    // 0 while Path() names the folder opened; else why a file cannot be made
+    // in it: the system's error when the path names nothing or it could not
+    // be opened, ENOTDIR where it names no folder, ReplacedFolder where it
+    // names another folder.
+    int NameError() const;
+    // The error number of a folder replaced by another under its path.
+    static constexpr int ReplacedFolder = ESTALE;
+
+private:
+    QString mPath;
+    int mDescriptor = -1;
+    int mOpenError = 0;
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+};
+
 // A path in folder that is not taken: the cleaned name with the extension
 // (a "." is put before one that lacks it), else "name 2", "name 3" ... up to
 // LastFileNumber. Each call searches from the plain name, so a gap is filled
 // first. Raises Platform::IOException naming the plain name's path: with the
-// system's reason and error number when folder cannot be looked in (ENOENT
-// for one that is gone, ENOTDIR for a path that is no folder), and with
-// EEXIST when every name up to LastFileNumber is taken.
+// reason and error number of RunFolder::NameError when no file can be made
+// in folder (ENOENT for one that is gone, ENOTDIR for a path that is no
+// folder, RunFolder::ReplacedFolder for another folder in its place), and
+// with EEXIST when every name up to LastFileNumber is taken.
+QString GetFile(const RunFolder& folder, const QString& name, const QString& extension,
+                const TakenTest& taken = PathTaken);
+// The same in the folder at the path, opened for the call.
 QString GetFile(const QString& folder, const QString& name, const QString& extension,
                 const TakenTest& taken = PathTaken);
 

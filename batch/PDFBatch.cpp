@@ -61,7 +61,25 @@ QStringList PDFBatch::GroupArguments(const QString& outputPattern, const QString
     return arguments;
 }
 
+std::shared_ptr<const RunFolder> PDFBatch::Opened(const QString& folder)
+{
+    if (!mOpened || mOpened->Path() != folder) mOpened = std::make_shared<const RunFolder>(folder);
+    return mOpened;
+}
+
 bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    return Add(layer, Opened(folder), name);
+}
+
+bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
+                   const QString& name)
+{
+    return Add(document, std::move(artwork), Opened(folder), name);
+}
+
+bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<const RunFolder> folder,
+                   const QString& name)
 {
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return false;
@@ -79,15 +97,15 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& f
             }
         }
     }
-    return Keep(document, Kept{{}, folder, name, std::move(artwork), std::move(icon), std::move(largeIcon)});
+    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), std::move(icon), std::move(largeIcon)});
 }
 
-bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
-                   const QString& name)
+bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork,
+                   std::shared_ptr<const RunFolder> folder, const QString& name)
 {
     if (document.isEmpty()) return false;
     if (!BarcodeOutput::DocumentIconsWritten()) artwork.reset();
-    return Keep(document, Kept{{}, folder, name, std::move(artwork), {}, {}});
+    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), {}, {}});
 }
 
 bool PDFBatch::Keep(const QByteArray& document, Kept kept)
@@ -98,8 +116,8 @@ bool PDFBatch::Keep(const QByteArray& document, Kept kept)
         if (!mFolder->isValid()) {
             const QString reason = mFolder->errorString();
             mFolder.reset();
-            throw WorkFolderFailure(QDir(kept.folder).filePath(kept.name + QStringLiteral(".pdf")), privateFolder,
-                                    reason);
+            throw WorkFolderFailure(QDir(kept.folder->Path()).filePath(kept.name + QStringLiteral(".pdf")),
+                                    privateFolder, reason);
         }
     }
     try {
@@ -292,7 +310,7 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
     }
     QString path;
     try {
-        path = WriteNewFile(file.folder, file.name, QStringLiteral("pdf"), converted.pdf);
+        path = WriteNewFile(*file.folder, file.name, QStringLiteral("pdf"), converted.pdf);
     } catch (const Platform::IOException& error) {
         if (mOutcome.firstFailure.isEmpty()) mOutcome.firstFailure = error.Message();
         mOutcome.ended = EndsRun(error.ErrorNumber());
@@ -310,8 +328,8 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
 Platform::IOException PDFBatch::ConversionFailure(const Kept& file, int error) const
 {
     return BarcodeOutput::PostScriptToPDF::ConversionFailure(
-        QDir(file.folder).filePath(file.name + QStringLiteral(".pdf")), QFileInfo(mFolder->path()).absolutePath(),
-        error);
+        QDir(file.folder->Path()).filePath(file.name + QStringLiteral(".pdf")),
+        QFileInfo(mFolder->path()).absolutePath(), error);
 }
 
 PDFBatch::Outcome PDFBatch::Flush()

@@ -21,6 +21,9 @@
 #include <vector>
 
 class ArtisticLayer;
+namespace BarcodeVantrel {
+class RunFolder;
+}
 namespace Platform {
 class IOException;
 class Picture;
@@ -47,9 +50,14 @@ public:
 
     // Keeps the artwork's PDF for folder and name; false when it draws no page.
     // A full group is converted at once and its outcome added to Flush's.
+    // The file goes into the folder a run opened (see RunFolder); a folder
+    // given by its path is opened when it is first given.
+    bool Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<const RunFolder> folder, const QString& name);
     bool Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
     // The same with the artwork's PostScript made already (PDFSource) and a
     // copy of the artwork for the icon, which nothing else changes any more.
+    bool Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork,
+             std::shared_ptr<const RunFolder> folder, const QString& name);
     bool Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
              const QString& name);
     int Pending() const { return int(mPending.size()); }
@@ -66,7 +74,7 @@ public:
 private:
     struct Kept {
         QString source; // the PostScript in the private folder
-        QString folder;
+        std::shared_ptr<const RunFolder> folder;
         QString name;
         // A copy of the artwork as it was, for the document icon in both sizes,
         // drawn once the file is written; else the pictures drawn at once.
@@ -107,7 +115,11 @@ private:
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
     static Converted ConvertOne(const Kept& file, const QString& output, const Tools& tools);
 
+    // The folder given by its path last, opened once for its files.
+    std::shared_ptr<const RunFolder> Opened(const QString& folder);
+
     std::unique_ptr<QTemporaryDir> mFolder;
+    std::shared_ptr<const RunFolder> mOpened;
     std::vector<Kept> mPending;
     std::shared_ptr<Conversion> mRunning;
     Outcome mOutcome;

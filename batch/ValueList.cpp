@@ -4,6 +4,11 @@
 
 namespace BarcodeVantrel {
 
+QString ListLimitText()
+{
+    return QStringLiteral("A batch list holds at most %1 values.").arg(MaximumListRows);
+}
+
 QString StandardizeMergeFieldName(const QString& name)
 {
     QString result = name;

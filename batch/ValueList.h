@@ -14,6 +14,8 @@ namespace BarcodeVantrel {
 
 // The most rows a batch list holds (typed, imported and ranges together).
 inline constexpr qsizetype MaximumListRows = 100000;
+// What a list at that limit tells: "A batch list holds at most 100000 values."
+QString ListLimitText();
 
 // The name without spaces, "[" and "]"; nothing else changes.
 QString StandardizeMergeFieldName(const QString& name);

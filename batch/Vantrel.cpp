@@ -96,6 +96,7 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     mMissing = 0;
     mFirstFailure.clear();
     mWritesEnded = false;
+    mOutputReplaced = false;
     mWrittenFolders.clear();
     mPDFs.reset();
     mDrawnAhead = 0;
@@ -113,6 +114,7 @@ void Vantrel::Reset()
         mQueue.clear();
     }
     mOutputFolder.clear();
+    mRunFolder.reset();
     CloseProgress();
     mParentWindow = nullptr;
 }
@@ -157,7 +159,7 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
             }
             return PromptForFolder();
         };
-        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept) &&
+        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow) &&
                !mOutputFolder.isEmpty() && EntriesLeft() > 0;
     } catch (const std::exception&) {
         return false;
@@ -167,11 +169,15 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
 bool Vantrel::PromptForFolder()
 {
     mOutputFolder.clear();
+    mRunFolder.reset();
     try {
         const QString folder = OutputFolder();
         const QFileInfo info(folder);
         if (folder.isEmpty() || !info.exists() || !info.isDir()) return false;
-        mOutputFolder = info.absoluteFilePath();
+        auto opened = std::make_shared<const RunFolder>(info.absoluteFilePath());
+        if (opened->Descriptor() < 0) return false;
+        mOutputFolder = opened->Path();
+        mRunFolder = std::move(opened);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -379,7 +385,7 @@ void Vantrel::HandleStep(const Step& step)
         Platform::Dialogs::Current().ShowMessage(request, mParentWindow);
     } else if (step.name == u"OpenOutput") {
         const QFileInfo folder(mOutputFolder);
-        if (!mOutputFolder.isEmpty() && folder.exists() && folder.isDir()) {
+        if (!mOutputFolder.isEmpty() && !mOutputReplaced && folder.exists() && folder.isDir()) {
             Platform::DesktopApplications::OpenWithDefault(folder.absoluteFilePath());
         }
     }
@@ -392,12 +398,19 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
     if (WriteDrawn(layer, folder, fileName, kind)) return;
     WriteFailure failure;
     bool missing = true;
+    const std::shared_ptr<const RunFolder> target = FolderFor(folder);
     if (kind == OutputFormats::PDF) {
-        missing = !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(layer, folder, fileName); }, failure);
+        missing = !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(layer, target, fileName); }, failure);
     } else {
-        missing = BarcodeVantrel::WriteFile(layer, folder, fileName, format, &failure).isEmpty();
+        missing = BarcodeVantrel::WriteFile(layer, *target, fileName, format, &failure).isEmpty();
     }
     Count(folder, missing, failure);
+}
+
+std::shared_ptr<const RunFolder> Vantrel::FolderFor(const QString& folder) const
+{
+    if (mRunFolder && folder == mRunFolder->Path()) return mRunFolder;
+    return std::make_shared<const RunFolder>(folder);
 }
 
 bool Vantrel::KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure)
@@ -435,13 +448,14 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
     ++mDrawnAhead;
     WriteFailure failure;
     bool missing = true;
+    const std::shared_ptr<const RunFolder> target = FolderFor(folder);
     if (format == OutputFormats::PDF) {
         missing =
-            !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(drawn->bytes, drawn->copy, folder, fileName); }, failure);
+            !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(drawn->bytes, drawn->copy, target, fileName); }, failure);
     } else if (!drawn->bytes.isEmpty()) {
         QString path;
         try {
-            path = WriteNewFile(folder, fileName, FileExtension(format), drawn->bytes);
+            path = WriteNewFile(*target, fileName, FileExtension(format), drawn->bytes);
         } catch (const Platform::IOException& error) {
             failure.reason = error.Message();
             failure.endsRun = EndsRun(error.ErrorNumber());
@@ -514,6 +528,12 @@ void Vantrel::FinishFiles()
         if (outcome.ended) mWritesEnded = true;
     }
     mDeferredIcons.reset();
+    // Every file of the run is made: its folder is let go, and its path is
+    // not opened when it has come to name another folder or none.
+    if (mRunFolder) {
+        mOutputReplaced = mRunFolder->NameError() != 0;
+        mRunFolder.reset();
+    }
     // The run's new files reach the disk together, not one sync a file.
     QStringList folders;
     {
@@ -572,6 +592,7 @@ public:
     {
         mVantrel->WriteFile(layer, folder, fileName, format);
     }
+    void SetRowCheck(RowCheck check) override { mVantrel->CheckRow = std::move(check); }
     void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply) override
     {
         if (!apply) {

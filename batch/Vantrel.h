@@ -37,6 +37,8 @@ class ArtisticLayer;
 
 namespace BarcodeVantrel {
 
+class RunFolder;
+
 // One posted step: its name and payload (an entry, the failure flag or a text).
 struct Step {
     QString name;
@@ -53,11 +55,15 @@ struct ValueList {
 // Takes a generated list and asks for the output folder; false when no folder
 // was chosen, and the value-list window then stays as the user left it.
 using ListAccepted = std::function<bool(const ValueList& list)>;
+// The owner's check of a row before anything is written (see EditorBatch::Worker).
+using RowCheck = EditorBatch::Worker::RowCheck;
 // Shows the value-list window over parent and hands each generated list with
 // an entry to accept; true once accept took one, false when the window was
-// cancelled or its list gave no entry.
-using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                                       Platform::DesktopWindow* parent, const ListAccepted& accept)>;
+// cancelled or its list gave no entry. A list with a row check refuses
+// (may be null) is not handed on.
+using ValuePrompt =
+    std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                       Platform::DesktopWindow* parent, const ListAccepted& accept, const RowCheck& check)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 
@@ -94,6 +100,9 @@ public:
         std::function<void(ArtisticLayer& copy, const VantrelValue& entry)> apply;
     };
     EntryArtwork Artwork;
+    // The owner's check of each row, which the value list asks before it hands
+    // the list on; none checks nothing there.
+    RowCheck CheckRow;
 
     // Resets the worker, prompts for values and folder over parent, and starts the thread.
     void Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
@@ -111,7 +120,9 @@ public:
     // Writes the owner's file for the current entry; a file that is not made
     // is counted, and the completion message says how many are missing and
     // why the first of them was not written. A full disk or a folder that
-    // cannot be written ends the run after this entry.
+    // cannot be written ends the run after this entry. The files of a run go
+    // into the output folder as it was opened when chosen: a folder whose
+    // path comes to name another (or nothing) ends the run with that reason.
     void WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& fileName,
                    const QString& format);
 
@@ -157,6 +168,8 @@ private:
     bool KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure);
     // Counts one file requested, and its failure.
     void Count(const QString& folder, bool missing, const WriteFailure& failure);
+    // The run's own folder where folder is its path, else that folder opened now.
+    std::shared_ptr<const RunFolder> FolderFor(const QString& folder) const;
 
     mutable QMutex mMutex;
     QWaitCondition mWake;
@@ -171,6 +184,10 @@ private:
     QString mNamingScheme;
     QString mOutputFormat;
     QString mOutputFolder;
+    // The output folder opened once it was chosen, until the run's files are
+    // finished, and whether its path then named another folder or none.
+    std::shared_ptr<const RunFolder> mRunFolder;
+    bool mOutputReplaced = false;
     QPointer<Platform::DesktopWindow> mParentWindow;
     QPointer<ProgressWindow::ProgressWindow> mProgress;
     int mHandling = 0;

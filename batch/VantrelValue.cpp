@@ -21,12 +21,14 @@ void VantrelValue::SetMergeField(const QString& key, const QString& value)
 
 std::shared_ptr<VantrelValue> VantrelValue::Clone() const
 {
-    return std::make_shared<VantrelValue>(mBarcode, mAddOn, *mMergeFields);
+    auto copy = std::make_shared<VantrelValue>(mBarcode, mAddOn, *mMergeFields);
+    copy->mLine = mLine;
+    return copy;
 }
 
 EditorBatch::Entry VantrelValue::ToEntry() const
 {
-    return EditorBatch::Entry{mBarcode, mAddOn, *mMergeFields};
+    return EditorBatch::Entry{mBarcode, mAddOn, *mMergeFields, mLine};
 }
 
 } // namespace BarcodeVantrel

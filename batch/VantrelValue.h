@@ -7,6 +7,7 @@
 #include "engine/ArtisticTextObject.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace BarcodeVantrel {
@@ -23,11 +24,14 @@ public:
     const QString& Barcode() const { return mBarcode; }
     // The entry's own table, not a copy.
     const std::shared_ptr<MergeFieldTable>& MergeFields() const { return mMergeFields; }
+    // The entry's line in the value list (1 the first); 0 when not known.
+    std::int64_t Line() const { return mLine; }
+    void SetLine(std::int64_t line) { mLine = line; }
     // Sets key to value in the table: replaces the value of a key already
     // there (compared exactly), else appends the pair.
     void SetMergeField(const QString& key, const QString& value);
 
-    // A new entry with the same texts and a table of its own with the same pairs.
+    // A new entry with the same texts and line, and a table of its own with the same pairs.
     std::shared_ptr<VantrelValue> Clone() const;
 
     // The form the editor windows take.
@@ -37,6 +41,7 @@ private:
     QString mAddOn;
     QString mBarcode;
     std::shared_ptr<MergeFieldTable> mMergeFields;
+    std::int64_t mLine = 0;
 };
 
 using VantrelValueList = std::vector<std::shared_ptr<VantrelValue>>;

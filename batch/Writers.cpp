@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -50,26 +51,31 @@ int Injected(const QString& path, bool creating)
     return Failures() ? Failures()(path, creating) : 0;
 }
 
-// A file created exclusively under the first free name.
+// A file created exclusively under the first free name, in the folder
+// opened, where its name is looked up.
 struct NewFile {
     QString path;
     int fd = -1;
+    int folder = -1;
+    QByteArray name;
 };
 
-// Raises Platform::IOException when the file cannot be created: the folder
-// cannot be looked in, every name is taken, or the system refuses the create.
-NewFile CreateNewFile(const QString& folder, const QString& name, const QString& extension)
+// Raises Platform::IOException when the file cannot be created: no file can
+// be made in the folder, every name is taken, or the system refuses the create.
+NewFile CreateNewFile(const RunFolder& folder, const QString& name, const QString& extension)
 {
     // Every failed create finds the name taken, so each attempt moves on.
     QString path;
     for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
         path = GetFile(folder, name, extension, NameProbe());
+        // Made in the folder opened, whatever its path names by now.
+        const QByteArray fileName = QFile::encodeName(QFileInfo(path).fileName());
         const int injected = Injected(path, true);
-        const int fd = injected != 0
-                           ? -1
-                           : ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = injected != 0 ? -1
+                                     : ::openat(folder.Descriptor(), fileName.constData(),
+                                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (injected != 0) errno = injected;
-        if (fd >= 0) return {path, fd};
+        if (fd >= 0) return {path, fd, folder.Descriptor(), fileName};
         if (errno != EEXIST) {
             const int error = errno;
             throw Platform::IOException(
@@ -89,7 +95,7 @@ void Discard(NewFile& file)
 {
     if (file.fd >= 0) ::close(file.fd);
     file.fd = -1;
-    ::unlink(QFile::encodeName(file.path).constData());
+    ::unlinkat(file.folder, file.name.constData(), 0);
 }
 
 std::int64_t PictureDPI(const std::shared_ptr<ArtisticLayer>& layer)
@@ -185,6 +191,11 @@ QString FormatExtension(const QString& format)
 
 QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes)
 {
+    return WriteNewFile(RunFolder(folder), name, extension, bytes);
+}
+
+QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes)
+{
     NewFile file = CreateNewFile(folder, name, extension);
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -234,21 +245,37 @@ bool EndsRun(std::int64_t errorNumber)
     case EACCES:
     case EPERM:
     case ENOENT:
-    case ENOTDIR: return true;
+    case ENOTDIR:
+    case RunFolder::ReplacedFolder: return true;
     default: return false;
     }
 }
 
+namespace {
+
+QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
+                  OutputFormats format);
+QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name);
+QString WritePDFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name);
+
+} // namespace
+
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
                   const QString& format, WriteFailure* failure)
 {
+    return WriteFile(layer, RunFolder(folder), name, format, failure);
+}
+
+QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
+                  const QString& format, WriteFailure* failure)
+{
     try {
-        switch (FormatOf(format)) {
-        case OutputFormats::EPS: return WriteEPS(layer, folder, name);
-        case OutputFormats::PNG: return WritePNG(layer, folder, name);
-        case OutputFormats::TIFF: return WriteTIFF(layer, folder, name);
-        case OutputFormats::PDF: return WritePDF(layer, folder, name);
-        case OutputFormats::BMP: return WriteBMP(layer, folder, name);
+        switch (const OutputFormats kind = FormatOf(format)) {
+        case OutputFormats::EPS:
+        case OutputFormats::PNG:
+        case OutputFormats::BMP: return WriteMade(layer, folder, name, kind);
+        case OutputFormats::TIFF: return WriteTIFFIn(layer, folder, name);
+        case OutputFormats::PDF: return WritePDFIn(layer, folder, name);
         case OutputFormats::None: return {};
         }
     } catch (const Platform::IOException& error) {
@@ -307,7 +334,7 @@ QString FileExtension(OutputFormats format)
 
 namespace {
 
-QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   OutputFormats format)
 {
     const QByteArray bytes = FileBytes(layer, format);
@@ -319,20 +346,32 @@ QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
 
 QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    return WriteMade(layer, folder, name, OutputFormats::EPS);
+    return WriteMade(layer, RunFolder(folder), name, OutputFormats::EPS);
 }
 
 QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    return WriteMade(layer, folder, name, OutputFormats::PNG);
+    return WriteMade(layer, RunFolder(folder), name, OutputFormats::PNG);
 }
 
 QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
 {
-    return WriteMade(layer, folder, name, OutputFormats::BMP);
+    return WriteMade(layer, RunFolder(folder), name, OutputFormats::BMP);
 }
 
 QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    return WriteTIFFIn(layer, RunFolder(folder), name);
+}
+
+QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+{
+    return WritePDFIn(layer, RunFolder(folder), name);
+}
+
+namespace {
+
+QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name)
 {
     const QImage image = Artwork(layer, true);
     if (image.isNull()) return {};
@@ -363,6 +402,8 @@ QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fo
     return Written(file.path, layer);
 }
 
+} // namespace
+
 QByteArray PDFSource(const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!layer) return {};
@@ -380,8 +421,11 @@ Platform::IOException WorkFolderFailure(const QString& file, const QString& priv
             .arg(Platform::QuotedInMessage(file), Platform::QuotedInMessage(privateFolder), reason));
 }
 
-QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
+namespace {
+
+QString WritePDFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& runFolder, const QString& name)
 {
+    const QString& folder = runFolder.Path();
     const QByteArray document = PDFSource(layer);
     if (document.isEmpty()) return {};
     const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
@@ -409,7 +453,9 @@ QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& fol
     if (!converted) return {};
     QFile pdf(converter.OutputFile);
     if (!pdf.open(QIODevice::ReadOnly)) return {};
-    return Written(WriteNewFile(folder, name, QStringLiteral("pdf"), pdf.readAll()), layer);
+    return Written(WriteNewFile(runFolder, name, QStringLiteral("pdf"), pdf.readAll()), layer);
 }
+
+} // namespace
 
 } // namespace BarcodeVantrel

@@ -1,6 +1,8 @@
 #pragma once
 // The batch file writers: one file of an artwork layer per call, in the
-// output folder under the entry's name, never over a file that is there.
+// output folder under the entry's name, never over a file that is there. A
+// folder given by its path is opened for the call; a run's own (RunFolder)
+// is the one folder all its files go into.
 // A file is made only once its content is ready, and created exclusively: a
 // name taken between the free-name test and the create makes the writer take
 // the next free name.
@@ -39,6 +41,9 @@ QString FormatExtension(const QString& format);
 // GetFile) or the file cannot be created or written (nothing is left of it
 // then).
 QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
+// The same in the folder a run opened: the file is made in it, by its name
+// there, while its path still names it (see RunFolder).
+QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
 // Flushes the new files of a run in folder to the disk, once for the whole
 // run: the file system that holds folder is synced (syncfs). False when the
@@ -73,6 +78,9 @@ void SetFailureProbe(FailureProbe probe);
 // Dispatches on the format; see above for what it gives. A file that could not
 // be written fills failure, when given.
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+                  const QString& format, WriteFailure* failure = nullptr);
+// The same in the folder a run opened.
+QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   const QString& format, WriteFailure* failure = nullptr);
 
 // The EPS document with its settings block, as bytes.

@@ -116,7 +116,8 @@ private:
 // The value window's list of count entries in format, as accept takes it.
 ValuePrompt ListOf(int count, const QString& format)
 {
-    return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+    return [count, format](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
+                           const RowCheck&) {
         ValueList list;
         for (int i = 0; i < count; ++i) list.values.push_back(std::make_shared<VantrelValue>(Value(i), QString()));
         list.namingScheme = QStringLiteral("[barcode]");
@@ -605,12 +606,15 @@ enum class ListOperation {
     ImportIntoFullList,
     Export,
     AddCheckDigits,
+    ControlSpace,
     Close,
 };
 
 void SendKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QString text = key == Qt::Key_A && modifiers == Qt::ControlModifier ? QStringLiteral("\x01") : QString();
+    const QString text = key == Qt::Key_A && modifiers == Qt::ControlModifier ? QStringLiteral("\x01")
+                         : key == Qt::Key_Space                               ? QStringLiteral(" ")
+                                                                              : QString();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
@@ -780,6 +784,16 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
                 stop();
                 check(list->CellTextAt(last, 0).size() == 13 && dialogs->Messages().size() == 1, "no check digits");
                 break;
+            case ListOperation::ControlSpace: {
+                // The middle row made current, then toggled into the selection.
+                const int middle = int(last / 2);
+                list->setCurrentItem(list->topLevelItem(middle), 0, QItemSelectionModel::NoUpdate);
+                start();
+                SendKey(list, Qt::Key_Space, Qt::ControlModifier);
+                stop();
+                check(list->SelectedRowCount() == 1 && list->RowSelectedAt(middle), "the row not toggled");
+                break;
+            }
             case ListOperation::Close:
                 startCPU = ThreadCPUSeconds();
                 clock.start();
@@ -851,6 +865,7 @@ BATCH_LIST_OPERATION(TabToFirstCell);
 BATCH_LIST_OPERATION(ImportIntoFullList);
 BATCH_LIST_OPERATION(Export);
 BATCH_LIST_OPERATION(AddCheckDigits);
+BATCH_LIST_OPERATION(ControlSpace);
 BATCH_LIST_OPERATION(Close);
 
 BENCHMARK(BatchPeakMemory10000Written)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,7 @@
 #include "engine/ArtisticTextObject.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,12 +17,18 @@ class DesktopWindow;
 
 namespace EditorBatch {
 
-// One entry of a batch: the value, its add-on and its merge fields by column name.
+// One entry of a batch: the value, its add-on, its merge fields by column
+// name, and its line in the value list (1 the first; 0 when not known).
 struct Entry {
     QString Barcode;
     QString AddOn;
     ArtisticTextObject::MergeFieldList MergeFields;
+    std::int64_t Line = 0;
 };
+
+// How a message names an entry: value "5901234123458" at line 12 (the line
+// left out when it is not known).
+QString EntryNamed(const Entry& entry);
 
 class Worker {
 public:
@@ -53,6 +60,14 @@ public:
         (void)layer;
         (void)apply;
     }
+    // The editor's check of a row by the rules that need no encoding (its
+    // characters, digit counts, number system, check digit, add-on): the
+    // check the editor's request makes before it encodes, raising
+    // Platform::InvalidArgumentException with the reason for a row it
+    // refuses. The value list asks it of every row before anything is
+    // written; none where the editor has no such check. On the main thread.
+    using RowCheck = std::function<void(const Entry& entry)>;
+    virtual void SetRowCheck(RowCheck check) { (void)check; }
 
     void SetBarcodeRequested(BarcodeRequestedHandler handler) { mBarcodeRequested = std::move(handler); }
     const BarcodeRequestedHandler& BarcodeRequested() const { return mBarcodeRequested; }

@@ -44,6 +44,13 @@ std::unique_ptr<Worker> CreateWorker()
     return Factory() ? Factory()() : nullptr;
 }
 
+QString EntryNamed(const Entry& entry)
+{
+    QString named = QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry.Barcode));
+    if (entry.Line > 0) named += QStringLiteral(" at line %1").arg(entry.Line);
+    return named;
+}
+
 } // namespace EditorBatch
 
 namespace {
@@ -538,6 +545,7 @@ void SymbologyEditorWindow::VantrelStart()
     }
     ApplyPendingValue();
     mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
+    mVantrelTask->SetRowCheck(BatchRowCheck());
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
 
@@ -576,9 +584,7 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         VantrelSetMergeFields(nullptr);
         Platform::MessageDialogRequest request;
         request.Message = QStringLiteral("Barcode Vantrel\n\nAn error occurred while generating ") +
-                          (entry ? QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry->Barcode))
-                                 : QStringLiteral("a value")) +
-                          QStringLiteral(".");
+                          (entry ? EditorBatch::EntryNamed(*entry) : QStringLiteral("a value")) + QStringLiteral(".");
         // A value the editor refuses (the encoder's error text) says why.
         const auto* refused = dynamic_cast<const Platform::InvalidArgumentException*>(&error);
         if (refused && !refused->Message().isEmpty()) {

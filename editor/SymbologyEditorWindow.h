@@ -151,6 +151,9 @@ protected:
     // How a copy of the artwork takes an entry as ApplyBatchEntry's request
     // gives it; none where the request is the only way.
     virtual EditorBatch::Worker::EntryApplier BatchEntryApplier() { return nullptr; }
+    // The check of a row the request makes before it encodes; none where the
+    // request has none of its own.
+    virtual EditorBatch::Worker::RowCheck BatchRowCheck() { return nullptr; }
     // What the batch generator's dialogs ask for.
     virtual bool BatchTakesAddOn() const { return false; }
     virtual bool BatchTakesElementStrings() const { return false; }

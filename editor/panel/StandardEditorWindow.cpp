@@ -1147,15 +1147,23 @@ EditorBatch::CheckDigitRule StandardEditorWindow::BatchCheckDigit()
     };
 }
 
-void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
-                                          const EditorBatch::Entry* entry)
+EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
 {
-    if (!HasVantrelButton() || !entry || !mBarcode) {
-        return;
+    if (!mDescription.batchApply || !mValues) {
+        return nullptr;
     }
-    if (!VantrelTask()) {
-        throw Platform::NilObjectException(QStringLiteral("No batch generator."));
-    }
+    QPointer<StandardEditorWindow> self(this);
+    return [self](const EditorBatch::Entry& entry) {
+        if (!self || !self->mBarcode) {
+            throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));
+        }
+        self->WithBatchEntry(entry, nullptr);
+    };
+}
+
+void StandardEditorWindow::WithBatchEntry(const EditorBatch::Entry& entry,
+                                          const std::function<void(BarcodeBase& encoder)>& written)
+{
     const std::shared_ptr<BarcodeBase> encoder = mBarcode;
     const QStringList kept = mDescription.batchKeep ? mDescription.batchKeep(*encoder) : QStringList();
     const QString keptError = ErrorMessage();
@@ -1177,9 +1185,23 @@ void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& 
         }
     } restore{*this, *encoder, kept, keptError};
     if (mDescription.batchApply) {
-        mDescription.batchApply(*encoder, *entry, *mValues);
+        mDescription.batchApply(*encoder, entry, *mValues);
     }
-    ShowError(*encoder);
-    RefuseOutputWhileInError();
-    VantrelTask()->WriteFile(GetFinishing(), folder, fileName, format);
+    if (written) written(*encoder);
+}
+
+void StandardEditorWindow::VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
+                                          const EditorBatch::Entry* entry)
+{
+    if (!HasVantrelButton() || !entry || !mBarcode) {
+        return;
+    }
+    if (!VantrelTask()) {
+        throw Platform::NilObjectException(QStringLiteral("No batch generator."));
+    }
+    WithBatchEntry(*entry, [&](BarcodeBase& encoder) {
+        ShowError(encoder);
+        RefuseOutputWhileInError();
+        VantrelTask()->WriteFile(GetFinishing(), folder, fileName, format);
+    });
 }

@@ -90,6 +90,9 @@ protected:
     void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                         const EditorBatch::Entry* entry) override;
     EditorBatch::Worker::EntryApplier BatchEntryApplier() override;
+    // The request's own check of a row: the row put into the encoder as the
+    // request puts it (batchApply), and the editor's texts put back.
+    EditorBatch::Worker::RowCheck BatchRowCheck() override;
 
     // An editor's own value area (a format menu that rebuilds its fields):
     // made after the described controls, applied before them in
@@ -110,6 +113,10 @@ protected:
 
 private:
     class ControlValues;
+    // Puts the entry into the encoder as a batch row, then runs written with
+    // the encoder (when given), and puts the editor's own texts and error
+    // back on every path.
+    void WithBatchEntry(const EditorBatch::Entry& entry, const std::function<void(BarcodeBase& encoder)>& written);
     struct Built {
         const EditorPanel::Control* description = nullptr;
         Platform::DesktopControl* control = nullptr;

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <system_error>
 
 namespace Platform {
 
@@ -149,14 +150,19 @@ DesktopListBox::~DesktopListBox()
     if (mFreeing.joinable()) mFreeing.join();
 }
 
-void DesktopListBox::FreeRows(QList<QTreeWidgetItem*> rows)
+void DesktopListBox::FreeRows(QList<QTreeWidgetItem*> rows) noexcept
 {
     if (rows.isEmpty()) return;
-    if (mFreeing.joinable()) mFreeing.join();
-    // Rows taken out belong to no view and no parent, so nothing but their
-    // own data is touched as they go: freeing 100,000 of them is memory-bound
-    // work that would otherwise hold the window.
-    mFreeing = std::thread([rows = std::move(rows)] { qDeleteAll(rows); });
+    try {
+        if (mFreeing.joinable()) mFreeing.join();
+        // Rows taken out belong to no view and no parent, so nothing but their
+        // own data is touched as they go: freeing 100,000 of them is memory-bound
+        // work that would otherwise hold the window.
+        mFreeing = std::thread([rows] { qDeleteAll(rows); });
+    } catch (const std::system_error&) {
+        // No thread could start (EAGAIN): freed here instead.
+        qDeleteAll(rows);
+    }
 }
 
 void DesktopListBox::SetColumnCount(std::int64_t count)
@@ -295,6 +301,16 @@ void DesktopListBox::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    }
+    // Ctrl+Space toggles the current row as the view does, without the
+    // type-ahead search the view then makes for the space, which reads every row.
+    if (event->key() == Qt::Key_Space && event->modifiers().testFlag(Qt::ControlModifier)) {
+        const QModelIndex current = currentIndex();
+        if (!edit(current, AnyKeyPressed, event) && selectionModel()) {
+            selectionModel()->select(current, selectionCommand(current, event));
+        }
+        event->accept();
+        return;
     }
     QTreeWidget::keyPressEvent(event);
 }
@@ -456,12 +472,15 @@ void DesktopListBox::RemoveSelectedRows()
         // Without its notices: the view would redraw every range of it, and
         // every row of the view is laid out and drawn again below anyway.
         selectionModel()->reset();
+        // Room for both lists is made before any row is taken out, so that
+        // nothing between the take and the putting back can fail.
+        QList<QTreeWidgetItem*> kept;
+        QList<QTreeWidgetItem*> removed;
+        kept.reserve(topLevelItemCount());
+        removed.reserve(topLevelItemCount());
         // Every row taken out and the kept ones put back at once: removing
         // rows one by one moves the rows below each of them.
         const QList<QTreeWidgetItem*> rows = invisibleRootItem()->takeChildren();
-        QList<QTreeWidgetItem*> kept;
-        QList<QTreeWidgetItem*> removed;
-        kept.reserve(rows.size());
         int keptAboveTop = 0;
         auto span = spans.begin();
         for (int row = 0; row < rows.size(); ++row) {
@@ -473,8 +492,9 @@ void DesktopListBox::RemoveSelectedRows()
                 kept << rows[row];
             }
         }
-        FreeRows(std::move(removed));
+        // The kept rows are back before the removed ones go.
         addTopLevelItems(kept);
+        FreeRows(std::move(removed));
         if (!kept.isEmpty()) {
             const int last = static_cast<int>(kept.size()) - 1;
             selectionModel()->setCurrentIndex(model()->index(std::min(spans.front().first, last), 0),

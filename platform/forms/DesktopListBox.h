@@ -63,6 +63,11 @@ public:
     // and none of them selected; SelectionChanged once when any was removed.
     // The row in the place of the first removed becomes the current one, and
     // the first row kept at or below the top of the view stays at its top.
+    // The kept rows are back in the list before the removed ones are freed,
+    // on a thread of their own, or on the window's thread when no thread can
+    // start: a row's data (its texts and tags) must be free of anything that
+    // may only be destroyed on the window's thread (no QObject, widget, icon
+    // or QPixmap held by a tag).
     void RemoveSelectedRows();
     void RemoveAllRows();
     std::int64_t RowCount() const { return topLevelItemCount(); }
@@ -149,8 +154,8 @@ private:
     int TopRow() const;
     void CheckColumn(std::int64_t column) const;
     // Frees rows taken out of the list (takeChildren: no view or parent
-    // left) on a thread of their own.
-    void FreeRows(QList<QTreeWidgetItem*> rows);
+    // left) on a thread of their own, or here when none can start.
+    void FreeRows(QList<QTreeWidgetItem*> rows) noexcept;
     std::thread mFreeing;
     std::int64_t mRowHeight = 0;
     std::int64_t mLastAdded = -1;

@@ -215,6 +215,92 @@ TEST_F(BatchWindowTest, GenerateTakesTheTextOfTheCellBeingTypedIn)
     }
 }
 
+// A list at its limit says so where it takes nothing more: New Entry adds no
+// row, and an import that would pass the limit adds none of its rows, each
+// with the limit as the only reason. An import that just fits is taken.
+TEST_F(BatchWindowTest, AListAtItsLimitSaysWhyItTakesNoMore)
+{
+    const QString limit = "A batch list holds at most 100000 values.";
+    const struct {
+        const char* what;
+        qsizetype rows; // in the list before
+        int imported;   // lines of the file, or -1 for New Entry
+        qsizetype rowsAfter;
+    } cases[] = {
+        {"New Entry in a full list", BarcodeVantrel::MaximumListRows, -1, BarcodeVantrel::MaximumListRows},
+        {"New Entry with room for one", BarcodeVantrel::MaximumListRows - 1, -1, BarcodeVantrel::MaximumListRows},
+        {"an import one row over", BarcodeVantrel::MaximumListRows - 1, 2, BarcodeVantrel::MaximumListRows - 1},
+        {"an import that just fits", BarcodeVantrel::MaximumListRows - 2, 2, BarcodeVantrel::MaximumListRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRows(std::vector<QStringList>(std::size_t(c.rows), QStringList{"5901234123457", ""}));
+        const bool full = c.rowsAfter == c.rows;
+        if (c.imported < 0) {
+            window->NewButton()->Press();
+            EXPECT_EQ(window->List()->EditedRow(), full ? -1 : c.rowsAfter - 1);
+        } else {
+            own->AnswerFile(WriteFile("more.txt", QByteArray("4006381333931\n").repeated(c.imported)));
+            window->ImportButton()->Press();
+        }
+        EXPECT_EQ(window->List()->RowCount(), c.rowsAfter);
+        if (full) {
+            ASSERT_EQ(own->Messages().size(), 1u);
+            EXPECT_EQ(own->Messages()[0].Message, limit);
+        } else {
+            EXPECT_TRUE(own->Messages().empty());
+        }
+        window->close();
+    }
+}
+
+// Generate asks the row check of every row with a value, in order, naming
+// each by its line in the list (blank rows counted, not asked); the first it
+// fails leaves the window open with that row selected and nothing accepted,
+// with the check's reason where it gives one.
+TEST_F(BatchWindowTest, TheFirstRowTheCheckFailsIsSelectedAndNamedByItsLine)
+{
+    const struct {
+        const char* what;
+        std::function<void()> refuse;
+        QString reason;
+    } cases[] = {
+        {"with a reason", [] { throw Platform::InvalidArgumentException("It takes digits."); }, "It takes digits.\n\n"},
+        {"without words", [] { throw Platform::NilObjectException("No encoder."); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto own = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(own);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        window->List()->AddRows({{" ", ""}, {"1", "12"}, {"A", ""}, {"B", ""}});
+        std::vector<std::pair<QString, std::int64_t>> asked;
+        window->CheckRow = [&](const EditorBatch::Entry& entry) {
+            asked.emplace_back(entry.Barcode + "|" + entry.AddOn, entry.Line);
+            if (entry.Barcode != "1") c.refuse();
+        };
+        bool accepted = false;
+        window->Accept = [&] { return accepted = true; };
+        window->GenerateButton()->Press();
+        EXPECT_EQ(asked, (std::vector<std::pair<QString, std::int64_t>>{{"1|12", 2}, {"A|", 3}}));
+        ASSERT_EQ(own->Messages().size(), 1u);
+        EXPECT_EQ(own->Messages()[0].Message, "The value \"A\" at line 3 cannot be generated.\n\n" + c.reason +
+                                                  "No barcode has been generated. Correct or delete the selected "
+                                                  "row, then press Generate again.");
+        EXPECT_EQ(own->Messages()[0].Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+        EXPECT_FALSE(accepted);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->Values.empty());
+        EXPECT_EQ(window->List()->SelectedRowIndex(), 2);
+        EXPECT_EQ(window->List()->SelectedRowCount(), 1);
+        EXPECT_TRUE(window->DeleteButton()->isEnabled());
+        window->close();
+    }
+}
+
 TEST_F(BatchWindowTest, GenerateChecksFirst)
 {
     BarcodeVantrelWindow* window = Open();

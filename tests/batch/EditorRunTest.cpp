@@ -38,21 +38,22 @@ protected:
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
-        SetValuePrompt(
-            [this](const QString& name, bool addOn, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
-                ++prompts;
-                title = name;
-                takesAddOn = addOn;
-                ValueList result;
-                for (const auto& row : rows) {
-                    auto value = std::make_shared<VantrelValue>(row[0], row[1]);
-                    if (row.size() > 2) value->SetMergeField("Lot", row[2]);
-                    result.values.push_back(value);
-                }
-                result.namingScheme = "[barcode]-[add on]";
-                result.outputFormat = format;
-                return !result.values.empty() && accept(result);
-            });
+        SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*,
+                              const ListAccepted& accept, const RowCheck&) {
+            ++prompts;
+            title = name;
+            takesAddOn = addOn;
+            ValueList result;
+            for (const auto& row : rows) {
+                auto value = std::make_shared<VantrelValue>(row[0], row[1]);
+                if (row.size() > 2) value->SetMergeField("Lot", row[2]);
+                value->SetLine(std::int64_t(result.values.size()) + 1);
+                result.values.push_back(value);
+            }
+            result.namingScheme = "[barcode]-[add on]";
+            result.outputFormat = format;
+            return !result.values.empty() && accept(result);
+        });
         Platform::DesktopApplications::SetDefaultOpener([this](const QString& path) {
             opened.push_back(path);
             if (ended) ended->quit();
@@ -348,6 +349,77 @@ TEST_F(EditorRunTest, ACancelledFolderChooserGoesBackToTheValueWindowAsTheUserLe
     EXPECT_FALSE(window && window->isVisible());
 }
 
+// A list of 5,000 rows imported into the value window with a wrong check
+// digit at line 4,990: Generate names the line, the value and the digit it
+// should be, and leaves the window open with that row selected and in view,
+// the editor's own value as it was, no folder asked for and nothing written.
+// The row corrected in place, Generate goes on to the folder chooser.
+TEST_F(EditorRunTest, ARefusedRowKeepsTheListOpenWithTheRowSelected)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    Open();
+    editor->Encoder()->SetValue("4006381333931");
+    constexpr int kRows = 5000;
+    constexpr int kBad = 4990;
+    // 5901234 + five digits, each with its own check digit; line 4,990's last digit one more.
+    QStringList values;
+    for (int i = 1; i <= kRows; ++i)
+        values << TestSupport::WithCheck(QStringLiteral("5901234%1").arg(i, 5, 10, QChar('0')));
+    const QString good = values[kBad - 1];
+    const QString bad = good.left(12) + QString::number((good.right(1).toInt() + 1) % 10);
+    values[kBad - 1] = bad;
+    QTemporaryDir own;
+    QFile file(QDir(own.path()).filePath("values.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(values.join('\n').toUtf8());
+    file.close();
+    dialogs->AnswerFile(file.fileName());
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action); // 5,000 values confirmed, once
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    dialogs->AnswerFile(QString()); // the folder chooser, once the row is corrected, cancelled
+    bool open = false;
+    std::vector<std::int64_t> selected;
+    bool inView = false;
+    std::size_t fileDialogs = 0;
+    QStringList rowsLeft;
+    QTimer::singleShot(0, editor, [&] {
+        auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->ImportButton()->Press();
+        window->GenerateButton()->Press();
+        open = window->isVisible();
+        Platform::DesktopListBox* list = window->List();
+        for (std::int64_t r = 0; r < list->RowCount(); ++r) {
+            if (list->RowSelectedAt(r)) selected.push_back(r);
+            rowsLeft << list->CellTextAt(r);
+        }
+        QCoreApplication::processEvents();
+        inView = list->viewport()->rect().intersects(list->visualItemRect(list->topLevelItem(kBad - 1)));
+        fileDialogs = dialogs->FileDialogs().size();
+        list->SetCellTextAt(kBad - 1, 0, good);
+        window->GenerateButton()->Press();
+        window->CancelButton()->Press();
+    });
+    editor->VantrelStart();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(selected, std::vector<std::int64_t>{kBad - 1});
+    EXPECT_TRUE(inView) << "the selected row is shown";
+    EXPECT_EQ(rowsLeft, values) << "every row as imported";
+    EXPECT_EQ(fileDialogs, 1u) << "only the import's file was asked for";
+    ASSERT_GE(dialogs->Messages().size(), 1u);
+    // 590123404990: 5+0+2+4+4+9 = 24 and (9+1+3+0+9+0) x 3 = 66 make 90, check 0.
+    EXPECT_EQ(good, "5901234049900");
+    EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
+              "The value \"5901234049901\" at line 4990 cannot be generated.\n\nEAN-13 takes 12 digits, or 13 with "
+              "its check digit: \"5901234049901\" ends in 1, but its check digit should be 0.\n\nNo barcode has "
+              "been generated. Correct or delete the selected row, then press Generate again.");
+    ASSERT_EQ(dialogs->Messages().size(), 2u) << "the corrected list was confirmed, then the folder asked for";
+    EXPECT_EQ(dialogs->Messages()[1].Message, "You are about to generate 5000 values.");
+    EXPECT_EQ(dialogs->FileDialogs().size(), 2u);
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(editor->Encoder()->Value(), "4006381333931") << "the editor's own value is back";
+}
+
 TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage)
 {
     // libzint refuses 2000 text characters as too long for one symbol.
@@ -364,7 +436,8 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the failed value";
     EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
-                                                  Platform::QuotedInMessage(rows[1][0]) + ".\n\nInput is too long.");
+                                                  Platform::QuotedInMessage(rows[1][0]) +
+                                                  " at line 2.\n\nInput is too long.");
     EXPECT_EQ(Files(), QStringList{"First.png"}) << "nothing written for it, and no later value requested";
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(pdf->Encoder()->Value(), "Own");

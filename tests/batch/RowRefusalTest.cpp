@@ -3,14 +3,19 @@
 // where digits go in pairs, more digits than it has; or that it would write
 // as another number: fewer digits than its value, a number system or prefix
 // it does not take, a check digit that is not the row's own, an X elsewhere
-// than at the check digit's place. Such a row
-// fails as an entry: the file of the valid row before it is written and
-// reads back, the message names the row and why, nothing is written for it
+// than at the check digit's place. Through the value list such a row is
+// found when Generate is pressed: the message names its line, its value and
+// why, the list stays open with the row selected, and no folder is asked for
+// and nothing written. Handed to the run as it stands (or where only drawing
+// the row refuses it), the row fails as an entry: the file of the valid row
+// before it is written and reads back, the message names the row's line and
+// value and why, nothing is written for it
 // or after it, no completion message is shown and the folder is not opened.
 // The valid rows keep the check digits their editors compute where a row
 // leaves them out.
 #include "BatchTestSupport.h"
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Vantrel.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
@@ -38,8 +43,10 @@
 #include "platform/forms/DesktopPopupMenu.h"
 #include "support/ReferenceValues.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -75,6 +82,16 @@ struct Case {
     QStringList bad;  // the row refused
     QString reason;
     QStringList after; // a valid row after the refused one, never written
+    // Refused only as the row is drawn (the editor's error text): the value
+    // list hands it on, and the run stops at it.
+    bool inTheRun = false;
+};
+
+// What the value list showed once Generate was pressed.
+struct ListLeft {
+    bool open = false;
+    std::vector<std::int64_t> selected;
+    std::vector<QStringList> rows;
 };
 
 class RowRefusalTest : public BatchFolderTest {
@@ -85,9 +102,14 @@ protected:
         Platform::DesktopMenuBar::SetApplicationMenuBar(MainMenu::MainMenuBar::Instance());
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
-        SetValuePrompt([this](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+        SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
+                              const ListAccepted& accept, const RowCheck& check) {
+            if (throughTheList) return Drive(name, addOn, elementStrings, parent, accept, check);
             ValueList list;
-            for (const QStringList& row : rows) list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
+            for (const QStringList& row : rows) {
+                list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
+                list.values.back()->SetLine(std::int64_t(list.values.size()));
+            }
             list.namingScheme = "[barcode]-[add on]";
             list.outputFormat = "PNG";
             return accept(list);
@@ -106,43 +128,103 @@ protected:
         BatchFolderTest::TearDown();
     }
 
-    // Runs the case's three rows through its editor's batch into a folder of its own.
+    // The value list as the editor opens it, the rows put in and Generate
+    // pressed; what it showed then is kept, and a list left open is cancelled.
+    bool Drive(const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
+               const ListAccepted& accept, const RowCheck& check)
+    {
+        left = {};
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<BarcodeVantrelWindow*>(QApplication::activeModalWidget());
+            if (!window) {
+                // Closed, so that the test fails below instead of waiting in it.
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<BarcodeVantrelWindow*>(w)) w->close();
+                }
+                return;
+            }
+            Platform::DesktopListBox* list = window->List();
+            std::vector<QStringList> cells;
+            for (const QStringList& row : rows) cells.push_back(row.mid(0, int(list->ColumnCount())));
+            list->AddRows(cells);
+            Platform::DesktopPopupMenu* format = window->FormatMenu();
+            for (std::int64_t i = 0; i < format->RowCount(); ++i) {
+                if (format->RowTextAt(i) == u"PNG") format->SetSelectedRowIndex(i);
+            }
+            window->GenerateButton()->Press();
+            left.open = window->isVisible();
+            for (std::int64_t r = 0; r < list->RowCount(); ++r) {
+                if (list->RowSelectedAt(r)) left.selected.push_back(r);
+                QStringList row;
+                for (std::int64_t c = 0; c < list->ColumnCount(); ++c) row << list->CellTextAt(r, c);
+                left.rows.push_back(row);
+            }
+            if (left.open) window->CancelButton()->Press();
+        });
+        return BarcodeVantrelWindow::PromptForValues(name, addOn, elementStrings, parent, accept, check);
+    }
+
+    // Runs the case's three rows through its editor's batch into a folder of
+    // its own: through the value list, then handed to the run as they stand.
     void Run(const Case& c)
     {
         SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad[0].toStdString());
         rows = {c.good, c.bad, c.after};
-        opened.clear();
-        dialogs = std::make_shared<Platform::ScriptedDialogs>();
-        Platform::DialogsOverride inUse(dialogs);
-        QTemporaryDir out;
-        dialogs->AnswerFile(out.path());
-        QPointer<StandardEditorWindow> editor = c.open();
-        ASSERT_TRUE(editor);
-        editor->Show();
-        editor->VantrelStart();
-        const QDeadlineTimer deadline(60000);
-        while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        for (const bool list : {true, false}) {
+            SCOPED_TRACE(list ? "through the value list" : "handed to the run");
+            throughTheList = list;
+            opened.clear();
+            dialogs = std::make_shared<Platform::ScriptedDialogs>();
+            Platform::DialogsOverride inUse(dialogs);
+            QTemporaryDir out;
+            dialogs->AnswerFile(out.path());
+            QPointer<StandardEditorWindow> editor = c.open();
+            ASSERT_TRUE(editor);
+            editor->Show();
+            editor->VantrelStart();
+            const QDeadlineTimer deadline(60000);
+            while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            }
+            QCoreApplication::processEvents();
+            ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
+            const QDir folder(out.path());
+            if (list && !c.inTheRun) {
+                EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
+                          ("The value " + Platform::QuotedInMessage(c.bad[0]) + " at line 2 cannot be generated.\n\n" +
+                           c.reason +
+                           "\n\nNo barcode has been generated. Correct or delete the selected row, then press "
+                           "Generate again.")
+                              .toStdString());
+                EXPECT_TRUE(left.open) << "the list stays open";
+                EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
+                ASSERT_EQ(left.rows.size(), 3u);
+                EXPECT_EQ(left.rows[1][0], c.bad[0]) << "the rows as they were";
+                EXPECT_TRUE(dialogs->FileDialogs().empty()) << "no folder is asked for";
+                EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty()) << "nothing is written";
+            } else {
+                EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
+                          ("Barcode Vantrel\n\nAn error occurred while generating value " +
+                           Platform::QuotedInMessage(c.bad[0]) + " at line 2.\n\n" + c.reason)
+                              .toStdString());
+                EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
+                // The naming scheme's name of the row after it.
+                const QString afterFile = c.after[0] + (c.after[1].isEmpty() ? QString() : "-" + c.after[1]) + ".png";
+                EXPECT_FALSE(folder.exists(afterFile)) << "nothing written after the refused row";
+                EXPECT_EQ(DecodeFile(folder.filePath(c.file)).toStdString(), c.read.toStdString());
+            }
+            EXPECT_TRUE(opened.empty());
+            editor->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::processEvents();
-        ASSERT_EQ(dialogs->Messages().size(), 1u) << "no completion message after the refused row";
-        EXPECT_EQ(dialogs->Messages()[0].Message, "Barcode Vantrel\n\nAn error occurred while generating value " +
-                                                      Platform::QuotedInMessage(c.bad[0]) + ".\n\n" + c.reason);
-        const QDir folder(out.path());
-        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{c.file}) << "nothing written for the refused row";
-        // The naming scheme's name of the row after it.
-        const QString afterFile = c.after[0] + (c.after[1].isEmpty() ? QString() : "-" + c.after[1]) + ".png";
-        EXPECT_FALSE(folder.exists(afterFile)) << "nothing written after the refused row";
-        EXPECT_EQ(DecodeFile(folder.filePath(c.file)).toStdString(), c.read.toStdString());
-        EXPECT_TRUE(opened.empty());
-        editor->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QTemporaryDir prefsDir;
     EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
     std::vector<QStringList> rows;
     std::vector<QString> opened;
+    bool throughTheList = false;
+    ListLeft left;
 };
 
 TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
@@ -257,7 +339,8 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "Tessaly 1",
          {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
          "A QR Code's value ends at a NUL character; this one goes on after it.",
-         {"Tessaly 3", ""}},
+         {"Tessaly 3", ""},
+         true},
         // An ISMN's check digit is its ISMN-13's GS1 one, never X.
         {"ISMN",
          Make<BarcodeISMNWin>(),

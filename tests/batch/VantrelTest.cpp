@@ -37,7 +37,7 @@ protected:
     void Install()
     {
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              const ListAccepted& accept) {
+                              const ListAccepted& accept, const RowCheck&) {
             ++prompts;
             promptArguments = QStringList{name, addOn ? "add-on" : "", elementStrings ? "element strings" : ""};
             promptParent = parent;
@@ -551,6 +551,122 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
     if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
+// The output folder's path made to name another folder while the worker is
+// held at a row's step (the chosen folder moved aside, and a link to another
+// folder or a new folder of the same name put in its place): no file of the
+// run goes into the other folder; the run stops at that row with the reason,
+// the files before it whole in the folder chosen, and the path is not
+// opened. Made to name another folder after a file's name was checked and
+// before the file is created (in the free-name test), that file still goes
+// into the folder chosen, and the run stops at the next one.
+TEST_F(VantrelTest, AFolderReplacedMidRunGetsNoFileOfTheRun)
+{
+    constexpr int kEntries = 6;
+    constexpr int kReplacedAt = 3; // the row at which the path comes to name another folder
+    enum class By { Link, NewFolder };
+    const struct {
+        const char* what;
+        By by;
+        bool beforeTheCreate; // else between two rows
+    } cases[] = {
+        {"replaced by a link to another folder between rows", By::Link, false},
+        {"replaced by a new folder between rows", By::NewFolder, false},
+        {"replaced by a link to another folder before a create", By::Link, true},
+        {"replaced by a new folder before a create", By::NewFolder, true},
+    };
+    const auto layer = EAN13Layer("4006381333931");
+    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
+        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode());
+    };
+    const bool pdf = BarcodeOutput::PostScriptToPDF::Available();
+    for (const auto& c : cases)
+        for (const char* fileFormat : {"PNG", "PDF"})
+            for (const bool ahead : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
+                const bool isPDF = QByteArray(fileFormat) == "PDF";
+                // The PDFs are written after every request: only between rows.
+                if (isPDF && (!pdf || ahead || c.beforeTheCreate)) continue;
+                Restart();
+                values.clear();
+                for (int i = 1; i <= kEntries; ++i) {
+                    values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813330%1").arg(i)), QString());
+                }
+                scheme = "[barcode]";
+                format = fileFormat;
+                const QString extension = isPDF ? "pdf" : "png";
+                QTemporaryDir run;
+                const QDir top(run.path());
+                const QString out = top.filePath("out");
+                const QString aside = top.filePath("aside");
+                const QString other = top.filePath("other");
+                ASSERT_TRUE(top.mkdir("out") && top.mkdir("other"));
+                bool replaced = false;
+                const auto replace = [&] {
+                    replaced = true;
+                    EXPECT_TRUE(QDir().rename(out, aside));
+                    if (c.by == By::Link) {
+                        EXPECT_TRUE(QFile::link(other, out));
+                    } else {
+                        EXPECT_TRUE(QDir().mkdir(out));
+                    }
+                };
+                const QString replacedName = values[kReplacedAt - 1].first + "." + extension;
+                if (c.beforeTheCreate) {
+                    SetNameProbe([&](const QString& path) {
+                        if (!replaced && path == QDir(out).filePath(replacedName)) replace();
+                        return PathTaken(path);
+                    });
+                } else {
+                    // Held at the step: the worker waits until it has been handled.
+                    const auto record = vantrel->StepHandled;
+                    vantrel->StepHandled = [&, record, rows = 0](const Step& step) mutable {
+                        record(step);
+                        if (step.name == "Barcode" && ++rows == kReplacedAt) replace();
+                    };
+                }
+                vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
+                                                const QString& fmt, const VantrelValue& entry) {
+                    requested << name;
+                    apply(*layer, entry);
+                    sender.WriteFile(layer, folder, name, fmt);
+                    return true;
+                };
+                if (ahead) vantrel->Artwork = {layer, apply};
+                const std::size_t before = dialogs->Messages().size();
+                dialogs->AnswerFile(out);
+                vantrel->Go("EAN-13", false, false, nullptr);
+                WaitForEnd();
+                SetNameProbe(nullptr);
+                ASSERT_TRUE(replaced);
+                // Between rows the replaced row's file is the first refused; before a
+                // create, that file is made and the next is refused.
+                const int written = isPDF ? 0 : c.beforeTheCreate ? kReplacedAt : kReplacedAt - 1;
+                EXPECT_EQ(requested.size(), isPDF ? kEntries : written + 1) << "no file is tried after the failure";
+                EXPECT_TRUE(QDir(other).entryList(QDir::Files).isEmpty()) << "nothing in the folder linked to";
+                EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << "nothing in the folder now at the path";
+                const QStringList files = QDir(aside).entryList(QDir::Files, QDir::Name);
+                ASSERT_EQ(files.size(), written);
+                for (int i = 0; i < written; ++i) {
+                    EXPECT_EQ(DecodeFile(QDir(aside).filePath(values[i].first + "." + extension)), values[i].first);
+                }
+                ASSERT_EQ(dialogs->Messages().size(), before + 1);
+                const auto& message = dialogs->Messages().back();
+                EXPECT_EQ(message.Message.toStdString(),
+                          QStringLiteral("Barcode Vantrel\n\n%1 of %2 barcodes have been generated; %3 files could "
+                                         "not be written.\n\nCannot create \"%4\": the folder chosen for this run "
+                                         "was replaced by another")
+                              .arg(written)
+                              .arg(kEntries)
+                              .arg(kEntries - written)
+                              .arg(QDir(out).filePath(values[written].first + "." + extension))
+                              .toStdString());
+                EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+                EXPECT_TRUE(opened.empty()) << "the path, naming another folder, is not opened";
+            }
+    format = "PNG";
+    if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
+}
+
 // The entries drawn ahead on copies give the files, names and counts of a run
 // that draws each entry in its request, byte for byte.
 TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
@@ -571,16 +687,17 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
         for (int i = 0; i < 12; ++i)
             values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813%1").arg(i, 4, 10, QChar('0'))),
                                 i % 3 == 0 ? QStringLiteral("12") : QString());
-        SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
-            ValueList list;
-            for (const auto& [barcode, addOn] : values) {
-                list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
-                list.values.back()->SetMergeField("Lot", "L" + barcode.right(2));
-            }
-            list.namingScheme = "[barcode]-[add on]";
-            list.outputFormat = fileFormat;
-            return accept(list);
-        });
+        SetValuePrompt(
+            [&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept, const RowCheck&) {
+                ValueList list;
+                for (const auto& [barcode, addOn] : values) {
+                    list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
+                    list.values.back()->SetMergeField("Lot", "L" + barcode.right(2));
+                }
+                list.namingScheme = "[barcode]-[add on]";
+                list.outputFormat = fileFormat;
+                return accept(list);
+            });
         format = fileFormat;
         vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
                                         const VantrelValue& entry) {
@@ -924,7 +1041,7 @@ TEST_F(VantrelTest, EachGoStartsFromAClearWorker)
     GoAndWait();
     EXPECT_EQ(vantrel->EntriesLeft(), 2u);
     std::size_t leftWhenPrompted = 99;
-    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&) {
+    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&, const RowCheck&) {
         leftWhenPrompted = vantrel->EntriesLeft();
         return false;
     });

@@ -183,6 +183,34 @@ TEST(DesktopListBox, RemovingOneRowSelectsNoOther)
     }
 }
 
+// Ctrl+Space toggles the current row and leaves the others and the current
+// row as they were: no type-ahead search for the space moves to a row that
+// begins with one.
+TEST(DesktopListBox, ControlSpaceTogglesTheCurrentRowWithoutSearching)
+{
+    DesktopListBox list;
+    list.SetRowSelectionType(DesktopListBox::RowSelectionTypes::Multiple);
+    for (const char* text : {"a", "b", " c", "d"}) list.AddRow(QString::fromLatin1(text));
+    list.resize(200, 200);
+    list.show();
+    list.SetRowSelectedAt(3, true);
+    list.setCurrentItem(list.topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+    int changes = 0;
+    QObject::connect(&list, &DesktopListBox::SelectionChanged, [&] { ++changes; });
+    const auto selected = [&] {
+        QString rows;
+        for (int r = 0; r < list.RowCount(); ++r) rows += list.RowSelectedAt(r) ? u'x' : u'-';
+        return rows.toStdString();
+    };
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(selected(), "-x-x");
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(selected(), "---x");
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(DesktopListBox, RowHeightAndDoublePressOnEmptySpace)
 {
     DesktopListBox list;
