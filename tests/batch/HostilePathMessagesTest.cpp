@@ -140,7 +140,8 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
     ExpectNamed(camera, kHostile);
 
     SCOPED_TRACE("the batch's output folder");
-    SetValuePrompt([](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept) {
+    SetValuePrompt([](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
+                      const EditorBatch::Worker::RowCheck&) {
         ValueList list;
         list.values.push_back(std::make_shared<VantrelValue>(QStringLiteral("4006381333931"), QString()));
         list.namingScheme = QStringLiteral("[barcode]");
