@@ -135,28 +135,151 @@ bool BarcodeBase::HasBackground() const
     return !mColorBack->IsWhite();
 }
 
+const std::vector<BarcodeBase::CommonKey>& BarcodeBase::CommonKeys()
+{
+    using B = BarcodeBase;
+    const auto color = [](const std::shared_ptr<ZephralColor>& target) -> ZephralColor& {
+        if (!target) throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));
+        return *target;
+    };
+    const NumberForm whole{true, {}};
+    const auto wholeText = [](double v) { return QString::number(ValueCalculations::TruncatedInteger(v)); };
+    const auto yesNo = [](const char* key, auto get, auto set) {
+        return CommonKey{QLatin1String(key),
+                         [get](const B& o) { return YesNo(get(o)); },
+                         {},
+                         [set](B& o, const QString& v) { set(o, IsYes(v)); },
+                         {},
+                         {},
+                         true,
+                         [](const B&, const QString& v) { return SettingsText::YesNoNotWritten(v); }};
+    };
+    static const std::vector<CommonKey> keys = {
+        {QStringLiteral("Color"),
+         [](const B& o) { return OutputColorModelText(o.mColorModel); },
+         [](const B& o) { return !OutputColorModelText(o.mColorModel).isEmpty(); },
+         [](B& o, const QString& v) { ReadOutputColorModel(v, o.mColorModel); },
+         {},
+         {},
+         true,
+         [](const B&, const QString& value) -> std::optional<QString> {
+             OutputColorModels model = OutputColorModels::RGB;
+             if (ReadOutputColorModel(value, model) && OutputColorModelText(model) == value) return std::nullopt;
+             return QStringLiteral("%1 is not one the editor gives: it takes RGB, CMYK or Grayscale")
+                 .arg(Platform::QuotedInMessage(value));
+         }},
+        {QStringLiteral("Background"),
+         [](const B& o) { return o.mColorBack->Settings(); },
+         {},
+         [color](B& o, const QString& v) { color(o.mColorBack).SetSettings(v); }},
+        {QStringLiteral("Foreground"),
+         [](const B& o) { return o.mColorFront->Settings(); },
+         {},
+         [color](B& o, const QString& v) { color(o.mColorFront).SetSettings(v); }},
+        yesNo(
+            "Human Readable", [](const B& o) { return o.mHumanReadable; },
+            [](B& o, bool on) { o.mHumanReadable = on; }),
+        // Written by QString::number; a resolution beyond what the writers
+        // draw is the render tool's to refuse. A negative one is passed over.
+        // 0 is what an editor writes while its Custom resolution field is
+        // empty: EPS and PDF are drawn without one, and a picture asks for a
+        // positive resolution where it is made.
+        {QStringLiteral("Output DPI"),
+         [](const B& o) { return QString::number(o.DPI()); },
+         {},
+         [](B& o, const QString& v) { o.SetDPI(LeadingInteger(v)); },
+         whole,
+         wholeText,
+         false,
+         [whole](const B&, const QString& value) -> std::optional<QString> {
+             const std::optional<double> dpi = SettingsText::WrittenNumber(value, whole);
+             if (!dpi) return SettingsText::NumberNotWritten(value, whole);
+             if (*dpi < 0) {
+                 return QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch")
+                     .arg(Platform::QuotedInMessage(value));
+             }
+             return std::nullopt;
+         }},
+        {QStringLiteral("Text Font"),
+         [](const B& o) { return o.TextFont()->SettingsName(); },
+         [](const B& o) { return o.TextFont() != nullptr; },
+         [](B& o, const QString& v) { o.ReadTextFont(v); },
+         {},
+         {},
+         false,
+         [](const B& o, const QString& value) {
+             return ZephralFont::SettingsNameFault(value, o.TextFont(), QStringLiteral("Text Font Automatic Option"),
+                                                   o.mTextFontAutomaticOption);
+         }},
+        {QStringLiteral("Text Font Automatic Option"),
+         [](const B& o) { return QString::number(o.mTextFontAutomaticOption); },
+         {},
+         [](B& o, const QString& v) { o.mTextFontAutomaticOption = LeadingInteger(v); },
+         whole,
+         wholeText,
+         false,
+         [](const B&, const QString& value) {
+             return SettingsText::WholeNumberNotTaken(
+                 value, [](std::int64_t option) { return option >= 0 && option <= 3; },
+                 SettingsText::FontOptionWords());
+         }},
+        // The size in force is written: the automatic one while "Text Size
+        // Automatic" is on; a size chosen is more than 0, and is held to
+        // Limits::MaxTextSize.
+        {QStringLiteral("Text Size"),
+         [](const B& o) { return ValueCalculations::FormatPS(o.TextSize(), 8); },
+         {},
+         [](B& o, const QString& v) { o.pTextSize = LeadingNumber(v); },
+         NumberForm{false, {}},
+         [](double v) { return ValueCalculations::FormatPS(v, 8); },
+         false,
+         [](const B& o, const QString& value) -> std::optional<QString> {
+             const NumberForm form{false, {}};
+             const std::optional<double> size = SettingsText::WrittenNumber(value, form);
+             if (!size) return SettingsText::NumberNotWritten(value, form);
+             const QString quoted = Platform::QuotedInMessage(value);
+             if (!(*size > 0 && *size <= Limits::MaxTextSize)) {
+                 return QStringLiteral("%1 is not one the editor gives: it takes more than 0 to %2 points")
+                     .arg(quoted)
+                     .arg(Limits::MaxTextSize);
+             }
+             const QString drawn = ValueCalculations::FormatPS(o.TextSize(), 8);
+             if (ValueCalculations::FormatPS(*size, 8) == drawn) return std::nullopt;
+             return QStringLiteral("%1 is not drawn: \"Text Size Automatic\" Yes draws the automatic size, %2 points")
+                 .arg(quoted, drawn);
+         }},
+        yesNo(
+            "Text Size Automatic", [](const B& o) { return o.mTextSizeAutomatic; },
+            [](B& o, bool on) { o.mTextSizeAutomatic = on; }),
+        yesNo(
+            "Text Metric Kerning", [](const B& o) { return o.mTextMetricKerning; },
+            [](B& o, bool on) { o.mTextMetricKerning = on; }),
+        yesNo(
+            "Transparent", [](const B& o) { return o.mTransparent; }, [](B& o, bool on) { o.mTransparent = on; }),
+        // Judged in the render tool against the X-dimension and resolution.
+        {QStringLiteral("Width Adjustment"), [](const B& o) { return QString::number(o.mWidthAdjustment); },
+         [](const B& o) { return o.mWidthAdjustment != 0; },
+         [](B& o, const QString& v) { o.mWidthAdjustment = LeadingInteger(v); }, whole, wholeText},
+    };
+    return keys;
+}
+
+const BarcodeBase::CommonKey* BarcodeBase::CommonKeyOf(const QString& key)
+{
+    for (const CommonKey& row : CommonKeys()) {
+        if (SameKey(key, row.key)) return &row;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<BarcodeSettings> BarcodeBase::BaseSettings()
 {
     if (!mColorBack || !mColorFront) {
         throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));
     }
     auto settings = std::make_shared<BarcodeSettings>();
-    const QString model = OutputColorModelText(mColorModel);
-    if (!model.isEmpty()) settings->Add(QStringLiteral("Color"), model);
-    settings->Add(QStringLiteral("Background"), mColorBack->Settings());
-    settings->Add(QStringLiteral("Foreground"), mColorFront->Settings());
-    settings->Add(QStringLiteral("Human Readable"), YesNo(mHumanReadable));
-    settings->Add(QStringLiteral("Output DPI"), QString::number(DPI()));
-    if (const auto font = TextFont()) {
-        settings->Add(QStringLiteral("Text Font"), font->SettingsName());
-    }
-    settings->Add(QStringLiteral("Text Font Automatic Option"), QString::number(mTextFontAutomaticOption));
-    settings->Add(QStringLiteral("Text Size"), ValueCalculations::FormatPS(TextSize(), 8));
-    settings->Add(QStringLiteral("Text Size Automatic"), YesNo(mTextSizeAutomatic));
-    settings->Add(QStringLiteral("Text Metric Kerning"), YesNo(mTextMetricKerning));
-    settings->Add(QStringLiteral("Transparent"), YesNo(mTransparent));
-    if (mWidthAdjustment != 0) {
-        settings->Add(QStringLiteral("Width Adjustment"), QString::number(mWidthAdjustment));
+    for (const CommonKey& row : CommonKeys()) {
+        if (!row.when || row.when(*this)) settings->Add(row.key, row.write(*this));
     }
     return settings;
 }
@@ -165,98 +288,16 @@ void BarcodeBase::SetBaseSettings(const std::shared_ptr<BarcodeSettings>& settin
 {
     if (!settings) return;
     mTextMetricKerning = false;
-    const auto is = [](const QString& key, const char* name) {
-        const QLatin1String expected(name);
-        // Folding case keeps each UTF-16 unit one unit: texts of two lengths differ.
-        return key.size() == expected.size() && key.compare(expected, Qt::CaseInsensitive) == 0;
-    };
-    const auto color = [](const std::shared_ptr<ZephralColor>& target) -> ZephralColor& {
-        if (!target) throw Platform::NilObjectException(QStringLiteral("The barcode colours are not set."));
-        return *target;
-    };
     for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        const QString value = settings->Value(i);
-        if (is(key, "Color")) {
-            ReadOutputColorModel(value, mColorModel);
-        } else if (is(key, "Background")) {
-            color(mColorBack).SetSettings(value);
-        } else if (is(key, "Foreground")) {
-            color(mColorFront).SetSettings(value);
-        } else if (is(key, "Human Readable")) {
-            mHumanReadable = IsYes(value);
-        } else if (is(key, "Output DPI")) {
-            SetDPI(LeadingInteger(value));
-        } else if (is(key, "Text Font")) {
-            ReadTextFont(value);
-        } else if (is(key, "Text Font Automatic Option")) {
-            mTextFontAutomaticOption = LeadingInteger(value);
-        } else if (is(key, "Text Size")) {
-            pTextSize = LeadingNumber(value);
-        } else if (is(key, "Text Size Automatic")) {
-            mTextSizeAutomatic = IsYes(value);
-        } else if (is(key, "Text Metric Kerning")) {
-            mTextMetricKerning = IsYes(value);
-        } else if (is(key, "Transparent")) {
-            mTransparent = IsYes(value);
-        } else if (is(key, "Width Adjustment")) {
-            mWidthAdjustment = LeadingInteger(value);
-        }
+        if (const CommonKey* row = CommonKeyOf(settings->Key(i))) row->read(*this, settings->Value(i));
     }
 }
 
 std::optional<QString> BarcodeBase::EntryNotHeld(const QString& key, const QString& value) const
 {
-    if (SameKey(key, QStringLiteral("Color"))) {
-        OutputColorModels model = OutputColorModels::RGB;
-        if (ReadOutputColorModel(value, model) && OutputColorModelText(model) == value) return std::nullopt;
-        return QStringLiteral("%1 is not one the editor gives: it takes RGB, CMYK or Grayscale")
-            .arg(Platform::QuotedInMessage(value));
-    }
-    for (const char* yesNo : {"Human Readable", "Text Size Automatic", "Text Metric Kerning", "Transparent"}) {
-        if (SameKey(key, QLatin1String(yesNo))) return SettingsText::YesNoNotWritten(value);
-    }
-    if (SameKey(key, QStringLiteral("Text Font"))) {
-        return ZephralFont::SettingsNameFault(value, TextFont(), QStringLiteral("Text Font Automatic Option"),
-                                              mTextFontAutomaticOption);
-    }
-    if (SameKey(key, QStringLiteral("Text Font Automatic Option"))) {
-        return SettingsText::WholeNumberNotTaken(
-            value, [](std::int64_t option) { return option >= 0 && option <= 3; }, SettingsText::FontOptionWords());
-    }
-    // The settings write the size in force: the automatic one while "Text
-    // Size Automatic" is on; a size chosen is more than 0, and is held to
-    // Limits::MaxTextSize.
-    if (SameKey(key, QStringLiteral("Text Size"))) {
-        const NumberForm form{false, {}};
-        const std::optional<double> size = SettingsText::WrittenNumber(value, form);
-        if (!size) return SettingsText::NumberNotWritten(value, form);
-        const QString quoted = Platform::QuotedInMessage(value);
-        if (!(*size > 0 && *size <= Limits::MaxTextSize)) {
-            return QStringLiteral("%1 is not one the editor gives: it takes more than 0 to %2 points")
-                .arg(quoted)
-                .arg(Limits::MaxTextSize);
-        }
-        const QString drawn = ValueCalculations::FormatPS(TextSize(), 8);
-        if (ValueCalculations::FormatPS(*size, 8) == drawn) return std::nullopt;
-        return QStringLiteral("%1 is not drawn: \"Text Size Automatic\" Yes draws the automatic size, %2 points")
-            .arg(quoted, drawn);
-    }
-    // Output DPI is written by QString::number; a resolution beyond what the
-    // writers draw is the render tool's to refuse, and the width adjustment
-    // has its own rule there.
-    if (!SameKey(key, QStringLiteral("Output DPI"))) return std::nullopt;
-    const NumberForm whole{true, {}};
-    const std::optional<double> dpi = SettingsText::WrittenNumber(value, whole);
-    if (!dpi) return SettingsText::NumberNotWritten(value, whole);
-    // A negative one is passed over. 0 is what an editor writes while its
-    // Custom resolution field is empty: EPS and PDF are drawn without one,
-    // and a picture asks for a positive resolution where it is made.
-    if (*dpi < 0) {
-        return QStringLiteral("%1 is negative: a resolution is a positive number of dots per inch")
-            .arg(Platform::QuotedInMessage(value));
-    }
-    return std::nullopt;
+    const CommonKey* row = CommonKeyOf(key);
+    if (!row || !row->rule) return std::nullopt;
+    return row->rule(*this, value);
 }
 
 void BarcodeBase::ReadTextFont(const QString& value)

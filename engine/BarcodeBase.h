@@ -5,12 +5,14 @@
 
 #include "engine/Limits.h"
 #include "engine/OutputColorModels.h"
+#include "engine/SettingsText.h"
 #include "engine/ZephralBarcodeGenerator.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ZephralColor;
 class ZephralFont;
@@ -18,6 +20,32 @@ class ZephralFont;
 class BarcodeBase : public ZephralBarcodeGenerator {
 public:
     using ColorModels = OutputColorModels;
+
+    // One of the common settings keys: how its entry is written from the
+    // encoder, how a value is read back into it and why a value is not held
+    // as written.
+    struct CommonKey {
+        QString key;
+        // The entry's text.
+        std::function<QString(const BarcodeBase&)> write;
+        // The entry is written only when this holds; empty function: always.
+        std::function<bool(const BarcodeBase&)> when;
+        // Applies a value.
+        std::function<void(BarcodeBase&, const QString&)> read;
+        // A number entry's form, and its text of a number.
+        std::optional<SettingsText::NumberForm> form = {};
+        std::function<QString(double)> format = {};
+        // The entry is held only as the encoder writes it back (a choice).
+        bool choice = false;
+        // Why the encoder as it stands does not hold the value as written,
+        // beginning with the value quoted; nullopt when it does. Empty
+        // function: judged in the render tool (the colours as written before
+        // they are read, the width adjustment by its own rule).
+        std::function<std::optional<QString>(const BarcodeBase&, const QString&)> rule = {};
+    };
+    // The common keys in their written order; BaseSettings, SetBaseSettings
+    // and EntryNotHeld walk them.
+    static const std::vector<CommonKey>& CommonKeys();
 
     BarcodeBase();
     ~BarcodeBase() override;
@@ -120,6 +148,8 @@ protected:
 
 private:
     void ReadTextFont(const QString& value);
+    // The row of the key, compared without regard to letter case; null for none.
+    static const CommonKey* CommonKeyOf(const QString& key);
 
     std::shared_ptr<ZephralColor> mColorBack;
     std::shared_ptr<ZephralColor> mColorFront;

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeBase.h"
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "engine/ZephralFont.h"
@@ -45,7 +46,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <typeinfo>
 
 namespace {
@@ -248,23 +248,32 @@ TEST(SettingsRows, EveryRowOfEveryTableIsHeldAsWrittenOrRefused)
     EXPECT_GT(walk.held, 0);
 }
 
-// The common keys every encoder writes first, judged as the encoders' rows
-// are; the colours are judged as written before they are read, and the width
-// adjustment by its own rule, both in the render tool.
+// The common keys every encoder writes first, each row of the base's table
+// judged as the encoders' rows are; the rows without a rule (the colours,
+// judged as written before they are read, and the width adjustment, by its
+// own rule) are judged in the render tool.
 TEST(SettingsRows, EveryCommonKeyIsHeldAsWrittenOrRefused)
 {
-    const std::set<QString> elsewhere = {QStringLiteral("Background"), QStringLiteral("Foreground"),
-                                         QStringLiteral("Width Adjustment")};
     ZephralEAN13 made;
     made.SetTextSizeAutomatic(false);
     made.SetWidthAdjustment(1);
+    // Every row is written, in table order, when each one's condition holds.
+    QStringList keys;
+    for (const BarcodeBase::CommonKey& row : BarcodeBase::CommonKeys()) keys << row.key;
     const auto settings = made.BaseSettings();
-    for (std::int64_t i = 0; i < settings->Count(); ++i) {
-        const QString key = settings->Key(i);
-        if (elsewhere.count(key)) continue;
-        const SettingsText::NumberForm plain{false, {}};
-        for (const QString& probe : Probes(
-                 plain, [](double n) { return SettingsText::EightDecimals(n); }, std::nullopt, settings->Value(i))) {
+    QStringList written;
+    for (std::int64_t i = 0; i < settings->Count(); ++i) written << settings->Key(i);
+    EXPECT_EQ(written, keys);
+    const SettingsText::NumberForm plain{false, {}};
+    for (const BarcodeBase::CommonKey& row : BarcodeBase::CommonKeys()) {
+        ASSERT_TRUE(row.read && row.write) << row.key.toStdString();
+        if (!row.rule) continue;
+        const QString key = row.key;
+        QStringList probes = Probes(
+            plain, [](double n) { return SettingsText::EightDecimals(n); }, std::nullopt, row.write(made));
+        if (row.form) probes << Probes(row.form, row.format, std::nullopt, row.write(made));
+        probes.removeDuplicates();
+        for (const QString& probe : probes) {
             SCOPED_TRACE("\"" + key.toStdString() + ": " + probe.toStdString() + "\"");
             ZephralEAN13 encoder;
             encoder.SetTextSizeAutomatic(false);
@@ -275,12 +284,15 @@ TEST(SettingsRows, EveryCommonKeyIsHeldAsWrittenOrRefused)
                 continue;
             }
             const QString held = LastValue(*encoder.BaseSettings(), key);
-            if (key == QLatin1String("Text Font")) {
-                EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << held.toStdString();
-            } else if (key == QLatin1String("Text Size")) {
-                EXPECT_EQ(held, SettingsText::EightDecimals(*SettingsText::WrittenNumber(probe, plain)));
+            if (row.form) {
+                const auto number = SettingsText::WrittenNumber(probe, *row.form);
+                ASSERT_TRUE(number.has_value()) << "a number held is in the row's form";
+                EXPECT_EQ(held, row.format(*number)) << "held as written";
+            } else if (row.choice) {
+                EXPECT_EQ(held, probe) << "held as written";
             } else {
-                EXPECT_EQ(held, probe);
+                // Names (of a face) are read in any letter case.
+                EXPECT_EQ(held.compare(probe, Qt::CaseInsensitive), 0) << held.toStdString();
             }
         }
     }
