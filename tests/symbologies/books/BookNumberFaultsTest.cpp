@@ -82,8 +82,8 @@ TEST(BookNumberFaults, EachRefusalNamesTheNumberAsWrittenAndItsFault)
     }
 }
 
-// After 979 the body ends in the ISBN-13's check digit, never an X: the
-// specification's sample 9791234567896.
+// After 979 the body ends in the ISBN-13's check digit, never an X:
+// 9791234567896 (9 + 21 + 9 + 3 + 2 + 9 + 4 + 15 + 6 + 21 + 8 + 27 = 134: 6).
 TEST(BookNumberFaults, AnISBNAfter979EndsInItsISBN13CheckDigit)
 {
     EXPECT_EQ(ZephralISBN::BookNumberFault(u"9791234567896", false), std::nullopt);
