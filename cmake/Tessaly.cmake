@@ -186,3 +186,16 @@ if(TESSALY_SANITIZE)
   add_compile_options(${_tessaly_sanitizers})
   add_link_options(${_tessaly_sanitizers})
 endif()
+
+# Full debugging information takes most of a build's disk (about 7 GB of the
+# plain build's objects and programs). Without it, a plain build keeps none and a
+# sanitized one keeps line tables, so that its reports still name files and lines
+# (scripts/test --ci builds so).
+option(TESSALY_DEBUG_INFO "Keep full debugging information" ON)
+if(NOT TESSALY_DEBUG_INFO)
+  if(TESSALY_SANITIZE)
+    add_compile_options(-g1)
+  else()
+    add_compile_options(-g0)
+  endif()
+endif()
