@@ -136,7 +136,6 @@ std::shared_ptr<RenderSurface> DataBarEncoder::Render(std::int64_t type)
     const double modules = static_cast<double>(mKind.modules);
     const double x0 = CentredRowLeft(type, width, modules, x);
     const ModuleGrid grid = SymbolGrid(*surface, x0, modules, x);
-    surface->SetModuleOrigin(grid.x0);
     if (!DrawSymbol(*surface, grid, bottom, adjustment)) {
         return nullptr;
     }

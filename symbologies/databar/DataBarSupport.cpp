@@ -53,7 +53,9 @@ BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi)
     return {static_cast<double>(widthAdjustment) / d * 25.4, static_cast<double>(-(widthAdjustment / 2)) / d * 25.4};
 }
 
-ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, double x)
+namespace {
+
+ModuleGrid PlacedGrid(const RenderSurface& surface, double x0, double modules, double x)
 {
     if (surface.GetType() != RenderSurface::Raster || !surface.Pict()) {
         return {x0, x};
@@ -65,6 +67,15 @@ ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, d
         return {start / p, pixels / p};
     }
     return {RenderSurface::PixelEdge(x0 * p) / p, x};
+}
+
+} // namespace
+
+ModuleGrid SymbolGrid(RenderSurface& surface, double x0, double modules, double x)
+{
+    const ModuleGrid grid = PlacedGrid(surface, x0, modules, x);
+    surface.SetModuleOrigin(grid.x0);
+    return grid;
 }
 
 double CentredRowLeft(std::int64_t surfaceType, double width, double modules, double moduleWidth)

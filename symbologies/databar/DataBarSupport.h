@@ -41,12 +41,12 @@ BarAdjustment AdjustmentFor(std::int64_t widthAdjustment, std::int64_t dpi);
 // the nominal symbol, so its bars and spaces read as they do drawn at a whole
 // scale; when that symbol would leave the picture the module stays x and only
 // the start moves to the nearest pixel boundary. Elsewhere x0 and x as given.
-// The encoders name the grid's x0 as the surface's module origin.
+// The grid's x0 becomes the surface's module origin.
 struct ModuleGrid {
     double x0 = 0;
     double module = 0;
 };
-ModuleGrid SymbolGrid(const RenderSurface& surface, double x0, double modules, double x);
+ModuleGrid SymbolGrid(RenderSurface& surface, double x0, double modules, double x);
 
 // Left edge of a row of `modules` modules centred across width mm. On a
 // PostScript surface the offset is rounded to a whole number of modules from

@@ -82,7 +82,6 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpanded::Render(std::int64_t type)
     }
     const double modules = static_cast<double>(Modules(widths));
     const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);
-    surface->SetModuleOrigin(grid.x0);
     FillRow(*surface, *widths, 0, widths->size() - 1, grid.x0, bottom, pSymbolHeight * x, grid.module, adjustment);
     if (HumanReadable()) {
         surface->DrawText((width - TextWidth(text)) / 2, bottom - x - ascent, text, 0);

@@ -125,7 +125,6 @@ std::shared_ptr<RenderSurface> ZephralDataBarExpandedStacked::Render(std::int64_
     for (std::int64_t w : *widths) sum += w;
     const double modules = static_cast<double>(std::min(sum, FullRowModules()));
     const ModuleGrid grid = SymbolGrid(*surface, CentredRowLeft(type, width, modules, x), modules, x);
-    surface->SetModuleOrigin(grid.x0);
     const bool quadruple = SegmentsPerRow() % 4 == 0;
 
     const auto row = [&](std::int64_t k) {
