@@ -26,10 +26,10 @@ void ZephralDataBarExpandedStacked::SetRowHeight(double height)
 
 void ZephralDataBarExpandedStacked::SetSegmentsPerRow(std::int64_t segments)
 {
-    if (segments < 2 || segments > 20 || segments % 2 != 0) {
+    if (!SegmentsFrom(FewestSegments, segments)) {
         return;
     }
-    pSegmentsPerRow = pLinkageFlag ? std::max<std::int64_t>(4, segments) : segments;
+    pSegmentsPerRow = pLinkageFlag ? std::max(FewestLinkedSegments, segments) : segments;
 }
 
 std::optional<Widths> ZephralDataBarExpandedStacked::ElementWidths() const
@@ -188,11 +188,12 @@ const ZephralDataBarExpandedStacked::KeyTable& ZephralDataBarExpandedStacked::Ke
                 c.SetSegmentsPerRow(std::abs(segments) < 1000 ? static_cast<std::int64_t>(segments) : 0);
             })
             .Rule([](const C& c, const QString& value) {
-                const std::int64_t fewest = c.LinkageFlag() ? 4 : 2;
+                const std::int64_t fewest = c.LinkageFlag() ? FewestLinkedSegments : FewestSegments;
                 return SettingsText::WholeNumberNotTaken(
-                    value, [fewest](std::int64_t n) { return n >= fewest && n <= 20 && n % 2 == 0; },
-                    QStringLiteral("an even number of segments from %1 to 20%2")
+                    value, [fewest](std::int64_t n) { return SegmentsFrom(fewest, n); },
+                    QStringLiteral("an even number of segments from %1 to %2%3")
                         .arg(fewest)
+                        .arg(MostSegments)
                         .arg(c.LinkageFlag() ? QStringLiteral(" with the linkage flag") : QString()));
             }),
         // A file without it keeps the automatic height.

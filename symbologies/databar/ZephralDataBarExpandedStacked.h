@@ -54,6 +54,13 @@ private:
     friend SettingsText::TableSettings<ZephralDataBarExpandedStacked, ExpandedEncoder>;
     static const KeyTable& Keys();
 
+    // Segments per row: even, from fewest to 20; 4 the fewest a linked symbol draws.
+    static constexpr std::int64_t FewestSegments = 2, FewestLinkedSegments = 4, MostSegments = 20;
+    static bool SegmentsFrom(std::int64_t fewest, std::int64_t segments)
+    {
+        return segments >= fewest && segments <= MostSegments && segments % 2 == 0;
+    }
+
     // Width in modules of a full row.
     std::int64_t FullRowModules() const;
     double RowModules() const { return pRowHeight > 34 ? pRowHeight : 34; }
