@@ -8,10 +8,12 @@
 //
 // Coordinates are millimetres from the lower-left corner, x right, y up. On the
 // raster back end (x, y) lands on pixel (PixelEdge(P x), PixelEdge(H - P y))
-// with P pixels per millimetre and H the unrounded picture height in pixels. Every
-// PostScript line ends with one line feed; its numbers are written with a fixed
-// number of decimals per kind (scale 8, line width 6, line and polygon
-// coordinates 5, filled rectangles and circles 4, colour components 3).
+// with P pixels per millimetre and H the unrounded picture height in pixels,
+// except the left and right edges of a symbol's modules (FillAligned*), which
+// land on EdgeColumn(x), measured from the module origin. Every PostScript
+// line ends with one line feed; its numbers are written with a fixed number of
+// decimals per kind (scale 8, line width 6, line and polygon coordinates 5,
+// filled rectangles and circles 4, colour components 3).
 
 #include "engine/OCRFonts.h"
 #include "engine/OutputColorModels.h"
@@ -128,11 +130,13 @@ public:
     void SetModuleOrigin(double x);
     // The pixel column an edge at x (mm) lands on, as FillAligned* place it.
     double EdgeColumn(double x) const { return PixelEdge(PixelX(x) + mOriginShift); }
-    // The same rectangle for the modules of a symbol: on a picture each of its
-    // four edges lands on the nearest pixel boundary, so rectangles that share
-    // an edge meet without a seam or an overlap and a row of bars and spaces
-    // keeps its module counts on the pixel grid; nothing is filled when an edge
-    // pair rounds together. PostScript is that of FillRectangle.
+    // The same rectangle for the modules of a symbol: on a picture its left and
+    // right edges land on their EdgeColumn, from the module origin (this
+    // rectangle's left edge when none was named), and its top and bottom on
+    // the nearest pixel boundary, so rectangles that share an edge meet
+    // without a seam or an overlap and a row of bars and spaces keeps its
+    // module counts on the pixel grid; nothing is filled when an edge pair
+    // rounds together. PostScript is that of FillRectangle.
     virtual void FillAlignedRectangle(double x, double y, double width, double height);
     // FillAlignedRectangle for each rectangle in order, the rectangle's x and y
     // its lower-left corner: the same pixels and PostScript, drawn on a picture

@@ -39,8 +39,10 @@ double Modules(const QString& elements, double ratio);
 
 // Fills the bars of the elements from x, height high on y0, each with the
 // width adjustment of whole dots at the DPI; returns the x after the last
-// element. On a picture every edge lands on the pixel boundary nearest its
-// exact place.
+// element. On a picture the first bar's left edge, unless the surface has a
+// module origin already, becomes it and starts on a pixel boundary; every
+// other edge lands on the pixel boundary nearest its exact place measured
+// from there (RenderSurface::EdgeColumn).
 double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
                 double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
 
