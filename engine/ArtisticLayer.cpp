@@ -779,9 +779,8 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
     case F::YesNo: return SettingsText::YesNoNotWritten(value);
     case F::Font: return ZephralFont::SettingsNameFault(value);
     case F::Text: {
-        // A text object keeps the characters from space to tilde.
         for (const char32_t c : value.toUcs4()) {
-            if (c >= 32 && c <= 126) continue;
+            if (c >= ArtisticTextObject::FirstKeptCharacter && c <= ArtisticTextObject::LastKeptCharacter) continue;
             return QStringLiteral("%1 holds %2, which a text object does not keep: it takes the characters from "
                                   "space to tilde")
                 .arg(Platform::QuotedInMessage(value), Platform::CharacterInMessage(c));

@@ -68,5 +68,5 @@ QString ArtisticTextObject::Text() const
 
 void ArtisticTextObject::SetText(const QString& text)
 {
-    mText = StringParsing::FilterCharset(text, 32, 126);
+    mText = StringParsing::FilterCharset(text, FirstKeptCharacter, LastKeptCharacter);
 }

@@ -23,6 +23,9 @@ public:
     enum Sides : std::int64_t { Top = 1, Bottom = 2, Left = 3, Right = 4 };
     enum Justifications : std::int64_t { JustifyLeft = 1, JustifyCenter = 2, JustifyRight = 3 };
 
+    // The characters the text keeps: space to tilde.
+    static constexpr char32_t FirstKeptCharacter = 32, LastKeptCharacter = 126;
+
     // Top side, left justified, 5 mm away, 9 pt opaque black RGB text in
     // ArialMT, or OCR-B where that face is missing.
     ArtisticTextObject();
@@ -35,7 +38,7 @@ public:
     // value, names matched ignoring case, the first field of a name winning.
     // Values are put in as they are: a tag inside a value stays a tag.
     QString Text() const;
-    // Keeps the characters from space to tilde.
+    // Keeps the characters from FirstKeptCharacter to LastKeptCharacter.
     void SetText(const QString& text);
     // The text as stored, tags unfilled.
     const QString& RawText() const { return mText; }
