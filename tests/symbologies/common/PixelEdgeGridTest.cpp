@@ -19,6 +19,7 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include "../twod/TwoDChecks.h"
+#include "engine/RenderSurface.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
@@ -28,10 +29,12 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -68,6 +71,13 @@ int Seams(const QImage& image)
 double ZintPixels(double pixels)
 {
     return std::max(0.5, std::round(pixels * 2) / 2);
+}
+
+// Whether zint's raster has the same pixels a module: 0.254 mm at 150 DPI is
+// 1.5000000000000002 pixels.
+bool ZintDrawsSamePixels(double pixels)
+{
+    return std::abs(ZintPixels(pixels) - pixels) < 1e-9;
 }
 
 struct TwoD {
@@ -119,7 +129,10 @@ struct TwoDCell {
     double pixels = 0;
 };
 
-TwoDCell DrawTwoD(const TwoD& symbol, const QString& value, double x, std::int64_t dpi)
+// With the oracle, libzint's raster of the same value is drawn and read too.
+enum class Oracle { Read, Skip };
+
+TwoDCell DrawTwoD(const TwoD& symbol, const QString& value, double x, std::int64_t dpi, Oracle oracle)
 {
     TwoDCell cell;
     auto e = symbol.make(value);
@@ -132,6 +145,7 @@ TwoDCell DrawTwoD(const TwoD& symbol, const QString& value, double x, std::int64
     cell.seams = Seams(image);
     cell.square = image.width() == image.height();
     cell.read = TwoDChecks::Read(image).text == value;
+    if (oracle == Oracle::Skip) return cell;
     const QImage zint = TestSupport::ZintRaster(symbol.zint, value.toUtf8(), ZintPixels(cell.pixels));
     cell.zintRead = !zint.isNull() && TwoDChecks::Read(zint).text == value;
     return cell;
@@ -155,7 +169,7 @@ TEST_P(TwoDGrid, ModulesMeetAndReadAtTypedResolutions)
         for (int factor = 1; factor <= 9; ++factor) {
             const double x = 0.254 * factor;
             for (const QString& value : TwoDValues) {
-                const TwoDCell cell = DrawTwoD(symbol, value, x, dpi);
+                const TwoDCell cell = DrawTwoD(symbol, value, x, dpi, Oracle::Read);
                 const std::string where = std::string(symbol.name) + " at " + std::to_string(dpi) + " DPI, X " +
                                           std::to_string(x) + " mm, value " + value.toStdString();
                 ++cells;
@@ -186,7 +200,7 @@ TEST_P(TwoDGrid, MenuResolutionsStillRead)
     for (const std::int64_t dpi : OnMenu) {
         for (int factor = 1; factor <= 9; factor += 2) {
             for (const QString& value : TwoDValues) {
-                const TwoDCell cell = DrawTwoD(symbol, value, 0.254 * factor, dpi);
+                const TwoDCell cell = DrawTwoD(symbol, value, 0.254 * factor, dpi, Oracle::Skip);
                 EXPECT_EQ(cell.seams, 0) << symbol.name << " at " << dpi << " DPI, factor " << factor;
                 EXPECT_TRUE(cell.read) << symbol.name << " at " << dpi << " DPI, factor " << factor;
             }
@@ -326,13 +340,15 @@ protected:
 TEST_P(LinearGrid, ReadsAtTypedResolutionsWhereZintsRasterReads)
 {
     const Linear& symbol = LinearSymbols()[GetParam()];
+    int checked = 0;
     for (const std::int64_t dpi : OffMenu) {
         for (const double x : {symbol.smallestX, 0.33, 0.381, 0.5}) {
             const LinearCell cell = DrawLinear(symbol, x, dpi);
             const std::string where =
                 std::string(symbol.name) + " at " + std::to_string(dpi) + " DPI, X " + std::to_string(x) + " mm";
             // Where zint draws the same pixels a module; elsewhere its raster is only a guide.
-            if (cell.zintRead && ZintPixels(cell.pixels) == cell.pixels) {
+            if (cell.zintRead && ZintDrawsSamePixels(cell.pixels)) {
+                ++checked;
                 EXPECT_TRUE(cell.read) << where;
             }
             if (PrintTable()) {
@@ -341,6 +357,7 @@ TEST_P(LinearGrid, ReadsAtTypedResolutionsWhereZintsRasterReads)
             }
         }
     }
+    EXPECT_GT(checked, 0) << symbol.name;
     for (const std::int64_t dpi : OnMenu) {
         EXPECT_TRUE(DrawLinear(symbol, symbol.smallestX, dpi).read) << symbol.name << " at " << dpi << " DPI";
     }
@@ -348,18 +365,23 @@ TEST_P(LinearGrid, ReadsAtTypedResolutionsWhereZintsRasterReads)
 
 TEST(LinearGridAt150, SmallestXReads)
 {
-    // 1.5 pixels a module, 1.56 for EAN-13: zint's raster at 1.5 reads. UPC-E
-    // at 1.56 is left out: zxing-cpp reads it only where its first bar falls
-    // between a tenth and three quarters of a pixel off the grid.
+    // 1.5 pixels a module, 1.56 for EAN-13: zint's raster at 1.5 reads. Left
+    // out: UPC-E at 1.56, which zxing-cpp reads only where its first bar falls
+    // between a tenth and three quarters of a pixel off the grid; and the
+    // table's ITF-14, at zint's ratio, 3: it is drawn below at its own.
+    const QByteArray excepted[] = {"UPCE", "ITF14"};
     TestSupport::LoadApplicationFonts();
-    for (const char* name : {"EAN13", "UPCA", "Code128", "GS1128", "DataBarOmnidirectional", "DataBarTruncated"}) {
-        for (const Linear& symbol : LinearSymbols()) {
-            if (QByteArray(symbol.name) != name) continue;
-            const LinearCell cell = DrawLinear(symbol, symbol.smallestX, 150);
-            EXPECT_TRUE(cell.zintRead) << symbol.name;
-            EXPECT_TRUE(cell.read) << symbol.name;
+    std::size_t tested = 0;
+    for (const Linear& symbol : LinearSymbols()) {
+        if (std::find(std::begin(excepted), std::end(excepted), QByteArray(symbol.name)) != std::end(excepted)) {
+            continue;
         }
+        ++tested;
+        const LinearCell cell = DrawLinear(symbol, symbol.smallestX, 150);
+        EXPECT_TRUE(cell.zintRead) << symbol.name;
+        EXPECT_TRUE(cell.read) << symbol.name;
     }
+    EXPECT_EQ(tested, LinearSymbols().size() - std::size(excepted));
     // ITF-14 at its own ratio, 2.5, with its bearer frame.
     ZephralITF14 itf;
     itf.SetValue("1540014128876");
@@ -398,11 +420,17 @@ TEST(LinearEdges, EveryEdgeWithinHalfAPixelOfItsPlace)
             const std::vector<int> edges = Edges(picture->Image(), picture->Image().height() / 3);
             ASSERT_EQ(edges.size(), modules.size() + 1) << dpi << " DPI, X " << x;
             const double pixels = x * static_cast<double>(dpi) / 25.4;
+            // The width corrections, a thirteenth of a module at most, round
+            // to no pixel below 6.5 pixels a module.
+            ASSERT_LT(pixels / 13, 0.5) << dpi << " DPI, X " << x;
             double exact = 0;
             for (std::size_t i = 0; i < modules.size(); ++i) {
                 exact += modules[i] * pixels;
-                // Each edge rounds once: its distance from the first is within a pixel of exact.
-                EXPECT_LE(std::abs(static_cast<double>(edges[i + 1] - edges[0]) - exact), 1.0)
+                // The first edge is moved onto the grid and each other rounds
+                // once from there: within half a pixel and the tolerance of a
+                // half, with that much again for the millimetre arithmetic.
+                EXPECT_LE(std::abs(static_cast<double>(edges[i + 1] - edges[0]) - exact),
+                          0.5 + 2 * RenderSurface::EdgeTolerance)
                     << dpi << " DPI, X " << x << ", edge " << i + 1;
             }
         }
