@@ -406,8 +406,8 @@ namespace {
 // An "integer" text as the number it writes: its leading whole number read
 // digit for digit (never through a double), a 64-bit integer, or an unsigned
 // one above the signed range, as the writer writes an unsigned value; a
-// leading number with a fraction or an exponent cut toward zero; no number at
-// all 0. None beyond both ranges: no 64-bit integer holds it, and any other
+// fraction dropped; a leading number with an exponent cut toward zero; no
+// number at all 0. None beyond both ranges: no 64-bit integer holds it, and any other
 // would be another number.
 std::optional<Variant> IntegerValue(const QString& text)
 {
@@ -423,9 +423,14 @@ std::optional<Variant> IntegerValue(const QString& text)
     for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
         digits += char(text[i].unicode());
     }
-    const bool whole = !digits.empty() &&
-                       (i == text.size() ||
-                        (text[i] != QLatin1Char('.') && text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E')));
+    // A fraction cut toward zero leaves the whole digits; only an exponent
+    // needs the double.
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        for (++i; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        }
+    }
+    const bool whole =
+        !digits.empty() && (i == text.size() || (text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E')));
     if (whole) {
         const std::string signedDigits = negative ? '-' + digits : digits;
         std::int64_t value = 0;

@@ -135,6 +135,10 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
          "{\"a\"=[{}, \"s\"]}"},
         {"<key>i</key><integer>12.9</integer><key>j</key><integer>-12.9</integer>", "{\"i\"=i:12, \"j\"=i:-12}"},
         {"<key>i</key><integer>18014398509481985</integer>", "{\"i\"=i:18014398509481985}"},
+        // A fraction is dropped digit for digit too, whatever the size.
+        {"<key>i</key><integer>9223372036854775807.5</integer><key>j</key><integer>9007199254740993.9</integer>"
+         "<key>k</key><integer>-9007199254740993.5</integer>",
+         "{\"i\"=i:9223372036854775807, \"j\"=i:9007199254740993, \"k\"=i:-9007199254740993}"},
         // The ends of the 64-bit ranges as written; beyond them no integer
         // holds the number, and the entry is passed over (the key keeps what
         // the target held), never read as another number.
