@@ -41,19 +41,13 @@ QString Listed(const QStringList& items)
 
 // What is true of the resources folders found: that they lack files, or,
 // where every file is there, that some cannot be used.
-QString FoundFoldersTitle(const std::vector<Platform::ResourceLocator::IncompleteFolder>& folders)
+QString FoundFoldersTitle(std::size_t folders, bool anyMissing, qsizetype unusable)
 {
-    qsizetype unusable = 0;
-    for (const auto& folder : folders) {
-        for (const QString& item : folder.missing) {
-            if (!folder.reasons.contains(item)) {
-                return folders.size() == 1 ? QStringLiteral("Tessaly's resources folder is incomplete.")
-                                           : QStringLiteral("Tessaly's resources folders are incomplete.");
-            }
-            ++unusable;
-        }
+    if (anyMissing) {
+        return folders == 1 ? QStringLiteral("Tessaly's resources folder is incomplete.")
+                            : QStringLiteral("Tessaly's resources folders are incomplete.");
     }
-    if (folders.size() > 1) return QStringLiteral("Tessaly cannot use the fonts in its resources folders.");
+    if (folders > 1) return QStringLiteral("Tessaly cannot use the fonts in its resources folders.");
     return unusable == 1 ? QStringLiteral("Tessaly cannot use a font in its resources folder.")
                          : QStringLiteral("Tessaly cannot use the fonts in its resources folder.");
 }
@@ -67,17 +61,16 @@ void TellOfMissingResources()
         return;
     }
     const auto incomplete = Platform::ResourceLocator::IncompleteFolders();
-    const QString title = incomplete.empty() ? QStringLiteral("Tessaly cannot find its resources folder.")
-                                             : FoundFoldersTitle(incomplete);
     if (incomplete.empty()) {
         QStringList searched = Platform::ResourceLocator::SearchedFolders();
         for (QString& folder : searched) {
             folder = Platform::QuotedInMessage(folder);
         }
-        AppPrivate::ShowText(title, QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR "
-                                                   "faces cannot be drawn as it should, and pictures and sounds are "
-                                                   "missing.")
-                                        .arg(searched.join(QStringLiteral(", "))));
+        AppPrivate::ShowText(QStringLiteral("Tessaly cannot find its resources folder."),
+                             QStringLiteral("It looked for %1. Until the folder is in place, text in the OCR "
+                                            "faces cannot be drawn as it should, and pictures and sounds are "
+                                            "missing.")
+                                 .arg(searched.join(QStringLiteral(", "))));
         return;
     }
     // Each folder as its title says: the files it lacks, and those it holds
@@ -106,6 +99,7 @@ void TellOfMissingResources()
             said << QStringLiteral("%1 lacks %2, and its %3").arg(quoted, Listed(missing), Listed(cannotUse));
         }
     }
+    const QString title = FoundFoldersTitle(incomplete.size(), anyMissing, unusable);
     if (anyMissing) {
         AppPrivate::ShowText(
             title,
