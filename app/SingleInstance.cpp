@@ -40,11 +40,11 @@ QString CannotListen(const QString& name, QString reason)
     if (QFile::encodeName(socket).size() > 107) reason = QStringLiteral("its path is too long for a socket");
     QString text = QStringLiteral("Tessaly cannot make its instance socket %1: %2. ")
                        .arg(Platform::QuotedInMessage(socket), reason);
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(name)) {
         return text + QStringLiteral("It makes it in the runtime folder %1 (XDG_RUNTIME_DIR).")
-                          .arg(Platform::QuotedInMessage(runtime));
+                          .arg(Platform::QuotedInMessage(QFileInfo(name).path()));
     }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString named = qEnvironmentVariable("TMPDIR");
     return text + QStringLiteral("It makes it in the runtime folder (XDG_RUNTIME_DIR), %1, else in the temporary "
                                  "folder (TMPDIR), %2.")
