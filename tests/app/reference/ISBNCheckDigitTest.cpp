@@ -91,6 +91,12 @@ TEST(ISBNCheckDigit, ValidExactlyWhenTheISBNRuleTakesTheNumber)
                                : ZephralISBN::IsPrefix(text.first(3)) && !ZephralISBN::BookNumberFault(text, true);
         const ISBNCheckDigit::Outcome outcome = ISBNCheckDigit::Validate(text);
         EXPECT_EQ(outcome.Status.startsWith(QLatin1String("Valid ")), taken) << text.toStdString();
+        if (i % 4 < 2 && digits && (ten || prefixes.first(2).contains(text.first(3)))) {
+            // Its own check character, by the weights above: the rule takes it.
+            EXPECT_TRUE(taken) << text.toStdString();
+            EXPECT_EQ(outcome.CheckDigit, check == 10 ? QStringLiteral("X") : QString::number(check))
+                << text.toStdString();
+        }
         valid += taken;
     }
     EXPECT_GT(valid, 500);
