@@ -217,7 +217,7 @@ TEST(Newsletter, PrivacyPolicyOpensTheWebSitePageAndKeepsTheWindow)
 // The loopback cases: each request ends, the window closes without a message
 // and the preferences stay as they were. A base that makes no request says,
 // in the window, that nothing was sent.
-TEST(Newsletter, RequestsThatFailOrStallCloseTheWindowQuietly)
+TEST(Newsletter, RequestsThatFailStallOrAreNotMadeCloseTheWindow)
 {
     struct Case {
         const char* what;
