@@ -4,7 +4,7 @@
 // drug code after its 3), so that the editor's batch writes each row as it
 // then stands; GS1 numbers get their modulo-10 digit appended as before.
 // Random rows with a fixed seed; the digits expected come from the test's own
-// arithmetic (support/ReferenceValues.h and the modulo-11 sum below).
+// arithmetic (support/ReferenceValues.h).
 #include "BatchTestSupport.h"
 
 #include "batch/BarcodeVantrelWindow.h"
@@ -36,19 +36,10 @@
 #include <functional>
 
 using namespace BatchTests;
+using TestSupport::Mod11Check;
 using TestSupport::WithCheck;
 
 namespace {
-
-// The modulo-11 check character of an ISBN-10 (weights 10 to 2) or an ISSN
-// (weights 8 to 2) body: 11 less the weighted sum's remainder, 10 as X.
-QString Mod11Check(const QString& body)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
-    const int check = (11 - sum % 11) % 11;
-    return check == 10 ? QStringLiteral("X") : QString::number(check);
-}
 
 struct Case {
     const char* editor;

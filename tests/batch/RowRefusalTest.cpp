@@ -448,18 +448,9 @@ TEST_F(RowRefusalTest, MoreDigitsThanTheSymbolHasFailTheRow)
     for (const Case& c : cases) Run(c);
 }
 
-// The modulo-11 check character of an ISBN-10 (weights 10 to 2) or an ISSN
-// (weights 8 to 2) body: 11 less the weighted sum's remainder, 10 as X.
-QString Mod11Check(const QString& body)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
-    const int check = (11 - sum % 11) % 11;
-    return check == 10 ? QStringLiteral("X") : QString::number(check);
-}
-
 TEST_F(RowRefusalTest, ARowTheSymbolWouldWriteAsAnotherNumberFailsTheRow)
 {
+    using TestSupport::Mod11Check;
     using TestSupport::WithCheck;
     const QString upceCheck = TestSupport::UPCEAsUPCA("123456").right(1);
     // 030640615: 27+42+24+24+3+10 = 130, remainder 9, check 2; 0317847: 21+6+35+32+12+14 = 120, check 1;

@@ -5,6 +5,7 @@
 
 #include "RenderToolRun.h"
 #include "support/Oracles.h"
+#include "support/ReferenceValues.h"
 #include "support/TestSupport.h"
 
 #include "engine/ArtisticLayer.h"
@@ -1094,13 +1095,8 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
         }
         return QString::number((10 - sum % 10) % 10);
     };
-    // ISSN modulo 11: weights 8 to 2, 10 written X.
-    const auto issn = [](const QString& digits) {
-        int sum = 0;
-        for (qsizetype i = 0; i < digits.size(); ++i) sum += int(8 - i) * (digits[i].unicode() - '0');
-        const int check = (11 - sum % 11) % 11;
-        return check == 10 ? QStringLiteral("X") : QString::number(check);
-    };
+    // ISSN modulo 11 (weights 8 to 2, 10 written X): support/ReferenceValues.h.
+    using TestSupport::Mod11Check;
     // UPC-E 0 123456 stands for UPC-A 0 12345 00006.
     const QString upce = gs1("01234500006");
     const struct {
@@ -1133,8 +1129,8 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
         {"ISMN", "M23067223X", gs1("979023067223"), {}},
         {"ISMN", "M23067223" + gs1("979023067223"), {}, "979023067223" + gs1("979023067223")},
         {"ISMN", "M12345678" + gs1("979012345678"), {}, "979012345678" + gs1("979012345678")},
-        {"ISSN", "03178472", issn("0317847"), {}},
-        {"ISSN", "0317847" + issn("0317847"), {}, "977031784700" + gs1("977031784700")},
+        {"ISSN", "03178472", Mod11Check("0317847"), {}},
+        {"ISSN", "0317847" + Mod11Check("0317847"), {}, "977031784700" + gs1("977031784700")},
         {"DataBar Omnidirectional", "09501101530004", gs1("0950110153000"), {}},
         {"DataBar Omnidirectional", "0950110153000", {}, "0950110153000" + gs1("0950110153000")},
         {"DataBar Stacked", "0950110153000" + gs1("0950110153000"), {}, "0950110153000" + gs1("0950110153000")},
@@ -1144,7 +1140,7 @@ TEST(RenderToolRefusal, AValueWhoseCheckDigitIsNotItsOwnIsRefused)
         {"DataBar Limited", "1501234567890" + gs1("1501234567890"), {}, {}},
     };
     ASSERT_EQ(gs1("590123412345"), "7");
-    ASSERT_EQ(issn("0317847"), "1");
+    ASSERT_EQ(Mod11Check("0317847"), "1");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.symbology) + " " + c.value.toStdString());
         QTemporaryDir dir;

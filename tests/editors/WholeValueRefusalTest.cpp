@@ -4,7 +4,7 @@
 // refusal and writes nothing; the valid neighbour saves a PNG that zxing-cpp
 // reads as typed. A shorter value keeps its zero fill and computed check
 // digit as it is typed. Check digits are the test's own arithmetic
-// (support/ReferenceValues.h and the modulo-11 sum below).
+// (support/ReferenceValues.h).
 #include "editors/support/EditorHarness.h"
 
 #include "editors/books/BarcodeISBNWin.h"
@@ -33,17 +33,8 @@
 
 namespace {
 
+using TestSupport::Mod11Check;
 using TestSupport::WithCheck;
-
-// The modulo-11 check character of an ISSN's seven digits (weights 8 to 2)
-// or an ISBN-10's nine (weights 10 to 2), 10 as X.
-QString Mod11Check(const QString& body)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
-    const int check = (11 - sum % 11) % 11;
-    return check == 10 ? QStringLiteral("X") : QString::number(check);
-}
 
 QString ShouldBe(const QString& takes, const QString& value, const QString& digit)
 {

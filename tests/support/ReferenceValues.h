@@ -1,6 +1,7 @@
 #pragma once
 // Values for decode tables worked out independently of the encoders: random
-// texts under a seeded generator and the GS1 check digit by its formula.
+// texts under a seeded generator, and the GS1 and modulo-11 check digits by
+// their formulas.
 
 #include <QRandomGenerator>
 #include <QString>
@@ -21,6 +22,17 @@ inline int GS1Check(const QString& digits)
 inline QString WithCheck(const QString& digits)
 {
     return digits + QString::number(GS1Check(digits));
+}
+
+// The modulo-11 check character of an ISBN-10 body (nine digits, weights 10
+// to 2) or an ISSN body (seven digits, weights 8 to 2): 11 less the weighted
+// sum's remainder, 10 written X.
+inline QString Mod11Check(const QString& body)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) sum += int(body.size() + 1 - i) * (body[i].unicode() - '0');
+    const int check = (11 - sum % 11) % 11;
+    return check == 10 ? QStringLiteral("X") : QString::number(check);
 }
 
 inline QString Random(QRandomGenerator& random, const char* alphabet, int count)
