@@ -8,6 +8,7 @@
 #include "gs1/forms/GS1ElementStringListControl.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 
+#include "catalogue/RenderToolRun.h"
 #include "catalogue/Symbology.h"
 #include "catalogue/forms/OpenEditor.h"
 #include "editor/EditorToolbar.h"
@@ -26,50 +27,30 @@
 #include "support/TestSupport.h"
 #include "symbologies/twod/ZephralQRCode.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
-class EditorRecordsTest : public EditorHarness::Harness {};
-
-// The settings block of an EPS: from its "%SETTINGS" line to the first line
-// after it that does not begin with "%".
-QByteArray SettingsBlockOf(const QByteArray& document)
-{
-    QByteArray block;
-    bool inside = false;
-    for (const QByteArray& line : document.split('\n')) {
-        if (!inside && !line.startsWith("%SETTINGS")) continue;
-        if (inside && !line.startsWith('%')) break;
-        inside = true;
-        block += line + '\n';
+class EditorRecordsTest : public EditorHarness::Harness {
+protected:
+    // Nothing the application writes is refused by the render tool: its EPS,
+    // drawn again by the tool, carries the same settings byte for byte.
+    static void ExpectToolRedrawsAlike(const QString& eps)
+    {
+        QTemporaryDir dir;
+        const QString again = dir.filePath(QStringLiteral("again.eps"));
+        const RenderToolRun::ToolRun tool = RenderToolRun::Start(
+            RenderToolRun::Tool(), {QStringLiteral("--settings"), eps, QStringLiteral("--out"), again});
+        EXPECT_EQ(tool.exitCode, 0) << tool.error.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(eps));
+        ASSERT_TRUE(QFileInfo::exists(again));
+        const QByteArray settings = SettingsBlock(eps);
+        EXPECT_FALSE(settings.isEmpty());
+        EXPECT_EQ(SettingsBlock(again).toStdString(), settings.toStdString());
     }
-    return block;
-}
-
-// Nothing the application writes is refused by the render tool: its EPS,
-// drawn again by the tool, carries the same settings byte for byte.
-void ExpectToolRedrawsAlike(const QString& eps)
-{
-    QTemporaryDir dir;
-    const QString again = dir.filePath(QStringLiteral("again.eps"));
-    QProcess tool;
-    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tessaly-render"),
-               {QStringLiteral("--settings"), eps, QStringLiteral("--out"), again});
-    ASSERT_TRUE(tool.waitForFinished(120000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    QFile saved(eps);
-    QFile drawn(again);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
-    const QByteArray settings = SettingsBlockOf(saved.readAll());
-    EXPECT_FALSE(settings.isEmpty());
-    EXPECT_EQ(SettingsBlockOf(drawn.readAll()).toStdString(), settings.toStdString());
-}
+};
 
 QString ToolbarFor(std::uint64_t flags)
 {
