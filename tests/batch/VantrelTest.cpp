@@ -158,6 +158,74 @@ protected:
         EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
     }
 
+    // The folder tests' runs: count EAN-13 values 40063813330<n> with their
+    // check digits, named by the barcode, written as fileFormat.
+    void RestartWithEAN13Values(int count, const char* fileFormat)
+    {
+        Restart();
+        values.clear();
+        for (int i = 1; i <= count; ++i) {
+            values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813330%1").arg(i)), QString());
+        }
+        scheme = "[barcode]";
+        format = fileFormat;
+    }
+    // The formats and drawings of a folder test's runs: PNG drawn in each
+    // request and drawn ahead, and, where a converter is there, PDF drawn in
+    // each request.
+    static std::vector<std::pair<const char*, bool>> FolderRuns()
+    {
+        std::vector<std::pair<const char*, bool>> runs{{"PNG", false}, {"PNG", true}};
+        if (BarcodeOutput::PostScriptToPDF::Available()) runs.emplace_back("PDF", false);
+        return runs;
+    }
+    // The entry's value set on an EAN-13 layer, as its editor sets its artwork.
+    static void ApplyEAN13(ArtisticLayer& artwork, const VantrelValue& entry)
+    {
+        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode());
+    }
+    // A handler that records each requested name, sets layer to the entry and
+    // writes its file, then calls afterWrite; ahead, the entries are also
+    // drawn ahead on copies of layer.
+    void DrawAndWrite(const std::shared_ptr<ArtisticLayer>& layer, bool ahead,
+                      const std::function<void()>& afterWrite = {})
+    {
+        vantrel->BarcodeRequested = [this, layer, afterWrite](Vantrel& sender, const QString& folder,
+                                                              const QString& name, const QString& fmt,
+                                                              const VantrelValue& entry) {
+            requested << name;
+            ApplyEAN13(*layer, entry);
+            sender.WriteFile(layer, folder, name, fmt);
+            if (afterWrite) afterWrite();
+            return true;
+        };
+        if (ahead) vantrel->Artwork = {layer, ApplyEAN13};
+    }
+    // Runs Go without an add-on with the folder dialog answered with folder,
+    // and waits for the thread's end.
+    void GoInto(const QString& folder)
+    {
+        dialogs->AnswerFile(folder);
+        vantrel->Go("EAN-13", false, false, nullptr);
+        WaitForEnd();
+    }
+    // The one message since before: the caution that written of entries were
+    // generated, the file at path not created for reason.
+    void ExpectPartialRun(std::size_t before, int written, int entries, const QString& path, const QString& reason)
+    {
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const auto& message = dialogs->Messages().back();
+        EXPECT_EQ(message.Message.toStdString(),
+                  QStringLiteral("Barcode Vantrel\n\n%1 of %2 barcodes have been generated; %3 files could not be "
+                                 "written.\n\nCannot create \"%4\": %5")
+                      .arg(written)
+                      .arg(entries)
+                      .arg(entries - written)
+                      .arg(path, reason)
+                      .toStdString());
+        EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
+    }
+
     std::shared_ptr<Vantrel> vantrel = std::make_shared<Vantrel>();
     std::vector<std::pair<QString, QString>> values;
     QString scheme = "[barcode]-[add on]";
@@ -474,81 +542,53 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
         {"the folder replaced by a file", true, true, ENOTDIR},
     };
     const auto layer = EAN13Layer("4006381333931");
-    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
-        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode());
-    };
-    const bool pdf = BarcodeOutput::PostScriptToPDF::Available();
+    const auto runs = FolderRuns();
     for (const auto& c : cases)
-        for (const char* fileFormat : {"PNG", "PDF"})
-            for (const bool ahead : {false, true}) {
-                SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
-                const bool isPDF = QByteArray(fileFormat) == "PDF";
-                if (isPDF && (!pdf || ahead)) continue;
-                Restart();
-                values.clear();
-                for (int i = 1; i <= kEntries; ++i) {
-                    values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813330%1").arg(i)), QString());
-                }
-                scheme = "[barcode]";
-                format = fileFormat;
-                QTemporaryDir run;
-                const QString out = QDir(run.path()).filePath("out");
-                const QString moved = QDir(run.path()).filePath("trash");
-                ASSERT_TRUE(QDir().mkdir(out));
-                vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
-                                                const QString& fmt, const VantrelValue& entry) {
-                    requested << name;
-                    apply(*layer, entry);
-                    sender.WriteFile(layer, folder, name, fmt);
-                    if (c.gone && requested.size() == kGoneAfter) {
-                        EXPECT_TRUE(QDir().rename(out, moved));
-                        if (c.replacedByAFile) {
-                            EXPECT_TRUE(QFile(out).open(QIODevice::WriteOnly));
-                        }
+        for (const auto& [fileFormat, ahead] : runs) {
+            SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
+            const bool isPDF = QByteArray(fileFormat) == "PDF";
+            RestartWithEAN13Values(kEntries, fileFormat);
+            QTemporaryDir run;
+            const QString out = QDir(run.path()).filePath("out");
+            const QString moved = QDir(run.path()).filePath("trash");
+            ASSERT_TRUE(QDir().mkdir(out));
+            DrawAndWrite(layer, ahead, [&] {
+                if (c.gone && requested.size() == kGoneAfter) {
+                    EXPECT_TRUE(QDir().rename(out, moved));
+                    if (c.replacedByAFile) {
+                        EXPECT_TRUE(QFile(out).open(QIODevice::WriteOnly));
                     }
-                    return true;
-                };
-                if (ahead) vantrel->Artwork = {layer, apply};
-                const std::size_t before = dialogs->Messages().size();
-                dialogs->AnswerFile(out);
-                vantrel->Go("EAN-13", false, false, nullptr);
-                WaitForEnd();
+                }
+            });
+            const std::size_t before = dialogs->Messages().size();
+            GoInto(out);
+            const QString extension = isPDF ? "pdf" : "png";
+            if (!c.gone) {
                 ASSERT_EQ(dialogs->Messages().size(), before + 1);
-                const auto& message = dialogs->Messages().back();
-                const QString extension = isPDF ? "pdf" : "png";
-                if (!c.gone) {
-                    EXPECT_EQ(requested.size(), kEntries);
-                    EXPECT_EQ(message.Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
-                    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), kEntries);
-                    for (const auto& [value, addOn] : values) {
-                        EXPECT_EQ(DecodeFile(QDir(out).filePath(value + "." + extension)), value);
-                    }
-                    EXPECT_EQ(opened, std::vector<QString>{out});
-                    continue;
+                EXPECT_EQ(requested.size(), kEntries);
+                EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+                EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), kEntries);
+                for (const auto& [value, addOn] : values) {
+                    EXPECT_EQ(DecodeFile(QDir(out).filePath(value + "." + extension)), value);
                 }
-                // The PDFs are written once their group is converted, after every request.
-                const int written = isPDF ? 0 : kGoneAfter;
-                EXPECT_EQ(requested.size(), isPDF ? kEntries : kGoneAfter + 1) << "no file is tried after the failure";
-                const QStringList files = QDir(moved).entryList(QDir::Files, QDir::Name);
-                EXPECT_EQ(files.size(), written);
-                for (int i = 0; i < written; ++i) {
-                    EXPECT_EQ(DecodeFile(QDir(moved).filePath(values[i].first + "." + extension)), values[i].first);
-                }
-                EXPECT_EQ(message.Message.toStdString(),
-                          QStringLiteral("Barcode Vantrel\n\n%1 of %2 barcodes have been generated; %3 files could "
-                                         "not be written.\n\nCannot create \"%4\": %5")
-                              .arg(written)
-                              .arg(kEntries)
-                              .arg(kEntries - written)
-                              .arg(QDir(out).filePath(values[written].first + "." + extension),
-                                   QString::fromLocal8Bit(std::strerror(c.error)))
-                              .toStdString());
-                EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
-                EXPECT_TRUE(opened.empty()) << "no folder is opened";
-                EXPECT_EQ(QFileInfo(out).isFile(), c.replacedByAFile);
+                EXPECT_EQ(opened, std::vector<QString>{out});
+                continue;
             }
+            // The PDFs are written once their group is converted, after every request.
+            const int written = isPDF ? 0 : kGoneAfter;
+            EXPECT_EQ(requested.size(), isPDF ? kEntries : kGoneAfter + 1) << "no file is tried after the failure";
+            const QStringList files = QDir(moved).entryList(QDir::Files, QDir::Name);
+            EXPECT_EQ(files.size(), written);
+            for (int i = 0; i < written; ++i) {
+                EXPECT_EQ(DecodeFile(QDir(moved).filePath(values[i].first + "." + extension)), values[i].first);
+            }
+            ExpectPartialRun(before, written, kEntries, QDir(out).filePath(values[written].first + "." + extension),
+                             QString::fromLocal8Bit(std::strerror(c.error)));
+            EXPECT_TRUE(opened.empty()) << "no folder is opened";
+            EXPECT_EQ(QFileInfo(out).isFile(), c.replacedByAFile);
+        }
     format = "PNG";
-    if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 // The output folder's path made to name another folder while the worker is
@@ -575,96 +615,67 @@ TEST_F(VantrelTest, AFolderReplacedMidRunGetsNoFileOfTheRun)
         {"replaced by a new folder before a create", By::NewFolder, true},
     };
     const auto layer = EAN13Layer("4006381333931");
-    const auto apply = [](ArtisticLayer& artwork, const VantrelValue& entry) {
-        static_cast<ZephralEAN13&>(*artwork.GetBarcode()).SetValue(entry.Barcode());
-    };
-    const bool pdf = BarcodeOutput::PostScriptToPDF::Available();
+    const auto runs = FolderRuns();
     for (const auto& c : cases)
-        for (const char* fileFormat : {"PNG", "PDF"})
-            for (const bool ahead : {false, true}) {
-                SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
-                const bool isPDF = QByteArray(fileFormat) == "PDF";
-                // The PDFs are written after every request: only between rows.
-                if (isPDF && (!pdf || ahead || c.beforeTheCreate)) continue;
-                Restart();
-                values.clear();
-                for (int i = 1; i <= kEntries; ++i) {
-                    values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813330%1").arg(i)), QString());
-                }
-                scheme = "[barcode]";
-                format = fileFormat;
-                const QString extension = isPDF ? "pdf" : "png";
-                QTemporaryDir run;
-                const QDir top(run.path());
-                const QString out = top.filePath("out");
-                const QString aside = top.filePath("aside");
-                const QString other = top.filePath("other");
-                ASSERT_TRUE(top.mkdir("out") && top.mkdir("other"));
-                bool replaced = false;
-                const auto replace = [&] {
-                    replaced = true;
-                    EXPECT_TRUE(QDir().rename(out, aside));
-                    if (c.by == By::Link) {
-                        EXPECT_TRUE(QFile::link(other, out));
-                    } else {
-                        EXPECT_TRUE(QDir().mkdir(out));
-                    }
-                };
-                const QString replacedName = values[kReplacedAt - 1].first + "." + extension;
-                if (c.beforeTheCreate) {
-                    SetNameProbe([&](const QString& path) {
-                        if (!replaced && path == QDir(out).filePath(replacedName)) replace();
-                        return PathTaken(path);
-                    });
+        for (const auto& [fileFormat, ahead] : runs) {
+            SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
+            const bool isPDF = QByteArray(fileFormat) == "PDF";
+            // The PDFs are written after every request: only between rows.
+            if (isPDF && c.beforeTheCreate) continue;
+            RestartWithEAN13Values(kEntries, fileFormat);
+            const QString extension = isPDF ? "pdf" : "png";
+            QTemporaryDir run;
+            const QDir top(run.path());
+            const QString out = top.filePath("out");
+            const QString aside = top.filePath("aside");
+            const QString other = top.filePath("other");
+            ASSERT_TRUE(top.mkdir("out") && top.mkdir("other"));
+            bool replaced = false;
+            const auto replace = [&] {
+                replaced = true;
+                EXPECT_TRUE(QDir().rename(out, aside));
+                if (c.by == By::Link) {
+                    EXPECT_TRUE(QFile::link(other, out));
                 } else {
-                    // Held at the step: the worker waits until it has been handled.
-                    const auto record = vantrel->StepHandled;
-                    vantrel->StepHandled = [&, record, rows = 0](const Step& step) mutable {
-                        record(step);
-                        if (step.name == "Barcode" && ++rows == kReplacedAt) replace();
-                    };
+                    EXPECT_TRUE(QDir().mkdir(out));
                 }
-                vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name,
-                                                const QString& fmt, const VantrelValue& entry) {
-                    requested << name;
-                    apply(*layer, entry);
-                    sender.WriteFile(layer, folder, name, fmt);
-                    return true;
+            };
+            const QString replacedName = values[kReplacedAt - 1].first + "." + extension;
+            if (c.beforeTheCreate) {
+                SetNameProbe([&](const QString& path) {
+                    if (!replaced && path == QDir(out).filePath(replacedName)) replace();
+                    return PathTaken(path);
+                });
+            } else {
+                // Held at the step: the worker waits until it has been handled.
+                const auto record = vantrel->StepHandled;
+                vantrel->StepHandled = [&, record, rows = 0](const Step& step) mutable {
+                    record(step);
+                    if (step.name == "Barcode" && ++rows == kReplacedAt) replace();
                 };
-                if (ahead) vantrel->Artwork = {layer, apply};
-                const std::size_t before = dialogs->Messages().size();
-                dialogs->AnswerFile(out);
-                vantrel->Go("EAN-13", false, false, nullptr);
-                WaitForEnd();
-                SetNameProbe(nullptr);
-                ASSERT_TRUE(replaced);
-                // Between rows the replaced row's file is the first refused; before a
-                // create, that file is made and the next is refused.
-                const int written = isPDF ? 0 : c.beforeTheCreate ? kReplacedAt : kReplacedAt - 1;
-                EXPECT_EQ(requested.size(), isPDF ? kEntries : written + 1) << "no file is tried after the failure";
-                EXPECT_TRUE(QDir(other).entryList(QDir::Files).isEmpty()) << "nothing in the folder linked to";
-                EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << "nothing in the folder now at the path";
-                const QStringList files = QDir(aside).entryList(QDir::Files, QDir::Name);
-                ASSERT_EQ(files.size(), written);
-                for (int i = 0; i < written; ++i) {
-                    EXPECT_EQ(DecodeFile(QDir(aside).filePath(values[i].first + "." + extension)), values[i].first);
-                }
-                ASSERT_EQ(dialogs->Messages().size(), before + 1);
-                const auto& message = dialogs->Messages().back();
-                EXPECT_EQ(message.Message.toStdString(),
-                          QStringLiteral("Barcode Vantrel\n\n%1 of %2 barcodes have been generated; %3 files could "
-                                         "not be written.\n\nCannot create \"%4\": the folder chosen for this run "
-                                         "was replaced by another")
-                              .arg(written)
-                              .arg(kEntries)
-                              .arg(kEntries - written)
-                              .arg(QDir(out).filePath(values[written].first + "." + extension))
-                              .toStdString());
-                EXPECT_EQ(message.Icon, Platform::MessageDialogRequest::IconTypes::Caution);
-                EXPECT_TRUE(opened.empty()) << "the path, naming another folder, is not opened";
             }
+            DrawAndWrite(layer, ahead);
+            const std::size_t before = dialogs->Messages().size();
+            GoInto(out);
+            SetNameProbe(nullptr);
+            ASSERT_TRUE(replaced);
+            // Between rows the replaced row's file is the first refused; before a
+            // create, that file is made and the next is refused.
+            const int written = isPDF ? 0 : c.beforeTheCreate ? kReplacedAt : kReplacedAt - 1;
+            EXPECT_EQ(requested.size(), isPDF ? kEntries : written + 1) << "no file is tried after the failure";
+            EXPECT_TRUE(QDir(other).entryList(QDir::Files).isEmpty()) << "nothing in the folder linked to";
+            EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << "nothing in the folder now at the path";
+            const QStringList files = QDir(aside).entryList(QDir::Files, QDir::Name);
+            ASSERT_EQ(files.size(), written);
+            for (int i = 0; i < written; ++i) {
+                EXPECT_EQ(DecodeFile(QDir(aside).filePath(values[i].first + "." + extension)), values[i].first);
+            }
+            ExpectPartialRun(before, written, kEntries, QDir(out).filePath(values[written].first + "." + extension),
+                             "the folder chosen for this run was replaced by another");
+            EXPECT_TRUE(opened.empty()) << "the path, naming another folder, is not opened";
+        }
     format = "PNG";
-    if (!pdf) GTEST_SKIP() << "no converter: not run for PDF";
+    if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
 // The entries drawn ahead on copies give the files, names and counts of a run
