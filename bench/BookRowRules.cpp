@@ -3,6 +3,7 @@
 // keystroke: 1,000 rows of each, taken and refused ones mixed as a list holds
 // them.
 #include "app/reference/ISBNCheckDigit.h"
+#include "editors/books/BarcodeISBNWin.h"
 #include "engine/StringParsing.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/books/ZephralISMN.h"
@@ -40,10 +41,14 @@ void ISBNRows(benchmark::State& state)
     const QStringList rows = Rows(lengths, 5, true);
     for (auto _ : state) {
         int taken = 0;
+        // As the editor's batch asks a row: its characters as written, then
+        // the book number with the menu's 978 put in front where it has no
+        // prefix of its own.
         for (const QString& row : rows) {
-            const bool own = row.size() >= 11 && (row.startsWith(u"978") || row.startsWith(u"979"));
-            const QString number = StringParsing::FilterCharset(own ? row : "978" + row, ZephralISBN::NumberCharacters);
-            taken += !ZephralISBN::BookNumberFault(number, own);
+            if (!ZephralISBN::TypedCarries(BarcodeISBNWin::BatchRowText(row, QString()))) continue;
+            const QString number = StringParsing::FilterCharset(
+                BarcodeISBNWin::BatchRowText(row, QStringLiteral("978")), ZephralISBN::NumberCharacters);
+            taken += !ZephralISBN::BookNumberFault(number, BarcodeISBNWin::BatchRowHasPrefix(row));
         }
         benchmark::DoNotOptimize(taken);
     }
