@@ -18,7 +18,6 @@ constexpr int kDigits = 17;
 // The value field's characters, which a batch row is held to as well.
 const QString kValueCharset = QStringLiteral("0123456789 ");
 
-// The one element string (00) of a typed text.
 // The fault of a field's text of the SSCC's 18 digits ending in another check
 // digit than their own.
 std::optional<QString> WholeFault(const QString& text)
@@ -27,6 +26,7 @@ std::optional<QString> WholeFault(const QString& text)
                                             ZephralGS1128::SSCC18Digits, &ZephralGS1128::SSCC18Fault);
 }
 
+// The one element string (00) of a typed text.
 ZephralGS1128::Elements ElementOf(const QString& text)
 {
     return {std::make_shared<GS1ElementString>(kIdentifier, BarcodeSSCC18Win::FilterValue(text),
