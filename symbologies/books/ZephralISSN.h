@@ -58,14 +58,9 @@ public:
     // 7 points (at 0.33 mm) when automatic or when no size above 0 is chosen.
     virtual double ISSNTextSize() const;
     virtual void SetISSNTextSize(double points) { pISSNTextSize = Limits::TextSize(points); }
-    // Most digits of the issue.
-    static constexpr qsizetype IssueDigits = 5;
-    // What an issue as written takes, and why one is not taken: the add-on's
-    // rule (DigitValues::AddOnFault); SetIssue keeps only one it takes.
-    static QString IssueTakes() { return DigitValues::AddOnTakes(); }
-    static std::optional<QString> IssueFault(QStringView issue) { return DigitValues::AddOnFault(issue); }
 
-    // The issue add-on: empty, or 2 or 5 digits.
+    // The issue add-on: empty, or 2 or 5 digits (the add-on's rule,
+    // DigitValues::AddOnFault); SetIssue keeps only one it takes.
     virtual QString Issue() const { return pIssue; }
     virtual void SetIssue(const QString& value);
     // Seven digits and their ISSN check character; a given eighth character
