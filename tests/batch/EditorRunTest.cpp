@@ -374,8 +374,8 @@ TEST_F(EditorRunTest, ARefusedRowKeepsTheListOpenWithTheRowSelected)
     file.write(values.join('\n').toUtf8());
     file.close();
     dialogs->AnswerFile(file.fileName());
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action); // the refused row's message
     dialogs->AnswerMessage(Platform::MessageDialogButton::Action); // 5,000 values confirmed, once
-    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
     dialogs->AnswerFile(QString()); // the folder chooser, once the row is corrected, cancelled
     bool open = false;
     std::vector<std::int64_t> selected;
