@@ -3,15 +3,12 @@
 // symbols and the coupons share, with their settings rows.
 
 #include "engine/BarcodeBase.h"
-#include "symbologies/common/DigitValues.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/eanupc/EANUPCDrawing.h"
 #include "symbologies/eanupc/EANUPCSettings.h"
 #include "symbologies/eanupc/EANUPCTables.h"
 
 #include <QString>
-#include <QStringView>
-#include <optional>
 #include <vector>
 
 namespace EANUPC {
@@ -74,10 +71,6 @@ class AddOnEncoder : public GapEncoder {
 public:
     // Most digits of the add-on.
     static constexpr qsizetype AddOnDigits = 5;
-    // What an add-on as written takes, and why one is not taken
-    // (DigitValues::AddOnFault); SetAddOn keeps only one it takes.
-    static QString AddOnTakes() { return DigitValues::AddOnTakes(); }
-    static std::optional<QString> AddOnFault(QStringView addOn) { return DigitValues::AddOnFault(addOn); }
 
     // Empty, or 2 or 5 digits.
     virtual QString AddOn() const { return pAddOn; }
