@@ -142,7 +142,6 @@ const std::map<std::pair<QString, QString>, QString> kAliases = {
 };
 
 struct Walk {
-    int rows = 0;
     int refused = 0;
     int held = 0;
 };
@@ -152,18 +151,23 @@ struct Walk {
 template <class Table, class Encoder>
 void WalkTable(const char* name, const Table& table, const std::function<std::shared_ptr<Encoder>()>& make, Walk& walk)
 {
+    const auto made = make();
+    // A symbology's own name chose its encoder before any entry is read.
+    const bool namesItsSymbology = typeid(*made) == typeid(ZephralZint);
+    int rows = 0;
     for (const auto& row : table.AllRows()) {
         if (!row.read || !row.write) continue;
-        // A symbology's own name chose its encoder before any entry is read.
-        if (row.key == QLatin1String("Symbology") && typeid(*make()) != typeid(ZephralZint)) continue;
-        ++walk.rows;
-        const auto made = make();
+        if (row.key == QLatin1String("Symbology") && !namesItsSymbology) continue;
+        ++rows;
         const QString written = row.write(*made);
         for (const QString& probe : Probes(row.form, row.format, row.within, written)) {
             SCOPED_TRACE(std::string(name) + " \"" + row.key.toStdString() + ": " + probe.toStdString() + "\"");
             const auto encoder = make();
             encoder->SetSymbSettings(One(row.key, probe));
             const std::optional<QString> reason = encoder->EntryNotHeld(row.key, probe);
+            if (probe == written) {
+                EXPECT_FALSE(reason) << "the encoder's own text is refused: " << reason->toStdString();
+            }
             if (reason) {
                 ++walk.refused;
                 EXPECT_TRUE(reason->startsWith(Platform::QuotedInMessage(probe))) << reason->toStdString();
@@ -189,6 +193,7 @@ void WalkTable(const char* name, const Table& table, const std::function<std::sh
             }
         }
     }
+    EXPECT_GT(rows, 0) << name;
 }
 
 // The encoder as made, or holding the value given (for the rows judged
