@@ -210,6 +210,17 @@ std::optional<double> WrittenNumber(QStringView text, const NumberForm& form)
     return number ? NumberValue(*number) : std::nullopt;
 }
 
+QString WholeNumberText(QStringView text, const NumberForm& form)
+{
+    if (!form.whole || !WrittenNumber(text, form)) return {};
+    const QStringView number = *NumberPart(text, form);
+    const bool negative = number.startsWith(u'-');
+    QStringView digits = negative ? number.mid(1) : number;
+    while (digits.size() > 1 && digits.front() == u'0') digits = digits.mid(1);
+    const bool zero = digits == QStringView(u"0");
+    return (negative && !zero ? QStringLiteral("-") : QString()) + digits.toString() + form.unit;
+}
+
 std::optional<QString> NumberNotWritten(QStringView text, const NumberForm& form)
 {
     const std::optional<QStringView> number = NumberPart(text, form);

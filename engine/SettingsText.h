@@ -47,6 +47,10 @@ struct NumberForm {
 // it), nor for one beyond a double's range, or a whole number beyond 64 bits,
 // which no entry holds as written.
 std::optional<double> WrittenNumber(QStringView text, const NumberForm& form);
+// A whole number written in that form as QString::number writes its digits,
+// then the unit: its leading zeros dropped and "-0" as "0", every digit kept
+// (a double keeps only 53 bits of them); empty for any other text.
+QString WholeNumberText(QStringView text, const NumberForm& form);
 // The form in words, for a message: "a whole number as settings files write
 // it: digits after an optional minus sign".
 QString NumberFormWords(const NumberForm& form);

@@ -197,7 +197,10 @@ public:
                 const std::optional<double> number = WrittenNumber(value, *row.form);
                 if (!number) return SettingsText::NumberNotWritten(value, *row.form);
                 const bool inside = !row.within || (*number >= row.within->first && *number <= row.within->second);
-                if (inside && row.format(*number) == row.write(object)) return std::nullopt;
+                // A whole number's digits are compared as written: a double
+                // holds only 53 bits of them.
+                const QString held = row.form->whole ? WholeNumberText(value, *row.form) : row.format(*number);
+                if (inside && held == row.write(object)) return std::nullopt;
                 if (inside && row.conflict) {
                     if (auto named = row.conflict(object, *number)) return QStringLiteral("%1: %2").arg(quoted, *named);
                 }

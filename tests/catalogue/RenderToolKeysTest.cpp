@@ -127,6 +127,26 @@ TEST(RenderToolKeys, ACountOrChoiceIsTakenOnlyAsTheEditorWritesIt)
     for (const Case& c : cases) Expect(c);
 }
 
+// A whole number is judged digit for digit, not as a double, which holds 2^53
+// (9007199254740992) but not the next one, and reads 9200000000000000000 and
+// more as the largest 64-bit number: the generator's Code 128 holds the
+// number it reads, leading zeros dropped.
+TEST(RenderToolKeys, AWholeNumberIsJudgedDigitForDigit)
+{
+    const QByteArray code128 = "% Library: Barcode Generator\n% Symbology ID: 20\n% Value: QUJD\n% Output DPI: 300\n";
+    const Case cases[] = {
+        {code128 + "% Option 1: 9007199254740993\n", "Option 1",
+         "\"9007199254740993\" is not one the editor gives: the symbol holds \"9007199254740992\"", nullptr},
+        {code128 + "% Option 1: 9007199254740992\n", nullptr, nullptr, "ABC"},
+        {code128 + "% Option 1: 9200000000000000000\n", "Option 1",
+         "\"9200000000000000000\" is not one the editor gives: the symbol holds \"9223372036854775807\"", nullptr},
+        {code128 + "% Option 1: 9223372036854775807\n", nullptr, nullptr, "ABC"},
+        {code128 + "% Option 1: 007\n", nullptr, nullptr, "ABC"},
+        {code128 + "% Option 1: -0\n", nullptr, nullptr, "ABC"},
+    };
+    for (const Case& c : cases) Expect(c);
+}
+
 // The text under the bars is the symbol's own: its digits, spaced as written.
 TEST(RenderToolKeys, ADisplayValueIsTheValuesOwnDigits)
 {

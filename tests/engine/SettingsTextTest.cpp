@@ -312,3 +312,46 @@ TEST(SettingsText, WrittenNumbersReadOnlyInTheirWritersForm)
     EXPECT_EQ(SettingsText::NumberNotWritten(QStringLiteral("1,200"), whole).value_or(QString()),
               "\"1,200\" is not a whole number as settings files write it: digits after an optional minus sign");
 }
+
+// A whole number's text keeps every digit, as Qt's own 64-bit reading and
+// QString::number write it back, where a double keeps 53 bits of them; any
+// text WrittenNumber does not take has none.
+TEST(SettingsText, AWholeNumbersTextKeepsEveryDigit)
+{
+    const SettingsText::NumberForm whole{true, {}};
+    const SettingsText::NumberForm modules{true, QStringLiteral("X")};
+    const SettingsText::NumberForm plain{false, {}};
+    const struct {
+        const char* text;
+        const SettingsText::NumberForm* form;
+        const char* written; // empty: none
+    } cases[] = {
+        {"9007199254740993", &whole, "9007199254740993"},
+        {"9007199254740992", &whole, "9007199254740992"},
+        {"9200000000000000001", &whole, "9200000000000000001"},
+        {"-9223372036854775808", &whole, "-9223372036854775808"},
+        {"0009223372036854775807", &whole, "9223372036854775807"},
+        {"007", &whole, "7"},
+        {"-007", &whole, "-7"},
+        {"-0", &whole, "0"},
+        {"-000", &whole, "0"},
+        {"0", &whole, "0"},
+        {"012X", &modules, "12X"},
+        {"9223372036854775808", &whole, ""},
+        {"+7", &whole, ""},
+        {"1.5", &whole, ""},
+        {"12", &modules, ""},
+        {"12", &plain, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(SettingsText::WholeNumberText(text, *c.form).toStdString(), c.written);
+        if (*c.written && c.form->unit.isEmpty()) {
+            bool ok = false;
+            const qlonglong read = QStringView(text).toLongLong(&ok);
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(QString::number(read).toStdString(), c.written);
+        }
+    }
+}
