@@ -18,6 +18,9 @@
 
 namespace {
 
+using RenderToolRun::Case;
+using RenderToolRun::Expect;
+using RenderToolRun::kWhole;
 using RenderToolRun::Render;
 using RenderToolRun::ToolRun;
 
@@ -28,8 +31,11 @@ const QByteArray kITF14 = "% Symbology: ITF-14\n% Value: 15400141288763\n% Outpu
 const QByteArray kI2of5 = "% Symbology: Interleaved 2 of 5\n% Value: 15400141288763\n% Output DPI: 300\n";
 // 978030640615 and its ISBN check digit 7.
 const QByteArray kISBN = "% Symbology: ISBN\n% Value: 9780306406157\n% Output DPI: 300\n";
+// Two elements: zxing-cpp reads no Expanded Stacked symbol of (01) alone.
 const QByteArray kStacked = "% Symbology: DataBar Expanded Stacked\n% Element Application Identifier: 01\n"
-                            "% Element Data Field: 09501101530003\n% Output DPI: 300\n";
+                            "% Element Data Field: 09501101530003\n% Element Application Identifier: 10\n"
+                            "% Element Data Field: AB\n% Output DPI: 300\n";
+const char kStackedRead[] = "(01)09501101530003(10)AB";
 const QByteArray kOmni = "% Symbology: DataBar Omnidirectional\n% Value: 0950110153000\n% Output DPI: 300\n";
 // "ABC" in Base64.
 const QByteArray kPDF417 = "% Symbology: PDF417\n% Value: QUJD\n% Output DPI: 300\n";
@@ -37,34 +43,20 @@ const QByteArray kDataMatrix = "% Symbology: Data Matrix\n% Value: QUJD\n% Outpu
 const QByteArray kGenerator = "% Library: Barcode Generator\n% Symbology ID: 71\n% Value: QUJD\n% Output DPI: 300\n";
 const QByteArray kText = "% Text Object Text: Lot 7\n";
 
-// A number form's words as the refusal gives them.
-const char kWhole[] = "is not a whole number as settings files write it: digits after an optional minus sign";
-const char kMillimetres[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
-                            "point before any decimals, then \" mm\"";
-
-struct Case {
-    QByteArray lines;     // the settings with the entry judged
-    const char* key;      // the key refused; null when drawn
-    const char* fragment; // in the refusal: the text quoted and what the key takes
-    const char* decoded;  // what zxing-cpp reads of the drawing; null when it reads none of this symbology
-};
-
-void Expect(const Case& c)
+// The picture's modules of n by n, each "1" where its centre is dark, row by
+// row from the top.
+QStringList ModuleCentres(const QImage& picture, int n, double modulePixels)
 {
-    SCOPED_TRACE(c.lines.toStdString());
-    QTemporaryDir dir;
-    const ToolRun run = Render(dir, c.lines, "png");
-    const QString out = dir.filePath("out.png");
-    if (c.key) {
-        RenderToolRun::ExpectKeyRefused(run, c.key, c.fragment, out);
-        return;
+    QStringList rows;
+    for (int row = 0; row < n; ++row) {
+        QString modules;
+        for (int column = 0; column < n; ++column) {
+            const QPoint centre(int((column + 0.5) * modulePixels), int((row + 0.5) * modulePixels));
+            modules += picture.valid(centre) && qGray(picture.pixel(centre)) < 128 ? u'1' : u'0';
+        }
+        rows << modules;
     }
-    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
-    const QImage picture(out);
-    ASSERT_FALSE(picture.isNull());
-    if (c.decoded) {
-        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text.toStdString(), c.decoded);
-    }
+    return rows;
 }
 
 // Whether fontconfig has a face of the family (the oracle for a face named
@@ -100,7 +92,7 @@ TEST(RenderToolKeys, ACountOrChoiceIsTakenOnlyAsTheEditorWritesIt)
         {kStacked + "% Segments Per Row: 22\n", "Segments Per Row", kSegments, nullptr},
         {kStacked + "% Segments Per Row: -4\n", "Segments Per Row", kSegments, nullptr},
         {kStacked + "% Segments Per Row: 0x4\n", "Segments Per Row", kWhole, nullptr},
-        {kStacked + "% Segments Per Row: 4\n", nullptr, nullptr, nullptr},
+        {kStacked + "% Segments Per Row: 4\n", nullptr, nullptr, kStackedRead},
         {kISBN + "% ISBN Text Auto Width: 1e0\n", "ISBN Text Auto Width", kWhole, nullptr},
         {kISBN + "% ISBN Text Auto Width: yes\n", "ISBN Text Auto Width", kWhole, nullptr},
         {kISBN + "% ISBN Text Auto Width: -5\n", "ISBN Text Auto Width", kAutoWidth, nullptr},
@@ -214,20 +206,27 @@ TEST(RenderToolKeys, FacesAndLengthsAreTakenOnlyAsTheEditorGivesThem)
         {kOmni + "% Symbol Height: 100000X\n", "Symbol Height", "it takes 33 to 1000 X", nullptr},
         {kOmni + "% Symbol Height: 40X\n", nullptr, nullptr, "09501101530003"},
         {kStacked + "% Row Height: -5X\n", "Row Height", "it takes 0 (automatic), or 34 X or more", nullptr},
-        {kStacked + "% Row Height: 40X\n", nullptr, nullptr, nullptr},
+        {kStacked + "% Row Height: 40X\n", nullptr, nullptr, kStackedRead},
         {kPDF417 + "% Bar Height: 9999 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
         {kPDF417 + "% Bar Height: -5 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
         {kPDF417 + "% Bar Height: 1 mm\n", "Bar Height", "it takes 0.00000000 mm only", nullptr},
         {kPDF417 + "% Bar Height: 0 mm\n", nullptr, nullptr, "ABC"},
         {kDataMatrix + "% Module Shape: Round\n% Dot Size: 99 mm\n", "Dot Size", "it takes 0.5 to 2 modules", nullptr},
-        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 1 mm\n", nullptr, nullptr, nullptr},
-        // A float holds 0.8 as 0.800000012, which the application writes "0.80000001 mm".
-        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.8 mm\n", nullptr, nullptr, nullptr},
-        {kDataMatrix + "% Module Shape: Round\n% Dot Size: 0.80000001 mm\n", nullptr, nullptr, nullptr},
         {kEAN13 + "% Border: Yes\n% Border Weight: -1 mm\n", "Border Weight", "it takes 0 to 8.81944444 mm", nullptr},
         {kEAN13 + "% Border: Yes\n% Border Weight: 1 mm\n", nullptr, nullptr, "5901234123457"},
     };
     for (const Case& c : cases) Expect(c);
+    // Round dots, which zxing-cpp does not read: dark at the centres of
+    // zint's dark modules (of 0.762 mm, 9 pixels at 300 dpi), light at the
+    // others. A float holds 0.8 as 0.800000012, which the application writes
+    // "0.80000001 mm".
+    const QStringList modules = TestSupport::ZintModules(71, "ABC");
+    ASSERT_FALSE(modules.isEmpty());
+    for (const char* size : {"1 mm", "0.8 mm", "0.80000001 mm"}) {
+        const QImage drawn =
+            Expect({kDataMatrix + "% Module Shape: Round\n% Dot Size: " + size + "\n", nullptr, nullptr, nullptr});
+        EXPECT_EQ(ModuleCentres(drawn, int(modules.size()), 0.762 * 300 / 25.4), modules) << size;
+    }
     // A family fontconfig does not have is no face of the font menu.
     if (!FamilyInstalled(QStringLiteral("Helvetica"))) {
         Expect({kEAN13 + "% Text Font: Helvetica\n", "Text Font", kFace, nullptr});
@@ -262,13 +261,12 @@ TEST(RenderToolKeys, ATextObjectsTextIsKeptAsWrittenOrRefused)
 // height of 20 modules of 0.66 mm (13.2 mm) draws in either order.
 TEST(RenderToolKeys, EveryEntryIsJudgedOnceAllAreReadWhateverTheirOrder)
 {
-    const QByteArray ean13 = "% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
     const char kHeight[] = "it takes 0 (automatic), or 13.2 to 1000 mm: at least 20 modules of the X-dimension";
     const Case cases[] = {
-        {ean13 + "% Bar Height: 6.6 mm\n% X-Dimension: 0.66 mm\n", "Bar Height", kHeight, nullptr},
-        {ean13 + "% X-Dimension: 0.66 mm\n% Bar Height: 6.6 mm\n", "Bar Height", kHeight, nullptr},
-        {ean13 + "% Bar Height: 13.2 mm\n% X-Dimension: 0.66 mm\n", nullptr, nullptr, "5901234123457"},
-        {ean13 + "% X-Dimension: 0.66 mm\n% Bar Height: 13.2 mm\n", nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% Bar Height: 6.6 mm\n% X-Dimension: 0.66 mm\n", "Bar Height", kHeight, nullptr},
+        {kEAN13 + "% X-Dimension: 0.66 mm\n% Bar Height: 6.6 mm\n", "Bar Height", kHeight, nullptr},
+        {kEAN13 + "% Bar Height: 13.2 mm\n% X-Dimension: 0.66 mm\n", nullptr, nullptr, "5901234123457"},
+        {kEAN13 + "% X-Dimension: 0.66 mm\n% Bar Height: 13.2 mm\n", nullptr, nullptr, "5901234123457"},
     };
     for (const Case& c : cases) Expect(c);
 }
@@ -304,11 +302,14 @@ TEST(RenderToolKeys, AResolutionOfZeroDrawsDocumentsOnlyWhicheverFileItComesFrom
         EXPECT_EQ(zero.exitCode, 0) << zero.error.toStdString();
     }
     const QString eps = dir.filePath("out.eps");
-    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(TestSupport::GhostscriptPicture(eps, 300), 20)).text,
-              "5901234123457");
     const ToolRun again =
         RenderToolRun::Start(RenderToolRun::Tool(), {"--settings", eps, "--out", dir.filePath("again.eps")});
     EXPECT_EQ(again.exitCode, 0) << again.error.toStdString();
+    for (const QString& drawn : {eps, dir.filePath("out.pdf"), dir.filePath("again.eps")}) {
+        SCOPED_TRACE(drawn.toStdString());
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(TestSupport::GhostscriptPicture(drawn, 300), 20)).text,
+                  "5901234123457");
+    }
     for (const QString& from : {dir.filePath("in.txt"), eps}) {
         SCOPED_TRACE(from.toStdString());
         const ToolRun picture =

@@ -22,8 +22,11 @@
 
 namespace {
 
+using RenderToolRun::Case;
+using RenderToolRun::Expect;
+using RenderToolRun::kMillimetres;
+using RenderToolRun::kWhole;
 using RenderToolRun::Render;
-using RenderToolRun::Tool;
 using RenderToolRun::ToolRun;
 
 // The GS1 check digit of the digits, by hand: weights 3 and 1 from the right.
@@ -44,36 +47,8 @@ const QByteArray kCode39 = "% Symbology: Code 39\n% Value: ABC\n% Output DPI: 30
 // The generator's QR Code of "ABC" (in Base64), with the symbology number after it.
 const QByteArray kGenerator = "% Library: Barcode Generator\n% Value: QUJD\n% Output DPI: 300\n";
 
-struct Case {
-    QByteArray lines;     // the base settings and the entry judged
-    const char* key;      // the key refused; null when drawn
-    const char* fragment; // in the refusal: what the key takes
-    const char* decoded;  // what zxing-cpp reads of the drawing
-    double widthPixels;   // the picture's width by arithmetic at 300 dpi (1200 for the DPI rows); 0 unchecked
-};
-
-void Expect(const Case& c)
-{
-    QTemporaryDir dir;
-    const ToolRun run = Render(dir, c.lines, "png");
-    const QString out = dir.filePath("out.png");
-    if (c.key) {
-        RenderToolRun::ExpectKeyRefused(run, c.key, c.fragment, out);
-        return;
-    }
-    ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
-    const QImage picture(out);
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture, 20)).text.toStdString(), c.decoded);
-    if (c.widthPixels > 0) {
-        EXPECT_EQ(picture.width(), int(std::ceil(c.widthPixels - 1e-6)));
-    }
-}
-
-// A number form's words as the refusal gives them.
-const char kWhole[] = "is not a whole number as settings files write it: digits after an optional minus sign";
-const char kMillimetres[] = "is not a number as settings files write it: digits after an optional minus sign, with a "
-                            "point before any decimals, then \" mm\"";
+// Every case drawn here is read back by zxing-cpp; its width by arithmetic is
+// at 300 dpi (1200 for the resolution's rows).
 
 // A number in the form that is beyond a double: 1 and 309 zeros.
 const QByteArray kBeyondADouble = "1" + QByteArray(309, '0');
@@ -99,10 +74,7 @@ TEST(RenderToolNumbers, AResolutionIsTakenOnlyInDigits)
         // A later entry is the one drawn: an earlier one of another form is not judged.
         {kEAN13 + "% Output DPI: 1,200\n% Output DPI: 1200\n", nullptr, nullptr, "5901234123457", at1200},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 TEST(RenderToolNumbers, AnXDimensionIsTakenOnlyInMillimetresWithinTheEncodersRange)
@@ -130,10 +102,7 @@ TEST(RenderToolNumbers, AnXDimensionIsTakenOnlyInMillimetresWithinTheEncodersRan
         {kCode128 + "% X-Dimension: 0.5 in\n", "X-Dimension", kMillimetres, nullptr, 0},
         {kCode128 + "% X-Dimension: 0.50800000 mm\n", nullptr, nullptr, "ABC", code128Modules * 0.508 * 300 / 25.4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 TEST(RenderToolNumbers, ABarHeightIsTakenOnlyInMillimetresWithinTheEncodersRange)
@@ -151,10 +120,7 @@ TEST(RenderToolNumbers, ABarHeightIsTakenOnlyInMillimetresWithinTheEncodersRange
         {kCode128 + "% Bar Height: 4 mm\n", "Bar Height", linearRange, nullptr, 0},
         {kCode128 + "% Bar Height: 12.7 mm\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // The bars drawn at a bar height are as tall as it: 10.5 mm at 300 dpi.
@@ -201,10 +167,7 @@ TEST(RenderToolNumbers, AChoiceIsTakenOnlyAsTheEditorWritesIt)
         {kQRCode + "% Error Correction: Medium\n", "Error Correction", levels, nullptr, 0},
         {kQRCode + "% Error Correction: M\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // A Data Matrix size, a PDF417's columns and either's factor within what the
@@ -231,10 +194,7 @@ TEST(RenderToolNumbers, TwoDSizesAndFactorsAreTakenOnlyWithinWhatTheEditorGives)
         {pdf417 + "% Factor: 0\n", "Factor", factors, nullptr, 0},
         {pdf417 + "% Factor: 1\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // The symbology is named once: a second, other one was passed over.
@@ -245,10 +205,7 @@ TEST(RenderToolNumbers, ASecondSymbologyIsRefused)
         {kEAN13 + "% Symbology: QR Code\n", "Symbology", one, nullptr, 0},
         {kEAN13 + "% Symbology: EAN-13\n", nullptr, nullptr, "5901234123457", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // A yes-or-no entry is "Yes" or "No" as the application writes it; any other
@@ -269,10 +226,7 @@ TEST(RenderToolNumbers, AYesOrNoIsTakenOnlyAsWritten)
         {pdf417 + "% Light Margins: Yess\n", "Light Margins", tableYesNo, nullptr, 0},
         {pdf417 + "% Light Margins: Yes\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // The colour model and a zint symbol's module shape, likewise: any other text
@@ -290,10 +244,7 @@ TEST(RenderToolNumbers, AColourModelOrModuleShapeIsTakenOnlyAsWritten)
         {dataMatrix + "% Module Shape: Dots\n", "Module Shape", shapes, nullptr, 0},
         {dataMatrix + "% Module Shape: Square\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersRange)
@@ -309,10 +260,7 @@ TEST(RenderToolNumbers, AWideToNarrowRatioIsTakenOnlyAsWrittenWithinTheEncodersR
         {kCode39 + "% W/N Ratio: 2.50000000\n", nullptr, nullptr, "ABC", 0},
         {kCode39 + "% W/N Ratio: 3\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // An EAN-13 with a two-digit add-on is 106 + s + 20 + 7 modules wide for a
@@ -333,10 +281,7 @@ TEST(RenderToolNumbers, AnAddOnGapIsTakenOnlyAsWrittenWithinTheEncodersRange)
         {addOn + "% Add-On Spacing: 7 X\n", nullptr, nullptr, "5901234123457 12",
          (106 + 7 + 20 + 7) * 0.33 * 300 / 25.4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // zint's QR Code is its symbology 58.
@@ -349,10 +294,7 @@ TEST(RenderToolNumbers, AGeneratorSymbologyNumberIsTakenOnlyInDigits)
         {kGenerator + "% Symbology ID: 58.0\n", "Symbology ID", kWhole, nullptr, 0},
         {kGenerator + "% Symbology ID: 58\n", nullptr, nullptr, "ABC", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
 
 // zint's EAN (symbology 13) draws a value of up to 5 digits as an add-on
@@ -409,8 +351,5 @@ TEST(RenderToolNumbers, TheArtworksNumbersAreTakenOnlyAsWritten)
         {kEAN13 + "% Text Object Text Size: 12.00000000\n% Text Object Side: 1\n" + text, nullptr, nullptr,
          "5901234123457", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines.toStdString());
-        Expect(c);
-    }
+    for (const Case& c : cases) Expect(c);
 }
