@@ -1,6 +1,7 @@
 #include "platform/MessageText.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -98,6 +99,11 @@ QString CharacterInMessage(char32_t c)
         return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
     }
     return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+}
+
+QString CountInMessage(std::int64_t n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(n));
 }
 
 } // namespace Platform

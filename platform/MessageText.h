@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+
 namespace Platform {
 
 // The most characters a message shows of a text from input; a longer one
@@ -38,5 +40,9 @@ QString QuotedInMessage(QStringView text);
 // One character as a message names it: in double quotes ("\"é\""), or by its
 // code point ("U+202E") where HiddenInMessage says it would not show.
 QString CharacterInMessage(char32_t c);
+
+// A count as messages write it, its thousands set apart by commas: "2,953",
+// "-1,200".
+QString CountInMessage(std::int64_t n);
 
 } // namespace Platform

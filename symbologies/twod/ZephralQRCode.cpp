@@ -3,14 +3,13 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/RenderSurface.h"
 #include "engine/SettingsText.h"
+#include "platform/MessageText.h"
 #include "platform/SharedLibrary.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/common/SymbolEncodings.h"
 #include "symbologies/common/SymbolSurface.h"
 
 #include <qrencode.h>
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -78,12 +77,6 @@ bool IsAlphanumeric(char c)
     return IsDigit(c) || (c >= 'A' && c <= 'Z') || AlphanumericMarks.contains(c);
 }
 
-// A count as messages write it: "2,953".
-QString Count(std::int64_t n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(n));
-}
-
 } // namespace
 
 std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLevel level)
@@ -105,7 +98,7 @@ std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLe
     }
     if (size <= most) return std::nullopt;
     return QStringLiteral("a QR Code holds at most %1 %2 at level %3; the value has %4")
-        .arg(Count(most), unit, LevelLetter(level), Count(size));
+        .arg(Platform::CountInMessage(most), unit, LevelLetter(level), Platform::CountInMessage(size));
 }
 
 ZephralQRCode::ZephralQRCode()

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -90,6 +92,18 @@ TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
         EXPECT_EQ(Platform::QuotedInMessage(c.text), c.quoted) << c.text.toStdString();
         EXPECT_EQ(QLatin1Char('"') + Platform::ShortMessageText(c.text) + QLatin1Char('"'), c.quoted);
     }
+}
+
+// A count sets its thousands apart with commas, its sign before them.
+TEST(MessageText, ACountSetsItsThousandsApartWithCommas)
+{
+    const struct {
+        std::int64_t n;
+        const char* written;
+    } cases[] = {
+        {0, "0"}, {999, "999"}, {2953, "2,953"}, {-1200, "-1,200"}, {9223372036854775807, "9,223,372,036,854,775,807"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::CountInMessage(c.n).toStdString(), c.written);
 }
 
 // Beyond U+FFFF the text is read code point by code point: tag characters,
