@@ -48,12 +48,6 @@ namespace {
 
 using Zephral::Generators;
 
-// A count as the messages write it: "2,953".
-QString Count(std::int64_t n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(n));
-}
-
 // The value of the last entry with the key, as the encoders apply them.
 QString LastValue(const BarcodeSettings& settings, const QString& key)
 {
@@ -64,21 +58,36 @@ QString LastValue(const BarcodeSettings& settings, const QString& key)
     return value;
 }
 
-// A resolution above MaximumDPI; one below 1 is the encoder's to refuse.
+// A resolution above MaximumDPI. A negative one is refused by the encoder's
+// own rule; 0 draws EPS and PDF, and a picture asks for a positive one where
+// it is made.
 std::optional<Refusal> ResolutionRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
 {
     if (encoder.DPI() <= MaximumDPI) return std::nullopt;
     const QString number = Platform::ShortMessageText(LastValue(given, QStringLiteral("Output DPI")));
-    return Refusal{
-        QStringLiteral("Output DPI"),
-        QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw").arg(number, Count(MaximumDPI))};
+    return Refusal{QStringLiteral("Output DPI"),
+                   QStringLiteral("%1 is above %2 dpi, the largest resolution the writers draw")
+                       .arg(number, Platform::CountInMessage(MaximumDPI))};
 }
 
 // The last entry of a key, which the encoder applies last, that the encoder
 // holds otherwise than written, as the encoder judges it: a number not in the
 // form settings files write it, one beyond what the editor gives, a choice it
 // does not have. The width adjustment has its own rule below.
-std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder);
+std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
+{
+    QSet<QString> judged; // the keys case-folded, as the encoders compare them
+    for (std::int64_t i = given.Count() - 1; i >= 0; --i) {
+        const QString key = given.Key(i);
+        const QString folded = key.toCaseFolded();
+        if (judged.contains(folded)) continue;
+        judged.insert(folded);
+        if (SettingsText::SameKey(key, QStringLiteral("Width Adjustment"))) continue;
+        if (auto reason = encoder.EntryNotHeld(key, given.Value(i)))
+            return Refusal{Platform::ShortMessageText(key), *reason};
+    }
+    return std::nullopt;
+}
 
 // The same of a new encoder of the kind that read the settings twice: each
 // entry is judged with every other entry read, whatever their order (a bar
@@ -97,21 +106,6 @@ std::optional<Refusal> HeldAfterAllRefusal(Generators kind, const BarcodeSetting
         return std::nullopt; // the settings' reading fails alike once read in the run
     }
     return HeldEntryRefusal(given, *encoder);
-}
-
-std::optional<Refusal> HeldEntryRefusal(const BarcodeSettings& given, const BarcodeBase& encoder)
-{
-    QSet<QString> judged; // the keys case-folded, as the encoders compare them
-    for (std::int64_t i = given.Count() - 1; i >= 0; --i) {
-        const QString key = given.Key(i);
-        const QString folded = key.toCaseFolded();
-        if (judged.contains(folded)) continue;
-        judged.insert(folded);
-        if (SettingsText::SameKey(key, QStringLiteral("Width Adjustment"))) continue;
-        if (auto reason = encoder.EntryNotHeld(key, given.Value(i)))
-            return Refusal{Platform::ShortMessageText(key), *reason};
-    }
-    return std::nullopt;
 }
 
 // A bar width adjustment the editor would not give: a text other than a whole
@@ -136,7 +130,7 @@ std::optional<Refusal> WidthAdjustmentRefusal(const BarcodeSettings& given, cons
     return Refusal{key,
                    QStringLiteral("%1 is not an adjustment the editor gives at %2 dpi for an X-dimension of %3 mm: "
                                   "it takes %4")
-                       .arg(Platform::QuotedInMessage(written), Count(encoder.DPI()),
+                       .arg(Platform::QuotedInMessage(written), Platform::CountInMessage(encoder.DPI()),
                             QString::number(encoder.XDimension(), 'g', 6), takes)};
 }
 

@@ -45,17 +45,17 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 // adjustment the editor would not give (a text that is not a whole number, or
 // more dots either way than BarcodeBase::WidthAdjustmentSteps), an element
 // string that fails GS1 validation (for the symbologies whose editors
-// validate them) or that the
-// encoder would drop (no AI, no data, a character beyond plain ASCII), a
-// coupon element of an AI the coupon does not take, a Code 128 value its code
-// set cannot carry, a symbol without data, a Code 39, Code 93 or Codabar value
-// with characters the encoder would drop, a value kept in Base64 that is not
-// Base64 as the encoders write it, a generator's symbology number, value or
-// option that zint would draw otherwise (as the generator says), a coupon without element strings, a row
-// height that makes a symbol taller than the largest page of PDF 1.x, an
-// add-on (or an ISSN's issue) the encoder dropped, a value the encoder keeps
-// of a check digit other than its own (which it would replace); nullopt when
-// there is none.
+// validate them) or that the encoder would drop (no AI, no data, a character
+// beyond plain ASCII), a coupon element of an AI the coupon does not take, a
+// Code 128 value its code set cannot carry, a symbol without data, a Code 39,
+// Code 93 or Codabar value with characters the encoder would drop, a value
+// kept in Base64 that is not Base64 as the encoders write it, a generator's
+// symbology number, value or option that zint would draw otherwise (as the
+// generator says), a coupon without element strings, a row height that makes
+// a symbol taller than the largest page of PDF 1.x, an add-on (or an ISSN's
+// issue) other than the 2 or 5 digits the encoder carries as written, a value
+// the encoder keeps of a check digit other than its own (which it would
+// replace); nullopt when there is none.
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // The first entry of the artwork's own keys (ArtisticLayer::Keys) not drawn
