@@ -14,7 +14,6 @@ const QString ZephralDataMatrix::SymbologyName = QStringLiteral("Data Matrix");
 
 namespace {
 
-constexpr std::int64_t DataMatrixSymbology = 71;
 constexpr std::int64_t PlainInput = 0;
 constexpr std::int64_t GS1Input = 2;
 constexpr std::int64_t SquareOnly = 100;

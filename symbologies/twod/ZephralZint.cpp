@@ -27,8 +27,6 @@ const QString ZephralZint::LibraryName = QStringLiteral("Barcode Generator");
 namespace {
 
 constexpr double MinimumXDimension = 0.254;
-// zint's number of Data Matrix.
-constexpr std::int64_t kDataMatrixSymbology = 71;
 constexpr double MaximumXDimension = 2.286;
 
 // The running box of the vector elements: a box replaces it while it has no
@@ -526,17 +524,6 @@ using ZintKeys = SettingsText::SettingsTable<ZephralZint>;
 // Written in place of any entries of the same keys; the value is the UTF-8
 // text in Base64, and the encoders built on this one read it through their
 // own SetValue.
-const ZintKeys& Keys();
-
-} // namespace
-
-const SettingsText::SettingsTable<ZephralZint>& ZephralZint::GeneratorKeys()
-{
-    return Keys();
-}
-
-namespace {
-
 const ZintKeys& Keys()
 {
     using C = ZephralZint;
@@ -592,7 +579,7 @@ const ZintKeys& Keys()
         // automatic size.
         ZintKeys::Integer(QStringLiteral("Option 2"), &C::Option2, &C::SetOption2)
             .Rule([](const C& z, const QString& value) -> std::optional<QString> {
-                if (z.Symbology() != kDataMatrixSymbology) {
+                if (z.Symbology() != C::DataMatrixSymbology) {
                     return SettingsText::NumberNotWritten(value, SettingsText::NumberForm{true, {}});
                 }
                 return SettingsText::WholeNumberNotTaken(
@@ -609,6 +596,11 @@ const ZintKeys& Keys()
 }
 
 } // namespace
+
+const SettingsText::SettingsTable<ZephralZint>& ZephralZint::GeneratorKeys()
+{
+    return Keys();
+}
 
 std::shared_ptr<BarcodeSettings> ZephralZint::SymbSettings()
 {

@@ -26,6 +26,8 @@ class ZephralZint : public BarcodeBase {
 public:
     // The value of the "Library" settings key.
     static const QString LibraryName;
+    // zint's number of Data Matrix.
+    static constexpr std::int64_t DataMatrixSymbology = 71;
 
     ZephralZint();
     ~ZephralZint() override;
