@@ -11,7 +11,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace SettingsText {
 
@@ -243,9 +242,9 @@ std::optional<QString> WholeNumberNotTaken(const QString& text, const std::funct
 std::optional<QString> WholeNumberNotOneOf(const QString& text, std::initializer_list<std::int64_t> numbers,
                                            const QString& words)
 {
-    const std::vector<std::int64_t> list(numbers);
     return WholeNumberNotTaken(
-        text, [&list](std::int64_t n) { return std::find(list.begin(), list.end(), n) != list.end(); }, words);
+        text, [numbers](std::int64_t n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); },
+        words);
 }
 
 QString FontOptionWords()

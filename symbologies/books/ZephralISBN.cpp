@@ -97,7 +97,7 @@ std::optional<QString> ZephralISBN::BookNumberFault(QStringView number, bool own
 
 std::optional<QString> ZephralISBN::BookNumberWithCheck(QStringView digits, QStringView prefix)
 {
-    if (digits.size() == 12 && (digits.startsWith(u"978") || digits.startsWith(u"979"))) {
+    if (digits.size() == 12 && IsPrefix(digits.first(3))) {
         return DigitValues::WithGS1Check(digits, ValueDigits);
     }
     // After 979, which has no ISBN-10, the ISBN-13's check digit; else the ISBN-10's, X for 10.
