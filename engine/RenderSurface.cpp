@@ -508,12 +508,54 @@ void RenderSurface::SetModuleOrigin(double x)
     mOriginSet = true;
 }
 
+void RenderSurface::SetRowOrigin(double top)
+{
+    if (mRowOriginSet || !HasPicture() || !std::isfinite(top)) return;
+    mOriginShiftY = PixelEdge(PixelY(top)) - PixelY(top);
+    mRowOriginSet = true;
+}
+
+void RenderSurface::BeginSymbol()
+{
+    mOriginShift = mOriginShiftY = 0;
+    mOriginSet = mRowOriginSet = mBarDrawn = false;
+}
+
+void RenderSurface::FillBarColumns(double left, double right, double y, double height)
+{
+    if (!HasPicture() || !std::isfinite(left) || !std::isfinite(right)) return;
+    const double asked = left;
+    // A bar to the right of the last one is the next of its row: the space
+    // between them keeps a pixel. One further left starts another row.
+    if (mBarDrawn && asked > mBarLeft) left = std::max(left, mBarRight + 1);
+    right = std::max(right, left + 1);
+    mBarLeft = asked;
+    mBarRight = right;
+    mBarDrawn = true;
+    const double top = PixelEdge(PixelY(y + height)), bottom = PixelEdge(PixelY(y));
+    const QRectF pixels(left, top, right - left, bottom - top);
+    if (bottom > top && !FillPixels({&pixels, 1})) {
+        mPict->Graphics().FillRectangle(left, top, right - left, bottom - top);
+    }
+}
+
+void RenderSurface::FillBar(double x, double y, double width, double height)
+{
+    if (HasPicture()) {
+        SetModuleOrigin(x);
+        FillBarColumns(EdgeColumn(x), EdgeColumn(x + width), y, height);
+    } else {
+        FillRectangle(x, y, width, height, false);
+    }
+}
+
 void RenderSurface::FillAlignedRectangle(double x, double y, double width, double height)
 {
     if (HasPicture()) {
         SetModuleOrigin(x);
+        SetRowOrigin(y + height);
         const double left = EdgeColumn(x), right = EdgeColumn(x + width);
-        const double top = PixelEdge(PixelY(y + height)), bottom = PixelEdge(PixelY(y));
+        const double top = RowEdge(y + height), bottom = RowEdge(y);
         const QRectF pixels(left, top, right - left, bottom - top);
         if (right > left && bottom > top && !FillGray({&pixels, 1})) {
             mPict->Graphics().FillRectangle(left, top, right - left, bottom - top);
@@ -533,7 +575,10 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
     // (the top and bottom once for a run of rectangles on one row); a
     // rectangle that starts on the previous one's right edge with the same top
     // and bottom widens it.
-    if (!rectangles.empty()) SetModuleOrigin(rectangles.front().x());
+    if (!rectangles.empty()) {
+        SetModuleOrigin(rectangles.front().x());
+        SetRowOrigin(rectangles.front().y() + rectangles.front().height());
+    }
     std::vector<QRectF> pixels;
     pixels.reserve(rectangles.size());
     double rowY = 0, rowHeight = 0, top = 0, bottom = 0;
@@ -543,8 +588,8 @@ void RenderSurface::FillAlignedRectangles(const std::vector<QRectF>& rectangles)
             rowY = r.y();
             rowHeight = r.height();
             rowKnown = !std::isnan(rowY) && !std::isnan(rowHeight);
-            top = PixelEdge(PixelY(r.y() + r.height()));
-            bottom = PixelEdge(PixelY(r.y()));
+            top = RowEdge(r.y() + r.height());
+            bottom = RowEdge(r.y());
         }
         const double left = EdgeColumn(r.x()), right = EdgeColumn(r.x() + r.width());
         if (!(right > left && bottom > top)) continue;
@@ -571,6 +616,7 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
     for (std::size_t i = 0; i < rows * columns; ++i) {
         if (dark[i] != 0) {
             SetModuleOrigin(columnX[i % columns]);
+            SetRowOrigin(rowY[i / columns] + height);
             break;
         }
     }
@@ -581,7 +627,7 @@ void RenderSurface::FillAlignedModules(const std::vector<double>& columnX, const
     }
     std::vector<QRectF> pixels;
     for (std::size_t r = 0; r < rows; ++r) {
-        const double top = PixelEdge(PixelY(rowY[r] + height)), bottom = PixelEdge(PixelY(rowY[r]));
+        const double top = RowEdge(rowY[r] + height), bottom = RowEdge(rowY[r]);
         if (!(bottom > top)) continue;
         for (std::size_t c = 0; c < columns; ++c) {
             if (dark[r * columns + c] == 0) continue;

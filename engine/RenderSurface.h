@@ -10,7 +10,8 @@
 // raster back end (x, y) lands on pixel (PixelEdge(P x), PixelEdge(H - P y))
 // with P pixels per millimetre and H the unrounded picture height in pixels,
 // except the left and right edges of a symbol's modules (FillAligned*), which
-// land on EdgeColumn(x), measured from the module origin. Every PostScript
+// land on EdgeColumn(x), measured from the module origin, and the rows of a 2-D
+// symbol's modules, measured alike from their first row. Every PostScript
 // line ends with one line feed; its numbers are written with a fixed number of
 // decimals per kind (scale 8, line width 6, line and polygon coordinates 5,
 // filled rectangles and circles 4, colour components 3).
@@ -126,17 +127,36 @@ public:
     // boundary, so the symbol's first bar starts on one and every other edge
     // keeps its place relative to it, within half a pixel. Bars and spaces of
     // one width then come out within a pixel of each other from the start,
-    // where readers measure the module. The first place named holds.
+    // where readers measure the module. The first place named holds until
+    // BeginSymbol. The rows of a 2-D symbol's modules (FillAligned*) take
+    // their origin alike from the top of the first, so both sides of a
+    // square symbol are the same pixels.
     void SetModuleOrigin(double x);
+    // The next symbol drawn on the surface, beside the one before it, takes
+    // its own module origin and bar row.
+    void BeginSymbol();
     // The pixel column an edge at x (mm) lands on, as FillAligned* place it.
     double EdgeColumn(double x) const { return PixelEdge(PixelX(x) + mOriginShift); }
-    // The same rectangle for the modules of a symbol: on a picture its left and
-    // right edges land on their EdgeColumn, from the module origin (this
-    // rectangle's left edge when none was named), and its top and bottom on
-    // the nearest pixel boundary, so rectangles that share an edge meet
-    // without a seam or an overlap and a row of bars and spaces keeps its
-    // module counts on the pixel grid; nothing is filled when an edge pair
-    // rounds together. PostScript is that of FillRectangle.
+    // A bar of a linear symbol between the pixel columns left and right, from
+    // y up, height high (mm; top and bottom on the nearest pixel boundary). A
+    // bar and the space before it each keep at least one pixel, whatever
+    // rounding or a width adjustment did to their edges: the bar's right edge
+    // is at least one column past its left, and a bar further right than the
+    // symbol's bar before it starts at least one column past that bar's
+    // right. On other types nothing is drawn.
+    void FillBarColumns(double left, double right, double y, double height);
+    // The bar of a linear symbol from x to x + width (mm): on a picture its
+    // left and right edges land on their EdgeColumn, from the module origin
+    // (this bar's left edge when none was named), filled as FillBarColumns
+    // fills them. PostScript is that of FillRectangle.
+    void FillBar(double x, double y, double width, double height);
+    // The rectangle of a 2-D symbol's modules: on a picture its left and
+    // right edges land on their EdgeColumn, from the module origin, and its
+    // top and bottom likewise from the row origin (this rectangle's left and
+    // top edges when none was named), so rectangles that share an edge meet
+    // without a seam or an overlap and the modules keep their counts on the
+    // pixel grid both ways; nothing is filled when an edge pair rounds
+    // together. PostScript is that of FillRectangle.
     virtual void FillAlignedRectangle(double x, double y, double width, double height);
     // FillAlignedRectangle for each rectangle in order, the rectangle's x and y
     // its lower-left corner: the same pixels and PostScript, drawn on a picture
@@ -258,8 +278,17 @@ private:
     bool mTookChildPicture = false;
     double mPictPixelsPerMillimeter = 0;
     double mPictFloatingHeight = 0;
+    // The rows of a 2-D symbol's rectangles, from the top of the first.
+    double RowEdge(double y) const { return PixelEdge(PixelY(y) + mOriginShiftY); }
+    void SetRowOrigin(double top);
+
     double mOriginShift = 0; // pixels, SetModuleOrigin's
     bool mOriginSet = false;
+    double mOriginShiftY = 0; // pixels, SetRowOrigin's
+    bool mRowOriginSet = false;
+    // The last bar FillBarColumns filled: its left column as asked, and its right column.
+    double mBarLeft = 0, mBarRight = 0;
+    bool mBarDrawn = false;
     double mLineWidthCache = 0;
     QByteArray mDrawingColorLastPostScript;
     QByteArray mPostScript;

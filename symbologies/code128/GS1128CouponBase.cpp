@@ -12,7 +12,6 @@
 #include "symbologies/code128/CouponDigits.h"
 #include "symbologies/code128/GS1128Encodation.h"
 #include "symbologies/common/ElementStringSettings.h"
-#include "symbologies/common/LinearBars.h"
 #include "symbologies/common/LinearEncoder.h"
 #include "symbologies/common/LinearText.h"
 #include "symbologies/common/SettingsTable.h"
@@ -155,9 +154,8 @@ GS1128CouponBase::Frame GS1128CouponBase::MakeFrame()
 
 void GS1128CouponBase::FillBar(RenderSurface& surface, const Frame& frame, double x, double width, bool longBar) const
 {
-    const LinearBars::Adjustment adjust = LinearBars::WidthAdjustment(WidthAdjustment(), DPI());
-    LinearBars::FillBar(surface, x + adjust.shift, longBar ? frame.longBottom : frame.normalBottom,
-                        width + adjust.widen, longBar ? frame.longHeight : frame.normalHeight);
+    EANUPC::BarPen pen(surface, DPI(), WidthAdjustment());
+    pen.Bar(x, longBar ? frame.longBottom : frame.normalBottom, width, longBar ? frame.longHeight : frame.normalHeight);
 }
 
 void GS1128CouponBase::DrawCharacters(RenderSurface& surface, const Frame& f, double p, const QString& sets,
@@ -165,21 +163,16 @@ void GS1128CouponBase::DrawCharacters(RenderSurface& surface, const Frame& f, do
 {
     const ZephralFont::Ptr font = TextFont();
     const double x = f.x;
+    // The EAN/UPC symbol's own bars, width corrections and all.
+    EANUPC::BarPen pen(surface, DPI(), WidthAdjustment());
     for (qsizetype i = 0; i < 12; ++i) {
         const QString set = sets.mid(i, 1);
-        const QString order = SetPattern(set);
-        const std::int64_t d = CouponDigits::DigitAt(digits, i);
-        const QString widths = ZephralEAN13::ElementWidths(set, d);
         const bool longBars = upcEnds && (i == 0 || i == 11);
         if (HumanReadable() && !longBars) {
             LinearText::DrawCentred(surface, digits.mid(i, 1), font, f.size, p, 7 * x, f.baseline);
         }
-        for (qsizetype e = 0; e < widths.size() && e < order.size(); ++e) {
-            const bool bar = order[e] == QLatin1Char('B');
-            const double w = (widths[e].digitValue() + ZephralEAN13::ToleranceAdjustment(set, d, bar)) * x;
-            if (bar) FillBar(surface, f, p, w, longBars);
-            p += w;
-        }
+        p = EANUPC::DrawCharacter(pen, SetPattern(set), set, CouponDigits::DigitAt(digits, i), p, x,
+                                  longBars ? f.longBottom : f.normalBottom, longBars ? f.longHeight : f.normalHeight);
         if (i == 5) {
             FillBar(surface, f, p + x, x, true);
             FillBar(surface, f, p + 3 * x, x, true);
@@ -199,6 +192,8 @@ bool GS1128CouponBase::DrawCouponPart(RenderSurface& surface, const Frame& frame
 {
     const QString widths = GS1ElementWidths();
     if (widths.isEmpty()) return false;
+    // The GS1-128 symbol's edges are measured from its own first bar.
+    surface.BeginSymbol();
     const double start = x;
     for (qsizetype i = 0; i < widths.size(); ++i) {
         const double w = widths[i].digitValue() * frame.x;

@@ -13,7 +13,7 @@ Adjustment WidthAdjustment(std::int64_t pixels, std::int64_t dpi)
 
 void FillBar(RenderSurface& surface, double x, double y, double width, double height)
 {
-    surface.FillAlignedRectangle(x, y, width, height);
+    surface.FillBar(x, y, width, height);
 }
 
 } // namespace LinearBars

@@ -15,10 +15,11 @@ struct Adjustment {
 };
 Adjustment WidthAdjustment(std::int64_t pixels, std::int64_t dpi);
 
-// Fills the bar from x to x + width. On a raster surface each edge lands on the pixel
-// boundary the surface places that exact position on, so the bar and the space beside it
-// share their edge and keep their widths within a pixel whatever the resolution; on a
-// PostScript surface the bar is written as given.
+// Fills the bar from x to x + width (RenderSurface::FillBar). On a raster surface each edge
+// lands on the pixel boundary the surface places that exact position on, so the bar and the
+// space beside it share their edge and keep their widths within a pixel whatever the
+// resolution, and each keeps at least a pixel; on a PostScript surface the bar is written as
+// given.
 void FillBar(RenderSurface& surface, double x, double y, double width, double height);
 
 } // namespace LinearBars

@@ -60,7 +60,8 @@ double CentredRowLeft(std::int64_t surfaceType, double width, double modules, do
 // widths[first..last], laid from x0 at moduleWidth mm per module, from y up by
 // height; the cursor advances by nominal widths only. On a picture every edge
 // lands on the nearest pixel boundary rather than every width being rounded
-// up, so bars and spaces keep their module counts and stacked rows meet.
+// up, so bars and spaces keep their module counts and stacked rows meet; under
+// a width adjustment each keeps at least a pixel (RenderSurface::FillBar).
 template <class Surface>
 void FillRow(Surface& surface, const Widths& widths, std::size_t first, std::size_t last, double x0, double y,
              double height, double moduleWidth, const BarAdjustment& adjustment)
@@ -69,7 +70,7 @@ void FillRow(Surface& surface, const Widths& widths, std::size_t first, std::siz
     for (std::size_t i = first; i <= last && i < widths.size(); ++i) {
         const double width = static_cast<double>(widths[i]) * moduleWidth;
         if (i % 2 == 1) {
-            surface.FillAlignedRectangle(x + adjustment.shift, y, width + adjustment.grow, height);
+            surface.FillBar(x + adjustment.shift, y, width + adjustment.grow, height);
         }
         x += width;
     }

@@ -68,8 +68,9 @@ void BarPen::Bar(double x, double y, double w, double h, double correctLeft, dou
         // cannot move an edge off the module grid.
         mSurface.SetModuleOrigin(x);
         const double p = mPixelsPerMillimeter;
-        left = (mSurface.EdgeColumn(left) + RenderSurface::PixelEdge(correctLeft * p)) / p;
-        right = (mSurface.EdgeColumn(right) + RenderSurface::PixelEdge(correctRight * p)) / p;
+        mSurface.FillBarColumns(mSurface.EdgeColumn(left) + RenderSurface::PixelEdge(correctLeft * p),
+                                mSurface.EdgeColumn(right) + RenderSurface::PixelEdge(correctRight * p), y, h);
+        return;
     } else if (mSurface.GetType() == RenderSurface::PostScriptText && (correctLeft != 0 || correctRight != 0)) {
         // A raster processor that darkens every pixel a fill touches misreads
         // corrections below a pixel: the device rounds them as a picture does.

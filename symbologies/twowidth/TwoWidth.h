@@ -37,14 +37,47 @@ std::optional<QString> DisplayValueFault(const QString& text, const QString& val
 // Width of an element string in modules: R for each "1", 1 for each other.
 double Modules(const QString& elements, double ratio);
 
+// The widest wide-to-narrow ratio the two-width symbols take.
+inline constexpr double MostRatio = 3;
+
+// The narrow and wide elements of a symbol: its X-dimension (mm), its
+// wide-to-narrow ratio and the least ratio its symbology takes.
+struct Widths {
+    double x = 0;
+    double ratio = 0;
+    double minimumRatio = 2;
+};
+
+// Whole pixels of every narrow and every wide element of the elements at that
+// many pixels a millimetre: the narrow its exact width rounded down or up (at
+// least one pixel), the wide at least a pixel wider and within the least ratio
+// to MostRatio times the narrow. Of those, the pair whose symbol is no wider
+// than its exact width plus the lesser of a narrow element and room (pixels of
+// light beside the symbol's place), then the pair whose element furthest from
+// its exact width is nearest it, then the one whose symbol is nearest its
+// exact width, then the one nearest the ratio asked.
+struct ElementPixels {
+    double narrow = 0;
+    double wide = 0;
+};
+ElementPixels WholeElements(const QString& elements, const Widths& widths, double pixelsPerMillimeter, double room);
+
+// Where the elements' bars were laid, from the first bar's left edge to the
+// last bar's right, and the narrow element's width, in mm, as filled.
+struct Extent {
+    double left = 0;
+    double right = 0;
+    double narrow = 0;
+};
+
 // Fills the bars of the elements from x, height high on y0, each with the
-// width adjustment of whole dots at the DPI; returns the x after the last
-// element. On a picture the first bar's left edge, unless the surface has a
-// module origin already, becomes it and starts on a pixel boundary; every
-// other edge lands on the pixel boundary nearest its exact place measured
-// from there (RenderSurface::EdgeColumn).
-double DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height, double xDimension,
-                double ratio, std::int64_t widthAdjustment, std::int64_t dpi);
+// width adjustment of whole dots at the DPI. On a picture every narrow element
+// is the same whole pixels and every wide one too (WholeElements), laid from a
+// pixel boundary and centred on the elements' exact place; every bar and every
+// space keeps at least a pixel under the adjustment. Elsewhere each element
+// from its exact place.
+Extent DrawBars(RenderSurface& surface, const QString& elements, double x, double y0, double height,
+                const Widths& widths, std::int64_t widthAdjustment, std::int64_t dpi);
 
 // Probe text of the ascent of the Code 39 and Codabar text row.
 inline const QString CharacterProbe = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.$/+%");
@@ -59,6 +92,7 @@ struct Symbol {
     double height = 0;
     double x = 0; // X-dimension
     double ratio = 0;
+    double minimumRatio = 2;
     bool textRow = false;
     double rowHeight = 0; // the text row less the gap
     double ascent = 0;
@@ -83,13 +117,14 @@ template <class Base>
 class Encoder : public Base {
 public:
     double WNRatio() const { return pWNRatio; }
-    // The encoder's minimum to 3; anything else is ignored.
+    // The encoder's minimum to MostRatio; anything else is ignored.
     void SetWNRatio(double ratio)
     {
-        if (ratio >= mMinimumRatio && ratio <= 3) pWNRatio = ratio;
+        if (ratio >= mMinimumRatio && ratio <= MostRatio) pWNRatio = ratio;
     }
+    double MinimumRatio() const { return mMinimumRatio; }
     // That range in words.
-    QString WNRatioTakes() const { return QStringLiteral("%1 to 3").arg(mMinimumRatio); }
+    QString WNRatioTakes() const { return QStringLiteral("%1 to %2").arg(mMinimumRatio).arg(MostRatio); }
 
 protected:
     Encoder(const Linear::Sizes& sizes, double minimumRatio, double ratio)

@@ -86,8 +86,9 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     }
 
     auto surface = SymbolSurface::Painted(*this, type, width, height);
-    TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight, x, pWNRatio,
-                       WidthAdjustment(), DPI());
+    const TwoWidth::Extent bars =
+        TwoWidth::DrawBars(*surface, BinaryBarValues(), 10 * x + (Framed() ? t : 0), barBottom, barHeight,
+                           {x, pWNRatio, MinimumRatio()}, WidthAdjustment(), DPI());
     if (HumanReadable() && !pDisplayValue.isEmpty()) {
         surface->SetFont(font, points, TextMetricKerning());
         const double textWidth = PictureFunctions::StringWidthAsMeasurement(pDisplayValue, font, points, 600);
@@ -96,20 +97,41 @@ std::shared_ptr<RenderSurface> ZephralITF14::Render(std::int64_t type)
     if (HasBearers()) {
         surface->FillRectangle(0, height - t, width, t, true);
         surface->FillRectangle(0, barBottom - t, width, t, true);
-        if (Framed()) {
-            // A raster processor without anti-aliasing darkens every pixel a
-            // fill touches: the light margins inside the frame lose up to a
-            // pixel on each side, and the widened stop bar makes a reader
-            // expect a wider margin still. In PostScript the side bearers give
-            // up three pixels of a 300 dpi device (0.254 mm) at their inner
-            // edges, so the margins still read as 10 X; the frame keeps its
-            // outer size and pictures keep their 4.8 mm bearers.
-            const double side = surface->GetType() == RenderSurface::PostScriptText ? t - 25.4 / 100 : t;
-            surface->FillRectangle(0, barBottom - t, side, barHeight + 2 * t, false);
-            surface->FillRectangle(width - side, barBottom - t, side, barHeight + 2 * t, true);
-        }
+        if (Framed()) DrawSideBearers(*surface, bars, width, barBottom, barHeight);
     }
     return surface;
+}
+
+void ZephralITF14::DrawSideBearers(RenderSurface& surface, const TwoWidth::Extent& bars, double width, double barBottom,
+                                   double barHeight) const
+{
+    const double t = BearerThickness;
+    const double bottom = barBottom - t, height = barHeight + 2 * t;
+    if (surface.GetType() == RenderSurface::PostScriptText) {
+        // A raster processor without anti-aliasing darkens every pixel a fill
+        // touches: the light margins inside the frame lose up to a pixel on
+        // each side, and the widened stop bar makes a reader expect a wider
+        // margin still. The side bearers give up three pixels of a 300 dpi
+        // device (0.254 mm) at their inner edges, so the margins still read as
+        // 10 X; the frame keeps its outer size.
+        const double side = t - 25.4 / 100;
+        surface.FillRectangle(0, bottom, side, height, false);
+        surface.FillRectangle(width - side, bottom, side, height, true);
+        return;
+    }
+    if (surface.GetType() != RenderSurface::Raster || !surface.Pict()) return;
+    // On a picture the bars lie on whole pixels of their own: each side
+    // bearer's inner edge keeps at least 10 X of light, in the symbol's
+    // X-dimension and in its narrow element as drawn, from the bars'
+    // pixels, giving up what it must of its 4.8 mm.
+    const double p = surface.PictPixelsPerMillimeter();
+    const double margin = std::max(ValueCalculations::CeilingWithTolerance(10 * pXDimension * p, -8),
+                                   RenderSurface::PixelEdge(10 * bars.narrow * p));
+    const double first = RenderSurface::PixelEdge(bars.left * p), last = RenderSurface::PixelEdge(bars.right * p);
+    const double leftInner = std::min(RenderSurface::PixelEdge(t * p), first - margin);
+    const double rightInner = std::max(RenderSurface::PixelEdge((width - t) * p), last + margin);
+    if (leftInner > 0) surface.FillRectangle(0, bottom, leftInner / p, height, false);
+    surface.FillRectangle(rightInner / p, bottom, width - rightInner / p, height, true);
 }
 
 const ZephralITF14::KeyTable& ZephralITF14::Keys()

@@ -61,6 +61,10 @@ private:
     double TextPoints() const;
     bool Framed() const { return BearerBar == 0; }
     bool HasBearers() const { return BearerBar == 0 || BearerBar == 1; }
+    // The frame's left and right bearers beside the bars laid at that extent,
+    // on a symbol width mm wide.
+    void DrawSideBearers(RenderSurface& surface, const TwoWidth::Extent& bars, double width, double barBottom,
+                         double barHeight) const;
 
     QString pValue;
     QString pDisplayValue;

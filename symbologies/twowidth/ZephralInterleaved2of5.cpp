@@ -81,6 +81,7 @@ std::shared_ptr<RenderSurface> ZephralInterleaved2of5::Render(std::int64_t type)
     TwoWidth::Symbol symbol;
     symbol.x = pXDimension;
     symbol.ratio = pWNRatio;
+    symbol.minimumRatio = MinimumRatio();
     symbol.font = TextFont();
     symbol.points = TextPoints();
     symbol.textRow = HasTextRow();

@@ -199,7 +199,8 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
     // modules drawn from (0.1 mm, 0.1 mm): every pixel belongs to the module
     // whose rounded edges enclose it, with no seam and no overlap. Across, the
     // edges are those of a grid moved so that the first module starts on a
-    // pixel boundary (0.1 mm is 0.799 pixels: 0.201 on).
+    // pixel boundary (0.1 mm is 0.799 pixels: 0.201 on), and down those of
+    // one moved so that the first module's top is on one.
     const double x = 0.254, p = 203 / 25.4;
     const double shift = std::round(0.1 * p) - 0.1 * p;
     const double width = 41 * x, height = 21 * x;
@@ -212,6 +213,7 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
     }
     const QImage& image = s->Pict()->Image();
     const double top = s->PictFloatingHeight();
+    const double firstTop = top - (0.1 + x) * p, rowShift = std::round(firstTop) - firstTop;
     int wrong = 0;
     for (int py = 0; py < image.height(); ++py) {
         for (int px = 0; px < image.width(); ++px) {
@@ -222,8 +224,8 @@ TEST(RenderSurfaceRaster, AlignedModulesTileThePixelGrid)
                 }
             }
             for (int r = 0; r < 20; ++r) {
-                const double upper = std::round(top - (0.1 + (r + 1) * x) * p),
-                             lower = std::round(top - (0.1 + r * x) * p);
+                const double upper = std::round(top - (0.1 + (r + 1) * x) * p + rowShift),
+                             lower = std::round(top - (0.1 + r * x) * p + rowShift);
                 if (py >= upper && py < lower) row = r;
             }
             const bool dark = column >= 0 && row >= 0 && (column + row) % 2 == 0;

@@ -344,9 +344,16 @@ TEST(CouponEncoder, ModulesEqualLibzintForBothParts)
 TEST(CouponEncoder, BothPartsReadBackAtEveryResolution)
 {
     const QString gs(QChar(29));
-    for (const std::int64_t dpi : {200, 300, 600}) {
-        const double pixels = 0.33 / 25.4 * static_cast<double>(dpi);
+    // The menus' resolutions, and a typed one where each symbol's first bar
+    // falls at another phase of the pixel grid.
+    const struct {
+        std::int64_t dpi;
+        double x;
+    } cells[] = {{200, 0.33}, {300, 0.33}, {600, 0.33}, {100, 0.5}};
+    for (const auto& [dpi, x] : cells) {
+        const double pixels = x / 25.4 * static_cast<double>(dpi);
         ZephralUPCAPlusGS1128 coupon;
+        coupon.SetXDimension(x);
         coupon.SetUPCValue(QStringLiteral("03600029145"));
         coupon.SetGS1128Value(ElementsOf({{"8100", "712345"}, {"21", "1234"}}));
         coupon.LightMarginIndicator = true;
@@ -361,6 +368,7 @@ TEST(CouponEncoder, BothPartsReadBackAtEveryResolution)
         EXPECT_EQ(gs1.text, "8100712345" + gs + "211234") << dpi;
 
         ZephralEAN13PlusGS1128 coupon13;
+        coupon13.SetXDimension(x);
         coupon13.SetEANValue(QStringLiteral("400638133393"));
         coupon13.SetGS1128Value(ElementsOf({{"8100", "712345"}}));
         coupon13.SetDPI(dpi);

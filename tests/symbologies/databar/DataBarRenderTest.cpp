@@ -244,13 +244,14 @@ TEST_F(DataBarRender, WidthAdjustmentInDots)
     }
 
     // At 300 DPI a 0.254 mm module is three pixels: the first two one-module
-    // bars of a Limited symbol lie on pixels 3-5 and 9-11 and grow about them.
+    // bars of a Limited symbol lie on pixels 3-5 and 9-11 and grow about them;
+    // grown by 3 they would meet, and the space between keeps a pixel.
     ZephralDataBarLimited limited;
     limited.SetHumanReadable(false);
     limited.SetValue(QStringLiteral("0000000000000"));
     limited.SetDPI(300);
     const std::pair<int, const char*> rows[] = {
-        {0, "000111000111"}, {3, "001111111111"}, {1, "000111100111"}, {-1, "000110000110"}, {-2, "000010000010"}};
+        {0, "000111000111"}, {3, "001111110111"}, {1, "000111100111"}, {-1, "000110000110"}, {-2, "000010000010"}};
     for (const auto& [adjustment, expected] : rows) {
         limited.SetWidthAdjustment(adjustment);
         const auto picture = limited.GeneratePicture();

@@ -65,7 +65,7 @@ TEST(DataBarSupport, WidthAdjustmentGrowsAndShiftsBars)
 
     struct Recorder {
         std::vector<std::array<double, 4>> rects;
-        void FillAlignedRectangle(double x, double y, double w, double h) { rects.push_back({x, y, w, h}); }
+        void FillBar(double x, double y, double w, double h) { rects.push_back({x, y, w, h}); }
     } recorder;
     // Space 1, bar 2, space 1, bar 3: nominal positions do not accumulate growth.
     FillRow(recorder, Widths{1, 2, 1, 3}, 0, 3, 1.0, 2.0, 5.0, 0.5, BarAdjustment{0.1, -0.05});
