@@ -9,9 +9,13 @@
 #include "symbologies/code128/ZephralCode93.h"
 #include "symbologies/code128/ZephralEAN13PlusGS1128.h"
 #include "symbologies/code128/ZephralGS1128.h"
+#include "symbologies/databar/ZephralDataBarExpanded.h"
 #include "symbologies/databar/ZephralDataBarOmnidirectional.h"
 #include "symbologies/eanupc/ZephralEAN13.h"
+#include "symbologies/eanupc/ZephralEAN8.h"
+#include "symbologies/eanupc/ZephralUPCA.h"
 #include "symbologies/twod/ZephralDataMatrix.h"
+#include "symbologies/twod/ZephralPDF417.h"
 #include "symbologies/twod/ZephralQRCode.h"
 #include "symbologies/twowidth/ZephralCodabar.h"
 #include "symbologies/twowidth/ZephralCode39.h"
@@ -96,6 +100,8 @@ struct Symbol {
     std::function<QByteArray(const QString&)> zintData;
     TestSupport::DecodeOptions options;
     bool twoWidth;
+    int zintInputMode = DATA_MODE;
+    bool twoD = false;
 };
 
 QString Random(QRandomGenerator& random, const QString& set, int count)
@@ -141,7 +147,9 @@ const std::vector<Symbol>& Symbols()
     const auto latin = [](const QString& v) { return v.toLatin1(); };
     static const std::vector<Symbol> table = {
         {"Code39", BARCODE_CODE39, 0.25, 0.254,
-         [](QRandomGenerator& r) { return Random(r, QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"), 13); },
+         [](QRandomGenerator& r) {
+             return Random(r, QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"), 13);
+         },
          [](const QString& v) {
              auto e = std::make_unique<ZephralCode39>();
              e->SetValue(v);
@@ -182,7 +190,9 @@ const std::vector<Symbol>& Symbols()
          },
          same, latin, Options(false, false), false},
         {"Code93", BARCODE_CODE93, 0.25, 0.254,
-         [](QRandomGenerator& r) { return Random(r, QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"), 12); },
+         [](QRandomGenerator& r) {
+             return Random(r, QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"), 12);
+         },
          [](const QString& v) {
              auto e = std::make_unique<ZephralCode93>();
              e->SetValue(v);
@@ -206,6 +216,65 @@ const std::vector<Symbol>& Symbols()
              return e;
          },
          WithGS1Check, latin, Options(false, false), false},
+        {"EAN8", BARCODE_EANX, 0.264, 0.33, [](QRandomGenerator& r) { return Random(r, Digits, 7); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralEAN8>();
+             e->SetValue(v);
+             return e;
+         },
+         WithGS1Check, latin, Options(false, false), false},
+        {"UPCA", BARCODE_UPCA, 0.264, 0.33, [](QRandomGenerator& r) { return Random(r, Digits, 11); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralUPCA>();
+             e->SetValue(v);
+             return e;
+         },
+         WithGS1Check, latin, Options(false, false), false},
+        {"GS1128", BARCODE_GS1_128, 0.25, 0.254, [](QRandomGenerator& r) { return Random(r, Digits, 13); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralGS1128>();
+             e->SetValue(ZephralGS1128::Elements{std::make_shared<GS1ElementString>("01", WithGS1Check(v), QString())});
+             return e;
+         },
+         [](const QString& v) { return "01" + WithGS1Check(v); },
+         [](const QString& v) { return ("[01]" + WithGS1Check(v)).toLatin1(); }, Options(false, false), false,
+         GS1_MODE},
+        // 13 digits and a lot number: (01) alone is not read.
+        {"DataBarExpanded", BARCODE_DBAR_EXP, 0.254, 0.33,
+         [](QRandomGenerator& r) { return Random(r, Digits, 13) + Random(r, QStringLiteral("ABCDEFGH0123"), 5); },
+         [](const QString& v) {
+             auto e = std::make_unique<DataBar::ZephralDataBarExpanded>();
+             e->ElementStrings = {std::make_shared<GS1ElementString>("01", WithGS1Check(v.left(13)), QString()),
+                                  std::make_shared<GS1ElementString>("10", v.mid(13), QString())};
+             return e;
+         },
+         [](const QString& v) { return "(01)" + WithGS1Check(v.left(13)) + "(10)" + v.mid(13); },
+         [](const QString& v) { return ("[01]" + WithGS1Check(v.left(13)) + "[10]" + v.mid(13)).toLatin1(); },
+         Options(false, false), false, GS1_MODE},
+        {"QRCode", BARCODE_QRCODE, 0.254, 0.762,
+         [](QRandomGenerator& r) { return Random(r, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 abc"), 24); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralQRCode>();
+             e->SetValue(v);
+             return e;
+         },
+         same, latin, Options(false, false), false, DATA_MODE, true},
+        {"DataMatrix", BARCODE_DATAMATRIX, 0.254, 0.508,
+         [](QRandomGenerator& r) { return Random(r, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 abc"), 24); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralDataMatrix>();
+             e->SetValue(v);
+             return e;
+         },
+         same, latin, Options(false, false), false, DATA_MODE, true},
+        {"PDF417", BARCODE_PDF417, 0.254, 0.508,
+         [](QRandomGenerator& r) { return Random(r, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 abc"), 24); },
+         [](const QString& v) {
+             auto e = std::make_unique<ZephralPDF417>();
+             e->SetValue(v);
+             return e;
+         },
+         same, latin, Options(false, false), false, DATA_MODE, true},
     };
     return table;
 }
@@ -228,10 +297,14 @@ Cell Draw(const Symbol& symbol, const QString& value, double x, std::int64_t dpi
     cell.image = picture->Image();
     cell.pixels = e->XDimension() * double(dpi) / 25.4;
     const QString expected = symbol.read(value);
-    cell.read = TestSupport::DecodeOneWith(TestSupport::OnWhite(cell.image, 20), symbol.options).text == expected;
-    const QImage zint = TestSupport::ZintRaster(symbol.zint, symbol.zintData(value), ZintPixels(cell.pixels));
-    cell.zintRead =
-        !zint.isNull() && TestSupport::DecodeOneWith(TestSupport::OnWhite(zint, 20), symbol.options).text == expected;
+    const auto text = [&symbol](const QImage& image) {
+        return symbol.twoD ? TwoDChecks::Read(image).text
+                           : TestSupport::DecodeOneWith(TestSupport::OnWhite(image, 20), symbol.options).text;
+    };
+    cell.read = text(cell.image) == expected;
+    const QImage zint = TestSupport::ZintRaster(symbol.zint, symbol.zintData(value), ZintPixels(cell.pixels), -1, -1,
+                                                symbol.zintInputMode);
+    cell.zintRead = !zint.isNull() && text(zint) == expected;
     return cell;
 }
 
@@ -302,7 +375,8 @@ TEST(WidthAdjustment, NoBarOrSpaceIsLost)
     QRandomGenerator random(0xad);
     int cells = 0;
     for (const Symbol& symbol : Symbols()) {
-        if (std::string(symbol.name) == "ITF14Framed") continue; // the frame's sides join the runs
+        // The frame's sides join the runs; the 2-D symbols have no bar width adjustment.
+        if (std::string(symbol.name) == "ITF14Framed" || symbol.twoD) continue;
         for (const std::int64_t dpi : {150, 157, 203, 300}) {
             for (const double x : {symbol.smallestX, 0.3, symbol.defaultX}) {
                 const QString value = symbol.value(random);
@@ -319,8 +393,8 @@ TEST(WidthAdjustment, NoBarOrSpaceIsLost)
                     ASSERT_TRUE(picture) << symbol.name;
                     const std::vector<int> runs = Runs(picture->Image(), BarRow(picture->Image()));
                     ++cells;
-                    EXPECT_EQ(runs.size(), count) << symbol.name << " at " << dpi << " DPI, X " << x << " mm, "
-                                                  << a << " dots, value " << value.toStdString();
+                    EXPECT_EQ(runs.size(), count) << symbol.name << " at " << dpi << " DPI, X " << x << " mm, " << a
+                                                  << " dots, value " << value.toStdString();
                     EXPECT_GE(*std::min_element(runs.begin(), runs.end()), 1);
                 }
             }
