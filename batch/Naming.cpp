@@ -129,11 +129,6 @@ QString GetFile(const RunFolder& folder, const QString& name, const QString& ext
         EEXIST);
 }
 
-QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
-{
-    return GetFile(RunFolder(folder), name, extension, taken);
-}
-
 QString FormatAddOn(const QString& value)
 {
     const QString digits = StringParsing::FilterDigits(value);

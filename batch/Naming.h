@@ -76,9 +76,6 @@ private:
 // with EEXIST when every name up to LastFileNumber is taken.
 QString GetFile(const RunFolder& folder, const QString& name, const QString& extension,
                 const TakenTest& taken = PathTaken);
-// The same in the folder at the path, opened for the call.
-QString GetFile(const QString& folder, const QString& name, const QString& extension,
-                const TakenTest& taken = PathTaken);
 
 // The add-on digits an editor encodes: none, the first 2 or the first 5 of
 // the value's ASCII digits.

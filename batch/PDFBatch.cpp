@@ -61,23 +61,6 @@ QStringList PDFBatch::GroupArguments(const QString& outputPattern, const QString
     return arguments;
 }
 
-std::shared_ptr<const RunFolder> PDFBatch::Opened(const QString& folder)
-{
-    if (!mOpened || mOpened->Path() != folder) mOpened = std::make_shared<const RunFolder>(folder);
-    return mOpened;
-}
-
-bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return Add(layer, Opened(folder), name);
-}
-
-bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
-                   const QString& name)
-{
-    return Add(document, std::move(artwork), Opened(folder), name);
-}
-
 bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<const RunFolder> folder,
                    const QString& name)
 {

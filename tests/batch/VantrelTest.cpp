@@ -591,6 +591,44 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
 }
 
+// A run's files go into its own folder alone: a file asked for in another
+// folder is counted missing with the reason, nothing written there; beside
+// it the same file asked for in the run's folder is written and decodes.
+TEST_F(VantrelTest, AFileAskedForInAnotherFolderThanTheRunsIsRefused)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    QTemporaryDir other;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the run's folder" : "another folder");
+        RestartWithEAN13Values(0, "PNG");
+        values = {{value, QString()}};
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            sender.WriteFile(layer, own ? folder : other.path(), name, fmt);
+            return true;
+        };
+        QTemporaryDir out;
+        const std::size_t before = dialogs->Messages().size();
+        GoInto(out.path());
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const QString message = dialogs->Messages().back().Message;
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (own) {
+            EXPECT_EQ(message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+            EXPECT_EQ(DecodeFile(QDir(out.path()).filePath(value + ".png")), value);
+            continue;
+        }
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
+                                 "written.\n\nCannot create \"%1\": it is not in the folder chosen for this run.")
+                      .arg(QDir(other.path()).filePath(value + ".png"))
+                      .toStdString());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+    format = "PNG";
+}
+
 // The output folder's path made to name another folder while the worker is
 // held at a row's step (the chosen folder moved aside, and a link to another
 // folder or a new folder of the same name put in its place): no file of the
