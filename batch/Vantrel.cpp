@@ -450,8 +450,10 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
     mCurrent.reset();
     if (!drawn->copy) return false;
     mDrawing->Wait(*drawn);
-    // The owner's layer set up otherwise than the copy is drawn as it is.
+    // The owner's layer set up otherwise than the copy is drawn as it is; so is
+    // a picture that gave no bytes, whose writer finds why.
     if (drawn->failed || !SameDrawing(DrawingOf(*layer), drawn->drawing)) return false;
+    if (format != OutputFormats::PDF && drawn->bytes.isEmpty()) return false;
     ++mDrawnAhead;
     WriteFailure failure;
     bool missing = true;
@@ -459,7 +461,7 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
     if (target && format == OutputFormats::PDF) {
         missing =
             !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(drawn->bytes, drawn->copy, target, fileName); }, failure);
-    } else if (target && !drawn->bytes.isEmpty()) {
+    } else if (target) {
         QString path;
         try {
             path = WriteNewFile(*target, fileName, FileExtension(format), drawn->bytes);
@@ -541,10 +543,11 @@ void Vantrel::FinishFiles()
         written = std::exchange(mFilesWritten, false);
     }
     // Every file of the run is made: its new files reach the disk together,
-    // not one sync a file. The folder is then let go, and its path is not
-    // opened when it has come to name another folder or none.
+    // not one sync a file, through the folder they went into. The folder is
+    // then let go, and its path is not opened when it has come to name
+    // another folder or none.
     if (mRunFolder) {
-        if (written && !CurrentFolderSync()(mRunFolder->Path())) {
+        if (written && !CurrentFolderSync()(*mRunFolder)) {
             qWarning().noquote() << "The batch files in" << Platform::QuotedInMessage(mRunFolder->Path())
                                  << "could not be synced to the disk";
         }

@@ -173,6 +173,33 @@ QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer, bool gray = false)
     return image;
 }
 
+// Raises Platform::IOException naming the file with why the layer gives no
+// picture: a DPI below 1, or a picture larger than the system makes. Returns
+// when neither holds (the drawing itself gave nothing).
+void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
+                   const QString& extension)
+{
+    const std::int64_t dpi = PictureDPI(layer);
+    QString reason;
+    if (dpi < 1) {
+        reason = QStringLiteral("the DPI must be set to a positive value to save to an image file.");
+    } else if (const std::int64_t width = layer->PixelWidth(), height = layer->PixelHeight();
+               !Platform::Picture::SizeAllowed(width, height)) {
+        reason = QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side "
+                                "and %5 pixels in all).")
+                     .arg(width)
+                     .arg(height)
+                     .arg(dpi)
+                     .arg(Platform::Picture::MaxSide)
+                     .arg(Platform::Picture::MaxPixels);
+    } else {
+        return;
+    }
+    const QString file =
+        QDir(QFileInfo(folder.Path()).absoluteFilePath()).filePath(CleanBaseName(name, extension) + u'.' + extension);
+    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file), reason));
+}
+
 QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!path.isEmpty()) AttachIcon(path, layer);
@@ -186,9 +213,11 @@ void SetFailureProbe(FailureProbe probe)
     Failures() = std::move(probe);
 }
 
-bool SyncFolder(const QString& folder)
+bool SyncFolder(const RunFolder& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.Descriptor() < 0) return false;
+    // The descriptor held names the folder without opening it for reading.
+    const int fd = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
@@ -286,6 +315,7 @@ bool EndsRun(std::int64_t errorNumber)
     case EPERM:
     case ENOENT:
     case ENOTDIR:
+    case ESTALE:
     case RunFolder::ReplacedFolder: return true;
     default: return false;
     }
@@ -371,8 +401,19 @@ namespace {
 QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   OutputFormats format)
 {
-    const QByteArray bytes = FileBytes(layer, format);
-    if (bytes.isEmpty()) return {};
+    const bool picture = format != OutputFormats::EPS;
+    QByteArray bytes;
+    try {
+        bytes = FileBytes(layer, format);
+    } catch (const Platform::OutOfBoundsException&) {
+        // A side beyond what a picture holds.
+        if (picture) RefusePicture(layer, folder, name, FileExtension(format));
+        throw;
+    }
+    if (bytes.isEmpty()) {
+        if (picture) RefusePicture(layer, folder, name, FileExtension(format));
+        return {};
+    }
     return Written(WriteNewFile(folder, name, FileExtension(format), bytes), layer);
 }
 
@@ -382,8 +423,18 @@ namespace {
 
 QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name)
 {
-    const QImage image = Artwork(layer, true);
-    if (image.isNull()) return {};
+    QImage image;
+    try {
+        image = Artwork(layer, true);
+    } catch (const Platform::OutOfBoundsException&) {
+        // A side beyond what a picture holds.
+        RefusePicture(layer, folder, name, QStringLiteral("tif"));
+        throw;
+    }
+    if (image.isNull()) {
+        RefusePicture(layer, folder, name, QStringLiteral("tif"));
+        return {};
+    }
     const std::int64_t dpi = PictureDPI(layer);
     NewFile file = BeginNewFile(folder, name, QStringLiteral("tif"));
     if (const int injected = Injected(file.path, false)) {

@@ -44,13 +44,15 @@ QString FormatExtension(const QString& format);
 // (nothing is left of it then).
 QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
-// Flushes the new files of a run in folder to the disk, once for the whole
-// run: the file system that holds folder is synced (syncfs). False when the
-// folder cannot be opened or the sync fails; the files stay written.
-bool SyncFolder(const QString& folder);
+// Flushes the new files of a run to the disk, once for the whole run: the
+// file system that holds the folder the run opened is synced (syncfs),
+// reached through the folder itself wherever its path now leads. False when
+// it was not opened or cannot be read, or the sync fails; the files stay
+// written.
+bool SyncFolder(const RunFolder& folder);
 // The sync a run makes at its end: SyncFolder unless replaced (tests record
 // the calls).
-using FolderSync = std::function<bool(const QString& folder)>;
+using FolderSync = std::function<bool(const RunFolder& folder)>;
 void SetFolderSync(FolderSync sync);
 const FolderSync& CurrentFolderSync();
 

@@ -1,5 +1,6 @@
 #include "batch/Naming.h"
 #include "batch/VantrelValue.h"
+#include "batch/Writers.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -227,6 +228,38 @@ TEST(BatchNaming, GetFileGivesTheSystemsReasonForAFolderThatIsGoneOrNoFolder)
         EXPECT_EQ(failure.message.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
                                                      .arg(file, QString::fromLocal8Bit(std::strerror(c.error)))
                                                      .toStdString());
+    }
+}
+
+// What a folder that takes no more files of its run is told as: one opened
+// and then moved or removed (its path, or a folder above it, naming nothing)
+// as that, one replaced under its path as that, and every other error, a
+// network file system's stale handle among them, in the system's words; each
+// ends the run. A folder that was never opened is told in the system's words.
+TEST(BatchNaming, AFolderThatTakesNoFileIsToldAsWhatBecameOfIt)
+{
+    QTemporaryDir dir;
+    const RunFolder opened(dir.path());
+    const RunFolder never(dir.filePath("missing"));
+    ASSERT_GE(opened.Descriptor(), 0);
+    EXPECT_EQ(opened.NameError(), 0);
+    ASSERT_LT(never.Descriptor(), 0);
+    EXPECT_EQ(never.NameError(), ENOENT);
+    const auto system = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const struct {
+        const RunFolder* folder;
+        int error;
+        QString reason;
+    } cases[] = {
+        {&opened, ENOENT, "the folder chosen for this run was moved or removed"},
+        {&opened, RunFolder::ReplacedFolder, "the folder chosen for this run was replaced by another"},
+        {&opened, ESTALE, system(ESTALE)},
+        {&opened, ENOTDIR, system(ENOTDIR)},
+        {&never, ENOENT, system(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.folder->NameErrorReason(c.error).toStdString(), c.reason.toStdString()) << c.error;
+        EXPECT_TRUE(EndsRun(c.error)) << c.error;
     }
 }
 
