@@ -72,11 +72,10 @@ private:
         QString source; // the PostScript in the private folder
         std::shared_ptr<const RunFolder> folder;
         QString name;
-        // A copy of the artwork as it was, for the document icon in both sizes,
-        // drawn once the file is written; else the pictures drawn at once.
+        // A copy of the artwork as it was, for the document icon, drawn once
+        // the file is written; else the picture drawn at once.
         std::shared_ptr<ArtisticLayer> artwork;
         std::shared_ptr<Platform::Picture> icon;
-        std::shared_ptr<Platform::Picture> largeIcon;
     };
     // The converters' paths and time-out, found on the calling thread.
     struct Tools {

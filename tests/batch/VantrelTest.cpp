@@ -1036,8 +1036,9 @@ TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
     EXPECT_FALSE(SyncFolder(RunFolder(dir.filePath("no such folder"))));
 }
 
-// The thumbnails are made beside the run: every file has both of its own once
-// the files are finished, before they are synced.
+// The thumbnails are made beside the run: every file has its own once the
+// files are finished, before they are synced, in the normal size alone (the
+// icon's 128 pixels), as a file saved on its own with its value has it.
 TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
 {
     values = {{"4006381333931", ""}, {"5901234123457", ""}, {"9780201379624", ""}};
@@ -1049,12 +1050,12 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
             format = fileFormat;
             scheme = QStringLiteral("[barcode]");
             QStringList missingAtSync;
+            QStringList largeAtSync;
             SetFolderSync([&](const RunFolder& folder) {
                 for (const QString& name : Files()) {
                     const QString file = QDir(folder.Path()).filePath(name);
-                    for (const bool large : {false, true}) {
-                        if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, large))) missingAtSync << name;
-                    }
+                    if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file))) missingAtSync << name;
+                    if (QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true))) largeAtSync << name;
                 }
                 return true;
             });
@@ -1074,14 +1075,23 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
             SetFolderSync(nullptr);
             EXPECT_EQ(vantrel->FilesDrawnAhead(), ahead ? 3 : 0);
             EXPECT_EQ(missingAtSync, QStringList());
+            EXPECT_EQ(largeAtSync, QStringList());
             ASSERT_EQ(Files().size(), 3);
+            QTemporaryDir alone;
             for (const auto& [barcode, addOn] : values) {
-                const QString file = dir.filePath(barcode + '.' + QString::fromLatin1(fileFormat).toLower());
-                const QImage large(BarcodeOutput::DocumentIconFile(file, true));
-                ASSERT_EQ(large.size(), QSize(256, 256)) << barcode.toStdString();
-                EXPECT_EQ(large.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
-                EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text.toStdString(),
-                          barcode.toStdString());
+                const QString extension = QString::fromLatin1(fileFormat).toLower();
+                const QString file = dir.filePath(barcode + '.' + extension);
+                const QImage icon(BarcodeOutput::DocumentIconFile(file));
+                ASSERT_EQ(icon.size(), QSize(128, 128)) << barcode.toStdString();
+                EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
+                EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
+                // The icon of the value's file written alone, which decodes.
+                const QString single = WriteInto(EAN13Layer(barcode), alone.path(), barcode, "PNG");
+                ASSERT_EQ(DecodeFile(single), barcode);
+                const QImage own(BarcodeOutput::DocumentIconFile(single));
+                ASSERT_EQ(own.size(), QSize(128, 128));
+                EXPECT_TRUE(icon.convertToFormat(QImage::Format_ARGB32) == own.convertToFormat(QImage::Format_ARGB32))
+                    << barcode.toStdString();
             }
             for (const QString& name : Files()) QFile::remove(dir.filePath(name));
         }

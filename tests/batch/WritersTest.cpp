@@ -201,11 +201,17 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QFileInfo(outcome.written[i]).fileName(), names[i]);
         EXPECT_EQ(DecodeFile(outcome.written[i]), values[i]) << i;
-        EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i])));
-        // Both sizes, each of its own file's value, though the layer has moved on.
-        const QImage large(BarcodeOutput::DocumentIconFile(outcome.written[i], true));
-        ASSERT_EQ(large.size(), QSize(256, 256)) << i;
-        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text, values[i]) << i;
+        // The icon of its own file's value, though the layer has moved on: as
+        // the value's file written alone has it; in the normal size alone.
+        const QImage icon(BarcodeOutput::DocumentIconFile(outcome.written[i]));
+        ASSERT_EQ(icon.size(), QSize(128, 128)) << i;
+        EXPECT_FALSE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i], true))) << i;
+        QTemporaryDir alone;
+        const QString single = WriteInto(EAN13Layer(values[i]), alone.path(), "alone", "PNG");
+        ASSERT_EQ(DecodeFile(single), values[i]);
+        EXPECT_TRUE(icon.convertToFormat(QImage::Format_ARGB32) ==
+                    QImage(BarcodeOutput::DocumentIconFile(single)).convertToFormat(QImage::Format_ARGB32))
+            << i;
     }
     EXPECT_EQ(ReadBytes(dir.filePath("same 2.pdf")), "keep");
     EXPECT_EQ(PrivateFiles(), QStringList()) << "the PostScript of the group is gone";
