@@ -102,6 +102,16 @@ int RunFolder::NameError() const
     return 0;
 }
 
+QString RunFolder::NameErrorReason(int error) const
+{
+    if (error == ReplacedFolder) return QStringLiteral("the folder chosen for this run was replaced by another");
+    // The folder opened is whole where it went: its path, or one of the
+    // folders above it, now names nothing.
+    if (mDescriptor >= 0 && error == ENOENT)
+        return QStringLiteral("the folder chosen for this run was moved or removed");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 QString GetFile(const RunFolder& folder, const QString& name, const QString& extension, const TakenTest& taken)
 {
     const QDir dir(QFileInfo(folder.Path()).absoluteFilePath());
@@ -111,11 +121,9 @@ QString GetFile(const RunFolder& folder, const QString& name, const QString& ext
     // A folder removed or replaced during a run fails as the create in it would.
     const int error = folder.NameError();
     if (error != 0) {
-        const QString reason = error == RunFolder::ReplacedFolder
-                                   ? QStringLiteral("the folder chosen for this run was replaced by another")
-                                   : QString::fromLocal8Bit(std::strerror(error));
         throw Platform::IOException(
-            QStringLiteral("Cannot create %1: %2").arg(Platform::QuotedInMessage(plain), reason), error);
+            QStringLiteral("Cannot create %1: %2").arg(Platform::QuotedInMessage(plain), folder.NameErrorReason(error)),
+            error);
     }
     if (!taken(plain)) return plain;
     for (int n = 2; n <= LastFileNumber; ++n) {
@@ -127,11 +135,6 @@ QString GetFile(const RunFolder& folder, const QString& name, const QString& ext
             .arg(Platform::QuotedInMessage(plain),
                  Platform::QuotedInMessage(base + u' ' + QString::number(LastFileNumber) + suffix)),
         EEXIST);
-}
-
-QString GetFile(const QString& folder, const QString& name, const QString& extension, const TakenTest& taken)
-{
-    return GetFile(RunFolder(folder), name, extension, taken);
 }
 
 QString FormatAddOn(const QString& value)

@@ -55,8 +55,12 @@ public:
     // be opened, ENOTDIR where it names no folder, ReplacedFolder where it
     // names another folder.
     int NameError() const;
-    // The error number of a folder replaced by another under its path.
-    static constexpr int ReplacedFolder = ESTALE;
+    // NameError's error in words: what became of the folder opened (moved
+    // or removed, replaced by another), else the system's.
+    QString NameErrorReason(int error) const;
+    // The error number of a folder replaced by another under its path: none
+    // the system gives.
+    static constexpr int ReplacedFolder = -1;
 
 private:
     QString mPath;
@@ -72,12 +76,10 @@ private:
 // first. Raises Platform::IOException naming the plain name's path: with the
 // reason and error number of RunFolder::NameError when no file can be made
 // in folder (ENOENT for one that is gone, ENOTDIR for a path that is no
-// folder, RunFolder::ReplacedFolder for another folder in its place), and
+// folder, RunFolder::ReplacedFolder for another folder in its place; see
+// NameErrorReason), and
 // with EEXIST when every name up to LastFileNumber is taken.
 QString GetFile(const RunFolder& folder, const QString& name, const QString& extension,
-                const TakenTest& taken = PathTaken);
-// The same in the folder at the path, opened for the call.
-QString GetFile(const QString& folder, const QString& name, const QString& extension,
                 const TakenTest& taken = PathTaken);
 
 // The add-on digits an editor encodes: none, the first 2 or the first 5 of

@@ -61,23 +61,6 @@ QStringList PDFBatch::GroupArguments(const QString& outputPattern, const QString
     return arguments;
 }
 
-std::shared_ptr<const RunFolder> PDFBatch::Opened(const QString& folder)
-{
-    if (!mOpened || mOpened->Path() != folder) mOpened = std::make_shared<const RunFolder>(folder);
-    return mOpened;
-}
-
-bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return Add(layer, Opened(folder), name);
-}
-
-bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
-                   const QString& name)
-{
-    return Add(document, std::move(artwork), Opened(folder), name);
-}
-
 bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<const RunFolder> folder,
                    const QString& name)
 {
@@ -86,18 +69,16 @@ bool PDFBatch::Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<
     // The layer shows the next entry by the time the group is converted.
     std::shared_ptr<ArtisticLayer> artwork;
     std::shared_ptr<Platform::Picture> icon;
-    std::shared_ptr<Platform::Picture> largeIcon;
     if (BarcodeOutput::DocumentIconsWritten()) {
         artwork = IndependentCopy(layer);
         if (!artwork) {
             try {
                 icon = BarcodeOutput::Support::DocumentIconPicture(layer);
-                largeIcon = BarcodeOutput::Support::DocumentIconPicture(layer, true);
             } catch (const Platform::RuntimeException&) {
             }
         }
     }
-    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), std::move(icon), std::move(largeIcon)});
+    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), std::move(icon)});
 }
 
 bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork,
@@ -105,7 +86,7 @@ bool PDFBatch::Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> ar
 {
     if (document.isEmpty()) return false;
     if (!BarcodeOutput::DocumentIconsWritten()) artwork.reset();
-    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), {}, {}});
+    return Keep(document, Kept{{}, std::move(folder), name, std::move(artwork), {}});
 }
 
 bool PDFBatch::Keep(const QByteArray& document, Kept kept)
@@ -320,7 +301,7 @@ QString PDFBatch::WriteConverted(Kept& file, const Converted& converted)
     if (file.artwork) {
         BarcodeOutput::Support::AttachDocumentIconDrawnLater(path, std::move(file.artwork));
     } else if (file.icon) {
-        BarcodeOutput::SetDocumentIcon(path, file.icon, file.largeIcon);
+        BarcodeOutput::SetDocumentIcon(path, file.icon);
     }
     return path;
 }

@@ -50,16 +50,12 @@ public:
 
     // Keeps the artwork's PDF for folder and name; false when it draws no page.
     // A full group is converted at once and its outcome added to Flush's.
-    // The file goes into the folder a run opened (see RunFolder); a folder
-    // given by its path is opened when it is first given.
+    // The file goes into the folder a run opened (see RunFolder).
     bool Add(const std::shared_ptr<ArtisticLayer>& layer, std::shared_ptr<const RunFolder> folder, const QString& name);
-    bool Add(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
     // The same with the artwork's PostScript made already (PDFSource) and a
     // copy of the artwork for the icon, which nothing else changes any more.
     bool Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork,
              std::shared_ptr<const RunFolder> folder, const QString& name);
-    bool Add(const QByteArray& document, std::shared_ptr<ArtisticLayer> artwork, const QString& folder,
-             const QString& name);
     int Pending() const { return int(mPending.size()); }
     // Whether a file could not be written for a reason every later file meets too
     // (the files after it are counted missing, not tried), and why.
@@ -76,11 +72,10 @@ private:
         QString source; // the PostScript in the private folder
         std::shared_ptr<const RunFolder> folder;
         QString name;
-        // A copy of the artwork as it was, for the document icon in both sizes,
-        // drawn once the file is written; else the pictures drawn at once.
+        // A copy of the artwork as it was, for the document icon, drawn once
+        // the file is written; else the picture drawn at once.
         std::shared_ptr<ArtisticLayer> artwork;
         std::shared_ptr<Platform::Picture> icon;
-        std::shared_ptr<Platform::Picture> largeIcon;
     };
     // The converters' paths and time-out, found on the calling thread.
     struct Tools {
@@ -115,11 +110,7 @@ private:
     static bool ConvertTogether(const std::vector<Kept>& files, const QString& outputFolder, const Tools& tools);
     static Converted ConvertOne(const Kept& file, const QString& output, const Tools& tools);
 
-    // The folder given by its path last, opened once for its files.
-    std::shared_ptr<const RunFolder> Opened(const QString& folder);
-
     std::unique_ptr<QTemporaryDir> mFolder;
-    std::shared_ptr<const RunFolder> mOpened;
     std::vector<Kept> mPending;
     std::shared_ptr<Conversion> mRunning;
     Outcome mOutcome;

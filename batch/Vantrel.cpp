@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace BarcodeVantrel {
 
 namespace {
@@ -97,7 +99,7 @@ void Vantrel::Go(const QString& symbologyName, bool supportsAddOn, bool supports
     mFirstFailure.clear();
     mWritesEnded = false;
     mOutputReplaced = false;
-    mWrittenFolders.clear();
+    mFilesWritten = false;
     mPDFs.reset();
     mDrawnAhead = 0;
     start();
@@ -398,19 +400,24 @@ void Vantrel::WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QStri
     if (WriteDrawn(layer, folder, fileName, kind)) return;
     WriteFailure failure;
     bool missing = true;
-    const std::shared_ptr<const RunFolder> target = FolderFor(folder);
-    if (kind == OutputFormats::PDF) {
+    const std::shared_ptr<const RunFolder> target = FolderFor(folder, fileName, kind, failure);
+    if (target && kind == OutputFormats::PDF) {
         missing = !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(layer, target, fileName); }, failure);
-    } else {
+    } else if (target) {
         missing = BarcodeVantrel::WriteFile(layer, *target, fileName, format, &failure).isEmpty();
     }
-    Count(folder, missing, failure);
+    Count(missing, failure);
 }
 
-std::shared_ptr<const RunFolder> Vantrel::FolderFor(const QString& folder) const
+std::shared_ptr<const RunFolder> Vantrel::FolderFor(const QString& folder, const QString& fileName,
+                                                    OutputFormats format, WriteFailure& failure) const
 {
     if (mRunFolder && folder == mRunFolder->Path()) return mRunFolder;
-    return std::make_shared<const RunFolder>(folder);
+    // The run's files go into its own folder only.
+    failure.reason = QStringLiteral("Cannot create %1: it is not in the folder chosen for this run.")
+                         .arg(Platform::QuotedInMessage(QDir(folder).filePath(
+                             CleanBaseName(fileName, FileExtension(format)) + u'.' + FileExtension(format))));
+    return nullptr;
 }
 
 bool Vantrel::KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure)
@@ -443,16 +450,18 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
     mCurrent.reset();
     if (!drawn->copy) return false;
     mDrawing->Wait(*drawn);
-    // The owner's layer set up otherwise than the copy is drawn as it is.
+    // The owner's layer set up otherwise than the copy is drawn as it is; so is
+    // a picture that gave no bytes, whose writer finds why.
     if (drawn->failed || !SameDrawing(DrawingOf(*layer), drawn->drawing)) return false;
+    if (format != OutputFormats::PDF && drawn->bytes.isEmpty()) return false;
     ++mDrawnAhead;
     WriteFailure failure;
     bool missing = true;
-    const std::shared_ptr<const RunFolder> target = FolderFor(folder);
-    if (format == OutputFormats::PDF) {
+    const std::shared_ptr<const RunFolder> target = FolderFor(folder, fileName, format, failure);
+    if (target && format == OutputFormats::PDF) {
         missing =
             !KeepPDF([&](PDFBatch& pdfs) { return pdfs.Add(drawn->bytes, drawn->copy, target, fileName); }, failure);
-    } else if (!drawn->bytes.isEmpty()) {
+    } else if (target) {
         QString path;
         try {
             path = WriteNewFile(*target, fileName, FileExtension(format), drawn->bytes);
@@ -464,16 +473,16 @@ bool Vantrel::WriteDrawn(const std::shared_ptr<ArtisticLayer>& layer, const QStr
         // The copy is done with: the icons are drawn from it beside the run.
         if (!missing) BarcodeOutput::Support::AttachDocumentIconDrawnLater(path, drawn->copy);
     }
-    Count(folder, missing, failure);
+    Count(missing, failure);
     return true;
 }
 
-void Vantrel::Count(const QString& folder, bool missing, const WriteFailure& failure)
+void Vantrel::Count(bool missing, const WriteFailure& failure)
 {
     QMutexLocker lock(&mMutex);
     ++mRequested;
     if (!missing) {
-        if (!mWrittenFolders.contains(folder)) mWrittenFolders.append(folder);
+        mFilesWritten = true;
         return;
     }
     ++mMissing;
@@ -528,23 +537,22 @@ void Vantrel::FinishFiles()
         if (outcome.ended) mWritesEnded = true;
     }
     mDeferredIcons.reset();
-    // Every file of the run is made: its folder is let go, and its path is
-    // not opened when it has come to name another folder or none.
-    if (mRunFolder) {
-        mOutputReplaced = mRunFolder->NameError() != 0;
-        mRunFolder.reset();
-    }
-    // The run's new files reach the disk together, not one sync a file.
-    QStringList folders;
+    bool written = false;
     {
         QMutexLocker lock(&mMutex);
-        folders.swap(mWrittenFolders);
+        written = std::exchange(mFilesWritten, false);
     }
-    for (const QString& folder : folders) {
-        if (!CurrentFolderSync()(folder)) {
-            qWarning().noquote() << "The batch files in" << Platform::QuotedInMessage(folder)
+    // Every file of the run is made: its new files reach the disk together,
+    // not one sync a file, through the folder they went into. The folder is
+    // then let go, and its path is not opened when it has come to name
+    // another folder or none.
+    if (mRunFolder) {
+        if (written && !CurrentFolderSync()(*mRunFolder)) {
+            qWarning().noquote() << "The batch files in" << Platform::QuotedInMessage(mRunFolder->Path())
                                  << "could not be synced to the disk";
         }
+        mOutputReplaced = mRunFolder->NameError() != 0;
+        mRunFolder.reset();
     }
 }
 

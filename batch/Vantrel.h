@@ -167,9 +167,11 @@ private:
     // Keeps a PDF for the run's conversion through add; false when it is missing.
     bool KeepPDF(const std::function<bool(PDFBatch& pdfs)>& add, WriteFailure& failure);
     // Counts one file requested, and its failure.
-    void Count(const QString& folder, bool missing, const WriteFailure& failure);
-    // The run's own folder where folder is its path, else that folder opened now.
-    std::shared_ptr<const RunFolder> FolderFor(const QString& folder) const;
+    void Count(bool missing, const WriteFailure& failure);
+    // The run's own folder where folder is its path; else none, and failure
+    // says why the file is not made.
+    std::shared_ptr<const RunFolder> FolderFor(const QString& folder, const QString& fileName, OutputFormats format,
+                                               WriteFailure& failure) const;
 
     mutable QMutex mMutex;
     QWaitCondition mWake;
@@ -194,8 +196,8 @@ private:
 
     // Shared: a step may stop the run (and finish the files) while a PDF group is awaited.
     std::shared_ptr<PDFBatch> mPDFs;
-    // Folders that received a file this run, synced once at its end.
-    QStringList mWrittenFolders;
+    // Whether the run's folder received a file, synced once at the run's end.
+    bool mFilesWritten = false;
     // The run's thumbnails, encoded and stored beside it until its files are finished.
     std::unique_ptr<BarcodeOutput::DeferredDocumentIcons> mDeferredIcons;
     // The run's drawing threads, with Artwork set, and the current entry's drawing.

@@ -20,9 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -51,51 +54,96 @@ int Injected(const QString& path, bool creating)
     return Failures() ? Failures()(path, creating) : 0;
 }
 
-// A file created exclusively under the first free name, in the folder
-// opened, where its name is looked up.
+// A file being written in the folder a run opened, under a hidden name of its
+// own there; it takes its name only once it is whole (Publish), so that a run
+// ended in between leaves no file under a name of the batch's.
 struct NewFile {
-    QString path;
+    QString path; // the free name when the file was begun, for the messages
     int fd = -1;
     int folder = -1;
-    QByteArray name;
+    QByteArray part; // the hidden name
 };
 
-// Raises Platform::IOException when the file cannot be created: no file can
-// be made in the folder, every name is taken, or the system refuses the create.
-NewFile CreateNewFile(const RunFolder& folder, const QString& name, const QString& extension)
+Platform::IOException CreateFailure(const QString& path, int error)
 {
-    // Every failed create finds the name taken, so each attempt moves on.
-    QString path;
-    for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
-        path = GetFile(folder, name, extension, NameProbe());
-        // Made in the folder opened, whatever its path names by now.
-        const QByteArray fileName = QFile::encodeName(QFileInfo(path).fileName());
-        const int injected = Injected(path, true);
-        const int fd = injected != 0 ? -1
-                                     : ::openat(folder.Descriptor(), fileName.constData(),
-                                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (injected != 0) errno = injected;
-        if (fd >= 0) return {path, fd, folder.Descriptor(), fileName};
-        if (errno != EEXIST) {
-            const int error = errno;
-            throw Platform::IOException(
-                QStringLiteral("Cannot create %1: %2")
-                    .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
-                error);
-        }
-    }
-    // Names that each turned out taken as they were created, up to the last.
-    throw Platform::IOException(
+    return Platform::IOException(
         QStringLiteral("Cannot create %1: %2")
-            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(EEXIST))),
-        EEXIST);
+            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+        error);
+}
+
+Platform::IOException WriteFailureOf(const QString& path, int error)
+{
+    return Platform::IOException(
+        QStringLiteral("Cannot write %1: %2")
+            .arg(Platform::QuotedInMessage(path), QString::fromLocal8Bit(std::strerror(error))),
+        error);
+}
+
+// Raises Platform::IOException when the file cannot be begun: no file can be
+// made in the folder, every name is taken, or the system refuses the create.
+NewFile BeginNewFile(const RunFolder& folder, const QString& name, const QString& extension)
+{
+    NewFile file;
+    file.path = GetFile(folder, name, extension, NameProbe());
+    file.folder = folder.Descriptor();
+    static std::atomic<unsigned> counter{0};
+    const QByteArray stem = ".tessaly-" + QByteArray::number(qint64(::getpid())) + '-';
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        file.part = stem + QByteArray::number(++counter) + '-' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".part";
+        if (const int injected = Injected(file.path, true)) {
+            error = injected;
+            break;
+        }
+        file.fd = ::openat(file.folder, file.part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd >= 0) return file;
+        error = errno;
+    }
+    throw CreateFailure(file.path, error);
 }
 
 void Discard(NewFile& file)
 {
     if (file.fd >= 0) ::close(file.fd);
     file.fd = -1;
-    ::unlinkat(file.folder, file.name.constData(), 0);
+    ::unlinkat(file.folder, file.part.constData(), 0);
+}
+
+// Gives the whole file (closed already) the first free name, never one that is
+// taken by then: a rename that refuses an existing name, or where the file
+// system has none, a link made and the hidden name removed. Raises
+// Platform::IOException, the file removed, when no name can be given.
+QString Publish(NewFile& file, const RunFolder& folder, const QString& name, const QString& extension)
+{
+    // Every name found taken by the rename moves the search on.
+    QString path = file.path;
+    int error = EEXIST;
+    try {
+        for (int attempt = 0; attempt <= LastFileNumber; ++attempt) {
+            if (attempt > 0) path = GetFile(folder, name, extension, NameProbe());
+            const QByteArray target = QFile::encodeName(QFileInfo(path).fileName());
+            if (::renameat2(file.folder, file.part.constData(), file.folder, target.constData(), RENAME_NOREPLACE) ==
+                0) {
+                return path;
+            }
+            error = errno;
+            if (error == EINVAL || error == ENOSYS) {
+                if (::linkat(file.folder, file.part.constData(), file.folder, target.constData(), 0) == 0) {
+                    ::unlinkat(file.folder, file.part.constData(), 0);
+                    return path;
+                }
+                error = errno;
+            }
+            if (error != EEXIST) break;
+        }
+    } catch (...) {
+        Discard(file);
+        throw;
+    }
+    Discard(file);
+    throw CreateFailure(path, error);
 }
 
 std::int64_t PictureDPI(const std::shared_ptr<ArtisticLayer>& layer)
@@ -125,6 +173,33 @@ QImage Artwork(const std::shared_ptr<ArtisticLayer>& layer, bool gray = false)
     return image;
 }
 
+// Raises Platform::IOException naming the file with why the layer gives no
+// picture: a DPI below 1, or a picture larger than the system makes. Returns
+// when neither holds (the drawing itself gave nothing).
+void RefusePicture(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
+                   const QString& extension)
+{
+    const std::int64_t dpi = PictureDPI(layer);
+    QString reason;
+    if (dpi < 1) {
+        reason = QStringLiteral("the DPI must be set to a positive value to save to an image file.");
+    } else if (const std::int64_t width = layer->PixelWidth(), height = layer->PixelHeight();
+               !Platform::Picture::SizeAllowed(width, height)) {
+        reason = QStringLiteral("the picture of %1 x %2 pixels at %3 dpi is too large (at most %4 pixels a side "
+                                "and %5 pixels in all).")
+                     .arg(width)
+                     .arg(height)
+                     .arg(dpi)
+                     .arg(Platform::Picture::MaxSide)
+                     .arg(Platform::Picture::MaxPixels);
+    } else {
+        return;
+    }
+    const QString file =
+        QDir(QFileInfo(folder.Path()).absoluteFilePath()).filePath(CleanBaseName(name, extension) + u'.' + extension);
+    throw Platform::IOException(QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file), reason));
+}
+
 QString Written(const QString& path, const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!path.isEmpty()) AttachIcon(path, layer);
@@ -138,9 +213,11 @@ void SetFailureProbe(FailureProbe probe)
     Failures() = std::move(probe);
 }
 
-bool SyncFolder(const QString& folder)
+bool SyncFolder(const RunFolder& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.Descriptor() < 0) return false;
+    // The descriptor held names the folder without opening it for reading.
+    const int fd = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::syncfs(fd) == 0;
     ::close(fd);
@@ -189,14 +266,9 @@ QString FormatExtension(const QString& format)
     return format.left(3).toLower();
 }
 
-QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes)
-{
-    return WriteNewFile(RunFolder(folder), name, extension, bytes);
-}
-
 QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes)
 {
-    NewFile file = CreateNewFile(folder, name, extension);
+    NewFile file = BeginNewFile(folder, name, extension);
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     const int injected = Injected(file.path, false);
@@ -205,23 +277,20 @@ QString WriteNewFile(const RunFolder& folder, const QString& name, const QString
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int code = n < 0 ? errno : ENOSPC;
-            const QString error = QString::fromLocal8Bit(std::strerror(code));
             Discard(file);
-            throw Platform::IOException(
-                QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file.path), error), code);
+            throw WriteFailureOf(file.path, code);
         }
         data += n;
         left -= n;
     }
-    if (::close(file.fd) != 0) {
-        const int code = errno;
-        file.fd = -1;
-        const QString error = QString::fromLocal8Bit(std::strerror(code));
+    const int closed = ::close(file.fd);
+    const int code = errno;
+    file.fd = -1;
+    if (closed != 0) {
         Discard(file);
-        throw Platform::IOException(
-            QStringLiteral("Cannot write %1: %2").arg(Platform::QuotedInMessage(file.path), error), code);
+        throw WriteFailureOf(file.path, code);
     }
-    return file.path;
+    return Publish(file, folder, name, extension);
 }
 
 void AttachIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
@@ -246,6 +315,7 @@ bool EndsRun(std::int64_t errorNumber)
     case EPERM:
     case ENOENT:
     case ENOTDIR:
+    case ESTALE:
     case RunFolder::ReplacedFolder: return true;
     default: return false;
     }
@@ -259,12 +329,6 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
 QString WritePDFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name);
 
 } // namespace
-
-QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
-                  const QString& format, WriteFailure* failure)
-{
-    return WriteFile(layer, RunFolder(folder), name, format, failure);
-}
 
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   const QString& format, WriteFailure* failure)
@@ -337,46 +401,46 @@ namespace {
 QString WriteMade(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   OutputFormats format)
 {
-    const QByteArray bytes = FileBytes(layer, format);
-    if (bytes.isEmpty()) return {};
+    const bool picture = format != OutputFormats::EPS;
+    QByteArray bytes;
+    try {
+        bytes = FileBytes(layer, format);
+    } catch (const Platform::OutOfBoundsException&) {
+        // A side beyond what a picture holds.
+        if (picture) RefusePicture(layer, folder, name, FileExtension(format));
+        throw;
+    }
+    if (bytes.isEmpty()) {
+        if (picture) RefusePicture(layer, folder, name, FileExtension(format));
+        return {};
+    }
     return Written(WriteNewFile(folder, name, FileExtension(format), bytes), layer);
 }
 
 } // namespace
 
-QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return WriteMade(layer, RunFolder(folder), name, OutputFormats::EPS);
-}
-
-QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return WriteMade(layer, RunFolder(folder), name, OutputFormats::PNG);
-}
-
-QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return WriteMade(layer, RunFolder(folder), name, OutputFormats::BMP);
-}
-
-QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return WriteTIFFIn(layer, RunFolder(folder), name);
-}
-
-QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name)
-{
-    return WritePDFIn(layer, RunFolder(folder), name);
-}
-
 namespace {
 
 QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name)
 {
-    const QImage image = Artwork(layer, true);
-    if (image.isNull()) return {};
+    QImage image;
+    try {
+        image = Artwork(layer, true);
+    } catch (const Platform::OutOfBoundsException&) {
+        // A side beyond what a picture holds.
+        RefusePicture(layer, folder, name, QStringLiteral("tif"));
+        throw;
+    }
+    if (image.isNull()) {
+        RefusePicture(layer, folder, name, QStringLiteral("tif"));
+        return {};
+    }
     const std::int64_t dpi = PictureDPI(layer);
-    NewFile file = CreateNewFile(folder, name, QStringLiteral("tif"));
+    NewFile file = BeginNewFile(folder, name, QStringLiteral("tif"));
+    if (const int injected = Injected(file.path, false)) {
+        Discard(file);
+        throw WriteFailureOf(file.path, injected);
+    }
     // libtiff owns the descriptor from here and closes it.
     TIFF* tiff = TIFFFdOpen(file.fd, QFile::encodeName(file.path).constData(), "w");
     if (!tiff) {
@@ -394,12 +458,9 @@ QString WriteTIFFIn(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder
         Discard(file);
         if (code == 0)
             throw Platform::IOException(QStringLiteral("Cannot write %1.").arg(Platform::QuotedInMessage(file.path)));
-        throw Platform::IOException(
-            QStringLiteral("Cannot write %1: %2")
-                .arg(Platform::QuotedInMessage(file.path), QString::fromLocal8Bit(std::strerror(code))),
-            code);
+        throw WriteFailureOf(file.path, code);
     }
-    return Written(file.path, layer);
+    return Written(Publish(file, folder, name, QStringLiteral("tif")), layer);
 }
 
 } // namespace

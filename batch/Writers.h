@@ -1,11 +1,12 @@
 #pragma once
 // The batch file writers: one file of an artwork layer per call, in the
-// output folder under the entry's name, never over a file that is there. A
-// folder given by its path is opened for the call; a run's own (RunFolder)
-// is the one folder all its files go into.
-// A file is made only once its content is ready, and created exclusively: a
-// name taken between the free-name test and the create makes the writer take
-// the next free name.
+// output folder under the entry's name, never over a file that is there. The
+// folder is the one a run opened (RunFolder), which all its files go into.
+// A file is begun only once its content is ready, and written whole under a
+// hidden name of its own in the folder (".tessaly-<process>-...part"); then it
+// takes the first free name by a rename that never replaces a file: a name
+// taken between the free-name test and the rename makes the writer take the
+// next free name. A run ended before then leaves no file under a batch name.
 //
 // The writers give the path they wrote, or empty text when they wrote
 // nothing: a format that is not one of the five, a DPI below 1 for the
@@ -37,21 +38,21 @@ OutputFormats FormatOf(const QString& format);
 QString FormatExtension(const QString& format);
 
 // Writes the bytes to a new file: the first free name for name and extension
-// in folder. Platform::IOException with the reason when there is none (see
-// GetFile) or the file cannot be created or written (nothing is left of it
-// then).
-QString WriteNewFile(const QString& folder, const QString& name, const QString& extension, const QByteArray& bytes);
-// The same in the folder a run opened: the file is made in it, by its name
-// there, while its path still names it (see RunFolder).
+// in the folder a run opened, made in it by its name there while its path
+// still names it (see RunFolder). Platform::IOException with the reason when
+// there is none (see GetFile) or the file cannot be created or written
+// (nothing is left of it then).
 QString WriteNewFile(const RunFolder& folder, const QString& name, const QString& extension, const QByteArray& bytes);
 
-// Flushes the new files of a run in folder to the disk, once for the whole
-// run: the file system that holds folder is synced (syncfs). False when the
-// folder cannot be opened or the sync fails; the files stay written.
-bool SyncFolder(const QString& folder);
+// Flushes the new files of a run to the disk, once for the whole run: the
+// file system that holds the folder the run opened is synced (syncfs),
+// reached through the folder itself wherever its path now leads. False when
+// it was not opened or cannot be read, or the sync fails; the files stay
+// written.
+bool SyncFolder(const RunFolder& folder);
 // The sync a run makes at its end: SyncFolder unless replaced (tests record
 // the calls).
-using FolderSync = std::function<bool(const QString& folder)>;
+using FolderSync = std::function<bool(const RunFolder& folder)>;
 void SetFolderSync(FolderSync sync);
 const FolderSync& CurrentFolderSync();
 
@@ -75,27 +76,19 @@ bool EndsRun(std::int64_t errorNumber);
 using FailureProbe = std::function<int(const QString& path, bool creating)>;
 void SetFailureProbe(FailureProbe probe);
 
-// Dispatches on the format; see above for what it gives. A file that could not
-// be written fills failure, when given.
-QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
-                  const QString& format, WriteFailure* failure = nullptr);
-// The same in the folder a run opened.
+// Writes the layer's file in the format into the folder a run opened; see
+// above for what it gives. A file that could not be written fills failure,
+// when given. The formats:
+// - EPS: the document with its settings block, as bytes;
+// - PNG, BMP: the artwork at the generator's DPI, with the DPI recorded. PNG
+//   keeps alpha when the artwork is transparent and is written in the
+//   smallest colour form that holds its pixels; BMP is flattened onto white;
+// - TIFF: RGB, 8 bits per sample, uncompressed, resolution in dots per inch;
+// - PDF: the EPS document without its settings block, converted on its own.
+//   A conversion the system stopped (a full disk, the file-size limit) fails
+//   with its reason.
 QString WriteFile(const std::shared_ptr<ArtisticLayer>& layer, const RunFolder& folder, const QString& name,
                   const QString& format, WriteFailure* failure = nullptr);
-
-// The EPS document with its settings block, as bytes.
-QString WriteEPS(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
-// The artwork at the generator's DPI, with the DPI recorded. PNG keeps alpha
-// when the artwork is transparent and is written in the smallest colour form
-// that holds its pixels; BMP is flattened onto white.
-QString WritePNG(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
-QString WriteBMP(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
-// RGB, 8 bits per sample, uncompressed, resolution in dots per inch.
-QString WriteTIFF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
-// The EPS document without its settings block, converted on its own. A
-// conversion the system stopped (a full disk, the file-size limit) raises
-// Platform::IOException with its reason and error number.
-QString WritePDF(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name);
 
 // The bytes of the layer's file in the format, as the writers write them (for
 // PDF the PostScript it is converted from); empty when they would write

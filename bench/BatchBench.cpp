@@ -821,7 +821,7 @@ void BatchListOperations(benchmark::State& state, ListOperation operation)
 } // namespace
 
 // Argument: 1 with the document icons, as the application writes them by
-// default (each file's normal and large thumbnail), 0 without.
+// default (each file's thumbnail), 0 without.
 BENCHMARK(EditorBatchPNG1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchPNG1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BatchEPS1000)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

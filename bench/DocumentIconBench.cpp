@@ -2,7 +2,7 @@
 // the artwork drawn for the icon, the 128 x 128 canvas, the PNG bytes, and
 // storing them in the thumbnail cache; beside them, the canvas made by
 // shrinking the 300 DPI picture a raster file holds; and what a batch's main
-// thread does instead of drawing both icon pictures: copying the layer for the
+// thread does instead of drawing the icon picture: copying the layer for the
 // background threads.
 
 #include "BenchmarkMain.h"
@@ -69,16 +69,6 @@ void IconPicture(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer));
 }
 
-// Both pictures, normal and large, as the main thread drew them for each file.
-void IconPictures(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer));
-        benchmark::DoNotOptimize(BarcodeOutput::Support::DocumentIconPicture(f.layer, true));
-    }
-}
-
 void IconLayerCopy(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -102,16 +92,14 @@ void IconCanvasFromRaster(benchmark::State& state)
 }
 
 // The thumbnail's bytes as the cache stores them (a palette where the icon
-// has at most 256 colours, compressed fast); first argument 0 the normal size,
-// 1 the large; second 1 as stored, 0 at zlib's default level instead.
+// has at most 256 colours, compressed fast); argument 1 as stored, 0 at
+// zlib's default level instead.
 void IconEncoded(benchmark::State& state)
 {
     Fixture& f = Shared();
-    const bool large = state.range(0) != 0;
     const auto compression =
-        state.range(1) != 0 ? BarcodeOutput::PNG::Compression::Fast : BarcodeOutput::PNG::Compression::Default;
-    const QImage icon = BarcodeOutput::DocumentIconImage(BarcodeOutput::Support::DocumentIconPicture(f.layer, large),
-                                                         large ? 256 : 128);
+        state.range(0) != 0 ? BarcodeOutput::PNG::Compression::Fast : BarcodeOutput::PNG::Compression::Default;
+    const QImage icon = BarcodeOutput::DocumentIconImage(BarcodeOutput::Support::DocumentIconPicture(f.layer));
     const QList<BarcodeOutput::PNG::Text> texts = {{QStringLiteral("Thumb::URI"), QStringLiteral("file:///tmp/x.eps")},
                                                    {QStringLiteral("Thumb::MTime"), QStringLiteral("1700000000")}};
     qsizetype bytes = 0;
@@ -138,11 +126,10 @@ void IconStored(benchmark::State& state)
 
 BENCHMARK(IconAttached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconPicture)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IconPictures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconLayerCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconCanvasFromRaster)->Unit(benchmark::kMicrosecond);
-BENCHMARK(IconEncoded)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(IconEncoded)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IconStored)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -127,28 +127,25 @@ void SetDocumentIconsWritten(bool written);
 bool DocumentIconsWritten();
 
 // The picture shrunk (never enlarged) to fit and centred on a transparent
-// canvas of side x side (128, the normal size, or 256, the large).
+// canvas of side x side (128, the icon's size).
 QImage DocumentIconImage(const std::shared_ptr<Platform::Picture>& picture, int side = 128);
 // Where the file's freedesktop thumbnail is kept: in the cache's
 // "thumbnails/normal" (or "thumbnails/large"), named by the MD5 of the file's URI.
 QString DocumentIconFile(const QString& file, bool large = false);
-// Stores the pictures as the file's normal and large thumbnails: PNG files
-// of mode 0600 in folders of mode 0700, holding the file's URI, modification
-// time and size. Thumbnails the file had are removed first, so none is left
-// that describes an older content; without a large picture there is no large
-// thumbnail. False for a missing file, a folder or no picture (nothing
-// changed then), and when the normal one cannot be stored.
-bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
-                     const std::shared_ptr<Platform::Picture>& large = nullptr);
-// A document icon's normal and large pictures; either may be none.
-using DocumentIconPictures = std::pair<std::shared_ptr<Platform::Picture>, std::shared_ptr<Platform::Picture>>;
-// As SetDocumentIcon with the pictures draw gives. While a
-// DeferredDocumentIcons lives they are drawn on its background threads, so
-// draw must then use nothing another thread changes. The file is checked at
-// once, its old thumbnails are removed just before the drawing, and a drawing
-// that fails or gives no normal picture leaves no thumbnail. False for a
-// missing file or a folder.
-bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw);
+// Stores the picture as the file's thumbnail of the normal size, which holds
+// an icon whole: a PNG file of mode 0600 in folders of mode 0700, holding the
+// file's URI, modification time and size. Thumbnails the file had, of either
+// size, are removed first, so none is left that describes an older content.
+// False for a missing file, a folder or no picture (nothing changed then),
+// and when it cannot be stored.
+bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture);
+// As SetDocumentIcon with the picture draw gives. While a
+// DeferredDocumentIcons lives it is drawn on its background threads, so draw
+// must then use nothing another thread changes. The file is checked at once,
+// its old thumbnails are removed just before the drawing, and a drawing that
+// fails or gives no picture leaves no thumbnail. False for a missing file or
+// a folder.
+bool SetDocumentIconDrawn(const QString& file, std::function<std::shared_ptr<Platform::Picture>()> draw);
 // Whether a DeferredDocumentIcons lives.
 bool DocumentIconsDeferred();
 

@@ -204,7 +204,7 @@ struct FileState {
     qint64 size = 0;
 };
 
-// What storing a file's thumbnails needs.
+// What storing a file's thumbnail needs; the large one is only removed.
 struct IconTarget {
     QList<PNG::Text> texts;
     QString normalFile;
@@ -252,15 +252,10 @@ QByteArray ThumbnailBytes(const QImage& icon, const IconTarget& target)
     return PNG::Encoded(icon, target.texts, PNG::Transparency::Palette, PNG::Compression::Fast);
 }
 
-bool Store(const IconTarget& target, const QImage& normal, const QImage& large)
+bool Store(const IconTarget& target, const QImage& picture)
 {
-    const QByteArray bytes = ThumbnailBytes(IconImage(normal, 128), target);
-    if (bytes.isEmpty() || !StoreThumbnail(target.normalFile, bytes)) return false;
-    if (!large.isNull()) {
-        const QByteArray largeBytes = ThumbnailBytes(IconImage(large, 256), target);
-        if (!largeBytes.isEmpty()) StoreThumbnail(target.largeFile, largeBytes);
-    }
-    return true;
+    const QByteArray bytes = ThumbnailBytes(IconImage(picture, 128), target);
+    return !bytes.isEmpty() && StoreThumbnail(target.normalFile, bytes);
 }
 
 // Runs store on the background threads while they exist, else at once; the
@@ -273,8 +268,7 @@ bool Run(const FileState& file, std::function<bool()> store)
 
 } // namespace
 
-bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture,
-                     const std::shared_ptr<Platform::Picture>& large)
+bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Picture>& picture)
 {
     if (file.isEmpty() || !picture || picture->Image().isNull()) return false;
     const std::optional<FileState> state = StateOf(file);
@@ -285,12 +279,11 @@ bool SetDocumentIcon(const QString& file, const std::shared_ptr<Platform::Pictur
     RemoveThumbnails(target);
     // Copies: a picture still open to its painter is copied in full here, not
     // shared with another thread.
-    const QImage normal = picture->Image();
-    const QImage largeImage = large ? large->Image() : QImage();
-    return Run(*state, [target, normal, largeImage] { return Store(target, normal, largeImage); });
+    const QImage image = picture->Image();
+    return Run(*state, [target, image] { return Store(target, image); });
 }
 
-bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPictures()> draw)
+bool SetDocumentIconDrawn(const QString& file, std::function<std::shared_ptr<Platform::Picture>()> draw)
 {
     if (file.isEmpty() || !draw) return false;
     const std::optional<FileState> state = StateOf(file);
@@ -301,16 +294,13 @@ bool SetDocumentIconDrawn(const QString& file, std::function<DocumentIconPicture
     return Run(*state, [state = *state, draw = std::move(draw)] {
         const IconTarget target = TargetOf(state);
         RemoveThumbnails(target);
-        DocumentIconPictures pictures;
+        std::shared_ptr<Platform::Picture> picture;
         try {
-            pictures = draw();
+            picture = draw();
         } catch (const std::exception&) {
-            pictures = {};
+            picture = nullptr;
         }
-        const auto& [normal, large] = pictures;
-        if (normal && !normal->Image().isNull() && Store(target, normal->Image(), large ? large->Image() : QImage())) {
-            return true;
-        }
+        if (picture && !picture->Image().isNull() && Store(target, picture->Image())) return true;
         RemoveThumbnails(target);
         return false;
     });

@@ -255,12 +255,7 @@ std::int64_t DocumentIconDPI(double longestMillimetres)
     return FittingDPI(longestMillimetres, DocumentIconSide, 200);
 }
 
-std::int64_t DocumentIconLargeDPI(double longestMillimetres)
-{
-    return FittingDPI(longestMillimetres, DocumentIconLargeSide, 400);
-}
-
-std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer, bool large)
+std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!layer) return nullptr;
     double longest = 0;
@@ -269,14 +264,14 @@ std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<Art
     } catch (const Platform::RuntimeException&) {
         longest = 0;
     }
-    return PictureFunctions::BarcodePicture(layer, large ? DocumentIconLargeDPI(longest) : DocumentIconDPI(longest));
+    return PictureFunctions::BarcodePicture(layer, DocumentIconDPI(longest));
 }
 
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer)
 {
     if (!DocumentIconsWritten()) return;
     try {
-        SetDocumentIcon(file, DocumentIconPicture(layer), DocumentIconPicture(layer, true));
+        SetDocumentIcon(file, DocumentIconPicture(layer));
     } catch (const Platform::RuntimeException&) {
         // The file is written; only its icon is missing.
     }
@@ -285,9 +280,7 @@ void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer
 void AttachDocumentIconDrawnLater(const QString& file, std::shared_ptr<ArtisticLayer> layer)
 {
     if (!DocumentIconsWritten() || !layer) return;
-    SetDocumentIconDrawn(file, [layer = std::move(layer)] {
-        return DocumentIconPictures(DocumentIconPicture(layer), DocumentIconPicture(layer, true));
-    });
+    SetDocumentIconDrawn(file, [layer = std::move(layer)] { return DocumentIconPicture(layer); });
 }
 
 int DotsPerMeter(double dpi)

@@ -54,19 +54,16 @@ void ShowMessage(const QString& text);
 QImage Flattened(const QImage& picture);
 // The side of a document icon in pixels.
 inline constexpr std::int64_t DocumentIconSide = 128;
-inline constexpr std::int64_t DocumentIconLargeSide = 256;
 // The resolution an icon's artwork is drawn at: the highest whole DPI, at most
 // 200, at which the longest side measures less than DocumentIconSide pixels
 // (the raster adds one for its edge); 1 for artwork too large even then, 200
 // when it has no size.
-// The large thumbnail's likewise for DocumentIconLargeSide, at most 400.
 std::int64_t DocumentIconDPI(double longestMillimetres);
-std::int64_t DocumentIconLargeDPI(double longestMillimetres);
 // The layer's artwork drawn at its DocumentIconDPI; none as for
 // PictureFunctions::BarcodePicture. Failures of the drawing pass on.
-std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer, bool large = false);
+std::shared_ptr<Platform::Picture> DocumentIconPicture(const std::shared_ptr<ArtisticLayer>& layer);
 // Gives the written file, in its final place, its DocumentIconPicture as its
-// icon in both sizes, unless icons are turned off; a failure never fails the save.
+// icon, unless icons are turned off; a failure never fails the save.
 void AttachDocumentIcon(const QString& file, const std::shared_ptr<ArtisticLayer>& layer);
 // The same for a layer handed over, which nothing else changes or draws any
 // more: while a DeferredDocumentIcons lives, its pictures are drawn on the

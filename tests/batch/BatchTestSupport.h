@@ -3,6 +3,8 @@
 // user's cache, scripted dialogs (and ones that nest an event loop, as a
 // real message box does), EAN-13 artwork, and readers for the files.
 
+#include "batch/Naming.h"
+#include "batch/Writers.h"
 #include "engine/ArtisticLayer.h"
 #include "engine/BarcodeBase.h"
 #include "platform/Picture.h"
@@ -30,6 +32,14 @@ inline std::shared_ptr<ArtisticLayer> EAN13Layer(const QString& value, std::int6
     symbol->SetValue(value);
     symbol->SetDPI(dpi);
     return std::make_shared<ArtisticLayer>(symbol);
+}
+
+// The layer's file written as a run writes it: into the folder at the path,
+// opened as a run opens its folder.
+inline QString WriteInto(const std::shared_ptr<ArtisticLayer>& layer, const QString& folder, const QString& name,
+                         const QString& format, BarcodeVantrel::WriteFailure* failure = nullptr)
+{
+    return BarcodeVantrel::WriteFile(layer, BarcodeVantrel::RunFolder(folder), name, format, failure);
 }
 
 inline QByteArray ReadBytes(const QString& path)

@@ -33,12 +33,12 @@ TEST_F(BatchWorkFoldersTest, TheFoldersOfEndedRunsAreSweptAndALiveRunsStay)
     for (const QString& name : stale + kept) ASSERT_TRUE(privateFolder.mkpath(name + "/inner"));
 
     const auto layer = EAN13Layer("4006381333931");
-    ASSERT_FALSE(WritePDF(layer, dir.path(), "single").isEmpty());
+    ASSERT_FALSE(WriteInto(layer, dir.path(), "single", "PDF").isEmpty());
     EXPECT_FALSE(privateFolder.exists(stale[0]));
     EXPECT_TRUE(privateFolder.exists(stale[1])) << "each kind sweeps its own";
     {
         PDFBatch batch;
-        ASSERT_TRUE(batch.Add(layer, dir.path(), "grouped"));
+        ASSERT_TRUE(batch.Add(layer, std::make_shared<const RunFolder>(dir.path()), "grouped"));
         EXPECT_FALSE(privateFolder.exists(stale[1]));
         batch.Flush();
     }

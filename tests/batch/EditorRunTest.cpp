@@ -444,4 +444,49 @@ TEST_F(EditorRunTest, AValueThePDF417EncoderCannotEncodeEndsTheRunWithItsMessage
     pdf->close();
 }
 
+// A picture larger than the system makes, in the editor's own batch: no file,
+// and the completion message gives the reason, naming the file; the same run
+// at 300 dpi writes the file, which decodes.
+TEST_F(EditorRunTest, APictureTooLargeIsToldInTheCompletionMessage)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    // 30000 dpi: a side beyond 32767 pixels; 20000: both within it, more pixels in all than a picture holds.
+    for (const std::int64_t dpi : {300, 30000, 20000}) {
+        SCOPED_TRACE(dpi);
+        rows = {{value.left(12), ""}};
+        opened.clear();
+        dialogs = std::make_shared<Platform::ScriptedDialogs>();
+        Platform::DialogsOverride inUse(dialogs);
+        QTemporaryDir out;
+        dialogs->AnswerFile(out.path());
+        Open();
+        editor->Encoder()->SetDPI(dpi);
+        editor->VantrelStart();
+        const QDeadlineTimer deadline(60000);
+        while ((dialogs->Messages().empty() || editor->VantrelTask()->IsRunning()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs->Messages().size(), 1u);
+        const QString message = dialogs->Messages()[0].Message;
+        const QString file = QDir(out.path()).filePath(value.left(12) + ".png");
+        if (dpi == 300) {
+            EXPECT_EQ(message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+            EXPECT_EQ(DecodeFile(file), value);
+        } else {
+            const QString head = "Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
+                                 "written.\n\nCannot write " +
+                                 Platform::QuotedInMessage(file) + ": the picture of ";
+            EXPECT_TRUE(message.startsWith(head)) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(" pixels at %1 dpi is too large (at most 32767 pixels a side "
+                                                        "and 268435456 pixels in all).")
+                                             .arg(dpi)))
+                << message.toStdString();
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
         return accept(list);
     });
     Platform::DesktopApplications::SetDefaultOpener([](const QString&) { return true; });
-    SetFolderSync([](const QString&) { return false; });
+    SetFolderSync([](const RunFolder&) { return false; });
     const auto layer = EAN13Layer(QStringLiteral("4006381333931"));
     auto vantrel = std::make_shared<Vantrel>();
     vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,

@@ -146,30 +146,26 @@ TEST_F(LayerCopyTest, IconsOfACopyDrawnOnAnotherThreadAreTheOriginalsPixels)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (const auto& copy : copies[t]) {
-                for (const bool large : {false, true}) {
-                    const auto picture = BarcodeOutput::Support::DocumentIconPicture(copy, large);
-                    drawn[t].push_back(picture ? picture->Image() : QImage());
-                }
+                const auto picture = BarcodeOutput::Support::DocumentIconPicture(copy);
+                drawn[t].push_back(picture ? picture->Image() : QImage());
             }
         });
     }
     std::vector<QImage> expected;
     for (const auto& original : originals) {
-        for (const bool large : {false, true}) {
-            const auto picture = BarcodeOutput::Support::DocumentIconPicture(original, large);
-            ASSERT_TRUE(picture);
-            expected.push_back(picture->Image());
-        }
+        const auto picture = BarcodeOutput::Support::DocumentIconPicture(original);
+        ASSERT_TRUE(picture);
+        expected.push_back(picture->Image());
     }
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(drawn[t].size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            const char* name = cases[i / 2].name;
+            const char* name = cases[i].name;
             ASSERT_FALSE(expected[i].isNull()) << name;
             EXPECT_EQ(drawn[t][i].format(), expected[i].format()) << name;
             EXPECT_EQ(drawn[t][i].size(), expected[i].size()) << name;
-            EXPECT_TRUE(drawn[t][i] == expected[i]) << name << (i % 2 ? " (large)" : "") << " on thread " << t;
+            EXPECT_TRUE(drawn[t][i] == expected[i]) << name << " on thread " << t;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "batch/Naming.h"
 #include "batch/VantrelValue.h"
+#include "batch/Writers.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -126,12 +127,12 @@ TEST(BatchNaming, GetFileCleansTheNameAndAddsTheExtension)
         {"a.b-c", "eps", "a.b-c.eps"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetFile(dir.path(), c.name, c.extension), folder.filePath(c.file))
+        EXPECT_EQ(GetFile(RunFolder(dir.path()), c.name, c.extension), folder.filePath(c.file))
             << c.name.toStdString() << " / " << c.extension.toStdString();
     }
     // 255 bytes for the longest numbered name: " 10000" and ".eps" fit after the cut.
     for (const QString& name : {longName, longWide}) {
-        const QString file = QFileInfo(GetFile(dir.path(), name, "eps")).fileName();
+        const QString file = QFileInfo(GetFile(RunFolder(dir.path()), name, "eps")).fileName();
         const QString base = file.chopped(4);
         EXPECT_TRUE(name.startsWith(base));
         EXPECT_LE((base + " 10000.eps").toUtf8().size(), 255);
@@ -166,12 +167,12 @@ TEST(BatchNaming, GetFileTakesTheFirstFreeNumberAndFillsGaps)
         QTemporaryDir dir;
         const QDir folder(dir.path());
         for (const QString& name : c.present) Touch(folder.filePath(name));
-        EXPECT_EQ(GetFile(dir.path(), "X", "eps"), folder.filePath(c.expected)) << c.expected.toStdString();
+        EXPECT_EQ(GetFile(RunFolder(dir.path()), "X", "eps"), folder.filePath(c.expected)) << c.expected.toStdString();
     }
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("X.eps"));
     ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("X 2.eps")));
-    EXPECT_EQ(GetFile(dir.path(), "X", "eps"), dir.filePath("X 3.eps"))
+    EXPECT_EQ(GetFile(RunFolder(dir.path()), "X", "eps"), dir.filePath("X 3.eps"))
         << "a folder and a dangling link are taken names";
 }
 
@@ -187,10 +188,10 @@ TEST(BatchNaming, GetFileGivesTheReasonWhenAllTenThousandNamesAreTaken)
     };
     taken.insert(folder.filePath("X.eps"));
     for (int n = 2; n <= 9999; ++n) taken.insert(folder.filePath(QStringLiteral("X %1.eps").arg(n)));
-    EXPECT_EQ(GetFile(dir.path(), "X", "eps", test), folder.filePath("X 10000.eps"));
+    EXPECT_EQ(GetFile(RunFolder(dir.path()), "X", "eps", test), folder.filePath("X 10000.eps"));
     taken.insert(folder.filePath("X 10000.eps"));
     asked = 0;
-    const Failure failure = FailureOf([&] { GetFile(dir.path(), "X", "eps", test); });
+    const Failure failure = FailureOf([&] { GetFile(RunFolder(dir.path()), "X", "eps", test); });
     EXPECT_EQ(failure.error, EEXIST);
     EXPECT_EQ(failure.message.toStdString(),
               QStringLiteral("Cannot create \"%1\": it and every numbered name up to \"X 10000.eps\" are taken.")
@@ -219,14 +220,46 @@ TEST(BatchNaming, GetFileGivesTheSystemsReasonForAFolderThatIsGoneOrNoFolder)
         SCOPED_TRACE(c.folder.toStdString());
         const QString file = QDir(QFileInfo(c.folder).absoluteFilePath()).filePath("X.eps");
         if (c.error == 0) {
-            EXPECT_EQ(GetFile(c.folder, "X", "eps"), file);
+            EXPECT_EQ(GetFile(RunFolder(c.folder), "X", "eps"), file);
             continue;
         }
-        const Failure failure = FailureOf([&] { GetFile(c.folder, "X", "eps"); });
+        const Failure failure = FailureOf([&] { GetFile(RunFolder(c.folder), "X", "eps"); });
         EXPECT_EQ(failure.error, c.error);
         EXPECT_EQ(failure.message.toStdString(), QStringLiteral("Cannot create \"%1\": %2")
                                                      .arg(file, QString::fromLocal8Bit(std::strerror(c.error)))
                                                      .toStdString());
+    }
+}
+
+// What a folder that takes no more files of its run is told as: one opened
+// and then moved or removed (its path, or a folder above it, naming nothing)
+// as that, one replaced under its path as that, and every other error, a
+// network file system's stale handle among them, in the system's words; each
+// ends the run. A folder that was never opened is told in the system's words.
+TEST(BatchNaming, AFolderThatTakesNoFileIsToldAsWhatBecameOfIt)
+{
+    QTemporaryDir dir;
+    const RunFolder opened(dir.path());
+    const RunFolder never(dir.filePath("missing"));
+    ASSERT_GE(opened.Descriptor(), 0);
+    EXPECT_EQ(opened.NameError(), 0);
+    ASSERT_LT(never.Descriptor(), 0);
+    EXPECT_EQ(never.NameError(), ENOENT);
+    const auto system = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const struct {
+        const RunFolder* folder;
+        int error;
+        QString reason;
+    } cases[] = {
+        {&opened, ENOENT, "the folder chosen for this run was moved or removed"},
+        {&opened, RunFolder::ReplacedFolder, "the folder chosen for this run was replaced by another"},
+        {&opened, ESTALE, system(ESTALE)},
+        {&opened, ENOTDIR, system(ENOTDIR)},
+        {&never, ENOENT, system(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.folder->NameErrorReason(c.error).toStdString(), c.reason.toStdString()) << c.error;
+        EXPECT_TRUE(EndsRun(c.error)) << c.error;
     }
 }
 

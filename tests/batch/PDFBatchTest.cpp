@@ -47,13 +47,14 @@ Batch RunBatch(const QString& folder, long long limit = 0, const std::function<v
 {
     Batch run;
     PDFBatch batch;
+    const auto out = std::make_shared<const RunFolder>(folder);
     const auto layer = EAN13Layer(TestSupport::WithCheck("400638133300"));
     for (int i = 1; i <= kFiles; ++i) {
         const QString value = TestSupport::WithCheck(QStringLiteral("4006381333%1").arg(i, 2, 10, QLatin1Char('0')));
         run.values << value;
         std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(value);
         try {
-            if (!batch.Add(layer, folder, QStringLiteral("V%1").arg(i))) ++run.missing;
+            if (!batch.Add(layer, out, QStringLiteral("V%1").arg(i))) ++run.missing;
         } catch (const Platform::IOException& e) {
             ++run.missing;
             if (run.firstFailure.isEmpty()) run.firstFailure = e.Message();
@@ -213,7 +214,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
         });
         QTemporaryDir singleFolder;
         WriteFailure single;
-        const QString written = WriteFile(EAN13Layer(TestSupport::WithCheck("400638133300")), singleFolder.path(),
+        const QString written = WriteInto(EAN13Layer(TestSupport::WithCheck("400638133300")), singleFolder.path(),
                                           "single", "PDF", &single);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         if (oldTemporary.isNull()) {
@@ -268,7 +269,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystems
         }
         const Batch run = RunBatch(folder.path());
         WriteFailure single;
-        const QString written = WriteFile(EAN13Layer(value), singleFolder.path(), "single", "PDF", &single);
+        const QString written = WriteInto(EAN13Layer(value), singleFolder.path(), "single", "PDF", &single);
         QFile::setPermissions(privateFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(ExpectWholeOrMissing(run, folder.path()), writable ? kFiles : 0);
         EXPECT_EQ(PrivateFiles(), QStringList());

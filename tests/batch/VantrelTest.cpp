@@ -16,9 +16,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 using namespace BarcodeVantrel;
@@ -522,25 +524,30 @@ TEST_F(VantrelTest, PDFWriteFailuresGiveTheirReasonAndAFullDiskStopsTheWrites)
     format = "PNG";
 }
 
-// An output folder moved away (to the trash, say) or replaced by a file
-// during a run ends the run at the first file that cannot be made, with the
-// system's reason naming it; the files written before it are whole, and no
-// message says all were generated. The same run with the folder left in
-// place writes every file.
-TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
+// An output folder moved away (to the trash, say), moved with a folder above
+// it renamed, removed, or replaced by a file during a run ends the run at the
+// first file that cannot be made, with the reason naming it: the folder
+// moved or removed where its path names nothing, the system's words where it
+// names a file. The files written before it are whole where the folder went,
+// and no message says all were generated. The same run with the folder left
+// in place writes every file.
+TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheReason)
 {
     constexpr int kEntries = 8;
     constexpr int kGoneAfter = 3; // the folder goes once this many files are requested
+    enum class Gone { No, Moved, FolderAboveRenamed, Removed, ReplacedByAFile };
     const struct {
         const char* what;
-        bool gone;
-        bool replacedByAFile;
-        int error;
+        Gone gone;
+        const char* reason;
     } cases[] = {
-        {"the folder left in place", false, false, 0},
-        {"the folder moved away", true, false, ENOENT},
-        {"the folder replaced by a file", true, true, ENOTDIR},
+        {"the folder left in place", Gone::No, ""},
+        {"the folder moved away", Gone::Moved, "the folder chosen for this run was moved or removed"},
+        {"a folder above it renamed", Gone::FolderAboveRenamed, "the folder chosen for this run was moved or removed"},
+        {"the folder removed", Gone::Removed, "the folder chosen for this run was moved or removed"},
+        {"the folder replaced by a file", Gone::ReplacedByAFile, "Not a directory"},
     };
+    ASSERT_EQ(QString::fromLocal8Bit(std::strerror(ENOTDIR)), "Not a directory");
     const auto layer = EAN13Layer("4006381333931");
     const auto runs = FolderRuns();
     for (const auto& c : cases)
@@ -549,21 +556,31 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
             const bool isPDF = QByteArray(fileFormat) == "PDF";
             RestartWithEAN13Values(kEntries, fileFormat);
             QTemporaryDir run;
-            const QString out = QDir(run.path()).filePath("out");
-            const QString moved = QDir(run.path()).filePath("trash");
-            ASSERT_TRUE(QDir().mkdir(out));
+            const QDir top(run.path());
+            ASSERT_TRUE(top.mkpath("above/out"));
+            const QString out = top.filePath("above/out");
+            // Where the files written before are found afterwards; none when removed.
+            const QString found = c.gone == Gone::FolderAboveRenamed ? top.filePath("renamed/out")
+                                  : c.gone == Gone::Removed          ? QString()
+                                  : c.gone == Gone::No               ? out
+                                                                     : top.filePath("trash");
             DrawAndWrite(layer, ahead, [&] {
-                if (c.gone && requested.size() == kGoneAfter) {
-                    EXPECT_TRUE(QDir().rename(out, moved));
-                    if (c.replacedByAFile) {
-                        EXPECT_TRUE(QFile(out).open(QIODevice::WriteOnly));
-                    }
+                if (c.gone == Gone::No || requested.size() != kGoneAfter) return;
+                if (c.gone == Gone::FolderAboveRenamed) {
+                    EXPECT_TRUE(QDir().rename(top.filePath("above"), top.filePath("renamed")));
+                } else if (c.gone == Gone::Removed) {
+                    EXPECT_TRUE(QDir(out).removeRecursively());
+                } else {
+                    EXPECT_TRUE(QDir().rename(out, found));
+                }
+                if (c.gone == Gone::ReplacedByAFile) {
+                    EXPECT_TRUE(QFile(out).open(QIODevice::WriteOnly));
                 }
             });
             const std::size_t before = dialogs->Messages().size();
             GoInto(out);
             const QString extension = isPDF ? "pdf" : "png";
-            if (!c.gone) {
+            if (c.gone == Gone::No) {
                 ASSERT_EQ(dialogs->Messages().size(), before + 1);
                 EXPECT_EQ(requested.size(), kEntries);
                 EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
@@ -577,18 +594,132 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheSystemsReason)
             // The PDFs are written once their group is converted, after every request.
             const int written = isPDF ? 0 : kGoneAfter;
             EXPECT_EQ(requested.size(), isPDF ? kEntries : kGoneAfter + 1) << "no file is tried after the failure";
-            const QStringList files = QDir(moved).entryList(QDir::Files, QDir::Name);
-            EXPECT_EQ(files.size(), written);
-            for (int i = 0; i < written; ++i) {
-                EXPECT_EQ(DecodeFile(QDir(moved).filePath(values[i].first + "." + extension)), values[i].first);
+            if (!found.isEmpty()) {
+                const QStringList files = QDir(found).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+                EXPECT_EQ(files.size(), written);
+                for (int i = 0; i < written; ++i) {
+                    EXPECT_EQ(DecodeFile(QDir(found).filePath(values[i].first + "." + extension)), values[i].first);
+                }
             }
             ExpectPartialRun(before, written, kEntries, QDir(out).filePath(values[written].first + "." + extension),
-                             QString::fromLocal8Bit(std::strerror(c.error)));
+                             c.reason);
             EXPECT_TRUE(opened.empty()) << "no folder is opened";
-            EXPECT_EQ(QFileInfo(out).isFile(), c.replacedByAFile);
+            EXPECT_EQ(QFileInfo(out).isFile(), c.gone == Gone::ReplacedByAFile);
         }
     format = "PNG";
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
+}
+
+// A run's files go into its own folder alone: a file asked for in another
+// folder is counted missing with the reason, nothing written there; beside
+// it the same file asked for in the run's folder is written and decodes.
+TEST_F(VantrelTest, AFileAskedForInAnotherFolderThanTheRunsIsRefused)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    QTemporaryDir other;
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the run's folder" : "another folder");
+        RestartWithEAN13Values(0, "PNG");
+        values = {{value, QString()}};
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            sender.WriteFile(layer, own ? folder : other.path(), name, fmt);
+            return true;
+        };
+        QTemporaryDir out;
+        const std::size_t before = dialogs->Messages().size();
+        GoInto(out.path());
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        const QString message = dialogs->Messages().back().Message;
+        EXPECT_EQ(QDir(other.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (own) {
+            EXPECT_EQ(message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+            EXPECT_EQ(DecodeFile(QDir(out.path()).filePath(value + ".png")), value);
+            continue;
+        }
+        EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
+                                 "written.\n\nCannot create \"%1\": it is not in the folder chosen for this run.")
+                      .arg(QDir(other.path()).filePath(value + ".png"))
+                      .toStdString());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+    format = "PNG";
+}
+
+// A picture the system cannot make (a side beyond 32767 pixels, or more
+// pixels in all than it holds) or a resolution below 1 writes no file, and
+// the completion message says why, naming the file. The same artwork at 300
+// dpi is written and decodes.
+TEST_F(VantrelTest, APictureThatCannotBeMadeGivesItsReasonInTheMessage)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto sideOf = [](const QString& path) {
+        const QImage image = path.endsWith(".tif") ? ReadTIFF(path) : QImage(path);
+        return image.size();
+    };
+    QSize at300;
+    const struct {
+        std::int64_t dpi;
+        const char* why; // empty: written
+    } cases[] = {{300, ""}, {20000, "in all"}, {30000, "a side"}, {0, "dpi"}};
+    const QRegularExpression tooLarge(QStringLiteral(
+        "^the picture of (\\d+) x (\\d+) pixels at (\\d+) dpi is too large \\(at most 32767 pixels a side "
+        "and 268435456 pixels in all\\)\\.$"));
+    for (const auto& c : cases)
+        for (const char* fileFormat : {"PNG", "TIFF", "BMP"})
+            for (const bool ahead : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1 dpi, %2%3")
+                                 .arg(c.dpi)
+                                 .arg(fileFormat, ahead ? ", drawn ahead" : "")
+                                 .toStdString());
+                RestartWithEAN13Values(0, fileFormat);
+                values = {{value, QString()}};
+                const auto layer = EAN13Layer(value, c.dpi);
+                DrawAndWrite(layer, ahead);
+                QTemporaryDir out;
+                const std::size_t before = dialogs->Messages().size();
+                GoInto(out.path());
+                const QString file = QDir(out.path()).filePath(value + "." + FormatExtension(fileFormat));
+                ASSERT_EQ(dialogs->Messages().size(), before + 1);
+                const QString message = dialogs->Messages().back().Message;
+                if (QByteArray(c.why).isEmpty()) {
+                    EXPECT_EQ(message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+                    EXPECT_EQ(DecodeFile(file), value);
+                    at300 = sideOf(file);
+                    continue;
+                }
+                EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+                const QString head =
+                    QStringLiteral("Barcode Vantrel\n\n0 of 1 barcodes have been generated; 1 file could not be "
+                                   "written.\n\nCannot write \"%1\": ")
+                        .arg(file);
+                ASSERT_TRUE(message.startsWith(head)) << message.toStdString();
+                const QString reason = message.mid(head.size());
+                if (c.dpi < 1) {
+                    EXPECT_EQ(reason, "the DPI must be set to a positive value to save to an image file.");
+                    continue;
+                }
+                const QRegularExpressionMatch match = tooLarge.match(reason);
+                ASSERT_TRUE(match.hasMatch()) << reason.toStdString();
+                const qint64 width = match.captured(1).toLongLong();
+                const qint64 height = match.captured(2).toLongLong();
+                EXPECT_EQ(match.captured(3).toLongLong(), c.dpi);
+                // The picture at 300 dpi, scaled: within a pixel of each 300 dpi pixel's share.
+                ASSERT_FALSE(at300.isEmpty());
+                const double scale = double(c.dpi) / 300.0;
+                EXPECT_LE(std::abs(double(width) - at300.width() * scale), scale + 1) << width;
+                EXPECT_LE(std::abs(double(height) - at300.height() * scale), scale + 1) << height;
+                if (QByteArray(c.why) == "a side") {
+                    EXPECT_GT(width, 32767);
+                } else {
+                    EXPECT_LE(width, 32767);
+                    EXPECT_LE(height, 32767);
+                    EXPECT_GT(width * height, qint64(1) << 28);
+                }
+            }
+    format = "PNG";
 }
 
 // The output folder's path made to name another folder while the worker is
@@ -850,34 +981,64 @@ TEST_F(VantrelTest, AHandlerThatDrawsForItselfIsDrawnInItsRequest)
     }
 }
 
+// The run's new files are synced once, at its end, through the folder they
+// went into: a folder above it renamed after the last file still has its
+// files synced, where a sync by the path would find nothing.
 TEST_F(VantrelTest, NewFilesAreSyncedOnceAtTheEndOfTheRun)
 {
     values = {{"5555510000", ""}, {"777", ""}, {"1234", ""}};
-    const auto layer = EAN13Layer("4006381333931");
-    QStringList synced;
-    QStringList seenAtSync;
-    int syncsDuringTheRun = 0;
-    SetFolderSync([&](const QString& folder) {
-        synced << folder;
-        seenAtSync = Files();
-        return SyncFolder(folder);
-    });
-    vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
-                                    const VantrelValue&) {
-        syncsDuringTheRun += int(synced.size());
-        sender.WriteFile(layer, folder, name, fmt);
-        return true;
-    };
-    GoAndWait();
-    SetFolderSync(nullptr);
-    EXPECT_EQ(syncsDuringTheRun, 0);
-    EXPECT_EQ(synced, QStringList{dir.path()});
-    EXPECT_EQ(seenAtSync, (QStringList{"1234.png", "5555510000.png", "777.png"}));
-    EXPECT_FALSE(SyncFolder(dir.filePath("no such folder")));
+    const QStringList names = {"1234.png", "5555510000.png", "777.png"};
+    const QString drawn = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(drawn);
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "a folder above renamed" : "the folder in place");
+        QTemporaryDir run;
+        const QDir top(run.path());
+        ASSERT_TRUE(top.mkpath("above/out"));
+        const QString out = top.filePath("above/out");
+        const QString found = renamed ? top.filePath("renamed/out") : out;
+        QStringList synced;
+        QStringList seenAtSync;
+        std::vector<bool> answers;
+        int syncsDuringTheRun = 0;
+        SetFolderSync([&](const RunFolder& folder) {
+            synced << folder.Path();
+            seenAtSync = QDir(found).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            answers.push_back(SyncFolder(folder));
+            return answers.back();
+        });
+        requested.clear();
+        vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
+                                        const VantrelValue&) {
+            syncsDuringTheRun += int(synced.size());
+            requested << name;
+            sender.WriteFile(layer, folder, name, fmt);
+            if (renamed && requested.size() == int(values.size())) {
+                EXPECT_TRUE(QDir().rename(top.filePath("above"), top.filePath("renamed")));
+            }
+            return true;
+        };
+        const std::size_t before = dialogs->Messages().size();
+        dialogs->AnswerFile(out);
+        vantrel->Go("EAN-13", true, false, nullptr);
+        WaitForEnd();
+        SetFolderSync(nullptr);
+        EXPECT_EQ(syncsDuringTheRun, 0);
+        EXPECT_EQ(synced, QStringList{out});
+        EXPECT_EQ(answers, std::vector<bool>{true}) << "synced through the folder";
+        EXPECT_EQ(seenAtSync, names);
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        EXPECT_EQ(dialogs->Messages().back().Message, "Barcode Vantrel\n\nAll barcodes have been generated.");
+        for (const auto& [value, addOn] : values) {
+            EXPECT_EQ(DecodeFile(QDir(found).filePath(value + ".png")), drawn) << value.toStdString();
+        }
+    }
+    EXPECT_FALSE(SyncFolder(RunFolder(dir.filePath("no such folder"))));
 }
 
-// The thumbnails are made beside the run: every file has both of its own once
-// the files are finished, before they are synced.
+// The thumbnails are made beside the run: every file has its own once the
+// files are finished, before they are synced, in the normal size alone (the
+// icon's 128 pixels), as a file saved on its own with its value has it.
 TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
 {
     values = {{"4006381333931", ""}, {"5901234123457", ""}, {"9780201379624", ""}};
@@ -889,12 +1050,12 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
             format = fileFormat;
             scheme = QStringLiteral("[barcode]");
             QStringList missingAtSync;
-            SetFolderSync([&](const QString& folder) {
+            QStringList largeAtSync;
+            SetFolderSync([&](const RunFolder& folder) {
                 for (const QString& name : Files()) {
-                    const QString file = QDir(folder).filePath(name);
-                    for (const bool large : {false, true}) {
-                        if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, large))) missingAtSync << name;
-                    }
+                    const QString file = QDir(folder.Path()).filePath(name);
+                    if (!QFileInfo::exists(BarcodeOutput::DocumentIconFile(file))) missingAtSync << name;
+                    if (QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true))) largeAtSync << name;
                 }
                 return true;
             });
@@ -914,14 +1075,23 @@ TEST_F(VantrelTest, EveryFileHasItsThumbnailsWhenTheRunsFilesAreFinished)
             SetFolderSync(nullptr);
             EXPECT_EQ(vantrel->FilesDrawnAhead(), ahead ? 3 : 0);
             EXPECT_EQ(missingAtSync, QStringList());
+            EXPECT_EQ(largeAtSync, QStringList());
             ASSERT_EQ(Files().size(), 3);
+            QTemporaryDir alone;
             for (const auto& [barcode, addOn] : values) {
-                const QString file = dir.filePath(barcode + '.' + QString::fromLatin1(fileFormat).toLower());
-                const QImage large(BarcodeOutput::DocumentIconFile(file, true));
-                ASSERT_EQ(large.size(), QSize(256, 256)) << barcode.toStdString();
-                EXPECT_EQ(large.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
-                EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text.toStdString(),
-                          barcode.toStdString());
+                const QString extension = QString::fromLatin1(fileFormat).toLower();
+                const QString file = dir.filePath(barcode + '.' + extension);
+                const QImage icon(BarcodeOutput::DocumentIconFile(file));
+                ASSERT_EQ(icon.size(), QSize(128, 128)) << barcode.toStdString();
+                EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
+                EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
+                // The icon of the value's file written alone, which decodes.
+                const QString single = WriteInto(EAN13Layer(barcode), alone.path(), barcode, "PNG");
+                ASSERT_EQ(DecodeFile(single), barcode);
+                const QImage own(BarcodeOutput::DocumentIconFile(single));
+                ASSERT_EQ(own.size(), QSize(128, 128));
+                EXPECT_TRUE(icon.convertToFormat(QImage::Format_ARGB32) == own.convertToFormat(QImage::Format_ARGB32))
+                    << barcode.toStdString();
             }
             for (const QString& name : Files()) QFile::remove(dir.filePath(name));
         }

@@ -24,8 +24,11 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace BarcodeVantrel;
 using namespace BatchTests;
@@ -53,7 +56,7 @@ TEST_F(BatchWritersTest, EachFormatWritesItsExtensionAndDecodes)
             pdfRun = false;
             continue;
         }
-        const QString written = WriteFile(layer, dir.path(), "5555510000", c.format);
+        const QString written = WriteInto(layer, dir.path(), "5555510000", c.format);
         EXPECT_EQ(written, QDir(dir.path()).filePath(c.file)) << c.format;
         EXPECT_EQ(DecodeFile(written), value) << c.format;
         EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(written))) << c.format << ": its icon";
@@ -65,7 +68,7 @@ TEST_F(BatchWritersTest, AFormatOutsideTheFiveWritesNothing)
 {
     const auto layer = EAN13Layer("4006381333931");
     for (const char* format : {"JPEG", "", "GIF", "EP"}) {
-        EXPECT_EQ(WriteFile(layer, dir.path(), "x", format), QString()) << format;
+        EXPECT_EQ(WriteInto(layer, dir.path(), "x", format), QString()) << format;
     }
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_EQ(FormatExtension("TIFF"), "tif");
@@ -76,7 +79,7 @@ TEST_F(BatchWritersTest, AFormatOutsideTheFiveWritesNothing)
 TEST_F(BatchWritersTest, TIFFFieldsAsTiffinfoReadsThem)
 {
     const auto layer = EAN13Layer("4006381333931", 300);
-    const QString written = WriteTIFF(layer, dir.path(), "fields");
+    const QString written = WriteInto(layer, dir.path(), "fields", "TIFF");
     ASSERT_FALSE(written.isEmpty());
     QProcess tiffinfo;
     tiffinfo.start("tiffinfo", {written});
@@ -102,7 +105,7 @@ TEST_F(BatchWritersTest, PNGKeepsAlphaOnlyForTransparentArtworkAndRecordsTheDPI)
     for (const Case c : {Case{false, 1, 0}, Case{true, 8, 6}}) {
         const auto layer = EAN13Layer("4006381333931", 600);
         layer->GetBase()->SetTransparent(c.transparent);
-        const QString written = WritePNG(layer, dir.path(), "depth");
+        const QString written = WriteInto(layer, dir.path(), "depth", "PNG");
         const QByteArray bytes = ReadBytes(written);
         ASSERT_GT(bytes.size(), 26);
         EXPECT_EQ(int(quint8(bytes[24])), c.bitDepth) << c.transparent;
@@ -128,11 +131,11 @@ TEST_F(BatchWritersTest, LargeGrayArtworkWritesTheBytesOfItsFullColourPicture)
         picture.setDotsPerMeterX(BarcodeOutput::Support::DotsPerMeter(double(c.dpi)));
         picture.setDotsPerMeterY(BarcodeOutput::Support::DotsPerMeter(double(c.dpi)));
         const QString name = QStringLiteral("large-%1-%2").arg(c.dpi).arg(c.transparent);
-        EXPECT_EQ(ReadBytes(WritePNG(layer, dir.path(), name)), BarcodeOutput::PNG::Encoded(picture))
+        EXPECT_EQ(ReadBytes(WriteInto(layer, dir.path(), name, "PNG")), BarcodeOutput::PNG::Encoded(picture))
             << c.dpi << " " << c.transparent;
         const QImage tiff = QImage::fromData(BarcodeOutput::TIFFEncoder::Encoded(picture, double(c.dpi)), "TIFF");
         ASSERT_FALSE(tiff.isNull());
-        EXPECT_EQ(QImage(WriteTIFF(layer, dir.path(), name)), tiff) << c.dpi << " " << c.transparent;
+        EXPECT_EQ(QImage(WriteInto(layer, dir.path(), name, "TIFF")), tiff) << c.dpi << " " << c.transparent;
     }
 }
 
@@ -140,7 +143,7 @@ TEST_F(BatchWritersTest, EPSIsTheDocumentsBytesWithLineFeedsAndOpensAgainInTheEd
 {
     const QString value = TestSupport::WithCheck("590123412345");
     const auto layer = EAN13Layer(value);
-    const QString written = WriteEPS(layer, dir.path(), "doc");
+    const QString written = WriteInto(layer, dir.path(), "doc", "EPS");
     const QByteArray bytes = ReadBytes(written);
     EXPECT_TRUE(bytes.startsWith("%!PS-Adobe-3.0 EPSF-3.0\n"));
     EXPECT_FALSE(bytes.contains('\r'));
@@ -167,7 +170,7 @@ TEST_F(BatchWritersTest, APDFCarriesNoSettingsAndGhostscriptReadsIt)
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     const auto layer = EAN13Layer("4006381333931");
     EXPECT_FALSE(PDFSource(layer).contains("%SETTINGS"));
-    const QString written = WritePDF(layer, dir.path(), "doc");
+    const QString written = WriteInto(layer, dir.path(), "doc", "PDF");
     ASSERT_FALSE(written.isEmpty());
     EXPECT_TRUE(ReadBytes(written).startsWith("%PDF-"));
     EXPECT_EQ(DecodeFile(written), "4006381333931");
@@ -181,9 +184,10 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
                                 TestSupport::WithCheck("978020137962")};
     PDFBatch batch;
     const auto layer = EAN13Layer(values[0]);
+    const auto out = std::make_shared<const RunFolder>(dir.path());
     for (const QString& value : values) {
         std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(value);
-        ASSERT_TRUE(batch.Add(layer, dir.path(), "same"));
+        ASSERT_TRUE(batch.Add(layer, out, "same"));
     }
     // A picture in the way of the second name: the PDFs number past it.
     QFile other(dir.filePath("same 2.pdf"));
@@ -197,11 +201,17 @@ TEST_F(BatchWritersTest, PDFsOfABatchComeFromOneGhostscriptRunInTheirOrder)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(QFileInfo(outcome.written[i]).fileName(), names[i]);
         EXPECT_EQ(DecodeFile(outcome.written[i]), values[i]) << i;
-        EXPECT_TRUE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i])));
-        // Both sizes, each of its own file's value, though the layer has moved on.
-        const QImage large(BarcodeOutput::DocumentIconFile(outcome.written[i], true));
-        ASSERT_EQ(large.size(), QSize(256, 256)) << i;
-        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(large, 20)).text, values[i]) << i;
+        // The icon of its own file's value, though the layer has moved on: as
+        // the value's file written alone has it; in the normal size alone.
+        const QImage icon(BarcodeOutput::DocumentIconFile(outcome.written[i]));
+        ASSERT_EQ(icon.size(), QSize(128, 128)) << i;
+        EXPECT_FALSE(QFile::exists(BarcodeOutput::DocumentIconFile(outcome.written[i], true))) << i;
+        QTemporaryDir alone;
+        const QString single = WriteInto(EAN13Layer(values[i]), alone.path(), "alone", "PNG");
+        ASSERT_EQ(DecodeFile(single), values[i]);
+        EXPECT_TRUE(icon.convertToFormat(QImage::Format_ARGB32) ==
+                    QImage(BarcodeOutput::DocumentIconFile(single)).convertToFormat(QImage::Format_ARGB32))
+            << i;
     }
     EXPECT_EQ(ReadBytes(dir.filePath("same 2.pdf")), "keep");
     EXPECT_EQ(PrivateFiles(), QStringList()) << "the PostScript of the group is gone";
@@ -237,9 +247,10 @@ TEST_F(BatchWritersTest, TheEventLoopRunsWhileAGroupIsConverted)
     const QStringList values = {TestSupport::WithCheck("400638133393"), TestSupport::WithCheck("590123412345")};
     PDFBatch batch;
     const auto layer = EAN13Layer(values[0]);
+    const auto out = std::make_shared<const RunFolder>(dir.path());
     for (const QString& value : values) {
         std::static_pointer_cast<ZephralEAN13>(layer->GetBarcode())->SetValue(value);
-        ASSERT_TRUE(batch.Add(layer, dir.path(), "gated"));
+        ASSERT_TRUE(batch.Add(layer, out, "gated"));
     }
     bool ranDuringConversion = false;
     QTimer::singleShot(0, [&] {
@@ -263,12 +274,12 @@ TEST_F(BatchWritersTest, ADPIBelowOneWritesNoPictureButTheDocuments)
 {
     const auto layer = EAN13Layer("4006381333931", 0);
     for (const char* format : {"PNG", "BMP", "TIFF"}) {
-        EXPECT_EQ(WriteFile(layer, dir.path(), "zero", format), QString()) << format;
+        EXPECT_EQ(WriteInto(layer, dir.path(), "zero", format), QString()) << format;
     }
     EXPECT_TRUE(Files().isEmpty());
-    EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "EPS").isEmpty());
+    EXPECT_FALSE(WriteInto(layer, dir.path(), "zero", "EPS").isEmpty());
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter: not run for PDF";
-    EXPECT_FALSE(WriteFile(layer, dir.path(), "zero", "PDF").isEmpty());
+    EXPECT_FALSE(WriteInto(layer, dir.path(), "zero", "PDF").isEmpty());
 }
 
 TEST_F(BatchWritersTest, AnExistingFileIsNeverTouched)
@@ -281,12 +292,12 @@ TEST_F(BatchWritersTest, AnExistingFileIsNeverTouched)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
-        EXPECT_EQ(WriteFile(layer, dir.path(), "X", format), folder.filePath("X 2." + extension)) << format;
+        EXPECT_EQ(WriteInto(layer, dir.path(), "X", format), folder.filePath("X 2." + extension)) << format;
         EXPECT_EQ(ReadBytes(folder.filePath("X." + extension)), "old") << format;
     }
     // A link at the name is taken too: nothing is written through it.
     ASSERT_TRUE(QFile::link(folder.filePath("elsewhere.png"), folder.filePath("L.png")));
-    EXPECT_EQ(WriteFile(layer, dir.path(), "L", "PNG"), folder.filePath("L 2.png"));
+    EXPECT_EQ(WriteInto(layer, dir.path(), "L", "PNG"), folder.filePath("L 2.png"));
     EXPECT_FALSE(QFile::exists(folder.filePath("elsewhere.png")));
 }
 
@@ -309,11 +320,54 @@ TEST_F(BatchWritersTest, AFileThatAppearsAfterTheFreeNameTestIsKeptAndTheNextNam
             }
             return PathTaken(path);
         });
-        const QString written = WriteFile(layer, dir.path(), "R", format);
+        const QString written = WriteInto(layer, dir.path(), "R", format);
         SetNameProbe(nullptr);
         EXPECT_EQ(written, folder.filePath("R 2." + extension)) << format;
         EXPECT_EQ(ReadBytes(plain), "racer") << format;
         EXPECT_EQ(DecodeFile(written), "4006381333931") << format;
+    }
+}
+
+// A run killed while a file is being written leaves no file under the name:
+// the file is whole before it has one, and the next run takes the name.
+// Beside each kill the same file written to the end.
+TEST_F(BatchWritersTest, AWriteKilledBeforeItsFileIsWholeLeavesNoFileUnderItsName)
+{
+    const QString value = TestSupport::WithCheck("400638133393");
+    const auto layer = EAN13Layer(value);
+    const struct {
+        const char* format;
+        bool killed;
+    } cases[] = {{"PNG", true}, {"TIFF", true}, {"EPS", true}, {"PNG", false}, {"TIFF", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + (c.killed ? ", killed" : ""));
+        QTemporaryDir out;
+        const QString file = "AAA1." + FormatExtension(c.format);
+        if (c.killed) {
+            // Killed once the file is made and before its first byte is written.
+            SetFailureProbe([](const QString&, bool creating) {
+                if (!creating) ::raise(SIGKILL);
+                return 0;
+            });
+            const pid_t child = ::fork();
+            if (child == 0) {
+                WriteInto(layer, out.path(), "AAA1", c.format);
+                ::_exit(0);
+            }
+            SetFailureProbe(nullptr);
+            ASSERT_GT(child, 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not killed";
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "nothing under a name of the batch";
+            const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_TRUE(left.first().startsWith('.')) << left.first().toStdString();
+        }
+        const QString written = WriteInto(layer, out.path(), "AAA1", c.format);
+        EXPECT_EQ(written, QDir(out.path()).filePath(file));
+        EXPECT_EQ(DecodeFile(written), value);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{file});
     }
 }
 
@@ -322,13 +376,13 @@ TEST_F(BatchWritersTest, AFolderThatCannotBeWrittenGivesNoFileAndLeavesNothing)
     if (::geteuid() == 0) {
         // Root writes into a read-only folder; a missing folder stands in.
         const auto layer = EAN13Layer("4006381333931");
-        EXPECT_EQ(WriteFile(layer, dir.filePath("gone"), "x", "PNG"), QString());
+        EXPECT_EQ(WriteInto(layer, dir.filePath("gone"), "x", "PNG"), QString());
         return;
     }
     const auto layer = EAN13Layer("4006381333931");
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     for (const char* format : {"PNG", "TIFF", "EPS", "BMP"}) {
-        EXPECT_EQ(WriteFile(layer, dir.path(), "x", format), QString()) << format;
+        EXPECT_EQ(WriteInto(layer, dir.path(), "x", format), QString()) << format;
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(Files().isEmpty());
@@ -366,7 +420,7 @@ TEST_F(BatchWritersTest, AFolderGoneOrNoFolderOrWithEveryNameTakenGivesTheReason
             const QString extension = FormatExtension(format);
             if (c.everyNameTaken) SetNameProbe([](const QString&) { return true; });
             WriteFailure failure;
-            const QString written = WriteFile(layer, c.folder, "x", format, &failure);
+            const QString written = WriteInto(layer, c.folder, "x", format, &failure);
             SetNameProbe(nullptr);
             const QString path = QDir(c.folder).filePath("x." + extension);
             if (c.error == 0) {

@@ -356,8 +356,9 @@ TEST_F(OutputTest, SaversWriteNoIconWhenIconsAreTurnedOff)
 
 // The thumbnails are laid out as file managers look for them: private folders
 // and files, named by the MD5 of the file's URI, holding the URI, the
-// modification time and the size, in the normal and the large size; a file
-// replaced keeps no thumbnail of what it held before.
+// modification time and the size, in the normal size alone, which holds the
+// 128-pixel icon whole; a file replaced keeps no thumbnail of what it held
+// before, of either size.
 TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
 {
     const PrivateCache cache(Path(QStringLiteral("home-cache")));
@@ -377,15 +378,18 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &original), 0);
     const struct {
         const char* folder;
-        int side;
-    } sizes[] = {{"normal", 128}, {"large", 256}};
-    QRect drawn[2];
+        int side; // 0: none written
+    } sizes[] = {{"normal", 128}, {"large", 0}};
     for (int i = 0; i < 2; ++i) {
         const QString folder = QDir(thumbnails).filePath(QLatin1String(sizes[i].folder));
         SCOPED_TRACE(folder.toStdString());
-        EXPECT_EQ(mode(folder), 0700u);
         const QString thumbnail = QDir(folder).filePath(name);
         EXPECT_EQ(BarcodeOutput::DocumentIconFile(file, i == 1), thumbnail);
+        if (sizes[i].side == 0) {
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "no folder of that size is made";
+            continue;
+        }
+        EXPECT_EQ(mode(folder), 0700u);
         EXPECT_EQ(mode(thumbnail), 0600u);
         const QImage icon(thumbnail);
         ASSERT_FALSE(icon.isNull());
@@ -393,24 +397,28 @@ TEST_F(OutputTest, ThumbnailsFollowTheFreedesktopLayoutAndNeverGoStale)
         EXPECT_EQ(icon.text(QStringLiteral("Thumb::URI")).toStdString(), uri.toStdString());
         EXPECT_EQ(icon.text(QStringLiteral("Thumb::MTime")).toLongLong(), qint64(original.st_mtime));
         EXPECT_EQ(icon.text(QStringLiteral("Thumb::Size")).toLongLong(), qint64(original.st_size));
-        drawn[i] = OpaqueBox(icon);
+        EXPECT_FALSE(OpaqueBox(icon).isEmpty()) << "the artwork is drawn";
     }
-    // The large one holds modules of two pixels and more: the symbol reads.
-    EXPECT_EQ(TestSupport::DecodeOne(OnWhite(QImage(BarcodeOutput::DocumentIconFile(file, true)))).text.toStdString(),
-              "5901234123457");
-    EXPECT_GT(drawn[1].width(), drawn[0].width() * 3 / 2) << "the large one is drawn larger";
+    EXPECT_EQ(QDir(thumbnails).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"normal"});
 
-    // The file replaced: the thumbnails follow its new size, and when the new
-    // one cannot be stored none of the old ones is left.
+    // The file replaced: the thumbnail follows its new size, a large one of an
+    // older content goes, and when the new one cannot be stored none of the
+    // old ones is left.
+    const QString large = BarcodeOutput::DocumentIconFile(file, true);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(large).absolutePath()));
+    Write(large, "a large thumbnail of an older content");
     Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% another content\n");
     BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("NEW")));
-    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(file, true)).text(QStringLiteral("Thumb::Size")).toLongLong(),
+    EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(file)).text(QStringLiteral("Thumb::Size")).toLongLong(),
               QFileInfo(file).size());
+    EXPECT_FALSE(QFileInfo::exists(large));
     ASSERT_TRUE(QFile::remove(BarcodeOutput::DocumentIconFile(file)));
     ASSERT_TRUE(QDir().mkdir(BarcodeOutput::DocumentIconFile(file))); // a normal thumbnail that cannot be written
+    Write(large, "a large thumbnail of an older content");
     Write(file, "%!PS-Adobe-3.0 EPSF-3.0\n% a third content\n");
     BarcodeOutput::Support::AttachDocumentIcon(file, Layer(QStringLiteral("THIRD")));
-    EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
+    EXPECT_FALSE(QFileInfo::exists(large));
+    EXPECT_TRUE(QFileInfo(BarcodeOutput::DocumentIconFile(file)).isDir()) << "nothing written in its place";
 }
 
 // A batch defers its thumbnails: they are queued at once and stored by the
@@ -427,9 +435,9 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
     {
         BarcodeOutput::DeferredDocumentIcons deferred;
         for (const QString& file : files) {
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(40, 20, Qt::red), Filled(300, 100, Qt::red)));
-            // The same file again with other pictures: these are the ones kept.
-            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)));
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(40, 20, Qt::red)));
+            // The same file again with another picture: this is the one kept.
+            ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(file, Filled(20, 40, Qt::blue)));
         }
         // Refusals are still given at once.
         EXPECT_FALSE(BarcodeOutput::SetDocumentIcon(Path(QStringLiteral("missing.eps")), Opaque(10, 10)));
@@ -438,14 +446,11 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         const QImage normal(BarcodeOutput::DocumentIconFile(file));
-        const QImage large(BarcodeOutput::DocumentIconFile(file, true));
         ASSERT_EQ(normal.size(), QSize(128, 128));
-        ASSERT_EQ(large.size(), QSize(256, 256));
-        // Both fit: copied whole and centred.
+        EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(file, true)));
+        // It fits: copied whole and centred.
         EXPECT_EQ(OpaqueBox(normal), QRect(54, 44, 20, 40));
-        EXPECT_EQ(OpaqueBox(large), QRect(64, 0, 128, 256));
         EXPECT_EQ(normal.pixel(64, 64), QColor(Qt::blue).rgb());
-        EXPECT_EQ(large.pixel(128, 128), QColor(Qt::blue).rgb());
         EXPECT_EQ(normal.text(QStringLiteral("Thumb::URI")).toStdString(),
                   QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toStdString());
         EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(file).size());
@@ -462,24 +467,23 @@ TEST_F(OutputTest, DeferredThumbnailsAreStoredByTheScopesEndInTheirOrder)
 TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
 {
     const PrivateCache cache(Path(QStringLiteral("drawn-cache")));
-    using Pictures = BarcodeOutput::DocumentIconPictures;
+    using Drawn = std::shared_ptr<Platform::Picture>;
     struct Case {
         const char* name;
-        std::function<Pictures()> last;
+        std::function<Drawn()> last;
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"two pictures", [&] { return Pictures(Filled(20, 40, Qt::blue), Filled(128, 256, Qt::blue)); }, true},
-        {"no normal picture", [&] { return Pictures(nullptr, Filled(128, 256, Qt::blue)); }, false},
-        {"no pictures", [] { return Pictures(); }, false},
-        {"a failing drawing", []() -> Pictures { throw Platform::NilObjectException(); }, false},
+        {"a picture", [&] { return Filled(20, 40, Qt::blue); }, true},
+        {"no picture", [] { return Drawn(); }, false},
+        {"a failing drawing", []() -> Drawn { throw Platform::NilObjectException(); }, false},
     };
     std::vector<QString> files;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         files.push_back(Path(QStringLiteral("drawn %1.eps").arg(i)));
         Write(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n");
         // A thumbnail of an older content.
-        ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files.back(), Filled(10, 10, Qt::green), Filled(10, 10, Qt::green)));
+        ASSERT_TRUE(BarcodeOutput::SetDocumentIcon(files.back(), Filled(10, 10, Qt::green)));
     }
     std::vector<int> drawn(cases.size(), 0);
     {
@@ -487,7 +491,7 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
         for (std::size_t i = 0; i < cases.size(); ++i) {
             ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
                 ++drawn[i];
-                return Pictures(Filled(40, 20, Qt::red), Filled(300, 100, Qt::red));
+                return Filled(40, 20, Qt::red);
             }));
             ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[i], [&, i] {
                 ++drawn[i];
@@ -497,29 +501,25 @@ TEST_F(OutputTest, ThumbnailsDrawnLaterAreTheLastDrawingsOrNone)
         // A missing file is refused at once and draws nothing.
         EXPECT_FALSE(BarcodeOutput::SetDocumentIconDrawn(Path(QStringLiteral("missing.eps")), [&] {
             ADD_FAILURE() << "drawn for a missing file";
-            return Pictures();
+            return Drawn();
         }));
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(drawn[i], 2);
         const QImage normal(BarcodeOutput::DocumentIconFile(files[i]));
-        const QImage large(BarcodeOutput::DocumentIconFile(files[i], true));
+        EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[i], true)));
         if (!cases[i].kept) {
             EXPECT_TRUE(normal.isNull());
-            EXPECT_TRUE(large.isNull());
             continue;
         }
         ASSERT_EQ(normal.size(), QSize(128, 128));
-        ASSERT_EQ(large.size(), QSize(256, 256));
         EXPECT_EQ(OpaqueBox(normal), QRect(54, 44, 20, 40));
-        EXPECT_EQ(OpaqueBox(large), QRect(64, 0, 128, 256));
         EXPECT_EQ(normal.pixel(64, 64), QColor(Qt::blue).rgb());
         EXPECT_EQ(normal.text(QStringLiteral("Thumb::Size")).toLongLong(), QFileInfo(files[i]).size());
     }
     // Without a scope the drawing is stored before the call returns.
-    ASSERT_TRUE(
-        BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Pictures(Filled(10, 10, Qt::green), nullptr); }));
+    ASSERT_TRUE(BarcodeOutput::SetDocumentIconDrawn(files[1], [&] { return Filled(10, 10, Qt::green); }));
     EXPECT_EQ(QImage(BarcodeOutput::DocumentIconFile(files[1])).pixel(64, 64), QColor(Qt::green).rgb());
     EXPECT_FALSE(QFileInfo::exists(BarcodeOutput::DocumentIconFile(files[1], true)));
 }
