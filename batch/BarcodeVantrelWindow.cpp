@@ -25,6 +25,7 @@
 
 #include <QTreeWidgetItem>
 #include <array>
+#include <utility>
 
 using namespace Platform;
 using BatchForms::Named;
@@ -632,6 +633,20 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
 
 // ---- Value files ----
 
+namespace {
+
+// Whether the line's fields, trimmed, are the headers, compared ignoring case.
+bool NamesColumns(const QStringList& fields, const QStringList& headers)
+{
+    if (fields.size() != headers.size()) return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields[i].trimmed().compare(headers[i], Qt::CaseInsensitive) != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void BarcodeVantrelWindow::Import()
 {
     FileDialogRequest request;
@@ -650,13 +665,20 @@ void BarcodeVantrelWindow::Import()
         DesktopListBox* list = List();
         const std::int64_t fixed = FixedColumns();
         bool headerPending = list->RowCount() == 0;
+        // Into a list with rows, a first line naming the list's own columns
+        // (as Export writes them) is that header again, not a row.
+        bool firstLine = true;
+        const QStringList ownHeaders = ColumnHeaders();
         std::vector<QStringList> rows;
         for (const QStringList& fields : contents.lines) {
             if (fields.isEmpty() || fields[0].trimmed().isEmpty()) continue;
+            const bool first = std::exchange(firstLine, false);
             if (headerPending) {
                 headerPending = false;
                 UpdateColumnHeaders(fields);
                 if (fields.size() > fixed) continue;
+            } else if (first && NamesColumns(fields, ownHeaders)) {
+                continue;
             }
             QStringList cells;
             for (std::int64_t c = 0; c < list->ColumnCount(); ++c) {
