@@ -33,6 +33,14 @@ QString DisplayValue(const QString& text, int length = 14);
 // it, and the preview the refusal (WholeValueError).
 std::optional<QString> WholeFault(const QString& text, int length = 14);
 
+// Shows a document's value of length digits ending in another GS1 check
+// digit than their own as written (WholeValue::ShowWritten); unless written
+// beside it, the entry typedKey holds the field's text as typed and is what
+// the field loads.
+std::function<void(const BarcodeSettings& settings, const Values& values)> WrittenWhole(const QString& field,
+                                                                                        int length = 14,
+                                                                                        const QString& typedKey = {});
+
 // A batch row's text after a leading "(01)", without the blanks around it.
 QString RowText(const QString& row);
 // A batch row's digits: RowText without every character that is not a digit.

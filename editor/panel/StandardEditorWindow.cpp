@@ -935,6 +935,9 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         }
     }
     LoadOwnValueArea(encoder);
+    if (mDescription.loadWritten) {
+        mDescription.loadWritten(*settings, *mValues);
+    }
     LoadSizes(encoder);
 }
 

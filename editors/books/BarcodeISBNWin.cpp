@@ -6,6 +6,7 @@
 #include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -103,6 +104,34 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             ZephralISBN::SymbologyName, ZephralISBN::BookNumberTakes(), !isbn.Value().isEmpty(),
             WholeBodyFault(values.RowText(QStringLiteral("PrefixMenu")), values.Text(QStringLiteral("ValueField"))));
     });
+    // A document whose value the encoder took corrected (an ISBN-13 with
+    // another check digit than its own) or dropped (an ISBN-10), without the
+    // ISBN-13 text written beside it, shows it as written: its prefix in the
+    // menu and the rest in the field.
+    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+        if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty()) return;
+        const QString written = WholeValue::WrittenValue(settings);
+        QString prefix;
+        QString body;
+        const bool bookPrefix = written.startsWith(QLatin1String("978")) || written.startsWith(QLatin1String("979"));
+        if (written.size() == 13 && StringParsing::IsDigits(written) && bookPrefix &&
+            ZephralISBN::ValueFault(written)) {
+            prefix = written.left(3);
+            body = written.mid(3);
+        } else if (written.size() == 10 &&
+                   StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters).size() == 10) {
+            prefix = QStringLiteral("978");
+            body = written;
+        } else {
+            return;
+        }
+        auto* menu = dynamic_cast<DesktopPopupMenu*>(values.Widget(QStringLiteral("PrefixMenu")));
+        auto* field = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("ValueField")));
+        if (!menu || !field) return;
+        menu->SetSelectedRowIndex(prefix == QLatin1String("979") ? 1 : 0);
+        field->SetText(body);
+    };
+    // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
     // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
     d.batchCheckDigit = [](const QString& row, const Values& values) {
         return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));

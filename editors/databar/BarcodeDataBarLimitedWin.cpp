@@ -64,6 +64,7 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     // The field's thirteenth digit is the GTIN-13's own check digit, which the
     // symbol's does not replace: no value typed whole is refused.
     d.errorText = nullptr;
+    d.loadWritten = nullptr;
 
     d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });

@@ -7,6 +7,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
@@ -120,6 +121,14 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         return WholeValue::ErrorText(QStringLiteral("UPC-A NDC"), ZephralUPCA::NDCTakes(), !upc.Value().isEmpty(),
                                      WholeFault(values.Text(QStringLiteral("ValueField"))));
     });
+
+    d.loadWritten =
+        WholeValue::ShowWritten(QStringLiteral("ValueField"),
+                                [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
+                                    if (!settings.Value(QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
+                                    if (!StringParsing::IsDigits(written) || !WholeFault(written)) return std::nullopt;
+                                    return written;
+                                });
 
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
