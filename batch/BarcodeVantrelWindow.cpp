@@ -8,7 +8,6 @@
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
 #include "controls/WindowExtensions.h"
-#include "editor/SymbologyEditorWindow.h"
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
@@ -382,13 +381,13 @@ bool BarcodeVantrelWindow::Prompt(DesktopWindow* parent)
 bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool supportsAddOn,
                                            bool supportsElementStrings, DesktopWindow* parent,
                                            const BarcodeVantrel::ListAccepted& accept,
-                                           const EditorBatch::Worker::RowCheck& check)
+                                           const EditorBatch::Worker::RowCheck& check,
+                                           const EditorBatch::CheckDigitRule& checkDigit)
 {
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
         window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
-    // The check digits of the editor the batch is run from.
-    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) window->CheckDigit = editor->BatchCheckDigit();
+    window->CheckDigit = checkDigit;
     // Its own copy: the window can outlive this call (a quit ends its loop at once).
     window->Accept = [window, accept] {
         return !accept ||

@@ -40,6 +40,13 @@ void RequireTaken(const QString& symbology, const std::optional<QString>& fault,
     if (fault)
         throw Platform::InvalidArgumentException(QStringLiteral("%1 takes %2: %3.").arg(symbology, takes(), *fault));
 }
+// That refusal as text, for a rule that tells rather than fails.
+template <class Takes>
+std::optional<QString> TakenRefusal(const QString& symbology, const std::optional<QString>& fault, const Takes& takes)
+{
+    if (!fault) return std::nullopt;
+    return QStringLiteral("%1 takes %2: %3.").arg(symbology, takes(), *fault);
+}
 
 // The row as the encoder's value as written, by the encoder's own rule
 // (ValueFault and Takes).

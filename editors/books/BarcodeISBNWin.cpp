@@ -71,18 +71,11 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
     });
     d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
-        // The field's characters, an ISBN-10's check digit X among them, and
-        // at most 13 digits, as written: without the menu's prefix.
-        BatchRows::Require(ZephralISBN::TypedCarries(BatchRowText(entry.Barcode, QString())),
-                           &ZephralISBN::TypedRefusal);
-        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
-        // The book number as written: all its digits, its check character
-        // computed only where it is left out.
-        BatchRows::RequireTaken(
-            ZephralISBN::SymbologyName,
-            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters),
-                                         BatchRowHasPrefix(entry.Barcode)),
-            &ZephralISBN::BookNumberTakes);
+        const QString prefix = values.RowText(QStringLiteral("PrefixMenu"));
+        if (const std::optional<QString> refusal = BatchRowRefusal(entry.Barcode, prefix)) {
+            throw Platform::InvalidArgumentException(*refusal);
+        }
+        const QString row = BatchRowText(entry.Barcode, prefix);
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));

@@ -39,7 +39,7 @@ protected:
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
         SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*,
-                              const ListAccepted& accept, const RowCheck&) {
+                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&) {
             ++prompts;
             title = name;
             takesAddOn = addOn;
