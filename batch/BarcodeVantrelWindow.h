@@ -116,8 +116,12 @@ private:
     void Import();
     void Export();
     void AddCheckDigits();
-    bool CheckDigitsConfirm();
-    void CheckDigitsError(std::int64_t failures);
+    // The confirmation, its explanation ending in left (what is left as it stands) when given.
+    bool CheckDigitsConfirm(const QString& left);
+    // Why Add GS1 Check Digits leaves the entry's value as it stands: the
+    // row check's refusal of it, else that it ends in its check character
+    // already, else that it is no value short of one.
+    QString CheckDigitLeftReason(const EditorBatch::Entry& entry) const;
     void UpdateColumnHeaders(const QStringList& names);
     void UpdateColumnWidths();
     void RemoveSelectedRows();

@@ -66,6 +66,14 @@ QString RequireRow(const QString& symbology, const QString& row, int length, QSt
     return StringParsing::FilterDigits(text);
 }
 
+std::optional<QString> RowWithCheck(const QString& row, int length, QStringView separators)
+{
+    const QString text = RowText(row);
+    if (!DigitValues::Carries(text, length, separators)) return std::nullopt;
+    const QString number = StringParsing::FilterDigits(text);
+    return BatchRows::CheckedAsWritten(row, number, DigitValues::WithGS1Check(number, length));
+}
+
 void RequireWhole(const QString& symbology, QStringView digits, int length)
 {
     BatchRows::RequireTaken(symbology, DigitValues::GS1Fault(digits, length),

@@ -50,6 +50,11 @@ QString RowDigits(const QString& row);
 // RowDigits.
 QString RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
 
+// Add GS1 Check Digits for a row as RequireRow reads it: one whose RowText
+// has length - 1 digits (and the separators given) gets their GS1 check digit
+// appended, a leading "(01)" kept; any other row none.
+std::optional<QString> RowWithCheck(const QString& row, int length = 14, QStringView separators = {});
+
 // Fails a row's digits (BatchRows) that are not a value of length digits as
 // written: length - 1 digits, or length with their own GS1 check digit.
 void RequireWhole(const QString& symbology, QStringView digits, int length = 14);
@@ -105,6 +110,7 @@ void GS1DigitsFiles(Description& d, int length = 14)
             encoder.SetValue(GS1Digits::Value(digits, length));
         });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
+    d.batchCheckDigit = [length](const QString& row, const Values&) { return GS1Digits::RowWithCheck(row, length); };
     d.batchTakesAddOn = false;
 }
 

@@ -125,9 +125,13 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         field->SetText(body);
     };
     // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
-    // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
-    d.batchCheckDigit = [](const QString& row, const Values& values) {
-        return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));
+    // Read as the rows are: from the first digit, the spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values& values) -> std::optional<QString> {
+        const QString text = BatchRowText(row, QString());
+        if (!ZephralISBN::TypedCarries(text)) return std::nullopt;
+        const QString number = StringParsing::FilterCharset(text, ZephralISBN::NumberCharacters);
+        return BatchRows::CheckedAsWritten(
+            row, number, ZephralISBN::BookNumberWithCheck(number, values.RowText(QStringLiteral("PrefixMenu"))));
     };
     d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
                                       "51995); any other value is the add-on's own 2 or 5 digits (90000: no price).");

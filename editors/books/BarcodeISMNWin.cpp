@@ -84,7 +84,15 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
                                     if (!WholeNumberFault(written) && !thirteen) return std::nullopt;
                                     return written;
                                 });
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISMN::NumberWithCheck(row); };
+    // The music number as the rows read it: its "M", if any, and its digits,
+    // the spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!ZephralISMN::TypedCarries(row)) return std::nullopt;
+        const QStringView typed = ZephralISMN::TypedNumber(row);
+        const QString number = QString(typed.size() < row.size() ? QStringLiteral("M") : QString()) +
+                               StringParsing::FilterDigits(typed.toString());
+        return EditorPanel::BatchRows::CheckedAsWritten(row, number, ZephralISMN::NumberWithCheck(number));
+    };
     return d;
 }
 

@@ -149,6 +149,11 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         issn.SetIssue(kept.value(2));
     });
     d.batchTakesAddOn = true;
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISSN::NumberWithCheck(row); };
+    // The serial number as the rows read it, its spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!ZephralISSN::TypedCarries(row)) return std::nullopt;
+        const QString number = StringParsing::FilterCharset(row, ZephralISSN::NumberCharacters);
+        return EditorPanel::BatchRows::CheckedAsWritten(row, number, ZephralISSN::NumberWithCheck(number));
+    };
     return d;
 }

@@ -143,6 +143,11 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         upc.SetAddOn(entry.AddOn);
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCA::NDCWithCheckDigit(row); };
+    // The drug code or the symbol's digits with the separators the rows take.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!DigitValues::Carries(row, ZephralUPCA::ValueDigits, kValueCharset)) return std::nullopt;
+        const QString digits = StringParsing::FilterDigits(row);
+        return BatchRows::CheckedAsWritten(row, digits, ZephralUPCA::NDCWithCheckDigit(digits));
+    };
     return d;
 }

@@ -103,5 +103,8 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         upc.SetDisplayValue(kept.value(2));
     });
     d.batchTakesAddOn = true;
+    d.batchCheckDigit = [](const QString& row, const Values&) {
+        return BatchRows::GS1RowWithCheck(row, ZephralUPCA::ValueDigits, kValueCharset);
+    };
     return d;
 }

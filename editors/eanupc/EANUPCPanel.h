@@ -125,6 +125,9 @@ void CompletedValueFiles(EditorPanel::Description& d)
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(kept.value(1));
     });
     d.batchTakesAddOn = WithAddOn<Encoder>;
+    d.batchCheckDigit = [](const QString& row, const Values&) {
+        return BatchRows::GS1RowWithCheck(row, Encoder::ValueDigits);
+    };
 }
 
 } // namespace EANUPCPanel

@@ -93,5 +93,8 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
             BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, digits);
             PutValue(code, digits, values.Checked(kFormatDigitsBox));
         });
+    d.batchCheckDigit = [charset = value.charset](const QString& row, const Values&) {
+        return GS1Digits::RowWithCheck(row, ZephralITF14::ValueDigits, charset);
+    };
     return d;
 }
