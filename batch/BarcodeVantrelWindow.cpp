@@ -8,7 +8,6 @@
 #include "batch/ValueList.h"
 #include "batch/Vantrel.h"
 #include "controls/WindowExtensions.h"
-#include "editor/SymbologyEditorWindow.h"
 #include "editors/RegisterEditors.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
@@ -25,6 +24,7 @@
 
 #include <QTreeWidgetItem>
 #include <array>
+#include <utility>
 
 using namespace Platform;
 using BatchForms::Named;
@@ -381,13 +381,13 @@ bool BarcodeVantrelWindow::Prompt(DesktopWindow* parent)
 bool BarcodeVantrelWindow::PromptForValues(const QString& symbologyName, bool supportsAddOn,
                                            bool supportsElementStrings, DesktopWindow* parent,
                                            const BarcodeVantrel::ListAccepted& accept,
-                                           const EditorBatch::Worker::RowCheck& check)
+                                           const EditorBatch::Worker::RowCheck& check,
+                                           const EditorBatch::CheckDigitRule& checkDigit)
 {
     auto* window = DesktopWindow::Create<BarcodeVantrelWindow>(symbologyName, supportsAddOn, supportsElementStrings);
     const std::unique_ptr<BarcodeVantrelWindow, void (*)(BarcodeVantrelWindow*)> owned(
         window, [](BarcodeVantrelWindow* w) { w->deleteLater(); });
-    // The check digits of the editor the batch is run from.
-    if (auto* editor = dynamic_cast<SymbologyEditorWindow*>(parent)) window->CheckDigit = editor->BatchCheckDigit();
+    window->CheckDigit = checkDigit;
     // Its own copy: the window can outlive this call (a quit ends its loop at once).
     window->Accept = [window, accept] {
         return !accept ||
@@ -632,6 +632,20 @@ void BarcodeVantrelWindow::AddNumericRangeButton_Pressed()
 
 // ---- Value files ----
 
+namespace {
+
+// Whether the line's fields, trimmed, are the headers, compared ignoring case.
+bool NamesColumns(const QStringList& fields, const QStringList& headers)
+{
+    if (fields.size() != headers.size()) return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields[i].trimmed().compare(headers[i], Qt::CaseInsensitive) != 0) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void BarcodeVantrelWindow::Import()
 {
     FileDialogRequest request;
@@ -650,13 +664,20 @@ void BarcodeVantrelWindow::Import()
         DesktopListBox* list = List();
         const std::int64_t fixed = FixedColumns();
         bool headerPending = list->RowCount() == 0;
+        // Into a list with rows, a first line naming the list's own columns
+        // (as Export writes them) is that header again, not a row.
+        bool firstLine = true;
+        const QStringList ownHeaders = ColumnHeaders();
         std::vector<QStringList> rows;
         for (const QStringList& fields : contents.lines) {
             if (fields.isEmpty() || fields[0].trimmed().isEmpty()) continue;
+            const bool first = std::exchange(firstLine, false);
             if (headerPending) {
                 headerPending = false;
                 UpdateColumnHeaders(fields);
                 if (fields.size() > fixed) continue;
+            } else if (first && NamesColumns(fields, ownHeaders)) {
+                continue;
             }
             QStringList cells;
             for (std::int64_t c = 0; c < list->ColumnCount(); ++c) {
@@ -759,42 +780,68 @@ void BarcodeVantrelWindow::UpdateColumnWidths()
 
 // ---- GS1 check digits ----
 
-bool BarcodeVantrelWindow::CheckDigitsConfirm()
+bool BarcodeVantrelWindow::CheckDigitsConfirm(const QString& left)
 {
     MessageDialogRequest request;
     request.Title = QStringLiteral("Add GS1 Check Digits");
     request.Message = QStringLiteral("Are you sure you want to add GS1 check digits?");
     request.Explanation = QStringLiteral(
-        "This feature appends a GS1 check digit to every barcode value in the list. GS1 check digits are used in "
-        "symbologies such as EAN-13, EAN-8, ISBN, ITF-14, and UPC-A. If your barcode values already have check "
-        "digits, using this tool will append an invalid digit. Most users do not need this tool. Click the Cancel "
-        "button if you are unsure if you should use this tool.");
+        "This feature appends a GS1 check digit to every barcode value in the list that is its symbol's value "
+        "without one, as Generate takes it. GS1 check digits are used in symbologies such as EAN-13, EAN-8, ISBN, "
+        "ITF-14, and UPC-A. A value that has its check digit already, or that is not such a value, is left as it "
+        "stands. Most users do not need this tool. Click the Cancel button if you are unsure if you should use this "
+        "tool.");
+    if (!left.isEmpty()) request.Explanation += QStringLiteral("\n\n") + left;
     request.ActionCaption = QStringLiteral("Add Check Digits");
     request.CancelVisible = true;
     return Dialogs::Current().ShowMessage(request, this) == MessageDialogButton::Action;
 }
 
-void BarcodeVantrelWindow::CheckDigitsError(std::int64_t failures)
+QString BarcodeVantrelWindow::CheckDigitLeftReason(const EditorBatch::Entry& entry) const
 {
-    Tell(BarcodeVantrel::CheckDigitsErrorText(failures), this);
+    if (CheckRow) {
+        try {
+            CheckRow(entry);
+        } catch (const InvalidArgumentException& refused) {
+            if (!refused.Message().isEmpty()) return refused.Message();
+        } catch (const std::exception&) {
+            // Refused without words: the reasons below still hold.
+        }
+    }
+    const QString& value = entry.Barcode;
+    if (value.size() > 1) {
+        QStringList shorter{value.chopped(1)};
+        std::int64_t failures = 0;
+        BarcodeVantrel::CheckDigitsCompute(shorter, mSupportsElementStrings, failures, CheckDigit);
+        if (failures == 0 && shorter.front() == value) return QStringLiteral("it ends in its check digit already.");
+    }
+    return QStringLiteral("it is not a value without its check digit that this symbol takes.");
 }
 
 void BarcodeVantrelWindow::AddCheckDigits()
 {
     try {
-        std::int64_t failures = 0;
-        if (!CheckDigitsConfirm()) return;
         DesktopListBox* list = List();
         // The cell being typed in counts as the user sees it.
         list->CloseCellEditor();
         QStringList values;
         for (std::int64_t row = 0; row < list->RowCount(); ++row) values << list->CellTextAt(row, 0);
-        BarcodeVantrel::CheckDigitsCompute(values, mSupportsElementStrings, failures, CheckDigit);
-        if (failures > 0) {
-            CheckDigitsError(failures);
+        QStringList checked = values;
+        std::int64_t left = 0;
+        qsizetype first = -1;
+        BarcodeVantrel::CheckDigitsCompute(checked, mSupportsElementStrings, left, CheckDigit, &first);
+        QString note;
+        if (left > 0 && first >= 0 && first < values.size()) {
+            const EditorBatch::Entry entry{values[first], {}, {}, std::int64_t(first) + 1};
+            note = BarcodeVantrel::CheckDigitsLeftText(left, values.size(), entry, CheckDigitLeftReason(entry));
+        }
+        // Values that cannot take one stay as they are; the others take theirs.
+        if (left > 0 && left == values.size()) {
+            Tell(QStringLiteral("No check digit can be added.\n\n") + note, this);
             return;
         }
-        list->SetColumnTexts(0, values);
+        if (!CheckDigitsConfirm(note)) return;
+        list->SetColumnTexts(0, checked);
     } catch (const std::exception&) {
         // Ends the command without a message.
     }

@@ -44,8 +44,8 @@ public:
     // keeps the window open with its list and choices as they are.
     std::function<bool()> Accept;
     // Add GS1 Check Digits' rule for a plain value: the editor's, which the
-    // batch worker's prompt takes from the editor window it opens over;
-    // none: the GS1 modulo-10 digit appended.
+    // batch worker hands on with the row check; none: the GS1 modulo-10
+    // digit appended.
     EditorBatch::CheckDigitRule CheckDigit;
     // Asked by Generate of every entry, in row order, before the list is
     // accepted: the first entry it fails keeps the window open with its row
@@ -53,11 +53,12 @@ public:
     EditorBatch::Worker::RowCheck CheckRow;
 
     // The batch worker's value prompt: this window over parent, each list
-    // with an entry that check passes handed to accept until it takes one.
-    // Over an editor window it takes the editor's CheckDigit rule.
+    // with an entry that check passes handed to accept until it takes one,
+    // Add GS1 Check Digits giving rows checkDigit's characters.
     static bool PromptForValues(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
                                 Platform::DesktopWindow* parent, const BarcodeVantrel::ListAccepted& accept,
-                                const EditorBatch::Worker::RowCheck& check = nullptr);
+                                const EditorBatch::Worker::RowCheck& check = nullptr,
+                                const EditorBatch::CheckDigitRule& checkDigit = nullptr);
     // The header's picture; the application installs its resource.
     static void SetHeaderPictureSource(std::function<QImage()> source);
 
@@ -115,8 +116,12 @@ private:
     void Import();
     void Export();
     void AddCheckDigits();
-    bool CheckDigitsConfirm();
-    void CheckDigitsError(std::int64_t failures);
+    // The confirmation, its explanation ending in left (what is left as it stands) when given.
+    bool CheckDigitsConfirm(const QString& left);
+    // Why Add GS1 Check Digits leaves the entry's value as it stands: the
+    // row check's refusal of it, else that it ends in its check character
+    // already, else that it is no value short of one.
+    QString CheckDigitLeftReason(const EditorBatch::Entry& entry) const;
     void UpdateColumnHeaders(const QStringList& names);
     void UpdateColumnWidths();
     void RemoveSelectedRows();

@@ -4,6 +4,7 @@
 #include "gs1/ApplicationIdentifierMetadata.h"
 #include "gs1/GS1ElementStringValidator.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 namespace BarcodeVantrel {
 
@@ -75,47 +76,57 @@ QString AddElementStringCheckDigit(const QString& value)
 }
 
 void CheckDigitsCompute(QStringList& values, bool elementStrings, std::int64_t& failures,
-                        const EditorBatch::CheckDigitRule& rule)
+                        const EditorBatch::CheckDigitRule& rule, qsizetype* firstFailure)
 {
-    for (QString& value : values) {
+    const auto fail = [&](qsizetype index) {
+        if (failures++ == 0 && firstFailure) *firstFailure = index;
+    };
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QString& value = values[i];
+        if (rule) {
+            if (const std::optional<QString> checked = rule(value)) {
+                value = *checked;
+                continue;
+            }
+            if (!value.startsWith(u'(')) {
+                fail(i);
+                continue;
+            }
+        }
         if (value.startsWith(u'(')) {
             if (!elementStrings) {
-                ++failures;
+                fail(i);
                 continue;
             }
             try {
                 value = AddElementStringCheckDigit(value);
             } catch (const Platform::InvalidArgumentException&) {
-                ++failures;
-            }
-            continue;
-        }
-        if (rule) {
-            const std::optional<QString> checked = rule(value);
-            if (checked) {
-                value = *checked;
-            } else {
-                ++failures;
+                fail(i);
             }
             continue;
         }
         const std::int64_t d = ValueCalculations::GS1CheckDigit(value);
         if (d < 0 || d > 9) {
-            ++failures;
+            fail(i);
             continue;
         }
         value += QString::number(d);
     }
 }
 
-QString CheckDigitsErrorText(std::int64_t failures)
+QString CheckDigitsLeftText(std::int64_t left, std::int64_t values, const EditorBatch::Entry& first,
+                            const QString& reason)
 {
-    return QStringLiteral("Error Calculating Check Digit") + (failures >= 2 ? QStringLiteral("s") : QString()) +
-           QStringLiteral("\n\nAn error occurred while calculating ") + QString::number(failures) +
-           QStringLiteral(" check digit") + (failures != 1 ? QStringLiteral("s") : QString()) +
-           QStringLiteral(". Check digits have not been added. GS1 check digits can only be calculated for numeric "
-                          "barcode values. Please check the list of barcodes for non-numeric characters and try "
-                          "again.");
+    const QString count =
+        left == values && left == 1 ? QStringLiteral("The value is left as it stands.")
+        : left == values ? QStringLiteral("All %1 values are left as they stand.").arg(Platform::CountInMessage(left))
+                         : QStringLiteral("%1 of %2 values %3 left as %4 stand%5.")
+                               .arg(Platform::CountInMessage(left), Platform::CountInMessage(values),
+                                    left == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                    left == 1 ? QStringLiteral("it") : QStringLiteral("they"),
+                                    left == 1 ? QStringLiteral("s") : QString());
+    const QString which = left == 1 ? QStringLiteral("It is the ") : QStringLiteral("The first is the ");
+    return count + QLatin1Char(' ') + which + EditorBatch::EntryNamed(first) + QStringLiteral(": ") + reason;
 }
 
 } // namespace BarcodeVantrel

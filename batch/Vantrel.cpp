@@ -161,7 +161,8 @@ bool Vantrel::PromptForValues(const QString& symbologyName, bool supportsAddOn, 
             }
             return PromptForFolder();
         };
-        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow) &&
+        return prompt(symbologyName, supportsAddOn, supportsElementStrings, mParentWindow, accept, CheckRow,
+                      CheckDigit) &&
                !mOutputFolder.isEmpty() && EntriesLeft() > 0;
     } catch (const std::exception&) {
         return false;
@@ -601,6 +602,7 @@ public:
         mVantrel->WriteFile(layer, folder, fileName, format);
     }
     void SetRowCheck(RowCheck check) override { mVantrel->CheckRow = std::move(check); }
+    void SetCheckDigitRule(EditorBatch::CheckDigitRule rule) override { mVantrel->CheckDigit = std::move(rule); }
     void SetEntryArtwork(std::shared_ptr<ArtisticLayer> layer, EntryApplier apply) override
     {
         if (!apply) {

@@ -61,9 +61,9 @@ using RowCheck = EditorBatch::Worker::RowCheck;
 // an entry to accept; true once accept took one, false when the window was
 // cancelled or its list gave no entry. A list with a row check refuses
 // (may be null) is not handed on.
-using ValuePrompt =
-    std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
-                       Platform::DesktopWindow* parent, const ListAccepted& accept, const RowCheck& check)>;
+using ValuePrompt = std::function<bool(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,
+                                       Platform::DesktopWindow* parent, const ListAccepted& accept,
+                                       const RowCheck& check, const EditorBatch::CheckDigitRule& checkDigit)>;
 // The value-list window in use; installed by the window's code.
 void SetValuePrompt(ValuePrompt prompt);
 
@@ -103,6 +103,9 @@ public:
     // The owner's check of each row, which the value list asks before it hands
     // the list on; none checks nothing there.
     RowCheck CheckRow;
+    // The owner's rule for the value list's Add GS1 Check Digits; none
+    // appends the GS1 digit.
+    EditorBatch::CheckDigitRule CheckDigit;
 
     // Resets the worker, prompts for values and folder over parent, and starts the thread.
     void Go(const QString& symbologyName, bool supportsAddOn, bool supportsElementStrings,

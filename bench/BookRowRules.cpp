@@ -4,7 +4,6 @@
 // them.
 #include "app/reference/ISBNCheckDigit.h"
 #include "editors/books/BarcodeISBNWin.h"
-#include "engine/StringParsing.h"
 #include "symbologies/books/ZephralISBN.h"
 #include "symbologies/books/ZephralISMN.h"
 #include "symbologies/books/ZephralISSN.h"
@@ -39,17 +38,11 @@ void ISBNRows(benchmark::State& state)
 {
     int lengths[] = {9, 10, 12, 13, 11};
     const QStringList rows = Rows(lengths, 5, true);
+    const QString prefix = QStringLiteral("978");
     for (auto _ : state) {
         int taken = 0;
-        // As the editor's batch asks a row: its characters as written, then
-        // the book number with the menu's 978 put in front where it has no
-        // prefix of its own.
-        for (const QString& row : rows) {
-            if (!ZephralISBN::TypedCarries(BarcodeISBNWin::BatchRowText(row, QString()))) continue;
-            const QString number = StringParsing::FilterCharset(
-                BarcodeISBNWin::BatchRowText(row, QStringLiteral("978")), ZephralISBN::NumberCharacters);
-            taken += !ZephralISBN::BookNumberFault(number, BarcodeISBNWin::BatchRowHasPrefix(row));
-        }
+        // The editor's batch rule, with the menu's 978.
+        for (const QString& row : rows) taken += !BarcodeISBNWin::BatchRowRefusal(row, prefix);
         benchmark::DoNotOptimize(taken);
     }
     state.SetItemsProcessed(state.iterations() * rows.size());

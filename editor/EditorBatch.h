@@ -30,6 +30,11 @@ struct Entry {
 // left out when it is not known).
 QString EntryNamed(const Entry& entry);
 
+// A batch row's value with the check character its symbol gives, as the
+// value list's Add GS1 Check Digits makes it; nullopt when the row cannot
+// have one.
+using CheckDigitRule = std::function<std::optional<QString>(const QString& row)>;
+
 class Worker {
 public:
     // Raised on the main thread once per entry (entry may be null); false
@@ -68,6 +73,9 @@ public:
     // written; none where the editor has no such check. On the main thread.
     using RowCheck = std::function<void(const Entry& entry)>;
     virtual void SetRowCheck(RowCheck check) { (void)check; }
+    // The editor's rule for Add GS1 Check Digits in the value list, handed
+    // to the list as the row check is; none appends the GS1 digit.
+    virtual void SetCheckDigitRule(CheckDigitRule rule) { (void)rule; }
 
     void SetBarcodeRequested(BarcodeRequestedHandler handler) { mBarcodeRequested = std::move(handler); }
     const BarcodeRequestedHandler& BarcodeRequested() const { return mBarcodeRequested; }
@@ -75,11 +83,6 @@ public:
 private:
     BarcodeRequestedHandler mBarcodeRequested;
 };
-
-// A batch row's value with the check character its symbol gives, as the
-// value list's Add GS1 Check Digits makes it; nullopt when the row cannot
-// have one.
-using CheckDigitRule = std::function<std::optional<QString>(const QString& row)>;
 
 // Makes the worker of each new editor window; the batch generator installs it.
 using WorkerFactory = std::function<std::unique_ptr<Worker>()>;

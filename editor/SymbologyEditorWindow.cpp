@@ -24,35 +24,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace EditorBatch {
-
-namespace {
-WorkerFactory& Factory()
-{
-    static WorkerFactory factory;
-    return factory;
-}
-} // namespace
-
-void SetWorkerFactory(WorkerFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
-std::unique_ptr<Worker> CreateWorker()
-{
-    return Factory() ? Factory()() : nullptr;
-}
-
-QString EntryNamed(const Entry& entry)
-{
-    QString named = QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry.Barcode));
-    if (entry.Line > 0) named += QStringLiteral(" at line %1").arg(entry.Line);
-    return named;
-}
-
-} // namespace EditorBatch
-
 namespace {
 
 // The preview control last found, for all editor windows together.
@@ -546,6 +517,7 @@ void SymbologyEditorWindow::VantrelStart()
     ApplyPendingValue();
     mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
     mVantrelTask->SetRowCheck(BatchRowCheck());
+    mVantrelTask->SetCheckDigitRule(BatchCheckDigit());
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
 

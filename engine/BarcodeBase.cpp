@@ -12,6 +12,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 using SettingsText::IsYes;
 using SettingsText::LeadingInteger;
 using SettingsText::LeadingNumber;
@@ -77,6 +80,17 @@ std::int64_t BarcodeBase::WidthAdjustmentSteps(double xDimension, std::int64_t d
 {
     const auto dots = PixelsOf(xDimension, dpi);
     return dots > 1 ? dots - 1 : 0;
+}
+
+std::int64_t BarcodeBase::FittedWidthAdjustment(std::int64_t dots, std::int64_t fromDPI, double xDimension,
+                                                std::int64_t dpi)
+{
+    const std::int64_t most = WidthAdjustmentSteps(xDimension, dpi);
+    double wanted = double(dots);
+    if (fromDPI > 0 && dpi > 0 && fromDPI != dpi) {
+        wanted = std::round(wanted * (double(dpi) / double(fromDPI)));
+    }
+    return ValueCalculations::TruncatedInteger(std::clamp(wanted, double(-most), double(most)));
 }
 
 std::int64_t BarcodeBase::MeasuredPixels(const std::function<double()>& measure, std::int64_t dpi)

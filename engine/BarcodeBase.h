@@ -138,6 +138,12 @@ public:
     // the ceiling forgiving a rounding excess; 0 when a module covers at most
     // one dot. The bar width menu offers -n to n dots.
     static std::int64_t WidthAdjustmentSteps(double xDimension, std::int64_t dpi);
+    // An adjustment of dots at fromDPI as the menu offers it for an
+    // X-dimension at dpi: the same width in millimetres, rounded to whole
+    // dots, where the menu has it, else its nearest row. Without a resolution
+    // to measure it at, its dots are only brought into the menu's rows.
+    static std::int64_t FittedWidthAdjustment(std::int64_t dots, std::int64_t fromDPI, double xDimension,
+                                              std::int64_t dpi);
 
 protected:
     // The automatic text size in points of this symbology. Encoders override

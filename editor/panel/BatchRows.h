@@ -5,6 +5,7 @@
 // refused whole: the row fails as an entry, and the editor's batch message
 // gives the reason after naming the row.
 
+#include "engine/StringParsing.h"
 #include "platform/Errors.h"
 #include "symbologies/common/DigitValues.h"
 
@@ -40,6 +41,13 @@ void RequireTaken(const QString& symbology, const std::optional<QString>& fault,
     if (fault)
         throw Platform::InvalidArgumentException(QStringLiteral("%1 takes %2: %3.").arg(symbology, takes(), *fault));
 }
+// That refusal as text, for a rule that tells rather than fails.
+template <class Takes>
+std::optional<QString> TakenRefusal(const QString& symbology, const std::optional<QString>& fault, const Takes& takes)
+{
+    if (!fault) return std::nullopt;
+    return QStringLiteral("%1 takes %2: %3.").arg(symbology, takes(), *fault);
+}
 
 // The row as the encoder's value as written, by the encoder's own rule
 // (ValueFault and Takes).
@@ -56,6 +64,29 @@ void RequireValue(const QString& symbology, QStringView value)
 inline void RequireAddOn(QStringView addOn, const QString& cell = QStringLiteral("The add-on"))
 {
     RequireTaken(cell, DigitValues::AddOnFault(addOn), &DigitValues::AddOnTakes);
+}
+
+// Add GS1 Check Digits for a row as the batch reads it: number is the row's
+// number as the symbol's rule takes it (its separators left out), completed
+// what the rule makes of it, a prefix (a number system) and the check
+// character added. The row as written with the same prefix and character;
+// nullopt where the rule gives none.
+inline std::optional<QString> CheckedAsWritten(const QString& row, const QString& number,
+                                               const std::optional<QString>& completed)
+{
+    const qsizetype prefix = completed ? completed->size() - number.size() - 1 : -1;
+    if (prefix < 0 || QStringView(*completed).mid(prefix, number.size()) != number) return std::nullopt;
+    return completed->left(prefix) + row + completed->back();
+}
+
+// That of a symbol of digits digits ending in their GS1 check digit, whose
+// rows RequireDigits takes with the separators given: a row of digits - 1
+// digits gets its check digit appended; any other row none.
+inline std::optional<QString> GS1RowWithCheck(const QString& row, qsizetype digits, QStringView separators = {})
+{
+    if (!DigitValues::Carries(row, digits, separators)) return std::nullopt;
+    const QString number = StringParsing::FilterDigits(row);
+    return CheckedAsWritten(row, number, DigitValues::WithGS1Check(number, digits));
 }
 
 } // namespace EditorPanel::BatchRows

@@ -345,6 +345,9 @@ struct Description {
     // what is stored, and read back when the defaults are loaded.
     std::function<void(BarcodeSettings& settings, const Values& values)> storeExtras;
     std::function<void(const BarcodeSettings& settings, const Values& values)> loadExtras;
+    // After the controls are loaded: the value as the settings write it, put
+    // back where the encoder took it only corrected (WholeValue::ShowWritten).
+    std::function<void(const BarcodeSettings& settings, const Values& values)> loadWritten;
     // The settings the layer and its encoder read in place of those loaded,
     // when the encoder would refuse some of them that the panel still shows
     // (element strings beyond the symbol's capacity); none: those loaded.

@@ -1,6 +1,7 @@
 #include "editor/panel/GS1DigitsField.h"
 
 #include "editor/panel/BatchRows.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/common/DigitValues.h"
@@ -17,6 +18,18 @@ std::optional<QString> WholeFault(const QString& text, int length)
 {
     return WholeValue::FaultOf(StringParsing::FilterDigits(text), length,
                                [length](QStringView digits) { return DigitValues::GS1Fault(digits, length); });
+}
+
+std::function<void(const BarcodeSettings& settings, const Values& values)> WrittenWhole(const QString& field,
+                                                                                        int length,
+                                                                                        const QString& typedKey)
+{
+    return WholeValue::ShowWritten(
+        field, [length, typedKey](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
+            if (!typedKey.isEmpty() && !settings.Value(typedKey).isEmpty()) return std::nullopt;
+            if (!StringParsing::IsDigits(written) || !WholeFault(written, length)) return std::nullopt;
+            return written;
+        });
 }
 
 QString DisplayValue(const QString& text, int length)
@@ -51,6 +64,14 @@ QString RequireRow(const QString& symbology, const QString& row, int length, QSt
     const QString text = RowText(row);
     BatchRows::RequireDigits(symbology, text, length, separators);
     return StringParsing::FilterDigits(text);
+}
+
+std::optional<QString> RowWithCheck(const QString& row, int length, QStringView separators)
+{
+    const QString text = RowText(row);
+    if (!DigitValues::Carries(text, length, separators)) return std::nullopt;
+    const QString number = StringParsing::FilterDigits(text);
+    return BatchRows::CheckedAsWritten(row, number, DigitValues::WithGS1Check(number, length));
 }
 
 void RequireWhole(const QString& symbology, QStringView digits, int length)

@@ -33,6 +33,14 @@ QString DisplayValue(const QString& text, int length = 14);
 // it, and the preview the refusal (WholeValueError).
 std::optional<QString> WholeFault(const QString& text, int length = 14);
 
+// Shows a document's value of length digits ending in another GS1 check
+// digit than their own as written (WholeValue::ShowWritten); unless written
+// beside it, the entry typedKey holds the field's text as typed and is what
+// the field loads.
+std::function<void(const BarcodeSettings& settings, const Values& values)> WrittenWhole(const QString& field,
+                                                                                        int length = 14,
+                                                                                        const QString& typedKey = {});
+
 // A batch row's text after a leading "(01)", without the blanks around it.
 QString RowText(const QString& row);
 // A batch row's digits: RowText without every character that is not a digit.
@@ -41,6 +49,11 @@ QString RowDigits(const QString& row);
 // and the separators given, or more than length digits; else gives its
 // RowDigits.
 QString RequireRow(const QString& symbology, const QString& row, int length = 14, QStringView separators = {});
+
+// Add GS1 Check Digits for a row as RequireRow reads it: one whose RowText
+// has length - 1 digits (and the separators given) gets their GS1 check digit
+// appended, a leading "(01)" kept; any other row none.
+std::optional<QString> RowWithCheck(const QString& row, int length = 14, QStringView separators = {});
 
 // Fails a row's digits (BatchRows) that are not a value of length digits as
 // written: length - 1 digits, or length with their own GS1 check digit.
@@ -97,6 +110,7 @@ void GS1DigitsFiles(Description& d, int length = 14)
             encoder.SetValue(GS1Digits::Value(digits, length));
         });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
+    d.batchCheckDigit = [length](const QString& row, const Values&) { return GS1Digits::RowWithCheck(row, length); };
     d.batchTakesAddOn = false;
 }
 

@@ -270,6 +270,7 @@ void StandardEditorWindow::ReplaceEncoder()
 {
     std::shared_ptr<ArtisticLayer> layer = NewLayer(mDescription);
     mBarcode = layer->GetBase();
+    mChosenAdjustment.reset();
     ReplaceFinishing(std::move(layer));
 }
 
@@ -732,6 +733,7 @@ void StandardEditorWindow::UpdateSettings(bool updatePreview)
 
 void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
 {
+    const std::int64_t fromDPI = encoder.DPI();
     if (mResolutionMenu) {
         const bool custom = HasCustomResolution() && IsLastRow(mResolutionMenu);
         const double dpi = custom ? NumberIn(mResolutionField->Text()) : NumberIn(mResolutionMenu->SelectedRowText());
@@ -767,6 +769,20 @@ void StandardEditorWindow::ApplySizes(BarcodeBase& encoder)
             }
         }
     }
+    FitWidthAdjustment(encoder, fromDPI);
+}
+
+void StandardEditorWindow::FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI)
+{
+    const std::int64_t dots = encoder.WidthAdjustment();
+    if (!mChosenAdjustment || mChosenAdjustment->leftDots != dots || mChosenAdjustment->leftDPI != fromDPI) {
+        mChosenAdjustment = ChosenAdjustment{dots, fromDPI, dots, fromDPI};
+    }
+    const std::int64_t fitted = BarcodeBase::FittedWidthAdjustment(mChosenAdjustment->dots, mChosenAdjustment->dpi,
+                                                                   encoder.XDimension(), encoder.DPI());
+    encoder.SetWidthAdjustment(fitted);
+    mChosenAdjustment->leftDots = fitted;
+    mChosenAdjustment->leftDPI = encoder.DPI();
 }
 
 void StandardEditorWindow::ShowError(BarcodeBase& encoder)
@@ -919,6 +935,9 @@ void StandardEditorWindow::LoadSettings(const std::shared_ptr<BarcodeSettings>& 
         }
     }
     LoadOwnValueArea(encoder);
+    if (mDescription.loadWritten) {
+        mDescription.loadWritten(*settings, *mValues);
+    }
     LoadSizes(encoder);
 }
 

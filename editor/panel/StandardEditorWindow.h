@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 namespace ZephralPreview {
 class ZephralPreview;
 }
@@ -138,6 +140,11 @@ private:
     bool HasCustomResolution() const;
     bool HasCustomFactor() const;
     void ApplySizes(BarcodeBase& encoder);
+    // Keeps the bar width adjustment one the Finishing sheet's menu offers at
+    // the encoder's resolution and X-dimension (BarcodeBase::FittedWidthAdjustment),
+    // measured from the adjustment last chosen and the resolution it was
+    // chosen at, so passing through other resolutions loses nothing.
+    void FitWidthAdjustment(BarcodeBase& encoder, std::int64_t fromDPI);
     void LoadSizes(BarcodeBase& encoder);
     void LoadControl(const Built& built, BarcodeBase& encoder);
     void ShowError(BarcodeBase& encoder);
@@ -164,4 +171,14 @@ private:
     Platform::DesktopPopupMenu* mBarHeightMenu = nullptr;
     Platform::DesktopTextField* mBarHeightField = nullptr;
     Platform::DesktopLabel* mBarHeightUnit = nullptr;
+    // The adjustment as chosen (by the sheet, a file or the stored defaults)
+    // and what FitWidthAdjustment left in the encoder; a change of either
+    // from elsewhere is a new choice.
+    struct ChosenAdjustment {
+        std::int64_t dots = 0;
+        std::int64_t dpi = 0;
+        std::int64_t leftDots = 0;
+        std::int64_t leftDPI = 0;
+    };
+    std::optional<ChosenAdjustment> mChosenAdjustment;
 };

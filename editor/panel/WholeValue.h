@@ -9,7 +9,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
+
+class BarcodeSettings;
+
+namespace EditorPanel {
+class Values;
+}
 
 namespace EditorPanel::WholeValue {
 
@@ -31,5 +38,18 @@ inline QString ErrorText(const QString& symbology, const QString& takes, bool va
     if (valueHeld || !fault) return {};
     return QStringLiteral("%1 takes %2: %3.").arg(symbology, takes, *fault);
 }
+
+// The settings' last "Value" entry; empty without one.
+QString WrittenValue(const BarcodeSettings& settings);
+
+// A loaded document's value as it is written: where shown gives a field text
+// for the written value (one typed whole that the field refuses, which the
+// encoder's reading took with its check digit replaced, or dropped), the
+// field named shows it, so the preview refuses it as it refuses that text
+// typed and nothing is saved until it is corrected. Any other written value
+// leaves the field as loaded from the encoder.
+using WrittenText = std::function<std::optional<QString>(const QString& written, const BarcodeSettings& settings)>;
+std::function<void(const BarcodeSettings& settings, const Values& values)> ShowWritten(const QString& field,
+                                                                                       WrittenText shown);
 
 } // namespace EditorPanel::WholeValue

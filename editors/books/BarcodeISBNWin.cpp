@@ -6,6 +6,7 @@
 #include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISBNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -70,18 +71,11 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
         return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
     });
     d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
-        // The field's characters, an ISBN-10's check digit X among them, and
-        // at most 13 digits, as written: without the menu's prefix.
-        BatchRows::Require(ZephralISBN::TypedCarries(BatchRowText(entry.Barcode, QString())),
-                           &ZephralISBN::TypedRefusal);
-        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
-        // The book number as written: all its digits, its check character
-        // computed only where it is left out.
-        BatchRows::RequireTaken(
-            ZephralISBN::SymbologyName,
-            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters),
-                                         BatchRowHasPrefix(entry.Barcode)),
-            &ZephralISBN::BookNumberTakes);
+        const QString prefix = values.RowText(QStringLiteral("PrefixMenu"));
+        if (const std::optional<QString> refusal = BatchRowRefusal(entry.Barcode, prefix)) {
+            throw Platform::InvalidArgumentException(*refusal);
+        }
+        const QString row = BatchRowText(entry.Barcode, prefix);
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));
@@ -103,9 +97,41 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             ZephralISBN::SymbologyName, ZephralISBN::BookNumberTakes(), !isbn.Value().isEmpty(),
             WholeBodyFault(values.RowText(QStringLiteral("PrefixMenu")), values.Text(QStringLiteral("ValueField"))));
     });
+    // A document whose value the encoder took corrected (an ISBN-13 with
+    // another check digit than its own) or dropped (an ISBN-10), without the
+    // ISBN-13 text written beside it, shows it as written: its prefix in the
+    // menu and the rest in the field.
+    d.loadWritten = [](const BarcodeSettings& settings, const Values& values) {
+        if (!settings.Value(QStringLiteral("ISBN 13")).isEmpty()) return;
+        const QString written = WholeValue::WrittenValue(settings);
+        QString prefix;
+        QString body;
+        const bool bookPrefix = written.startsWith(QLatin1String("978")) || written.startsWith(QLatin1String("979"));
+        if (written.size() == 13 && StringParsing::IsDigits(written) && bookPrefix &&
+            ZephralISBN::ValueFault(written)) {
+            prefix = written.left(3);
+            body = written.mid(3);
+        } else if (written.size() == 10 &&
+                   StringParsing::FilterCharset(written, ZephralISBN::NumberCharacters).size() == 10) {
+            prefix = QStringLiteral("978");
+            body = written;
+        } else {
+            return;
+        }
+        auto* menu = dynamic_cast<DesktopPopupMenu*>(values.Widget(QStringLiteral("PrefixMenu")));
+        auto* field = dynamic_cast<DesktopTextField*>(values.Widget(QStringLiteral("ValueField")));
+        if (!menu || !field) return;
+        menu->SetSelectedRowIndex(prefix == QLatin1String("979") ? 1 : 0);
+        field->SetText(body);
+    };
     // A body after the prefix chosen in the editor, or an ISBN-13 of its own.
-    d.batchCheckDigit = [](const QString& row, const Values& values) {
-        return ZephralISBN::BookNumberWithCheck(row, values.RowText(QStringLiteral("PrefixMenu")));
+    // Read as the rows are: from the first digit, the spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values& values) -> std::optional<QString> {
+        const QString text = BatchRowText(row, QString());
+        if (!ZephralISBN::TypedCarries(text)) return std::nullopt;
+        const QString number = StringParsing::FilterCharset(text, ZephralISBN::NumberCharacters);
+        return BatchRows::CheckedAsWritten(
+            row, number, ZephralISBN::BookNumberWithCheck(number, values.RowText(QStringLiteral("PrefixMenu"))));
     };
     d.batchAddOnNote = QStringLiteral("ISBN add-on values: a value with a point is a US dollar price (19.95 gives "
                                       "51995); any other value is the add-on's own 2 or 5 digits (90000: no price).");

@@ -102,6 +102,10 @@ public:
     // Whether a batch row has a prefix of its own: 11 digits or more after
     // any leading other characters, the first three digits 978 or 979.
     static bool BatchRowHasPrefix(const QString& row);
+    // Why the batch refuses a row with the menu's prefix: characters the
+    // field does not take, or a book number not as written (its check
+    // character computed only where it is left out); nullopt for a row taken.
+    static std::optional<QString> BatchRowRefusal(const QString& row, const QString& prefix);
 
 protected:
     void CreateOwnValueArea() override;

@@ -313,3 +313,16 @@ bool BarcodeISBNWin::BatchRowHasPrefix(const QString& row)
 {
     return HasOwnPrefix(RowFromFirstDigit(row));
 }
+
+std::optional<QString> BarcodeISBNWin::BatchRowRefusal(const QString& row, const QString& prefix)
+{
+    // The field's characters, an ISBN-10's check digit X among them, and at
+    // most 13 digits, as written: without the menu's prefix.
+    if (!ZephralISBN::TypedCarries(BatchRowText(row, QString()))) return ZephralISBN::TypedRefusal();
+    // The book number as written: all its digits, its check character
+    // computed only where it is left out.
+    const QString number = StringParsing::FilterCharset(BatchRowText(row, prefix), ZephralISBN::NumberCharacters);
+    return EditorPanel::BatchRows::TakenRefusal(ZephralISBN::SymbologyName,
+                                                ZephralISBN::BookNumberFault(number, BatchRowHasPrefix(row)),
+                                                &ZephralISBN::BookNumberTakes);
+}

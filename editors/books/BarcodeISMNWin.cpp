@@ -5,6 +5,7 @@
 #include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISMNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "platform/forms/DesktopLabel.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -70,7 +71,28 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
         return WholeValue::ErrorText(ZephralISMN::SymbologyName, ZephralISMN::NumberTakes(), !ismn.Value().isEmpty(),
                                      WholeNumberFault(values.Text(QStringLiteral("ValueField"))));
     });
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISMN::NumberWithCheck(row); };
+    // A document's number with another check digit than its own, or an
+    // ISMN-13 the encoder does not keep, shows as written where the text as
+    // typed is not written beside it.
+    d.loadWritten =
+        WholeValue::ShowWritten(QStringLiteral("ValueField"),
+                                [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
+                                    if (!settings.Value(QStringLiteral("Value Input")).isEmpty()) return std::nullopt;
+                                    const QString digits = StringParsing::FilterDigits(written);
+                                    const bool thirteen =
+                                        digits.size() == 13 && digits.startsWith(QLatin1String("9790"));
+                                    if (!WholeNumberFault(written) && !thirteen) return std::nullopt;
+                                    return written;
+                                });
+    // The music number as the rows read it: its "M", if any, and its digits,
+    // the spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!ZephralISMN::TypedCarries(row)) return std::nullopt;
+        const QStringView typed = ZephralISMN::TypedNumber(row);
+        const QString number = QString(typed.size() < row.size() ? QStringLiteral("M") : QString()) +
+                               StringParsing::FilterDigits(typed.toString());
+        return EditorPanel::BatchRows::CheckedAsWritten(row, number, ZephralISMN::NumberWithCheck(number));
+    };
     return d;
 }
 

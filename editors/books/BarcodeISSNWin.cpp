@@ -5,6 +5,7 @@
 #include "editor/panel/WholeValue.h"
 #include "editors/books/BarcodeISSNAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/books/ZephralISSN.h"
@@ -85,6 +86,13 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
                                      whole(values));
     });
     value.load = Typed<ZephralISSN>([](ZephralISSN& issn) { return QVariant(FieldText(issn.Value())); });
+    // A document's eight digits ending in another check character than their
+    // own show as written.
+    d.loadWritten = WholeValue::ShowWritten(
+        QStringLiteral("ValueField"), [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
+            if (written.size() != 8 || !ZephralISSN::ValueFault(written)) return std::nullopt;
+            return FieldText(written);
+        });
     EditorPanel::Control variant = field("VariantField", {117, 32, 45, 22}, "StaticText1", "Variant");
     variant.mask = QStringLiteral("99");
     variant.maxLength = 2;
@@ -141,6 +149,11 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
         issn.SetIssue(kept.value(2));
     });
     d.batchTakesAddOn = true;
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralISSN::NumberWithCheck(row); };
+    // The serial number as the rows read it, its spaces and hyphens kept.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!ZephralISSN::TypedCarries(row)) return std::nullopt;
+        const QString number = StringParsing::FilterCharset(row, ZephralISSN::NumberCharacters);
+        return EditorPanel::BatchRows::CheckedAsWritten(row, number, ZephralISSN::NumberWithCheck(number));
+    };
     return d;
 }

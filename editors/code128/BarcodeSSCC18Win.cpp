@@ -143,6 +143,13 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         gs1.SetSSCC18(true);
         gs1.SetValue(ElementOf(digits));
     });
+    // A row of the SSCC's 17 digits, after any identifier, gets its check digit.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        const QString text = WithoutIdentifier(row);
+        if (!DigitValues::Carries(text, kDigits + 1, kValueCharset)) return std::nullopt;
+        const QString digits = StringParsing::FilterDigits(text);
+        return BatchRows::CheckedAsWritten(row, digits, DigitValues::WithGS1Check(digits, kDigits + 1));
+    };
     d.batchRestore = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const QStringList& kept) {
         ZephralGS1128::Elements elements;
         for (qsizetype i = 0; i + 2 < kept.size(); i += 3) {

@@ -64,8 +64,18 @@ EditorPanel::Description BarcodeDataBarLimitedWin::MakeDescription()
     // The field's thirteenth digit is the GTIN-13's own check digit, which the
     // symbol's does not replace: no value typed whole is refused.
     d.errorText = nullptr;
+    d.loadWritten = nullptr;
 
     d.batchApply = Typed<ZephralDataBarLimited>([](ZephralDataBarLimited& bar, const EditorBatch::Entry& entry,
                                                    const Values&) { bar.SetValue(RowValue(entry.Barcode)); });
+    // 13 digits beginning with 0 or 1 take the symbol's check digit, a GTIN-13
+    // of 12 digits beginning with another its own.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        const QString text = GS1Digits::RowText(row);
+        if (!DigitValues::Carries(text, ZephralDataBarLimited::ValueDigits)) return std::nullopt;
+        const QString digits = StringParsing::FilterDigits(text);
+        const bool indicator = digits.startsWith(QLatin1Char('0')) || digits.startsWith(QLatin1Char('1'));
+        return BatchRows::CheckedAsWritten(row, digits, DigitValues::WithGS1Check(digits, indicator ? 14 : 13));
+    };
     return d;
 }

@@ -41,6 +41,7 @@ EditorPanel::Description Describe(const QString& name, const QString& windowClas
     }
     GS1DigitsFiles<Encoder>(d, Encoder::ValueDigits);
     d.errorText = GS1Digits::WholeValueError<Encoder>(name, QStringLiteral("ValueField"), Encoder::ValueDigits);
+    d.loadWritten = GS1Digits::WrittenWhole(QStringLiteral("ValueField"), Encoder::ValueDigits);
     return d;
 }
 

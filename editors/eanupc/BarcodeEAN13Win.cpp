@@ -35,5 +35,6 @@ EditorPanel::Description BarcodeEAN13Win::MakeDescription()
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN13>(d);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN13>();
+    d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN13>();
     return d;
 }

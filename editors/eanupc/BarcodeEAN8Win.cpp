@@ -31,5 +31,6 @@ EditorPanel::Description BarcodeEAN8Win::MakeDescription()
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralEAN8>(d);
     d.errorText = EANUPCPanel::WholeValueError<ZephralEAN8>();
+    d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralEAN8>();
     return d;
 }

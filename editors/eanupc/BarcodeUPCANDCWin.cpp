@@ -7,6 +7,7 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
@@ -121,6 +122,14 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
                                      WholeFault(values.Text(QStringLiteral("ValueField"))));
     });
 
+    d.loadWritten =
+        WholeValue::ShowWritten(QStringLiteral("ValueField"),
+                                [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
+                                    if (!settings.Value(QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
+                                    if (!StringParsing::IsDigits(written) || !WholeFault(written)) return std::nullopt;
+                                    return written;
+                                });
+
     d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         // A drug code, or the symbol's value as written: its number system 3
@@ -134,6 +143,11 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
         upc.SetAddOn(entry.AddOn);
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));
     });
-    d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCA::NDCWithCheckDigit(row); };
+    // The drug code or the symbol's digits with the separators the rows take.
+    d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {
+        if (!DigitValues::Carries(row, ZephralUPCA::ValueDigits, kValueCharset)) return std::nullopt;
+        const QString digits = StringParsing::FilterDigits(row);
+        return BatchRows::CheckedAsWritten(row, digits, ZephralUPCA::NDCWithCheckDigit(digits));
+    };
     return d;
 }

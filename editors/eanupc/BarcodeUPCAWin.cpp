@@ -6,6 +6,7 @@
 #include "editors/eanupc/BarcodeUPCAAdvancedWin.h"
 #include "editors/eanupc/EANUPCPanel.h"
 #include "engine/ArtisticLayer.h"
+#include "engine/BarcodeSettings.h"
 #include "engine/StringParsing.h"
 #include "engine/ValueCalculations.h"
 #include "symbologies/eanupc/ZephralUPCA.h"
@@ -68,6 +69,16 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     value.load = Typed<ZephralUPCA>(
         [](ZephralUPCA& upc) { return QVariant(upc.DisplayValue().isEmpty() ? upc.Value() : upc.DisplayValue()); });
+    // A document's twelve digits ending in another check digit than their own
+    // show as written where no display value is written beside them.
+    d.loadWritten = WholeValue::ShowWritten(
+        QStringLiteral("ValueField"),
+        [](const QString& written, const BarcodeSettings& settings) -> std::optional<QString> {
+            if (!settings.Value(QStringLiteral("Display Value")).isEmpty()) return std::nullopt;
+            if (!StringParsing::IsDigits(written) || !EANUPCPanel::WholeValueFault<ZephralUPCA>(written))
+                return std::nullopt;
+            return written;
+        });
     d.controls = {value, EANUPCPanel::AddOnControl<ZephralUPCA>()};
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField"), QStringLiteral("AddOnField")});
 
@@ -92,5 +103,8 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
         upc.SetDisplayValue(kept.value(2));
     });
     d.batchTakesAddOn = true;
+    d.batchCheckDigit = [](const QString& row, const Values&) {
+        return BatchRows::GS1RowWithCheck(row, ZephralUPCA::ValueDigits, kValueCharset);
+    };
     return d;
 }

@@ -41,6 +41,7 @@ EditorPanel::Description BarcodeUPCEWin::MakeDescription()
     });
     d.reset = EANUPCPanel::ResetSteps({QStringLiteral("ValueField")});
     EANUPCPanel::CompletedValueFiles<ZephralUPCE>(d);
+    d.loadWritten = EANUPCPanel::WrittenWholeValue<ZephralUPCE>();
     d.batchCheckDigit = [](const QString& row, const Values&) { return ZephralUPCE::WithCheckDigit(row); };
     return d;
 }

@@ -71,6 +71,18 @@ auto WholeValueError()
     });
 }
 
+// Shows a document's whole value, all the symbol's digits, that WholeValueFault
+// refuses as written (WholeValue::ShowWritten).
+template <class Encoder>
+auto WrittenWholeValue()
+{
+    return EditorPanel::WholeValue::ShowWritten(
+        QStringLiteral("ValueField"), [](const QString& written, const BarcodeSettings&) -> std::optional<QString> {
+            if (!StringParsing::IsDigits(written) || !WholeValueFault<Encoder>(written)) return std::nullopt;
+            return written;
+        });
+}
+
 template <class Encoder>
 concept WithAddOn = requires(Encoder& encoder)
 {
@@ -113,6 +125,9 @@ void CompletedValueFiles(EditorPanel::Description& d)
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(kept.value(1));
     });
     d.batchTakesAddOn = WithAddOn<Encoder>;
+    d.batchCheckDigit = [](const QString& row, const Values&) {
+        return BatchRows::GS1RowWithCheck(row, Encoder::ValueDigits);
+    };
 }
 
 } // namespace EANUPCPanel

@@ -75,6 +75,7 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     format.load = Typed<ZephralITF14>([](ZephralITF14& code) { return QVariant(code.srFormatDigits); });
     d.controls = {value, bearer, format};
     d.errorText = GS1Digits::WholeValueError<ZephralITF14>(ZephralITF14::SymbologyName, kValueField);
+    d.loadWritten = GS1Digits::WrittenWhole(kValueField, 14, QStringLiteral("Value Input"));
 
     d.reset = WithSizeResets({ResetStep::Text(kValueField), ResetStep::FromLast(kBearerBarMenu, 0),
                               ResetStep::Check(kFormatDigitsBox, true)},
@@ -92,5 +93,8 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
             BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, digits);
             PutValue(code, digits, values.Checked(kFormatDigitsBox));
         });
+    d.batchCheckDigit = [charset = value.charset](const QString& row, const Values&) {
+        return GS1Digits::RowWithCheck(row, ZephralITF14::ValueDigits, charset);
+    };
     return d;
 }

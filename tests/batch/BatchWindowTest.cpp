@@ -746,30 +746,62 @@ TEST_F(BatchWindowTest, CheckDigitsTable)
         {"400638133393", true, "4006381333931"},
     };
     for (const Case& c : cases) {
-        QStringList values{QString::fromUtf8(c.value)};
+        // The value after one that takes its digit: the first failure is its index.
+        QStringList values{QStringLiteral("1"), QString::fromUtf8(c.value)};
         std::int64_t failures = 0;
-        BarcodeVantrel::CheckDigitsCompute(values, c.elementStrings, failures);
+        qsizetype first = -1;
+        BarcodeVantrel::CheckDigitsCompute(values, c.elementStrings, failures, nullptr, &first);
         EXPECT_EQ(failures, c.result ? 0 : 1) << c.value;
-        EXPECT_EQ(values[0], c.result ? QString::fromUtf8(c.result) : QString::fromUtf8(c.value)) << c.value;
+        EXPECT_EQ(first, c.result ? -1 : 1) << c.value;
+        EXPECT_EQ(values[0], "17");
+        EXPECT_EQ(values[1], c.result ? QString::fromUtf8(c.result) : QString::fromUtf8(c.value)) << c.value;
     }
-    EXPECT_EQ(BarcodeVantrel::CheckDigitsErrorText(1).section("\n\n", 0, 0), "Error Calculating Check Digit");
-    EXPECT_TRUE(BarcodeVantrel::CheckDigitsErrorText(1).contains("calculating 1 check digit. Check"));
-    EXPECT_EQ(BarcodeVantrel::CheckDigitsErrorText(3).section("\n\n", 0, 0), "Error Calculating Check Digits");
-    EXPECT_TRUE(BarcodeVantrel::CheckDigitsErrorText(3).contains("calculating 3 check digits. Check"));
+    const EditorBatch::Entry first{QStringLiteral("12X"), {}, {}, 3};
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsLeftText(1, 1, first, "why."),
+              "The value is left as it stands. It is the value \"12X\" at line 3: why.");
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsLeftText(1, 4, first, "why."),
+              "1 of 4 values is left as it stands. It is the value \"12X\" at line 3: why.");
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsLeftText(2, 4, first, "why."),
+              "2 of 4 values are left as they stand. The first is the value \"12X\" at line 3: why.");
+    EXPECT_EQ(BarcodeVantrel::CheckDigitsLeftText(3, 3, first, "why."),
+              "All 3 values are left as they stand. The first is the value \"12X\" at line 3: why.");
 }
 
-TEST_F(BatchWindowTest, CheckDigitsChangeAllOrNothing)
+// The values that take a digit take it; any other stays as it stands, and the
+// confirmation tells how many and names the first with its reason. A list of
+// which no value takes one is told so, with no confirmation.
+TEST_F(BatchWindowTest, CheckDigitsCompleteTheValuesThatTakeOneAndNameTheFirstLeft)
 {
     BarcodeVantrelWindow* window = Open("EAN-13", true);
     window->List()->AddRows({{"400638133393", "12"}, {"59012341234X", "5"}, {"590123412345", ""}});
     window->List()->SetSelectedRowIndex(2);
-    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    const QString left = "1 of 3 values is left as it stands. It is the value \"59012341234X\" at line 2: it is "
+                         "not a value without its check digit that this symbol takes.";
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
     window->AddCheckDigitButton()->Press();
-    ASSERT_EQ(dialogs->Messages().size(), 2u);
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
     EXPECT_EQ(dialogs->Messages()[0].Title, "Add GS1 Check Digits");
     EXPECT_EQ(dialogs->Messages()[0].ActionCaption, "Add Check Digits");
-    EXPECT_TRUE(dialogs->Messages()[1].Message.startsWith("Error Calculating Check Digit\n\n"));
+    EXPECT_TRUE(dialogs->Messages()[0].Explanation.endsWith("\n\n" + left))
+        << dialogs->Messages()[0].Explanation.toStdString();
     EXPECT_EQ(Rows(window), (QStringList{"400638133393|12", "59012341234X|5", "590123412345|"}));
+    dialogs->AnswerMessage(Platform::MessageDialogButton::Action);
+    window->AddCheckDigitButton()->Press();
+    EXPECT_EQ(Rows(window), (QStringList{"4006381333931|12", "59012341234X|5", "5901234123457|"}));
+    window->List()->RemoveAllRows();
+    window->List()->AddRows({{"59012341234X", "5"}, {"12A", ""}});
+    const std::size_t before = dialogs->Messages().size();
+    window->AddCheckDigitButton()->Press();
+    ASSERT_EQ(dialogs->Messages().size(), before + 1);
+    EXPECT_EQ(dialogs->Messages().back().Message.section("\n\n", 0, 0), "No check digit can be added.");
+    EXPECT_TRUE(dialogs->Messages().back().Message.endsWith(
+        "All 2 values are left as they stand. The first is the value \"59012341234X\" at line 1: it is not a value "
+        "without its check digit that this symbol takes."))
+        << dialogs->Messages().back().Message.toStdString();
+    EXPECT_EQ(Rows(window), (QStringList{"59012341234X|5", "12A|"}));
+    window->List()->RemoveAllRows();
+    window->List()->AddRows({{"400638133393", "12"}, {"59012341234X", "5"}, {"590123412345", ""}});
+    window->List()->SetSelectedRowIndex(2);
     window->List()->SetCellTextAt(1, 0, "400638133393");
     dialogs->AnswerMessage(Platform::MessageDialogButton::Cancel);
     window->AddCheckDigitButton()->Press();

@@ -16,6 +16,7 @@
 #include "editors/books/BarcodeISBNWin.h"
 #include "editors/books/BarcodeISMNWin.h"
 #include "editors/books/BarcodeISSNWin.h"
+#include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
@@ -23,11 +24,15 @@
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
 #include "editors/twowidth/BarcodeITF14Win.h"
+#include "engine/ArtisticLayer.h"
 #include "output/BarcodeOutput.h"
 #include "platform/Errors.h"
+#include "platform/Picture.h"
 #include "platform/forms/DesktopListBox.h"
 #include "platform/forms/DesktopPopupMenu.h"
+#include "support/Oracles.h"
 #include "support/ReferenceValues.h"
+#include "support/TestSupport.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -173,29 +178,166 @@ TEST_F(CheckDigitRowsTest, EveryRowTakesItsSymbolsCheckCharacterAndTheBatchTakes
     }
 }
 
+// The reason Generate gives for a row as it stands, by the editor's own
+// batch rule; "it ends in its check digit already." for a row it takes.
+QString GenerateReason(StandardEditorWindow* editor, const QString& row)
+{
+    const EditorPanel::Description& d = editor->PanelDescription();
+    BarcodeBase& encoder = *editor->Barcode();
+    const QStringList kept = d.batchKeep(encoder);
+    QString reason = QStringLiteral("it ends in its check digit already.");
+    try {
+        d.batchApply(encoder, EditorBatch::Entry{row, {}, {}}, editor->PanelValues());
+    } catch (const Platform::InvalidArgumentException& refusal) {
+        reason = refusal.Message();
+    }
+    d.batchRestore(encoder, kept);
+    return reason;
+}
+
 // A row that is not its symbol's value short of its check character gets
-// none: the command changes no row and says how many it could not complete.
-TEST_F(CheckDigitRowsTest, ARowOfAnotherFormGetsNoneAndNoRowChanges)
+// none and stays as it stands, while the row before it takes its own; the
+// confirmation tells how many were left and names the first with the reason
+// Generate gives for it.
+TEST_F(CheckDigitRowsTest, ARowOfAnotherFormIsLeftAsItStandsAndTheFirstIsNamedWithGeneratesReason)
 {
     const struct {
         const char* editor;
         std::function<StandardEditorWindow*()> open;
-        QStringList rows;
+        QStringList rows; // the first takes its character
+        QString checked;
     } cases[] = {
-        {"UPC-E", Make<BarcodeUPCEWin>(), {"0123456", "1234567", "01234565", "012-345"}},
-        {"ISSN", Make<BarcodeISSNWin>(), {"0317847", "03178471", "031784700", "0317-847"}},
-        {"ISBN", Make<BarcodeISBNWin>(0), {"080442957", "080442957X", "97808044295", "0-8044-2957"}},
-        {"ISMN", Make<BarcodeISMNWin>(), {"23067223", "230672238", "M-2306-7223", "97912345678"}},
-        {"UPC-A NDC", Make<BarcodeUPCANDCWin>(), {"0123456789", "01234567890", "0123-4567-89"}},
+        {"UPC-E",
+         Make<BarcodeUPCEWin>(),
+         {"0123456", "1234567", "01234", "012-345"},
+         "0123456" + TestSupport::UPCEAsUPCA("123456").right(1)},
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"0317847", "03178471", "031784700", "0317/847"},
+         "0317847" + Mod11Check("0317847")},
+        {"ISBN",
+         Make<BarcodeISBNWin>(0),
+         {"080442957", "080442957X", "97808044295", "0-8044-2957-X"},
+         "080442957" + Mod11Check("080442957")},
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {"23067223", "230672238", "M-2306-7223-0", "97912345678"},
+         "23067223" + WithCheck("979023067223").right(1)},
+        {"UPC-A NDC",
+         Make<BarcodeUPCANDCWin>(),
+         {"0123456789", "01234567890", "0123-4567-8"},
+         WithCheck("30123456789")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.editor);
         QPointer<StandardEditorWindow> editor = c.open();
         editor->Show();
         const QStringList after = AddCheckDigits(editor, c.rows);
-        EXPECT_EQ(after, c.rows);
-        ASSERT_EQ(dialogs->Messages().size() % 2, 0u);
-        EXPECT_EQ(dialogs->Messages().back().Message, BarcodeVantrel::CheckDigitsErrorText(c.rows.size() - 1));
+        QStringList expected = c.rows;
+        expected[0] = c.checked;
+        EXPECT_EQ(after, expected);
+        ASSERT_FALSE(dialogs->Messages().empty());
+        const EditorBatch::Entry first{c.rows[1], {}, {}, 2};
+        const QString left = BarcodeVantrel::CheckDigitsLeftText(c.rows.size() - 1, c.rows.size(), first,
+                                                                 GenerateReason(editor, c.rows[1]));
+        EXPECT_TRUE(dialogs->Messages().back().Explanation.endsWith("\n\n" + left))
+            << dialogs->Messages().back().Explanation.toStdString() << "\n"
+            << left.toStdString();
+        EXPECT_FALSE(left.contains("non-numeric"));
+        editor->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Each editor completes only the rows of its own symbol's length without a
+// check character, the separators its rows take kept; a row a digit short,
+// a whole row and one of another form stay as they stand, the first named
+// with Generate's reason. Every completed row is then taken by the editor's
+// batch rule and its symbol, drawn, reads as the value with that digit.
+TEST_F(CheckDigitRowsTest, OnlyRowsOfTheSymbolsOwnLengthTakeACharacterAndTheyDrawAndRead)
+{
+    const QString sscc = WithCheck("00614141123456789");
+    const struct {
+        const char* editor;
+        std::function<StandardEditorWindow*()> open;
+        QStringList rows; // the first is completed, the second is the first left
+        QString checked;  // the first row after the command
+        QString read;     // what zxing-cpp reads of its symbol
+    } cases[] = {
+        {"EAN-13",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", "03600029145", WithCheck("590123412345"), "0360002914"},
+         WithCheck("590123412345"),
+         WithCheck("590123412345")},
+        {"EAN-8",
+         Make<BarcodeEAN8Win>(),
+         {"9638507", "96385070", "963850"},
+         WithCheck("9638507"),
+         WithCheck("9638507")},
+        {"UPC-A",
+         Make<BarcodeUPCAWin>(),
+         {"0-36000-29145", WithCheck("03600029145"), "0360002914"},
+         "0-36000-29145" + WithCheck("03600029145").right(1),
+         WithCheck("03600029145")},
+        {"ITF-14",
+         Make<BarcodeITF14Win>(),
+         {"1540014128876", "036000291452", WithCheck("1540014128876")},
+         WithCheck("1540014128876"),
+         WithCheck("1540014128876")},
+        {"DataBar Omnidirectional",
+         Make<BarcodeDataBarOmnidirectionalWin>(),
+         {"(01)0950110153000", "950110153000", WithCheck("0950110153000")},
+         "(01)" + WithCheck("0950110153000"),
+         WithCheck("0950110153000")},
+        {"SSCC-18", Make<BarcodeSSCC18Win>(), {"00614141123456789", "0614141234567890", sscc}, sscc, "00" + sscc},
+        {"UPC-A NDC",
+         Make<BarcodeUPCANDCWin>(),
+         {"0777-3105-02", "0777-3105-0", "0777-3105-0213"},
+         "30777-3105-02" + WithCheck("30777310502").right(1),
+         WithCheck("30777310502")},
+        {"ISBN",
+         Make<BarcodeISBNWin>(0),
+         {"978-0-306-40615", "0306406152", "978-0-306-4061"},
+         "978-0-306-40615" + WithCheck("978030640615").right(1),
+         WithCheck("978030640615")},
+        {"ISMN",
+         Make<BarcodeISMNWin>(),
+         {"M-2306-9224", "M-2306-9224-" + WithCheck("979023069224").right(1)},
+         "M-2306-9224" + WithCheck("979023069224").right(1),
+         WithCheck("979023069224")},
+        {"ISSN",
+         Make<BarcodeISSNWin>(),
+         {"0317-847", "0317-8471", "0317-84"},
+         "0317-847" + Mod11Check("0317847"),
+         WithCheck("977031784700")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        QPointer<StandardEditorWindow> editor = c.open();
+        ASSERT_TRUE(editor);
+        editor->Show();
+        const QStringList after = AddCheckDigits(editor, c.rows);
+        QStringList expected = c.rows;
+        expected[0] = c.checked;
+        EXPECT_EQ(after, expected);
+        const EditorBatch::Entry first{c.rows[1], {}, {}, 2};
+        const QString left = BarcodeVantrel::CheckDigitsLeftText(c.rows.size() - 1, c.rows.size(), first,
+                                                                 GenerateReason(editor, c.rows[1]));
+        ASSERT_FALSE(dialogs->Messages().empty());
+        EXPECT_TRUE(dialogs->Messages().back().Explanation.endsWith("\n\n" + left))
+            << dialogs->Messages().back().Explanation.toStdString() << "\n"
+            << left.toStdString();
+
+        // The completed row as the batch writes it.
+        const EditorPanel::Description& d = editor->PanelDescription();
+        BarcodeBase& encoder = *editor->Barcode();
+        const QStringList kept = d.batchKeep(encoder);
+        ASSERT_NO_THROW(d.batchApply(encoder, EditorBatch::Entry{after[0], {}, {}}, editor->PanelValues()));
+        const auto picture = editor->GetFinishing()->GeneratePicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(picture->Image(), 20)).text.toStdString(),
+                  c.read.toStdString());
+        d.batchRestore(encoder, kept);
         editor->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

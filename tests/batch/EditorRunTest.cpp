@@ -39,7 +39,7 @@ protected:
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
         SetValuePrompt([this](const QString& name, bool addOn, bool, Platform::DesktopWindow*,
-                              const ListAccepted& accept, const RowCheck&) {
+                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&) {
             ++prompts;
             title = name;
             takesAddOn = addOn;
@@ -283,6 +283,48 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         const QImage drawn = editor->GetFinishing()->GeneratePicture()->Image().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(QImage(folder.filePath(value + ".png")).convertToFormat(QImage::Format_RGB32), drawn)
             << lot.toStdString();
+    }
+}
+
+// An exported list with a merge column, imported again into the value window
+// after rows already there: its header line is no row, so no barcode is made
+// of "Barcode Value" and every row's file decodes to its value.
+TEST_F(EditorRunTest, AnExportedHeaderImportedAfterRowsIsNoValueAndTheRowsDecode)
+{
+    SetValuePrompt(&BarcodeVantrelWindow::PromptForValues);
+    Open();
+    QFile first(dir.filePath("first.txt"));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("SKU\tAdd\tLot\n590123412345\t\tA\n");
+    first.close();
+    QFile exported(dir.filePath("exported.txt"));
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    exported.write("Barcode Value\tAdd-On Value\tLot\n400638133393\t\tB");
+    exported.close();
+    QTemporaryDir out;
+    dialogs->AnswerFile(first.fileName());
+    dialogs->AnswerFile(exported.fileName());
+    dialogs->AnswerFile(out.path());
+    QStringList listed;
+    QTimer::singleShot(0, editor, [&] {
+        BarcodeVantrelWindow* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+                window = candidate;
+        }
+        ASSERT_NE(window, nullptr);
+        window->ImportButton()->Press();
+        window->ImportButton()->Press();
+        for (std::int64_t r = 0; r < window->List()->RowCount(); ++r) listed << window->List()->CellTextAt(r, 0);
+        window->FormatMenu()->SetSelectedRowIndex(1);
+        window->GenerateButton()->Press();
+    });
+    RunBatch();
+    EXPECT_EQ(listed, (QStringList{"590123412345", "400638133393"}));
+    const QDir folder(out.path());
+    EXPECT_EQ(folder.entryList(QDir::Files), (QStringList{"400638133393.png", "590123412345.png"}));
+    for (const QString& value : {QStringLiteral("590123412345"), QStringLiteral("400638133393")}) {
+        EXPECT_EQ(DecodeFile(folder.filePath(value + ".png")), TestSupport::WithCheck(value));
     }
 }
 

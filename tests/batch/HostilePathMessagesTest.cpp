@@ -141,7 +141,7 @@ TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 
     SCOPED_TRACE("the batch's output folder");
     SetValuePrompt([](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
-                      const EditorBatch::Worker::RowCheck&) {
+                      const EditorBatch::Worker::RowCheck&, const EditorBatch::CheckDigitRule&) {
         ValueList list;
         list.values.push_back(std::make_shared<VantrelValue>(QStringLiteral("4006381333931"), QString()));
         list.namingScheme = QStringLiteral("[barcode]");

@@ -103,7 +103,7 @@ protected:
         BarcodeOutput::SetOptionKeyProbe([] { return false; });
         InstallWorkerFactory();
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              const ListAccepted& accept, const RowCheck& check) {
+                              const ListAccepted& accept, const RowCheck& check, const EditorBatch::CheckDigitRule&) {
             if (throughTheList) return Drive(name, addOn, elementStrings, parent, accept, check);
             ValueList list;
             for (const QStringList& row : rows) {

@@ -106,6 +106,52 @@ TEST_F(ValueFilesTest, ImportIntoAListWithRowsTakesEveryLineAndKeepsTheColumns)
     EXPECT_EQ(Rows(window), (QStringList{"1|2|A", "SKU|Add|Lot", "3|4|B"}));
 }
 
+// Into a list that has rows, a first line naming the list's own columns (as
+// Export writes them, in any letter case, blanks around the names) is that
+// header again; any other first line, one name changed, is a row.
+TEST_F(ValueFilesTest, ALineNamingTheListsOwnColumnsImportedIntoAListWithRowsIsNoRow)
+{
+    struct Case {
+        const char* what;
+        QByteArray first;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"as Export writes it", "Barcode Value\tAdd-On Value\tLot\n", {"1|2|A", "3|4|B"}},
+        {"in other letter case, with blanks", " barcode value\tADD-ON VALUE \tlot\n", {"1|2|A", "3|4|B"}},
+        {"one name changed: a row",
+         "Barcode Value\tAdd-On Value\tLot2\n",
+         {"1|2|A", "Barcode Value|Add-On Value|Lot2", "3|4|B"}},
+        {"a name short: a row", "Barcode Value\tAdd-On Value\n", {"1|2|A", "Barcode Value|Add-On Value|", "3|4|B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BarcodeVantrelWindow* window = Open("EAN-13", true);
+        Import(window, "SKU\tAdd\tLot\n1\t2\tA\n");
+        Import(window, c.first + "3\t4\tB\n");
+        EXPECT_EQ(window->ColumnHeaders(), (QStringList{"Barcode Value", "Add-On Value", "Lot"}));
+        EXPECT_EQ(Rows(window), c.rows);
+        window->close();
+    }
+    // What Export writes of a list with a merge field imports again into it
+    // as its rows twice over, and into an empty list as the same list.
+    BarcodeVantrelWindow* source = Open("EAN-13", true);
+    Import(source, "SKU\tAdd\tLot\n1\t2\tA\n3\t4\tB\n");
+    const QString target = dir.filePath("again.txt");
+    dialogs->AnswerFile(target);
+    source->ExportButton()->Press();
+    ASSERT_TRUE(ReadBytes(target).startsWith("Barcode Value\tAdd-On Value\tLot\n"));
+    dialogs->AnswerFile(target);
+    source->ImportButton()->Press();
+    EXPECT_EQ(Rows(source), (QStringList{"1|2|A", "3|4|B", "1|2|A", "3|4|B"}));
+    BarcodeVantrelWindow* empty = Open("EAN-13", true);
+    dialogs->AnswerFile(target);
+    empty->ImportButton()->Press();
+    EXPECT_EQ(Rows(empty), (QStringList{"1|2|A", "3|4|B"}));
+    EXPECT_EQ(empty->ColumnHeaders(), source->ColumnHeaders());
+    EXPECT_TRUE(dialogs->Messages().empty());
+}
+
 TEST_F(ValueFilesTest, WhatCannotBeReadIsRefusedAndTheListStays)
 {
     struct Case {

@@ -39,7 +39,7 @@ protected:
     void Install()
     {
         SetValuePrompt([this](const QString& name, bool addOn, bool elementStrings, Platform::DesktopWindow* parent,
-                              const ListAccepted& accept, const RowCheck&) {
+                              const ListAccepted& accept, const RowCheck&, const EditorBatch::CheckDigitRule&) {
             ++prompts;
             promptArguments = QStringList{name, addOn ? "add-on" : "", elementStrings ? "element strings" : ""};
             promptParent = parent;
@@ -829,17 +829,17 @@ TEST_F(VantrelTest, FilesDrawnAheadAreThoseOfARunDrawingEachEntryInItsRequest)
         for (int i = 0; i < 12; ++i)
             values.emplace_back(TestSupport::WithCheck(QStringLiteral("40063813%1").arg(i, 4, 10, QChar('0'))),
                                 i % 3 == 0 ? QStringLiteral("12") : QString());
-        SetValuePrompt(
-            [&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept, const RowCheck&) {
-                ValueList list;
-                for (const auto& [barcode, addOn] : values) {
-                    list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
-                    list.values.back()->SetMergeField("Lot", "L" + barcode.right(2));
-                }
-                list.namingScheme = "[barcode]-[add on]";
-                list.outputFormat = fileFormat;
-                return accept(list);
-            });
+        SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted& accept,
+                           const RowCheck&, const EditorBatch::CheckDigitRule&) {
+            ValueList list;
+            for (const auto& [barcode, addOn] : values) {
+                list.values.push_back(std::make_shared<VantrelValue>(barcode, addOn));
+                list.values.back()->SetMergeField("Lot", "L" + barcode.right(2));
+            }
+            list.namingScheme = "[barcode]-[add on]";
+            list.outputFormat = fileFormat;
+            return accept(list);
+        });
         format = fileFormat;
         vantrel->BarcodeRequested = [&](Vantrel& sender, const QString& folder, const QString& name, const QString& fmt,
                                         const VantrelValue& entry) {
@@ -1222,7 +1222,8 @@ TEST_F(VantrelTest, EachGoStartsFromAClearWorker)
     GoAndWait();
     EXPECT_EQ(vantrel->EntriesLeft(), 2u);
     std::size_t leftWhenPrompted = 99;
-    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&, const RowCheck&) {
+    SetValuePrompt([&](const QString&, bool, bool, Platform::DesktopWindow*, const ListAccepted&, const RowCheck&,
+                       const EditorBatch::CheckDigitRule&) {
         leftWhenPrompted = vantrel->EntriesLeft();
         return false;
     });

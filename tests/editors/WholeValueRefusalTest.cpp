@@ -12,7 +12,9 @@
 #include "editors/books/BarcodeISSNWin.h"
 #include "editors/code128/BarcodeSSCC18Win.h"
 #include "editors/databar/BarcodeDataBarOmnidirectionalWin.h"
+#include "editors/databar/BarcodeDataBarStackedOmnidirectionalWin.h"
 #include "editors/databar/BarcodeDataBarStackedWin.h"
+#include "editors/databar/BarcodeDataBarTruncatedWin.h"
 #include "editors/eanupc/BarcodeEAN13Win.h"
 #include "editors/eanupc/BarcodeEAN8Win.h"
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
@@ -167,6 +169,129 @@ TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNei
         EXPECT_EQ(DecodePNG(png).text.toStdString(), c.read.toStdString());
         QFile::remove(png);
         editor->close();
+    }
+}
+
+// A document's value written whole with another check digit than its own
+// opens as written, as that text typed is treated: the field shows it, the
+// preview gives the same refusal as typing it, and nothing is saved. An
+// ISBN-10 written as the value opens in the field after 978. The valid
+// neighbour opens, saves the value as written and its PNG reads.
+struct DocumentCase {
+    EditorPanel::EditorRecord record;
+    const char* editor;
+    QByteArray written; // the document's "Value"
+    QString shown;      // the field's text
+    QString refusal;    // empty: the same as typing shown, checked below
+    QByteArray valid;   // its neighbour's "Value"
+    QString read;       // what zxing-cpp reads in the neighbour's PNG
+};
+
+TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWrittenAndIsRefused)
+{
+    const QString ean13 = WithCheck("590123412345");
+    const QString ean8 = WithCheck("9638507");
+    const QString upca = WithCheck("03600029145");
+    const QString ndc = WithCheck("30123456789");
+    const QString upce = "0123456" + TestSupport::UPCEAsUPCA("123456").right(1);
+    const QString gtin = WithCheck("1540014128876");
+    const QString databar = WithCheck("0950110153000");
+    const QString issn = "0317847" + Mod11Check("0317847");
+    const QString ismn = WithCheck("979023067223");
+    const auto gs1 = [](const char* name) {
+        return ShouldBe(QString::fromLatin1(name) + " takes 13 digits, or 14 with its check digit", "09501101530001",
+                        WithCheck("0950110153000").right(1));
+    };
+    const QString isbnTakes =
+        "ISBN takes 9 digits after the prefix, or 10 with the ISBN-10 check digit after 978 or the ISBN-13 check "
+        "digit after 979, or an ISBN-13 of 12 digits beginning with 978 or 979, or 13 with its check digit";
+    const DocumentCase cases[] = {
+        {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "5901234123458", "5901234123458",
+         ShouldBe("EAN-13 takes 12 digits, or 13 with its check digit", "5901234123458", ean13.right(1)),
+         ean13.toLatin1(), ean13},
+        {EditorPanel::RecordOf<BarcodeEAN8Win>(), "EAN-8", "96385070", "96385070",
+         ShouldBe("EAN-8 takes 7 digits, or 8 with its check digit", "96385070", ean8.right(1)), ean8.toLatin1(), ean8},
+        {EditorPanel::RecordOf<BarcodeUPCAWin>(), "UPC-A", "036000291450", "036000291450",
+         ShouldBe("UPC-A takes 11 digits, or 12 with its check digit", "036000291450", upca.right(1)), upca.toLatin1(),
+         upca},
+        {EditorPanel::RecordOf<BarcodeUPCANDCWin>(), "UPC-A NDC", "301234567890", "301234567890",
+         ShouldBe("UPC-A NDC takes a drug code of 10 digits, or 11 digits beginning with 3, or 12 with its check digit",
+                  "301234567890", ndc.right(1)),
+         ndc.toLatin1(), ndc},
+        {EditorPanel::RecordOf<BarcodeUPCEWin>(), "UPC-E", "01234560", "01234560",
+         ShouldBe("UPC-E takes 6 digits, or 7 or 8 (with its check digit) beginning with 0", "01234560", upce.right(1)),
+         upce.toLatin1(), upce},
+        {EditorPanel::RecordOf<BarcodeITF14Win>(), "ITF-14", "15400141288760", "15400141288760",
+         ShouldBe("ITF-14 takes 13 digits, or 14 with its check digit", "15400141288760", gtin.right(1)),
+         gtin.toLatin1(), gtin},
+        {EditorPanel::RecordOf<BarcodeDataBarOmnidirectionalWin>(), "DataBar Omnidirectional", "09501101530001",
+         "09501101530001", gs1("DataBar Omnidirectional"), databar.toLatin1(), databar},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedWin>(), "DataBar Stacked", "09501101530001", "09501101530001",
+         gs1("DataBar Stacked"), databar.toLatin1(), databar},
+        {EditorPanel::RecordOf<BarcodeDataBarStackedOmnidirectionalWin>(), "DataBar Stacked Omnidirectional",
+         "09501101530001", "09501101530001", gs1("DataBar Stacked Omnidirectional"), databar.toLatin1(), databar},
+        {EditorPanel::RecordOf<BarcodeDataBarTruncatedWin>(), "DataBar Truncated", "09501101530001", "09501101530001",
+         gs1("DataBar Truncated"), databar.toLatin1(), databar},
+        {EditorPanel::RecordOf<BarcodeISSNWin>(), "ISSN", "03178472", "0317-8472",
+         ShouldBe("ISSN takes 7 digits, or 8 with its check digit", "03178472", issn.right(1)), issn.toLatin1(),
+         WithCheck("977031784700")},
+        // 0-306-40615 ends in 2 as an ISBN-10 (or 7 after 978).
+        {EditorPanel::RecordOf<BarcodeISBNWin>(), "ISBN-10", "0306406150", "0306406150",
+         ShouldBe(isbnTakes, "0306406150", Mod11Check("030640615")), "030640615" + Mod11Check("030640615").toLatin1(),
+         WithCheck("978030640615")},
+        {EditorPanel::RecordOf<BarcodeISBNWin>(), "ISBN-13", "9780306406158", "0306406158", QString(),
+         WithCheck("978030640615").toLatin1(), WithCheck("978030640615")},
+        {EditorPanel::RecordOf<BarcodeISMNWin>(), "ISMN", "230672234", "230672234",
+         ShouldBe("ISMN takes 8 digits, or 9 with its check digit, after an optional \"M\", or an ISMN-13 of 12 "
+                  "digits beginning with 9790, or 13 with its check digit",
+                  "230672234", ismn.right(1)),
+         "23067223" + ismn.right(1).toLatin1(), ismn},
+    };
+    for (const DocumentCase& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const auto field = [](StandardEditorWindow* editor) {
+            return editor->Control<Platform::DesktopTextField>(QStringLiteral("ValueField"));
+        };
+        // What typing the shown text gives, the oracle for the document's refusal.
+        StandardEditorWindow* typed = Open(c.record);
+        ASSERT_NE(field(typed), nullptr);
+        field(typed)->SetText(QString());
+        Type(field(typed), QString(c.shown).remove(QLatin1Char('-')));
+        clock.Advance(50);
+        const QString typedRefusal = typed->ErrorMessage();
+        ASSERT_FALSE(typedRefusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(typedRefusal.toStdString(), c.refusal.toStdString());
+        }
+        typed->close();
+
+        StandardEditorWindow* editor = Open(c.record, Settings("% Value: " + c.written + "\n"));
+        ASSERT_NE(field(editor), nullptr);
+        clock.Advance(1000);
+        EXPECT_EQ(field(editor)->Text().toStdString(), c.shown.toStdString());
+        if (auto* prefix = editor->Control<Platform::DesktopPopupMenu>(QStringLiteral("PrefixMenu"))) {
+            EXPECT_EQ(prefix->SelectedRowText(), "978");
+        }
+        EXPECT_EQ(editor->ErrorMessage().toStdString(), typedRefusal.toStdString());
+        const std::size_t messages = dialogs->Messages().size();
+        editor->RunMenuHandler(QStringLiteral("FileSaveAsEPS"));
+        ASSERT_EQ(dialogs->Messages().size(), messages + 1);
+        EXPECT_EQ(dialogs->Messages()[messages].Message.toStdString(), typedRefusal.toStdString());
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.eps")}, QDir::Files).isEmpty());
+        editor->close();
+
+        StandardEditorWindow* valid = Open(c.record, Settings("% Value: " + c.valid + "\n"));
+        clock.Advance(1000);
+        EXPECT_EQ(valid->ErrorMessage(), "");
+        if (auto* price = valid->Control<Platform::DesktopPopupMenu>(QStringLiteral("PriceTypeMenu"))) {
+            price->SetSelectedRowIndex(0);
+            ASSERT_EQ(price->SelectedRowText(), "None");
+        }
+        const QString png = Save(valid, QStringLiteral("FileSaveAsPNG"), QStringLiteral("valid.png"));
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_EQ(DecodePNG(png).text.toStdString(), c.read.toStdString());
+        QFile::remove(png);
+        valid->close();
     }
 }
 

@@ -284,20 +284,21 @@ TEST_F(DataBarEditorsTest, LoadingShowsWhatTheEncoderKept)
     struct Case {
         const char* stored;
         const char* field;
+        const char* value; // the encoder's; null: the field's
     };
-    // 13 digits take their check digit, a wrong 14th is replaced, 12 digits and
-    // a non-digit are no value.
-    const Case cases[] = {{"0950110153000", "09501101530003"},
-                          {"09501101530009", "09501101530003"},
-                          {"095011015300", ""},
-                          {"09501101A30003", ""}};
+    // 13 digits take their check digit; a wrong 14th shows as written and is
+    // no value, as typed; 12 digits and a non-digit are no value.
+    const Case cases[] = {{"0950110153000", "09501101530003", nullptr},
+                          {"09501101530009", "09501101530009", ""},
+                          {"095011015300", "", "00000000000000"},
+                          {"09501101A30003", "", "00000000000000"}};
     for (const Kind& kind : kKinds) {
         if (kind.limited) continue;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + " " + c.stored);
             StandardEditorWindow* editor = OpenKind(kind, Stored(kind, QByteArray("% Value: ") + c.stored + "\n"));
             EXPECT_EQ(editor->ValueField()->Text(), c.field);
-            EXPECT_EQ(Encoder(editor).Value(), QString(c.field).isEmpty() ? "00000000000000" : c.field);
+            EXPECT_EQ(Encoder(editor).Value(), QString::fromLatin1(c.value ? c.value : c.field));
             editor->close();
         }
     }
