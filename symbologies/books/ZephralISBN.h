@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder> {
 public:
@@ -99,6 +100,9 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();
+    static std::vector<KeyTable::Row> TitleSize();
+    // Whether "ISBN Text Auto Width" fits the title lines to the symbol.
+    bool TitleFitted() const;
 
     struct Metrics;
     Metrics Measure();
