@@ -457,9 +457,15 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
 constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
+// The format as given: --format, else the output file's extension.
+QString WrittenFormat(const Options& options)
+{
+    return options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format;
+}
+
 QString FormatOf(const Options& options)
 {
-    return (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
+    return WrittenFormat(options).toLower();
 }
 
 // The settings file as read before the application was made, so that the
@@ -531,7 +537,7 @@ void Run(const Options& options)
     const QString format = FormatOf(options);
     const auto writer = Writers().find(format);
     if (writer == Writers().end()) {
-        Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(format)));
+        Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(WrittenFormat(options))));
     }
     const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));
