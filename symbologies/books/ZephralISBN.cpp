@@ -261,8 +261,9 @@ bool ZephralISBN::TitleFitted() const
     return ISBNTextAutoWidth == 1 || ISBNTextAutoWidth == 2;
 }
 
-// The title size rows. A fitted title's size follows its lines, and a size
-// written beside it is judged with "ISBN Text Auto Width", which chooses the
+// The title size rows. A fitted title's size follows its lines: a size
+// written beside an "ISBN Text Auto Width" entry is judged with that entry,
+// which chooses the fitting, and one without it is refused here, naming the
 // fitting; any other is held as the encoder writes it back.
 std::vector<ZephralISBN::KeyTable::Row> ZephralISBN::TitleSize()
 {
@@ -273,9 +274,17 @@ std::vector<ZephralISBN::KeyTable::Row> ZephralISBN::TitleSize()
     rows.front() = std::move(rows.front()).Rule([form](const C& c, const QString& value) -> std::optional<QString> {
         const std::optional<double> number = SettingsText::WrittenNumber(value, form);
         if (!number) return SettingsText::NumberNotWritten(value, form);
-        if (c.TitleFitted()) return std::nullopt;
         const QString held = EANUPC::Number(c.ISBNTextSize());
         if (EANUPC::Number(*number) == held) return std::nullopt;
+        if (c.TitleFitted()) {
+            if (c.pAutoWidthRead) return std::nullopt;
+            return QStringLiteral("%1 is not drawn: \"ISBN Text Auto Width\" %2 (the encoder's own) fits the title "
+                                  "lines to the symbol's width at %3 points: a fitted title takes the size its lines "
+                                  "give, or \"ISBN Text Auto Width\" 0 draws the size written")
+                .arg(Platform::QuotedInMessage(value))
+                .arg(c.ISBNTextAutoWidth)
+                .arg(held);
+        }
         return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
             .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(held));
     });
@@ -303,6 +312,7 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
         KeyTable::Custom(
             QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
             [](C& c, const QString& value) {
+                c.pAutoWidthRead = true;
                 if (SettingsText::SameKey(value, QStringLiteral("No")))
                     c.ISBNTextAutoWidth = 0;
                 else if (SettingsText::IsYes(value))

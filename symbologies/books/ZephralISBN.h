@@ -110,5 +110,8 @@ private:
 
     ZephralFont::Ptr pISBNTextFont;
     double pISBNTextSize = 0;
+    // Whether an "ISBN Text Auto Width" entry was read: a size the fitting
+    // replaces is then named with it.
+    bool pAutoWidthRead = false;
     QString pValue;
 };

@@ -397,6 +397,9 @@ TEST(RenderToolKeys, AnEntryTakenOtherwiseThanWrittenIsRefusedNamingWhatDecidesI
          "symbol's width at ",
          nullptr},
         {fitted, nullptr, nullptr, "9780306406157"},
+        // Without the entry, the encoder's own fitting replaces the size: named there.
+        {kISBN + "% ISBN Line 1: ISBN 978-0-306-40615-7\n% ISBN Text Size: 12\n", "ISBN Text Size",
+         "\"12\" is not drawn: \"ISBN Text Auto Width\" 1 (the encoder's own) fits the title lines", nullptr},
         {kISBN + "% ISBN Line 1: ISBN 978-0-306-40615-7\n% ISBN Text Auto Width: 0\n% ISBN Text Size: 12\n"
                  "% ISBN Text Size Automatic: No\n",
          nullptr, nullptr, "9780306406157"},
