@@ -16,7 +16,8 @@ inline const QString Version = QStringLiteral("26.2");
 inline const QString Copyright = QStringLiteral("© 2026 The Tessaly developers");
 inline const QString AboutCopyright =
     QStringLiteral("© 2026 The Tessaly developers\n"
-                   "All rights reserved. All trademarks are the property of their respective owners.");
+                   "Free software under the MIT License. All trademarks are the property of their respective "
+                   "owners.");
 
 // The releases the What's New windows describe.
 inline const QString CurrentMajorRelease = QStringLiteral("26.1");

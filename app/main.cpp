@@ -4,6 +4,7 @@
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TessalyApplication.h"
+#include "platform/NameBytes.h"
 #include "platform/ProcessSignals.h"
 
 #include <QDir>
@@ -24,10 +25,11 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral("26.2.0"));
 
+    // The arguments Qt left, each name as its bytes give it (a leading U+FEFF
+    // included, which QCoreApplication::arguments drops).
     QStringList documents;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i < arguments.size(); ++i) {
-        documents << QFileInfo(arguments[i]).absoluteFilePath();
+    for (int i = 1; i < argc; ++i) {
+        documents << QFileInfo(Platform::NameText(argv[i])).absoluteFilePath();
     }
 
     // The quit signals are caught before a later launch can find this instance:

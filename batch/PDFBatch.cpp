@@ -8,6 +8,7 @@
 #include "output/PostScriptToPDF.h"
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "platform/PollingTimeoutShell.h"
 
@@ -180,7 +181,7 @@ public:
     {
         QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("pdf-XXXXXX")));
         if (::mkdtemp(name.data())) {
-            mPath = QFile::decodeName(name);
+            mPath = Platform::NameText(name);
         } else {
             mError = errno;
         }

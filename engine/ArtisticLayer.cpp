@@ -801,6 +801,20 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
         .arg(Platform::QuotedInMessage(value), row.takes);
 }
 
+std::int64_t ArtisticLayer::TextObjectEntryAfterLastText(const BarcodeSettings& settings)
+{
+    std::int64_t open = -1; // the first entry of the object being read
+    for (std::int64_t i = 0; i < settings.Count(); ++i) {
+        const int index = KeyIndex(settings.Key(i));
+        if (index == KeyText) {
+            open = -1;
+        } else if (index >= KeyTextFont && index < KeyText && open < 0) {
+            open = i;
+        }
+    }
+    return open;
+}
+
 void ArtisticLayer::SetSettings(const std::shared_ptr<BarcodeSettings>& settings)
 {
     if (mBarcode) mBarcode->SetSymbSettings(settings);

@@ -80,6 +80,11 @@ public:
     // written before they are read) and every other key. The reason begins
     // with the value quoted.
     std::optional<QString> EntryNotWritten(const QString& key, const QString& value) const;
+    // The position of the first text-object entry that no "Text Object Text"
+    // entry follows: a text object is made of the entries before its text,
+    // which ends it, so such an entry belongs to no object and is not drawn;
+    // -1 when every one is followed.
+    static std::int64_t TextObjectEntryAfterLastText(const BarcodeSettings& settings);
 
     // One of the layer's own keys: its form and, for a number, the lowest and
     // highest the editor gives, with those in words.

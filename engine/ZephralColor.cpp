@@ -67,10 +67,7 @@ QString HexByte(std::uint8_t value)
 // A decimal number with a full stop; anything else reads as 0.
 double ParseFraction(const QString& text)
 {
-    if (const std::optional<double> plain = SettingsText::PlainDecimal(text)) return ClampFraction(*plain);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    return ClampFraction(ok ? value : 0);
+    return ClampFraction(ZephralColor::SettingsFraction(text).value_or(0));
 }
 
 double LinearChannel(std::int64_t channel, double threshold)
@@ -82,6 +79,19 @@ double LinearChannel(std::int64_t channel, double threshold)
 } // namespace
 
 ZephralColor::ZephralColor(ColorModels model) : mColorModel(model) {}
+
+std::optional<double> ZephralColor::SettingsFraction(const QString& text)
+{
+    if (const std::optional<double> plain = SettingsText::PlainDecimal(text)) return plain;
+    // The C locale's reading without its thousands separator: "0,001" is no
+    // number, where QLocale::c() would read it as 1.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text, &ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
 
 std::shared_ptr<ZephralColor> ZephralColor::Clone() const
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class ZephralColor {
 public:
@@ -73,6 +74,10 @@ public:
     // and leaves the colour untouched.
     QString Settings() const;
     void SetSettings(const QString& text);
+    // A CMYK component or opacity of a settings text as written: a decimal
+    // number with a full stop (no thousands separator); nullopt for any other
+    // text, which SetSettings reads as 0.
+    static std::optional<double> SettingsFraction(const QString& text);
 
     bool IsClear() const { return mAlpha == 0; }
     bool IsWhite() const { return mRed == 255 && mGreen == 255 && mBlue == 255; }

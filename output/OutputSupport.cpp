@@ -8,6 +8,7 @@
 #include "output/OutputDialogs.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 
 #include <QFile>
@@ -136,17 +137,17 @@ QString ReplacedFile(const QString& path)
         const Descriptor folderFd(name.isEmpty() ? -1 : ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!name.isEmpty() && folderFd.Get() < 0) {
             // No folder there: the file's creation says why it cannot be made.
-            if (errno == ENOENT) return QFile::decodeName(file);
+            if (errno == ENOENT) return Platform::NameText(file);
             throw SystemFailure("Cannot write %1: %2", path, errno);
         }
         struct stat info {};
         const int found = name.isEmpty() ? ::lstat(file.constData(), &info)
                                          : ::fstatat(folderFd.Get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW);
         if (found != 0) {
-            if (errno == ENOENT) return QFile::decodeName(file);
+            if (errno == ENOENT) return Platform::NameText(file);
             throw SystemFailure("Cannot write %1: %2", path, errno);
         }
-        if (S_ISREG(info.st_mode)) return QFile::decodeName(file);
+        if (S_ISREG(info.st_mode)) return Platform::NameText(file);
         if (!S_ISLNK(info.st_mode)) {
             throw Platform::IOException(QStringLiteral("Cannot write %1: it is %2, not a regular file.")
                                             .arg(Platform::QuotedInMessage(path), KindOf(info.st_mode)));
@@ -157,7 +158,7 @@ QString ReplacedFile(const QString& path)
             throw Platform::IOException(
                 QStringLiteral("Cannot write %1: the link %2 belongs to another user "
                                "in a folder others can write to; it is not followed.")
-                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(QFile::decodeName(file))),
+                    .arg(Platform::QuotedInMessage(path), Platform::QuotedInMessage(Platform::NameText(file))),
                 EACCES);
         }
         file = LinkTarget(folderFd.Get(), folder, name);

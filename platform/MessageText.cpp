@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <vector>
 
 namespace Platform {
 
@@ -47,25 +48,68 @@ bool HiddenInMessage(char32_t c)
     }
 }
 
+namespace {
+
+// A line end or tab, shown as a blank.
+bool LineBreakOrTab(char32_t code)
+{
+    return code == u'\n' || code == u'\r' || code == u'\t' || code == 0x85 || code == 0x2028 || code == 0x2029;
+}
+
+// The zero-width non-joiner and joiner and the variation selectors: they
+// choose the form of the visible characters around them (a Persian word's
+// letters, an emoji's picture) and show nothing elsewhere.
+bool Joining(char32_t code)
+{
+    return code == 0x200C || code == 0x200D || (code >= 0xFE00 && code <= 0xFE0F) ||
+           (code >= 0xE0100 && code <= 0xE01EF);
+}
+
+struct CodePoint {
+    char32_t code;
+    qsizetype at;
+    qsizetype units;
+};
+
+} // namespace
+
 QString MessageText(QStringView text)
 {
-    QString shown;
-    shown.reserve(text.size());
+    std::vector<CodePoint> points;
+    points.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
-        if (code == u'\n' || code == u'\r' || code == u'\t' || code == 0x85 || code == 0x2028 || code == 0x2029) {
-            shown += u' ';
-        } else if (HiddenInMessage(code)) {
-            shown += u'?';
-        } else if (pair) {
-            shown += c;
-            shown += text[i + 1];
-        } else {
-            shown += c;
-        }
+        points.push_back({pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode(), i, pair ? 2 : 1});
         if (pair) ++i;
+    }
+    const auto shows = [&](std::size_t k) {
+        return !HiddenInMessage(points[k].code) && !LineBreakOrTab(points[k].code);
+    };
+    QString shown;
+    shown.reserve(text.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const CodePoint& p = points[k];
+        if (LineBreakOrTab(p.code)) {
+            shown += u' ';
+            continue;
+        }
+        bool kept = !HiddenInMessage(p.code);
+        if (!kept && Joining(p.code)) {
+            // A run of them stays between a visible character that is no
+            // blank and a visible one.
+            std::size_t first = k;
+            while (first > 0 && Joining(points[first - 1].code)) --first;
+            std::size_t last = k;
+            while (last + 1 < points.size() && Joining(points[last + 1].code)) ++last;
+            kept = first > 0 && shows(first - 1) && !QChar::isSpace(points[first - 1].code) &&
+                   last + 1 < points.size() && shows(last + 1);
+        }
+        if (kept) {
+            shown += text.mid(p.at, p.units);
+        } else {
+            shown += u'?';
+        }
     }
     return shown;
 }

@@ -23,7 +23,11 @@ bool HiddenInMessage(char32_t c);
 
 // The text as a message shows it, code point by code point: each line end
 // (LF, CR, NEL, U+2028, U+2029) and tab a blank, every other character
-// HiddenInMessage names a "?", the rest as it is, whatever its length.
+// HiddenInMessage names a "?", the rest as it is, whatever its length. The
+// zero-width non-joiner and joiner and the variation selectors, which give
+// the characters around them their form (a Persian word, an emoji), stay as
+// they are where a run of them stands between a visible character other than
+// a blank and a visible character; elsewhere they are "?" too.
 QString MessageText(QStringView text);
 
 // A text from input shortened for a message: MessageText with runs of white

@@ -1,5 +1,6 @@
 #include "platform/UserDefaultsStore.h"
 
+#include "platform/MessageText.h"
 #include "platform/UserDefaultsJson.h"
 
 #include <QHash>
@@ -31,6 +32,8 @@ std::shared_ptr<UserDefaultsStore> UserDefaultsStore::OpenDefault()
     return store;
 }
 
+// The warnings show the paths and reasons whole, so that the file can be
+// found, and inert on the terminal (MessageText).
 void UserDefaultsStore::LoadFromBacking()
 {
     const auto read = mBacking->Read();
@@ -50,11 +53,11 @@ void UserDefaultsStore::LoadFromBacking()
             mDirty = !mProblem->keptAt.isEmpty();
             if (mProblem->keptAt.isEmpty()) {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); no copy could be kept",
-                          qUtf8Printable(mBacking->Location()), qUtf8Printable(error));
+                          qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)));
             } else {
                 qCWarning(lcUserDefaults, "User defaults in %s partly unreadable (%s); kept as %s",
-                          qUtf8Printable(mBacking->Location()), qUtf8Printable(error),
-                          qUtf8Printable(mProblem->keptAt));
+                          qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                          qUtf8Printable(MessageText(mProblem->keptAt)));
             }
             return;
         }
@@ -67,10 +70,11 @@ void UserDefaultsStore::LoadFromBacking()
         qCWarning(lcUserDefaults,
                   "User defaults in %s cannot be used (%s) and could not be moved aside; "
                   "they will not be overwritten",
-                  qUtf8Printable(mBacking->Location()), qUtf8Printable(error));
+                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)));
     } else {
         qCWarning(lcUserDefaults, "User defaults in %s cannot be used (%s); kept as %s, starting empty",
-                  qUtf8Printable(mBacking->Location()), qUtf8Printable(error), qUtf8Printable(kept));
+                  qUtf8Printable(MessageText(mBacking->Location())), qUtf8Printable(MessageText(error)),
+                  qUtf8Printable(MessageText(kept)));
     }
 }
 
@@ -84,14 +88,15 @@ bool UserDefaultsStore::Synchronize()
         if (kept.isEmpty()) {
             return false;
         }
-        qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(kept));
+        qCWarning(lcUserDefaults, "Unusable user defaults kept as %s", qUtf8Printable(MessageText(kept)));
         mBlocked = false;
     }
     if (!mDirty) {
         return true;
     }
     if (!mBacking->Write(Serialize(mValues))) {
-        qCWarning(lcUserDefaults, "User defaults could not be written to %s", qUtf8Printable(mBacking->Location()));
+        qCWarning(lcUserDefaults, "User defaults could not be written to %s",
+                  qUtf8Printable(MessageText(mBacking->Location())));
         return false;
     }
     mDirty = false;

@@ -241,9 +241,10 @@ std::optional<LoadNotice> TakeLoadNotice()
         notice.message = QStringLiteral("Some of your preferences could not be read.");
         notice.explanation = QStringLiteral("Tessaly uses its defaults for those and keeps the others.");
     }
-    notice.explanation += problem.keptAt.isEmpty()
-                              ? QStringLiteral(" The old preferences file could not be kept.")
-                              : QStringLiteral(" The old preferences file is kept as \"%1\".").arg(problem.keptAt);
+    notice.explanation +=
+        problem.keptAt.isEmpty()
+            ? QStringLiteral(" The old preferences file could not be kept.")
+            : QStringLiteral(" The old preferences file is kept as \"%1\".").arg(Platform::MessageText(problem.keptAt));
     return notice;
 }
 

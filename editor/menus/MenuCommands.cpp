@@ -1,8 +1,11 @@
 #include "editor/menus/MenuCommands.h"
 
 #include "catalogue/forms/OpenEditor.h"
+#include "platform/MessageText.h"
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/Dialogs.h"
+
+#include <QApplication>
 
 #include <array>
 
@@ -121,9 +124,23 @@ void OpenUrl(const QUrl& url)
 {
     if (Opener()) {
         Opener()(url);
-    } else {
-        Platform::OpenWithDefaultTelling(url);
+        return;
     }
+    // A page of a site that is not configured (a reserved host) is not
+    // looked for: the user is told that there is no site.
+    if (IsReservedHost(url.host())) {
+        Platform::MessageDialogRequest request;
+        request.Message = QStringLiteral("No web site address is configured.");
+        request.Explanation =
+            QStringLiteral("This page is on the Tessaly web site, and no web site is configured (the web site "
+                           "setting is %1), so nothing was opened.")
+                .arg(Platform::QuotedInMessage(
+                    url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString()));
+        request.Icon = Platform::MessageDialogRequest::IconTypes::Caution;
+        Platform::Dialogs::Current().ShowMessage(request, QApplication::activeWindow());
+        return;
+    }
+    Platform::OpenWithDefaultTelling(url);
 }
 
 void SetUrlOpener(std::function<void(const QUrl&)> opener)

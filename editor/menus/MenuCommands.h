@@ -47,7 +47,9 @@ void GotoTessalyURL(const QString& path);
 // opened, since the link base comes from a setting; false otherwise.
 bool GotoCheckedTessalyURL(const QString& path);
 // Opens an address with the opener (the default browser unless set; when
-// no program takes it, a message over the active window says so).
+// no program takes it, a message over the active window says so). Without an
+// opener set, a page of a reserved host (no web site configured) is not
+// looked for: a message says that no web site is configured.
 void OpenUrl(const QUrl& url);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);
 

@@ -6,6 +6,7 @@
 #include "engine/BarcodeSettings.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/GS1ElementStringValidator.h"
+#include "gs1/ValidatorErrorDescription.h"
 #include "gs1/forms/GS1ElementStringTextAreaDesktopControl.h"
 #include "platform/Errors.h"
 #include "platform/forms/DesktopPopupMenu.h"
@@ -31,13 +32,19 @@ Area* AreaOf(const EditorPanel::Values& values)
     return area;
 }
 
-// The element strings of a text written as "(AI)data"; a faulty one is an error.
+// The element strings of a text written as "(AI)data"; a faulty one is an
+// error, with the reason the content area gives for it.
 ZephralDataMatrix::Elements_t ReadElements(const QString& text)
 {
     ZephralDataMatrix::Elements_t elements;
     for (const auto& validator : GS1ElementStringValidator::ValidateFormattedString(text)) {
         if (validator->HasError() || validator->ApplicationIdentifier().isEmpty() || validator->DataField().isEmpty()) {
-            throw Platform::InvalidArgumentException(BarcodeDataMatrixWin::ContentInputError());
+            const QString reason = validator->HasError()
+                                       ? GS1ElementStringMessages::ValidatorErrorDescription(*validator).trimmed()
+                                       : QString();
+            throw Platform::InvalidArgumentException(reason.isEmpty() ? BarcodeDataMatrixWin::ContentInputError()
+                                                                      : BarcodeDataMatrixWin::ContentInputError() +
+                                                                            QLatin1Char(' ') + reason);
         }
         elements.push_back(
             std::make_shared<GS1ElementString>(validator->ApplicationIdentifier(), validator->DataField(), QString()));

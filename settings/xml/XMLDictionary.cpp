@@ -1,12 +1,15 @@
 #include "settings/xml/XMLDictionary.h"
 
+#include "platform/MessageText.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -25,6 +28,8 @@ using Platform::IOException;
 using Platform::NilObjectException;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcXMLDictionary, "tessaly.settings.xml")
 
 DocumentType& CurrentDocumentType()
 {
@@ -403,68 +408,85 @@ double Val(const QString& text)
 
 namespace {
 
-// An "integer" text as the number it writes: its leading whole number read
-// digit for digit (never through a double), a 64-bit integer, or an unsigned
-// one above the signed range, as the writer writes an unsigned value; a
-// fraction dropped; a leading number with an exponent cut toward zero; no
-// number at all 0. None beyond both ranges: no 64-bit integer holds it, and any other
-// would be another number.
+// XML's white space: space, tab, line feed and carriage return, nothing else
+// (no NBSP, no U+FEFF), off both ends.
+QString WithoutXMLWhiteSpace(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blank(text[first])) ++first;
+    while (last > first && blank(text[last - 1])) --last;
+    return text.mid(first, last - first);
+}
+
+// An "integer" text as the number it writes, every digit as written (never
+// through a double): its leading whole number, a 64-bit integer, or an
+// unsigned one above the signed range, as the writer writes an unsigned
+// value; a fraction dropped; an exponent moving the point before the
+// fraction is dropped. None for a text that begins with no number and for a
+// number beyond both ranges: no 64-bit integer holds it, and any other would
+// be another number.
 std::optional<Variant> IntegerValue(const QString& text)
 {
+    const qsizetype n = text.size();
+    const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) {
-        ++i;
+    const bool negative = i < n && text[i] == u'-';
+    if (i < n && (text[i] == u'+' || negative)) ++i;
+    std::string digits; // the whole digits, then the fraction's
+    for (; isDigit(i); ++i) digits += char(text[i].unicode());
+    qsizetype point = qsizetype(digits.size());
+    if (i < n && text[i] == u'.') {
+        for (++i; isDigit(i); ++i) digits += char(text[i].unicode());
     }
-    const bool negative = i < text.size() && text[i] == QLatin1Char('-');
-    if (i < text.size() && (text[i] == QLatin1Char('+') || negative)) {
-        ++i;
+    if (digits.empty()) return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype e = i + 1;
+        const bool down = e < n && text[e] == u'-';
+        if (e < n && (text[e] == u'+' || down)) ++e;
+        // An exponent is read only with its digits; beyond a few hundred the
+        // number is 0 or beyond every 64-bit integer alike.
+        const qsizetype first = e;
+        qsizetype exponent = 0;
+        for (; isDigit(e); ++e) exponent = std::min<qsizetype>(exponent * 10 + (text[e].unicode() - u'0'), 100000);
+        if (e > first) point += down ? -exponent : exponent;
     }
-    std::string digits;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        digits += char(text[i].unicode());
+    const std::size_t leading = std::min(digits.find_first_not_of('0'), digits.size());
+    digits.erase(0, leading);
+    point -= qsizetype(leading);
+    if (digits.empty() || point <= 0) return Variant(std::int64_t{0});
+    if (point > 20) return std::nullopt; // more digits than 2^64 has
+    digits.resize(std::size_t(point), '0');
+    const std::string signedDigits = negative ? '-' + digits : digits;
+    std::int64_t value = 0;
+    const char* end = signedDigits.data() + signedDigits.size();
+    if (std::from_chars(signedDigits.data(), end, value).ec == std::errc()) return Variant(value);
+    std::uint64_t unsignedValue = 0;
+    if (!negative && std::from_chars(digits.data(), digits.data() + digits.size(), unsignedValue).ec == std::errc()) {
+        return Variant(unsignedValue);
     }
-    // A fraction cut toward zero leaves the whole digits; only an exponent
-    // needs the double.
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        for (++i; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        }
-    }
-    const bool whole =
-        !digits.empty() && (i == text.size() || (text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E')));
-    if (whole) {
-        const std::string signedDigits = negative ? '-' + digits : digits;
-        std::int64_t value = 0;
-        const char* end = signedDigits.data() + signedDigits.size();
-        if (std::from_chars(signedDigits.data(), end, value).ec == std::errc()) return Variant(value);
-        std::uint64_t unsignedValue = 0;
-        if (!negative &&
-            std::from_chars(digits.data(), digits.data() + digits.size(), unsignedValue).ec == std::errc()) {
-            return Variant(unsignedValue);
-        }
-        return std::nullopt;
-    }
-    const double d = std::trunc(Val(text));
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return Variant(static_cast<std::int64_t>(d));
-    if (d >= 0 && d < 18446744073709551616.0) return Variant(static_cast<std::uint64_t>(d));
     return std::nullopt;
 }
 
 // A "real" text: the leading decimal number, or the texts the writer gives
-// not-a-number and the infinities (in any letter case).
-double RealValue(const QString& text)
+// not-a-number and the infinities, and their common spellings (in any letter
+// case, with a sign); none for a text that begins with no number.
+std::optional<double> RealValue(const QString& text)
 {
-    const QString word = text.trimmed();
+    QStringView word(text);
+    const bool negative = word.startsWith(u'-');
+    if (negative || word.startsWith(u'+')) word = word.mid(1);
     if (word.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    for (const char* infinity : {"INF", "+INF"}) {
+    for (const char* infinity : {"INF", "INFINITY"}) {
         if (word.compare(QLatin1String(infinity), Qt::CaseInsensitive) == 0) {
-            return std::numeric_limits<double>::infinity();
+            return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         }
     }
-    if (word.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0) {
-        return -std::numeric_limits<double>::infinity();
-    }
+    const auto isDigit = [&](qsizetype at) { return at < word.size() && word[at] >= u'0' && word[at] <= u'9'; };
+    if (!isDigit(0) && !(word.startsWith(u'.') && isDigit(1))) return std::nullopt;
     return Val(text);
 }
 
@@ -527,13 +549,23 @@ ElementKind KindOf(QStringView name)
     return ElementKind::Unknown;
 }
 
-// A value element's value from its text; none for an integer no 64-bit
-// integer holds, which is then passed over as an unknown element is.
+// A number element's value from its text as XML gives it (its character
+// data, CDATA included, XML white space off its ends); none for a text that
+// is no number of its kind, or an element holding others, which is then
+// passed over as an unknown element is.
+std::optional<Variant> NumberValue(ElementKind kind, const QString& characters, bool nested)
+{
+    if (nested) return std::nullopt;
+    const QString text = WithoutXMLWhiteSpace(characters);
+    if (kind == ElementKind::Integer) return IntegerValue(text);
+    if (const auto real = RealValue(text)) return Variant(*real);
+    return std::nullopt;
+}
+
+// Any other value element's value from its text.
 std::optional<Variant> TextValue(ElementKind kind, const QString& text)
 {
     switch (kind) {
-    case ElementKind::Integer: return IntegerValue(text);
-    case ElementKind::Real: return Variant(RealValue(text));
     case ElementKind::Date: {
         auto date = std::make_shared<Date>();
         date->SetSQLDateTime(text);
@@ -601,6 +633,10 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
     ElementKind valueKind = ElementKind::Unknown;
     int valueDepth = 0; // 0: no value element open
     QString contents;
+    // The value element's own character data, CDATA sections as their text,
+    // and whether it holds elements: the text of a number.
+    QString characters;
+    bool nested = false;
     bool tagOpen = false;
     // A start tag in the contents stays open while "/>" may still end it.
     auto closeStartTag = [&]() {
@@ -625,10 +661,18 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             case ElementKind::False: value = Variant(false); break;
             case ElementKind::Null:
             case ElementKind::Key: break;
+            case ElementKind::Integer:
+            case ElementKind::Real: value = NumberValue(valueKind, characters, nested); break;
             default: value = TextValue(valueKind, contents);
             }
             if (valueKind != ElementKind::Key && value) {
                 StoreValue(frame.hasKey ? Variant(frame.key) : Variant(), *value, frame.storage);
+            } else if (!value) {
+                qCWarning(lcXMLDictionary, "The entry %s is passed over: %s is no number an \"%s\" element holds",
+                          qUtf8Printable(frame.hasKey ? Platform::QuotedInMessage(frame.key)
+                                                      : QStringLiteral("without a key")),
+                          qUtf8Printable(Platform::QuotedInMessage(nested ? contents : characters)),
+                          valueKind == ElementKind::Integer ? "integer" : "real");
             }
         }
         frame.hasKey = false;
@@ -655,6 +699,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
                 return false;
             }
             if (valueDepth) {
+                nested = true;
                 if (tagOpen) {
                     contents += QLatin1Char('>');
                 }
@@ -713,6 +758,8 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             valueKind = kind;
             valueDepth = depth;
             contents.clear();
+            characters.clear();
+            nested = false;
             tagOpen = false;
             break;
         }
@@ -744,6 +791,7 @@ bool Read(QXmlStreamReader& reader, const DictionaryRef& target)
             break;
         case QXmlStreamReader::Characters:
             if (valueDepth) {
+                if (depth == valueDepth) characters += reader.text();
                 closeStartTag();
                 if (reader.isCDATA()) {
                     contents += QLatin1String("<![CDATA[");

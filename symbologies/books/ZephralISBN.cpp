@@ -256,6 +256,41 @@ std::shared_ptr<RenderSurface> ZephralISBN::Render(std::int64_t type)
     return surface;
 }
 
+bool ZephralISBN::TitleFitted() const
+{
+    return ISBNTextAutoWidth == 1 || ISBNTextAutoWidth == 2;
+}
+
+// The title size rows. A fitted title's size follows its lines: a size
+// written beside an "ISBN Text Auto Width" entry is judged with that entry,
+// which chooses the fitting, and one without it is refused here, naming the
+// fitting; any other is held as the encoder writes it back.
+std::vector<ZephralISBN::KeyTable::Row> ZephralISBN::TitleSize()
+{
+    using C = ZephralISBN;
+    auto rows = Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
+                                        &C::ISBNTextSizeAutomatic);
+    const SettingsText::NumberForm form = *rows.front().form;
+    rows.front() = std::move(rows.front()).Rule([form](const C& c, const QString& value) -> std::optional<QString> {
+        const std::optional<double> number = SettingsText::WrittenNumber(value, form);
+        if (!number) return SettingsText::NumberNotWritten(value, form);
+        const QString held = EANUPC::Number(c.ISBNTextSize());
+        if (EANUPC::Number(*number) == held) return std::nullopt;
+        if (c.TitleFitted()) {
+            if (c.pAutoWidthRead) return std::nullopt;
+            return QStringLiteral("%1 is not drawn: \"ISBN Text Auto Width\" %2 (the encoder's own) fits the title "
+                                  "lines to the symbol's width at %3 points: a fitted title takes the size its lines "
+                                  "give, or \"ISBN Text Auto Width\" 0 draws the size written")
+                .arg(Platform::QuotedInMessage(value))
+                .arg(c.ISBNTextAutoWidth)
+                .arg(held);
+        }
+        return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
+            .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(held));
+    });
+    return rows;
+}
+
 // The title font is read into the font the encoder keeps.
 const ZephralISBN::KeyTable& ZephralISBN::Keys()
 {
@@ -277,6 +312,7 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
         KeyTable::Custom(
             QStringLiteral("ISBN Text Auto Width"), [](const C& c) { return QString::number(c.ISBNTextAutoWidth); },
             [](C& c, const QString& value) {
+                c.pAutoWidthRead = true;
                 if (SettingsText::SameKey(value, QStringLiteral("No")))
                     c.ISBNTextAutoWidth = 0;
                 else if (SettingsText::IsYes(value))
@@ -284,16 +320,30 @@ const ZephralISBN::KeyTable& ZephralISBN::Keys()
                 else
                     c.ISBNTextAutoWidth = SettingsText::LeadingInteger(value);
             })
-            .Rule([](const C&, const QString& value) -> std::optional<QString> {
+            .Rule([](const C& c, const QString& value) -> std::optional<QString> {
                 // Files of older versions say "Yes" or "No".
-                if (value == u"Yes" || value == u"No") return std::nullopt;
-                return SettingsText::WholeNumberNotOneOf(value, {0, 1, 2},
-                                                         QStringLiteral("0 (no fitting), 1 (fitted to the whole "
-                                                                        "symbol), 2 (fitted to the main symbol), "
-                                                                        "\"Yes\" (1) or \"No\" (0)"));
+                if (value != u"Yes" && value != u"No") {
+                    if (auto fault = SettingsText::WholeNumberNotOneOf(
+                            value, {0, 1, 2},
+                            QStringLiteral("0 (no fitting), 1 (fitted to the whole symbol), 2 (fitted to the main "
+                                           "symbol), \"Yes\" (1) or \"No\" (0)")))
+                        return fault;
+                }
+                // A fitted title is drawn at the size its lines fit: a size
+                // written beside it that the fitting replaces is named here,
+                // where the fitting is chosen, with the lines it follows.
+                if (!c.TitleFitted() || c.pISBNTextSize <= 0) return std::nullopt;
+                const QString fitted = EANUPC::Number(c.ISBNTextSize());
+                const QString written = EANUPC::Number(c.pISBNTextSize);
+                if (fitted == written) return std::nullopt;
+                return QStringLiteral("%1 fits the title lines (\"ISBN Line 1\" %2, \"ISBN Line 2\" %3) to the "
+                                      "symbol's width at %4 points, not the \"ISBN Text Size\" %5 written: a fitted "
+                                      "title takes the size its lines give, or \"ISBN Text Auto Width\" 0 draws the "
+                                      "size written")
+                    .arg(Platform::QuotedInMessage(value), Platform::QuotedInMessage(c.ISBNLine1),
+                         Platform::QuotedInMessage(c.ISBNLine2), fitted, written);
             }),
-        Books::TitleSizeKeys<C>(QStringLiteral("ISBN"), &C::ISBNTextSize, &C::SetISBNTextSize,
-                                &C::ISBNTextSizeAutomatic),
+        TitleSize(),
         KeyTable::YesNo(QStringLiteral("Light Margin Indicator"), &C::LightMarginIndicator),
         KeyTable::YesNo(QStringLiteral("Strippable Indicator"), &C::StrippableIndicator).When(&C::StrippableIndicator),
         // Written when either is on.

@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class ZephralISBN : public SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder> {
 public:
@@ -99,6 +100,9 @@ public:
 private:
     friend SettingsText::TableSettings<ZephralISBN, EANUPC::AddOnEncoder>;
     static const KeyTable& Keys();
+    static std::vector<KeyTable::Row> TitleSize();
+    // Whether "ISBN Text Auto Width" fits the title lines to the symbol.
+    bool TitleFitted() const;
 
     struct Metrics;
     Metrics Measure();
@@ -106,5 +110,8 @@ private:
 
     ZephralFont::Ptr pISBNTextFont;
     double pISBNTextSize = 0;
+    // Whether an "ISBN Text Auto Width" entry was read: a size the fitting
+    // replaces is then named with it.
+    bool pAutoWidthRead = false;
     QString pValue;
 };

@@ -191,8 +191,17 @@ public:
     {
         for (const Row& row : mRows) {
             if (!row.read || !SameKey(key, row.key)) continue;
-            if (row.rule) return row.rule(object, value);
             const QString quoted = Platform::QuotedInMessage(value);
+            if (row.rule) {
+                if (auto fault = row.rule(object, value)) return fault;
+                // A whole number the rule takes is still held digit for digit.
+                if (!row.write || !row.form || !row.form->whole || !WrittenNumber(value, *row.form))
+                    return std::nullopt;
+                const QString held = row.write(object);
+                if (WholeNumberText(value, *row.form) == held) return std::nullopt;
+                return QStringLiteral("%1 is not one the editor gives: the symbol holds %2")
+                    .arg(quoted, Platform::QuotedInMessage(held));
+            }
             if (row.form) {
                 const std::optional<double> number = WrittenNumber(value, *row.form);
                 if (!number) return SettingsText::NumberNotWritten(value, *row.form);

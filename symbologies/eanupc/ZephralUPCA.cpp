@@ -86,13 +86,18 @@ void ZephralUPCA::SetValue(const QString& value)
     if (!pValue.isEmpty()) pDisplayValue.clear();
 }
 
-void ZephralUPCA::SetDisplayValue(const QString& value)
+QString ZephralUPCA::DisplayValueKept(const QString& value)
 {
     QString v = StringParsing::FilterCharset(value, QStringLiteral("0123456789 -"));
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     while (!v.isEmpty() && !isDigit(v.front())) v.remove(0, 1);
     while (!v.isEmpty() && !isDigit(v.back())) v.chop(1);
-    pDisplayValue = v.size() > 1 ? v : QString();
+    return v.size() > 1 ? v : QString();
+}
+
+void ZephralUPCA::SetDisplayValue(const QString& value)
+{
+    pDisplayValue = DisplayValueKept(value);
 }
 
 qsizetype ZephralUPCA::AddOnCount() const
@@ -360,9 +365,19 @@ const ZephralUPCA::KeyTable& ZephralUPCA::Keys()
     using C = ZephralUPCA;
     static const KeyTable keys = {
         KeyTable::Text(QStringLiteral("Value"), &C::Value, &C::SetValue),
-        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue).When([](const C& c) {
-            return !c.DisplayValue().isEmpty();
-        }),
+        // Held only as written: a text the encoder filters is not the one printed.
+        KeyTable::Text(QStringLiteral("Display Value"), &C::DisplayValue, &C::SetDisplayValue)
+            .When([](const C& c) { return !c.DisplayValue().isEmpty(); })
+            .Rule([](const C& c, const QString& text) -> std::optional<QString> {
+                if (c.DisplayValue() == text) return std::nullopt;
+                const QString quoted = Platform::QuotedInMessage(text);
+                if (DisplayValueKept(text) != text) {
+                    return QStringLiteral("%1 is not a text under the bars the editor gives: it takes digits, blanks "
+                                          "and hyphens, beginning and ending with a digit, two characters or more")
+                        .arg(quoted);
+                }
+                return QStringLiteral("%1 is not printed: the \"Value\" entry after it clears it").arg(quoted);
+            }),
         KeyTable::Text(QStringLiteral("Add-On"), &C::AddOn, &C::SetAddOn),
         EANUPC::SizeKeys<C>(),
         KeyTable::Number(QStringLiteral("Add-On Spacing"), &C::AddOnSpacing, &C::SetAddOnSpacing, EANUPC::Modules)

@@ -52,6 +52,10 @@ public:
     // has two characters or more, else empty.
     virtual QString DisplayValue() const { return pDisplayValue; }
     virtual void SetDisplayValue(const QString& value);
+    // The display value SetDisplayValue keeps of a text: its digits, blanks
+    // and hyphens from the first digit to the last, when there are two
+    // characters or more; else none.
+    static QString DisplayValueKept(const QString& value);
     // Empty, or 11 digits and their check digit; a given check digit is
     // replaced by the computed one. A value stored clears the display value.
     virtual QString Value() const { return pValue; }

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <future>
@@ -77,10 +78,11 @@ public:
         mEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.Path() + QStringLiteral("/runtime"));
         mEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
-    std::unique_ptr<QProcess> Start(const QStringList& arguments = {})
+    std::unique_ptr<QProcess> Start(const QStringList& arguments = {}, const QString& folder = {})
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(mEnvironment);
+        if (!folder.isEmpty()) process->setWorkingDirectory(folder);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QString::fromUtf8(TESSALY_EXECUTABLE), arguments);
         EXPECT_TRUE(process->waitForStarted(5000));
@@ -240,6 +242,32 @@ TEST(Process, ASecondLaunchHandsItsDocumentToTheFirst)
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
+}
+
+// A name is its bytes: a document named with a leading U+FEFF is handed on
+// under that name, beside its neighbour without the mark. The test listens
+// as the first instance and receives what the launch hands over.
+TEST(Process, ADocumentNamedWithALeadingByteOrderMarkIsHandedOnAsNamed)
+{
+    AppTest::TemporaryProfile profile;
+    Launch launch(profile);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(profile.Path() + QStringLiteral("/runtime")));
+    SingleInstance first(SingleInstance::DefaultName());
+    const bool listening = first.Listen();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(listening) << first.ListenFailure().toStdString();
+    QTemporaryDir documents;
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("doc.eps");
+    for (const QString& name : {marked, QStringLiteral("doc.eps")}) {
+        SCOPED_TRACE(name.size());
+        QSignalSpy received(&first, &SingleInstance::DocumentsReceived);
+        auto second = launch.Start({name}, documents.path());
+        ASSERT_TRUE(received.wait(20000));
+        ASSERT_TRUE(second->waitForFinished(10000));
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList{documents.path() + QLatin1Char('/') + name});
+    }
 }
 
 TEST(Process, AQuitWithTheGuideOpenRecordsTheVersionHistory)

@@ -166,6 +166,79 @@ TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
     CloseAll();
 }
 
+namespace {
+
+QStringList gWarnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg) gWarnings << message;
+}
+
+} // namespace
+
+// A damaged store in a folder whose name holds an escape sequence, a
+// right-to-left override and a line break: the notice and the store's
+// warnings show its path and its kept copy whole and inert (the ESC and the
+// override as "?", the line break as a blank, as the test's own replacement
+// gives them), and the kept copy is where its real name says.
+TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
+{
+    AppTest::TemporaryProfile profile;
+    const QString hostile = profile.Path() + QStringLiteral("/conf\x1B[2J\u202Egip.exe\nx");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", hostile.toUtf8());
+    const QString store = Platform::UserDefaultsFile::DefaultPath();
+    ASSERT_TRUE(store.startsWith(hostile));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
+                   "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
+                   "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": \"123456789012345678901\"}}}");
+    }
+    const auto inert = [](QString text) {
+        return text.replace(QChar(0x1B), QLatin1Char('?'))
+            .replace(QChar(0x202E), QLatin1Char('?'))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    gWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    {
+        Observed run;
+        App app;
+        Script(app, run, true);
+        app.Event_Opening();
+        app.Event_Closing();
+        CloseAll();
+    }
+    qInstallMessageHandler(previous);
+    qputenv("XDG_CONFIG_HOME", config);
+    const QStringList kept =
+        QDir(QFileInfo(store).absolutePath()).entryList({QStringLiteral("UserDefaults.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = QFileInfo(store).absolutePath() + "/" + kept.first();
+    QStringList told;
+    for (const auto& message : dialogs->Messages()) {
+        if (message.Message.contains(QStringLiteral("preferences"))) told << message.Explanation;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(
+        told.first().endsWith(QStringLiteral("The old preferences file is kept as \"%1\".").arg(inert(keptPath))))
+        << told.first().toStdString();
+    const QStringList partly = gWarnings.filter(QStringLiteral("partly unreadable"));
+    ASSERT_EQ(partly.size(), 1) << gWarnings.join(u'|').toStdString();
+    EXPECT_TRUE(partly.first().contains(inert(store))) << partly.first().toStdString();
+    EXPECT_TRUE(partly.first().endsWith(QStringLiteral("kept as ") + inert(keptPath))) << partly.first().toStdString();
+    for (const QString& text : told + gWarnings) {
+        EXPECT_FALSE(text.contains(QChar(0x1B)) || text.contains(QChar(0x202E)) || text.contains(QLatin1Char('\n')))
+            << text.toStdString();
+    }
+}
+
 // Without a resources folder the user is told at start where it was looked
 // for; with one that lacks the OCR faces or holds one that cannot draw, which
 // of them and why, under a title that says the same thing as its text; with a

@@ -539,3 +539,75 @@ TEST(RenderTool, AFileNameIsWrittenAsGivenOrRefusedWhenItIsNotUTF8)
         QFile::remove(path);
     }
 }
+
+// A name is its bytes: one beginning with U+FEFF (EF BB BF) names that file,
+// never the one without it. Beside each name that only differs by it, the
+// tool reads and writes the files named, for a picture and for an EPS drawn
+// without the GUI application; a name the folder does not hold is refused and
+// the file without the mark stays as it was.
+TEST(RenderTool, ANameBeginningWithAByteOrderMarkNamesThatFile)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray kQR = "%SETTINGS\n% Library: QR Code\n% Value: QUJD\n";
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const struct {
+        const char* what;
+        std::vector<QByteArray> arguments;
+        QByteArray settings; // written under the settings name; empty: no such file
+        int exitCode;
+        const char* decoded; // what zxing-cpp reads of the file written under the output name; null for none
+    } cases[] = {
+        {"a marked settings name the folder lacks",
+         {"--settings", mark + "in.txt", "--out", mark + "o.png"},
+         "",
+         2,
+         nullptr},
+        {"a marked settings name",
+         {"--settings", mark + "in.txt", "--out", mark + "o.png"},
+         kEAN13,
+         0,
+         "5901234123457"},
+        {"a marked EPS name", {"--settings", mark + "qr.txt", "--out", mark + "o.eps"}, kQR, 0, "ABC"},
+        {"the names without the mark", {"--settings", "in.txt", "--out", "o.png"}, kEAN13, 0, "5901234123457"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The unmarked files hold another symbol, so that reading or
+        // replacing them shows.
+        const QByteArray kept = "not a picture";
+        for (const QString& name : QDir(work).entryList(QDir::Files | QDir::Hidden)) QFile::remove(work + "/" + name);
+        WriteTo(work + "/in.txt", "%SETTINGS\n% Symbology: EAN-13\n% Value: 4006381333931\n");
+        WriteTo(work + "/o.png", kept);
+        WriteTo(work + "/o.eps", kept);
+        // Decoded after the folder, where a leading mark is no byte order mark.
+        const auto inWork = [&](const QByteArray& name) {
+            return QFile::decodeName(QFile::encodeName(work) + "/" + name);
+        };
+        const QString settings = inWork(c.arguments[1]);
+        if (!c.settings.isEmpty()) WriteTo(settings, c.settings);
+        const ToolResult run = RenderBytes(work, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.error.toStdString();
+        const QString out = inWork(c.arguments[3]);
+        const bool marked = c.arguments[3].startsWith(mark);
+        if (marked) {
+            EXPECT_EQ(Read(work + "/o.png"), kept);
+            EXPECT_EQ(Read(work + "/o.eps"), kept);
+        }
+        if (!c.decoded) {
+            EXPECT_TRUE(run.error.contains("cannot read \"?in.txt\"")) << run.error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out));
+            continue;
+        }
+        if (out.endsWith(".png")) {
+            EXPECT_EQ(TestSupport::DecodeOne(QImage(out)).text.toStdString(), c.decoded);
+        } else {
+            // Ghostscript drops the mark from a name it is given: it reads a copy.
+            QTemporaryDir oracle;
+            const QString copy = oracle.filePath("copy.eps");
+            ASSERT_TRUE(QFile::copy(out, copy));
+            EXPECT_EQ(TestSupport::DecodeOne(TestSupport::GhostscriptPicture(copy, 300)).text.toStdString(), c.decoded);
+        }
+    }
+}

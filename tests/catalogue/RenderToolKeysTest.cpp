@@ -355,3 +355,54 @@ TEST(RenderToolKeys, APDFWhoseTemporaryFolderCannotBeMadeNamesIt)
     EXPECT_FALSE(error.contains("out.pdf")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("out.pdf")));
 }
+
+// Numbers and texts that were taken otherwise than written, each refused
+// naming the entry that decides it, beside its written neighbour, which draws
+// and reads back: a whole number a rule takes is still held digit for digit;
+// a CMYK component with a comma is no number (the C locale would read
+// "0,001" as 1, full black); a UPC-A or NDC text under the bars is held as
+// written; a text object's entry after its last text belongs to no object; a
+// size the fitted title replaces is named with the fitting and its lines.
+TEST(RenderToolKeys, AnEntryTakenOtherwiseThanWrittenIsRefusedNamingWhatDecidesIt)
+{
+    const QByteArray code128 = "% Library: Barcode Generator\n% Symbology ID: 20\n% Value: QUJD\n% Output DPI: 300\n";
+    // 01234567890 and its check digit 5: 3 x (0 + 2 + 4 + 6 + 8 + 0) + (1 + 3 + 5 + 7 + 9) = 85.
+    const QByteArray upca = "% Symbology: UPC-A\n% Value: 012345678905\n% Output DPI: 300\n";
+    // 31234567890 and its check digit 6: 3 x (3 + 2 + 4 + 6 + 8 + 0) + (1 + 3 + 5 + 7 + 9) = 94.
+    const QByteArray ndc = "% Symbology: UPC-A\n% NDC: Yes\n% Value: 312345678906\n% Output DPI: 300\n";
+    const QByteArray fitted = kISBN + "% ISBN Line 1: ISBN 978-0-306-40615-7\n% ISBN Text Auto Width: 1\n";
+    const char kUnder[] = "\"ABC\" is not a text under the bars the editor gives: it takes digits, blanks and hyphens";
+    const Case cases[] = {
+        {code128 + "% Option 2: 9007199254740993\n", "Option 2",
+         "\"9007199254740993\" is not one the editor gives: the symbol holds \"9007199254740992\"", nullptr},
+        {code128 + "% Option 2: 9007199254740992\n", nullptr, nullptr, "ABC"},
+        {kEAN13 + "% Foreground: 0 0 0 0,001\n", "Foreground", "\"0 0 0 0,001\" is not a colour", nullptr},
+        {kEAN13 + "% Foreground: 0 0 0 0,5\n", "Foreground", "\"0 0 0 0,5\" is not a colour", nullptr},
+        {kEAN13 + "% Foreground: 0 0 0 0.999\n", nullptr, nullptr, "5901234123457"},
+        {upca + "% Display Value: ABC\n", "Display Value", kUnder, nullptr},
+        {upca + "% Display Value: 0 12345 67890 5 -\n", "Display Value", "beginning and ending with a digit", nullptr},
+        {upca + "% Display Value: 0 12345 67890 5\n", nullptr, nullptr, "012345678905"},
+        {ndc + "% Display Value: ABC\n", "Display Value", kUnder, nullptr},
+        {ndc + "% Display Value: 3-12345-67890-6\n", nullptr, nullptr, "312345678906"},
+        {"% Display Value: 0 12345 67890 5\n" + upca, "Display Value",
+         "\"0 12345 67890 5\" is not printed: the \"Value\" entry after it clears it", nullptr},
+        {kEAN13 + kText + "% Text Object Text Size: 12\n", "Text Object Text Size",
+         "\"12\" comes after the last \"Text Object Text\" entry", nullptr},
+        {kEAN13 + kText + "% Text Object Color: 0 0 0 1\n", "Text Object Color",
+         "\"0 0 0 1\" comes after the last \"Text Object Text\" entry", nullptr},
+        {kEAN13 + "% Text Object Text Size: 12\n" + kText + "% Text Object Text Size: 12\n" + kText, nullptr, nullptr,
+         "5901234123457"},
+        {fitted + "% ISBN Text Size: 12\n", "ISBN Text Auto Width",
+         "\"1\" fits the title lines (\"ISBN Line 1\" \"ISBN 978-0-306-40615-7\", \"ISBN Line 2\" \"\") to the "
+         "symbol's width at ",
+         nullptr},
+        {fitted, nullptr, nullptr, "9780306406157"},
+        // Without the entry, the encoder's own fitting replaces the size: named there.
+        {kISBN + "% ISBN Line 1: ISBN 978-0-306-40615-7\n% ISBN Text Size: 12\n", "ISBN Text Size",
+         "\"12\" is not drawn: \"ISBN Text Auto Width\" 1 (the encoder's own) fits the title lines", nullptr},
+        {kISBN + "% ISBN Line 1: ISBN 978-0-306-40615-7\n% ISBN Text Auto Width: 0\n% ISBN Text Size: 12\n"
+                 "% ISBN Text Size Automatic: No\n",
+         nullptr, nullptr, "9780306406157"},
+    };
+    for (const Case& c : cases) Expect(c);
+}

@@ -115,3 +115,40 @@ TEST(RenderToolQuoting, TheGeneratorNamesACharacterAsTheToolDoes)
     EXPECT_EQ(TestSupport::DecodeOne(TestSupport::OnWhite(QImage(dir.filePath("out.png")), 20)).text,
               QStringLiteral("x\u00E9y"));
 }
+
+// An unknown format is quoted as given, in its own letter case, whether
+// --format or the output's extension gives it; a known one in any case is
+// written and reads back.
+TEST(RenderToolQuoting, AnUnknownFormatIsQuotedAsGiven)
+{
+    const QByteArray ean13 = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\n% Output DPI: 300\n";
+    const struct {
+        const char* out;
+        const char* format; // null: none given
+        const char* quoted; // in the refusal; null when written
+    } cases[] = {
+        {"o.png", "PNGX", "unknown output format \"PNGX\""},
+        {"o.PngX", nullptr, "unknown output format \"PngX\""},
+        {"o.png", "PNG", nullptr},
+        {"o.PNG", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("in.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ean13);
+        file.close();
+        QStringList arguments{"--settings", file.fileName(), "--out", dir.filePath(c.out)};
+        if (c.format) arguments << "--format" << c.format;
+        const ToolRun run = RenderToolRun::Start(RenderToolRun::Tool(), arguments);
+        if (c.quoted) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.error.trimmed().toStdString(), std::string("tessaly-render: ") + c.quoted);
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.out)));
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.error.toStdString();
+        EXPECT_EQ(TestSupport::DecodeOne(QImage(dir.filePath(c.out), "PNG")).text, "5901234123457");
+    }
+}

@@ -465,6 +465,45 @@ TEST_F(MainMenuBarTest, WebItemsOpenTheirPages)
     SetWebLinkBaseSource({});
 }
 
+// With no web site configured (the default address's host is reserved), a
+// page item opens nothing and says that no site is configured, naming the
+// setting, as the newsletter does; the same items open their pages once a
+// site is configured.
+TEST_F(MainMenuBarTest, APageOfNoConfiguredSiteSaysSoAndOpensNothing)
+{
+    auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
+    Platform::DialogsOverride use(dialogs);
+    SetUrlOpener({});
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"AdvancedDigitISBNConverter", "menu/advanced/isbn/converter"},
+        {"AdvancedDigitISBNInformation", "menu/advanced/isbn/information"},
+        {"HelpHelp", "menu/help/7"},
+    };
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t before = dialogs->Messages().size();
+        EXPECT_TRUE(bar->Lookup(name)->Choose());
+        ASSERT_EQ(dialogs->Messages().size(), before + 1);
+        EXPECT_EQ(dialogs->Messages().back().Message.toStdString(), "No web site address is configured.");
+        EXPECT_EQ(dialogs->Messages().back().Explanation.toStdString(),
+                  "This page is on the Tessaly web site, and no web site is configured (the web site setting is "
+                  "\"https://tessaly.invalid\"), so nothing was opened.");
+    }
+    QList<QUrl> urls;
+    SetUrlOpener([&urls](const QUrl& url) { urls << url; });
+    SetWebLinkBaseSource([] { return QStringLiteral("https://links.test/app/links/desktop/"); });
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        urls.clear();
+        const std::size_t before = dialogs->Messages().size();
+        EXPECT_TRUE(bar->Lookup(name)->Choose());
+        EXPECT_EQ(urls, QList<QUrl>{
+                            QUrl(QStringLiteral("https://links.test/app/links/desktop/") + QString::fromLatin1(path))});
+        EXPECT_EQ(dialogs->Messages().size(), before);
+    }
+    SetWebLinkBaseSource({});
+}
+
 TEST_F(MainMenuBarTest, SharedShortcutFiresOneAction)
 {
     int photoshop = 0;

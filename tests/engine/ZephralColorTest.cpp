@@ -199,6 +199,9 @@ TEST(ZephralColor, TextFormIsRead)
         {"0 0 0 1 ", Model::CMYK, {0, 0, 0, 0, 0, 0, 1, 0, 0}},
         {"1.5 -1 0 0", Model::CMYK, {0, 255, 255, 1, 0, 0, 0, 170, 255}},
         {"abc 1,5 0 0", Model::CMYK, {255, 255, 255, 0, 0, 0, 0, 255, 255}}, // not numbers: 0
+        // A thousands separator makes no number either (the C locale reads "0,001" as 1).
+        {"0 0 0 0,001", Model::CMYK, {255, 255, 255, 0, 0, 0, 0, 255, 255}},
+        {"0 0 1,000 0", Model::CMYK, {255, 255, 255, 0, 0, 0, 0, 255, 255}},
         {"0 1 1 0", Model::CMYK, {255, 0, 0, 0, 1, 1, 0, 85, 255}},
     };
     for (const auto& c : cases) {

@@ -64,6 +64,49 @@ TEST(MessageText, ControlsAndBidirectionalControlsAreShownInert)
     }
 }
 
+// The zero-width non-joiner and joiner and the variation selectors give a
+// Persian word or an emoji its form: a run of them stays between a visible
+// character other than a blank and a visible one (a blank included), and is
+// "?" at either end of the text, after a blank, or beside a line end or a
+// character that is itself hidden.
+TEST(MessageText, JoinersStayBetweenVisibleCharacters)
+{
+    const QString zwnj(QChar(0x200C));
+    const QString zwj(QChar(0x200D));
+    const QString emoji(QChar(0xFE0F));
+    const QString heart(QChar(0x2764));
+    const QString fire = QString::fromUcs4(U"\U0001F525");
+    const QString man = QString::fromUcs4(U"\U0001F468");
+    const QString woman = QString::fromUcs4(U"\U0001F469");
+    const QString persian = QStringLiteral("\u0645\u06CC") + zwnj + QStringLiteral("\u062E\u0648\u0627\u0647\u0645");
+    const struct {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {persian, persian},
+        {heart + emoji + QStringLiteral(" labels"), heart + emoji + QStringLiteral(" labels")},
+        {man + zwj + woman, man + zwj + woman},
+        {heart + emoji + zwj + fire, heart + emoji + zwj + fire},
+        {QStringLiteral("a") + QString::fromUcs4(U"\U000E0100") + QStringLiteral("b"),
+         QStringLiteral("a") + QString::fromUcs4(U"\U000E0100") + QStringLiteral("b")},
+        {zwj + QStringLiteral("ab"), QStringLiteral("?ab")},
+        {QStringLiteral("ab") + zwnj, QStringLiteral("ab?")},
+        {heart + emoji, heart + QStringLiteral("?")},
+        {QStringLiteral("a ") + zwj + QStringLiteral("b"), QStringLiteral("a ?b")},
+        {QStringLiteral("a") + zwj + QStringLiteral("\nb"), QStringLiteral("a? b")},
+        {QStringLiteral("a\t") + emoji + QStringLiteral("b"), QStringLiteral("a ?b")},
+        {QStringLiteral("\u202E") + zwj + QStringLiteral("a"), QStringLiteral("??a")},
+        {QStringLiteral("a") + zwj + QStringLiteral("\u202E"), QStringLiteral("a??")},
+        {QStringLiteral("a") + zwj + zwnj + emoji + QStringLiteral("\u200Bb"), QStringLiteral("a????b")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Platform::MessageText(c.text), c.shown) << c.text.toStdString();
+    }
+    EXPECT_EQ(Platform::QuotedInMessage(persian), QLatin1Char('"') + persian + QLatin1Char('"'));
+    EXPECT_EQ(Platform::QuotedInMessage(heart + emoji + QStringLiteral(" labels")),
+              QLatin1Char('"') + heart + emoji + QStringLiteral(" labels\""));
+}
+
 // A quoted text is one line of single blanks, at most 60 characters, its
 // beginning kept with "..."; a pair of surrogates is never cut in two.
 TEST(MessageText, AQuotedTextIsShortOneLineAndCutBetweenCharacters)
@@ -149,7 +192,13 @@ TEST(MessageText, WhatShowsNothingIsNamedByTheCharactersUnicodeProperties)
             const char16_t pair[] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
             const QString one = QChar::requiresSurrogates(c) ? QString(reinterpret_cast<const QChar*>(pair), 2)
                                                              : QString(QChar(char16_t(c)));
-            EXPECT_EQ(Platform::MessageText(QStringLiteral("a") + one + QStringLiteral("b")), QStringLiteral("a?b"));
+            // The joiners and variation selectors shape the letters around
+            // them and stay between two; every other one is "?".
+            const bool joining =
+                c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+            EXPECT_EQ(Platform::MessageText(QStringLiteral("a") + one + QStringLiteral("b")),
+                      joining ? QStringLiteral("a") + one + QStringLiteral("b") : QStringLiteral("a?b"));
+            EXPECT_EQ(Platform::MessageText(QStringLiteral(" ") + one + QStringLiteral("b")), QStringLiteral(" ?b"));
             EXPECT_TRUE(Platform::CharacterInMessage(c).startsWith(QStringLiteral("U+")));
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/BarcodeSettings.h"
 #include "engine/SettingsText.h"
 #include "engine/StringParsing.h"
+#include "engine/ZephralColor.h"
 #include "gs1/GS1ElementString.h"
 #include "gs1/ValidatorErrorDescription.h"
 #include "platform/Errors.h"
@@ -33,7 +34,6 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
-#include <QLocale>
 #include <QSet>
 #include <QStringList>
 
@@ -562,6 +562,12 @@ std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const
             return Refusal{Platform::ShortMessageText(given.Key(i)), *reason};
         }
     }
+    if (const std::int64_t after = ArtisticLayer::TextObjectEntryAfterLastText(given); after >= 0) {
+        return Refusal{Platform::ShortMessageText(given.Key(after)),
+                       QStringLiteral("%1 comes after the last \"Text Object Text\" entry: a text object's entries "
+                                      "come before its text, which ends it, so this one belongs to no text object")
+                           .arg(Platform::QuotedInMessage(given.Value(after)))};
+    }
     return std::nullopt;
 }
 
@@ -574,13 +580,8 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given)
     };
     // A CMYK component or opacity as the colour reads it, a number from 0 to 1.
     const auto isFraction = [](const QString& field) {
-        std::optional<double> value = SettingsText::PlainDecimal(field);
-        if (!value) {
-            bool ok = false;
-            value = QLocale::c().toDouble(field, &ok);
-            if (!ok) return false;
-        }
-        return std::isfinite(*value) && *value >= 0 && *value <= 1;
+        const std::optional<double> value = ZephralColor::SettingsFraction(field);
+        return value && std::isfinite(*value) && *value >= 0 && *value <= 1;
     };
     for (std::int64_t i = 0; i < given.Count(); ++i) {
         const QString key = given.Key(i);

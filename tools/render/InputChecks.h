@@ -59,8 +59,10 @@ std::optional<Refusal> UnreadableColor(const BarcodeSettings& given);
 std::optional<Refusal> UndrawableEntry(Zephral::Generators kind, const BarcodeSettings& given, BarcodeBase& encoder);
 
 // The first entry of the artwork's own keys (ArtisticLayer::Keys) not drawn
-// as written (ArtisticLayer::EntryNotWritten); nullopt when there is none.
-// Each text object reads its own entries, so every entry is judged.
+// as written (ArtisticLayer::EntryNotWritten), else a text-object entry that
+// no "Text Object Text" follows, which belongs to no object; nullopt when
+// there is none. Each text object reads its own entries, so every entry is
+// judged.
 std::optional<Refusal> UnwrittenArtworkEntry(const BarcodeSettings& given, const ArtisticLayer& layer);
 
 // What an encoder of a fixed-length value takes ("12 digits, or 13 with its

@@ -28,6 +28,7 @@
 #include "output/WorkFolders.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/NameBytes.h"
 #include "platform/Picture.h"
 #include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
@@ -96,15 +97,15 @@ void Log(QtMsgType type, const QMessageLogContext& context, const QString& messa
 }
 
 // The arguments left after the application took its own. A file name is read
-// as UTF-8, and bytes that are not would name another file: refused.
+// as UTF-8, every character kept, and bytes that are not would name another
+// file: refused.
 QStringList Arguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        const QUtf8StringView argument(argv[i]);
-        if (!argument.isValidUtf8())
-            Fail(2, QStringLiteral("argument %1 is not UTF-8 text: file names are read as UTF-8").arg(i));
-        arguments.append(argument.toString());
+        const std::optional<QString> argument = Platform::ExactName(argv[i]);
+        if (!argument) Fail(2, QStringLiteral("argument %1 is not UTF-8 text: file names are read as UTF-8").arg(i));
+        arguments.append(*argument);
     }
     return arguments;
 }
@@ -456,9 +457,15 @@ constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
 // The work folders are "<prefix><process id>-XXXXXX" in the destination's folder.
 constexpr char kWorkFolderPrefix[] = ".tessaly-render-";
 
+// The format as given: --format, else the output file's extension.
+QString WrittenFormat(const Options& options)
+{
+    return options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format;
+}
+
 QString FormatOf(const Options& options)
 {
-    return (options.format.isEmpty() ? QFileInfo(options.out).suffix() : options.format).toLower();
+    return WrittenFormat(options).toLower();
 }
 
 // The settings file as read before the application was made, so that the
@@ -491,8 +498,11 @@ bool NeedsNoGuiApplication(int argc, char** argv)
     if (argc < 1 || argc % 2 == 0) return false;
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        const std::optional<QString> named = Platform::ExactName(argv[i]);
+        const std::optional<QString> given = Platform::ExactName(argv[i + 1]);
+        if (!named || !given) return false;
+        const QString& arg = *named;
+        const QString& value = *given;
         QString* target = arg == QLatin1String("--settings") ? &options.settings
                           : arg == QLatin1String("--out")    ? &options.out
                           : arg == QLatin1String("--format") ? &options.format
@@ -527,7 +537,7 @@ void Run(const Options& options)
     const QString format = FormatOf(options);
     const auto writer = Writers().find(format);
     if (writer == Writers().end()) {
-        Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(format)));
+        Fail(2, QStringLiteral("unknown output format %1").arg(Platform::QuotedInMessage(WrittenFormat(options))));
     }
     const auto settings = BarcodeSettings::FromString(SettingsBlock(ReadSettingsFile(options.settings)));
     if (!settings) Fail(2, QStringLiteral("the settings block cannot be read"));

@@ -1,6 +1,7 @@
 #include "../AppTestSupport.h"
 
 #include "app/AboutWindow.h"
+#include "app/AppVersion.h"
 #include "app/WebSite.h"
 #include "app/windows/AboutBasicWindow.h"
 #include "app/windows/AboutExtendedWindow.h"
@@ -8,6 +9,7 @@
 #include "platform/forms/DesktopButton.h"
 #include "platform/forms/DesktopCanvas.h"
 #include "platform/forms/DesktopLabel.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +182,36 @@ TEST(AboutBox, TheBasicWindowGrowsForItsNotice)
         if (*c.notice) {
             EXPECT_EQ(widthSeen, 244) << "wrapped at the label's whole width";
         }
+    }
+}
+
+// The notice the application shows names the licence the project ships in
+// LICENSE (its title line, and its holder as the copyright line gives it),
+// and reserves no rights that licence grants.
+TEST(AboutBox, TheNoticeNamesTheLicenceInLICENSE)
+{
+    QFile file(TestSupport::SourceDir() + QStringLiteral("/LICENSE"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QString title = lines.value(0).trimmed();
+    ASSERT_EQ(title, QStringLiteral("MIT License"));
+    QString holder;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Copyright (c) "))) holder = line.mid(14).trimmed();
+    }
+    ASSERT_FALSE(holder.isEmpty());
+    const QString notice = AppVersion::AboutCopyright;
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("\u00A9 ") + holder + QLatin1Char('\n'))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(title)) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("rights reserved"), Qt::CaseInsensitive)) << notice.toStdString();
+    AboutWindow::SetCopyright(notice);
+    {
+        Documents license({}, {}, QStringLiteral("https://tessaly.invalid/license"), {});
+        AboutWindow::Show(nullptr);
+        auto* window = qobject_cast<AboutExtendedWindow*>(DesktopWindow::Windows().front());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->CopyrightLabel()->Text(), notice);
+        CloseAll();
     }
 }
 

@@ -628,4 +628,42 @@ TEST_F(DataMatrixEditorTest, BatchRowsInBothModesAndTheContentPutBack)
     EXPECT_EQ(Formatted(*editor->Encoder()), own) << "also after a failed row";
 }
 
+// A batch row of faulty element strings is refused with the reason the
+// content area gives for the same text, typed: the length of (01), 14 digits
+// by the GS1 table, or its check digit, 3 for 0950110153000 by the weights 3
+// and 1 from the right (0 + 0 + 0 + 3 + 15 + 1 + 0 + 1 + 3 + 0 + 15 + 9 + 0
+// = 47). Beside each, its valid neighbour is written.
+TEST_F(DataMatrixEditorTest, AFaultyBatchRowIsRefusedWithTheReasonTheAreaGives)
+{
+    BarcodeDataMatrixWin* editor = OpenDataMatrix();
+    const struct {
+        const char* barcode;
+        const char* fragment; // in the area's reason; null for a row written
+    } rows[] = {
+        {"(01)1234", "14"},
+        {"(01)09501101530005", "3"},
+        {"(01)09501101530003", nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.barcode);
+        const QString barcode = QString::fromLatin1(r.barcode);
+        Enter(editor, barcode, Area::Types::GS1ElementStrings);
+        const QString reason = editor->ContentField()->ErrorMessage();
+        Enter(editor, kGS1);
+        EditorBatch::Entry entry;
+        entry.Barcode = barcode;
+        if (r.fragment) {
+            EXPECT_TRUE(reason.contains(QLatin1String(r.fragment))) << reason.toStdString();
+            ExpectRowRefused(editor, entry, QStringLiteral("Content input error. ") + reason);
+            continue;
+        }
+        EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        const std::size_t before = Writer(editor)->written.size();
+        ASSERT_TRUE(BatchRow(editor, entry));
+        ASSERT_EQ(Writer(editor)->written.size(), before + 1);
+        EXPECT_TRUE(Writer(editor)->written.back()->HasKey(QStringLiteral("Element Data Field")));
+        EXPECT_EQ(Writer(editor)->written.back()->Value(QStringLiteral("Element Data Field")), "09501101530003");
+    }
+}
+
 } // namespace

@@ -93,7 +93,7 @@ TEST(XMLDictionary, ValueElements)
     EXPECT_EQ(d->Value(QStringLiteral("int")).Type(), VariantType::Int64);
     EXPECT_EQ(d->Value(QStringLiteral("int")).ToInt64(), -12);
     EXPECT_EQ(d->Value(QStringLiteral("big")).ToInt64(), 9007199254740993); // digit for digit, not through a double
-    EXPECT_EQ(d->Value(QStringLiteral("nan")).ToInt64(), 0);
+    EXPECT_FALSE(d->HasKey(QStringLiteral("nan")));                         // no number: passed over, never read as 0
     EXPECT_EQ(d->Value(QStringLiteral("real")).ToDouble(), 0.5);
     EXPECT_EQ(d->Value(QStringLiteral("date")).ToDate()->SQLDateTime(), QStringLiteral("2019-04-05 06:07:08"));
     EXPECT_EQ(d->Value(QStringLiteral("spaces")).ToString(), QStringLiteral("  two  "));
@@ -157,9 +157,9 @@ TEST(XMLDictionary, SnippetsAndTheTreesTheyRead)
          "{\"p\"=i:5, \"z\"=i:0, \"e\"=i:1000, \"f\"=i:9000000000000000000, \"g\"=u:15000000000000000000}"},
         {"<key>n</key><real>NAN</real><key>i</key><real>INF</real><key>m</key><real>-INF</real>"
          "<key>l</key><real>inf</real><key>x</key><real>INFINITY</real>",
-         "{\"n\"=r:nan, \"i\"=r:inf, \"m\"=r:-inf, \"l\"=r:inf, \"x\"=r:0}"},
+         "{\"n\"=r:nan, \"i\"=r:inf, \"m\"=r:-inf, \"l\"=r:inf, \"x\"=r:inf}"},
         {"<key>i</key><integer> 7x</integer><key>j</key><integer>x7</integer><key>r</key><real>1e3</real>",
-         "{\"i\"=i:7, \"j\"=i:0, \"r\"=r:1000}"},
+         "{\"i\"=i:7, \"r\"=r:1000}"},
         {"<key>t</key><true>ignored</true><key>n</key><null/>", "{\"t\"=true, \"n\"=nil}"},
         {"<key>c</key><color>#FF8000</color><key>z</key><color>#0</color><key>x</key><color>xFF</color>",
          "{\"c\"=c:ff8000, \"z\"=c:0, \"x\"=c:ff}"},
@@ -234,4 +234,62 @@ TEST(XMLDefaults, OpensAndLoadsAFileWithoutWritingIt)
         EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(path)), Platform::IOException);
     }
     EXPECT_THROW(XMLDefaults::Open(std::make_shared<FolderItem>(dir.path())), Platform::IOException);
+}
+
+// A number element is read from its text as XML gives it: its character data,
+// CDATA included, XML white space (space, tab, CR, LF) off its ends, every
+// digit as written whatever the exponent; one that is no number of its kind
+// (a text without a number at its start, NBSP or U+FEFF before the digits, an
+// element inside) is passed over with its key named, never read as 0. Each
+// row is beside the written form that reads; the values are the digits as
+// written, by arithmetic.
+TEST(XMLDictionary, ANumberIsItsTextAsXMLGivesItOrPassedOverNamingItsKey)
+{
+    const struct {
+        const char* entries; // inside <xmldict version="1.1">
+        const char* tree;
+        const char* passedOver; // the key named in the warning; null for none
+    } cases[] = {
+        {"<key>i</key><integer>3</integer>", "{\"i\"=i:3}", nullptr},
+        {"<key>i</key><integer> 3 </integer>", "{\"i\"=i:3}", nullptr},
+        {"<key>i</key><integer>\n\t\t3\r\n\t</integer>", "{\"i\"=i:3}", nullptr},
+        {"<key>i</key><integer><![CDATA[3]]></integer>", "{\"i\"=i:3}", nullptr},
+        {"<key>i</key><integer> <![CDATA[-3]]>\n</integer>", "{\"i\"=i:-3}", nullptr},
+        {"<key>i</key><integer>9007199254740993e0</integer>", "{\"i\"=i:9007199254740993}", nullptr},
+        {"<key>i</key><integer>900719925474099.3e1</integer>", "{\"i\"=i:9007199254740993}", nullptr},
+        {"<key>i</key><integer>90071992547409930e-1</integer>", "{\"i\"=i:9007199254740993}", nullptr},
+        {"<key>i</key><integer>-0.5e0</integer>", "{\"i\"=i:0}", nullptr},
+        {"<key>i</key><integer>\u00A03</integer>", "{}", "i"},
+        {"<key>i</key><integer>\uFEFF3</integer>", "{}", "i"},
+        {"<key>i</key><integer>many</integer>", "{}", "i"},
+        {"<key>i</key><integer></integer>", "{}", "i"},
+        {"<key>i</key><integer><b>3</b></integer>", "{}", "i"},
+        {"<key>i</key><integer>Infinity</integer>", "{}", "i"},
+        {"<key>r</key><real>1.5</real>", "{\"r\"=r:1.5}", nullptr},
+        {"<key>r</key><real>\n 1.5 \n</real>", "{\"r\"=r:1.5}", nullptr},
+        {"<key>r</key><real><![CDATA[1.5]]></real>", "{\"r\"=r:1.5}", nullptr},
+        {"<key>r</key><real>+infinity</real><key>s</key><real>Infinity</real><key>t</key><real>-Infinity</real>",
+         "{\"r\"=r:inf, \"s\"=r:inf, \"t\"=r:-inf}", nullptr},
+        {"<key>r</key><real>-NAN</real><key>s</key><real> +nan </real>", "{\"r\"=r:nan, \"s\"=r:nan}", nullptr},
+        {"<key>r</key><real>\u00A01.5</real>", "{}", "r"},
+        {"<key>r</key><real>\uFEFF1.5</real>", "{}", "r"},
+        {"<key>r</key><real>x</real>", "{}", "r"},
+        {"<key>r</key><real>infinite</real>", "{}", "r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        auto target = std::make_shared<Dictionary>();
+        SettingsTest::LogCapture log;
+        ASSERT_TRUE(XMLDictionary::LoadXML(target, QStringLiteral("<xmldict version=\"1.1\">") +
+                                                       QString::fromUtf8(c.entries) + QStringLiteral("</xmldict>")));
+        EXPECT_EQ(SettingsTest::Describe(Variant(target)), QString::fromUtf8(c.tree));
+        if (c.passedOver) {
+            ASSERT_EQ(log.warnings.size(), 1);
+            EXPECT_TRUE(log.warnings[0].startsWith(
+                QStringLiteral("The entry \"%1\" is passed over: ").arg(QLatin1String(c.passedOver))))
+                << log.warnings[0].toStdString();
+        } else {
+            EXPECT_TRUE(log.warnings.isEmpty()) << log.warnings.join(u'|').toStdString();
+        }
+    }
 }

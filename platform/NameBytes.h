@@ -1,0 +1,21 @@
+#pragma once
+// Names that come as bytes (command-line arguments, environment variables) as
+// text. A name is its bytes: a leading U+FEFF is a character of the name, not
+// a byte order mark, where QString::fromUtf8 and fromLocal8Bit drop it.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+
+// The name decoded as UTF-8, every character kept; nullopt when the bytes are
+// not UTF-8, so that no other name is made of them.
+std::optional<QString> ExactName(QByteArrayView bytes);
+
+// The same, each byte sequence that is not UTF-8 read as U+FFFD, as Qt reads
+// the command line.
+QString NameText(QByteArrayView bytes);
+
+} // namespace Platform
