@@ -16,6 +16,7 @@
 #include "BatchTestSupport.h"
 
 #include "batch/BarcodeVantrelWindow.h"
+#include "batch/Naming.h"
 #include "batch/Vantrel.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
@@ -32,6 +33,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
 #include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -339,8 +341,7 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "Tessaly 1",
          {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
          "A QR Code's value ends at a NUL character; this one goes on after it.",
-         {"Tessaly 3", ""},
-         true},
+         {"Tessaly 3", ""}},
         // An ISMN's check digit is its ISMN-13's GS1 one, never X.
         {"ISMN",
          Make<BarcodeISMNWin>(),
@@ -764,6 +765,95 @@ TEST_F(RowRefusalTest, AnAddOnIssueOrPriceCellNotWrittenAsItStandsFailsTheRow)
                      bad.reason,
                      e.after});
         }
+    }
+}
+
+// A row beyond what the symbol holds: the largest QR Code at the editor's
+// level M, of digits or a mix of modes that only encoding tells; the largest
+// Data Matrix or a fixed size of it, of digits or of text that only
+// encoding tells. Each beside a row at or near the limit that is drawn and
+// read; libzint, encoding at the same level and size, says which fit.
+TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsFailsTheRow)
+{
+    const auto digits = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i) text += QChar(u'0' + (i * 7 + 3) % 10);
+        return text;
+    };
+    const auto file = [](const QString& value) { return BarcodeVantrel::CleanBaseName(value, "png") + ".png"; };
+    const Opener dataMatrix16 = [] {
+        auto* editor = Platform::DesktopWindow::Create<BarcodeDataMatrixWin>(nullptr, false);
+        // Past the three automatic rows, zint's size 4: 16 x 16 modules.
+        editor->SizeMenu()->SetSelectedRowIndex(3 + 3);
+        return editor;
+    };
+    struct Sized {
+        Case c;
+        int symbology, option1, option2; // libzint's, as the editor encodes it
+    };
+    const QString qr = digits(5596), qrOver = digits(5597);
+    const QString qrMix = "a" + digits(5000), qrMixOver = "a" + digits(5590);
+    const QString dm = digits(3116), dmOver = digits(3117);
+    const QString dm16 = "a!b!c!d!e!f!", dm16Over = "a!b!c!d!e!f!g!h!";
+    constexpr int QRCode = 58, DataMatrix = 71, LevelM = 2;
+    const Sized cases[] = {
+        {{"QR Code digits",
+          Make<BarcodeQRCodeWin>(),
+          {qr, ""},
+          file(qr),
+          qr,
+          {qrOver, ""},
+          "A QR Code holds at most 5,596 digits at level M; the value has 5,597.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         LevelM,
+         40},
+        {{"QR Code mixed",
+          Make<BarcodeQRCodeWin>(),
+          {qrMix, ""},
+          file(qrMix),
+          qrMix,
+          {qrMixOver, ""},
+          "A QR Code holds at most 2,331 bytes at level M; the value has 5,591.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         LevelM,
+         40},
+        {{"Data Matrix digits",
+          Make<BarcodeDataMatrixWin>(),
+          {dm, ""},
+          file(dm),
+          dm,
+          {dmOver, ""},
+          "A Data Matrix of 144 x 144 modules holds 1,558 codewords (3,116 digits at most); the value needs more.",
+          {"Tessaly 3", ""}},
+         DataMatrix,
+         -1,
+         24},
+        {{"Data Matrix 16 x 16",
+          dataMatrix16,
+          {dm16, ""},
+          file(dm16),
+          dm16,
+          {dm16Over, ""},
+          "A Data Matrix of 16 x 16 modules holds 12 codewords (24 digits at most); the value needs more.",
+          {"ABC", ""}},
+         DataMatrix,
+         -1,
+         4},
+    };
+    for (const Sized& sized : cases) {
+        const Case& c = sized.c;
+        SCOPED_TRACE(c.editor);
+        QString error;
+        EXPECT_FALSE(
+            TestSupport::ZintModules(sized.symbology, c.good[0].toUtf8(), sized.option1, sized.option2, -1, 0, &error)
+                .isEmpty())
+            << "libzint holds the valid row: " << error.toStdString();
+        EXPECT_TRUE(
+            TestSupport::ZintModules(sized.symbology, c.bad[0].toUtf8(), sized.option1, sized.option2).isEmpty())
+            << "libzint does not hold the refused row";
+        Run(c);
     }
 }
 
