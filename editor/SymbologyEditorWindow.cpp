@@ -20,8 +20,10 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace EditorBatch {
@@ -49,6 +51,23 @@ QString EntryNamed(const Entry& entry)
     QString named = QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry.Barcode));
     if (entry.Line > 0) named += QStringLiteral(" at line %1").arg(entry.Line);
     return named;
+}
+
+void RequirePrintedCells(const ArtisticLayer& layer, const Entry& entry)
+{
+    if (entry.MergeFields.empty()) return;
+    for (const auto& object : layer.TextObjects()) {
+        if (!object || object->RawText().isEmpty()) continue;
+        std::optional<std::size_t> refused;
+        object->TextFilledFrom(entry.MergeFields, [&](std::size_t field) {
+            if (!refused && ArtisticTextObject::TextFault(entry.MergeFields[field].second)) refused = field;
+        });
+        if (!refused) continue;
+        const auto& [name, value] = entry.MergeFields[*refused];
+        throw Platform::InvalidArgumentException(
+            QStringLiteral("The %1 cell: %2.")
+                .arg(Platform::QuotedInMessage(name), ArtisticTextObject::TextFault(value).value_or(QString())));
+    }
 }
 
 } // namespace EditorBatch
@@ -545,7 +564,12 @@ void SymbologyEditorWindow::VantrelStart()
     }
     ApplyPendingValue();
     mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
-    mVantrelTask->SetRowCheck(BatchRowCheck());
+    // The editor's own check, then the cells its text objects print.
+    QPointer<SymbologyEditorWindow> self(this);
+    mVantrelTask->SetRowCheck([self, check = BatchRowCheck()](const EditorBatch::Entry& entry) {
+        if (check) check(entry);
+        if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+    });
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
 
@@ -576,6 +600,7 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         if (!entry) {
             throw Platform::NilObjectException(QStringLiteral("No batch entry."));
         }
+        if (mFinishing) EditorBatch::RequirePrintedCells(*mFinishing, *entry);
         VantrelSetMergeFields(std::make_shared<const ArtisticTextObject::MergeFieldList>(entry->MergeFields));
         VantrelRequest(folder, fileName, format, entry);
         VantrelSetMergeFields(nullptr);

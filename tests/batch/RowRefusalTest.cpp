@@ -78,7 +78,7 @@ Opener Code128(int codeSet)
 struct Case {
     const char* editor; // for the trace
     Opener open;
-    QStringList good; // barcode and add-on of the valid row, written first
+    QStringList good; // barcode, add-on (and merge cell) of the valid row, written first
     QString file;     // its file
     QString read;     // what zxing-cpp reads in it
     QStringList bad;  // the row refused
@@ -87,6 +87,9 @@ struct Case {
     // Refused only as the row is drawn (the editor's error text): the value
     // list hands it on, and the run stops at it.
     bool inTheRun = false;
+    // A merge column whose cells are each row's third text, which a text
+    // object of the editor's artwork prints.
+    QString column = QString();
 };
 
 // What the value list showed once Generate was pressed.
@@ -110,6 +113,7 @@ protected:
             ValueList list;
             for (const QStringList& row : rows) {
                 list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
+                if (row.size() > 2) list.values.back()->SetMergeField(column, row[2]);
                 list.values.back()->SetLine(std::int64_t(list.values.size()));
             }
             list.namingScheme = "[barcode]-[add on]";
@@ -146,8 +150,19 @@ protected:
                 return;
             }
             Platform::DesktopListBox* list = window->List();
+            // The merge column comes from a value file's header line.
+            if (!column.isEmpty()) {
+                QFile header(headerFile);
+                if (!header.open(QIODevice::WriteOnly)) return;
+                header.write((addOn ? "Barcode\tAdd-On\t" + column : "Barcode\t" + column).toUtf8() + "\n");
+                header.close();
+                window->ImportButton()->Press();
+            }
             std::vector<QStringList> cells;
-            for (const QStringList& row : rows) cells.push_back(row.mid(0, int(list->ColumnCount())));
+            for (QStringList row : rows) {
+                if (!addOn && row.size() > 2) row.removeAt(1);
+                cells.push_back(row.mid(0, int(list->ColumnCount())));
+            }
             list->AddRows(cells);
             Platform::DesktopPopupMenu* format = window->FormatMenu();
             for (std::int64_t i = 0; i < format->RowCount(); ++i) {
@@ -170,8 +185,9 @@ protected:
     // its own: through the value list, then handed to the run as they stand.
     void Run(const Case& c)
     {
-        SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad[0].toStdString());
+        SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad.join(" | ").left(80).toStdString());
         rows = {c.good, c.bad, c.after};
+        column = c.column;
         for (const bool list : {true, false}) {
             SCOPED_TRACE(list ? "through the value list" : "handed to the run");
             throughTheList = list;
@@ -179,9 +195,15 @@ protected:
             dialogs = std::make_shared<Platform::ScriptedDialogs>();
             Platform::DialogsOverride inUse(dialogs);
             QTemporaryDir out;
+            if (list && !column.isEmpty()) dialogs->AnswerFile(headerFile);
             dialogs->AnswerFile(out.path());
             QPointer<StandardEditorWindow> editor = c.open();
             ASSERT_TRUE(editor);
+            if (!column.isEmpty()) {
+                auto text = std::make_shared<ArtisticTextObject>();
+                text->SetText("Lot [[" + column + "]]");
+                editor->GetFinishing()->TextObjects().push_back(text);
+            }
             editor->Show();
             editor->VantrelStart();
             const QDeadlineTimer deadline(60000);
@@ -202,7 +224,9 @@ protected:
                 EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
                 ASSERT_EQ(left.rows.size(), 3u);
                 EXPECT_EQ(left.rows[1][0], c.bad[0]) << "the rows as they were";
-                EXPECT_TRUE(dialogs->FileDialogs().empty()) << "no folder is asked for";
+                for (const Platform::FileDialogRequest& asked : dialogs->FileDialogs())
+                    EXPECT_NE(asked.Kind, Platform::FileDialogRequest::Kinds::SelectFolder) << "no folder is asked for";
+                EXPECT_EQ(dialogs->FileDialogs().size(), column.isEmpty() ? 0u : 1u) << "only a value file is opened";
                 EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty()) << "nothing is written";
             } else {
                 EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
@@ -224,6 +248,8 @@ protected:
     QTemporaryDir prefsDir;
     EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
     std::vector<QStringList> rows;
+    QString column;
+    QString headerFile = prefsDir.filePath("header.txt");
     std::vector<QString> opened;
     bool throughTheList = false;
     ListLeft left;
@@ -855,6 +881,48 @@ TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsFailsTheRow)
             << "libzint does not hold the refused row";
         Run(c);
     }
+}
+
+// A merge cell that the text line printing it does not keep (a letter with an
+// accent, Hebrew, a line break) fails its row, the cell named; a cell of
+// plain ASCII beside it is printed.
+TEST_F(RowRefusalTest, AMergeCellTheTextCannotPrintFailsTheRow)
+{
+    using TestSupport::WithCheck;
+    const QString keeps = ", which a text object does not keep: it takes the characters from space to tilde.";
+    const Case cases[] = {
+        {"EAN-13 accent",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", "", "A-1"},
+         "590123412345.png",
+         WithCheck("590123412345"),
+         {"400638133393", "", "Caf\u00E9"},
+         "The \"Lot\" cell: \"Caf\u00E9\" holds \"\u00E9\"" + keeps,
+         {"978020137962", "", "B-2"},
+         false,
+         "Lot"},
+        {"Code 128 Hebrew",
+         Code128(2),
+         {"ABC-12", "", "~ {x} ~"},
+         "ABC-12.png",
+         "ABC-12",
+         {"XYZ-34", "", "\u05E9\u05DC\u05D5\u05DD"},
+         "The \"Lot\" cell: \"\u05E9\u05DC\u05D5\u05DD\" holds \"\u05E9\"" + keeps,
+         {"XYZ-56", "", "C-3"},
+         false,
+         "Lot"},
+        {"Code 128 line break",
+         Code128(2),
+         {"ABC-12", "", "A-1"},
+         "ABC-12.png",
+         "ABC-12",
+         {"XYZ-34", "", "A\nB"},
+         "The \"Lot\" cell: \"A B\" holds U+000A" + keeps,
+         {"XYZ-56", "", "C-3"},
+         false,
+         "Lot"},
+    };
+    for (const Case& c : cases) Run(c);
 }
 
 } // namespace
