@@ -69,7 +69,7 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.batchKeep = Typed<ZephralISBN>([](ZephralISBN& isbn) {
         return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
     });
-    d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values& values) {
         // The field's characters, an ISBN-10's check digit X among them, and
         // at most 13 digits, as written: without the menu's prefix.
         BatchRows::Require(ZephralISBN::TypedCarries(BatchRowText(entry.Barcode, QString())),
@@ -82,6 +82,11 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
             ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters),
                                          BatchRowHasPrefix(entry.Barcode)),
             &ZephralISBN::BookNumberTakes);
+        // The add-on cell: a price or the digits of an add-on.
+        BatchAddOn(entry.AddOn);
+    };
+    d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
+        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));
