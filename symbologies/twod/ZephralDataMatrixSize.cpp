@@ -59,18 +59,17 @@ std::vector<ZephralDataMatrixSize::Ptr> ZephralDataMatrixSize::DMRESizes()
     return list;
 }
 
+// The records are in zint's order, numbered from 1.
 ZephralDataMatrixSize::Ptr ZephralDataMatrixSize::WithZintVersion(std::int64_t zintVersion)
 {
-    for (const Ptr& size : Records())
-        if (size->ZintVersion() == zintVersion) return size;
-    return nullptr;
+    const std::vector<Ptr>& records = Records();
+    if (zintVersion < 1 || zintVersion > static_cast<std::int64_t>(records.size())) return nullptr;
+    return records[static_cast<std::size_t>(zintVersion - 1)];
 }
 
 bool ZephralDataMatrixSize::ValidZintVersion(std::int64_t zintVersion)
 {
-    for (const Ptr& size : Records())
-        if (size->ZintVersion() == zintVersion) return true;
-    return false;
+    return zintVersion >= 1 && zintVersion <= static_cast<std::int64_t>(Records().size());
 }
 
 std::int64_t ZephralDataMatrixSize::Operator_Compare(const ZephralDataMatrixSize* other) const
