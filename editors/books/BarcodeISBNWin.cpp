@@ -72,15 +72,16 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.batchRefuse = [](const EditorBatch::Entry& entry, const Values& values) {
         // The field's characters, an ISBN-10's check digit X among them, and
         // at most 13 digits, as written: without the menu's prefix.
-        BatchRows::Require(ZephralISBN::TypedCarries(BatchRowText(entry.Barcode, QString())),
-                           &ZephralISBN::TypedRefusal);
-        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
-        // The book number as written: all its digits, its check character
-        // computed only where it is left out.
+        const QString typed = BatchRowText(entry.Barcode, QString());
+        BatchRows::Require(ZephralISBN::TypedCarries(typed), &ZephralISBN::TypedRefusal);
+        // The book number as written, after the menu's prefix where it has
+        // none of its own: all its digits, its check character computed only
+        // where it is left out.
+        const bool ownPrefix = BatchRowHasPrefix(entry.Barcode);
+        const QString row = ownPrefix ? typed : values.RowText(QStringLiteral("PrefixMenu")) + typed;
         BatchRows::RequireTaken(
             ZephralISBN::SymbologyName,
-            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters),
-                                         BatchRowHasPrefix(entry.Barcode)),
+            ZephralISBN::BookNumberFault(StringParsing::FilterCharset(row, ZephralISBN::NumberCharacters), ownPrefix),
             &ZephralISBN::BookNumberTakes);
         // The add-on cell: a price or the digits of an add-on.
         BatchAddOn(entry.AddOn);
