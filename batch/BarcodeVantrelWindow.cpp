@@ -23,6 +23,7 @@
 #include <QSaveFile>
 
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -442,8 +443,8 @@ bool BarcodeVantrelWindow::ReadValues()
     // The rows read as they are, each found once: a list at its limit is read at once.
     const QTreeWidgetItem* rows = list->invisibleRootItem();
     Values.reserve(std::size_t(rows->childCount()));
-    // Each row checked as it is read, its texts at hand: the check asks
-    // nothing of the merge fields.
+    // Each row checked as it is read, with its merge fields: the cells its
+    // text objects print are judged too.
     EditorBatch::Entry entry;
     for (int row = 0; row < rows->childCount(); ++row) {
         const QTreeWidgetItem* cells = rows->child(row);
@@ -451,17 +452,26 @@ bool BarcodeVantrelWindow::ReadValues()
         entry.AddOn = mSupportsAddOn && columns > 1 ? cells->text(1).trimmed() : QString();
         entry.Line = row + 1;
         if (entry.Barcode.isEmpty()) continue;
+        entry.MergeFields.clear();
+        if (columns > first) entry.MergeFields.reserve(std::size_t(columns - first));
+        // Of two columns of one name the leftmost's cell, in the place of the
+        // rightmost, as the entry's table sets them from the last column back.
+        for (std::int64_t c = columns - 1; c >= first; --c) {
+            const QString header = headers.value(int(c));
+            const auto same = std::find_if(entry.MergeFields.begin(), entry.MergeFields.end(),
+                                           [&](const auto& field) { return field.first == header; });
+            if (same != entry.MergeFields.end())
+                same->second = cells->text(int(c));
+            else
+                entry.MergeFields.emplace_back(header, cells->text(int(c)));
+        }
         if (CheckRow && !RowTaken(entry)) {
             Values.clear();
             return false;
         }
-        auto value = std::make_shared<BarcodeVantrel::VantrelValue>(std::move(entry.Barcode), std::move(entry.AddOn));
+        auto value = std::make_shared<BarcodeVantrel::VantrelValue>(std::move(entry.Barcode), std::move(entry.AddOn),
+                                                                    std::move(entry.MergeFields));
         value->SetLine(entry.Line);
-        if (columns > first) value->MergeFields()->reserve(std::size_t(columns - first));
-        // From the last column back, so of two of one name the leftmost stays.
-        for (std::int64_t c = columns - 1; c >= first; --c) {
-            value->SetMergeField(headers.value(int(c)), cells->text(int(c)));
-        }
         Values.push_back(std::move(value));
     }
     return true;

@@ -1,5 +1,8 @@
 #include "editor/EditorBatch.h"
 
+#include "engine/ArtisticLayer.h"
+#include "engine/ArtisticTextObject.h"
+#include "platform/Errors.h"
 #include "platform/MessageText.h"
 
 namespace EditorBatch {
@@ -27,6 +30,23 @@ QString EntryNamed(const Entry& entry)
     QString named = QStringLiteral("value %1").arg(Platform::QuotedInMessage(entry.Barcode));
     if (entry.Line > 0) named += QStringLiteral(" at line %1").arg(entry.Line);
     return named;
+}
+
+void RequirePrintedCells(const ArtisticLayer& layer, const Entry& entry)
+{
+    if (entry.MergeFields.empty()) return;
+    for (const auto& object : layer.TextObjects()) {
+        if (!object || object->RawText().isEmpty()) continue;
+        std::optional<std::size_t> refused;
+        object->TextFilledFrom(entry.MergeFields, [&](std::size_t field) {
+            if (!refused && ArtisticTextObject::TextFault(entry.MergeFields[field].second)) refused = field;
+        });
+        if (!refused) continue;
+        const auto& [name, value] = entry.MergeFields[*refused];
+        throw Platform::InvalidArgumentException(
+            QStringLiteral("The %1 cell: %2.")
+                .arg(Platform::QuotedInMessage(name), ArtisticTextObject::TextFault(value).value_or(QString())));
+    }
 }
 
 } // namespace EditorBatch

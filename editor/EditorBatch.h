@@ -35,6 +35,14 @@ QString EntryNamed(const Entry& entry);
 // have one.
 using CheckDigitRule = std::function<std::optional<QString>(const QString& row)>;
 
+// Fails an entry with a cell that a text object of the layer would print
+// otherwise than written: a merge field its text puts in that holds a
+// character text objects do not keep (ArtisticTextObject::TextFault), named
+// by its column: "The \"Lot\" cell: \"Café\" holds \"é\", which a text object
+// does not keep: it takes the characters from space to tilde." A cell no
+// text puts in is not judged.
+void RequirePrintedCells(const ArtisticLayer& layer, const Entry& entry);
+
 class Worker {
 public:
     // Raised on the main thread once per entry (entry may be null); false
@@ -65,12 +73,12 @@ public:
         (void)layer;
         (void)apply;
     }
-    // The editor's check of a row by the rules that need no encoding (its
-    // characters, digit counts, number system, check digit, add-on): the
-    // check the editor's request makes before it encodes, raising
-    // Platform::InvalidArgumentException with the reason for a row it
-    // refuses. The value list asks it of every row before anything is
-    // written; none where the editor has no such check. On the main thread.
+    // The editor's check of a row by the rules its request applies before it
+    // draws (its characters, digit counts, number system, check digit,
+    // add-on, the symbol's capacity, the cells its text objects print),
+    // raising Platform::InvalidArgumentException with the reason for a row
+    // it refuses. The value list asks it of every row, its merge fields
+    // given, before anything is written. On the main thread.
     using RowCheck = std::function<void(const Entry& entry)>;
     virtual void SetRowCheck(RowCheck check) { (void)check; }
     // The editor's rule for Add GS1 Check Digits in the value list, handed

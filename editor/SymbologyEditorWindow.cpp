@@ -20,8 +20,10 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -516,7 +518,12 @@ void SymbologyEditorWindow::VantrelStart()
     }
     ApplyPendingValue();
     mVantrelTask->SetEntryArtwork(mFinishing, BatchEntryApplier());
-    mVantrelTask->SetRowCheck(BatchRowCheck());
+    // The editor's own check, then the cells its text objects print.
+    QPointer<SymbologyEditorWindow> self(this);
+    mVantrelTask->SetRowCheck([self, check = BatchRowCheck()](const EditorBatch::Entry& entry) {
+        if (check) check(entry);
+        if (self && self->mFinishing) EditorBatch::RequirePrintedCells(*self->mFinishing, entry);
+    });
     mVantrelTask->SetCheckDigitRule(BatchCheckDigit());
     mVantrelTask->Go(Title(), BatchTakesAddOn(), BatchTakesElementStrings(), this);
 }
@@ -548,6 +555,7 @@ bool SymbologyEditorWindow::VantrelBarcodeRequested(const QString& folder, const
         if (!entry) {
             throw Platform::NilObjectException(QStringLiteral("No batch entry."));
         }
+        if (mFinishing) EditorBatch::RequirePrintedCells(*mFinishing, *entry);
         VantrelSetMergeFields(std::make_shared<const ArtisticTextObject::MergeFieldList>(entry->MergeFields));
         VantrelRequest(folder, fileName, format, entry);
         VantrelSetMergeFields(nullptr);

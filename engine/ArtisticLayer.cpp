@@ -778,15 +778,7 @@ std::optional<QString> ArtisticLayer::EntryNotWritten(const QString& key, const 
     switch (row.form) {
     case F::YesNo: return SettingsText::YesNoNotWritten(value);
     case F::Font: return ZephralFont::SettingsNameFault(value);
-    case F::Text: {
-        for (const char32_t c : value.toUcs4()) {
-            if (c >= ArtisticTextObject::FirstKeptCharacter && c <= ArtisticTextObject::LastKeptCharacter) continue;
-            return QStringLiteral("%1 holds %2, which a text object does not keep: it takes the characters from "
-                                  "space to tilde")
-                .arg(Platform::QuotedInMessage(value), Platform::CharacterInMessage(c));
-        }
-        return std::nullopt;
-    }
+    case F::Text: return ArtisticTextObject::TextFault(value);
     case F::Color: return std::nullopt;
     case F::Length:
     case F::Number:

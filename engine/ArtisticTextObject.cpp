@@ -4,6 +4,7 @@
 #include "engine/ZephralColor.h"
 #include "engine/ZephralFont.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 
 ArtisticTextObject::ArtisticTextObject() : mTextColor(std::make_shared<ZephralColor>(ZephralColor::ColorModels::RGB))
 {
@@ -35,6 +36,13 @@ std::shared_ptr<ArtisticTextObject> ArtisticTextObject::Clone() const
 QString ArtisticTextObject::Text() const
 {
     if (!mMergeFields || mMergeFields->empty()) return mText;
+    return TextFilledFrom(*mMergeFields);
+}
+
+QString ArtisticTextObject::TextFilledFrom(const MergeFieldList& fields,
+                                           const std::function<void(std::size_t field)>& filled) const
+{
+    if (fields.empty()) return mText;
     // One pass over the stored text: a value that holds a tag is not filled
     // again, so the result is never more than the values of the tags it had.
     QString result;
@@ -46,24 +54,37 @@ QString ArtisticTextObject::Text() const
         result += text.mid(i, open - i);
         i = open;
         const QStringView rest = text.mid(open + 2);
-        bool filled = false;
-        for (const auto& [name, value] : *mMergeFields) {
+        bool done = false;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const auto& [name, value] = fields[f];
             if (name.isEmpty() || !rest.startsWith(name, Qt::CaseInsensitive) ||
                 !rest.mid(name.size()).startsWith(u"]]")) {
                 continue;
             }
             result += value;
+            if (filled) filled(f);
             i = open + 2 + name.size() + 2;
-            filled = true;
+            done = true;
             break;
         }
-        if (!filled) {
+        if (!done) {
             result += u'[';
             ++i;
         }
     }
     result += text.mid(i);
     return result;
+}
+
+std::optional<QString> ArtisticTextObject::TextFault(QStringView text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= FirstKeptCharacter && c <= LastKeptCharacter) continue;
+        return QStringLiteral("%1 holds %2, which a text object does not keep: it takes the characters from space to "
+                              "tilde")
+            .arg(Platform::QuotedInMessage(text), Platform::CharacterInMessage(c));
+    }
+    return std::nullopt;
 }
 
 void ArtisticTextObject::SetText(const QString& text)

@@ -7,8 +7,12 @@
 #include "engine/Limits.h"
 
 #include <QString>
+#include <QStringView>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +42,14 @@ public:
     // value, names matched ignoring case, the first field of a name winning.
     // Values are put in as they are: a tag inside a value stays a tag.
     QString Text() const;
+    // The same filled from fields, whatever the object holds; each field put
+    // in is told to filled by its place in fields.
+    QString TextFilledFrom(const MergeFieldList& fields,
+                           const std::function<void(std::size_t field)>& filled = nullptr) const;
+    // Why a text is not kept as written: "\"Café\" holds \"é\", which a text
+    // object does not keep: it takes the characters from space to tilde";
+    // nullopt when every character is kept.
+    static std::optional<QString> TextFault(QStringView text);
     // Keeps the characters from FirstKeptCharacter to LastKeptCharacter.
     void SetText(const QString& text);
     // The text as stored, tags unfilled.

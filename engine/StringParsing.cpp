@@ -32,6 +32,32 @@ QString FromCodes(const Codes& codes, qsizetype from, qsizetype count)
     return FromCodePoints(reinterpret_cast<const char32_t*>(codes.constData()) + from, count);
 }
 
+// Whether the text holds a UTF-16 surrogate: only then are its code points
+// other than its units.
+bool HasSurrogate(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// The units of a text without surrogates that keep() keeps; the text itself
+// when it keeps them all.
+template <class Keep>
+QString KeptUnits(const QString& text, const Keep& keep)
+{
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && keep(units[i].unicode())) ++i;
+    if (i == size) return text;
+    QString kept;
+    kept.reserve(size - 1);
+    kept.append(units, i);
+    for (++i; i < size; ++i) {
+        if (keep(units[i].unicode())) kept.append(units[i]);
+    }
+    return kept;
+}
+
 } // namespace
 
 std::int64_t CharRangeContinuousChars(const QString& text, std::int64_t start, std::int64_t low, std::int64_t high)
@@ -90,6 +116,7 @@ std::int64_t CountDigits(const QString& text)
 
 QString FilterCharset(const QString& text, std::int64_t low, std::int64_t high)
 {
+    if (!HasSurrogate(text)) return KeptUnits(text, [&](char16_t c) { return InRange(c, low, high); });
     Codes kept;
     for (uint code : text.toUcs4()) {
         if (InRange(code, low, high)) {
@@ -101,6 +128,8 @@ QString FilterCharset(const QString& text, std::int64_t low, std::int64_t high)
 
 QString FilterCharset(const QString& text, const QString& charset)
 {
+    if (!HasSurrogate(text) && !HasSurrogate(charset))
+        return KeptUnits(text, [&](char16_t c) { return charset.contains(QChar(c)); });
     const Codes set = charset.toUcs4();
     Codes kept;
     for (uint code : text.toUcs4()) {
@@ -113,6 +142,7 @@ QString FilterCharset(const QString& text, const QString& charset)
 
 QString FilterDigits(const QString& text)
 {
+    if (!HasSurrogate(text)) return KeptUnits(text, [](char16_t c) { return c >= u'0' && c <= u'9'; });
     return FilterCharset(text, kDigits);
 }
 

@@ -356,6 +356,13 @@ struct Description {
     std::function<void(BarcodeBase& encoder, std::int64_t kind)> contentKind;
 
     std::function<QString(BarcodeBase& encoder)> suggestedFileName;
+    // The rules a batch row must meet that ask nothing of the encoder,
+    // raising Platform::InvalidArgumentException with the reason for a row
+    // they refuse: asked of every row at Generate, and first by the editor
+    // window's batchApply, which it makes of the two. None leaves every rule
+    // to batchApply, which Generate then asks of each row on the encoder, its
+    // texts put back after it.
+    std::function<void(const EditorBatch::Entry& entry, const Values& values)> batchRefuse;
     // What a batch row changes: the texts kept before it, the row put in,
     // and the kept texts put back.
     std::function<QStringList(BarcodeBase& encoder)> batchKeep;

@@ -103,12 +103,12 @@ void GS1DigitsFiles(Description& d, int length = 14)
 {
     d.suggestedFileName = Typed<Encoder>([](Encoder& encoder) { return encoder.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& encoder) { return QStringList{encoder.Value()}; });
-    d.batchApply = Typed<Encoder>(
-        [length, name = d.catalogueName](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
-            const QString digits = GS1Digits::RequireRow(name, entry.Barcode, length);
-            BatchRows::RequireValue<Encoder>(name, digits);
-            encoder.SetValue(GS1Digits::Value(digits, length));
-        });
+    d.batchRefuse = [length, name = d.catalogueName](const EditorBatch::Entry& entry, const Values&) {
+        BatchRows::RequireValue<Encoder>(name, GS1Digits::RequireRow(name, entry.Barcode, length));
+    };
+    d.batchApply = Typed<Encoder>([length](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+        encoder.SetValue(GS1Digits::Value(GS1Digits::RowDigits(entry.Barcode), length));
+    });
     d.batchRestore = Typed<Encoder>([](Encoder& encoder, const QStringList& kept) { encoder.SetValue(kept.value(0)); });
     d.batchCheckDigit = [length](const QString& row, const Values&) { return GS1Digits::RowWithCheck(row, length); };
     d.batchTakesAddOn = false;

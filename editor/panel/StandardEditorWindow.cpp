@@ -221,6 +221,15 @@ StandardEditorWindow::StandardEditorWindow(EditorPanel::Description description,
       mLoadFromSettings(std::move(settings)), mContentKind(contentKind), mValues(std::make_unique<ControlValues>(*this))
 {
     mBarcode = GetFinishing()->GetBase();
+    // Every row put in meets first the rules that Generate asks of it.
+    if (mDescription.batchRefuse && mDescription.batchApply) {
+        mDescription.batchApply = [refuse = mDescription.batchRefuse, apply = std::move(mDescription.batchApply)](
+                                      BarcodeBase& encoder, const EditorBatch::Entry& entry,
+                                      const EditorPanel::Values& values) {
+            refuse(entry, values);
+            apply(encoder, entry, values);
+        };
+    }
     AddMenuHandler(QStringLiteral("EditResetSettings"), [this] { return EditResetSettingsAction(); });
     if (mDescription.redrawOnActivation) {
         connect(this, &DesktopWindow::Deactivated, this, &StandardEditorWindow::RedrawLater);
@@ -1172,6 +1181,16 @@ EditorBatch::Worker::RowCheck StandardEditorWindow::BatchRowCheck()
         return nullptr;
     }
     QPointer<StandardEditorWindow> self(this);
+    // The rules that need no encoder, where the editor has them apart; else
+    // the row put into the encoder, as its request puts it.
+    if (mDescription.batchRefuse) {
+        return [self](const EditorBatch::Entry& entry) {
+            if (!self || !self->mValues) {
+                throw Platform::NilObjectException(QStringLiteral("No editor for the batch entry."));
+            }
+            self->mDescription.batchRefuse(entry, *self->mValues);
+        };
+    }
     return [self](const EditorBatch::Entry& entry) {
         if (!self || !self->mBarcode) {
             throw Platform::NilObjectException(QStringLiteral("No encoder for the batch entry."));

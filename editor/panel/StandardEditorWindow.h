@@ -92,8 +92,9 @@ protected:
     void VantrelRequest(const QString& folder, const QString& fileName, const QString& format,
                         const EditorBatch::Entry* entry) override;
     EditorBatch::Worker::EntryApplier BatchEntryApplier() override;
-    // The request's own check of a row: the row put into the encoder as the
-    // request puts it (batchApply), and the editor's texts put back.
+    // The request's own check of a row: the description's batchRefuse where
+    // it has one, else the row put into the encoder as the request puts it
+    // (batchApply) and the editor's texts put back.
     EditorBatch::Worker::RowCheck BatchRowCheck() override;
 
     // An editor's own value area (a format menu that rebuilds its fields):

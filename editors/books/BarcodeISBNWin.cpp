@@ -70,12 +70,16 @@ EditorPanel::Description BarcodeISBNWin::MakeDescription()
     d.batchKeep = Typed<ZephralISBN>([](ZephralISBN& isbn) {
         return QStringList{isbn.Value(), isbn.srISBN13, isbn.AddOn(), isbn.ISBNLine1, isbn.ISBNLine2};
     });
-    d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
-        const QString prefix = values.RowText(QStringLiteral("PrefixMenu"));
-        if (const std::optional<QString> refusal = BatchRowRefusal(entry.Barcode, prefix)) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values& values) {
+        if (const std::optional<QString> refusal =
+                BatchRowRefusal(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")))) {
             throw Platform::InvalidArgumentException(*refusal);
         }
-        const QString row = BatchRowText(entry.Barcode, prefix);
+        // The add-on cell: a price or the digits of an add-on.
+        BatchAddOn(entry.AddOn);
+    };
+    d.batchApply = Typed<ZephralISBN>([](ZephralISBN& isbn, const EditorBatch::Entry& entry, const Values& values) {
+        const QString row = BatchRowText(entry.Barcode, values.RowText(QStringLiteral("PrefixMenu")));
         isbn.SetValue(ParseValue(row));
         isbn.srISBN13 = row;
         isbn.SetAddOn(BatchAddOn(entry.AddOn));

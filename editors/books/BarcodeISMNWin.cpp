@@ -45,7 +45,7 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
     d.batchKeep = Typed<ZephralISMN>([](ZephralISMN& ismn) {
         return QStringList{ismn.Value(), ismn.srValueInput, ismn.ISMNValue};
     });
-    d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         // Digits after an optional "M", with spaces and hyphens, at most 13 digits.
         EditorPanel::BatchRows::Require(ZephralISMN::TypedCarries(entry.Barcode), &ZephralISMN::TypedRefusal);
         // The music number as written: its "M", if any, and all its digits,
@@ -56,6 +56,8 @@ EditorPanel::Description BarcodeISMNWin::MakeDescription()
             ZephralISMN::NumberFault(entry.Barcode.first(entry.Barcode.size() - number.size()) +
                                      StringParsing::FilterDigits(number.toString())),
             &ZephralISMN::NumberTakes);
+    };
+    d.batchApply = Typed<ZephralISMN>([](ZephralISMN& ismn, const EditorBatch::Entry& entry, const Values& values) {
         const QString row = BatchRowText(entry.Barcode);
         ismn.SetValue(ParseValue(row));
         ismn.srValueInput = row;

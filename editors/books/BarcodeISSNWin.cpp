@@ -126,7 +126,7 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
     d.batchKeep = Typed<ZephralISSN>([](ZephralISSN& issn) {
         return QStringList{issn.Value(), issn.Variant(), issn.Issue()};
     });
-    d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         // Digits with spaces and hyphens, X as the ISSN's check digit, at most
         // the 13 of its EAN-13 form; an issue of 2 or 5 digits, or none.
         EditorPanel::BatchRows::Require(ZephralISSN::TypedCarries(entry.Barcode), &ZephralISSN::TypedRefusal);
@@ -137,6 +137,8 @@ EditorPanel::Description BarcodeISSNWin::MakeDescription()
             ZephralISSN::NumberFault(StringParsing::FilterCharset(entry.Barcode, ZephralISSN::NumberCharacters)),
             &ZephralISSN::NumberTakes);
         EditorPanel::BatchRows::RequireAddOn(entry.AddOn, QStringLiteral("The issue"));
+    };
+    d.batchApply = Typed<ZephralISSN>([](ZephralISSN& issn, const EditorBatch::Entry& entry, const Values&) {
         const Row row = SplitBatchRow(entry.Barcode);
         issn.SetValue(ParseValue(row.issn));
         issn.SetVariant(ParseVariant(row.variant).value_or(QStringLiteral("00")));

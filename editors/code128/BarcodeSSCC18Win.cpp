@@ -131,17 +131,18 @@ EditorPanel::Description BarcodeSSCC18Win::MakeDescription()
         }
         return kept;
     });
-    d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         // The row's digits only: its spaces do not reach the display text. A
         // row of other characters, or of more digits than the symbol's 18, fails.
         const QString row = WithoutIdentifier(entry.Barcode);
         BatchRows::RequireDigits(QStringLiteral("SSCC-18"), row, kDigits + 1, kValueCharset);
         // The SSCC as written: all its digits, its check digit computed only where it is left out.
-        const QString digits = StringParsing::FilterDigits(row);
-        BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(digits),
+        BatchRows::RequireTaken(QStringLiteral("SSCC-18"), ZephralGS1128::SSCC18Fault(StringParsing::FilterDigits(row)),
                                 &ZephralGS1128::SSCC18Takes);
+    };
+    d.batchApply = Typed<ZephralGS1128>([](ZephralGS1128& gs1, const EditorBatch::Entry& entry, const Values&) {
         gs1.SetSSCC18(true);
-        gs1.SetValue(ElementOf(digits));
+        gs1.SetValue(ElementOf(StringParsing::FilterDigits(WithoutIdentifier(entry.Barcode))));
     });
     // A row of the SSCC's 17 digits, after any identifier, gets its check digit.
     d.batchCheckDigit = [](const QString& row, const Values&) -> std::optional<QString> {

@@ -130,7 +130,7 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
                                     return written;
                                 });
 
-    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(QStringLiteral("UPC-A NDC"), entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         // A drug code, or the symbol's value as written: its number system 3
         // never put in place of another digit.
@@ -138,6 +138,8 @@ EditorPanel::Description BarcodeUPCANDCWin::MakeDescription()
                                 ZephralUPCA::NDCValueFault(StringParsing::FilterDigits(entry.Barcode)),
                                 &ZephralUPCA::NDCTakes);
         BatchRows::RequireAddOn(entry.AddOn);
+    };
+    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.NDC = true;
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(entry.AddOn);

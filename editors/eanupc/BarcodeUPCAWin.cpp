@@ -88,10 +88,12 @@ EditorPanel::Description BarcodeUPCAWin::MakeDescription()
     });
     // A row of the field's characters, whose digits are the symbol's value
     // as written (its check digit computed only where it is left out).
-    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(ZephralUPCA::SymbologyName, entry.Barcode, ZephralUPCA::ValueDigits, kValueCharset);
         BatchRows::RequireValue<ZephralUPCA>(ZephralUPCA::SymbologyName, StringParsing::FilterDigits(entry.Barcode));
         BatchRows::RequireAddOn(entry.AddOn);
+    };
+    d.batchApply = Typed<ZephralUPCA>([](ZephralUPCA& upc, const EditorBatch::Entry& entry, const Values&) {
         upc.SetValue(FilterValue(entry.Barcode));
         upc.SetAddOn(entry.AddOn);
         upc.SetDisplayValue(FilterDisplayValue(entry.Barcode));

@@ -113,10 +113,12 @@ void CompletedValueFiles(EditorPanel::Description& d)
         else
             return QStringList{encoder.Value()};
     });
-    d.batchApply = Typed<Encoder>([](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
+    d.batchRefuse = [](const EditorBatch::Entry& entry, const Values&) {
         BatchRows::RequireDigits(Encoder::SymbologyName, entry.Barcode, Encoder::ValueDigits);
         BatchRows::RequireValue<Encoder>(Encoder::SymbologyName, entry.Barcode);
         if constexpr (WithAddOn<Encoder>) BatchRows::RequireAddOn(entry.AddOn);
+    };
+    d.batchApply = Typed<Encoder>([](Encoder& encoder, const EditorBatch::Entry& entry, const Values&) {
         encoder.SetValue(entry.Barcode);
         if constexpr (WithAddOn<Encoder>) encoder.SetAddOn(entry.AddOn);
     });

@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeDataMatrixWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeDataMatrixAdvancedWin.h"
 #include "engine/ArtisticLayer.h"
@@ -22,6 +23,8 @@ const QString kSize = QStringLiteral("SizeMenu");
 const QString kInputMode = QStringLiteral("Editor Input Mode");
 // zint's "Input Mode" of element strings.
 constexpr std::int64_t GS1InputMode = 2;
+// zint's error of data beyond the symbol's size.
+constexpr std::int64_t TooLong = 5;
 
 Area* AreaOf(const EditorPanel::Values& values)
 {
@@ -220,6 +223,9 @@ EditorPanel::Description BarcodeDataMatrixWin::MakeDescription()
             } else {
                 dm.SetValue(entry.Barcode);
             }
+            // Beyond the symbol's size, as counting tells or, near it, zint.
+            const std::optional<bool> held = dm.HeldByCount();
+            BatchRows::Require(held.value_or(dm.LastError() != TooLong), [&] { return dm.OversizeText(); });
         });
     d.batchRestore = Typed<ZephralDataMatrix>([](ZephralDataMatrix& dm, const QStringList& kept) {
         if (kept.value(0) == QLatin1String("E")) {

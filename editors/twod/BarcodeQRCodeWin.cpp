@@ -1,5 +1,6 @@
 #include "editors/twod/BarcodeQRCodeWin.h"
 
+#include "editor/panel/BatchRows.h"
 #include "editor/panel/EditorMakers.h"
 #include "editors/twod/BarcodeQRCodeAdvancedWin.h"
 #include "editors/twod/qrcontent/BarcodeQRCodeAppStoreWin.h"
@@ -20,6 +21,11 @@ const QString kContentLabel = QStringLiteral("ContentLabel");
 const QString kValue = QStringLiteral("ValueField");
 const QString kButton = QStringLiteral("ApplicationBtn");
 const QString kTelephonePrefix = QStringLiteral("tel:");
+
+QString NULText()
+{
+    return QStringLiteral("A QR Code's value ends at a NUL character; this one goes on after it.");
+}
 
 bool IsKind(const QString& text, Applications kind)
 {
@@ -127,7 +133,7 @@ QString BarcodeQRCodeWin::SymbolError(ZephralQRCode& encoder)
         return QStringLiteral("Input is too short.");
     }
     if (!ZephralQRCode::Carries(encoder.Value())) {
-        return QStringLiteral("A QR Code's value ends at a NUL character; this one goes on after it.");
+        return NULText();
     }
     return encoder.MillimeterWidth() > 0 ? QString() : QStringLiteral("Input is too long.");
 }
@@ -226,8 +232,19 @@ EditorPanel::Description BarcodeQRCodeWin::MakeDescription()
     d.suggestedFileName = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return qr.Value(); });
 
     d.batchKeep = Typed<ZephralQRCode>([](ZephralQRCode& qr) { return QStringList{qr.Value()}; });
+    // A row the symbol cannot hold whole fails before anything is drawn: one
+    // with a NUL, or beyond the largest symbol at the level, which counting
+    // its bytes tells but for a mix of modes near the limit, encoded here.
     d.batchApply = Typed<ZephralQRCode>([](ZephralQRCode& qr, const EditorBatch::Entry& entry, const Values& values) {
-        qr.SetValue(RowValue(values.RowText(kApplication), entry.Barcode));
+        const QString value = RowValue(values.RowText(kApplication), entry.Barcode);
+        BatchRows::Require(ZephralQRCode::Carries(value), [] { return NULText(); });
+        qr.SetValue(value);
+        const std::optional<bool> held = ZephralQRCode::HeldByCount(value, qr.ErrorCorrection());
+        BatchRows::Require(held.value_or(qr.MillimeterWidth() > 0), [&] {
+            const std::optional<QString> fault = ZephralQRCode::OversizeFault(value, qr.ErrorCorrection());
+            if (!fault) return QStringLiteral("Input is too long.");
+            return fault->at(0).toUpper() + fault->mid(1) + QLatin1Char('.');
+        });
     });
     d.batchRestore =
         Typed<ZephralQRCode>([](ZephralQRCode& qr, const QStringList& kept) { qr.SetValue(kept.value(0)); });

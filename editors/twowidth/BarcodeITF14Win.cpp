@@ -87,11 +87,14 @@ EditorPanel::Description BarcodeITF14Win::MakeDescription()
     // the symbol's value as written (fewer digits, another check digit),
     // fails.
     TypedValueFiles::Hooks<ZephralITF14>(
-        d, [charset = value.charset](ZephralITF14& code, const QString& row, const Values& values) {
+        d,
+        [charset = value.charset](const QString& row, const Values&) {
             const QString digits =
                 GS1Digits::RequireRow(ZephralITF14::SymbologyName, row, ZephralITF14::ValueDigits, charset);
             BatchRows::RequireValue<ZephralITF14>(ZephralITF14::SymbologyName, digits);
-            PutValue(code, digits, values.Checked(kFormatDigitsBox));
+        },
+        [](ZephralITF14& code, const QString& row, const Values& values) {
+            PutValue(code, GS1Digits::RowDigits(row), values.Checked(kFormatDigitsBox));
         });
     d.batchCheckDigit = [charset = value.charset](const QString& row, const Values&) {
         return GS1Digits::RowWithCheck(row, ZephralITF14::ValueDigits, charset);

@@ -99,14 +99,19 @@ EditorPanel::Description BarcodeInterleaved2of5Win::MakeDescription()
 
     // A row's digits, with the box's check digit; a row of other characters
     // than digits and spaces, or of more digits than the symbol holds, fails.
-    TypedValueFiles::Hooks<I2of5>(d, [](I2of5& code, const QString& row, const Values& values) {
-        const bool check = values.Checked(kCheckDigitBox);
-        BatchRows::RequireDigits(I2of5::SymbologyName, row, LinearLimits::ValueCharacters - (check ? 1 : 0),
-                                 kValueCharset);
-        const QString digits = StringParsing::FilterDigits(row);
-        code.SetValue(FilterValue(digits, check));
-        code.SetDisplayValue(FilterDisplayValue(digits, check));
-        code.srValueInput = digits;
-    });
+    TypedValueFiles::Hooks<I2of5>(
+        d,
+        [](const QString& row, const Values& values) {
+            const bool check = values.Checked(kCheckDigitBox);
+            BatchRows::RequireDigits(I2of5::SymbologyName, row, LinearLimits::ValueCharacters - (check ? 1 : 0),
+                                     kValueCharset);
+        },
+        [](I2of5& code, const QString& row, const Values& values) {
+            const bool check = values.Checked(kCheckDigitBox);
+            const QString digits = StringParsing::FilterDigits(row);
+            code.SetValue(FilterValue(digits, check));
+            code.SetDisplayValue(FilterDisplayValue(digits, check));
+            code.srValueInput = digits;
+        });
     return d;
 }

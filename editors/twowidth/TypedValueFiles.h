@@ -1,9 +1,10 @@
 #pragma once
 // The file name and batch hooks of an editor whose encoder keeps the typed
 // text beside its value and printed text (Interleaved 2 of 5, ITF-14): the
-// file name is the value; a row's texts come from put(encoder, row, values),
-// and the three texts are put back after it, the value first, as it
-// rewrites the printed text.
+// file name is the value; refuse(row, values) fails a row the editor does
+// not take, a row's texts come from put(encoder, row, values), and the three
+// texts are put back after it, the value first, as it rewrites the printed
+// text.
 
 #include "editor/panel/EditorPanelDescription.h"
 
@@ -11,9 +12,12 @@
 
 namespace TypedValueFiles {
 
-template <class Encoder, class Put>
-void Hooks(EditorPanel::Description& d, Put put)
+template <class Encoder, class Refuse, class Put>
+void Hooks(EditorPanel::Description& d, Refuse refuse, Put put)
 {
+    d.batchRefuse = [refuse](const EditorBatch::Entry& entry, const EditorPanel::Values& values) {
+        refuse(entry.Barcode, values);
+    };
     using EditorPanel::Typed;
     d.suggestedFileName = Typed<Encoder>([](Encoder& code) { return code.Value(); });
     d.batchKeep = Typed<Encoder>([](Encoder& code) {

@@ -4,6 +4,7 @@
 #include "engine/SettingsText.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Errors.h"
+#include "platform/MessageText.h"
 #include "symbologies/common/ElementStringSettings.h"
 #include "symbologies/common/SettingsTable.h"
 #include "symbologies/twod/ZephralDataMatrixSize.h"
@@ -18,6 +19,14 @@ constexpr std::int64_t PlainInput = 0;
 constexpr std::int64_t GS1Input = 2;
 constexpr std::int64_t SquareOnly = 100;
 constexpr std::int64_t WithDMRE = 101;
+
+// The largest size, which every automatic choice may reach.
+constexpr std::int64_t LargestSize = 24;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -122,6 +131,63 @@ void ZephralDataMatrix::SetSizeMode(SizeModes mode)
         break;
     case SizeModes::Fixed: SetOption3(0); break;
     }
+}
+
+namespace {
+
+// The size the symbol is held to: the fixed one, else the largest.
+ZephralDataMatrixSize::Ptr SizeHeldTo(std::int64_t fixed)
+{
+    if (auto size = ZephralDataMatrixSize::WithZintVersion(fixed)) return size;
+    return ZephralDataMatrixSize::WithZintVersion(LargestSize);
+}
+
+} // namespace
+
+std::optional<bool> ZephralDataMatrix::HeldByCount() const
+{
+    const std::int64_t capacity = SizeHeldTo(FixedSize())->DataCodewords();
+    const QByteArray bytes = ZintData().toUtf8();
+    const bool gs1 = InputMode() == GS1Input;
+    // In twelfths of a codeword, the least; in codewords, ASCII's.
+    std::int64_t least = 0;
+    std::int64_t ascii = gs1 ? 1 : 0;
+    std::int64_t run = 0; // digits in a row, paired in ASCII
+    const auto endRun = [&] {
+        ascii += (run + 1) / 2;
+        run = 0;
+    };
+    for (const char c : bytes) {
+        if (gs1 && (c == '[' || c == ']')) {
+            endRun();
+            // A separator before each element after the first, at most.
+            if (c == '[' && ascii > 1) ++ascii;
+            continue;
+        }
+        if (IsDigit(c)) {
+            least += 6;
+            ++run;
+            continue;
+        }
+        endRun();
+        const bool beyond = static_cast<unsigned char>(c) > 127;
+        least += beyond ? 12 : 8;
+        ascii += beyond ? 2 : 1;
+    }
+    endRun();
+    if (ascii <= capacity) return true;
+    if ((least + 11) / 12 > capacity) return false;
+    return std::nullopt;
+}
+
+QString ZephralDataMatrix::OversizeText() const
+{
+    const ZephralDataMatrixSize::Ptr size = SizeHeldTo(FixedSize());
+    return QStringLiteral("A Data Matrix of %1 x %2 modules holds %3 codewords (%4 digits at most); the value needs "
+                          "more.")
+        .arg(size->Rows())
+        .arg(size->Columns())
+        .arg(Platform::CountInMessage(size->DataCodewords()), Platform::CountInMessage(size->DataCodewords() * 2));
 }
 
 QString ZephralDataMatrix::ErrorText()

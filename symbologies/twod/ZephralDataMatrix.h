@@ -5,6 +5,7 @@
 #include "symbologies/twod/ZephralZint.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GS1ElementString;
@@ -42,6 +43,20 @@ public:
     // How the size is chosen; values outside the enumeration are ignored.
     SizeModes SizeMode() const;
     void SetSizeMode(SizeModes mode);
+
+    // Whether the symbol's size, the fixed one or else the largest
+    // (144 x 144), holds the data zint is handed, where counting its bytes
+    // tells: held when ASCII encodation alone fits (a codeword a digit pair
+    // or another ASCII character, two a byte beyond ASCII, one each FNC1 of
+    // element strings), which zint's encodation never exceeds; not held when
+    // the least any encodation needs (half a codeword a digit, two thirds an
+    // ASCII character, one a byte beyond) is beyond it; nullopt between,
+    // where only encoding tells.
+    std::optional<bool> HeldByCount() const;
+    // Why the data is beyond the symbol's size, in the encoder's words:
+    // "A Data Matrix of 16 x 16 modules holds 12 codewords (24 digits at
+    // most); the value needs more."
+    QString OversizeText() const;
 
     // zint's bracketed GS1 input: "[" AI "]" data field for each element.
     // A nil element raises NilObjectException.

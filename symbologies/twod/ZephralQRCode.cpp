@@ -56,13 +56,15 @@ QString LevelLetter(ZephralQRCode::QRecLevel level)
 }
 
 // What version 40 holds at each level, L to H, of digits, of characters of
-// the alphanumeric set and of bytes.
+// the alphanumeric set and of bytes, and its data codewords.
 struct Capacity {
     std::int64_t digits;
     std::int64_t alphanumeric;
     std::int64_t bytes;
+    std::int64_t codewords;
 };
-constexpr Capacity Capacities[] = {{7089, 4296, 2953}, {5596, 3391, 2331}, {3993, 2420, 1663}, {3057, 1852, 1273}};
+constexpr Capacity Capacities[] = {
+    {7089, 4296, 2953, 2956}, {5596, 3391, 2331, 2334}, {3993, 2420, 1663, 1666}, {3057, 1852, 1273, 1276}};
 
 // The alphanumeric set besides the digits and the capital letters.
 const QByteArray AlphanumericMarks = QByteArrayLiteral(" $%*+-./:");
@@ -99,6 +101,31 @@ std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLe
     if (size <= most) return std::nullopt;
     return QStringLiteral("a QR Code holds at most %1 %2 at level %3; the value has %4")
         .arg(Platform::CountInMessage(most), unit, LevelLetter(level), Platform::CountInMessage(size));
+}
+
+std::optional<bool> ZephralQRCode::HeldByCount(const QString& value, QRecLevel level)
+{
+    const auto index = static_cast<std::int64_t>(level);
+    if (index < 0 || index > 3) return std::nullopt;
+    QByteArray bytes = value.toUtf8();
+    if (const auto nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
+    const Capacity& capacity = Capacities[index];
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (size <= capacity.bytes) return true;
+    // In sixths of a bit: 20 a digit, 33 an alphanumeric character, 48 a byte.
+    std::int64_t least = 0;
+    bool digits = true, alphanumeric = true;
+    for (const char c : bytes) {
+        const bool digit = IsDigit(c), mark = IsAlphanumeric(c);
+        digits = digits && digit;
+        alphanumeric = alphanumeric && mark;
+        least += digit ? 20 : mark ? 33 : 48;
+    }
+    if (digits) return size <= capacity.digits;
+    if (alphanumeric) return size <= capacity.alphanumeric;
+    // A mode indicator and a count come before any data.
+    if (least / 6 + 4 > capacity.codewords * 8) return false;
+    return std::nullopt;
 }
 
 ZephralQRCode::ZephralQRCode()

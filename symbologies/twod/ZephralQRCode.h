@@ -53,6 +53,14 @@ public:
     // else bytes ("a QR Code holds at most 5,596 digits at level M; the value
     // has 5,597"); nullopt within it, or for a level outside L to H.
     static std::optional<QString> OversizeFault(const QString& value, QRecLevel level);
+    // Whether the largest symbol at a level holds the value, its UTF-8 bytes
+    // up to the first NUL, where counting them tells: a value within the
+    // symbol's bytes, or all digits or all of the alphanumeric set within its
+    // count of them, is held; one beyond it, or a mix whose least bits (10
+    // for 3 digits, 11 for 2 alphanumeric characters, 8 a byte) are beyond
+    // the symbol's, is not; nullopt for a mix between, and for a level
+    // outside L to H, where only encoding tells.
+    static std::optional<bool> HeldByCount(const QString& value, QRecLevel level);
 
 private:
     friend SettingsText::TableSettings<ZephralQRCode>;

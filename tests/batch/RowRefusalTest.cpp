@@ -16,6 +16,7 @@
 #include "BatchTestSupport.h"
 
 #include "batch/BarcodeVantrelWindow.h"
+#include "batch/Naming.h"
 #include "batch/Vantrel.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/menus/MainMenuBar.h"
@@ -32,6 +33,7 @@
 #include "editors/eanupc/BarcodeUPCANDCWin.h"
 #include "editors/eanupc/BarcodeUPCAWin.h"
 #include "editors/eanupc/BarcodeUPCEWin.h"
+#include "editors/twod/BarcodeDataMatrixWin.h"
 #include "editors/twod/BarcodeQRCodeWin.h"
 #include "editors/twowidth/BarcodeCodabarWin.h"
 #include "editors/twowidth/BarcodeCode39Win.h"
@@ -76,7 +78,7 @@ Opener Code128(int codeSet)
 struct Case {
     const char* editor; // for the trace
     Opener open;
-    QStringList good; // barcode and add-on of the valid row, written first
+    QStringList good; // barcode, add-on (and merge cell) of the valid row, written first
     QString file;     // its file
     QString read;     // what zxing-cpp reads in it
     QStringList bad;  // the row refused
@@ -85,6 +87,9 @@ struct Case {
     // Refused only as the row is drawn (the editor's error text): the value
     // list hands it on, and the run stops at it.
     bool inTheRun = false;
+    // A merge column whose cells are each row's third text, which a text
+    // object of the editor's artwork prints.
+    QString column = QString();
 };
 
 // What the value list showed once Generate was pressed.
@@ -108,6 +113,7 @@ protected:
             ValueList list;
             for (const QStringList& row : rows) {
                 list.values.push_back(std::make_shared<VantrelValue>(row[0], row[1]));
+                if (row.size() > 2) list.values.back()->SetMergeField(column, row[2]);
                 list.values.back()->SetLine(std::int64_t(list.values.size()));
             }
             list.namingScheme = "[barcode]-[add on]";
@@ -144,8 +150,19 @@ protected:
                 return;
             }
             Platform::DesktopListBox* list = window->List();
+            // The merge column comes from a value file's header line.
+            if (!column.isEmpty()) {
+                QFile header(headerFile);
+                if (!header.open(QIODevice::WriteOnly)) return;
+                header.write((addOn ? "Barcode\tAdd-On\t" + column : "Barcode\t" + column).toUtf8() + "\n");
+                header.close();
+                window->ImportButton()->Press();
+            }
             std::vector<QStringList> cells;
-            for (const QStringList& row : rows) cells.push_back(row.mid(0, int(list->ColumnCount())));
+            for (QStringList row : rows) {
+                if (!addOn && row.size() > 2) row.removeAt(1);
+                cells.push_back(row.mid(0, int(list->ColumnCount())));
+            }
             list->AddRows(cells);
             Platform::DesktopPopupMenu* format = window->FormatMenu();
             for (std::int64_t i = 0; i < format->RowCount(); ++i) {
@@ -168,8 +185,9 @@ protected:
     // its own: through the value list, then handed to the run as they stand.
     void Run(const Case& c)
     {
-        SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad[0].toStdString());
+        SCOPED_TRACE(std::string(c.editor) + " refusing " + c.bad.join(" | ").left(80).toStdString());
         rows = {c.good, c.bad, c.after};
+        column = c.column;
         for (const bool list : {true, false}) {
             SCOPED_TRACE(list ? "through the value list" : "handed to the run");
             throughTheList = list;
@@ -177,9 +195,15 @@ protected:
             dialogs = std::make_shared<Platform::ScriptedDialogs>();
             Platform::DialogsOverride inUse(dialogs);
             QTemporaryDir out;
+            if (list && !column.isEmpty()) dialogs->AnswerFile(headerFile);
             dialogs->AnswerFile(out.path());
             QPointer<StandardEditorWindow> editor = c.open();
             ASSERT_TRUE(editor);
+            if (!column.isEmpty()) {
+                auto text = std::make_shared<ArtisticTextObject>();
+                text->SetText("Lot [[" + column + "]]");
+                editor->GetFinishing()->TextObjects().push_back(text);
+            }
             editor->Show();
             editor->VantrelStart();
             const QDeadlineTimer deadline(60000);
@@ -200,7 +224,9 @@ protected:
                 EXPECT_EQ(left.selected, std::vector<std::int64_t>{1}) << "the refused row is selected";
                 ASSERT_EQ(left.rows.size(), 3u);
                 EXPECT_EQ(left.rows[1][0], c.bad[0]) << "the rows as they were";
-                EXPECT_TRUE(dialogs->FileDialogs().empty()) << "no folder is asked for";
+                for (const Platform::FileDialogRequest& asked : dialogs->FileDialogs())
+                    EXPECT_NE(asked.Kind, Platform::FileDialogRequest::Kinds::SelectFolder) << "no folder is asked for";
+                EXPECT_EQ(dialogs->FileDialogs().size(), column.isEmpty() ? 0u : 1u) << "only a value file is opened";
                 EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty()) << "nothing is written";
             } else {
                 EXPECT_EQ(dialogs->Messages()[0].Message.toStdString(),
@@ -222,6 +248,8 @@ protected:
     QTemporaryDir prefsDir;
     EditorTests::TestPreferences prefs{prefsDir.filePath("prefs.json")};
     std::vector<QStringList> rows;
+    QString column;
+    QString headerFile = prefsDir.filePath("header.txt");
     std::vector<QString> opened;
     bool throughTheList = false;
     ListLeft left;
@@ -339,8 +367,7 @@ TEST_F(RowRefusalTest, CharactersTheFieldOrCodeSetDoesNotTakeFailTheRow)
          "Tessaly 1",
          {QStringLiteral("Tessaly") + QChar(u'\0') + QStringLiteral("2"), ""},
          "A QR Code's value ends at a NUL character; this one goes on after it.",
-         {"Tessaly 3", ""},
-         true},
+         {"Tessaly 3", ""}},
         // An ISMN's check digit is its ISMN-13's GS1 one, never X.
         {"ISMN",
          Make<BarcodeISMNWin>(),
@@ -765,6 +792,137 @@ TEST_F(RowRefusalTest, AnAddOnIssueOrPriceCellNotWrittenAsItStandsFailsTheRow)
                      e.after});
         }
     }
+}
+
+// A row beyond what the symbol holds: the largest QR Code at the editor's
+// level M, of digits or a mix of modes that only encoding tells; the largest
+// Data Matrix or a fixed size of it, of digits or of text that only
+// encoding tells. Each beside a row at or near the limit that is drawn and
+// read; libzint, encoding at the same level and size, says which fit.
+TEST_F(RowRefusalTest, ARowBeyondWhatTheSymbolHoldsFailsTheRow)
+{
+    const auto digits = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i) text += QChar(u'0' + (i * 7 + 3) % 10);
+        return text;
+    };
+    const auto file = [](const QString& value) { return BarcodeVantrel::CleanBaseName(value, "png") + ".png"; };
+    const Opener dataMatrix16 = [] {
+        auto* editor = Platform::DesktopWindow::Create<BarcodeDataMatrixWin>(nullptr, false);
+        // Past the three automatic rows, zint's size 4: 16 x 16 modules.
+        editor->SizeMenu()->SetSelectedRowIndex(3 + 3);
+        return editor;
+    };
+    struct Sized {
+        Case c;
+        int symbology, option1, option2; // libzint's, as the editor encodes it
+    };
+    const QString qr = digits(5596), qrOver = digits(5597);
+    const QString qrMix = "a" + digits(5000), qrMixOver = "a" + digits(5590);
+    const QString dm = digits(3116), dmOver = digits(3117);
+    const QString dm16 = "a!b!c!d!e!f!", dm16Over = "a!b!c!d!e!f!g!h!";
+    constexpr int QRCode = 58, DataMatrix = 71, LevelM = 2;
+    const Sized cases[] = {
+        {{"QR Code digits",
+          Make<BarcodeQRCodeWin>(),
+          {qr, ""},
+          file(qr),
+          qr,
+          {qrOver, ""},
+          "A QR Code holds at most 5,596 digits at level M; the value has 5,597.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         LevelM,
+         40},
+        {{"QR Code mixed",
+          Make<BarcodeQRCodeWin>(),
+          {qrMix, ""},
+          file(qrMix),
+          qrMix,
+          {qrMixOver, ""},
+          "A QR Code holds at most 2,331 bytes at level M; the value has 5,591.",
+          {"Tessaly 3", ""}},
+         QRCode,
+         LevelM,
+         40},
+        {{"Data Matrix digits",
+          Make<BarcodeDataMatrixWin>(),
+          {dm, ""},
+          file(dm),
+          dm,
+          {dmOver, ""},
+          "A Data Matrix of 144 x 144 modules holds 1,558 codewords (3,116 digits at most); the value needs more.",
+          {"Tessaly 3", ""}},
+         DataMatrix,
+         -1,
+         24},
+        {{"Data Matrix 16 x 16",
+          dataMatrix16,
+          {dm16, ""},
+          file(dm16),
+          dm16,
+          {dm16Over, ""},
+          "A Data Matrix of 16 x 16 modules holds 12 codewords (24 digits at most); the value needs more.",
+          {"ABC", ""}},
+         DataMatrix,
+         -1,
+         4},
+    };
+    for (const Sized& sized : cases) {
+        const Case& c = sized.c;
+        SCOPED_TRACE(c.editor);
+        QString error;
+        EXPECT_FALSE(
+            TestSupport::ZintModules(sized.symbology, c.good[0].toUtf8(), sized.option1, sized.option2, -1, 0, &error)
+                .isEmpty())
+            << "libzint holds the valid row: " << error.toStdString();
+        EXPECT_TRUE(
+            TestSupport::ZintModules(sized.symbology, c.bad[0].toUtf8(), sized.option1, sized.option2).isEmpty())
+            << "libzint does not hold the refused row";
+        Run(c);
+    }
+}
+
+// A merge cell that the text line printing it does not keep (a letter with an
+// accent, Hebrew, a line break) fails its row, the cell named; a cell of
+// plain ASCII beside it is printed.
+TEST_F(RowRefusalTest, AMergeCellTheTextCannotPrintFailsTheRow)
+{
+    using TestSupport::WithCheck;
+    const QString keeps = ", which a text object does not keep: it takes the characters from space to tilde.";
+    const Case cases[] = {
+        {"EAN-13 accent",
+         Make<BarcodeEAN13Win>(),
+         {"590123412345", "", "A-1"},
+         "590123412345.png",
+         WithCheck("590123412345"),
+         {"400638133393", "", "Caf\u00E9"},
+         "The \"Lot\" cell: \"Caf\u00E9\" holds \"\u00E9\"" + keeps,
+         {"978020137962", "", "B-2"},
+         false,
+         "Lot"},
+        {"Code 128 Hebrew",
+         Code128(2),
+         {"ABC-12", "", "~ {x} ~"},
+         "ABC-12.png",
+         "ABC-12",
+         {"XYZ-34", "", "\u05E9\u05DC\u05D5\u05DD"},
+         "The \"Lot\" cell: \"\u05E9\u05DC\u05D5\u05DD\" holds \"\u05E9\"" + keeps,
+         {"XYZ-56", "", "C-3"},
+         false,
+         "Lot"},
+        {"Code 128 line break",
+         Code128(2),
+         {"ABC-12", "", "A-1"},
+         "ABC-12.png",
+         "ABC-12",
+         {"XYZ-34", "", "A\nB"},
+         "The \"Lot\" cell: \"A B\" holds U+000A" + keeps,
+         {"XYZ-56", "", "C-3"},
+         false,
+         "Lot"},
+    };
+    for (const Case& c : cases) Run(c);
 }
 
 } // namespace

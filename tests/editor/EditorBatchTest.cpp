@@ -1,7 +1,9 @@
 #include "EditorTestSupport.h"
 
 #include "editor/menus/MainMenuBar.h"
+#include "engine/ArtisticLayer.h"
 #include "engine/ArtisticTextObject.h"
+#include "platform/Errors.h"
 #include "platform/Timer.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Oracles.h"
@@ -195,3 +197,54 @@ TEST_F(EditorBatchTest, ClosingOrDeletingAnEditorWhileItsBatchRunsIsSafe)
 }
 
 } // namespace
+
+// Only the cells a text object puts in are judged, each as the text fills
+// it: a tag matched ignoring case, the first field of a name, a cell no text
+// names left alone; the refusal names the cell's column.
+TEST(EditorBatchPrintedCells, OnlyTheCellsATextPutsInAreJudged)
+{
+    using Fields = ArtisticTextObject::MergeFieldList;
+    const QString keeps = ", which a text object does not keep: it takes the characters from space to tilde.";
+    struct Case {
+        const char* what;
+        QString text;
+        Fields fields;
+        QString refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"a printable cell", "Lot [[Lot]]", {{"Lot", "A-1"}}, {}},
+        {"an accent",
+         "Lot [[Lot]]",
+         {{"Lot", "Caf\u00E9"}},
+         "The \"Lot\" cell: \"Caf\u00E9\" holds \"\u00E9\"" + keeps},
+        {"a tag of other letter case",
+         "Lot [[lot]]",
+         {{"Lot", "Caf\u00E9"}},
+         "The \"Lot\" cell: \"Caf\u00E9\" holds \"\u00E9\"" + keeps},
+        {"a cell no text names", "Lot [[Lot]]", {{"Note", "Caf\u00E9"}, {"Lot", "A-1"}}, {}},
+        {"the first field of a name", "Lot [[Lot]]", {{"Lot", "A-1"}, {"lot", "Caf\u00E9"}}, {}},
+        {"a text without tags", "Lot", {{"Lot", "Caf\u00E9"}}, {}},
+        {"a tab",
+         "[[Lot]] and [[Size]]",
+         {{"Lot", "A-1"}, {"Size", "L\tXL"}},
+         "The \"Size\" cell: \"L XL\" holds U+0009" + keeps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArtisticLayer layer(nullptr);
+        auto text = std::make_shared<ArtisticTextObject>();
+        text->SetText(c.text);
+        layer.TextObjects().push_back(text);
+        const EditorBatch::Entry entry{"CODE-39", {}, c.fields, 2};
+        if (c.refusal.isEmpty()) {
+            EXPECT_NO_THROW(EditorBatch::RequirePrintedCells(layer, entry));
+            continue;
+        }
+        try {
+            EditorBatch::RequirePrintedCells(layer, entry);
+            ADD_FAILURE() << "taken";
+        } catch (const Platform::InvalidArgumentException& refused) {
+            EXPECT_EQ(refused.Message().toStdString(), c.refusal.toStdString());
+        }
+    }
+}

@@ -438,3 +438,61 @@ TEST(ZephralDataMatrix, ReadsElementEntriesLeniently)
     EXPECT_EQ(dm.Value(), QStringLiteral("Plain"));
     EXPECT_EQ(dm.Factor(), 9);
 }
+
+// What counting the data's bytes tells of a size agrees with libzint
+// encoding the same data at that size: held, zint makes the symbol; not
+// held, zint refuses it, and the words name the size. Values of each kind of
+// byte at and beyond each size's capacity, and element strings.
+TEST(ZephralDataMatrix, CountingTellsWhatTheSizeHoldsAsLibzintDoes)
+{
+    const auto repeated = [](const QString& unit, int count) {
+        QString text;
+        while (text.size() < count) text += unit;
+        return text.left(count);
+    };
+    struct Size {
+        int zint; // 24 the largest, which the automatic sizes reach
+        bool fixed;
+        int codewords;
+        const char* words;
+    };
+    const Size sizes[] = {{1, true, 3, "10 x 10 modules holds 3 codewords (6 digits"},
+                          {4, true, 12, "16 x 16 modules holds 12 codewords (24 digits"},
+                          {10, true, 62, "32 x 32 modules holds 62 codewords (124 digits"},
+                          {24, false, 1558, "144 x 144 modules holds 1,558 codewords (3,116 digits"}};
+    int told = 0;
+    for (const Size& size : sizes) {
+        const int n = size.codewords;
+        const QString values[] = {
+            repeated("0123456789", 2 * n), repeated("0123456789", 2 * n + 1),   repeated("ABCDEFGH", n),
+            repeated("ABCDEFGH", n + 1),   repeated("ABCDEFGH", 3 * n / 2 + 3), repeated("a!b?", n),
+            repeated("a!b?", n + 2),       repeated("\u00E9", n / 2),           repeated("\u00E9", n),
+            repeated("12AB", n),           repeated("x1y22z333", 2 * n),
+        };
+        for (const QString& value : values) {
+            SCOPED_TRACE(std::to_string(size.zint) + ": " + value.left(40).toStdString() + " (" +
+                         std::to_string(value.size()) + ")");
+            ZephralDataMatrix dm;
+            if (size.fixed) {
+                dm.SetSizeMode(Modes::Fixed);
+                dm.SetFixedSize(size.zint);
+            }
+            dm.SetValue(value);
+            const std::optional<bool> held = dm.HeldByCount();
+            if (!held) continue;
+            ++told;
+            const bool made =
+                !TestSupport::ZintModules(ZephralZint::DataMatrixSymbology, value.toUtf8(), -1, size.zint).isEmpty();
+            EXPECT_EQ(*held, made);
+            if (!*held) {
+                EXPECT_EQ(dm.OversizeText().toStdString(),
+                          std::string("A Data Matrix of ") + size.words + " at most); the value needs more.");
+            }
+        }
+    }
+    EXPECT_GT(told, 30) << "most of the values are told by counting";
+    // Element strings, their FNC1 counted, held at the largest size.
+    ZephralDataMatrix gs1;
+    gs1.SetElements({Element("01", "09501101530003"), Element("10", "ABC123")});
+    EXPECT_EQ(gs1.HeldByCount(), std::optional<bool>(true));
+}

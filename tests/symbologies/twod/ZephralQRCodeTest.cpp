@@ -314,3 +314,50 @@ TEST(ZephralQRCode, ReadsSwitchesAndLengthsLeniently)
     old.SetSymbSettings(TwoDChecks::SettingsOf({{QStringLiteral("Value"), QStringLiteral("QQ==")}}));
     EXPECT_EQ(old.ErrorCorrection(), Level::LevelL);
 }
+
+// What counting a value's bytes tells of the largest symbol agrees with
+// libzint encoding it at version 40 and the same level: held, zint makes the
+// symbol; not held, zint refuses it. A mix of modes near the limit is left to
+// encoding.
+TEST(ZephralQRCode, CountingTellsWhatTheLargestSymbolHoldsAsLibzintDoes)
+{
+    const auto repeated = [](const QString& unit, int count) {
+        QString text;
+        while (text.size() < count) text += unit;
+        return text.left(count);
+    };
+    struct Case {
+        QString value;
+        std::optional<bool> held; // at level M
+    };
+    const QString digits = repeated("0123456789", 5000);
+    const Case cases[] = {
+        {repeated("0123456789", 5596), true},
+        {repeated("0123456789", 5597), false},
+        {repeated("AZ09 $%*+-./:", 3391), true},
+        {repeated("AZ09 $%*+-./:", 3392), false},
+        {repeated("az09", 2331), true},
+        {repeated("az09", 2332), std::nullopt},
+        {repeated("\u00E9", 1165), true},  // 2,330 bytes
+        {repeated("\u00E9", 1400), false}, // 2,800 bytes, 8 bits each
+        {"a" + digits, std::nullopt},      // held, as encoding tells
+        {"a" + digits + digits, false},    // beyond even as digits
+        {repeated("ab", 5597), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.left(20).toStdString() + " (" + std::to_string(c.value.size()) + ")");
+        const std::optional<bool> held = ZephralQRCode::HeldByCount(c.value, Level::LevelM);
+        EXPECT_EQ(held, c.held);
+        const bool made = !TestSupport::ZintModules(58, c.value.toUtf8(), 2, 40).isEmpty();
+        if (held) {
+            EXPECT_EQ(*held, made) << "libzint at version 40, level M";
+        } else {
+            // Left to encoding, which draws a symbol where libzint makes one.
+            ZephralQRCode qr;
+            qr.SetValue(c.value);
+            EXPECT_EQ(qr.MillimeterWidth() > 0, made);
+        }
+    }
+    // A level outside L to H is left to encoding.
+    EXPECT_EQ(ZephralQRCode::HeldByCount("7", static_cast<Level>(4)), std::nullopt);
+}
