@@ -79,15 +79,29 @@ bool IsAlphanumeric(char c)
     return IsDigit(c) || (c >= 'A' && c <= 'Z') || AlphanumericMarks.contains(c);
 }
 
-} // namespace
-
-std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLevel level)
+// The bytes of a value the symbol holds, those before a NUL, and what the
+// largest symbol holds at the level; nullopt for a level of none.
+struct Held {
+    QByteArray bytes;
+    const Capacity& capacity;
+};
+std::optional<Held> HeldAt(const QString& value, ZephralQRCode::QRecLevel level)
 {
     const auto index = static_cast<std::int64_t>(level);
     if (index < 0 || index > 3) return std::nullopt;
     QByteArray bytes = value.toUtf8();
     if (const auto nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
-    const Capacity& capacity = Capacities[index];
+    return Held{bytes, Capacities[index]};
+}
+
+} // namespace
+
+std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLevel level)
+{
+    const std::optional<Held> held = HeldAt(value, level);
+    if (!held) return std::nullopt;
+    const QByteArray& bytes = held->bytes;
+    const Capacity& capacity = held->capacity;
     const auto size = static_cast<std::int64_t>(bytes.size());
     QString unit = QStringLiteral("bytes");
     std::int64_t most = capacity.bytes;
@@ -105,11 +119,10 @@ std::optional<QString> ZephralQRCode::OversizeFault(const QString& value, QRecLe
 
 std::optional<bool> ZephralQRCode::HeldByCount(const QString& value, QRecLevel level)
 {
-    const auto index = static_cast<std::int64_t>(level);
-    if (index < 0 || index > 3) return std::nullopt;
-    QByteArray bytes = value.toUtf8();
-    if (const auto nul = bytes.indexOf('\0'); nul >= 0) bytes.truncate(nul);
-    const Capacity& capacity = Capacities[index];
+    const std::optional<Held> held = HeldAt(value, level);
+    if (!held) return std::nullopt;
+    const QByteArray& bytes = held->bytes;
+    const Capacity& capacity = held->capacity;
     const auto size = static_cast<std::int64_t>(bytes.size());
     if (size <= capacity.bytes) return true;
     // In sixths of a bit: 20 a digit, 33 an alphanumeric character, 48 a byte.

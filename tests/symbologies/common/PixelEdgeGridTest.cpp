@@ -19,6 +19,7 @@
 #include "symbologies/twowidth/ZephralITF14.h"
 
 #include "../twod/TwoDChecks.h"
+#include "PixelRuns.h"
 #include "engine/RenderSurface.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Picture.h"
@@ -39,15 +40,15 @@
 
 namespace {
 
+using PixelRuns::Dark;
+using PixelRuns::Edges;
+using PixelRuns::ZintDrawsSamePixels;
+using PixelRuns::ZintPixels;
+
 // Resolutions typed into an editor's Custom field or the tool's Output DPI.
 const std::int64_t OffMenu[] = {150, 203, 225, 250, 254, 350, 360, 450};
 // The menus' own, whose pictures must stay readable.
 const std::int64_t OnMenu[] = {300, 600};
-
-bool Dark(QRgb c)
-{
-    return qAlpha(c) > 128 && qGray(c) < 128;
-}
 
 // Pixels that are light between two dark ones, across a row or down a column:
 // a seam one pixel wide. Modules of two pixels or more never leave one.
@@ -65,19 +66,6 @@ int Seams(const QImage& image)
         }
     }
     return seams;
-}
-
-// Pixels a module in zint's raster steps.
-double ZintPixels(double pixels)
-{
-    return std::max(0.5, std::round(pixels * 2) / 2);
-}
-
-// Whether zint's raster has the same pixels a module: 0.254 mm at 150 DPI is
-// 1.5000000000000002 pixels.
-bool ZintDrawsSamePixels(double pixels)
-{
-    return std::abs(ZintPixels(pixels) - pixels) < 1e-9;
 }
 
 struct TwoD {
@@ -289,21 +277,6 @@ const std::vector<Linear>& LinearSymbols()
          }},
     };
     return table;
-}
-
-// Dark and light runs along the picture's row through the bars, from the first
-// dark pixel: their edges, in pixels.
-std::vector<int> Edges(const QImage& image, int row)
-{
-    std::vector<int> edges;
-    bool dark = false;
-    for (int x = 0; x < image.width(); ++x) {
-        const bool d = Dark(image.pixel(x, row));
-        if (d != dark) edges.push_back(x);
-        dark = d;
-    }
-    if (dark) edges.push_back(image.width());
-    return edges;
 }
 
 struct LinearCell {

@@ -23,6 +23,7 @@
 #include "symbologies/twowidth/ZephralInterleaved2of5.h"
 
 #include "../twod/TwoDChecks.h"
+#include "PixelRuns.h"
 #include "gs1/GS1ElementString.h"
 #include "platform/Picture.h"
 #include "support/ApplicationFonts.h"
@@ -45,47 +46,18 @@
 
 namespace {
 
+using PixelRuns::Dark;
+using PixelRuns::Runs;
+using PixelRuns::ZintDrawsSamePixels;
+using PixelRuns::ZintPixels;
+
 // The menus' resolutions and resolutions typed into an editor or the tool.
 const std::int64_t Resolutions[] = {150, 180, 200, 203, 240, 250, 254, 300, 406, 600};
 constexpr int ValuesPerCell = 8;
 
-bool Dark(QRgb c)
-{
-    return qAlpha(c) > 128 && qGray(c) < 128;
-}
-
 bool PrintTable()
 {
     return std::getenv("TESSALY_GRID_TABLE") != nullptr;
-}
-
-// Pixels a module in zint's raster steps.
-double ZintPixels(double pixels)
-{
-    return std::max(0.5, std::round(pixels * 2) / 2);
-}
-
-// Whether zint's raster has the same pixels a module: 0.254 mm at 150 DPI is
-// 1.5000000000000002 pixels.
-bool ZintDrawsSamePixels(double pixels)
-{
-    return std::abs(ZintPixels(pixels) - pixels) < 1e-9;
-}
-
-// Alternating dark and light runs along a row, from the first dark pixel to the last.
-std::vector<int> Runs(const QImage& image, int row)
-{
-    std::vector<int> edges;
-    bool dark = false;
-    for (int x = 0; x < image.width(); ++x) {
-        const bool d = Dark(image.pixel(x, row));
-        if (d != dark) edges.push_back(x);
-        dark = d;
-    }
-    if (dark) edges.push_back(image.width());
-    std::vector<int> runs;
-    for (std::size_t i = 1; i < edges.size(); ++i) runs.push_back(edges[i] - edges[i - 1]);
-    return runs;
 }
 
 struct Symbol {
