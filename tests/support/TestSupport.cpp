@@ -192,7 +192,24 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
         ADD_FAILURE() << "no folder for the unprivileged child: " << copies.errorString().toStdString();
         return true;
     }
-    for (const QString& path : brought) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizers read their suppressions files when they report, in the
+    // child as that user: each option naming one names its copy.
+    QStringList copied = brought;
+    const QLatin1String suppressions("suppressions=");
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString variable = QLatin1String(name);
+        if (!environment.contains(variable)) continue;
+        QStringList options = environment.value(variable).split(QLatin1Char(':'));
+        for (QString& option : options) {
+            if (!option.startsWith(suppressions)) continue;
+            const QString file = QFileInfo(option.mid(suppressions.size())).absoluteFilePath();
+            copied << file;
+            option = suppressions + copies.path() + QDir::cleanPath(file);
+        }
+        environment.insert(variable, options.join(QLatin1Char(':')));
+    }
+    for (const QString& path : copied) {
         if (!CopyTree(path, copies.path() + QDir::cleanPath(path))) {
             ADD_FAILURE() << "cannot copy " << path.toStdString() << " for the unprivileged child";
             return true;
@@ -203,7 +220,6 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
                       << " to the unprivileged user: " << std::strerror(errno);
         return true;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
     environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.

@@ -75,7 +75,8 @@ private:
 // and needs no file of the checkout to be open to it: what its check reads
 // of the build (the build's tool, its resources) is named in `brought`,
 // files or folders copied first, as root, into a folder that user can read,
-// and removed after; the check names them through UnprivilegedCopy.
+// and removed after; the check names them through UnprivilegedCopy. The
+// sanitizers' suppressions files go with them.
 bool RunAsUnprivilegedChild(const QStringList& brought = {});
 // The file or folder at the absolute path as the check reads it: in the
 // unprivileged child, its copy (what lies under a brought folder lies under
