@@ -64,19 +64,27 @@ function(tessaly_library name)
   endif()
 endfunction()
 
-# The library folders whose test programs are configured ("engine;platform/forms");
-# every one when empty. scripts/test --sanitize names the programs CI runs sanitized.
+# The library folders whose test programs are configured ("engine;platform/forms",
+# "threadfailure" for the program of tests/threadfailure); every one when empty. scripts/test --sanitize names the programs CI runs sanitized.
 set(TESSALY_TESTS "" CACHE STRING "Library folders whose test programs are built (all when empty)")
 
-# tessaly_test(<folder> [DEPS <targets>...])
+# tessaly_test(<folder> [LIBRARY <library folder>] [DEPS <targets>...])
 # One test program per library, made of every source under tests/<folder>/ less
 # the sub-folders that mirror a library of their own (tests/platform/forms/ is
 # the program of platform/forms, not of platform), and the entry point
 # tests/support/TestMain.cpp. Only for the folders in TESSALY_TESTS when it
-# names any.
+# names any. The program is test_<library> of the library in <folder>, or, for
+# a folder that is no library (a program that must run alone), test_<folder>
+# of the LIBRARY named.
 function(tessaly_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  tessaly_library_name(${folder} lib)
+  cmake_parse_arguments(ARG "" "LIBRARY" "DEPS" ${ARGN})
+  if(ARG_LIBRARY)
+    tessaly_library_name(${ARG_LIBRARY} lib)
+    tessaly_library_name(${folder} program)
+  else()
+    tessaly_library_name(${folder} lib)
+    set(program ${lib})
+  endif()
   if(NOT TARGET ${lib})
     return()
   endif()
@@ -87,7 +95,7 @@ function(tessaly_test folder)
   if(NOT sources)
     return()
   endif()
-  set(target test_${lib})
+  set(target test_${program})
   add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_link_libraries(${target} PRIVATE ${lib} test_support GTest::gtest GTest::gmock ${ARG_DEPS})

@@ -23,6 +23,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -78,8 +79,15 @@ class HostilePathMessages : public BatchFolderTest {};
 TEST_F(HostilePathMessages, EveryWarningAndMessageShowsTheCharactersNamed)
 {
     ASSERT_EQ(Platform::MessageText(kHostile), kShown);
-    const QString hostile = dir.filePath(kHostile);
+    // Under a base of fixed length, not the temporary folder, whose length
+    // TMPDIR sets: the longest path named below is short enough for a
+    // message to show it whole, the hostile part with it.
+    QTemporaryDir base(QStringLiteral("/tmp/h-XXXXXX"));
+    ASSERT_TRUE(base.isValid()) << base.errorString().toStdString();
+    const QString hostile = base.filePath(kHostile);
     ASSERT_TRUE(QDir().mkpath(hostile));
+    ASSERT_LE(Platform::MessageText(hostile + QStringLiteral("/Fonts/TessalyOCRA.ttf")).size(),
+              Platform::kMostShownInMessage);
 
     SCOPED_TRACE("the OCR faces' resources folder");
     Platform::ResourceLocator::SetResourcesFolder(hostile);

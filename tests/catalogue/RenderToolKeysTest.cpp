@@ -336,7 +336,11 @@ TEST(RenderToolKeys, ASymbologyNamedAgainInAnotherLetterCaseIsTheSame)
 // A PDF whose private temporary folder cannot be made names that folder.
 TEST(RenderToolKeys, APDFWhoseTemporaryFolderCannotBeMadeNamesIt)
 {
-    QTemporaryDir dir;
+    // Under a base of fixed length, not the temporary folder, whose length
+    // TMPDIR sets: the folder named is short enough for the message to show
+    // it whole.
+    QTemporaryDir dir(QStringLiteral("/tmp/k-XXXXXX"));
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     QFile file(dir.filePath("in.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%SETTINGS\n" + kEAN13);

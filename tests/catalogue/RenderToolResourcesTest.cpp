@@ -34,8 +34,18 @@ const char kArtwork[] = "%SETTINGS\n% Symbology: EAN-13\n% Value: 5901234123457\
                         "% Text Object Text: Lot 7\n% CMYK Color Bars: Yes\n";
 
 using RenderToolRun::ToolRun;
-const auto BuildTool = RenderToolRun::Tool;
 const auto RunTool = RenderToolRun::Start;
+
+// The build's tool and its resources folder (in an unprivileged child, their copies).
+QString BuildTool()
+{
+    return TestSupport::UnprivilegedCopy(RenderToolRun::Tool());
+}
+
+QString BuildResources()
+{
+    return TestSupport::UnprivilegedCopy(QCoreApplication::applicationDirPath() + "/../resources");
+}
 
 // Every entry under the folder, links not followed.
 QStringList Entries(const QString& folder)
@@ -64,7 +74,7 @@ void Install(const QDir& root, const char* text = kEAN13)
 // named (files or folders, relative to it) and those already there.
 void CopyResources(const QString& to, const QStringList& without = {})
 {
-    const QDir from(QCoreApplication::applicationDirPath() + "/../resources");
+    const QDir from(BuildResources());
     ASSERT_TRUE(QDir().mkpath(to));
     for (QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString item = from.relativeFilePath(it.next());
@@ -150,7 +160,7 @@ TEST(RenderToolResources, AnInstalledTreeDrawsAsTheBuildDoes)
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
     Install(root);
-    const QDir fonts(QCoreApplication::applicationDirPath() + "/../resources/Fonts");
+    const QDir fonts(BuildResources() + "/Fonts");
     ASSERT_TRUE(root.mkpath("share/tessaly/resources/Fonts"));
     for (const QString& file : fonts.entryList(QDir::Files)) {
         ASSERT_TRUE(QFile::copy(fonts.filePath(file), root.filePath("share/tessaly/resources/Fonts/" + file)));
@@ -247,7 +257,7 @@ TEST(RenderToolResources, ACompleteFolderAfterAnIncompleteOneDraws)
 // colour bars as the build does.
 TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDrawn)
 {
-    const QDir built(QCoreApplication::applicationDirPath() + "/../resources");
+    const QDir built(BuildResources());
     const TestSupport::FacePair faceA{"Fonts/TessalyOCRA.ttf", "Tessaly OCR-A", "Fonts/TessalyOCRB.ttf",
                                       "Tessaly OCR-B"};
     const TestSupport::FacePair faceB{"Fonts/TessalyOCRB.ttf", "Tessaly OCR-B", "Fonts/TessalyOCRA.ttf",
@@ -289,8 +299,9 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
 // A face the user cannot read is refused with the system's words.
 TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 {
-    // The superuser reads every file: as root, the check runs as a user.
-    if (TestSupport::RunAsUnprivilegedChild()) return;
+    // The superuser reads every file: as root, the check runs as a user, with
+    // the build's tool and resources brought.
+    if (TestSupport::RunAsUnprivilegedChild({BuildTool(), BuildResources()})) return;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());

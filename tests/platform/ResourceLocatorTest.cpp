@@ -49,10 +49,12 @@ TEST(ResourceLocator, AFolderOfOnesOwnWinsUntilCleared)
 
 namespace {
 
-// The build's resources folder, next to the test programs' folder.
+// The build's resources folder, next to the test programs' folder (in an
+// unprivileged child, its copy of the faces).
 QDir BuildResources()
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources"));
+    return QDir(
+        TestSupport::UnprivilegedCopy(QCoreApplication::applicationDirPath() + QStringLiteral("/../resources")));
 }
 
 // Makes each file under the folder: an OCR face a copy of the build's, any
@@ -278,8 +280,10 @@ TEST(ResourceLocator, AFaceOfAnotherFamilyIsNamedWithoutTheCharactersThatWouldAc
 // once it can be read.
 TEST(ResourceLocator, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
 {
-    // The superuser reads every file: as root, the check runs as a user.
-    if (TestSupport::RunAsUnprivilegedChild()) return;
+    // The superuser reads every file: as root, the check runs as a user, with
+    // the build's faces brought.
+    if (TestSupport::RunAsUnprivilegedChild({BuildResources().filePath(kFaceA), BuildResources().filePath(kFaceB)}))
+        return;
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
     const QDir root(own.path());

@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,22 +135,99 @@ namespace {
 constexpr uid_t kUnprivilegedUser = 65534;
 constexpr gid_t kUnprivilegedGroup = 65534;
 constexpr char kUnprivilegedVariable[] = "TESSALY_TEST_UNPRIVILEGED";
+// The folder that holds the child's copies, each under its absolute path.
+constexpr char kCopiesVariable[] = "TESSALY_TEST_UNPRIVILEGED_COPIES";
+
+// The file, or the folder with everything under it, copied to `to`, its
+// folders made. False when a part of it cannot be read or written.
+bool CopyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(QFileInfo(to).path())) return false;
+    if (!QFileInfo(from).isDir()) return QFile::copy(from, to);
+    if (!QDir().mkpath(to)) return false;
+    const QDir source(from);
+    for (QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString entry = it.next();
+        const QString target = QDir(to).filePath(source.relativeFilePath(entry));
+        if (!(it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(entry, target))) return false;
+    }
+    return true;
+}
+
+// The folder and everything under it made the unprivileged user's: the
+// owner's permissions then let it read them, whatever modes the umask gave.
+bool GiveToUnprivilegedUser(const QString& folder)
+{
+    const auto give = [](const QString& path) {
+        return ::chown(QFile::encodeName(path).constData(), kUnprivilegedUser, kUnprivilegedGroup) == 0;
+    };
+    if (!give(folder)) return false;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        if (!give(it.next())) return false;
+    }
+    return true;
+}
 
 } // namespace
 
-bool RunAsUnprivilegedChild()
+QString UnprivilegedCopy(const QString& path)
+{
+    const QString copies = qEnvironmentVariable(kCopiesVariable);
+    return copies.isEmpty() ? path : copies + QDir::cleanPath(path);
+}
+
+bool RunAsUnprivilegedChild(const QStringList& brought)
 {
     if (::geteuid() != 0) return false;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString name =
         QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
+    // The child's working folder, and its copies of what it reads: the
+    // checkout may be in a folder that user cannot enter.
+    QTemporaryDir copies;
+    if (!copies.isValid()) {
+        ADD_FAILURE() << "no folder for the unprivileged child: " << copies.errorString().toStdString();
+        return true;
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizers read their suppressions files when they report, in the
+    // child as that user: each option naming one names its copy.
+    QStringList copied = brought;
+    const QLatin1String suppressions("suppressions=");
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString variable = QLatin1String(name);
+        if (!environment.contains(variable)) continue;
+        QStringList options = environment.value(variable).split(QLatin1Char(':'));
+        for (QString& option : options) {
+            if (!option.startsWith(suppressions)) continue;
+            const QString file = QFileInfo(option.mid(suppressions.size())).absoluteFilePath();
+            copied << file;
+            option = suppressions + copies.path() + QDir::cleanPath(file);
+        }
+        environment.insert(variable, options.join(QLatin1Char(':')));
+    }
+    for (const QString& path : copied) {
+        if (!CopyTree(path, copies.path() + QDir::cleanPath(path))) {
+            ADD_FAILURE() << "cannot copy " << path.toStdString() << " for the unprivileged child";
+            return true;
+        }
+    }
+    if (!GiveToUnprivilegedUser(copies.path())) {
+        ADD_FAILURE() << "cannot give " << copies.path().toStdString()
+                      << " to the unprivileged user: " << std::strerror(errno);
+        return true;
+    }
     environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
+    environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.
     environment.remove(QStringLiteral("TESSALY_TEST_HOME"));
     environment.remove(QStringLiteral("GTEST_OUTPUT"));
     QProcess child;
     child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(copies.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
     if (!child.waitForFinished(300000)) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -70,10 +71,17 @@ private:
 // this program that has become an unprivileged user (nobody, 65534), with a
 // home and XDG folders of its own, reports the child's outcome as this
 // test's, and answers true: the caller then returns. Otherwise answers false,
-// and the test runs its check here. The child reads the build and source
-// folders as that user: they must be open to everyone, as a checkout made
-// with the usual umask is.
-bool RunAsUnprivilegedChild();
+// and the test runs its check here. The child runs in a folder of its own
+// and needs no file of the checkout to be open to it: what its check reads
+// of the build (the build's tool, its resources) is named in `brought`,
+// files or folders copied first, as root, into a folder that user can read,
+// and removed after; the check names them through UnprivilegedCopy. The
+// sanitizers' suppressions files go with them.
+bool RunAsUnprivilegedChild(const QStringList& brought = {});
+// The file or folder at the absolute path as the check reads it: in the
+// unprivileged child, its copy (what lies under a brought folder lies under
+// its copy, as in the build); elsewhere the path itself.
+QString UnprivilegedCopy(const QString& path);
 // Called by the program's entry point first: in that child, becomes the
 // unprivileged user. False, with the reason on standard error, when it
 // cannot.
