@@ -80,8 +80,8 @@ protected:
         return TestSupport::DecodeOne(TestSupport::GhostscriptPicture(eps, 300));
     }
 
-    QTemporaryDir mDir;
-    QTemporaryDir mRuntimeDir;
+    TestSupport::ShortTemporaryDir mDir;
+    TestSupport::ShortTemporaryDir mRuntimeDir;
     QByteArray mRuntime;
 };
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -14,6 +15,16 @@ namespace TestSupport {
 
 // Root of the source tree (for fixtures and resources).
 QString SourceDir();
+
+// A temporary folder of the test's own under a base of fixed length,
+// "/tmp/t-XXXXXX", not under the temporary folder, whose length TMPDIR sets:
+// a message cuts a long path it names, and a path the test makes here that
+// is short enough for a message to show whole is shown whole wherever the
+// tests run. Removed with everything in it when the object ends.
+class ShortTemporaryDir : public QTemporaryDir {
+public:
+    ShortTemporaryDir() : QTemporaryDir(QStringLiteral("/tmp/t-XXXXXX")) {}
+};
 
 // The picture flattened onto white with a light margin of that many pixels around it.
 QImage OnWhite(const QImage& picture, int margin);
