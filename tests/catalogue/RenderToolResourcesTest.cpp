@@ -133,7 +133,7 @@ void ExpectDrawnAsByTheBuild(const QDir& root)
 
 TEST(RenderToolResources, WithoutAResourcesFolderNothingIsDrawnAndTheSearchIsNamed)
 {
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
     Install(root);
@@ -211,7 +211,7 @@ TEST(RenderToolResources, AnIncompleteFolderIsNamedWithWhatItLacksAndNothingIsDr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
+        TestSupport::ShortTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QDir root(dir.path());
         Install(root, kArtwork);
@@ -275,7 +275,7 @@ TEST(RenderToolResources, AFaceThatCannotDrawIsNamedWithItsReasonAndNothingIsDra
     for (const Case& c : cases) {
         SCOPED_TRACE((c.broken ? c.broken->what : "the shipped face") + std::string(" as ") +
                      c.face->item.toStdString());
-        QTemporaryDir dir;
+        TestSupport::ShortTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QDir root(dir.path());
         Install(root, kArtwork);
@@ -302,7 +302,7 @@ TEST(RenderToolResources, AFaceThatCannotBeReadIsNamedWithTheSystemsWords)
     // The superuser reads every file: as root, the check runs as a user, with
     // the build's tool and resources brought.
     if (TestSupport::RunAsUnprivilegedChild({BuildTool(), BuildResources()})) return;
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
     Install(root, kArtwork);

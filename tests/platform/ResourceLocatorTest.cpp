@@ -124,7 +124,7 @@ TEST(ResourceLocator, AMissingFolderIsNamedWithWhereTheSearchLooked)
     EXPECT_EQ(ResourceLocator::MissingFolderMessage(), QString());
     EXPECT_TRUE(ResourceLocator::IncompleteFolders().empty());
 
-    QTemporaryDir own;
+    TestSupport::ShortTemporaryDir own;
     ASSERT_TRUE(own.isValid());
     MakeFiles(QDir(own.path()),
               {"file", "complete/" + kFaceA, "complete/" + kFaceB, "without-b/" + kFaceA, "empty/.keep"});
@@ -217,7 +217,7 @@ TEST(ResourceLocator, AFaceThatCannotDrawIsNamedWithItsReason)
     for (const TestSupport::BrokenFace& broken : TestSupport::BrokenFaces()) {
         for (const TestSupport::FacePair& face : faces) {
             SCOPED_TRACE(std::string(broken.what) + " " + face.item.toStdString());
-            QTemporaryDir own;
+            TestSupport::ShortTemporaryDir own;
             ASSERT_TRUE(own.isValid());
             const QDir root(own.path());
             MakeFiles(root, {kFaceA, kFaceB});
