@@ -131,8 +131,8 @@ TEST(RenderTool, AFileSizeLimitStopsTheWriteWithItsReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.extension) + (c.limited ? " under the limit" : " without it"));
         if (QLatin1String(c.extension) == QLatin1String("pdf") && !converter) continue;
-        QTemporaryDir dir;
-        QTemporaryDir runtime;
+        TestSupport::ShortTemporaryDir dir;
+        TestSupport::ShortTemporaryDir runtime;
         const QString in = dir.filePath("in.txt");
         const QString out = dir.filePath(QStringLiteral("out.") + c.extension);
         for (const auto& [path, bytes] : {std::pair{in, settings}, std::pair{out, QByteArray("the old file")}}) {
@@ -180,7 +180,7 @@ TEST(RenderTool, ALinkPlantedInASharedFolderIsNotFollowed)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user to test with";
     const uid_t other = 65534;
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     QTemporaryDir elsewhere;
     const QString shared = dir.filePath("shared");
     const QString own = dir.filePath("own");

@@ -276,7 +276,7 @@ TEST_F(EditorWindowTest, ASaveTheSystemRefusesGivesItsReasonAndKeepsTheOldFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        QTemporaryDir folder;
+        TestSupport::ShortTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("label.") + c.extension);
         {
             QFile old(target);
