@@ -133,9 +133,10 @@ protected:
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
-    QTemporaryDir dir;
+    // The output folder and the private folder, which messages name.
+    TestSupport::ShortTemporaryDir dir;
     QTemporaryDir cache;
-    QTemporaryDir runtime;
+    TestSupport::ShortTemporaryDir runtime;
     std::shared_ptr<Platform::ScriptedDialogs> dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride dialogsInUse{dialogs};
 

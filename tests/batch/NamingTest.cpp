@@ -2,6 +2,7 @@
 #include "batch/VantrelValue.h"
 #include "batch/Writers.h"
 #include "platform/Errors.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,7 @@ TEST(BatchNaming, GetFileTakesTheFirstFreeNumberAndFillsGaps)
 
 TEST(BatchNaming, GetFileGivesTheReasonWhenAllTenThousandNamesAreTaken)
 {
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     const QDir folder(dir.path());
     QSet<QString> taken;
     std::size_t asked = 0;
@@ -204,7 +205,7 @@ TEST(BatchNaming, GetFileGivesTheReasonWhenAllTenThousandNamesAreTaken)
 // system gives for a file created in it, naming the file in the folder.
 TEST(BatchNaming, GetFileGivesTheSystemsReasonForAFolderThatIsGoneOrNoFolder)
 {
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     Touch(dir.filePath("file"));
     const struct {
         QString folder;

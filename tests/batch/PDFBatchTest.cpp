@@ -149,7 +149,7 @@ TEST_F(PDFBatchTest, UnderAFileSizeLimitEveryPDFIsWholeOrCountedMissingWithTheRe
         const QStringList oldPath = path;
         if (c.careless) path.prepend(careless.path());
         Platform::MacCommandPathSearch::ClearCache();
-        QTemporaryDir folder;
+        TestSupport::ShortTemporaryDir folder;
         const Batch run = RunBatch(folder.path(), c.limit);
         path = oldPath;
         Platform::MacCommandPathSearch::ClearCache();
@@ -177,7 +177,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
 {
     if (!BarcodeOutput::PostScriptToPDF::Available()) GTEST_SKIP() << "no converter";
     enum class Broken { None, GroupFolder, PrivateFolder };
-    QTemporaryDir owned;
+    TestSupport::ShortTemporaryDir owned;
     const QString aFile = QDir(owned.path()).filePath(QStringLiteral("file"));
     ASSERT_TRUE(QFile(aFile).open(QIODevice::WriteOnly));
     const QString temporary = QDir(aFile).filePath(QStringLiteral("tmp"));
@@ -193,7 +193,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
     const QByteArray oldTemporary = qgetenv("TMPDIR");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir folder;
+        TestSupport::ShortTemporaryDir folder;
         const QString first = QDir(folder.path()).filePath(QStringLiteral("V1.pdf"));
         const QString privateFolder = BarcodeOutput::PrivateTemporaryFolder();
         if (c.broken == Broken::PrivateFolder) {
@@ -212,7 +212,7 @@ TEST_F(PDFBatchTest, APrivateFolderThatCannotBeMadeCountsEachFileWithTheSystemsR
                 replaced << path;
             }
         });
-        QTemporaryDir singleFolder;
+        TestSupport::ShortTemporaryDir singleFolder;
         WriteFailure single;
         const QString written = WriteInto(EAN13Layer(TestSupport::WithCheck("400638133300")), singleFolder.path(),
                                           "single", "PDF", &single);
@@ -262,8 +262,8 @@ TEST_F(PDFBatchTest, APrivateFolderThatTakesNoFolderCountsEachFileWithTheSystems
     const QString value = TestSupport::WithCheck("400638133300");
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "writable" : "read-only");
-        QTemporaryDir folder;
-        QTemporaryDir singleFolder;
+        TestSupport::ShortTemporaryDir folder;
+        TestSupport::ShortTemporaryDir singleFolder;
         if (!writable) {
             ASSERT_TRUE(QFile::setPermissions(privateFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
@@ -338,8 +338,8 @@ TEST_F(PDFBatchTest, OnAFullFileSystemEveryPDFIsWholeOrCountedMissingWithTheReas
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir disk;
-        QTemporaryDir other;
+        TestSupport::ShortTemporaryDir disk;
+        TestSupport::ShortTemporaryDir other;
         const QByteArray point = QFile::encodeName(disk.path());
         ASSERT_EQ(::mount("tmpfs", point.constData(), "tmpfs", 0, c.size.constData()), 0) << std::strerror(errno);
         const QString folder = c.privateFolder ? other.path() : disk.path();

@@ -555,7 +555,7 @@ TEST_F(VantrelTest, AFolderGoneMidRunEndsTheRunWithTheReason)
             SCOPED_TRACE(std::string(c.what) + ", " + fileFormat + (ahead ? ", drawn ahead" : ""));
             const bool isPDF = QByteArray(fileFormat) == "PDF";
             RestartWithEAN13Values(kEntries, fileFormat);
-            QTemporaryDir run;
+            TestSupport::ShortTemporaryDir run;
             const QDir top(run.path());
             ASSERT_TRUE(top.mkpath("above/out"));
             const QString out = top.filePath("above/out");
@@ -617,7 +617,7 @@ TEST_F(VantrelTest, AFileAskedForInAnotherFolderThanTheRunsIsRefused)
 {
     const QString value = TestSupport::WithCheck("400638133393");
     const auto layer = EAN13Layer(value);
-    QTemporaryDir other;
+    TestSupport::ShortTemporaryDir other;
     for (const bool own : {true, false}) {
         SCOPED_TRACE(own ? "the run's folder" : "another folder");
         RestartWithEAN13Values(0, "PNG");
@@ -627,7 +627,7 @@ TEST_F(VantrelTest, AFileAskedForInAnotherFolderThanTheRunsIsRefused)
             sender.WriteFile(layer, own ? folder : other.path(), name, fmt);
             return true;
         };
-        QTemporaryDir out;
+        TestSupport::ShortTemporaryDir out;
         const std::size_t before = dialogs->Messages().size();
         GoInto(out.path());
         ASSERT_EQ(dialogs->Messages().size(), before + 1);
@@ -678,7 +678,7 @@ TEST_F(VantrelTest, APictureThatCannotBeMadeGivesItsReasonInTheMessage)
                 values = {{value, QString()}};
                 const auto layer = EAN13Layer(value, c.dpi);
                 DrawAndWrite(layer, ahead);
-                QTemporaryDir out;
+                TestSupport::ShortTemporaryDir out;
                 const std::size_t before = dialogs->Messages().size();
                 GoInto(out.path());
                 const QString file = QDir(out.path()).filePath(value + "." + FormatExtension(fileFormat));
@@ -755,7 +755,7 @@ TEST_F(VantrelTest, AFolderReplacedMidRunGetsNoFileOfTheRun)
             if (isPDF && c.beforeTheCreate) continue;
             RestartWithEAN13Values(kEntries, fileFormat);
             const QString extension = isPDF ? "pdf" : "png";
-            QTemporaryDir run;
+            TestSupport::ShortTemporaryDir run;
             const QDir top(run.path());
             const QString out = top.filePath("out");
             const QString aside = top.filePath("aside");
