@@ -8,9 +8,9 @@
 #include "platform/forms/DesktopMenuBar.h"
 #include "platform/forms/Dialogs.h"
 #include "settings/Preferences.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,7 +67,7 @@ private:
             qunsetenv(name);
         }
     }
-    QTemporaryDir mDir;
+    TestSupport::ShortTemporaryDir mDir;
     Saved mConfig;
     Saved mData;
 };
