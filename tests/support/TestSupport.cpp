@@ -215,11 +215,21 @@ bool RunAsUnprivilegedChild(const QStringList& brought)
             return true;
         }
     }
-    if (!GiveToUnprivilegedUser(copies.path())) {
-        ADD_FAILURE() << "cannot give " << copies.path().toStdString()
-                      << " to the unprivileged user: " << std::strerror(errno);
+    // The child's temporary folder (TMPDIR), its own: the one this program
+    // was given may take no file of that user's.
+    QTemporaryDir temporary;
+    if (!temporary.isValid()) {
+        ADD_FAILURE() << "no temporary folder for the unprivileged child: " << temporary.errorString().toStdString();
         return true;
     }
+    for (const QString& folder : {copies.path(), temporary.path()}) {
+        if (!GiveToUnprivilegedUser(folder)) {
+            ADD_FAILURE() << "cannot give " << folder.toStdString()
+                          << " to the unprivileged user: " << std::strerror(errno);
+            return true;
+        }
+    }
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     environment.insert(QLatin1String(kUnprivilegedVariable), QStringLiteral("1"));
     environment.insert(QLatin1String(kCopiesVariable), copies.path());
     // This program's folders are the superuser's alone: the child makes its own.

@@ -80,14 +80,14 @@ private:
 // For a test whose check needs a user the file permissions bind (root reads
 // and opens every file). As root: runs the calling test again in a child of
 // this program that has become an unprivileged user (nobody, 65534), with a
-// home and XDG folders of its own, reports the child's outcome as this
-// test's, and answers true: the caller then returns. Otherwise answers false,
-// and the test runs its check here. The child runs in a folder of its own
-// and needs no file of the checkout to be open to it: what its check reads
-// of the build (the build's tool, its resources) is named in `brought`,
-// files or folders copied first, as root, into a folder that user can read,
-// and removed after; the check names them through UnprivilegedCopy. The
-// sanitizers' suppressions files go with them.
+// home, XDG folders and a temporary folder (TMPDIR) of its own, reports the
+// child's outcome as this test's, and answers true: the caller then returns.
+// Otherwise answers false, and the test runs its check here. The child runs
+// in a folder of its own and needs no file of the checkout to be open to it:
+// what its check reads of the build (the build's tool, its resources) is
+// named in `brought`, files or folders copied first, as root, into a folder
+// that user can read, and removed after; the check names them through
+// UnprivilegedCopy. The sanitizers' suppressions files go with them.
 bool RunAsUnprivilegedChild(const QStringList& brought = {});
 // The file or folder at the absolute path as the check reads it: in the
 // unprivileged child, its copy (what lies under a brought folder lies under
