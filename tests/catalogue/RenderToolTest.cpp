@@ -2,6 +2,7 @@
 // the value; bad input writes nothing.
 
 #include "support/Oracles.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -428,7 +429,7 @@ TEST(RenderTool, TheOutputIsWrittenAsASaveWritesIt)
 
 TEST(RenderTool, AnOutputThatIsNoRegularFileIsRefusedUntouched)
 {
-    QTemporaryDir dir;
+    TestSupport::ShortTemporaryDir dir;
     const QString settings = Write(dir, "ean13.txt", kEAN13);
     const QString out = dir.filePath("out.eps");
     const auto kindOf = [](const QString& path) {
