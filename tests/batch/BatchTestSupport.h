@@ -3,6 +3,7 @@
 // user's cache, scripted dialogs (and ones that nest an event loop, as a
 // real message box does), EAN-13 artwork, and readers for the files.
 
+#include "batch/BarcodeVantrelWindow.h"
 #include "batch/Naming.h"
 #include "batch/Writers.h"
 #include "engine/ArtisticLayer.h"
@@ -144,5 +145,16 @@ private:
     QByteArray mCache;
     QByteArray mRuntime;
 };
+
+// The value window on screen, the last shown when there are several; null without one.
+inline BarcodeVantrelWindow* ShownVantrelWindow()
+{
+    BarcodeVantrelWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
+            window = candidate;
+    }
+    return window;
+}
 
 } // namespace BatchTests

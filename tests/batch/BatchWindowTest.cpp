@@ -461,10 +461,7 @@ TEST_F(BatchWindowTest, AValueWindowThatOutlivesItsPromptKeepsItsAcceptance)
                                                                  accepted << value->Barcode();
                                                              return true;
                                                          });
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
-                window = candidate;
-        }
+        window = BatchTests::ShownVantrelWindow();
         ASSERT_TRUE(window);
         window->List()->AddRow(QStringList{"590123412345", ""});
         window->GenerateButton()->Press();

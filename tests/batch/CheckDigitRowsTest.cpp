@@ -96,11 +96,7 @@ protected:
     {
         QStringList result;
         QTimer::singleShot(0, editor, [&] {
-            BarcodeVantrelWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
-                    window = candidate;
-            }
+            BarcodeVantrelWindow* window = BatchTests::ShownVantrelWindow();
             ASSERT_TRUE(window);
             std::vector<QStringList> cells;
             for (const QString& row : rows) cells.push_back(QStringList{row, QString()});

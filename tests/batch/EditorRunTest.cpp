@@ -247,11 +247,7 @@ TEST_F(EditorRunTest, AListTypedInTheWindowWithAMergeColumnGivesFilesShowingTheM
         {"590123412345", "A-1"}, {"400638133393", "B 2"}, {"978020137962", "C3"}};
     QString windowTitle;
     QTimer::singleShot(0, editor, [&] {
-        BarcodeVantrelWindow* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
-                window = candidate;
-        }
+        BarcodeVantrelWindow* window = BatchTests::ShownVantrelWindow();
         ASSERT_NE(window, nullptr);
         windowTitle = window->Title();
         window->ImportButton()->Press();
@@ -307,11 +303,7 @@ TEST_F(EditorRunTest, AnExportedHeaderImportedAfterRowsIsNoValueAndTheRowsDecode
     dialogs->AnswerFile(out.path());
     QStringList listed;
     QTimer::singleShot(0, editor, [&] {
-        BarcodeVantrelWindow* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
-                window = candidate;
-        }
+        BarcodeVantrelWindow* window = BatchTests::ShownVantrelWindow();
         ASSERT_NE(window, nullptr);
         window->ImportButton()->Press();
         window->ImportButton()->Press();
@@ -350,10 +342,7 @@ TEST_F(EditorRunTest, ACancelledFolderChooserGoesBackToTheValueWindowAsTheUserLe
     bool openAfterCancel = false;
     std::size_t folderDialogsAfterCancel = 0;
     QTimer::singleShot(0, editor, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<BarcodeVantrelWindow*>(w); candidate && candidate->isVisible())
-                window = candidate;
-        }
+        window = BatchTests::ShownVantrelWindow();
         ASSERT_TRUE(window);
         for (const auto& [value, addOn] : {std::pair<QString, QString>{"590123412345", "12"}, {"400638133393", ""}}) {
             window->NewButton()->Press();
