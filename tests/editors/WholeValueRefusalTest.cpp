@@ -58,16 +58,28 @@ struct Case {
 
 class WholeValueRefusalTest : public EditorHarness::Harness {};
 
+// The valid values the cases' neighbours carry, each with its check character
+// computed by its own weights.
+struct ValidValues {
+    QString ean13, ean8, upca, ndc, upce, gtin, databar, issn, ismn;
+};
+const ValidValues& Valid()
+{
+    static const ValidValues values{WithCheck("590123412345"),
+                                    WithCheck("9638507"),
+                                    WithCheck("03600029145"),
+                                    WithCheck("30123456789"),
+                                    "0123456" + TestSupport::UPCEAsUPCA("123456").right(1),
+                                    WithCheck("1540014128876"),
+                                    WithCheck("0950110153000"),
+                                    "0317847" + Mod11Check("0317847"),
+                                    WithCheck("979023067223")};
+    return values;
+}
+
 TEST_F(WholeValueRefusalTest, AWholeValueWithAnotherCheckDigitIsRefusedAndItsNeighbourIsWritten)
 {
-    const QString ean13 = WithCheck("590123412345");
-    const QString ean8 = WithCheck("9638507");
-    const QString upca = WithCheck("03600029145");
-    const QString ndc = WithCheck("30123456789");
-    const QString upce = "0123456" + TestSupport::UPCEAsUPCA("123456").right(1);
-    const QString gtin = WithCheck("1540014128876");
-    const QString databar = WithCheck("0950110153000");
-    const QString issn = "0317847" + Mod11Check("0317847");
+    [[maybe_unused]] const auto& [ean13, ean8, upca, ndc, upce, gtin, databar, issn, ismn] = Valid();
     const Case cases[] = {
         {EditorPanel::RecordOf<BarcodeEAN13Win>(), "EAN-13", "590123", WithCheck("590123000000"), "5901234123458",
          ShouldBe("EAN-13 takes 12 digits, or 13 with its check digit", "5901234123458", ean13.right(1)), ean13, ean13},
@@ -189,15 +201,7 @@ struct DocumentCase {
 
 TEST_F(WholeValueRefusalTest, ADocumentsValueWithAnotherCheckDigitOpensAsWrittenAndIsRefused)
 {
-    const QString ean13 = WithCheck("590123412345");
-    const QString ean8 = WithCheck("9638507");
-    const QString upca = WithCheck("03600029145");
-    const QString ndc = WithCheck("30123456789");
-    const QString upce = "0123456" + TestSupport::UPCEAsUPCA("123456").right(1);
-    const QString gtin = WithCheck("1540014128876");
-    const QString databar = WithCheck("0950110153000");
-    const QString issn = "0317847" + Mod11Check("0317847");
-    const QString ismn = WithCheck("979023067223");
+    [[maybe_unused]] const auto& [ean13, ean8, upca, ndc, upce, gtin, databar, issn, ismn] = Valid();
     const auto gs1 = [](const char* name) {
         return ShouldBe(QString::fromLatin1(name) + " takes 13 digits, or 14 with its check digit", "09501101530001",
                         WithCheck("0950110153000").right(1));
