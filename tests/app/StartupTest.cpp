@@ -129,20 +129,30 @@ TEST(Startup, NothingIsStoredBeforeTheLicenceIsAccepted)
     }
 }
 
+namespace {
+
+// A store of which only the accepted licence reads: its other value is an
+// integer beyond 64 bits.
+bool WritePartlyReadableStore(const QString& store)
+{
+    if (!QDir().mkpath(QFileInfo(store).absolutePath())) return false;
+    QFile file(store);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    return file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
+                      "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
+                      "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": "
+                      "\"123456789012345678901\"}}}") > 0;
+}
+
+} // namespace
+
 // A store that reads only in part keeps what reads (here the accepted
 // licence), and the user is told once where the old file is kept.
 TEST(Startup, PreferencesThatReadOnlyInPartAreKeptAndTheUserTold)
 {
     AppTest::TemporaryProfile profile;
     const QString store = Platform::UserDefaultsFile::DefaultPath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
-    {
-        QFile file(store);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
-                   "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
-                   "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": \"123456789012345678901\"}}}");
-    }
+    ASSERT_TRUE(WritePartlyReadableStore(store));
     auto dialogs = std::make_shared<Platform::ScriptedDialogs>();
     Platform::DialogsOverride use(dialogs);
     Observed run;
@@ -190,14 +200,7 @@ TEST(Startup, ADamagedStoresPathsAreShownInertInTheNoticeAndTheWarnings)
     qputenv("XDG_CONFIG_HOME", hostile.toUtf8());
     const QString store = Platform::UserDefaultsFile::DefaultPath();
     ASSERT_TRUE(store.startsWith(hostile));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
-    {
-        QFile file(store);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\"format\": \"Tessaly user defaults\", \"version\": 1, \"values\": {"
-                   "\"License Agreement 2023\": {\"kind\": \"boolean\", \"value\": true}, "
-                   "\"Barcode Vantrel Format\": {\"kind\": \"integer\", \"value\": \"123456789012345678901\"}}}");
-    }
+    ASSERT_TRUE(WritePartlyReadableStore(store));
     const auto inert = [](QString text) {
         return text.replace(QChar(0x1B), QLatin1Char('?'))
             .replace(QChar(0x202E), QLatin1Char('?'))
